@@ -1,0 +1,219 @@
+#include "DateHelper.h"
+
+#include "TimePoint.h"
+#include "ZoneOffsetCache.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr qint64 DayMs = 24 * 3600 * 1000;
+constexpr qint64 UnixEpochJulianDay = 2440588;
+
+struct Settings {
+    ZoneOffsetCache zone{QTimeZone::systemTimeZone()};
+    QLocale locale = QLocale::system();
+    QCalendar calendar;
+    int firstWeekday = DateHelper::weekdayFromQt(QLocale::system().firstDayOfWeek());
+};
+
+Settings& settings()
+{
+    static Settings instance;
+    return instance;
+}
+
+// A point in time as read on the wall clock: its local day and the
+// milliseconds since that day's midnight.
+struct WallTime {
+    QDate day;
+    qint64 msOfDay = 0;
+};
+
+WallTime wallTime(double date)
+{
+    const qint64 local = settings().zone.toLocal(TimePoint::toUnixMilliseconds(date));
+    qint64 days = local / DayMs;
+    if (local % DayMs < 0)
+        --days;
+    return WallTime{QDate::fromJulianDay(days + UnixEpochJulianDay), local - days * DayMs};
+}
+
+double instant(const QDate& day, qint64 msOfDay)
+{
+    const qint64 local = (day.toJulianDay() - UnixEpochJulianDay) * DayMs + msOfDay;
+    return TimePoint::fromUnixSeconds(static_cast<double>(settings().zone.toUtc(local)) / 1000.0);
+}
+
+double startOf(const QDate& day)
+{
+    return instant(day, 0);
+}
+
+// Moves `date` by the difference between two absolute points so that any
+// fraction of a millisecond in the input survives the arithmetic.
+double moved(double date, double to)
+{
+    const double from = TimePoint::fromUnixSeconds(static_cast<double>(TimePoint::toUnixMilliseconds(date)) / 1000.0);
+    return date + (to - from);
+}
+
+} // namespace
+
+void DateHelper::configure(const QTimeZone& zone, const QLocale& locale, int firstWeekday,
+                           const QCalendar& calendar)
+{
+    Settings& s = settings();
+    s.zone = ZoneOffsetCache(zone);
+    s.locale = locale;
+    s.calendar = calendar;
+    s.firstWeekday = (firstWeekday >= 1 && firstWeekday <= 7) ? firstWeekday
+                                                               : weekdayFromQt(locale.firstDayOfWeek());
+}
+
+void DateHelper::configureFromSystem()
+{
+    configure(QTimeZone::systemTimeZone(), QLocale::system());
+}
+
+const QTimeZone& DateHelper::timeZone() { return settings().zone.zone(); }
+const QLocale& DateHelper::locale() { return settings().locale; }
+const QCalendar& DateHelper::calendar() { return settings().calendar; }
+int DateHelper::firstWeekday() { return settings().firstWeekday; }
+
+QDate DateHelper::localDate(double date)
+{
+    return wallTime(date).day;
+}
+
+double DateHelper::startOfDay(double date)
+{
+    return startOf(localDate(date));
+}
+
+double DateHelper::endOfDay(double date)
+{
+    return startOf(localDate(date).addDays(1)) - 1.0;
+}
+
+double DateHelper::startOfWeek(double date)
+{
+    const QDate day = localDate(date);
+    const int offset = (weekdayFromQt(day.dayOfWeek(settings().calendar)) - settings().firstWeekday + 7) % 7;
+    return startOf(day.addDays(-offset));
+}
+
+double DateHelper::endOfWeek(double date)
+{
+    const QDate day = localDate(date);
+    const int offset = (weekdayFromQt(day.dayOfWeek(settings().calendar)) - settings().firstWeekday + 7) % 7;
+    return startOf(day.addDays(7 - offset)) - 1.0;
+}
+
+double DateHelper::startOfMonth(double date)
+{
+    const QCalendar& cal = settings().calendar;
+    const QDate day = localDate(date);
+    return startOf(QDate(day.year(cal), day.month(cal), 1, cal));
+}
+
+double DateHelper::endOfMonth(double date)
+{
+    const QCalendar& cal = settings().calendar;
+    const QDate day = localDate(date);
+    return startOf(QDate(day.year(cal), day.month(cal), 1, cal).addMonths(1, cal)) - 1.0;
+}
+
+double DateHelper::startOfYear(double date)
+{
+    const QCalendar& cal = settings().calendar;
+    return startOf(QDate(localDate(date).year(cal), 1, 1, cal));
+}
+
+double DateHelper::endOfYear(double date)
+{
+    const QCalendar& cal = settings().calendar;
+    return startOf(QDate(localDate(date).year(cal) + 1, 1, 1, cal)) - 1.0;
+}
+
+double DateHelper::startOfMinute(double date)
+{
+    const WallTime wall = wallTime(date);
+    return instant(wall.day, wall.msOfDay - wall.msOfDay % 60000);
+}
+
+double DateHelper::addDays(double date, int days)
+{
+    const WallTime wall = wallTime(date);
+    return moved(date, instant(wall.day.addDays(days), wall.msOfDay));
+}
+
+double DateHelper::addWeeks(double date, int weeks)
+{
+    return addDays(date, weeks * 7);
+}
+
+double DateHelper::addMonths(double date, int months)
+{
+    const WallTime wall = wallTime(date);
+    return moved(date, instant(wall.day.addMonths(months, settings().calendar), wall.msOfDay));
+}
+
+double DateHelper::addYears(double date, int years)
+{
+    const WallTime wall = wallTime(date);
+    return moved(date, instant(wall.day.addYears(years, settings().calendar), wall.msOfDay));
+}
+
+int DateHelper::daysBetween(double from, double to)
+{
+    int days = static_cast<int>(localDate(from).daysTo(localDate(to)));
+    if (days > 0 && addDays(from, days) > to)
+        --days;
+    else if (days < 0 && addDays(from, days) < to)
+        ++days;
+    return days;
+}
+
+int DateHelper::weekday(double date)
+{
+    return weekdayFromQt(localDate(date).dayOfWeek(settings().calendar));
+}
+
+int DateHelper::hour(double date) { return static_cast<int>(wallTime(date).msOfDay / 3600000); }
+int DateHelper::minute(double date) { return static_cast<int>(wallTime(date).msOfDay / 60000 % 60); }
+int DateHelper::second(double date) { return static_cast<int>(wallTime(date).msOfDay / 1000 % 60); }
+
+DateComponents DateHelper::components(double date)
+{
+    const QCalendar& cal = settings().calendar;
+    const WallTime wall = wallTime(date);
+    return DateComponents{wall.day.year(cal),
+                          wall.day.month(cal),
+                          wall.day.day(cal),
+                          static_cast<int>(wall.msOfDay / 3600000),
+                          static_cast<int>(wall.msOfDay / 60000 % 60),
+                          static_cast<int>(wall.msOfDay / 1000 % 60),
+                          weekdayFromQt(wall.day.dayOfWeek(cal))};
+}
+
+double DateHelper::dateFrom(int year, int month, int day, int hour, int minute, int second)
+{
+    return instant(QDate(year, month, day, settings().calendar),
+                   ((hour * 60LL + minute) * 60LL + second) * 1000LL);
+}
+
+double DateHelper::dateFrom(const QDate& date, const QTime& time)
+{
+    return instant(date, time.msecsSinceStartOfDay());
+}
+
+int DateHelper::weekdayFromQt(int qtDayOfWeek)
+{
+    return qtDayOfWeek % 7 + 1;
+}
+
+int DateHelper::weekdayToQt(int weekday)
+{
+    return weekday == 1 ? 7 : weekday - 1;
+}

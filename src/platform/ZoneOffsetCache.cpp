@@ -1,0 +1,68 @@
+#include "ZoneOffsetCache.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace {
+
+constexpr qint64 DayMs = 24 * 3600 * 1000;
+
+} // namespace
+
+ZoneOffsetCache::ZoneOffsetCache(const QTimeZone& zone)
+    : m_zone(zone.isValid() ? zone : QTimeZone::utc())
+{
+    if (!m_zone.hasTransitions()) {
+        const int offset = m_zone.offsetFromUtc(QDateTime::currentDateTimeUtc());
+        // Zones without a transition table but with daylight time still need QTimeZone.
+        m_fixed = !m_zone.hasDaylightTime();
+        m_fixedOffset = offset;
+    }
+}
+
+int ZoneOffsetCache::offsetAt(qint64 utcMs) const
+{
+    if (m_fixed)
+        return m_fixedOffset;
+    auto found = m_spans.upper_bound(utcMs);
+    if (found != m_spans.begin()) {
+        --found;
+        if (utcMs < found->second.end)
+            return found->second.offset;
+    }
+
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc());
+    const int offset = m_zone.offsetFromUtc(instant);
+    qint64 begin = utcMs;
+    qint64 end = utcMs + 1;
+    if (m_zone.hasTransitions()) {
+        // The transition at or before the instant, and the one after it.
+        const QTimeZone::OffsetData previous = m_zone.previousTransition(instant.addMSecs(1));
+        const QTimeZone::OffsetData next = m_zone.nextTransition(instant);
+        if (!previous.atUtc.isValid())
+            begin = std::numeric_limits<qint64>::min(); // the offset never changed before
+        else if (previous.offsetFromUtc == offset)
+            begin = previous.atUtc.toMSecsSinceEpoch();
+        end = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+        if (end <= utcMs)
+            end = utcMs + 1;
+    }
+    m_spans[begin] = Span{end, offset};
+    return offset;
+}
+
+qint64 ZoneOffsetCache::toUtc(qint64 localMs) const
+{
+    const int before = offsetAt(localMs - DayMs);
+    const int after = offsetAt(localMs + DayMs);
+    const qint64 first = localMs - static_cast<qint64>(before) * 1000;
+    if (before == after)
+        return first;
+    if (offsetAt(first) == before)
+        return first;
+    const qint64 second = localMs - static_cast<qint64>(after) * 1000;
+    if (offsetAt(second) == after)
+        return second;
+    return first; // in the gap
+}

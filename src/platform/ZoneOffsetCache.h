@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTimeZone>
+
+#include <map>
+
+// Converts between absolute milliseconds and local wall-clock milliseconds
+// of one time zone. Asking QTimeZone for every conversion is slow, so the
+// spans between the zone's transitions are remembered as they are met.
+class ZoneOffsetCache {
+public:
+    explicit ZoneOffsetCache(const QTimeZone& zone = QTimeZone::utc());
+
+    const QTimeZone& zone() const { return m_zone; }
+
+    // Offset from UTC in seconds at an absolute instant (ms since 1970 UTC).
+    int offsetAt(qint64 utcMs) const;
+    qint64 toLocal(qint64 utcMs) const { return utcMs + static_cast<qint64>(offsetAt(utcMs)) * 1000; }
+    // A wall-clock time as an absolute instant. A repeated wall time gives its
+    // first occurrence; one inside a daylight-saving gap is read with the
+    // offset before the gap, which moves it forward by the gap's length.
+    qint64 toUtc(qint64 localMs) const;
+
+private:
+    struct Span {
+        qint64 end; // exclusive
+        int offset;
+    };
+
+    QTimeZone m_zone;
+    bool m_fixed = false;
+    int m_fixedOffset = 0;
+    // Keyed by the first instant of each span.
+    mutable std::map<qint64, Span> m_spans;
+};

@@ -1,0 +1,175 @@
+#include "DocumentIdentity.h"
+#include "NotificationCenter.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TestDocument : public DocumentIdentity {};
+
+// A receiver that, like every observer of the command bus, filters by its
+// own document before acting.
+struct Receiver {
+    const DocumentIdentity* document = nullptr;
+    QList<QVariant> received;
+    ObserverToken token;
+
+    Receiver(NotificationCenter& center, const QString& name, const DocumentIdentity* own)
+        : document(own)
+    {
+        token = center.addObserver(name, this, [this](const Notification& notification) {
+            if (notification.concerns(document))
+                received.append(notification.object());
+        });
+    }
+};
+
+TEST(NotificationCenterTest, ObserversActOnlyOnTheirOwnDocument)
+{
+    NotificationCenter center;
+    TestDocument a;
+    TestDocument b;
+    Receiver inA(center, QStringLiteral("WillAddTask"), &a);
+    Receiver inB(center, QStringLiteral("WillAddTask"), &b);
+
+    center.post(QStringLiteral("WillAddTask"), 2, &a);
+    center.post(QStringLiteral("WillAddTask"), 1, nullptr); // no current document
+    center.post(QStringLiteral("WillAddTask"), 3, &b);
+    center.post(QStringLiteral("GDeleteTask"), QVariant(), &a);
+
+    EXPECT_EQ(inA.received, QList<QVariant>{2});
+    EXPECT_EQ(inB.received, QList<QVariant>{3});
+    EXPECT_EQ(center.observerCount(QStringLiteral("WillAddTask")), 2);
+}
+
+TEST(NotificationCenterTest, PayloadCarriesObjectDocumentAndExtraKeys)
+{
+    NotificationCenter center;
+    TestDocument document;
+    std::vector<Notification> seen;
+    const ObserverToken change = center.addObserver(QStringLiteral("ChangeTask"), nullptr,
+                                                    [&](const Notification& n) { seen.push_back(n); });
+    const ObserverToken plain = center.addObserver(QStringLiteral("TemplateChange"), nullptr,
+                                                   [&](const Notification& n) { seen.push_back(n); });
+
+    center.post(QStringLiteral("ChangeTask"), qint64(42), &document, {{QStringLiteral("ReloadConnection"), 1}});
+    center.post(QStringLiteral("ChangeTask"), QVariant::fromValue(QList<qint64>{3, 1, 2}), &document);
+    center.postWithoutPayload(QStringLiteral("TemplateChange"));
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].object().toLongLong(), 42);
+    EXPECT_EQ(seen[0].value(QStringLiteral("ReloadConnection")).toInt(), 1);
+    EXPECT_TRUE(seen[0].hasPayload());
+    EXPECT_EQ(seen[1].object().value<QList<qint64>>(), (QList<qint64>{3, 1, 2}));
+    EXPECT_FALSE(seen[1].value(QStringLiteral("ReloadConnection")).isValid());
+    EXPECT_FALSE(seen[2].hasPayload());
+    EXPECT_FALSE(seen[2].hasObject());
+    EXPECT_FALSE(seen[2].concerns(nullptr));
+}
+
+TEST(NotificationCenterTest, UnregisteringDuringAPostIsSafe)
+{
+    NotificationCenter center;
+    QStringList calls;
+    ObserverToken second;
+    ObserverToken first;
+    // The first observer removes itself and the one after it.
+    first = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) {
+        calls << QStringLiteral("first");
+        first.reset();
+        second.reset();
+    });
+    second = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) { calls << QStringLiteral("second"); });
+    ObserverToken third =
+        center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) { calls << QStringLiteral("third"); });
+
+    center.post(QStringLiteral("N"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
+    EXPECT_FALSE(first.isActive());
+    EXPECT_TRUE(third.isActive());
+
+    calls.clear();
+    center.post(QStringLiteral("N"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("third")});
+}
+
+TEST(NotificationCenterTest, RegisteringDuringAPostWaitsForTheNextPost)
+{
+    NotificationCenter center;
+    int lateCalls = 0;
+    std::vector<ObserverToken> added;
+    ObserverToken adder = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) {
+        added.push_back(center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) { ++lateCalls; }));
+    });
+    center.post(QStringLiteral("N"));
+    EXPECT_EQ(lateCalls, 0);
+    center.post(QStringLiteral("N"));
+    EXPECT_EQ(lateCalls, 1); // the second post added another, which waits in turn
+}
+
+TEST(NotificationCenterTest, HandlersMayPostAndAllRunBeforePostReturns)
+{
+    NotificationCenter center;
+    QStringList order;
+    ObserverToken outer = center.addObserver(QStringLiteral("UndoManagerAddChanges"), nullptr, [&](const Notification&) {
+        order << QStringLiteral("snapshot");
+        center.post(QStringLiteral("RefrashLockAllDrawNotifications"), true);
+    });
+    ObserverToken inner = center.addObserver(QStringLiteral("RefrashLockAllDrawNotifications"), nullptr,
+                                             [&](const Notification& n) { order << (n.object().toBool() ? "lock" : "unlock"); });
+    center.post(QStringLiteral("UndoManagerAddChanges"));
+    order << QStringLiteral("change");
+    EXPECT_EQ(order, (QStringList{QStringLiteral("snapshot"), QStringLiteral("lock"), QStringLiteral("change")}));
+}
+
+TEST(NotificationCenterTest, TokensAndOwnersEndRegistrations)
+{
+    NotificationCenter center;
+    int calls = 0;
+    const auto count = [&](const Notification&) { ++calls; };
+    const int owner = 0;
+    {
+        ObserverToken scoped = center.addObserver(QStringLiteral("N"), &owner, count);
+        center.post(QStringLiteral("N"));
+    }
+    center.post(QStringLiteral("N"));
+    EXPECT_EQ(calls, 1);
+
+    ObserverToken a = center.addObserver(QStringLiteral("N"), &owner, count);
+    ObserverToken b = center.addObserver(QStringLiteral("M"), &owner, count);
+    ObserverToken moved = std::move(a);
+    EXPECT_FALSE(a.isActive());
+    EXPECT_TRUE(moved.isActive());
+    center.removeObservers(&owner, QStringLiteral("N"));
+    EXPECT_FALSE(moved.isActive());
+    EXPECT_TRUE(b.isActive());
+    center.removeObservers(&owner);
+    EXPECT_FALSE(b.isActive());
+    center.post(QStringLiteral("N"));
+    center.post(QStringLiteral("M"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(center.observerCount(QStringLiteral("N")), 0);
+}
+
+TEST(NotificationCenterTest, TokenMayOutliveItsCentreAndManyRemovalsStayCheap)
+{
+    ObserverToken survivor;
+    {
+        NotificationCenter center;
+        survivor = center.addObserver(QStringLiteral("N"), nullptr, [](const Notification&) {});
+        std::vector<ObserverToken> rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.push_back(center.addObserver(QStringLiteral("ChangeTask"), nullptr, [](const Notification&) {}));
+        rows.clear();
+        EXPECT_EQ(center.observerCount(QStringLiteral("ChangeTask")), 0);
+    }
+    EXPECT_FALSE(survivor.isActive());
+    survivor.reset();
+}
+
+} // namespace
