@@ -188,13 +188,12 @@ DateComponents DateHelper::components(double date)
 {
     const QCalendar& cal = settings().calendar;
     const WallTime wall = wallTime(date);
-    return DateComponents{wall.day.year(cal),
-                          wall.day.month(cal),
-                          wall.day.day(cal),
-                          static_cast<int>(wall.msOfDay / 3600000),
-                          static_cast<int>(wall.msOfDay / 60000 % 60),
-                          static_cast<int>(wall.msOfDay / 1000 % 60),
-                          weekdayFromQt(wall.day.dayOfWeek(cal))};
+    DateComponents parts = DateComponents::date(wall.day.year(cal), wall.day.month(cal), wall.day.day(cal));
+    parts.hour = static_cast<int>(wall.msOfDay / 3600000);
+    parts.minute = static_cast<int>(wall.msOfDay / 60000 % 60);
+    parts.second = static_cast<int>(wall.msOfDay / 1000 % 60);
+    parts.weekday = weekdayFromQt(wall.day.dayOfWeek(cal));
+    return parts;
 }
 
 double DateHelper::dateFrom(int year, int month, int day, int hour, int minute, int second)
@@ -206,6 +205,12 @@ double DateHelper::dateFrom(int year, int month, int day, int hour, int minute, 
 double DateHelper::dateFrom(const QDate& date, const QTime& time)
 {
     return instant(date, time.msecsSinceStartOfDay());
+}
+
+double DateHelper::dateFromComponents(const DateComponents& components)
+{
+    return dateFrom(components.year.value_or(1), components.month.value_or(1), components.day.value_or(1),
+                    components.hour.value_or(0), components.minute.value_or(0), components.second.value_or(0));
 }
 
 int DateHelper::weekdayFromQt(int qtDayOfWeek)

@@ -57,6 +57,9 @@ public:
     static double dateFrom(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static double dateFrom(const QDate& date, const QTime& time = QTime(0, 0));
     static QDate localDate(double date);
+    // The point the calendar forms from the set components; an unset year,
+    // month or day counts as 1, an unset hour, minute or second as 0.
+    static double dateFromComponents(const DateComponents& components);
 
     // Conversions between Qt's week-day numbers (1 Monday .. 7 Sunday) and ours.
     static int weekdayFromQt(int qtDayOfWeek);

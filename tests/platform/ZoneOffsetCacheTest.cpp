@@ -28,8 +28,9 @@ TEST(ZoneOffsetCacheTest, AgreesWithTheTimeZoneDatabase)
             const qint64 local = cache.toLocal(utc);
             // Wall times map back to the same instant unless they repeat.
             const qint64 back = cache.toUtc(local);
-            if (back != utc)
+            if (back != utc) {
                 ASSERT_EQ(cache.toLocal(back), local) << utc;
+            }
         }
     }
 }
