@@ -97,8 +97,10 @@ public:
     const std::optional<std::vector<DateComponents>>& restDays() const { return m_restDays; }
     void setRestDays(std::optional<std::vector<DateComponents>> value) { m_restDays = std::move(value); }
 
+    // The week pattern is derived from the week days and their base calendars
+    // and rebuilt only on request, after those change.
     const DefaultDayIntervals& weekIntervals() const { return m_weekIntervals; }
-    DefaultDayIntervals& weekIntervals() { return m_weekIntervals; }
+    void refreshWeekIntervals() const { m_weekIntervals.setIntervals(); }
 
     // Equal titles, base calendar, base flag, exceptions (title, dates,
     // working flag, intervals) and week days. Absent titles equal absent ones.
@@ -182,7 +184,7 @@ private:
     std::optional<qint64> m_baseCalendarID;
     std::vector<CVWeekDay> m_weekDays;
     std::vector<CVException> m_exceptions;
-    DefaultDayIntervals m_weekIntervals{this};
+    mutable DefaultDayIntervals m_weekIntervals{this};
 
     // Date lookups over the exceptions, whatever order the list is in: the
     // positions by first day and, along them, the latest last day so far.

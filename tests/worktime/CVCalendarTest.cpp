@@ -1,18 +1,10 @@
 #include "CVCalendar.h"
 #include "TimePoint.h"
 #include "WorkTimeFixture.h"
-#include "WorkTimeStaff.h"
 
 #include <vector>
 
 namespace {
-
-struct Person : WorkTimeStaff {
-    QString name = QStringLiteral("Anna");
-    qint64 calendar = -1;
-    QString title() const override { return name; }
-    void setCalendarID(qint64 id) override { calendar = id; }
-};
 
 using Boundaries = std::vector<DateComponents>;
 
@@ -199,10 +191,10 @@ TEST_F(CalendarTest, CalendarsMadeFromOthersAndForPeople)
     follower->exceptionsForEditing()[0].setIsDayWorking(true);
     EXPECT_FALSE(standard->exceptions()[0].isDayWorking()); // a deep copy
 
-    Person anna;
+    TestStaff anna;
     auto own = CVCalendar::initWithResource(anna, &document);
     EXPECT_EQ(own->title(), QStringLiteral("Anna"));
-    EXPECT_EQ(anna.calendar, own->uniqueID());
+    EXPECT_EQ(anna.calendarID(), own->uniqueID());
     EXPECT_FALSE(own->isBaseCalendar());
     EXPECT_EQ(own->baseCalendarID(), standard->uniqueID());
     EXPECT_TRUE(own->weekDays().empty());

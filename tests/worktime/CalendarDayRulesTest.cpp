@@ -168,7 +168,7 @@ TEST_F(DayRulesTest, BoundaryLists)
     EXPECT_EQ(standard->weekIntervals().intervalsForDay(2), (Times{t(8, 0), t(12, 0), t(13, 0), t(17, 0)}));
     EXPECT_TRUE(standard->weekIntervals().intervalsForDay(1).empty());
     // A follower's pattern comes from its base.
-    follower->weekIntervals().setIntervals();
+    follower->refreshWeekIntervals();
     EXPECT_EQ(follower->weekIntervals().intervalsForDay(6).size(), 4u);
 }
 

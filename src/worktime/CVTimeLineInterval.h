@@ -1,0 +1,29 @@
+#pragma once
+
+#include "DateComponents.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+// One elementary working stretch of a day, in times of day, with the ids of
+// the calendars in use that work during all of it (ascending; an id twice
+// when two intervals of one calendar cover it). The week template's
+// intervals are shared by every week of the general line.
+struct CVTimeLineInterval {
+    DateComponents start;
+    DateComponents end;
+    // End value of `end` minus start value of `start`, in clock seconds.
+    double interval = 0.0;
+    int weekDay = 0;
+    bool isDefaultCalendarInterval = false;
+    std::vector<qint64> calendarIdsUsed;
+
+    bool searchCalendarID(qint64 id) const;
+    static bool searchCalendarID(qint64 id, const std::vector<qint64>& calendarIds);
+
+    // Seconds of day of a start time, and of an end time (where 00:00:00 and
+    // 23:59:59 both count 86399).
+    static double timeIntervalWithComponents(const DateComponents& components);
+    static double timeIntervalEndWithComponents(const DateComponents& components);
+};

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "CVTimeLineDay.h"
+#include "EffortLine.h"
+#include "TimeLineResults.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class CVCalendar;
+class TimeIntervale;
+class WorkTimeDocument;
+class WorkTimeItem;
+class WorkTimeProject;
+class WorkTimeStaff;
+
+// The working-time engine of one project. It merges the working time of
+// every calendar in use (the project calendar and the own calendars of the
+// assigned people) into the general line, a window of working days cut into
+// pieces that carry running totals of working seconds, and keeps one effort
+// line per set of assigned people. Every working-time question of the
+// program is answered here: working seconds between dates, the date reached
+// by adding or subtracting a duration or an effort for an item, the working
+// hours of a period, the nearest working day.
+//
+// The window grows on demand when a date outside it is asked for, in
+// doubling steps and never by more than MaxGrowthDays in one call: a date
+// that no working time reaches within that bound gets no answer, and the
+// caller keeps what it had. Main thread only; not re-entrant.
+class CVTimeLines {
+public:
+    static constexpr int MaxGrowthDays = 50 * 366;
+
+    explicit CVTimeLines(WorkTimeDocument* document);
+    static std::unique_ptr<CVTimeLines> initWithNewDocument(WorkTimeDocument* document);
+    CVTimeLines(const CVTimeLines&) = delete;
+    CVTimeLines& operator=(const CVTimeLines&) = delete;
+
+    WorkTimeDocument* document() const { return m_document; }
+
+    // --- Calendars in use and how a day is cut.
+    const std::vector<const CVCalendar*>& allCalendars() const { return m_allCalendars; }
+    void refreshCalendars();
+    int workWeekDaysCount() const;
+    bool isUsedCalendars(const std::vector<const CVCalendar*>& calendars) const;
+    bool isExceptionsWithDate(double date) const;
+    static std::vector<DateComponents> sortDateComponents(std::vector<DateComponents> components);
+    static bool isCorrectPeriodWithStartSeconds(double startSeconds, double endSeconds, const TimeIntervale& interval);
+    std::vector<qint64> isCorrectPeriodNewWithStart(double start, double end, int weekDay,
+                                                    std::optional<double> date) const;
+    std::vector<DateComponents> allDateComponentsWithDate(std::optional<double> date, int weekDay) const;
+    std::vector<CVTimeLineInterval> timeLineIntervalsWithPeriods(const std::vector<DateComponents>& periods,
+                                                                 std::optional<double> date, int weekDay) const;
+    using WeekTemplate = std::array<std::vector<std::shared_ptr<const CVTimeLineInterval>>, 8>;
+    WeekTemplate getOneDefaultWeek() const;
+    const WeekTemplate& oneWeekFromDay() const { return m_oneWeekFromDay; }
+    // The intervals of one date, cut with its exceptions in every calendar.
+    std::vector<CVTimeLineInterval> timeLineIntervals(double date) const;
+    // The pieces of the date's day (none on a day without working time).
+    std::vector<CVTimeLine> intervalsFrom(double date, const WeekTemplate& oneWeekFromDay) const;
+
+    // --- The window of the general line.
+    const std::vector<CVTimeLineDay>& generaTimeLines() const { return m_days; }
+    // The position of the day with that key, or -1.
+    qint64 generalDayPosition(double dayKey) const;
+    std::optional<double> firstWorkingMoment() const;
+    std::optional<double> lastWorkingMoment() const;
+    // Builds the days from the start date's day through the end date's day
+    // and merges them into the window, replacing days it already had.
+    void setWithStartDate(double startDate, double endDate);
+    // Grows the window until it holds the date; false when that could not
+    // be done within the growth bound (or the date is absent).
+    bool checkingBoundariesTimelineWithDate(std::optional<double> date);
+
+    // --- General queries over the union of the calendars in use.
+    IntervalResultGeneral generalSecondsWithStartDate(std::optional<double> startDate, std::optional<double> endDate);
+    std::optional<double> generalAddTimeIntervalWithDuration(double duration, double date, bool forStartDate);
+    std::optional<double> generalMinusTimeIntervalWithDuration(double duration, double date, bool forStartDate);
+    // 00:00 of the date's day when it has working time, else of the next
+    // working day (toLeft true: later days, false: earlier days).
+    double availabilityWithDate(double date, bool toLeft);
+    double workHoursFortimePeriodWithStartWithStartDate(std::optional<double> startDate, std::optional<double> endDate);
+    double workHoursFortimePeriodWithStartWithStartDate(std::optional<double> startDate, std::optional<double> endDate,
+                                                        const WorkTimeItem* task);
+    double defaultStartDateForProject();
+
+    // --- Refresh after calendars or resources change.
+    void removeAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs);
+    void refreshAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs);
+    void refreshAllWithCalendars(const std::optional<std::vector<const CVCalendar*>>& calendars);
+
+    // --- Working-time arithmetic for items (null: the project calendar's line).
+    LineResult addWorkTimeIntervalDuration(const WorkTimeItem* item, double duration, double date, bool searchStartDate,
+                                           bool validIsStartDate);
+    LineResult addWorkTimeIntervalEffort(const WorkTimeItem* item, double effort, double date, bool searchStartDate,
+                                         bool validIsStartDate);
+    LineResult minusWorkTimeIntervalDuration(const WorkTimeItem* item, double duration, double date,
+                                             bool searchStartDate, bool validIsStartDate);
+    LineResult minusWorkTimeIntervalEffort(const WorkTimeItem* item, double effort, double date, bool searchStartDate,
+                                           bool validIsStartDate);
+    IntervalResult seconds(const WorkTimeItem* item, std::optional<double> startDate, std::optional<double> endDate);
+    qint64 workSeconds(const WorkTimeItem* item, std::optional<double> startDate, std::optional<double> endDate);
+
+    // --- Effort lines.
+    QString getID(const WorkTimeItem* item) const;
+    const EffortLine& getEffortLineWithTask(const WorkTimeItem* item) const;
+    const EffortLine& getValuesLine(const QString& key) const;
+    bool hasValuesLine(const QString& key) const;
+    bool validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const;
+    void updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic);
+    void addCalendarLines();
+    void addCalendarLinesWithIds(const std::vector<QString>& ids);
+    void removeNotUsedCalendarLines();
+    void changeResourcesParameters(const std::vector<qint64>& resourceIds);
+    void removeResource(qint64 resourceId);
+    void removeResources(const std::vector<qint64>& resourceIds);
+    void removeResourcesWithStaffs(const std::vector<WorkTimeStaff*>& staffs);
+    int effortLineCount() const { return static_cast<int>(m_lines.size()); }
+    std::size_t memoryBytes() const;
+
+    // --- Calendars and people in use.
+    bool usedAllRecources(const std::vector<WorkTimeStaff*>& staffs) const;
+    std::vector<WorkTimeStaff*> allStaffWithCalendars(const std::optional<std::vector<const CVCalendar*>>& calendars) const;
+    std::set<qint64> allUsedStaffCalendars() const;
+    std::vector<const CVCalendar*> allUsedCalendars() const;
+
+private:
+    struct LinePosition {
+        qint64 day = -1;
+        qint64 piece = -1;
+    };
+    struct Placement {
+        double date = 0.0;
+        double duration = 0.0;
+        double effort = 0.0;
+        qint64 day = 0;
+    };
+    struct GeneralPosition {
+        double total = 0.0;
+        double locatedStart = 0.0;
+        double locatedEnd = 0.0;
+    };
+    enum class Measure { Duration, Effort };
+
+    WorkTimeProject* project() const;
+    std::optional<qint64> projectCalendarID() const;
+    // One growth step of the window after its last built day (or before its first).
+    bool growForward(const std::function<bool()>& reached);
+    bool growBackward(const std::function<bool()>& reached);
+    void addForward(std::vector<CVTimeLineDay> run);
+    void renumber();
+    void letEffortLinesFollow();
+
+    GeneralPosition generalPositionAt(double date) const;
+    std::optional<std::pair<qint64, qint64>> generalPieceAtTotal(double total) const;
+    const CVTimeLine* generalPieceAfter(qint64 day, qint64 piece) const;
+    const CVTimeLine* generalPieceBefore(qint64 day, qint64 piece) const;
+
+    const EffortLine& prepareLine(const WorkTimeItem* item, const QString& key, double date);
+    LinePosition searchLineIndexWithDate(double date, const EffortLine& line) const;
+    std::optional<qint64> dayKeySearch(const EffortLine& line, double dayKey) const;
+    LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure) const;
+    std::optional<Placement> forwardPlacement(const EffortLine& line, LinePosition position, double date) const;
+    std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
+    LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
+    LineResult minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
+    void dropLine(const QString& key) { m_lines.remove(key); }
+    static bool involves(const QString& key, qint64 resourceId);
+
+    WorkTimeDocument* m_document = nullptr;
+    std::vector<const CVCalendar*> m_allCalendars;
+    std::vector<CVTimeLineDay> m_days;
+    WeekTemplate m_oneWeekFromDay;
+    QHash<QString, EffortLine> m_lines;
+};

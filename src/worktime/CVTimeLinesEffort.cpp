@@ -1,0 +1,295 @@
+#include "CVTimeLines.h"
+
+#include "CVCalendar.h"
+#include "WorkTimeDocument.h"
+#include "WorkTimeItem.h"
+#include "WorkTimeProject.h"
+#include "WorkTimeSettings.h"
+#include "WorkTimeStaff.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+const EffortLine& emptyLine()
+{
+    static const EffortLine none;
+    return none;
+}
+
+// What a piece yields per working second for one item: whether its people
+// (or, without people, the project calendar) work in it, and their summed
+// units times productivity.
+struct PieceRate {
+    bool works = false;
+    double effortPerSecond = 0.0;
+};
+
+} // namespace
+
+const EffortLine& CVTimeLines::getEffortLineWithTask(const WorkTimeItem* item) const
+{
+    return getValuesLine(getID(item));
+}
+
+const EffortLine& CVTimeLines::getValuesLine(const QString& key) const
+{
+    const auto found = m_lines.constFind(key.isEmpty() ? QStringLiteral("None") : key);
+    return found == m_lines.constEnd() ? emptyLine() : found.value();
+}
+
+bool CVTimeLines::hasValuesLine(const QString& key) const
+{
+    return m_lines.contains(key);
+}
+
+void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
+{
+    struct StaffRate {
+        qint64 calendarID;
+        double factor;
+    };
+    std::vector<StaffRate> staff;
+    WorkTimeProject* owner = project();
+    if (item && owner) {
+        for (const auto& [id, amount] : item->resources()) {
+            const WorkTimeStaff* person = owner->staffFromID(id);
+            if (!person)
+                continue;
+            const double units = std::min(amount, person->unit());
+            staff.push_back({person->calendarID().value_or(0), person->productivity() / 100.0 * units / 100.0});
+        }
+    }
+    const qint64 projectCalendar = projectCalendarID().value_or(0);
+    const auto rateOf = [&](const CVTimeLineInterval& interval) {
+        PieceRate rate;
+        if (staff.empty()) {
+            rate.works = interval.searchCalendarID(projectCalendar);
+            rate.effortPerSecond = rate.works ? 1.0 : 0.0;
+            return rate;
+        }
+        for (const StaffRate& person : staff) {
+            if (interval.searchCalendarID(person.calendarID)) {
+                rate.works = true;
+                rate.effortPerSecond += person.factor;
+            }
+        }
+        return rate;
+    };
+    // Week-template intervals are shared by every week: their rate is worked
+    // out once per build. Exception days have intervals of their own.
+    std::unordered_map<const CVTimeLineInterval*, PieceRate> templateRates;
+
+    EffortLine line;
+    line.pieces.reserve(m_days.size() * 2);
+    line.days.reserve(m_days.size());
+    double effort = 0.0;
+    double duration = 0.0;
+    std::optional<double> previousKey;
+    for (const CVTimeLineDay& day : m_days) {
+        CVTimeLineValues record;
+        record.dayIndex = day.day;
+        record.date = day.date;
+        record.first = static_cast<qint32>(line.pieces.size());
+        for (const CVTimeLine& piece : day.intervals) {
+            PieceRate rate;
+            if (piece.isException) {
+                rate = rateOf(*piece.lineInterval);
+            } else {
+                auto cached = templateRates.find(piece.lineInterval.get());
+                if (cached == templateRates.end())
+                    cached = templateRates.emplace(piece.lineInterval.get(), rateOf(*piece.lineInterval)).first;
+                rate = cached->second;
+            }
+            const double length = piece.length();
+            const double e = rate.effortPerSecond * length;
+            if (e == 0.0)
+                continue;
+            const double d = rate.works ? length : 0.0;
+            line.pieces.emplace_back(effort, effort + e, e, duration, duration + d, d, piece.start, piece.end);
+            effort += e;
+            duration += d;
+        }
+        record.count = static_cast<qint32>(line.pieces.size()) - record.first;
+        if (record.count == 0)
+            continue;
+        record.preDayIndex = previousKey;
+        previousKey = record.dayIndex;
+        line.days.push_back(record);
+    }
+    if (!m_days.empty()) {
+        line.window = TimeLineLimits{m_days.front().date, m_days.back().date};
+        line.builtFirstDay = m_days.front().date;
+        line.builtLastDay = m_days.back().date;
+    }
+    line.pieces.shrink_to_fit();
+    line.days.shrink_to_fit();
+    m_lines.insert(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+}
+
+void CVTimeLines::addCalendarLines()
+{
+    WorkTimeProject* owner = project();
+    if (!owner)
+        return;
+    for (const WorkTimeItem* item : owner->projectTasks()) {
+        const std::optional<QString> key = item->effortLineID();
+        if (key && !key->isEmpty() && !m_lines.contains(*key))
+            updateCalendarLineWithTask(item, *key);
+    }
+}
+
+void CVTimeLines::addCalendarLinesWithIds(const std::vector<QString>& ids)
+{
+    WorkTimeProject* owner = project();
+    if (!owner || ids.empty())
+        return;
+    for (const WorkTimeItem* item : owner->projectTasks()) {
+        const std::optional<QString> key = item->effortLineID();
+        if (key && !key->isEmpty() && !m_lines.contains(*key) && std::find(ids.begin(), ids.end(), *key) != ids.end())
+            updateCalendarLineWithTask(item, *key);
+    }
+}
+
+void CVTimeLines::removeNotUsedCalendarLines()
+{
+    QSet<QString> used;
+    if (WorkTimeProject* owner = project()) {
+        for (const WorkTimeItem* item : owner->projectTasks()) {
+            const std::optional<QString> key = item->effortLineID();
+            if (key && !key->isEmpty())
+                used.insert(*key);
+        }
+    }
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        if (used.contains(it.key()))
+            ++it;
+        else
+            it = m_lines.erase(it);
+    }
+}
+
+bool CVTimeLines::involves(const QString& key, qint64 resourceId)
+{
+    return key.contains(QLatin1Char('|') + QString::number(resourceId) + QLatin1Char('.'));
+}
+
+void CVTimeLines::changeResourcesParameters(const std::vector<qint64>& resourceIds)
+{
+    removeNotUsedCalendarLines();
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        const bool drop = std::any_of(resourceIds.begin(), resourceIds.end(),
+                                      [&it](qint64 id) { return involves(it.key(), id); });
+        if (drop)
+            it = m_lines.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CVTimeLines::removeResource(qint64 resourceId)
+{
+    WorkTimeProject* owner = project();
+    const WorkTimeStaff* staff = owner ? owner->staffFromID(resourceId) : nullptr;
+    if (!staff)
+        return;
+    for (auto it = m_lines.begin(); it != m_lines.end();) {
+        if (involves(it.key(), staff->uniqueID()))
+            it = m_lines.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CVTimeLines::removeResources(const std::vector<qint64>& resourceIds)
+{
+    for (qint64 id : resourceIds)
+        removeResource(id);
+}
+
+void CVTimeLines::removeResourcesWithStaffs(const std::vector<WorkTimeStaff*>& staffs)
+{
+    for (const WorkTimeStaff* staff : staffs)
+        removeResource(staff->uniqueID());
+}
+
+std::size_t CVTimeLines::memoryBytes() const
+{
+    std::size_t bytes = m_days.capacity() * sizeof(CVTimeLineDay);
+    for (const CVTimeLineDay& day : m_days)
+        bytes += day.intervals.capacity() * sizeof(CVTimeLine);
+    for (const EffortLine& line : m_lines)
+        bytes += line.memoryBytes();
+    return bytes;
+}
+
+bool CVTimeLines::usedAllRecources(const std::vector<WorkTimeStaff*>& staffs) const
+{
+    const auto inUse = [this](std::optional<qint64> id) {
+        return id && std::any_of(m_allCalendars.begin(), m_allCalendars.end(),
+                                 [&id](const CVCalendar* c) { return c->uniqueID() == *id; });
+    };
+    if (staffs.empty())
+        return inUse(projectCalendarID());
+    return std::all_of(staffs.begin(), staffs.end(), [&inUse](const WorkTimeStaff* s) { return inUse(s->calendarID()); });
+}
+
+std::vector<WorkTimeStaff*> CVTimeLines::allStaffWithCalendars(
+    const std::optional<std::vector<const CVCalendar*>>& calendars) const
+{
+    std::vector<WorkTimeStaff*> found;
+    WorkTimeProject* owner = project();
+    if (!calendars || calendars->empty() || !owner)
+        return found;
+    const std::vector<WorkTimeStaff*> people = owner->projectStaff();
+    for (const CVCalendar* calendar : *calendars) {
+        for (WorkTimeStaff* person : people) {
+            if (person->useCalendarID() == calendar->uniqueID())
+                found.push_back(person);
+        }
+    }
+    return found;
+}
+
+std::set<qint64> CVTimeLines::allUsedStaffCalendars() const
+{
+    std::set<qint64> ids;
+    WorkTimeProject* owner = project();
+    if (!owner)
+        return ids;
+    for (const WorkTimeItem* item : owner->projectTasks()) {
+        for (const auto& [id, amount] : item->resources()) {
+            Q_UNUSED(amount);
+            if (const WorkTimeStaff* person = owner->staffFromID(id))
+                ids.insert(person->calendarID().value_or(-1));
+        }
+    }
+    return ids;
+}
+
+std::vector<const CVCalendar*> CVTimeLines::allUsedCalendars() const
+{
+    std::vector<const CVCalendar*> used;
+    WorkTimeProject* owner = project();
+    const std::vector<CVCalendar*> calendars = owner ? owner->calendars() : std::vector<CVCalendar*>();
+    if (calendars.empty()) {
+        WorkTimeSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+        if (settings && settings->calendar())
+            used.push_back(settings->calendar());
+        return used;
+    }
+    const std::set<qint64> staffCalendars = allUsedStaffCalendars();
+    const std::optional<qint64> projectCalendar = owner->calendarUID();
+    for (const CVCalendar* calendar : calendars) {
+        if (projectCalendar && calendar->uniqueID() == *projectCalendar)
+            used.push_back(calendar);
+        if (!calendar->isBaseCalendar() && staffCalendars.count(calendar->uniqueID()))
+            used.push_back(calendar);
+    }
+    std::stable_sort(used.begin(), used.end(),
+                     [](const CVCalendar* a, const CVCalendar* b) { return a->uniqueID() < b->uniqueID(); });
+    return used;
+}

@@ -1,0 +1,381 @@
+#include "CVTimeLines.h"
+
+#include "DateHelper.h"
+#include "NotFound.h"
+#include "WorkTimeItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double startOf(const CVTimeLineEffort& piece, bool byEffort)
+{
+    return byEffort ? piece.startEffort : piece.startDuration;
+}
+
+double endOf(const CVTimeLineEffort& piece, bool byEffort)
+{
+    return byEffort ? piece.endEffort : piece.endDuration;
+}
+
+} // namespace
+
+QString CVTimeLines::getID(const WorkTimeItem* item) const
+{
+    if (!item)
+        return QStringLiteral("None");
+    const std::optional<QString> key = item->effortLineID();
+    return (key && !key->isEmpty()) ? *key : QStringLiteral("None");
+}
+
+bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const
+{
+    Q_UNUSED(key);
+    if (!line || line->isEmpty() || !line->window.start || !line->window.end)
+        return true;
+    const double firstRecord = line->days.front().date;
+    const double lastRecord = line->days.back().date;
+    if (*line->window.start > firstRecord || *line->window.end < lastRecord)
+        return true;
+    if (m_days.empty())
+        return false;
+    const double generalFirst = m_days.front().date;
+    const double generalLast = m_days.back().date;
+    // Built over the window as it is now: a rebuild would give the same line.
+    if (line->builtFirstDay == generalFirst && line->builtLastDay == generalLast)
+        return false;
+    if (std::abs(DateHelper::daysBetween(*line->window.start, generalFirst)) >= 6
+        || std::abs(DateHelper::daysBetween(*line->window.end, generalLast)) >= 6)
+        return true;
+    if (!date)
+        return false;
+    return firstRecord > *date || lastRecord < *date;
+}
+
+const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QString& key, double date)
+{
+    checkingBoundariesTimelineWithDate(date);
+    const auto found = m_lines.constFind(key);
+    if (validUpdateLine(key, found == m_lines.constEnd() ? nullptr : &found.value(), date))
+        updateCalendarLineWithTask(item, key);
+    return getValuesLine(key);
+}
+
+CVTimeLines::LinePosition CVTimeLines::searchLineIndexWithDate(double date, const EffortLine& line) const
+{
+    const qint64 day = line.dayPosition(CVTimeLineDay::dayIndexElement(date));
+    if (day < 0)
+        return {NotFound, NotFound};
+    return {day, CVTimeLineValues::searchIndex(line.dayValues(day), date)};
+}
+
+std::optional<qint64> CVTimeLines::dayKeySearch(const EffortLine& line, double dayKey) const
+{
+    // The record whose range (previous day key, own day key] holds the key:
+    // the next day with work for a day without work.
+    const auto found = std::lower_bound(line.days.begin(), line.days.end(), dayKey,
+                                        [](const CVTimeLineValues& day, double key) { return day.dayIndex < key; });
+    if (found == line.days.end())
+        return std::nullopt;
+    return found - line.days.begin();
+}
+
+CVTimeLines::LinePosition CVTimeLines::searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value,
+                                                       Measure measure) const
+{
+    const bool byEffort = measure == Measure::Effort;
+    while (low <= high) {
+        const qint64 probe = high - (high - low) / 2;
+        const double first = startOf(line.firstPiece(probe), byEffort);
+        const double last = endOf(line.lastPiece(probe), byEffort);
+        if (first < value && value <= last) {
+            const auto day = line.dayValues(probe);
+            return {probe, byEffort ? CVTimeLineValues::searchIndexWithEffort(day, value)
+                                    : CVTimeLineValues::searchIndexDurationWithDuration(day, value)};
+        }
+        if (value > last)
+            low = probe + 1;
+        else
+            high = probe - 1;
+    }
+    return {NotFound, NotFound};
+}
+
+std::optional<CVTimeLines::Placement> CVTimeLines::forwardPlacement(const EffortLine& line, LinePosition position,
+                                                                    double date) const
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    if (position.day == NotFound) {
+        const std::optional<qint64> day = dayKeySearch(line, CVTimeLineDay::dayIndexElement(date));
+        if (!day)
+            return std::nullopt; // after the line's last day with work
+        const CVTimeLineEffort& piece = line.firstPiece(*day);
+        return Placement{piece.startDate, piece.startDuration, piece.startEffort, *day};
+    }
+    const auto values = line.dayValues(position.day);
+    if (position.piece == NotFound) {
+        qint64 next = CVTimeLineValues::searchavAilableDateIndex(values, date);
+        const CVTimeLineEffort* piece = &values[next];
+        if (piece->startDate < date) {
+            if (next + 1 < static_cast<qint64>(values.size()))
+                piece = &values[next + 1];
+            else if (position.day + 1 < static_cast<qint64>(line.days.size()))
+                piece = &line.firstPiece(position.day + 1);
+            else
+                return std::nullopt;
+        }
+        return Placement{piece->startDate, piece->startDuration, piece->startEffort, position.day};
+    }
+    const CVTimeLineEffort& piece = values[position.piece];
+    const double into = date - piece.startDate;
+    return Placement{date, piece.startDuration + into, piece.startEffort + piece.coefficientDurationEffort * into,
+                     position.day};
+}
+
+std::optional<CVTimeLines::Placement> CVTimeLines::backwardPlacement(const EffortLine& line, LinePosition position,
+                                                                     double date) const
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    if (position.day == NotFound) {
+        const std::optional<qint64> day = dayKeySearch(line, CVTimeLineDay::dayIndexElement(date));
+        const qint64 last = static_cast<qint64>(line.days.size()) - 1;
+        if (day && *day == 0)
+            return std::nullopt; // before the line's first day with work
+        // After the line's last day with work: no work lies between, so the
+        // end of the line is the last working moment.
+        const qint64 previous = day ? *day - 1 : last;
+        const CVTimeLineEffort& piece = line.lastPiece(previous);
+        return Placement{piece.endDate, piece.endDuration, piece.endEffort, previous};
+    }
+    const auto values = line.dayValues(position.day);
+    if (position.piece == NotFound) {
+        const qint64 next = CVTimeLineValues::searchavAilableDateIndex(values, date);
+        const CVTimeLineEffort* piece = &values[next];
+        qint64 day = position.day;
+        if (piece->startDate > date) {
+            if (next > 0) {
+                piece = &values[next - 1];
+            } else if (position.day > 0) {
+                day = position.day - 1;
+                piece = &line.lastPiece(day);
+            } else {
+                return std::nullopt;
+            }
+        }
+        return Placement{piece->endDate, piece->endDuration, piece->endEffort, day};
+    }
+    const CVTimeLineEffort& piece = values[position.piece];
+    const double before = piece.endDate - date;
+    return Placement{date, piece.endDuration - before, piece.endEffort - piece.coefficientDurationEffort * before,
+                     position.day};
+}
+
+LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate,
+                                  Measure measure)
+{
+    const bool byEffort = measure == Measure::Effort;
+    const auto echo = [&](std::optional<double> valid) {
+        return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
+    };
+    const QString key = getID(item);
+    const EffortLine* line = &prepareLine(item, key, date);
+    const auto rebuild = [&] {
+        updateCalendarLineWithTask(item, key);
+        line = &getValuesLine(key);
+    };
+    if (line->isEmpty())
+        return echo(std::nullopt);
+
+    std::optional<Placement> placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
+    if (!placed) {
+        // After the line's last working moment: look further ahead.
+        const bool found = growForward([&] {
+            rebuild();
+            placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
+            return placed.has_value();
+        });
+        if (!found)
+            return echo(std::nullopt);
+    }
+    const double valid = placed->date;
+    const double d0 = placed->duration;
+    const double e0 = placed->effort;
+    const double target = (byEffort ? e0 : d0) + amount;
+    if (amount == 0.0 && target == 0.0) {
+        const double first = line->pieces.front().startDate;
+        return LineResult{first, first, 0.0, 0.0};
+    }
+
+    qint64 dayPosition = placed->day;
+    const auto lineEnd = [&] { return endOf(line->pieces.back(), byEffort); };
+    if (target > lineEnd()) {
+        const bool reached = growForward([&] {
+            rebuild();
+            return target <= lineEnd();
+        });
+        if (!reached)
+            return echo(valid);
+        dayPosition = searchLineIndexWithDate(valid, *line).day;
+        if (dayPosition == NotFound)
+            dayPosition = 0;
+    }
+
+    const qint64 lastDay = static_cast<qint64>(line->days.size()) - 1;
+    const LinePosition held = searchLineIndex(*line, std::max<qint64>(dayPosition - 1, 0), lastDay, target, measure);
+    if (held.day == NotFound || held.piece == NotFound)
+        return echo(valid);
+    const CVTimeLineEffort piece = line->dayValues(held.day)[held.piece];
+    const double rest = byEffort ? (piece.endEffort - target) / piece.coefficientDurationEffort
+                                 : piece.endDuration - target;
+    double result = piece.endDate - rest;
+    double counted = byEffort ? piece.endDuration - rest : piece.endEffort - piece.coefficientDurationEffort * rest;
+    if (searchStartDate && rest == 0.0) {
+        // Exactly at the end of a stretch, asked for a start: the next one.
+        const bool lastOfDay = held.piece + 1 == static_cast<qint64>(line->days[held.day].count);
+        if (lastOfDay && held.day == lastDay)
+            growForward([&] {
+                rebuild();
+                return static_cast<qint64>(line->days.size()) > held.day + 1;
+            });
+        const CVTimeLineEffort* next = nullptr;
+        if (!lastOfDay)
+            next = &line->dayValues(held.day)[held.piece + 1];
+        else if (held.day + 1 < static_cast<qint64>(line->days.size()))
+            next = &line->firstPiece(held.day + 1);
+        if (next) {
+            result = next->startDate;
+            counted = byEffort ? next->startDuration : next->startEffort;
+        }
+    }
+    return byEffort ? LineResult{valid, result, counted - d0, amount} : LineResult{valid, result, amount, counted - e0};
+}
+
+LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate,
+                                    Measure measure)
+{
+    const bool byEffort = measure == Measure::Effort;
+    const auto echo = [&](std::optional<double> valid) {
+        return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
+    };
+    const QString key = getID(item);
+    const EffortLine* line = &prepareLine(item, key, date);
+    const auto rebuild = [&] {
+        updateCalendarLineWithTask(item, key);
+        line = &getValuesLine(key);
+    };
+
+    std::optional<Placement> placed;
+    double target = 0.0;
+    // Growth in front moves every position: the date is placed again each time.
+    const auto place = [&] {
+        placed = backwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
+        if (placed)
+            target = (byEffort ? placed->effort : placed->duration) - amount;
+        return placed.has_value();
+    };
+    if (!place() && !growBackward([&] {
+            rebuild();
+            return place();
+        }))
+        return echo(std::nullopt);
+    if (amount == 0.0)
+        return LineResult{placed->date, placed->date, 0.0, 0.0};
+    if (target < 0.0 && !growBackward([&] {
+            rebuild();
+            return place() && target >= 0.0;
+        }))
+        return echo(placed->date);
+
+    const double valid = placed->date;
+    const double d0 = placed->duration;
+    const double e0 = placed->effort;
+    double result = 0.0;
+    double counted = 0.0;
+    if (target == 0.0) {
+        // All the work before the date: back to the line's first working moment.
+        result = line->pieces.front().startDate;
+    } else {
+        const qint64 lastDay = static_cast<qint64>(line->days.size()) - 1;
+        const LinePosition held = searchLineIndex(*line, 0, lastDay, target, measure);
+        if (held.day == NotFound || held.piece == NotFound)
+            return echo(valid);
+        const CVTimeLineEffort& piece = line->dayValues(held.day)[held.piece];
+        const double into = byEffort ? (target - piece.startEffort) / piece.coefficientDurationEffort
+                                     : target - piece.startDuration;
+        result = piece.startDate + into;
+        counted = byEffort ? piece.startDuration + into : piece.startEffort + piece.coefficientDurationEffort * into;
+        const bool atEnd = byEffort ? counted == piece.endDuration : piece.startDuration + into == piece.endDuration;
+        if (searchStartDate && atEnd) {
+            if (held.piece + 1 < static_cast<qint64>(line->days[held.day].count))
+                result = line->dayValues(held.day)[held.piece + 1].startDate;
+            else if (held.day + 1 < static_cast<qint64>(line->days.size()))
+                result = line->firstPiece(held.day + 1).startDate;
+        }
+    }
+    return byEffort ? LineResult{valid, result, d0 - counted, amount} : LineResult{valid, result, amount, e0 - counted};
+}
+
+LineResult CVTimeLines::addWorkTimeIntervalDuration(const WorkTimeItem* item, double duration, double date,
+                                                    bool searchStartDate, bool validIsStartDate)
+{
+    Q_UNUSED(validIsStartDate);
+    return addOnLine(item, duration, date, searchStartDate, Measure::Duration);
+}
+
+LineResult CVTimeLines::addWorkTimeIntervalEffort(const WorkTimeItem* item, double effort, double date,
+                                                  bool searchStartDate, bool validIsStartDate)
+{
+    Q_UNUSED(validIsStartDate);
+    return addOnLine(item, effort, date, searchStartDate, Measure::Effort);
+}
+
+LineResult CVTimeLines::minusWorkTimeIntervalDuration(const WorkTimeItem* item, double duration, double date,
+                                                      bool searchStartDate, bool validIsStartDate)
+{
+    Q_UNUSED(validIsStartDate);
+    return minusOnLine(item, duration, date, searchStartDate, Measure::Duration);
+}
+
+LineResult CVTimeLines::minusWorkTimeIntervalEffort(const WorkTimeItem* item, double effort, double date,
+                                                    bool searchStartDate, bool validIsStartDate)
+{
+    Q_UNUSED(validIsStartDate);
+    return minusOnLine(item, effort, date, searchStartDate, Measure::Effort);
+}
+
+IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<double> startDate,
+                                    std::optional<double> endDate)
+{
+    if (!startDate || !endDate)
+        return {};
+    const QString key = getID(item);
+    checkingBoundariesTimelineWithDate(startDate);
+    checkingBoundariesTimelineWithDate(endDate);
+    const EffortLine& line = prepareLine(item, key, *startDate);
+    if (line.isEmpty())
+        return {};
+    // Past either end of the line no work lies between the date and the line,
+    // so its first or last position is exact there.
+    const std::optional<Placement> from = forwardPlacement(line, searchLineIndexWithDate(*startDate, line), *startDate);
+    const std::optional<Placement> to = backwardPlacement(line, searchLineIndexWithDate(*endDate, line), *endDate);
+    const CVTimeLineEffort& last = line.pieces.back();
+    const double da = from ? from->duration : last.endDuration;
+    const double ea = from ? from->effort : last.endEffort;
+    const double db = to ? to->duration : 0.0;
+    const double eb = to ? to->effort : 0.0;
+    return {db - da, eb - ea};
+}
+
+qint64 CVTimeLines::workSeconds(const WorkTimeItem* item, std::optional<double> startDate,
+                                std::optional<double> endDate)
+{
+    if (!startDate || !endDate)
+        return 0;
+    const double duration = seconds(item, startDate, endDate).duration;
+    if (!std::isfinite(duration))
+        return 0;
+    return static_cast<qint64>(std::trunc(duration));
+}
