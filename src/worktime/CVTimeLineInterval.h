@@ -18,6 +18,9 @@ struct CVTimeLineInterval {
     int weekDay = 0;
     bool isDefaultCalendarInterval = false;
     std::vector<qint64> calendarIdsUsed;
+    // Position among the week template's intervals; -1 for an interval cut
+    // for one exception date.
+    int templateSlot = -1;
 
     bool searchCalendarID(qint64 id) const;
     static bool searchCalendarID(qint64 id, const std::vector<qint64>& calendarIds);

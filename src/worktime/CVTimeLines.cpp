@@ -144,10 +144,13 @@ std::vector<CVTimeLineInterval> CVTimeLines::timeLineIntervalsWithPeriods(const 
 CVTimeLines::WeekTemplate CVTimeLines::getOneDefaultWeek() const
 {
     WeekTemplate week;
+    int slot = 0;
     for (int day = 1; day <= 7; ++day) {
         for (CVTimeLineInterval& interval :
-             timeLineIntervalsWithPeriods(allDateComponentsWithDate(std::nullopt, day), std::nullopt, day))
+             timeLineIntervalsWithPeriods(allDateComponentsWithDate(std::nullopt, day), std::nullopt, day)) {
+            interval.templateSlot = slot++;
             week[day].push_back(std::make_shared<const CVTimeLineInterval>(std::move(interval)));
+        }
     }
     return week;
 }

@@ -10,7 +10,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -81,11 +80,32 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
     };
     // Week-template intervals are shared by every week: their rate is worked
     // out once per build. Exception days have intervals of their own.
-    std::unordered_map<const CVTimeLineInterval*, PieceRate> templateRates;
+    std::vector<std::optional<PieceRate>> templateRates;
+    const auto rateOfPiece = [&](const CVTimeLine& piece) {
+        const int slot = piece.lineInterval->templateSlot;
+        if (piece.isException || slot < 0)
+            return rateOf(*piece.lineInterval);
+        if (slot >= static_cast<int>(templateRates.size()))
+            templateRates.resize(slot + 1);
+        if (!templateRates[slot])
+            templateRates[slot] = rateOf(*piece.lineInterval);
+        return *templateRates[slot];
+    };
 
+    // Counted first so that the line takes just the memory it needs.
+    std::size_t pieceCount = 0;
+    std::size_t dayCount = 0;
+    for (const CVTimeLineDay& day : m_days) {
+        const std::size_t before = pieceCount;
+        for (const CVTimeLine& piece : day.intervals) {
+            if (rateOfPiece(piece).effortPerSecond * piece.length() != 0.0)
+                ++pieceCount;
+        }
+        dayCount += pieceCount != before ? 1 : 0;
+    }
     EffortLine line;
-    line.pieces.reserve(m_days.size() * 2);
-    line.days.reserve(m_days.size());
+    line.points.reserve(pieceCount);
+    line.days.reserve(dayCount);
     double effort = 0.0;
     double duration = 0.0;
     std::optional<double> previousKey;
@@ -93,27 +113,19 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         CVTimeLineValues record;
         record.dayIndex = day.day;
         record.date = day.date;
-        record.first = static_cast<qint32>(line.pieces.size());
+        record.first = static_cast<qint32>(line.points.size());
         for (const CVTimeLine& piece : day.intervals) {
-            PieceRate rate;
-            if (piece.isException) {
-                rate = rateOf(*piece.lineInterval);
-            } else {
-                auto cached = templateRates.find(piece.lineInterval.get());
-                if (cached == templateRates.end())
-                    cached = templateRates.emplace(piece.lineInterval.get(), rateOf(*piece.lineInterval)).first;
-                rate = cached->second;
-            }
+            const PieceRate rate = rateOfPiece(piece);
             const double length = piece.length();
             const double e = rate.effortPerSecond * length;
             if (e == 0.0)
                 continue;
             const double d = rate.works ? length : 0.0;
-            line.pieces.emplace_back(effort, effort + e, e, duration, duration + d, d, piece.start, piece.end);
             effort += e;
             duration += d;
+            line.points.push_back({piece.start, piece.end, effort, duration, d != 0.0 ? e / d : 1.0});
         }
-        record.count = static_cast<qint32>(line.pieces.size()) - record.first;
+        record.count = static_cast<qint32>(line.points.size()) - record.first;
         if (record.count == 0)
             continue;
         record.preDayIndex = previousKey;
@@ -125,9 +137,7 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         line.builtFirstDay = m_days.front().date;
         line.builtLastDay = m_days.back().date;
     }
-    line.pieces.shrink_to_fit();
-    line.days.shrink_to_fit();
-    m_lines.insert(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+    m_lines.emplace(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
 }
 
 void CVTimeLines::addCalendarLines()

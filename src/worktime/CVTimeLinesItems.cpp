@@ -67,7 +67,7 @@ CVTimeLines::LinePosition CVTimeLines::searchLineIndexWithDate(double date, cons
     const qint64 day = line.dayPosition(CVTimeLineDay::dayIndexElement(date));
     if (day < 0)
         return {NotFound, NotFound};
-    return {day, CVTimeLineValues::searchIndex(line.dayValues(day), date)};
+    return {day, line.searchIndex(day, date)};
 }
 
 std::optional<qint64> CVTimeLines::dayKeySearch(const EffortLine& line, double dayKey) const
@@ -89,11 +89,9 @@ CVTimeLines::LinePosition CVTimeLines::searchLineIndex(const EffortLine& line, q
         const qint64 probe = high - (high - low) / 2;
         const double first = startOf(line.firstPiece(probe), byEffort);
         const double last = endOf(line.lastPiece(probe), byEffort);
-        if (first < value && value <= last) {
-            const auto day = line.dayValues(probe);
-            return {probe, byEffort ? CVTimeLineValues::searchIndexWithEffort(day, value)
-                                    : CVTimeLineValues::searchIndexDurationWithDuration(day, value)};
-        }
+        if (first < value && value <= last)
+            return {probe, byEffort ? line.searchIndexWithEffort(probe, value)
+                                    : line.searchIndexDurationWithDuration(probe, value)};
         if (value > last)
             low = probe + 1;
         else
@@ -111,24 +109,23 @@ std::optional<CVTimeLines::Placement> CVTimeLines::forwardPlacement(const Effort
         const std::optional<qint64> day = dayKeySearch(line, CVTimeLineDay::dayIndexElement(date));
         if (!day)
             return std::nullopt; // after the line's last day with work
-        const CVTimeLineEffort& piece = line.firstPiece(*day);
+        const CVTimeLineEffort piece = line.firstPiece(*day);
         return Placement{piece.startDate, piece.startDuration, piece.startEffort, *day};
     }
-    const auto values = line.dayValues(position.day);
     if (position.piece == NotFound) {
-        qint64 next = CVTimeLineValues::searchavAilableDateIndex(values, date);
-        const CVTimeLineEffort* piece = &values[next];
-        if (piece->startDate < date) {
-            if (next + 1 < static_cast<qint64>(values.size()))
-                piece = &values[next + 1];
+        const qint64 next = line.searchavAilableDateIndex(position.day, date);
+        CVTimeLineEffort piece = line.piece(position.day, next);
+        if (piece.startDate < date) {
+            if (next + 1 < line.pieceCount(position.day))
+                piece = line.piece(position.day, next + 1);
             else if (position.day + 1 < static_cast<qint64>(line.days.size()))
-                piece = &line.firstPiece(position.day + 1);
+                piece = line.firstPiece(position.day + 1);
             else
                 return std::nullopt;
         }
-        return Placement{piece->startDate, piece->startDuration, piece->startEffort, position.day};
+        return Placement{piece.startDate, piece.startDuration, piece.startEffort, position.day};
     }
-    const CVTimeLineEffort& piece = values[position.piece];
+    const CVTimeLineEffort piece = line.piece(position.day, position.piece);
     const double into = date - piece.startDate;
     return Placement{date, piece.startDuration + into, piece.startEffort + piece.coefficientDurationEffort * into,
                      position.day};
@@ -147,27 +144,26 @@ std::optional<CVTimeLines::Placement> CVTimeLines::backwardPlacement(const Effor
         // After the line's last day with work: no work lies between, so the
         // end of the line is the last working moment.
         const qint64 previous = day ? *day - 1 : last;
-        const CVTimeLineEffort& piece = line.lastPiece(previous);
+        const CVTimeLineEffort piece = line.lastPiece(previous);
         return Placement{piece.endDate, piece.endDuration, piece.endEffort, previous};
     }
-    const auto values = line.dayValues(position.day);
     if (position.piece == NotFound) {
-        const qint64 next = CVTimeLineValues::searchavAilableDateIndex(values, date);
-        const CVTimeLineEffort* piece = &values[next];
+        const qint64 next = line.searchavAilableDateIndex(position.day, date);
+        CVTimeLineEffort piece = line.piece(position.day, next);
         qint64 day = position.day;
-        if (piece->startDate > date) {
+        if (piece.startDate > date) {
             if (next > 0) {
-                piece = &values[next - 1];
+                piece = line.piece(position.day, next - 1);
             } else if (position.day > 0) {
                 day = position.day - 1;
-                piece = &line.lastPiece(day);
+                piece = line.lastPiece(day);
             } else {
                 return std::nullopt;
             }
         }
-        return Placement{piece->endDate, piece->endDuration, piece->endEffort, day};
+        return Placement{piece.endDate, piece.endDuration, piece.endEffort, day};
     }
-    const CVTimeLineEffort& piece = values[position.piece];
+    const CVTimeLineEffort piece = line.piece(position.day, position.piece);
     const double before = piece.endDate - date;
     return Placement{date, piece.endDuration - before, piece.endEffort - piece.coefficientDurationEffort * before,
                      position.day};
@@ -205,12 +201,12 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     const double e0 = placed->effort;
     const double target = (byEffort ? e0 : d0) + amount;
     if (amount == 0.0 && target == 0.0) {
-        const double first = line->pieces.front().startDate;
+        const double first = line->piece(0).startDate;
         return LineResult{first, first, 0.0, 0.0};
     }
 
     qint64 dayPosition = placed->day;
-    const auto lineEnd = [&] { return endOf(line->pieces.back(), byEffort); };
+    const auto lineEnd = [&] { return endOf(line->piece(static_cast<qint64>(line->points.size()) - 1), byEffort); };
     if (target > lineEnd()) {
         const bool reached = growForward([&] {
             rebuild();
@@ -227,24 +223,24 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     const LinePosition held = searchLineIndex(*line, std::max<qint64>(dayPosition - 1, 0), lastDay, target, measure);
     if (held.day == NotFound || held.piece == NotFound)
         return echo(valid);
-    const CVTimeLineEffort piece = line->dayValues(held.day)[held.piece];
+    const CVTimeLineEffort piece = line->piece(held.day, held.piece);
     const double rest = byEffort ? (piece.endEffort - target) / piece.coefficientDurationEffort
                                  : piece.endDuration - target;
     double result = piece.endDate - rest;
     double counted = byEffort ? piece.endDuration - rest : piece.endEffort - piece.coefficientDurationEffort * rest;
     if (searchStartDate && rest == 0.0) {
         // Exactly at the end of a stretch, asked for a start: the next one.
-        const bool lastOfDay = held.piece + 1 == static_cast<qint64>(line->days[held.day].count);
+        const bool lastOfDay = held.piece + 1 == line->pieceCount(held.day);
         if (lastOfDay && held.day == lastDay)
             growForward([&] {
                 rebuild();
                 return static_cast<qint64>(line->days.size()) > held.day + 1;
             });
-        const CVTimeLineEffort* next = nullptr;
+        std::optional<CVTimeLineEffort> next;
         if (!lastOfDay)
-            next = &line->dayValues(held.day)[held.piece + 1];
+            next = line->piece(held.day, held.piece + 1);
         else if (held.day + 1 < static_cast<qint64>(line->days.size()))
-            next = &line->firstPiece(held.day + 1);
+            next = line->firstPiece(held.day + 1);
         if (next) {
             result = next->startDate;
             counted = byEffort ? next->startDuration : next->startEffort;
@@ -296,21 +292,21 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     double counted = 0.0;
     if (target == 0.0) {
         // All the work before the date: back to the line's first working moment.
-        result = line->pieces.front().startDate;
+        result = line->piece(0).startDate;
     } else {
         const qint64 lastDay = static_cast<qint64>(line->days.size()) - 1;
         const LinePosition held = searchLineIndex(*line, 0, lastDay, target, measure);
         if (held.day == NotFound || held.piece == NotFound)
             return echo(valid);
-        const CVTimeLineEffort& piece = line->dayValues(held.day)[held.piece];
+        const CVTimeLineEffort piece = line->piece(held.day, held.piece);
         const double into = byEffort ? (target - piece.startEffort) / piece.coefficientDurationEffort
                                      : target - piece.startDuration;
         result = piece.startDate + into;
         counted = byEffort ? piece.startDuration + into : piece.startEffort + piece.coefficientDurationEffort * into;
         const bool atEnd = byEffort ? counted == piece.endDuration : piece.startDuration + into == piece.endDuration;
         if (searchStartDate && atEnd) {
-            if (held.piece + 1 < static_cast<qint64>(line->days[held.day].count))
-                result = line->dayValues(held.day)[held.piece + 1].startDate;
+            if (held.piece + 1 < line->pieceCount(held.day))
+                result = line->piece(held.day, held.piece + 1).startDate;
             else if (held.day + 1 < static_cast<qint64>(line->days.size()))
                 result = line->firstPiece(held.day + 1).startDate;
         }
@@ -361,7 +357,7 @@ IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<doub
     // so its first or last position is exact there.
     const std::optional<Placement> from = forwardPlacement(line, searchLineIndexWithDate(*startDate, line), *startDate);
     const std::optional<Placement> to = backwardPlacement(line, searchLineIndexWithDate(*endDate, line), *endDate);
-    const CVTimeLineEffort& last = line.pieces.back();
+    const CVTimeLineEffort last = line.piece(static_cast<qint64>(line.points.size()) - 1);
     const double da = from ? from->duration : last.endDuration;
     const double ea = from ? from->effort : last.endEffort;
     const double db = to ? to->duration : 0.0;

@@ -255,6 +255,21 @@ TEST_F(TimeLinesTest, ACalendarWithoutWorkingTimeEndsTheSearches)
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 3600, at(2024, 3, 4), false, true).resultDate, std::nullopt);
     EXPECT_EQ(lines->availabilityWithDate(at(2024, 3, 5, 10), true), at(2024, 3, 5));
     EXPECT_EQ(lines->seconds(nullptr, at(2024, 3, 4), at(2024, 3, 8)).duration, 0);
+    // Refreshing an empty line of a project without a start date counts from now.
+    project.start.reset();
+    lines->refreshAllWithStaffs(std::nullopt);
+    EXPECT_TRUE(lines->generaTimeLines().empty());
+}
+
+TEST_F(TimeLinesTest, AProjectWithoutStartDateStartsItsLineToday)
+{
+    project.start.reset();
+    build();
+    const double today = DateHelper::startOfDay(TimePoint::now());
+    ASSERT_FALSE(lines->generaTimeLines().empty());
+    EXPECT_GE(lines->generaTimeLines().front().date, today);
+    EXPECT_LE(lines->generaTimeLines().front().date, DateHelper::addDays(today, 3));
+    EXPECT_GE(lines->generaTimeLines().back().date, DateHelper::addDays(today, 360));
 }
 
 } // namespace

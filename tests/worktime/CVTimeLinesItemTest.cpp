@@ -93,7 +93,7 @@ TEST_F(ItemLineTest, EffortFollowsUnitsAndProductivity)
     lines->changeResourcesParameters({3});
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, mon(8), false, true).effort, 1800);
     const EffortLine& line = lines->getEffortLineWithTask(item);
-    EXPECT_EQ(line.pieces.front().coefficientDurationEffort, 0.5);
+    EXPECT_EQ(line.piece(0).coefficientDurationEffort, 0.5);
 }
 
 TEST_F(ItemLineTest, WorkingTimeBetweenTwoDates)
@@ -248,13 +248,13 @@ TEST_F(TimeLinesTest, PiecesOfSeveralPeopleAddTheirEffort)
     build();
     const EffortLine& line = lines->getEffortLineWithTask(both);
     ASSERT_FALSE(line.isEmpty());
-    const auto monday = line.dayValues(0);
     // 08-09 only person 4, then both, then only person 3 from 17:00.
-    ASSERT_GE(monday.size(), 3u);
-    EXPECT_EQ(monday[0].endEffort - monday[0].startEffort, 1800);
-    EXPECT_EQ(monday[0].endDuration - monday[0].startDuration, 3600);
-    EXPECT_EQ(monday[1].coefficientDurationEffort, 1.5);
-    EXPECT_EQ(monday.back().coefficientDurationEffort, 1.0);
+    ASSERT_GE(line.pieceCount(0), 3);
+    const CVTimeLineEffort first = line.piece(0, 0);
+    EXPECT_EQ(first.endEffort - first.startEffort, 1800);
+    EXPECT_EQ(first.endDuration - first.startDuration, 3600);
+    EXPECT_EQ(line.piece(0, 1).coefficientDurationEffort, 1.5);
+    EXPECT_EQ(line.lastPiece(0).coefficientDurationEffort, 1.0);
     EXPECT_FALSE(line.days[0].preDayIndex.has_value());
     EXPECT_EQ(line.days[1].preDayIndex, line.days[0].dayIndex);
 
@@ -302,7 +302,7 @@ TEST_F(ItemLineTest, RefreshesDropTheLinesTheyConcern)
     project.store.calendar(5)->refreshWeekIntervals();
     lines->refreshAllWithStaffs(std::nullopt);
     EXPECT_EQ(lines->effortLineCount(), 2);
-    EXPECT_EQ(lines->getValuesLine(*item->key).pieces.front().startDate, mon(10));
+    EXPECT_EQ(lines->getValuesLine(*item->key).piece(0).startDate, mon(10));
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 14400, mon(10), false, true).resultDate, tue(10));
 }
 
