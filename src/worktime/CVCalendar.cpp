@@ -87,9 +87,9 @@ qint64 CVCalendar::takeFreshID() const
     return id;
 }
 
-const CVCalendar* CVCalendar::projectCalendar() const
+const CVCalendar* CVCalendar::projectCalendarOf(const WorkTimeDocument* document)
 {
-    WorkTimeProject* project = m_document ? m_document->project() : nullptr;
+    const WorkTimeProject* project = document ? document->project() : nullptr;
     if (!project || !project->calendarUID())
         return nullptr;
     return project->calendaFromID(*project->calendarUID(), false);
@@ -118,7 +118,7 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithDocument(WorkTimeDocument* docum
     auto calendar = make(document);
     calendar->m_uniqueID = calendar->takeFreshID();
     calendar->m_isBaseCalendar = true;
-    calendar->copyWeekAndExceptionsFrom(calendar->projectCalendar());
+    calendar->copyWeekAndExceptionsFrom(projectCalendarOf(document));
     calendar->m_workDayExceptions.emplace();
     calendar->m_workingPlanCalendar.emplace();
     calendar->m_restDays.emplace();
@@ -156,13 +156,13 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithResource(WorkTimeStaff& resource
     return calendar;
 }
 
-std::unique_ptr<CVCalendar> CVCalendar::initWithDefaults(WorkTimeDocument* document)
+std::unique_ptr<CVCalendar> CVCalendar::makeStandard(WorkTimeDocument* document, const CVCalendar* weekFrom)
 {
     auto calendar = make(document);
     calendar->m_title = localized("Standard");
     calendar->m_uniqueID = calendar->takeFreshID();
     calendar->m_isBaseCalendar = true;
-    calendar->copyWeekAndExceptionsFrom(calendar->projectCalendar());
+    calendar->copyWeekAndExceptionsFrom(weekFrom);
     WorkingPlan plan;
     for (qint64 day = 2; day <= 6; ++day)
         plan.emplace(day, standartIntervals());
@@ -173,23 +173,16 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithDefaults(WorkTimeDocument* docum
     return calendar;
 }
 
+std::unique_ptr<CVCalendar> CVCalendar::initWithDefaults(WorkTimeDocument* document)
+{
+    return makeStandard(document, projectCalendarOf(document));
+}
+
 std::unique_ptr<CVCalendar> CVCalendar::initWithDefaultsCalendarID(WorkTimeDocument* document, qint64 calendarID,
                                                                    bool usedCopyCalendar)
 {
-    auto calendar = make(document);
-    calendar->m_title = localized("Standard");
-    calendar->m_uniqueID = calendar->takeFreshID();
-    calendar->m_isBaseCalendar = true;
-    WorkTimeProject* project = document ? document->project() : nullptr;
-    calendar->copyWeekAndExceptionsFrom(project ? project->calendaFromID(calendarID, usedCopyCalendar) : nullptr);
-    WorkingPlan plan;
-    for (qint64 day = 2; day <= 6; ++day)
-        plan.emplace(day, standartIntervals());
-    calendar->m_workingPlanCalendar = std::move(plan);
-    calendar->m_workDayExceptions.emplace();
-    calendar->m_restDays.emplace();
-    calendar->finish();
-    return calendar;
+    const WorkTimeProject* project = document ? document->project() : nullptr;
+    return makeStandard(document, project ? project->calendaFromID(calendarID, usedCopyCalendar) : nullptr);
 }
 
 std::unique_ptr<CVCalendar> CVCalendar::initWithDefaults24(WorkTimeDocument* document)
@@ -644,21 +637,28 @@ bool CVCalendar::isRestDayDeepening(double date, bool usedCopyCalendar) const
     return rest;
 }
 
-const CVCalendar::Intervals& CVCalendar::exceptionInDayIntervalsDeepening(double date, bool usedCopyCalendar) const
+template <typename RecordOf>
+const CVCalendar::Intervals& CVCalendar::decidingIntervals(bool usedCopyCalendar, RecordOf recordOf) const
 {
     const Intervals* found = &noIntervals();
     walkChain(true, usedCopyCalendar, [&](const CVCalendar& calendar) {
-        const CVException* exception = calendar.exceptionInDay(date);
-        if (!exception)
+        const auto* record = recordOf(calendar);
+        if (!record)
             return false;
-        if (!exception->isDayWorking())
+        if (!record->isDayWorking())
             return true;
-        if (exception->workingTimes().empty())
+        if (record->workingTimes().empty())
             return false;
-        found = &exception->workingTimes();
+        found = &record->workingTimes();
         return true;
     });
     return *found;
+}
+
+const CVCalendar::Intervals& CVCalendar::exceptionInDayIntervalsDeepening(double date, bool usedCopyCalendar) const
+{
+    return decidingIntervals(usedCopyCalendar,
+                             [date](const CVCalendar& calendar) { return calendar.exceptionInDay(date); });
 }
 
 CVCalendar::BoundaryList CVCalendar::exceptionInDayComponentsDeepening(double date, bool usedCopyCalendar) const
@@ -668,19 +668,7 @@ CVCalendar::BoundaryList CVCalendar::exceptionInDayComponentsDeepening(double da
 
 const CVCalendar::Intervals& CVCalendar::weekDayIntervalsDeepening(qint64 day, bool usedCopyCalendar) const
 {
-    const Intervals* found = &noIntervals();
-    walkChain(true, usedCopyCalendar, [&](const CVCalendar& calendar) {
-        const CVWeekDay* own = calendar.weekDay(day);
-        if (!own)
-            return false;
-        if (!own->isDayWorking())
-            return true;
-        if (own->workingTimes().empty())
-            return false;
-        found = &own->workingTimes();
-        return true;
-    });
-    return *found;
+    return decidingIntervals(usedCopyCalendar, [day](const CVCalendar& calendar) { return calendar.weekDay(day); });
 }
 
 CVCalendar::BoundaryList CVCalendar::weekDayIntrevalComponentsDeepening(qint64 day, bool usedCopyCalendar) const

@@ -164,8 +164,9 @@ private:
     explicit CVCalendar(WorkTimeDocument* document);
 
     static std::unique_ptr<CVCalendar> make(WorkTimeDocument* document);
+    static std::unique_ptr<CVCalendar> makeStandard(WorkTimeDocument* document, const CVCalendar* weekFrom);
     qint64 takeFreshID() const;
-    const CVCalendar* projectCalendar() const;
+    static const CVCalendar* projectCalendarOf(const WorkTimeDocument* document);
     void copyWeekAndExceptionsFrom(const CVCalendar* source);
     void finish();
     bool isEqual(const CVCalendar& other, bool compareTitles) const;
@@ -173,6 +174,11 @@ private:
     void buildExceptionIndex() const;
     template <typename Visit>
     void walkChain(bool includeSelf, bool usedCopyCalendar, Visit visit) const;
+    // The intervals of the first calendar up the chain whose record (given by
+    // recordOf) decides: none when it is off, its intervals when it works with
+    // some; a working record without intervals leaves it to the base.
+    template <typename RecordOf>
+    const Intervals& decidingIntervals(bool usedCopyCalendar, RecordOf recordOf) const;
 
     WorkTimeDocument* m_document = nullptr;
     bool m_isBaseCalendar = true;
