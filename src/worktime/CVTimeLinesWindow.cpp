@@ -128,19 +128,26 @@ bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
             return false;
         grew = true;
     }
-    if (!date)
+    if (!date) {
+        if (grew)
+            letEffortLinesFollow();
         return false;
+    }
     bool inside = true;
     // A date past the growth bound is not chased at all.
     const double reach = MaxGrowthDays * 86400.0;
     if (*date < *firstWorkingMoment()) {
-        inside = *date >= *firstWorkingMoment() - reach
-            && growBackward([&] { return *date >= *firstWorkingMoment(); });
-        grew = true;
+        inside = *date >= *firstWorkingMoment() - reach;
+        if (inside) {
+            inside = growBackward([&] { return *date >= *firstWorkingMoment(); });
+            grew = true;
+        }
     } else if (*date > *lastWorkingMoment()) {
-        inside = *date <= *lastWorkingMoment() + reach
-            && growForward([&] { return *date <= *lastWorkingMoment(); });
-        grew = true;
+        inside = *date <= *lastWorkingMoment() + reach;
+        if (inside) {
+            inside = growForward([&] { return *date <= *lastWorkingMoment(); });
+            grew = true;
+        }
     }
     if (grew)
         letEffortLinesFollow();
