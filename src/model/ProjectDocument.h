@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "WorkTimeDocument.h"
+
+// What the model needs of its document: the project and its settings. The
+// document (storage) implements it; tests and in-memory copies use
+// InMemoryDocument.
+class ProjectDocument : public WorkTimeDocument {
+public:
+    Project* project() const override = 0;
+    ProjectSettings* projectSettings() const override = 0;
+};

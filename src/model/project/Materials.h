@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Color.h"
+#include "ResourcesProtocolGSME.h"
+
+#include <optional>
+#include <set>
+
+// A material resource, costed per unit used.
+class Materials : public ResourcesProtocolGSME {
+public:
+    Materials(ProjectDocument* document, qint64 uniqueID, QString title);
+
+    ProjectDocument* document() const { return m_document; }
+    int resourceKind() const override { return MaterialsKind; }
+    qint64 resourceID() const override { return m_uniqueID; }
+    QString resourceTitle() const override { return m_title; }
+    qint64 uniqueID() const { return m_uniqueID; }
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    double costToUse() const { return m_costToUse; }
+    void setCostToUse(double value) { m_costToUse = value; }
+    double totalCost() const { return m_totalCost; }
+    double totalUses() const { return m_totalUses; }
+
+    const std::set<qint64>& tasks() const override { return m_tasks; }
+    void addTaskWithID(qint64 taskID) override;
+    void removeTaskWithID(qint64 taskID) override;
+    void reloadDatas() override;
+    double costForTask(qint64 taskID) const override;
+    void killSelf() override;
+
+private:
+    ProjectDocument* m_document = nullptr;
+    qint64 m_uniqueID = 0;
+    QString m_title;
+    double m_costToUse = 0.0;
+    std::set<qint64> m_tasks;
+    double m_totalCost = 0.0;
+    double m_totalUses = 0.0;
+};

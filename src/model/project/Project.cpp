@@ -1,0 +1,318 @@
+#include "Project.h"
+
+#include "CVTimeLines.h"
+#include "Group.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "ResourcesProtocolGSME.h"
+#include "Staff.h"
+#include "TaskProtocolMTG.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+// How often one item may pass a change on within one pass: enough for an
+// item reached again after an earlier predecessor moved, and a bound that
+// ends the walk on a loop of links.
+constexpr int MaxVisitsPerPass = 8;
+
+} // namespace
+
+Project::Project(ProjectDocument* document)
+    : m_document(document)
+{
+}
+
+Project::~Project()
+{
+    // Items, links and resources go before the engine they may reach.
+    m_relations.clear();
+    m_tasks.clear();
+    m_resources.clear();
+    m_timeLines.reset();
+}
+
+TaskProtocolMTG* Project::taskFromIDInt(qint64 id) const
+{
+    const auto found = m_tasks.find(id);
+    return found == m_tasks.end() ? nullptr : found->second.get();
+}
+
+std::vector<TaskProtocolMTG*> Project::items() const
+{
+    std::vector<TaskProtocolMTG*> list;
+    list.reserve(m_tasks.size());
+    for (const auto& [id, item] : m_tasks)
+        list.push_back(item.get());
+    return list;
+}
+
+TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
+{
+    const qint64 id = item->uniqueID();
+    TaskProtocolMTG* stored = item.get();
+    m_tasks[id] = std::move(item);
+    return stored;
+}
+
+void Project::removeTask(qint64 id)
+{
+    const auto found = m_tasks.find(id);
+    if (found == m_tasks.end())
+        return;
+    std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
+    m_tasks.erase(found);
+    const qint64 position = removed->curentPosition();
+    for (auto& [otherID, item] : m_tasks) {
+        if (item->curentPosition() >= position)
+            item->curentPosition(item->curentPosition() - 1);
+    }
+    ChangeScope scope(this);
+    removed->killSelf();
+}
+
+Relation* Project::relation(qint64 id) const
+{
+    const auto found = m_relations.find(id);
+    return found == m_relations.end() ? nullptr : found->second.get();
+}
+
+Relation* Project::addRelation(std::unique_ptr<Relation> relation)
+{
+    const qint64 id = relation->uniqueID();
+    Relation* stored = relation.get();
+    m_relations[id] = std::move(relation);
+    return stored;
+}
+
+void Project::removeRelation(qint64 id)
+{
+    m_relations.erase(id);
+}
+
+ResourcesProtocolGSME* Project::resourceFromID(qint64 id) const
+{
+    const auto found = m_resources.find(id);
+    return found == m_resources.end() ? nullptr : found->second.get();
+}
+
+std::vector<ResourcesProtocolGSME*> Project::projectResources() const
+{
+    std::vector<ResourcesProtocolGSME*> list;
+    list.reserve(m_resourceOrder.size());
+    for (qint64 id : m_resourceOrder)
+        list.push_back(m_resources.at(id).get());
+    return list;
+}
+
+ResourcesProtocolGSME* Project::addResource(std::unique_ptr<ResourcesProtocolGSME> resource)
+{
+    const qint64 id = resource->resourceID();
+    ResourcesProtocolGSME* stored = resource.get();
+    if (m_resources.find(id) == m_resources.end())
+        m_resourceOrder.push_back(id);
+    m_resources[id] = std::move(resource);
+    return stored;
+}
+
+CVCalendar* Project::calendaFromID(qint64 id, bool usedCopyCalendar) const
+{
+    return m_calendars.calendaFromID(id, usedCopyCalendar);
+}
+
+QString Project::newCaledarName() const
+{
+    const QString word = QCoreApplication::translate("Project", "Calendar");
+    const qint64 counter = m_calendars.calendarCurID();
+    const std::vector<CVCalendar*> copies = m_calendars.workingCopies();
+    for (qint64 n = 1; n < counter; ++n) {
+        const QString candidate = word + QLatin1Char(' ') + QString::number(n);
+        const bool taken = std::any_of(copies.begin(), copies.end(), [&](const CVCalendar* copy) {
+            return copy->title().value_or(word) == candidate;
+        });
+        if (!taken)
+            return candidate;
+    }
+    return word + QLatin1Char(' ') + QString::number(counter + 1);
+}
+
+WorkTimeStaff* Project::staffFromID(qint64 id) const
+{
+    return dynamic_cast<Staff*>(resourceFromID(id));
+}
+
+std::vector<WorkTimeStaff*> Project::projectStaff() const
+{
+    std::vector<WorkTimeStaff*> list;
+    for (qint64 id : m_resourceOrder) {
+        if (auto* staff = dynamic_cast<Staff*>(m_resources.at(id).get()))
+            list.push_back(staff);
+    }
+    return list;
+}
+
+std::vector<WorkTimeItem*> Project::projectTasks() const
+{
+    std::vector<WorkTimeItem*> list;
+    list.reserve(m_tasks.size());
+    for (const auto& [id, item] : m_tasks)
+        list.push_back(item.get());
+    return list;
+}
+
+void Project::makeTimeLines()
+{
+    m_timeLines = CVTimeLines::initWithNewDocument(m_document);
+}
+
+std::optional<double> Project::minStartDate()
+{
+    return m_direction == 0 ? m_startDate : std::nullopt;
+}
+
+std::optional<double> Project::maxEndDate()
+{
+    return m_direction == 1 ? m_endDate : std::nullopt;
+}
+
+void Project::reloadDates()
+{
+    if (m_direction == 0) {
+        std::optional<double> end;
+        for (const auto& [id, item] : m_tasks) {
+            const std::optional<double> itemEnd = item->endDate();
+            if (itemEnd && (!end || *itemEnd > *end))
+                end = itemEnd;
+        }
+        // Without items the plan ends where it starts.
+        m_endDate = end ? end : m_startDate;
+    } else if (m_direction == 1) {
+        std::optional<double> start;
+        for (const auto& [id, item] : m_tasks) {
+            const std::optional<double> itemStart = item->startDate();
+            if (itemStart && (!start || *itemStart < *start))
+                start = itemStart;
+        }
+        m_startDate = start ? start : m_endDate;
+    }
+}
+
+void Project::calculatingCriticalPath(bool afterStructureChange)
+{
+    Q_UNUSED(afterStructureChange);
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
+        return;
+    // The forward and backward passes belong to the critical path; without
+    // them there is nothing to compute yet.
+}
+
+Project::ChangeScope::ChangeScope(Project* project)
+    : m_project(project)
+{
+    if (m_project && m_project->m_scopeDepth++ == 0 && !m_project->m_draining)
+        m_project->m_passVisits.clear();
+}
+
+Project::ChangeScope::~ChangeScope()
+{
+    if (m_project && --m_project->m_scopeDepth == 0)
+        m_project->flush();
+}
+
+void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
+{
+    if (newPass && !m_draining)
+        m_passVisits.clear();
+    int& visits = m_passVisits[item.uniqueID()];
+    if (visits >= MaxVisitsPerPass)
+        return;
+    ++visits;
+    m_propagation.push_back(item.uniqueID());
+    if (m_draining)
+        return;
+    // A work list rather than recursion: a chain of any length is walked
+    // without deepening the stack.
+    ChangeScope scope(this);
+    m_draining = true;
+    for (std::size_t next = 0; next < m_propagation.size(); ++next) {
+        if (TaskProtocolMTG* walked = taskFromIDInt(m_propagation[next]))
+            walked->refreshRelationsForDirection();
+    }
+    m_propagation.clear();
+    m_draining = false;
+}
+
+void Project::requestReloadDates(qint64 fatherID)
+{
+    auto* group = fatherID >= 0 ? dynamic_cast<Group*>(taskFromIDInt(fatherID)) : nullptr;
+    if (m_scopeDepth == 0) {
+        if (group)
+            group->reloadDates();
+        else
+            reloadDates();
+        return;
+    }
+    if (group)
+        m_dirtyFathers.insert(fatherID);
+    else
+        m_projectDirty = true;
+}
+
+void Project::requestResourceReload(qint64 resourceID)
+{
+    if (m_scopeDepth == 0) {
+        if (ResourcesProtocolGSME* resource = resourceFromID(resourceID))
+            resource->reloadDatas();
+        return;
+    }
+    m_dirtyResources.insert(resourceID);
+}
+
+void Project::flush()
+{
+    // Requests made while flushing are collected and handled by this loop.
+    ++m_scopeDepth;
+    const auto depthOf = [this](qint64 id) {
+        int depth = 0;
+        for (TaskProtocolMTG* item = taskFromIDInt(id); item && item->father() >= 0 && depth < 10000;
+             item = taskFromIDInt(item->father()))
+            ++depth;
+        return depth;
+    };
+    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty()) {
+        if (!m_dirtyFathers.empty()) {
+            // Deepest groups first: their parents then roll up once.
+            qint64 deepest = *m_dirtyFathers.begin();
+            int deepestDepth = -1;
+            for (qint64 id : m_dirtyFathers) {
+                const int depth = depthOf(id);
+                if (depth > deepestDepth) {
+                    deepest = id;
+                    deepestDepth = depth;
+                }
+            }
+            m_dirtyFathers.erase(deepest);
+            if (auto* group = dynamic_cast<Group*>(taskFromIDInt(deepest)))
+                group->reloadDates();
+            continue;
+        }
+        if (m_projectDirty) {
+            m_projectDirty = false;
+            reloadDates();
+            continue;
+        }
+        const std::set<qint64> resources = std::move(m_dirtyResources);
+        m_dirtyResources.clear();
+        for (qint64 id : resources) {
+            if (ResourcesProtocolGSME* resource = resourceFromID(id))
+                resource->reloadDatas();
+        }
+    }
+    --m_scopeDepth;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "CalendarStore.h"
+#include "FatherProtocol.h"
+#include "SafeObservable.h"
+#include "WorkTimeProject.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+class CVTimeLines;
+class ProjectDocument;
+class Relation;
+class ResourcesProtocolGSME;
+class Staff;
+class TaskProtocolMTG;
+
+// The plan of one document: it owns the items, links, resources and
+// calendars by id, the id counters, the scheduling direction and dates, and
+// the working-time engine, and it runs the passes that carry a change along
+// the links.
+class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
+public:
+    explicit Project(ProjectDocument* document);
+    ~Project() override;
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+
+    ProjectDocument* document() const { return m_document; }
+
+    // --- Items.
+    TaskProtocolMTG* taskFromIDInt(qint64 id) const;
+    std::vector<TaskProtocolMTG*> items() const;
+    int taskCount() const { return static_cast<int>(m_tasks.size()); }
+    // Stores the item under its id (replacing one with the same id).
+    TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
+    // Takes the item out of the stores, closes the gap in the rows and unties
+    // it from the model.
+    void removeTask(qint64 id);
+    qint64 taskCurID() const { return m_taskCurID; }
+    void setTaskCurID(qint64 value) { m_taskCurID = value; }
+
+    // --- Links.
+    Relation* relation(qint64 id) const;
+    Relation* addRelation(std::unique_ptr<Relation> relation);
+    void removeRelation(qint64 id);
+    qint64 relationCurID() const { return m_relationCurID; }
+    void setRelationCurID(qint64 value) { m_relationCurID = value; }
+
+    // --- Resources and conflict records.
+    ResourcesProtocolGSME* resourceFromID(qint64 id) const;
+    std::vector<ResourcesProtocolGSME*> projectResources() const;
+    ResourcesProtocolGSME* addResource(std::unique_ptr<ResourcesProtocolGSME> resource);
+    qint64 resourceCurID() const { return m_resourceCurID; }
+    void setResourceCurID(qint64 value) { m_resourceCurID = value; }
+    const std::set<qint64>& conflictes() const { return m_conflicts; }
+    void addConflict(qint64 id) { m_conflicts.insert(id); }
+    void removeConflict(qint64 id) { m_conflicts.erase(id); }
+
+    // --- Calendars.
+    CalendarStore& calendarStore() { return m_calendars; }
+    const CalendarStore& calendarStore() const { return m_calendars; }
+    CVCalendar* calendaFromID(qint64 id, bool usedCopyCalendar) const override;
+    std::vector<CVCalendar*> calendars() const override { return m_calendars.calendars(); }
+    std::optional<qint64> calendarUID() const override { return m_calendars.calendarUID(); }
+    qint64 calendarCurID() const override { return m_calendars.calendarCurID(); }
+    void setCalendarCurID(qint64 value) override { m_calendars.setCalendarCurID(value); }
+    QString newCaledarName() const override;
+
+    // --- The engine's view of the project.
+    WorkTimeStaff* staffFromID(qint64 id) const override;
+    std::vector<WorkTimeStaff*> projectStaff() const override;
+    std::vector<WorkTimeItem*> projectTasks() const override;
+    CVTimeLines* timeLines() const { return m_timeLines.get(); }
+    // Builds the engine over the calendars and items as they are now.
+    void makeTimeLines();
+
+    // --- Schedule: 0 forward from the start, 1 backward from the end.
+    qint64 direction() const { return m_direction; }
+    void setDirection(qint64 value) { m_direction = value; }
+    std::optional<double> startDate() const override { return m_startDate; }
+    void setStartDate(std::optional<double> value) { m_startDate = value; }
+    std::optional<double> endDate() const override { return m_endDate; }
+    void setEndDate(std::optional<double> value) { m_endDate = value; }
+    bool isProject() const override { return true; }
+    // Forward: the project start; backward: none.
+    std::optional<double> minStartDate() override;
+    // Backward: the project end; forward: none.
+    std::optional<double> maxEndDate() override;
+    // Forward: the end follows the items; backward: the start does.
+    void reloadDates() override;
+
+    // --- Edit support.
+    qint64 lastTaskEditedID() const { return m_lastTaskEditedID; }
+    void setLastTaskEditedID(qint64 id) { m_lastTaskEditedID = id; }
+    bool blockOperation() const { return m_blockOperation; }
+    void setBlockOperation(bool value) { m_blockOperation = value; }
+    bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }
+    void setBlockCalculatingCriticalPath(bool value) { m_blockCalculatingCriticalPath = value; }
+    void calculatingCriticalPath(bool afterStructureChange);
+
+    // --- Passes. A change runs as one pass: items re-dated along links are
+    // visited from a work list, and the parents' roll-ups and the resources'
+    // reloads that the change asks for run once each when the outermost
+    // change ends.
+    class ChangeScope {
+    public:
+        explicit ChangeScope(Project* project);
+        ~ChangeScope();
+        ChangeScope(const ChangeScope&) = delete;
+        ChangeScope& operator=(const ChangeScope&) = delete;
+
+    private:
+        Project* m_project;
+    };
+    // Carries the item's change along its links; an item passes a change on
+    // again only when it changed again, a few times at most, which also ends
+    // the walk on a loop of links.
+    void refreshRelations(TaskProtocolMTG& item, bool newPass);
+    // The parent (a group id, or -1 for the project) re-dates itself.
+    void requestReloadDates(qint64 fatherID);
+    // The resource recomputes its load and totals.
+    void requestResourceReload(qint64 resourceID);
+    bool isInPass() const { return m_scopeDepth > 0; }
+
+private:
+    void flush();
+
+    ProjectDocument* m_document = nullptr;
+    std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;
+    std::unordered_map<qint64, std::unique_ptr<Relation>> m_relations;
+    std::unordered_map<qint64, std::unique_ptr<ResourcesProtocolGSME>> m_resources;
+    std::vector<qint64> m_resourceOrder;
+    std::set<qint64> m_conflicts;
+    CalendarStore m_calendars;
+    std::unique_ptr<CVTimeLines> m_timeLines;
+    qint64 m_taskCurID = 0;
+    qint64 m_relationCurID = 0;
+    qint64 m_resourceCurID = 0;
+    qint64 m_direction = 0;
+    std::optional<double> m_startDate;
+    std::optional<double> m_endDate;
+    qint64 m_lastTaskEditedID = -1;
+    bool m_blockOperation = false;
+    bool m_blockCalculatingCriticalPath = false;
+
+    int m_scopeDepth = 0;
+    bool m_draining = false;
+    std::vector<qint64> m_propagation;
+    std::unordered_map<qint64, int> m_passVisits;
+    std::set<qint64> m_dirtyFathers;
+    bool m_projectDirty = false;
+    std::set<qint64> m_dirtyResources;
+};

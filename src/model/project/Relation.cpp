@@ -1,0 +1,306 @@
+#include "Relation.h"
+
+#include "CVTimeLines.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "TaskProtocolMTG.h"
+
+#include <set>
+
+Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
+                   double connectionTimeBuffer)
+    : m_document(document)
+    , m_uniqueID(uniqueID)
+    , m_from(from)
+    , m_to(to)
+    , m_typeOfRelation(typeOfRelation)
+    , m_connectionTimeBuffer(connectionTimeBuffer)
+{
+}
+
+QString Relation::stringKey() const
+{
+    return QStringLiteral("%1-%2|%3").arg(m_from).arg(m_to).arg(m_typeOfRelation);
+}
+
+Project* Relation::project() const
+{
+    return m_document ? m_document->project() : nullptr;
+}
+
+TaskProtocolMTG* Relation::predecessor() const
+{
+    Project* owner = project();
+    return owner ? owner->taskFromIDInt(m_from) : nullptr;
+}
+
+TaskProtocolMTG* Relation::successor() const
+{
+    Project* owner = project();
+    return owner ? owner->taskFromIDInt(m_to) : nullptr;
+}
+
+std::optional<double> Relation::add(TaskProtocolMTG* item, double amount, std::optional<double> date, bool searchStart,
+                                    bool validIsStart) const
+{
+    Project* owner = project();
+    if (!date || !owner || !owner->timeLines())
+        return std::nullopt;
+    return owner->timeLines()->addWorkTimeIntervalDuration(item, amount, *date, searchStart, validIsStart).resultDate;
+}
+
+std::optional<double> Relation::minus(TaskProtocolMTG* item, double amount, std::optional<double> date,
+                                      bool searchStart, bool validIsStart) const
+{
+    Project* owner = project();
+    if (!date || !owner || !owner->timeLines())
+        return std::nullopt;
+    return owner->timeLines()->minusWorkTimeIntervalDuration(item, amount, *date, searchStart, validIsStart).resultDate;
+}
+
+void Relation::checkDates()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : owner->direction() == 1 ? predecessor() : nullptr;
+    if (dependent)
+        dependent->enumerateStartDate();
+}
+
+std::optional<double> Relation::calculateToTaskStartDate()
+{
+    Project* owner = project();
+    if (!owner || owner->direction() != 0) {
+        TaskProtocolMTG* to = successor();
+        return to ? to->startDate() : std::nullopt;
+    }
+    switch (m_typeOfRelation) {
+    case FS:
+        return toTaskStarDateFS();
+    case SS:
+        return toTaskStarDateSS();
+    case SF:
+        return toTaskStarDateSF();
+    default:
+        return toTaskStarDateFF();
+    }
+}
+
+std::optional<double> Relation::calculateToTaskEndDate()
+{
+    TaskProtocolMTG* to = successor();
+    if (!to)
+        return std::nullopt;
+    return add(to, to->duration(), calculateToTaskStartDate(), false, true);
+}
+
+std::optional<double> Relation::calculateFromTaskStartDate()
+{
+    Project* owner = project();
+    if (!owner || owner->direction() != 1) {
+        TaskProtocolMTG* from = predecessor();
+        return from ? from->startDate() : std::nullopt;
+    }
+    switch (m_typeOfRelation) {
+    case FS:
+        return fromTaskStarDateFS();
+    case SS:
+        return fromTaskStarDateSS();
+    case SF:
+        return fromTaskStarDateSF();
+    default:
+        return fromTaskStarDateFF();
+    }
+}
+
+std::optional<double> Relation::calculateFromTaskEndDate()
+{
+    Project* owner = project();
+    if (!owner || owner->direction() != 1) {
+        TaskProtocolMTG* from = predecessor();
+        return from ? from->endDate() : std::nullopt;
+    }
+    switch (m_typeOfRelation) {
+    case FS:
+        return fromTaskEndDateFS();
+    case SS:
+        return fromTaskEndDateSS();
+    case SF:
+        return fromTaskEndDateSF();
+    default:
+        return fromTaskEndDateFF();
+    }
+}
+
+std::optional<double> Relation::toTaskStarDateFS()
+{
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    if (lag < 0) {
+        const std::optional<double> back = minus(p, -lag, p->endDate(), false, true);
+        if (back && q)
+            return add(q, 0, back, true, true);
+        return p->endDate() ? add(q, lag, p->endDate(), true, false) : std::nullopt;
+    }
+    return p->endDate() ? add(q, lag, p->endDate(), true, false) : std::nullopt;
+}
+
+std::optional<double> Relation::toTaskStarDateSS()
+{
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    if (lag < 0)
+        return add(q, 0, minus(p, -lag, p->startDate(), true, true), true, true);
+    return add(q, lag, p->startDate(), true, true);
+}
+
+std::optional<double> Relation::toTaskStarDateFF()
+{
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p || !q)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    std::optional<double> end;
+    if (lag < 0)
+        end = add(q, 0, minus(p, -lag, p->endDate(), true, true), false, false);
+    else
+        end = p->endDate() ? add(q, lag, p->endDate(), false, false) : std::nullopt;
+    if (!end)
+        return std::nullopt;
+    return minus(q, q->durationFromDate(*end, false), end, true, false);
+}
+
+std::optional<double> Relation::toTaskStarDateSF()
+{
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p || !q)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    const std::optional<double> end = lag < 0 ? add(q, 0, minus(p, -lag, p->startDate(), true, true), false, true)
+                                              : add(q, lag, p->startDate(), true, true);
+    if (!end)
+        return std::nullopt;
+    return minus(q, q->durationFromDate(*end, true), end, true, true);
+}
+
+// Backward rules: every step counts on the predecessor's working time; a
+// lag above 0 goes back by it, a lag of 0 or below goes forward.
+
+std::optional<double> Relation::fromTaskEndDateFinish(std::optional<double> successorDate)
+{
+    TaskProtocolMTG* p = predecessor();
+    if (!p)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    const std::optional<double> placed = minus(p, 0, successorDate, false, false);
+    return lag > 0 ? minus(p, lag, placed, false, true) : add(p, -lag, placed, false, true);
+}
+
+std::optional<double> Relation::fromTaskStartDateFinish(std::optional<double> successorDate, bool endFlag)
+{
+    TaskProtocolMTG* p = predecessor();
+    if (!p)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    const std::optional<double> placed = minus(p, 0, successorDate, false, false);
+    const std::optional<double> end = lag > 0 ? minus(p, lag, placed, false, endFlag) : add(p, -lag, placed, false, false);
+    if (!end)
+        return std::nullopt;
+    return minus(p, p->durationFromDate(*end, false), end, true, false);
+}
+
+std::optional<double> Relation::fromTaskStartDateStart(std::optional<double> successorDate)
+{
+    TaskProtocolMTG* p = predecessor();
+    if (!p)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    const std::optional<double> placed = minus(p, 0, successorDate, true, true);
+    return lag > 0 ? minus(p, lag, placed, true, true) : add(p, -lag, placed, true, true);
+}
+
+std::optional<double> Relation::fromTaskEndDateStart(std::optional<double> successorDate)
+{
+    TaskProtocolMTG* p = predecessor();
+    if (!p)
+        return std::nullopt;
+    const std::optional<double> start = fromTaskStartDateStart(successorDate);
+    if (!start)
+        return std::nullopt;
+    return add(p, p->durationFromDate(*start, true), start, false, true);
+}
+
+std::optional<double> Relation::fromTaskStarDateFS()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskStartDateFinish(q->startDate(), true) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskStarDateFF()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskStartDateFinish(q->endDate(), false) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskStarDateSS()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskStartDateStart(q->startDate()) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskStarDateSF()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskStartDateStart(q->endDate()) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskEndDateFS()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskEndDateFinish(q->startDate()) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskEndDateFF()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskEndDateFinish(q->endDate()) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskEndDateSS()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskEndDateStart(q->startDate()) : std::nullopt;
+}
+
+std::optional<double> Relation::fromTaskEndDateSF()
+{
+    TaskProtocolMTG* q = successor();
+    return q ? fromTaskEndDateStart(q->endDate()) : std::nullopt;
+}
+
+void Relation::killSelf()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const qint64 id = m_uniqueID;
+    for (qint64 end : {m_from, m_to}) {
+        if (TaskProtocolMTG* item = owner->taskFromIDInt(end))
+            item->removeRelationAnnounced(id);
+    }
+    TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : predecessor();
+    const qint64 dependentID = dependent ? dependent->uniqueID() : -1;
+    owner->removeRelation(id); // this link is gone from here on
+    if (TaskProtocolMTG* item = owner->taskFromIDInt(dependentID))
+        item->enumerateStartDate();
+    owner->calculatingCriticalPath(true);
+}

@@ -1,0 +1,416 @@
+#include "Task.h"
+
+#include "AppColors.h"
+#include "CVTimeLineDay.h"
+#include "CVTimeLines.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "ResourcesProtocolGSME.h"
+
+#include <cmath>
+
+Task::Task(ProjectDocument* document)
+    : m_document(document)
+{
+}
+
+Task::~Task() = default;
+
+Project* Task::project() const
+{
+    return m_document ? m_document->project() : nullptr;
+}
+
+ProjectSettings* Task::projectSettings() const
+{
+    return m_document ? m_document->projectSettings() : nullptr;
+}
+
+CVTimeLines* Task::timeLines() const
+{
+    Project* owner = project();
+    return owner ? owner->timeLines() : nullptr;
+}
+
+qint64 Task::projectDirection() const
+{
+    Project* owner = project();
+    return owner ? owner->direction() : 0;
+}
+
+void Task::post(const QString& name) const
+{
+    NotificationCenter::defaultCenter().post(name, m_uniqueID, m_document);
+}
+
+void Task::postChangeTask(int reloadConnection) const
+{
+    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
+                                             {{Notifications::ReloadConnection, reloadConnection}});
+}
+
+void Task::recordUndo()
+{
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(m_uniqueID);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+std::unique_ptr<Task> Task::initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
+                                                     ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    task->m_title = title;
+    const ProjectSettings* settings = task->projectSettings();
+    task->m_duration = task->m_effort = settings ? settings->oneWorkingDay() : 28800.0;
+    Project* owner = task->project();
+    if (owner) {
+        task->m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(task->m_uniqueID + 1);
+        const qint64 count = owner->taskCount();
+        task->m_curentPosition = (andPosition < 0 || andPosition > count) ? count : andPosition;
+    }
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
+    task->m_startDate = task->defaultStartDate(father);
+    if (CVTimeLines* lines = task->timeLines(); lines && task->m_startDate)
+        task->m_endDate = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true).resultDate;
+    const AppColors& palette = AppColors::shared();
+    task->m_color = palette.defaultTaskColor();
+    task->m_borderColor = palette.defaultTaskBorderColor();
+    task->m_compliteColor = palette.defaultTaskCompliteColor();
+    return task;
+}
+
+std::unique_ptr<Task> Task::initWithDocument(ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    const ProjectSettings* settings = task->projectSettings();
+    task->m_duration = task->m_effort = settings ? settings->oneWorkingDay() : 28800.0;
+    task->m_uniqueID = -1;
+    task->m_curentPosition = -1;
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
+    task->m_startDate = task->defaultStartDate(-1);
+    if (CVTimeLines* lines = task->timeLines(); lines && task->m_startDate)
+        task->m_endDate = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true).resultDate;
+    const AppColors& palette = AppColors::shared();
+    task->m_color = palette.defaultTaskColor();
+    task->m_borderColor = palette.defaultTaskBorderColor();
+    task->m_compliteColor = palette.defaultTaskCompliteColor();
+    return task;
+}
+
+std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    task->m_startDate = factory.startDate;
+    task->m_title = factory.title;
+    task->m_conflictes = factory.conflictes;
+    task->m_notes = factory.notes;
+    // Ids and positions keep their full 64 bits.
+    task->m_uniqueID = factory.uniqueID;
+    task->m_curentPosition = factory.curentPosition;
+    task->m_taskCost = factory.taskCost;
+    task->m_father = factory.father;
+    task->m_priority = factory.priority;
+    task->m_resourcesCost = factory.resourcesCost;
+    Project* owner = task->project();
+    const std::size_t pairs = std::min(factory.resourcesKeys.size(), factory.resourcesValues.size());
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const qint64 id = factory.resourcesKeys[i];
+        if (owner && owner->resourceFromID(id))
+            task->m_resources[id] = factory.resourcesValues[i];
+    }
+    task->sortedResources();
+    task->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    task->m_isStartDateConstant = factory.isStartDateConstant;
+    task->m_endDate = factory.endDate;
+    task->m_duration = factory.duration;
+    task->m_effort = factory.effort;
+    task->m_effortDone = factory.effortDone;
+    task->m_isEndDateConstant = factory.isEndDateConstant;
+    task->m_fixedTaskType = factory.fixedTaskType;
+    task->m_constraintType = factory.constraintType;
+    task->m_constraintDate = factory.constraintDate;
+    task->m_color = factory.color;
+    task->m_direction = factory.direction;
+    // The stored completion comes back as stored, fraction included.
+    task->m_complited = static_cast<float>(factory.comlited);
+    task->m_WBSString = factory.WBSString.value_or(QString());
+    task->m_borderColor = factory.borderColor;
+    task->m_compliteColor = factory.compliteColor;
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
+    return task;
+}
+
+std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    task->m_title = source.m_title;
+    task->m_notes = source.m_notes;
+    task->m_startDate = source.m_startDate;
+    task->m_endDate = source.m_endDate;
+    task->m_duration = source.m_duration;
+    task->m_effort = source.m_effort;
+    task->m_effortDone = source.m_effortDone;
+    Project* owner = task->project();
+    if (owner) {
+        task->m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(task->m_uniqueID + 1);
+        task->m_curentPosition = owner->taskCount();
+    }
+    task->m_taskCost = source.m_taskCost;
+    task->m_resourcesCost = source.m_resourcesCost;
+    task->m_priority = source.m_priority;
+    task->m_outlineLevel = source.m_outlineLevel;
+    task->m_isStartDateConstant = source.m_isStartDateConstant;
+    task->m_isEndDateConstant = source.m_isEndDateConstant;
+    task->m_fixedTaskType = source.m_fixedTaskType;
+    task->m_constraintType = source.m_constraintType;
+    task->m_constraintDate = source.m_constraintDate;
+    task->m_direction = source.m_direction;
+    task->m_father = -1;
+    task->m_complited = source.complited();
+    task->m_color = source.m_color;
+    task->m_borderColor = source.m_borderColor;
+    task->m_compliteColor = source.m_compliteColor;
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
+    // The same assignments with the same amounts; they re-date the duplicate.
+    for (const auto& [id, amount] : source.m_resources) {
+        task->addResourceWithID(id);
+        task->setAssigment(amount, id);
+    }
+    return task;
+}
+
+std::unique_ptr<Task> Task::copy() const
+{
+    return initFromTask(*this, m_document);
+}
+
+namespace {
+
+// The part common to a task made from a milestone or a group.
+template <typename Source>
+void takeOver(Task& task, Source& source)
+{
+    task.setNotes(source.notes());
+    task.setUniqueID(source.uniqueID());
+    task.curentPosition(source.curentPosition());
+    task.priority(source.priority());
+    task.setOutlineLevel(source.outlineLevel());
+    task.isStartDateConstant(source.isStartDateConstant());
+    task.setConstraintType(source.constraintType());
+    task.setConstraintDate(source.constraintDate());
+    task.direction(source.direction());
+    task.conflictes() = source.conflictes();
+    task.relations() = source.relations();
+}
+
+} // namespace
+
+std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    takeOver(*task, source);
+    task->m_title = source.title();
+    task->m_taskCost = source.taskCost();
+    task->m_father = source.father();
+    task->m_fixedTaskType = source.fixedTaskType();
+    task->m_color = source.color();
+    task->m_borderColor = source.borderColor();
+    task->m_compliteColor = source.compliteColor();
+    task->m_WBSString = source.WBSString();
+    task->m_resources = source.resources();
+    task->sortedResources();
+    const ProjectSettings* settings = task->projectSettings();
+    task->m_effort = task->m_duration = settings ? settings->oneWorkingDay() : 28800.0;
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
+    CVTimeLines* lines = task->timeLines();
+    if (lines && task->projectDirection() == 0 && source.startDate()) {
+        task->m_startDate = source.startDate();
+        const LineResult r = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true);
+        task->m_duration = r.duration;
+        task->m_endDate = r.resultDate;
+    } else if (lines && source.endDate()) {
+        task->m_endDate = source.endDate();
+        const LineResult r = lines->minusWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_endDate, true, false);
+        task->m_duration = r.duration;
+        task->m_startDate = r.resultDate;
+    }
+    task->m_complited = source.complited();
+    task->m_effortDone = task->m_complited / 100.0 * task->m_effort;
+    task->recalculateResourcesCost();
+    return task;
+}
+
+std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* document)
+{
+    auto task = std::unique_ptr<Task>(new Task(document));
+    takeOver(*task, source);
+    task->m_title = source.title();
+    task->m_father = source.father();
+    task->m_fixedTaskType = source.fixedTaskType();
+    task->m_color = source.color();
+    task->m_borderColor = source.borderColor();
+    task->m_compliteColor = source.compliteColor();
+    task->m_WBSString = source.WBSString();
+    task->m_isEndDateConstant = source.isEndDateConstant();
+    task->m_resources = source.resources();
+    task->sortedResources();
+    if (Project* owner = task->project()) {
+        for (const auto& [id, amount] : task->m_resources) {
+            Q_UNUSED(amount);
+            owner->requestResourceReload(id);
+        }
+    }
+    const ProjectSettings* settings = task->projectSettings();
+    task->m_effort = task->m_duration = settings ? settings->oneWorkingDay() : 28800.0;
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
+    CVTimeLines* lines = task->timeLines();
+    if (lines && task->projectDirection() == 0 && source.startDate()) {
+        task->m_startDate = source.startDate();
+        const LineResult r = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true);
+        task->m_duration = r.duration;
+        task->m_endDate = r.resultDate;
+    } else if (lines && source.endDate()) {
+        task->m_endDate = source.endDate();
+        const LineResult r = lines->minusWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_endDate, true, false);
+        task->m_duration = r.duration;
+        task->m_startDate = r.resultDate;
+    }
+    task->m_complited = source.complited();
+    task->m_effortDone = task->m_complited / 100.0 * task->m_effort;
+    task->recalculateResourcesCost();
+    return task;
+}
+
+std::unique_ptr<Task> Task::toTaskFrom(TaskProtocolMTG* item, ProjectDocument* document)
+{
+    if (auto* milestone = dynamic_cast<MileStone*>(item))
+        return initFromMileStone(*milestone, document);
+    if (auto* group = dynamic_cast<Group*>(item))
+        return group->allChildrens().empty() ? initFromGroup(*group, document) : nullptr;
+    // A task has nothing to change; an unknown kind has nothing to take over.
+    return nullptr;
+}
+
+void Task::killSelf()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    Project::ChangeScope scope(owner);
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        if (Relation* link = owner->relation(id))
+            link->killSelf();
+    }
+    for (qint64 id : std::vector<qint64>(m_conflictes))
+        owner->removeConflict(id);
+    if (m_father >= 0) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+            parent->removeChild(m_uniqueID);
+    }
+    std::vector<qint64> assigned;
+    for (const auto& [id, amount] : m_resources)
+        assigned.push_back(id);
+    for (qint64 id : assigned)
+        removeResourceWithIDKillTask(id);
+    if (owner->taskFromIDInt(m_uniqueID) == this)
+        owner->removeTask(m_uniqueID);
+}
+
+FatherProtocol* Task::fatherObject(qint64 id) const
+{
+    Project* owner = project();
+    if (!owner)
+        return nullptr;
+    if (auto* group = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        return group;
+    return owner;
+}
+
+bool Task::hasToMeRelations() const
+{
+    Project* owner = project();
+    if (!owner)
+        return false;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (link && link->to() == m_uniqueID)
+            return true;
+    }
+    return false;
+}
+
+std::set<qint64> Task::fromToStartRelations() const
+{
+    std::set<qint64> links;
+    Project* owner = project();
+    if (!owner)
+        return links;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::SS || (type == Relation::SF && link->from() == m_uniqueID)
+            || (type == Relation::FS && link->to() == m_uniqueID))
+            links.insert(id);
+    }
+    return links;
+}
+
+std::set<qint64> Task::fromToEndRelations() const
+{
+    std::set<qint64> links;
+    Project* owner = project();
+    if (!owner)
+        return links;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::FF || (type == Relation::SF && link->to() == m_uniqueID)
+            || (type == Relation::FS && link->from() == m_uniqueID))
+            links.insert(id);
+    }
+    return links;
+}
+
+QVariant Task::valueForKey(const QString& key) const
+{
+    const auto date = [](const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); };
+    if (key == QLatin1String("startDate"))
+        return date(m_startDate);
+    if (key == QLatin1String("endDate"))
+        return date(m_endDate);
+    if (key == QLatin1String("duration"))
+        return m_duration;
+    if (key == QLatin1String("effort"))
+        return m_effort;
+    if (key == QLatin1String("effortDone"))
+        return m_effortDone;
+    if (key == QLatin1String("complited"))
+        return m_complited;
+    if (key == QLatin1String("taskCost"))
+        return m_taskCost;
+    if (key == QLatin1String("resourcesCost"))
+        return m_resourcesCost;
+    if (key == QLatin1String("title"))
+        return m_title;
+    if (key == QLatin1String("father"))
+        return m_father;
+    if (key == QLatin1String("fixedTaskType"))
+        return m_fixedTaskType;
+    if (key == QLatin1String("WBSString"))
+        return m_WBSString;
+    return QVariant();
+}

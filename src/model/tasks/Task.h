@@ -1,0 +1,309 @@
+#pragma once
+
+#include "TaskArchiveData.h"
+#include "TaskProtocolMTG.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class CVTimeLines;
+class FatherProtocol;
+class Group;
+class MileStone;
+class Project;
+class ProjectSettings;
+class Relation;
+struct LineResult;
+
+// The plain (leaf) schedule item. Its dates follow from a start or end and
+// a duration or effort over its people's working time, by the project's
+// direction and the task's type (0 fixed effort: the effort stays and the
+// duration follows; 1 fixed duration: the duration stays and the effort
+// follows). It keeps within its parent's and links' bounds, passes its
+// changes on along its links, records undo and announces every change.
+class Task : public TaskProtocolMTG {
+public:
+    static constexpr double MinDuration = 60.0;
+    static constexpr double MaxDuration = 72000000.0;
+    static constexpr double MaxTaskCost = 999999999.99;
+
+    // --- Coming into being.
+    static std::unique_ptr<Task> initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
+                                                          ProjectDocument* document);
+    // A blank task: id -1, in no store.
+    static std::unique_ptr<Task> initWithDocument(ProjectDocument* document);
+    static std::unique_ptr<Task> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
+    // A duplicate with a new id, no links and no parent.
+    static std::unique_ptr<Task> initFromTask(const Task& source, ProjectDocument* document);
+    // A task in the place of a milestone or an empty group, with its id.
+    static std::unique_ptr<Task> initFromMileStone(MileStone& source, ProjectDocument* document);
+    static std::unique_ptr<Task> initFromGroup(Group& source, ProjectDocument* document);
+    // Nothing for a task, a group with children or an unknown kind.
+    static std::unique_ptr<Task> toTaskFrom(TaskProtocolMTG* item, ProjectDocument* document);
+    std::unique_ptr<Task> copy() const;
+    ~Task() override;
+
+    int kind() const override { return TaskKind; }
+    ProjectDocument* document() const override { return m_document; }
+    void setDocument(ProjectDocument* document) override { m_document = document; }
+    Project* project() const;
+    ProjectSettings* projectSettings() const;
+
+    // --- Plain accessors.
+    qint64 uniqueID() const override { return m_uniqueID; }
+    void setUniqueID(qint64 id) override { m_uniqueID = id; }
+    qint64 curentPosition() const override { return m_curentPosition; }
+    void curentPosition(qint64 position) override { m_curentPosition = position; }
+    qint64 priority() const { return m_priority; }
+    void priority(qint64 value) { m_priority = value; }
+    bool isStartDateConstant() const override { return m_isStartDateConstant; }
+    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    bool isEndDateConstant() const { return m_isEndDateConstant; }
+    void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
+    qint64 direction() const { return m_direction; }
+    void direction(qint64 value) override { m_direction = value; }
+    const QString& title() const override { return m_title; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
+    std::vector<qint64>& conflictes() { return m_conflictes; }
+    std::set<qint64>& relations() override { return m_relations; }
+    const std::set<qint64>& relations() const { return m_relations; }
+    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
+    std::map<qint64, double> resources() const override { return m_resources; }
+    const std::map<qint64, double>& assignments() const { return m_resources; }
+    const std::vector<qint64>& orderResources() const { return m_orderResources; }
+    std::optional<QString> effortLineID() const override { return m_effortLineID; }
+    void setEffortLineID(const QString& key) { m_effortLineID = key; }
+    qint64 father() const override { return m_father; }
+    const QString& WBSString() const override { return m_WBSString; }
+    qint64 outlineLevel() const { return m_outlineLevel; }
+    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
+    qint64 constraintType() const { return m_constraintType; }
+    void setConstraintType(qint64 value) { m_constraintType = value; }
+    std::optional<double> constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
+    double resourcesCost() const override { return m_resourcesCost; }
+    quint64 fixedTaskType() const { return m_fixedTaskType; }
+
+    std::optional<double> startDate() const override { return m_startDate; }
+    std::optional<double> endDate() const override { return m_endDate; }
+    double duration() const override { return m_duration; }
+    double effort() const override { return m_effort; }
+    double effortDone() const { return m_effortDone; }
+    double taskCost() const override { return m_taskCost; }
+    // Completion derived from the done effort (0 for an effort of 0).
+    float complited() const override;
+
+    // --- Deletion and neighbours.
+    void killSelf() override;
+    // The group stored under the id, or the project.
+    FatherProtocol* fatherObject(qint64 id) const;
+    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
+    bool hasToMeRelations() const;
+    std::set<qint64> fromToStartRelations() const;
+    std::set<qint64> fromToEndRelations() const;
+
+    // --- Scheduling. The edit setters of dates leave undo to their callers.
+    void startDate(double date);
+    void endDate(double date);
+    void setStartDateForDirectionForward(double date);
+    void setStartDateForDirectionBackward(double date);
+    void setEndDateForDirectionForward(double date);
+    void setEndDateForDirectionBackward(double date);
+    void duration(double seconds);
+    void setDurationWhenNoStaffs(double seconds);
+    void setDurationWhenAreStaffs(double seconds);
+    void setDurationWithNumber(double seconds);
+    void effort(double seconds);
+    void setEffortWhenNoStaffs(double seconds);
+    void setEffortWhenAreStaffs(double seconds);
+    void setEffortWithNumber(double seconds);
+    void complited(float percent);
+    void addEffort(double seconds);
+    void addDuration(double seconds);
+    void minusEffort(double seconds);
+    void minusDuration(double seconds);
+    void addCompletion(qint64 percent);
+    void minusCompletion(qint64 percent);
+    void addTaskCost(double amount);
+    void minusTaskCost(double amount);
+    void addRelationWithID(qint64 linkID);
+    void removeRelationWithID(qint64 linkID);
+
+    // --- Assignments.
+    void addResourceWithID(qint64 resourceID);
+    void addMaterialResourceWithID(qint64 resourceID);
+    void addStaffResourceWithID(qint64 resourceID);
+    void addStaffResWithFxtEffort(qint64 resourceID);
+    void addStaffResWithFxtDuration(qint64 resourceID);
+    void removeResourceWithID(qint64 resourceID) override;
+    void removeMaterialResourceWithID(qint64 resourceID);
+    void removeStaffResourceWithID(qint64 resourceID);
+    void removeStaffResWithFxtEffort(qint64 resourceID);
+    void removeStaffResWithFxtDuration(qint64 resourceID);
+    void removeResourceWithIDKillTask(qint64 resourceID);
+    void setAssigment(double amount, qint64 forResourceID);
+    void setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 resourceID);
+    void setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 resourceID);
+    double checkUnitForValidateRange(double amount, qint64 resourceID) const;
+    bool isReasonableToChangeAssigmentForRasource(qint64 resourceID, double toAssign) const;
+    void addAssigment(double step, qint64 forResource);
+    void minusAssigment(double step, qint64 forResource);
+    void sortedResources();
+    void refreshLineID();
+    std::set<qint64> staffResources() const;
+    std::set<qint64> materialResources() const;
+    void refreshResources();
+    double recalculateResourcesCost() override;
+    double assigmentEffortForResource(qint64 resourceID) override;
+    void checkEffortDone();
+    std::optional<double> defaultStartDate(qint64 father);
+    double durationFromDate(double date, bool likeFromStart) override;
+    double newEffort();
+
+    // --- Critical path.
+    std::optional<double> earlyStartDate() const;
+    std::optional<double> earlyFinishDate() const;
+    std::optional<double> lateStartDate() const;
+    std::optional<double> lateFinishDate() const;
+    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
+    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
+    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
+    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    qint64 startDateTimeReserve() const { return m_startDateTimeReserve; }
+    void setStartDateTimeReserve(qint64 value) { m_startDateTimeReserve = value; }
+    qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
+    void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
+    void refreshStartDateTimeReserve();
+    void refreshFinishDateTimeReserve();
+    bool isCriticalPath() const;
+    bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
+    // The items reachable forward (or backward) along the cached links.
+    std::vector<TaskProtocolMTG*> allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
+    std::vector<TaskProtocolMTG*> allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
+    std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
+    std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
+
+    // --- Values for display, and the edits of cost, title, parent, type, colours.
+    void taskCost(double amount);
+    double totalCost() const { return m_taskCost + m_resourcesCost; }
+    void effortDone(double seconds);
+    void effortRemaining(double seconds);
+    double effortRemaining() const { return m_effort - m_effortDone; }
+    void title(const QString& title);
+    void father(qint64 id);
+    void removeOldFather();
+    void setNewFather(qint64 id);
+    void fixedTaskType(quint64 value);
+    void fixedTaskTypeFromNSNumber(qint64 value) { fixedTaskType(static_cast<quint64>(value)); }
+    std::optional<Color> color() const override;
+    std::optional<Color> borderColor() const override;
+    std::optional<Color> compliteColor() const override;
+    void color(const Color& value);
+    void borderColor(const Color& value);
+    void compliteColor(const Color& value);
+    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
+    std::vector<Group*> fathersObjects() const;
+    std::vector<qint64> lavelSortedFathers() const;
+    QString complitedStringValue() const;
+    QString taskCostStringValue() const;
+    QString totalTaskCostStringValue() const;
+    QString durationStringValue() const;
+    QString effortStringValue() const;
+    QString status() const;
+    std::optional<QString> infoStringForResource(qint64 resourceID) const;
+    QString infoStringForStaffResource(qint64 resourceID) const;
+    QString infoStringForMaterialResource(qint64 resourceID) const;
+    std::optional<QString> assigmentStringValueForResourceID(qint64 resourceID) const;
+    void formWBSStringFromString(const QString& string, quint64 andIndex) override;
+
+    // --- Re-dating from parent and links.
+    bool canEnumerateStartDate() const;
+    bool areDatesChanged(std::optional<double> endDate, double newDuration, std::optional<double> newStartDate) const;
+    std::optional<double> enumerateStartDate() override;
+    std::vector<double> recomendedStartDatesForDirectionForward();
+    std::vector<double> recomendedStartDatesForDirectionBackward();
+    std::vector<double> recomendedStartDates();
+    std::optional<double> minStartDate() override;
+    std::vector<double> recomendedEndDatesForDirectionForward();
+    std::vector<double> recomendedEndDatesForDirectionBackward();
+    std::vector<double> recomendedEndDates();
+    std::optional<double> maxEndDate() override;
+    void refreshRelations(bool newPass) override;
+    void refreshRelationsForDirection() override;
+    void refreshRelationsForDirectionForward();
+    void refreshRelationsForDirectionBackward();
+
+    QVariant valueForKey(const QString& key) const override;
+
+private:
+    explicit Task(ProjectDocument* document);
+
+    CVTimeLines* timeLines() const;
+    qint64 projectDirection() const;
+    // Posts with "Object" the id and "Document" the document.
+    void post(const QString& name) const;
+    void postChangeTask(int reloadConnection) const;
+    void recordUndo();
+    void announceAndPassOn();
+    template <typename T>
+    bool storeIfDifferent(T& field, const T& value, const QString& key);
+    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, QStringLiteral("startDate")); }
+    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, QStringLiteral("endDate")); }
+    void storeDuration(double value) { storeIfDifferent(m_duration, value, QStringLiteral("duration")); }
+    void storeEffort(double value);
+    LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
+    LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);
+    void redateByEffort();
+    void redateByDuration();
+    void refreshLineForNewStaff(qint64 resourceID);
+    void refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining);
+    void postThreeReloads() const;
+    void requestParentReload();
+
+    ProjectDocument* m_document = nullptr;
+    bool m_isStartDateConstant = false;
+    bool m_isEndDateConstant = false;
+    mutable float m_complited = 0.0f;
+    std::optional<double> m_startDate;
+    std::optional<double> m_endDate;
+    double m_duration = 0.0;
+    double m_effort = 0.0;
+    double m_effortDone = 0.0;
+    qint64 m_uniqueID = -1;
+    qint64 m_curentPosition = 0;
+    double m_taskCost = 0.0;
+    qint64 m_priority = 500;
+    quint64 m_fixedTaskType = 0;
+    QString m_title;
+    QString m_notes;
+    std::vector<qint64> m_conflictes;
+    std::set<qint64> m_relations;
+    std::map<qint64, double> m_resources;
+    qint64 m_father = -1;
+    std::optional<Color> m_color;
+    qint64 m_direction = 0;
+    double m_resourcesCost = 0.0;
+    QString m_WBSString;
+    std::optional<double> m_earlyStartDate;
+    std::optional<double> m_earlyFinishDate;
+    std::optional<double> m_lateStartDate;
+    std::optional<double> m_lateFinishDate;
+    qint64 m_startDateTimeReserve = 0;
+    qint64 m_finishDateTimeReserve = 0;
+    qint64 m_outlineLevel = 0;
+    std::optional<Color> m_compliteColor;
+    std::optional<Color> m_borderColor;
+    std::set<qint64> m_checkLoopRelations;
+    std::vector<qint64> m_orderResources;
+    QString m_effortLineID = QStringLiteral("None");
+    qint64 m_constraintType = 0;
+    std::optional<double> m_constraintDate;
+    std::vector<qint64> m_bufferToMeRelation;
+    std::vector<qint64> m_bufferFormMeRelation;
+};

@@ -1,0 +1,563 @@
+#include "Task.h"
+
+#include "CVTimeLineDay.h"
+#include "CVTimeLines.h"
+#include "FatherProtocol.h"
+#include "Group.h"
+#include "Materials.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "Staff.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+Staff* asStaff(Project* owner, qint64 id)
+{
+    return owner ? dynamic_cast<Staff*>(owner->resourceFromID(id)) : nullptr;
+}
+
+Materials* asMaterial(Project* owner, qint64 id)
+{
+    return owner ? dynamic_cast<Materials*>(owner->resourceFromID(id)) : nullptr;
+}
+
+} // namespace
+
+void Task::postThreeReloads() const
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    center.post(Notifications::ReloadAllInGantView, QVariant(), m_document);
+    center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+}
+
+void Task::sortedResources()
+{
+    m_orderResources.clear();
+    for (const auto& [id, amount] : m_resources)
+        m_orderResources.push_back(id);
+}
+
+void Task::refreshLineID()
+{
+    sortedResources();
+    m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
+}
+
+std::set<qint64> Task::staffResources() const
+{
+    std::set<qint64> ids;
+    Project* owner = project();
+    for (const auto& [id, amount] : m_resources) {
+        if (asStaff(owner, id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+std::set<qint64> Task::materialResources() const
+{
+    std::set<qint64> ids;
+    Project* owner = project();
+    for (const auto& [id, amount] : m_resources) {
+        if (asMaterial(owner, id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+void Task::redateByEffort()
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines)
+        return;
+    LineResult r;
+    std::optional<double> start;
+    std::optional<double> end;
+    if (projectDirection() == 0) {
+        if (!m_startDate)
+            return;
+        r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
+        start = r.validDate;
+        end = r.resultDate;
+    } else {
+        if (!m_endDate)
+            return;
+        r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
+        start = r.resultDate;
+        end = r.validDate;
+    }
+    if (!start || !end)
+        return;
+    storeStart(start);
+    storeDuration(r.duration);
+    storeEnd(end);
+}
+
+void Task::redateByDuration()
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines)
+        return;
+    LineResult r;
+    std::optional<double> start;
+    std::optional<double> end;
+    if (projectDirection() == 0) {
+        if (!m_startDate)
+            return;
+        r = lines->addWorkTimeIntervalDuration(this, m_duration, *m_startDate, false, true);
+        start = r.validDate;
+        end = r.resultDate;
+    } else {
+        if (!m_endDate)
+            return;
+        r = lines->minusWorkTimeIntervalDuration(this, m_duration, *m_endDate, true, false);
+        start = r.resultDate;
+        end = r.validDate;
+    }
+    if (!start || !end)
+        return;
+    storeStart(start);
+    storeEffort(r.effort);
+    storeEnd(end);
+}
+
+void Task::refreshLineForNewStaff(qint64 resourceID)
+{
+    refreshLineID();
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!lines || !owner)
+        return;
+    std::vector<WorkTimeStaff*> people;
+    for (qint64 id : m_orderResources) {
+        if (Staff* person = asStaff(owner, id))
+            people.push_back(person);
+    }
+    if (lines->usedAllRecources(people)) {
+        lines->updateCalendarLineWithTask(this, m_effortLineID);
+        return;
+    }
+    std::vector<WorkTimeStaff*> added;
+    if (Staff* person = asStaff(owner, resourceID))
+        added.push_back(person);
+    lines->refreshAllWithStaffs(added);
+    if (!owner->blockOperation())
+        postThreeReloads();
+}
+
+void Task::refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining)
+{
+    refreshLineID();
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!lines || !owner)
+        return;
+    if (!lines->getValuesLine(m_effortLineID).isEmpty()) {
+        lines->updateCalendarLineWithTask(this, m_effortLineID);
+        return;
+    }
+    std::optional<std::vector<WorkTimeStaff*>> people;
+    if (remaining) {
+        people.emplace();
+        for (qint64 id : *remaining) {
+            if (Staff* person = asStaff(owner, id))
+                people->push_back(person);
+        }
+    }
+    lines->refreshAllWithStaffs(people);
+    postThreeReloads();
+}
+
+void Task::addResourceWithID(qint64 resourceID)
+{
+    if (m_resources.count(resourceID))
+        return;
+    Project* owner = project();
+    ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
+    if (!resource)
+        return;
+    Project::ChangeScope scope(owner);
+    willChangeValueForKey(QStringLiteral("resourcesValue"));
+    if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind)
+        addMaterialResourceWithID(resourceID);
+    else
+        addStaffResourceWithID(resourceID);
+    resource->addTaskWithID(m_uniqueID);
+    refreshResources();
+    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::addMaterialResourceWithID(qint64 resourceID)
+{
+    Materials* material = asMaterial(project(), resourceID);
+    if (!material)
+        return;
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources[resourceID] = 1;
+    sortedResources();
+    material->addTaskWithID(m_uniqueID);
+    postChangeTask(1);
+    didChangeValueForKey(QStringLiteral("resources"));
+}
+
+void Task::addStaffResourceWithID(qint64 resourceID)
+{
+    if (m_fixedTaskType == 0)
+        addStaffResWithFxtEffort(resourceID);
+    else if (m_fixedTaskType == 1)
+        addStaffResWithFxtDuration(resourceID);
+}
+
+void Task::addStaffResWithFxtEffort(qint64 resourceID)
+{
+    Staff* person = asStaff(project(), resourceID);
+    if (!person)
+        return;
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
+    refreshLineForNewStaff(resourceID);
+    redateByEffort();
+    postChangeTask(1);
+    refreshRelations(true);
+    requestParentReload();
+    didChangeValueForKey(QStringLiteral("resources"));
+}
+
+void Task::addStaffResWithFxtDuration(qint64 resourceID)
+{
+    Staff* person = asStaff(project(), resourceID);
+    if (!person)
+        return;
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
+    didChangeValueForKey(QStringLiteral("resources"));
+    refreshLineForNewStaff(resourceID);
+    redateByDuration();
+    checkEffortDone();
+    postChangeTask(1);
+}
+
+void Task::removeResourceWithID(qint64 resourceID)
+{
+    if (!m_resources.count(resourceID))
+        return;
+    Project* owner = project();
+    Project::ChangeScope scope(owner);
+    willChangeValueForKey(QStringLiteral("resourcesValue"));
+    ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
+    if (!resource) {
+        // The resource is gone: its key goes too.
+        willChangeValueForKey(QStringLiteral("resources"));
+        m_resources.erase(resourceID);
+        refreshLineID();
+        didChangeValueForKey(QStringLiteral("resources"));
+    } else if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
+        removeMaterialResourceWithID(resourceID);
+    } else {
+        removeStaffResourceWithID(resourceID);
+    }
+    if (resource)
+        resource->removeTaskWithID(m_uniqueID);
+    recalculateResourcesCost();
+    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::removeMaterialResourceWithID(qint64 resourceID)
+{
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources.erase(resourceID);
+    sortedResources();
+    if (Materials* material = asMaterial(project(), resourceID))
+        material->removeTaskWithID(m_uniqueID);
+    postChangeTask(1);
+    didChangeValueForKey(QStringLiteral("resources"));
+}
+
+void Task::removeStaffResourceWithID(qint64 resourceID)
+{
+    if (m_fixedTaskType == 0)
+        removeStaffResWithFxtEffort(resourceID);
+    else if (m_fixedTaskType == 1)
+        removeStaffResWithFxtDuration(resourceID);
+}
+
+void Task::removeStaffResWithFxtEffort(qint64 resourceID)
+{
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources.erase(resourceID);
+    didChangeValueForKey(QStringLiteral("resources"));
+    Project* owner = project();
+    if (!owner || owner->blockOperation()) {
+        refreshLineID();
+        return;
+    }
+    const std::set<qint64> remaining = [this] {
+        std::set<qint64> ids;
+        Project* p = project();
+        for (const auto& [id, amount] : m_resources) {
+            if (asStaff(p, id))
+                ids.insert(id);
+        }
+        return ids;
+    }();
+    refreshLineAfterRemoval(std::vector<qint64>(remaining.begin(), remaining.end()));
+    if (!remaining.empty()) {
+        redateByEffort();
+    } else if (CVTimeLines* lines = timeLines()) {
+        storeDuration(m_effort);
+        LineResult r;
+        std::optional<double> start;
+        std::optional<double> end;
+        if (projectDirection() == 0 && m_startDate) {
+            r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
+            start = r.validDate;
+            end = r.resultDate;
+        } else if (projectDirection() != 0 && m_endDate) {
+            r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
+            start = r.resultDate;
+            end = r.validDate;
+        }
+        if (start && end) {
+            storeStart(start);
+            storeEnd(end);
+            storeDuration(r.duration);
+        }
+    }
+    postChangeTask(1);
+    requestParentReload();
+    refreshRelations(true);
+}
+
+void Task::removeStaffResWithFxtDuration(qint64 resourceID)
+{
+    willChangeValueForKey(QStringLiteral("resources"));
+    m_resources.erase(resourceID);
+    didChangeValueForKey(QStringLiteral("resources"));
+    Project* owner = project();
+    if (!owner || owner->blockOperation()) {
+        refreshLineID();
+        return;
+    }
+    refreshLineAfterRemoval(std::nullopt);
+    if (!staffResources().empty())
+        redateByDuration();
+    else
+        storeEffort(m_duration);
+    checkEffortDone();
+    post(Notifications::ChangeComplited);
+}
+
+void Task::removeResourceWithIDKillTask(qint64 resourceID)
+{
+    if (!m_resources.count(resourceID))
+        return;
+    m_resources.erase(resourceID);
+    Project* owner = project();
+    // The resource forgets the deleted task as well, so no stale id is kept.
+    if (ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr)
+        resource->removeTaskWithID(m_uniqueID);
+    if (!owner || owner->blockOperation()) {
+        refreshLineID();
+        return;
+    }
+    refreshLineAfterRemoval(std::nullopt);
+    requestParentReload();
+    refreshRelations(true);
+}
+
+double Task::checkUnitForValidateRange(double amount, qint64 resourceID) const
+{
+    Project* owner = project();
+    if (asMaterial(owner, resourceID))
+        return std::min(std::max(amount, 1.0), 999999999.0);
+    if (Staff* person = asStaff(owner, resourceID))
+        return std::min(std::max(amount, 1.0), std::max(person->unit(), 1.0));
+    return amount;
+}
+
+bool Task::isReasonableToChangeAssigmentForRasource(qint64 resourceID, double toAssign) const
+{
+    const auto found = m_resources.find(resourceID);
+    return found != m_resources.end() && found->second != toAssign;
+}
+
+void Task::setAssigment(double amount, qint64 forResourceID)
+{
+    if (!std::isfinite(amount))
+        return;
+    Project* owner = project();
+    ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(forResourceID) : nullptr;
+    const double value = checkUnitForValidateRange(amount, forResourceID);
+    if (!isReasonableToChangeAssigmentForRasource(forResourceID, value))
+        return;
+    Project::ChangeScope scope(owner);
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("resources"));
+    if (resource && resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
+        m_resources[forResourceID] = value;
+        postChangeTask(1);
+    } else if (m_fixedTaskType == 1) {
+        setAssigmentWhenDurationFxdForStaffResourceID(value, forResourceID);
+    } else if (m_fixedTaskType == 0) {
+        setAssigmentWhenEffortFxdForStaffResourceID(value, forResourceID);
+    }
+    if (resource)
+        owner->requestResourceReload(forResourceID);
+    recalculateResourcesCost();
+    refreshResources();
+    didChangeValueForKey(QStringLiteral("resources"));
+    post(Notifications::RefrashSideInfoViews);
+    post(Notifications::RefrashAssigment);
+}
+
+void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 resourceID)
+{
+    m_resources[resourceID] = amount;
+    refreshLineID();
+    if (CVTimeLines* lines = timeLines())
+        lines->updateCalendarLineWithTask(this, m_effortLineID);
+    redateByEffort();
+    postChangeTask(1);
+    refreshRelations(true);
+    requestParentReload();
+}
+
+void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 resourceID)
+{
+    m_resources[resourceID] = amount;
+    refreshLineID();
+    if (CVTimeLines* lines = timeLines())
+        lines->updateCalendarLineWithTask(this, m_effortLineID);
+    if (!staffResources().empty())
+        redateByDuration();
+    else
+        storeEffort(m_duration);
+    checkEffortDone();
+    postChangeTask(1);
+}
+
+void Task::addAssigment(double step, qint64 forResource)
+{
+    Project* owner = project();
+    const bool person = asStaff(owner, forResource) != nullptr;
+    const bool material = asMaterial(owner, forResource) != nullptr;
+    if (!person && !material)
+        return;
+    const auto found = m_resources.find(forResource);
+    if (found == m_resources.end())
+        return;
+    const double by = step > 0 ? step : (person ? 10.0 : 1.0);
+    setAssigment(std::trunc(found->second) + by, forResource);
+}
+
+void Task::minusAssigment(double step, qint64 forResource)
+{
+    Project* owner = project();
+    const bool person = asStaff(owner, forResource) != nullptr;
+    const bool material = asMaterial(owner, forResource) != nullptr;
+    if (!person && !material)
+        return;
+    const auto found = m_resources.find(forResource);
+    if (found == m_resources.end())
+        return;
+    const double by = step > 0 ? step : (person ? 10.0 : 1.0);
+    setAssigment(found->second - by, forResource);
+}
+
+void Task::refreshResources()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    for (const auto& [id, amount] : m_resources)
+        owner->requestResourceReload(id);
+    recalculateResourcesCost();
+}
+
+double Task::recalculateResourcesCost()
+{
+    Project* owner = project();
+    double sum = 0.0;
+    if (owner) {
+        for (const auto& [id, amount] : m_resources) {
+            if (ResourcesProtocolGSME* resource = owner->resourceFromID(id))
+                sum += resource->costForTask(m_uniqueID);
+        }
+    }
+    storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"));
+    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        parent->recalculateResourcesCost();
+    return m_resourcesCost;
+}
+
+double Task::assigmentEffortForResource(qint64 resourceID)
+{
+    const auto found = m_resources.find(resourceID);
+    CVTimeLines* lines = timeLines();
+    if (found == m_resources.end() || !lines || !asStaff(project(), resourceID))
+        return 0.0;
+    return found->second / 100.0 * static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
+}
+
+void Task::checkEffortDone()
+{
+    if (m_effortDone > m_effort)
+        effortDone(m_effort);
+    if (m_effortDone < 0)
+        effortDone(0.0);
+}
+
+std::optional<double> Task::defaultStartDate(qint64 father)
+{
+    FatherProtocol* parent = father == -1 ? fatherObject() : fatherObject(father);
+    CVTimeLines* lines = timeLines();
+    if (!parent || !lines)
+        return std::nullopt;
+    const qint64 direction = projectDirection();
+    if (direction == 1) {
+        const std::optional<double> end = parent->endDate();
+        return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
+    }
+    if (direction == 0) {
+        if (father == -1) {
+            const std::optional<double> bound = parent->minStartDate();
+            return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;
+        }
+        return parent->startDate();
+    }
+    qWarning("we don't ever must be here");
+    return std::nullopt;
+}
+
+double Task::durationFromDate(double date, bool likeFromStart)
+{
+    if (m_fixedTaskType == 0) {
+        CVTimeLines* lines = timeLines();
+        return lines ? lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart).duration
+                     : m_duration;
+    }
+    if (m_fixedTaskType == 1 || m_fixedTaskType == 2)
+        return m_duration;
+    return 0.0;
+}
+
+double Task::newEffort()
+{
+    if (m_fixedTaskType == 1) {
+        CVTimeLines* lines = timeLines();
+        return (lines && m_startDate) ? lines->addWorkTimeIntervalDuration(this, m_duration, *m_startDate, false, true).effort
+                                      : m_effort;
+    }
+    if (m_fixedTaskType == 0 || m_fixedTaskType == 2)
+        return m_effort;
+    return 0.0;
+}

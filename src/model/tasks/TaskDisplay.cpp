@@ -1,0 +1,343 @@
+#include "Task.h"
+
+#include "AppColors.h"
+#include "Group.h"
+#include "Materials.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Staff.h"
+#include "TaskHelper.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+// Numbers of the resource texts: a space between thousands, a point before
+// decimals, whatever the machine's locale.
+QString groupedNumber(double value)
+{
+    const bool negative = value < 0;
+    const qint64 whole = static_cast<qint64>(std::trunc(std::abs(value)));
+    QString text = QString::number(whole);
+    for (int i = text.size() - 3; i > 0; i -= 3)
+        text.insert(i, QLatin1Char(' '));
+    const double fraction = std::abs(value) - static_cast<double>(whole);
+    if (fraction > 0.0005) {
+        QString decimals = QString::number(fraction, 'f', 3).mid(1);
+        while (decimals.endsWith(QLatin1Char('0')))
+            decimals.chop(1);
+        text += decimals;
+    }
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Task", text);
+}
+
+} // namespace
+
+void Task::taskCost(double amount)
+{
+    if (!std::isfinite(amount) || amount == m_taskCost)
+        return;
+    Project::ChangeScope scope(project());
+    recordUndo();
+    storeIfDifferent(m_taskCost, std::max(0.0, amount), QStringLiteral("taskCost"));
+    if (m_father >= 0) {
+        Project* owner = project();
+        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+            parent->taskCost(0.0);
+    }
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::effortDone(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    // Done effort stays within nothing done and all of the effort.
+    const double value = std::max(0.0, std::min(m_effort, seconds));
+    if (value == m_effortDone)
+        return;
+    storeIfDifferent(m_effortDone, value, QStringLiteral("effortDone"));
+    if (m_father >= 0) {
+        Project* owner = project();
+        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+            parent->reloadEffortValues();
+    }
+    post(Notifications::ChangeComplited);
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::effortRemaining(double seconds)
+{
+    effortDone(m_effort - seconds);
+}
+
+void Task::title(const QString& title)
+{
+    willChangeValueForKey(QStringLiteral("title"));
+    m_title = title;
+    didChangeValueForKey(QStringLiteral("title"));
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::removeOldFather()
+{
+    Project* owner = project();
+    if (m_father >= 0 && owner) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+            parent->removeChild(m_uniqueID);
+    }
+}
+
+void Task::setNewFather(qint64 id)
+{
+    Project* owner = project();
+    auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    if (!parent)
+        id = -1;
+    willChangeValueForKey(QStringLiteral("father"));
+    m_father = id;
+    didChangeValueForKey(QStringLiteral("father"));
+    if (parent)
+        parent->addChild(m_uniqueID);
+    if (owner)
+        owner->calculatingCriticalPath(true);
+}
+
+void Task::father(qint64 id)
+{
+    if (id == m_father)
+        return;
+    Project* owner = project();
+    Project::ChangeScope scope(owner);
+    removeOldFather();
+    setNewFather(id);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    FatherProtocol* parent = fatherObject();
+    if (parent && owner) {
+        if (owner->direction() == 0) {
+            const std::optional<double> parentStart = parent->startDate();
+            if (parentStart && m_startDate && *m_startDate < *parentStart)
+                startDate(*parentStart);
+        } else {
+            const std::optional<double> parentEnd = parent->endDate();
+            if (parentEnd && m_endDate && *m_endDate > *parentEnd)
+                endDate(*parentEnd);
+        }
+    }
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    postChangeTask(1);
+    requestParentReload();
+    if (auto* group = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        group->recalculateResourcesCost();
+}
+
+void Task::fixedTaskType(quint64 value)
+{
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    m_fixedTaskType = value;
+    didChangeValueForKey(QStringLiteral("fixedTaskType"));
+}
+
+std::optional<Color> Task::color() const
+{
+    return m_color ? m_color : std::optional<Color>(AppColors::shared().defaultTaskColor());
+}
+
+std::optional<Color> Task::borderColor() const
+{
+    return m_borderColor ? m_borderColor : AppColors::shared().borderColorFrom(color());
+}
+
+std::optional<Color> Task::compliteColor() const
+{
+    return m_compliteColor ? m_compliteColor : AppColors::shared().compliteColorFrom(color());
+}
+
+void Task::color(const Color& value)
+{
+    if (m_color && *m_color == value)
+        return;
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("color"));
+    m_color = value;
+    didChangeValueForKey(QStringLiteral("color"));
+    const AppColors& palette = AppColors::shared();
+    borderColor(*palette.borderColorFrom(value));
+    compliteColor(*palette.compliteColorFrom(value));
+    post(Notifications::TaskColorChanged);
+}
+
+void Task::borderColor(const Color& value)
+{
+    if (m_borderColor && *m_borderColor == value)
+        return;
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(m_uniqueID);
+    willChangeValueForKey(QStringLiteral("borderColor"));
+    m_borderColor = value;
+    didChangeValueForKey(QStringLiteral("borderColor"));
+}
+
+void Task::compliteColor(const Color& value)
+{
+    if (m_compliteColor && *m_compliteColor == value)
+        return;
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(m_uniqueID);
+    willChangeValueForKey(QStringLiteral("compliteColor"));
+    m_compliteColor = value;
+    didChangeValueForKey(QStringLiteral("compliteColor"));
+}
+
+std::set<qint64> Task::fathers(std::set<qint64> collected) const
+{
+    Project* owner = project();
+    for (qint64 id = m_father; owner && id >= 0 && !collected.count(id);) {
+        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        if (!parent)
+            break;
+        collected.insert(id);
+        id = parent->father();
+    }
+    return collected;
+}
+
+std::vector<Group*> Task::fathersObjects() const
+{
+    std::vector<Group*> groups;
+    Project* owner = project();
+    for (qint64 id : lavelSortedFathers()) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+            groups.push_back(parent);
+    }
+    return groups;
+}
+
+std::vector<qint64> Task::lavelSortedFathers() const
+{
+    std::vector<qint64> ids;
+    Project* owner = project();
+    for (qint64 id = m_father; owner && id >= 0;) {
+        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        if (!parent || std::find(ids.begin(), ids.end(), id) != ids.end())
+            break;
+        ids.push_back(id);
+        id = parent->father();
+    }
+    return ids;
+}
+
+QString Task::complitedStringValue() const
+{
+    const float value = complited();
+    if (value > 0.0f && value < 1.0f)
+        return QStringLiteral("<1%");
+    return QStringLiteral("%1%").arg(static_cast<int>(std::lround(value)));
+}
+
+QString Task::taskCostStringValue() const
+{
+    const ProjectSettings* settings = projectSettings();
+    return settings ? settings->currency().stringLikeCostFromDouble(m_taskCost) : QString();
+}
+
+QString Task::totalTaskCostStringValue() const
+{
+    const ProjectSettings* settings = projectSettings();
+    return settings ? settings->currency().stringLikeCostFromDouble(totalCost()) : QString();
+}
+
+QString Task::durationStringValue() const
+{
+    const ProjectSettings* settings = projectSettings();
+    return settings ? settings->parceDurationNSTimeInterval(m_duration) : QString();
+}
+
+QString Task::effortStringValue() const
+{
+    const ProjectSettings* settings = projectSettings();
+    return settings ? settings->parceEffortNSTimeInterval(m_effort) : QString();
+}
+
+QString Task::status() const
+{
+    return TaskHelper::compliteString(complited());
+}
+
+QString Task::infoStringForStaffResource(qint64 resourceID) const
+{
+    Project* owner = project();
+    auto* person = owner ? dynamic_cast<Staff*>(owner->resourceFromID(resourceID)) : nullptr;
+    const auto found = m_resources.find(resourceID);
+    if (!person || found == m_resources.end())
+        return QString();
+    const qint64 amount = std::llround(found->second);
+    QString note;
+    if (person->unit() != static_cast<double>(amount))
+        note = QStringLiteral(" [%1% %2 %3%]")
+                   .arg(groupedNumber(static_cast<double>(amount)), tr("of"))
+                   .arg(static_cast<qint64>(person->unit()));
+    return person->title() + note;
+}
+
+QString Task::infoStringForMaterialResource(qint64 resourceID) const
+{
+    Project* owner = project();
+    auto* material = owner ? dynamic_cast<Materials*>(owner->resourceFromID(resourceID)) : nullptr;
+    const auto found = m_resources.find(resourceID);
+    if (!material || found == m_resources.end())
+        return QString();
+    const qint64 amount = static_cast<qint64>(found->second);
+    const QString note = amount >= 2 ? QStringLiteral(" [%1]").arg(groupedNumber(static_cast<double>(amount))) : QString();
+    return material->title() + note;
+}
+
+std::optional<QString> Task::infoStringForResource(qint64 resourceID) const
+{
+    if (!m_resources.count(resourceID))
+        return std::nullopt;
+    Project* owner = project();
+    ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
+    if (!resource)
+        return QString();
+    return resource->resourceKind() == ResourcesProtocolGSME::StaffKind ? infoStringForStaffResource(resourceID)
+                                                                       : infoStringForMaterialResource(resourceID);
+}
+
+std::optional<QString> Task::assigmentStringValueForResourceID(qint64 resourceID) const
+{
+    const auto found = m_resources.find(resourceID);
+    if (found == m_resources.end())
+        return std::nullopt;
+    Project* owner = project();
+    ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
+    if (!resource)
+        return QString();
+    const double amount = static_cast<double>(static_cast<qint64>(found->second));
+    if (resource->resourceKind() == ResourcesProtocolGSME::StaffKind)
+        return QStringLiteral(" %1% %2").arg(groupedNumber(amount), tr("assigned").toLower());
+    return QStringLiteral("%1 %2").arg(groupedNumber(amount), tr("units assigned"));
+}
+
+void Task::formWBSStringFromString(const QString& string, quint64 andIndex)
+{
+    const QString number = string.isEmpty() ? QString::number(andIndex) : string + QLatin1Char('.') + QString::number(andIndex);
+    if (number == m_WBSString)
+        return;
+    willChangeValueForKey(QStringLiteral("WBSString"));
+    m_WBSString = number;
+    didChangeValueForKey(QStringLiteral("WBSString"));
+    post(Notifications::RefrashSideInfoViews);
+}

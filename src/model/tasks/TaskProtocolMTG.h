@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Color.h"
+#include "SafeObservable.h"
+#include "WorkTimeItem.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <set>
+
+class ProjectDocument;
+
+// What every schedule item offers, whatever its kind (milestone, task or
+// group): identity, place in the outline, dates, links, re-dating and
+// announcements of its fields by key.
+class TaskProtocolMTG : public WorkTimeItem, public SafeObservable {
+public:
+    enum Kind { MileStoneKind = 1, TaskKind = 2, GroupKind = 3 };
+
+    virtual int kind() const = 0;
+    virtual ProjectDocument* document() const = 0;
+    virtual void setDocument(ProjectDocument* document) = 0;
+
+    virtual void setUniqueID(qint64 id) = 0;
+    virtual qint64 curentPosition() const = 0;
+    virtual void curentPosition(qint64 position) = 0;
+    virtual qint64 father() const = 0;
+    virtual const QString& title() const = 0;
+    virtual const QString& WBSString() const = 0;
+    virtual void formWBSStringFromString(const QString& string, quint64 andIndex) = 0;
+
+    virtual std::optional<double> startDate() const = 0;
+    virtual std::optional<double> endDate() const = 0;
+    virtual double duration() const = 0;
+    // The duration the item would have when placed at the date.
+    virtual double durationFromDate(double date, bool likeFromStart) = 0;
+    virtual double effort() const = 0;
+    virtual float complited() const = 0;
+    virtual bool isStartDateConstant() const = 0;
+    virtual void direction(qint64 value) = 0;
+
+    // Ids of the links that start or end at the item.
+    virtual std::set<qint64>& relations() = 0;
+    // Takes a link id out of `relations`, announced as a change of "relations".
+    void removeRelationAnnounced(qint64 linkID)
+    {
+        willChangeValueForKey(QStringLiteral("relations"));
+        relations().erase(linkID);
+        didChangeValueForKey(QStringLiteral("relations"));
+    }
+    // Ids of links that exist only while a loop test runs.
+    virtual std::set<qint64>& checkLoopRelations() = 0;
+
+    // Re-dates the item from its parent and links; answers its start.
+    virtual std::optional<double> enumerateStartDate() = 0;
+    virtual std::optional<double> minStartDate() = 0;
+    virtual std::optional<double> maxEndDate() = 0;
+    // Passes a change on along the item's links: true opens a new pass.
+    virtual void refreshRelations(bool newPass) = 0;
+    // The links of one direction, walked by the project's propagation.
+    virtual void refreshRelationsForDirection() = 0;
+    // True when a path of links from the item leads to `startTaskID`.
+    virtual bool checkCycle(QSet<QString>& visited, qint64 startTaskID) = 0;
+
+    virtual double taskCost() const = 0;
+    virtual double resourcesCost() const = 0;
+    virtual double recalculateResourcesCost() = 0;
+    virtual void removeResourceWithID(qint64 resourceID) = 0;
+    // The work the item puts on one person, in seconds.
+    virtual double assigmentEffortForResource(qint64 resourceID) = 0;
+
+    virtual std::optional<Color> color() const = 0;
+    virtual std::optional<Color> borderColor() const = 0;
+    virtual std::optional<Color> compliteColor() const = 0;
+
+    // Unties the item from the model: links, conflicts, parent, assignments.
+    virtual void killSelf() = 0;
+};

@@ -1,0 +1,253 @@
+#include "Task.h"
+
+#include "CVTimeLines.h"
+#include "FatherProtocol.h"
+#include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "Relation.h"
+
+#include <algorithm>
+#include <vector>
+
+bool Task::canEnumerateStartDate() const
+{
+    if (!m_isStartDateConstant && !m_isEndDateConstant)
+        return true;
+    // A pinned task moves only when it lies outside the project.
+    Project* owner = project();
+    if (!owner)
+        return false;
+    if (owner->direction() == 0)
+        return m_startDate && owner->startDate() && *m_startDate < *owner->startDate();
+    return m_endDate && owner->endDate() && *m_endDate > *owner->endDate();
+}
+
+bool Task::areDatesChanged(std::optional<double> endDate, double newDuration, std::optional<double> newStartDate) const
+{
+    return !(endDate == m_endDate && newDuration == m_duration && newStartDate == m_startDate);
+}
+
+std::vector<double> Task::recomendedStartDatesForDirectionForward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return dates;
+    const std::optional<double> parentBound = parent->minStartDate();
+    std::optional<double> bound;
+    if (parentBound && timeLines())
+        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, true, true).resultDate;
+    if (!bound)
+        bound = parentBound;
+    if (bound)
+        dates.push_back(*bound);
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->to() != m_uniqueID)
+            continue;
+        const std::optional<double> demanded = link->calculateToTaskStartDate();
+        if (demanded && (!bound || *demanded > *bound))
+            dates.push_back(*demanded);
+    }
+    return dates;
+}
+
+std::vector<double> Task::recomendedStartDatesForDirectionBackward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return dates;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (parentBound && timeLines())
+        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != m_uniqueID)
+            continue;
+        const std::optional<double> allowed = link->calculateFromTaskStartDate();
+        if (allowed && (!bound || *allowed < *bound))
+            dates.push_back(*allowed);
+    }
+    if (bound)
+        dates.push_back(*bound);
+    else if (parentBound)
+        dates.push_back(*parentBound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedStartDates()
+{
+    return projectDirection() == 0 ? recomendedStartDatesForDirectionForward() : recomendedStartDatesForDirectionBackward();
+}
+
+std::optional<double> Task::minStartDate()
+{
+    if (!canEnumerateStartDate())
+        return m_startDate;
+    std::vector<double> dates = recomendedStartDates();
+    if (dates.empty())
+        return m_startDate;
+    std::sort(dates.begin(), dates.end());
+    return projectDirection() == 0 ? dates.back() : dates.front();
+}
+
+std::vector<double> Task::recomendedEndDatesForDirectionForward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent || !timeLines())
+        return dates;
+    const std::optional<double> parentBound = parent->minStartDate();
+    std::optional<double> bound;
+    if (parentBound)
+        bound = timeLines()->addWorkTimeIntervalDuration(this, m_duration, *parentBound, false, true).resultDate;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->to() != m_uniqueID)
+            continue;
+        const std::optional<double> demanded = link->calculateToTaskEndDate();
+        if (demanded && (!bound || *demanded > *bound))
+            dates.push_back(*demanded);
+    }
+    if (bound)
+        dates.push_back(*bound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedEndDatesForDirectionBackward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent || !timeLines())
+        return dates;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (parentBound)
+        bound = timeLines()->minusWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != m_uniqueID)
+            continue;
+        const std::optional<double> allowed = link->calculateFromTaskEndDate();
+        if (allowed && (!bound || *allowed < *bound))
+            dates.push_back(*allowed);
+    }
+    if (bound)
+        dates.push_back(*bound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedEndDates()
+{
+    return projectDirection() == 0 ? recomendedEndDatesForDirectionForward() : recomendedEndDatesForDirectionBackward();
+}
+
+std::optional<double> Task::maxEndDate()
+{
+    if (!canEnumerateStartDate())
+        return m_endDate;
+    std::vector<double> dates = recomendedEndDates();
+    if (dates.empty())
+        return m_endDate;
+    std::sort(dates.begin(), dates.end());
+    return projectDirection() == 0 ? dates.back() : dates.front();
+}
+
+std::optional<double> Task::enumerateStartDate()
+{
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!canEnumerateStartDate() || !lines || !owner)
+        return m_startDate;
+    Project::ChangeScope scope(owner);
+    std::optional<double> start = minStartDate();
+    if (!start)
+        return m_startDate;
+    double duration = durationFromDate(*start, true);
+    // The start is bounded by the parent's earliest allowed start (part of
+    // minStartDate), not by the group's current rolled-up start, so a task
+    // moves earlier again once what held it back is gone.
+    if (owner->direction() == 1) {
+        FatherProtocol* parent = fatherObject();
+        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
+        const std::optional<double> parentEnd = parent ? parent->endDate() : std::nullopt;
+        if (parentEnd && end && *parentEnd < *end) {
+            duration = durationFromDate(*parentEnd, false);
+            start = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false).resultDate;
+            if (!start)
+                return m_startDate;
+        }
+    }
+    const LineResult r = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true);
+    if (!r.resultDate)
+        return m_startDate; // no working time within reach: keep the dates
+    const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
+    if (!areDatesChanged(r.resultDate, duration, start))
+        return m_startDate;
+    storeStart(start);
+    storeDuration(duration);
+    storeEffort(effort);
+    if (m_startDate) {
+        const std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        if (end)
+            storeEnd(end);
+    }
+    refreshRelations(false);
+    refreshResources();
+    requestParentReload();
+    postChangeTask(1);
+    return m_startDate;
+}
+
+void Task::refreshRelations(bool newPass)
+{
+    if (Project* owner = project())
+        owner->refreshRelations(*this, newPass);
+}
+
+void Task::refreshRelationsForDirection()
+{
+    if (projectDirection() == 0)
+        refreshRelationsForDirectionForward();
+    else
+        refreshRelationsForDirectionBackward();
+}
+
+void Task::refreshRelationsForDirectionForward()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != m_uniqueID)
+            continue;
+        link->checkDates();
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
+    }
+}
+
+void Task::refreshRelationsForDirectionBackward()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        Relation* link = owner->relation(id);
+        if (!link || link->to() != m_uniqueID)
+            continue;
+        link->checkDates();
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
+    }
+}

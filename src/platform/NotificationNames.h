@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// The names of the command bus and of the model's change announcements,
+// defined once; posters and observers use these constants.
+namespace Notifications {
+
+// Editing commands, answered by the view on screen.
+inline const QString WillAddTask = QStringLiteral("WillAddTask");
+inline const QString GDeleteTask = QStringLiteral("GDeleteTask");
+inline const QString GroupTasks = QStringLiteral("GroupTasks");
+inline const QString UngroupTasks = QStringLiteral("UngroupTasks");
+inline const QString WillConnectTasks = QStringLiteral("WillConnectTasks");
+inline const QString WillDisconnectTasks = QStringLiteral("WillDisconnectTasks");
+inline const QString WillSelectAssignments = QStringLiteral("WillSelectAssignments");
+inline const QString WillDeleteAssignments = QStringLiteral("WillDeleteAssignments");
+inline const QString WillClearAssignments = QStringLiteral("WillClearAssignments");
+inline const QString WillUndo = QStringLiteral("WillUndo");
+inline const QString WillRedo = QStringLiteral("WillRedo");
+inline const QString MoveCopyInPosition = QStringLiteral("MoveCopyInPosition");
+
+// Selection and scrolling.
+inline const QString ChangedSelectedTask = QStringLiteral("ChangedSelectedTask");
+inline const QString SelectTask = QStringLiteral("SelectTask");
+inline const QString MoveRowToVisibleRect = QStringLiteral("MoveRowToVisibleRect");
+
+// Drawing lock, reloads and the undo protocol.
+inline const QString RefrashLockAllDrawNotifications = QStringLiteral("RefrashLockAllDrawNotifications");
+inline const QString ReloadAllRowsInGantView = QStringLiteral("ReloadAllRowsInGantView");
+inline const QString ReloadAllResourceView = QStringLiteral("ReloadAllResourceView");
+inline const QString ReloadAllInGantView = QStringLiteral("ReloadAllInGantView");
+inline const QString UndoManagerAddChanges = QStringLiteral("UndoManagerAddChanges");
+inline const QString UndoManagerAddProjectToBuffer = QStringLiteral("UndoManagerAddProjectToBuffer");
+inline const QString UndoManagerMoveBufferProjectToList = QStringLiteral("UndoManagerMoveBufferProjectToList");
+inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBuffer");
+
+// Change announcements of the model.
+inline const QString ChangeTask = QStringLiteral("ChangeTask");
+inline const QString ChangeRelation = QStringLiteral("ChangeRelation");
+inline const QString ChangeResource = QStringLiteral("ChangeResource");
+inline const QString ChangeComplited = QStringLiteral("ChangeComplited");
+inline const QString ChangeTaskStartDateObject = QStringLiteral("ChangeTaskStartDateObject");
+inline const QString ChangeTaskEndDateObject = QStringLiteral("ChangeTaskEndDateObject");
+inline const QString ChangeTaskDurationObject = QStringLiteral("ChangeTaskDurationObject");
+inline const QString TaskColorChanged = QStringLiteral("TaskColorChanged");
+inline const QString RefrashSideInfoViews = QStringLiteral("RefrashSideInfoViews");
+inline const QString RefrashAssigment = QStringLiteral("RefrashAssigment");
+inline const QString TasksRemoved = QStringLiteral("TasksRemoved");
+
+// Payload key of "ChangeTask": 1 asks for the item's links to be redrawn too.
+inline const QString ReloadConnection = QStringLiteral("ReloadConnection");
+
+} // namespace Notifications

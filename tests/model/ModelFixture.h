@@ -1,0 +1,127 @@
+#pragma once
+
+#include "AppColors.h"
+#include "CVCalendar.h"
+#include "CVTimeLines.h"
+#include "DateHelper.h"
+#include "Group.h"
+#include "InMemoryDocument.h"
+#include "Materials.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "Staff.h"
+#include "Task.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A forward project on the "Standard" calendar (Monday to Friday 08:00-12:00
+// and 13:00-17:00) starting on Monday 2024-03-04 08:00, in Europe/Berlin.
+class ModelTest : public ::testing::Test {
+protected:
+    InMemoryDocument document;
+    Project* project = nullptr;
+    CVCalendar* standard = nullptr;
+
+    void SetUp() override
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document.setProject(std::make_unique<Project>(&document));
+        project = document.project();
+        project->setCalendarCurID(1);
+        standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(at(2024, 3, 4, 8));
+        project->makeTimeLines();
+    }
+    void TearDown() override { DateHelper::configureFromSystem(); }
+
+    static double at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+    {
+        return DateHelper::dateFrom(year, month, day, hour, minute, second);
+    }
+    static double mon(int hour, int minute = 0) { return at(2024, 3, 4, hour, minute); }
+    static double tue(int hour, int minute = 0) { return at(2024, 3, 5, hour, minute); }
+    static double wed(int hour, int minute = 0) { return at(2024, 3, 6, hour, minute); }
+
+    Task* addTask(const QString& title = QStringLiteral("Task"), qint64 father = -1)
+    {
+        auto* task = static_cast<Task*>(
+            project->addTasksObject(Task::initWithDefaultsAndTitle(title, -1, father, &document)));
+        if (father >= 0)
+            task->father(father);
+        return task;
+    }
+    Group* addGroup(const QString& title = QStringLiteral("Group"), qint64 father = -1)
+    {
+        auto* group = static_cast<Group*>(project->addTasksObject(Group::initWithDefaultsAndTitle(title, -1, &document)));
+        if (father >= 0) {
+            group->setFather(father);
+            static_cast<Group*>(project->taskFromIDInt(father))->addChild(group->uniqueID());
+        }
+        return group;
+    }
+    MileStone* addMileStone(const QString& title = QStringLiteral("Milestone"), qint64 father = -1)
+    {
+        return static_cast<MileStone*>(
+            project->addTasksObject(MileStone::initWithDefaultsAndTitle(title, -1, father, &document)));
+    }
+    Staff* addPerson(const QString& name = QStringLiteral("Anna"), double unit = 100)
+    {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        auto person = std::make_unique<Staff>(&document, id, name);
+        person->setUnit(unit);
+        Staff* stored = person.get();
+        project->addResource(std::move(person));
+        // A person's own calendar follows the project calendar.
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+        return stored;
+    }
+    Materials* addMaterial(const QString& name = QStringLiteral("Cement"))
+    {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        return static_cast<Materials*>(project->addResource(std::make_unique<Materials>(&document, id, name)));
+    }
+    // Links two items and lets the dependent end follow, as a new link does.
+    Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS, double lag = 0)
+    {
+        const qint64 id = project->relationCurID();
+        project->setRelationCurID(id + 1);
+        Relation* relation =
+            project->addRelation(std::make_unique<Relation>(&document, id, from->uniqueID(), to->uniqueID(), type, lag));
+        from->relations().insert(id);
+        to->relations().insert(id);
+        Project::ChangeScope scope(project);
+        relation->checkDates();
+        return relation;
+    }
+};
+
+// Counts the posts of some names for one document.
+class PostCounter {
+public:
+    explicit PostCounter(const QStringList& names)
+    {
+        for (const QString& name : names)
+            m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+                name, this, [this](const Notification& n) { m_posted.append(n.name()); }));
+    }
+    int count(const QString& name) const { return static_cast<int>(m_posted.count(name)); }
+    const QStringList& posted() const { return m_posted; }
+    void clear() { m_posted.clear(); }
+
+private:
+    std::vector<ObserverToken> m_tokens;
+    QStringList m_posted;
+};
