@@ -8,6 +8,7 @@
 #include "WorkTimeStaff.h"
 
 #include <charconv>
+#include <cmath>
 
 qint64 CVTimeLineDay::searchIndex(double date) const
 {
@@ -60,6 +61,9 @@ double CVTimeLineDay::dayIndexElement(double date)
 
 QString CVTimeLineDay::unitsText(double value)
 {
+    // Whole numbers are written out in full ("100000.0", not "1e+05").
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 9007199254740992.0)
+        return QString::number(static_cast<qint64>(value)) + QLatin1String(".0");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));

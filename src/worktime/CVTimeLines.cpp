@@ -37,15 +37,52 @@ std::optional<qint64> CVTimeLines::projectCalendarID() const
 
 void CVTimeLines::refreshCalendars()
 {
-    m_allCalendars = allUsedCalendars();
+    const std::vector<const CVCalendar*> used = allUsedCalendars();
+    m_allCalendarIDs.clear();
+    WorkTimeProject* owner = project();
+    m_usesSettingsCalendar = !owner || owner->calendars().empty();
+    if (!m_usesSettingsCalendar) {
+        for (const CVCalendar* calendar : used)
+            m_allCalendarIDs.push_back(calendar->uniqueID());
+    }
+    rebuildWeekTemplate();
+}
+
+void CVTimeLines::rebuildWeekTemplate()
+{
     m_oneWeekFromDay = getOneDefaultWeek();
+    m_templateSlots.clear();
+    for (const auto& day : m_oneWeekFromDay) {
+        for (const auto& interval : day)
+            m_templateSlots.push_back(interval.get());
+    }
+}
+
+std::vector<const CVCalendar*> CVTimeLines::allCalendars() const
+{
+    std::vector<const CVCalendar*> calendars;
+    if (m_usesSettingsCalendar) {
+        WorkTimeSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+        if (settings && settings->calendar())
+            calendars.push_back(settings->calendar());
+        return calendars;
+    }
+    WorkTimeProject* owner = project();
+    if (!owner)
+        return calendars;
+    for (qint64 id : m_allCalendarIDs) {
+        if (const CVCalendar* calendar = owner->calendaFromID(id, false))
+            calendars.push_back(calendar);
+    }
+    return calendars;
 }
 
 int CVTimeLines::workWeekDaysCount() const
 {
     int count = 0;
+    const std::vector<const CVCalendar*> calendars = allCalendars();
     for (qint64 day = 1; day <= 7; ++day) {
-        const bool working = std::any_of(m_allCalendars.begin(), m_allCalendars.end(), [day](const CVCalendar* c) {
+        const bool working = std::any_of(calendars.begin(), calendars.end(), [day](const CVCalendar* c) {
             const CVWeekDay* weekDay = c->weekDay(day);
             return weekDay && weekDay->isDayWorking();
         });
@@ -66,7 +103,8 @@ bool CVTimeLines::isUsedCalendars(const std::vector<const CVCalendar*>& calendar
 
 bool CVTimeLines::isExceptionsWithDate(double date) const
 {
-    return std::any_of(m_allCalendars.begin(), m_allCalendars.end(),
+    const std::vector<const CVCalendar*> calendars = allCalendars();
+    return std::any_of(calendars.begin(), calendars.end(),
                        [date](const CVCalendar* c) { return c->isExceptionDayDeepening(date, false); });
 }
 
@@ -91,7 +129,7 @@ std::vector<qint64> CVTimeLines::isCorrectPeriodNewWithStart(double start, doubl
                                                              std::optional<double> date) const
 {
     std::vector<qint64> ids;
-    for (const CVCalendar* calendar : m_allCalendars) {
+    for (const CVCalendar* calendar : allCalendars()) {
         const CVCalendar::Intervals& intervals =
             date ? calendar->allIntervalsDeepening(*date, false) : calendar->weekDayIntervalsDeepening(weekDay, false);
         for (const TimeIntervale& interval : intervals) {
@@ -111,7 +149,7 @@ std::vector<DateComponents> CVTimeLines::allDateComponentsWithDate(std::optional
                 borders.push_back(time);
         }
     };
-    for (const CVCalendar* calendar : m_allCalendars) {
+    for (const CVCalendar* calendar : allCalendars()) {
         if (date)
             add(calendar->allDateComponentsDeepening(*date, false));
         else

@@ -46,7 +46,9 @@ public:
     WorkTimeDocument* document() const { return m_document; }
 
     // --- Calendars in use and how a day is cut.
-    const std::vector<const CVCalendar*>& allCalendars() const { return m_allCalendars; }
+    // The calendars in use, resolved anew from the project each time, so a
+    // calendar removed or replaced in the project is never read here.
+    std::vector<const CVCalendar*> allCalendars() const;
     void refreshCalendars();
     int workWeekDaysCount() const;
     bool isUsedCalendars(const std::vector<const CVCalendar*>& calendars) const;
@@ -110,6 +112,8 @@ public:
 
     // --- Effort lines.
     QString getID(const WorkTimeItem* item) const;
+    // The references stay valid only until the next call into the engine,
+    // which may rebuild or drop lines.
     const EffortLine& getEffortLineWithTask(const WorkTimeItem* item) const;
     const EffortLine& getValuesLine(const QString& key) const;
     bool hasValuesLine(const QString& key) const;
@@ -151,6 +155,7 @@ private:
 
     WorkTimeProject* project() const;
     std::optional<qint64> projectCalendarID() const;
+    void rebuildWeekTemplate();
     // One growth step of the window after its last built day (or before its first).
     bool growForward(const std::function<bool()>& reached);
     bool growBackward(const std::function<bool()>& reached);
@@ -175,7 +180,13 @@ private:
     static bool involves(const QString& key, qint64 resourceId);
 
     WorkTimeDocument* m_document = nullptr;
-    std::vector<const CVCalendar*> m_allCalendars;
+    // The calendars in use by id; the older model's single calendar is the
+    // settings' own and has no id in the project.
+    std::vector<qint64> m_allCalendarIDs;
+    bool m_usesSettingsCalendar = false;
+    // The intervals of the current week template by slot, to tell them from
+    // the intervals of an earlier template that older days still hold.
+    std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
     WeekTemplate m_oneWeekFromDay;
     QHash<QString, EffortLine> m_lines;

@@ -83,7 +83,10 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
     std::vector<std::optional<PieceRate>> templateRates;
     const auto rateOfPiece = [&](const CVTimeLine& piece) {
         const int slot = piece.lineInterval->templateSlot;
-        if (piece.isException || slot < 0)
+        // Days built before the calendars were last refreshed hold intervals
+        // of an earlier template: their rate is worked out on its own.
+        if (piece.isException || slot < 0 || slot >= static_cast<int>(m_templateSlots.size())
+            || m_templateSlots[slot] != piece.lineInterval.get())
             return rateOf(*piece.lineInterval);
         if (slot >= static_cast<int>(templateRates.size()))
             templateRates.resize(slot + 1);
@@ -132,6 +135,7 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         previousKey = record.dayIndex;
         line.days.push_back(record);
     }
+    line.built = true;
     if (!m_days.empty()) {
         line.window = TimeLineLimits{m_days.front().date, m_days.back().date};
         line.builtFirstDay = m_days.front().date;
@@ -238,8 +242,9 @@ std::size_t CVTimeLines::memoryBytes() const
 
 bool CVTimeLines::usedAllRecources(const std::vector<WorkTimeStaff*>& staffs) const
 {
-    const auto inUse = [this](std::optional<qint64> id) {
-        return id && std::any_of(m_allCalendars.begin(), m_allCalendars.end(),
+    const std::vector<const CVCalendar*> calendars = allCalendars();
+    const auto inUse = [&calendars](std::optional<qint64> id) {
+        return id && std::any_of(calendars.begin(), calendars.end(),
                                  [&id](const CVCalendar* c) { return c->uniqueID() == *id; });
     };
     if (staffs.empty())
@@ -294,9 +299,16 @@ std::vector<const CVCalendar*> CVTimeLines::allUsedCalendars() const
     const std::set<qint64> staffCalendars = allUsedStaffCalendars();
     const std::optional<qint64> projectCalendar = owner->calendarUID();
     for (const CVCalendar* calendar : calendars) {
-        if (projectCalendar && calendar->uniqueID() == *projectCalendar)
+        const bool isProjectCalendar = projectCalendar && calendar->uniqueID() == *projectCalendar;
+        const bool isStaffCalendar = !calendar->isBaseCalendar() && staffCalendars.count(calendar->uniqueID());
+        // A week pattern left empty is filled now: the week may have
+        // gained working days since it was made.
+        if ((isProjectCalendar || isStaffCalendar) && calendar->weekIntervals().intervals()
+            && calendar->weekIntervals().intervals()->empty())
+            calendar->refreshWeekIntervals();
+        if (isProjectCalendar)
             used.push_back(calendar);
-        if (!calendar->isBaseCalendar() && staffCalendars.count(calendar->uniqueID()))
+        if (isStaffCalendar)
             used.push_back(calendar);
     }
     std::stable_sort(used.begin(), used.end(),

@@ -32,7 +32,14 @@ QString CVTimeLines::getID(const WorkTimeItem* item) const
 bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const
 {
     Q_UNUSED(key);
-    if (!line || line->isEmpty() || !line->window.start || !line->window.end)
+    if (!line)
+        return true;
+    const bool overCurrentWindow = line->built && !m_days.empty() && line->builtFirstDay == m_days.front().date
+        && line->builtLastDay == m_days.back().date;
+    // An empty line built over the window as it is now would be built empty again.
+    if (line->isEmpty())
+        return !overCurrentWindow;
+    if (!line->window.start || !line->window.end)
         return true;
     const double firstRecord = line->days.front().date;
     const double lastRecord = line->days.back().date;
@@ -43,7 +50,7 @@ bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, st
     const double generalFirst = m_days.front().date;
     const double generalLast = m_days.back().date;
     // Built over the window as it is now: a rebuild would give the same line.
-    if (line->builtFirstDay == generalFirst && line->builtLastDay == generalLast)
+    if (overCurrentWindow)
         return false;
     if (std::abs(DateHelper::daysBetween(*line->window.start, generalFirst)) >= 6
         || std::abs(DateHelper::daysBetween(*line->window.end, generalLast)) >= 6)
@@ -263,6 +270,8 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
         line = &getValuesLine(key);
     };
 
+    if (line->isEmpty())
+        return echo(std::nullopt);
     std::optional<Placement> placed;
     double target = 0.0;
     // Growth in front moves every position: the date is placed again each time.
@@ -279,11 +288,12 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
         return echo(std::nullopt);
     if (amount == 0.0)
         return LineResult{placed->date, placed->date, 0.0, 0.0};
+    const double placedDate = placed->date;
     if (target < 0.0 && !growBackward([&] {
             rebuild();
             return place() && target >= 0.0;
         }))
-        return echo(placed->date);
+        return echo(placedDate);
 
     const double valid = placed->date;
     const double d0 = placed->duration;

@@ -165,9 +165,10 @@ double CVTimeLines::availabilityWithDate(double date, bool toLeft)
         return DateHelper::startOfDay(date);
     const auto later = std::upper_bound(m_days.begin(), m_days.end(), key,
                                         [](double k, const CVTimeLineDay& day) { return k < day.day; });
+    // Beyond the reach of the window there is no working day to name.
     if (toLeft)
-        return later != m_days.end() ? later->date : m_days.back().date;
-    return later != m_days.begin() ? std::prev(later)->date : m_days.front().date;
+        return later != m_days.end() ? later->date : DateHelper::startOfDay(date);
+    return later != m_days.begin() ? std::prev(later)->date : DateHelper::startOfDay(date);
 }
 
 double CVTimeLines::workHoursFortimePeriodWithStartWithStartDate(std::optional<double> startDate,
@@ -201,6 +202,12 @@ void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeSt
 
 void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)
 {
+    // The calendars in use, their week patterns and the week template are
+    // renewed first, so that even an empty line is rebuilt from them.
+    refreshCalendars();
+    for (const CVCalendar* calendar : allCalendars())
+        calendar->refreshWeekIntervals();
+    rebuildWeekTemplate();
     if (m_days.empty()) {
         // A project without a start date counts from now, as a new engine does.
         WorkTimeProject* owner = project();
@@ -212,11 +219,7 @@ void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeS
     if (first && !last)
         last = DateHelper::addDays(*first, 365);
     if (first) {
-        refreshCalendars();
-        for (const CVCalendar* calendar : m_allCalendars)
-            calendar->refreshWeekIntervals();
         removeAllWithStaffs(staffs);
-        m_oneWeekFromDay = getOneDefaultWeek();
         setWithStartDate(*first, *last);
     }
     letEffortLinesFollow();

@@ -29,6 +29,7 @@ public:
     // line built over the current window without date arithmetic.
     double builtFirstDay = 0.0;
     double builtLastDay = 0.0;
+    bool built = false;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.

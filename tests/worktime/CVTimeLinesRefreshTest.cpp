@@ -1,0 +1,87 @@
+#include "TimeLinesFixture.h"
+
+#include "TimePoint.h"
+
+namespace {
+
+TEST_F(TimeLinesTest, DaysOfAnEarlierWeekTemplateKeepTheirOwnRates)
+{
+    addPerson(3, 5, {2, 3, 4, 5, 6}, hours(9, 18));
+    TestItem* item = project.addItem(1, {{3, 100}});
+    build();
+    // The person leaves the plan; the template is cut again without them,
+    // while the days built so far keep the earlier pieces.
+    item->assigned.clear();
+    item->key = QStringLiteral("None");
+    lines->refreshCalendars();
+    const double tuesday = at(2025, 6, 3, 8);
+    EXPECT_EQ(lines->seconds(nullptr, tuesday, at(2025, 6, 3, 17)).duration, 28800);
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 3600, tuesday, false, true).resultDate, at(2025, 6, 3, 9));
+    EXPECT_EQ(lines->seconds(nullptr, at(2024, 3, 5, 8), at(2024, 3, 5, 17)).duration, 28800);
+}
+
+TEST_F(TimeLinesTest, ACalendarTakenOutOfTheProjectIsNotReadAnyMore)
+{
+    addPerson(3, 5, {2, 3, 4, 5, 6}, hours(9, 18));
+    project.addItem(1, {{3, 100}});
+    build();
+    EXPECT_EQ(lines->allCalendars().size(), 2u);
+    project.store.removeCalendar(5);
+    EXPECT_EQ(lines->allCalendars().size(), 1u);
+    EXPECT_EQ(lines->workWeekDaysCount(), 5);
+    EXPECT_TRUE(lines->checkingBoundariesTimelineWithDate(at(2026, 1, 7, 10)));
+}
+
+TEST_F(TimeLinesTest, AnEmptyLineAnswersWithoutGrowingTheWindow)
+{
+    addPerson(3, 5, {2, 3, 4, 5, 6}, hours(9, 18));
+    TestItem* idle = project.addItem(1, {{3, 0}});
+    build();
+    const std::size_t days = lines->generaTimeLines().size();
+    const LineResult r = lines->minusWorkTimeIntervalDuration(idle, 3600, at(2024, 3, 6, 10), false, true);
+    EXPECT_EQ(r.resultDate, std::nullopt);
+    EXPECT_EQ(r.duration, 3600);
+    EXPECT_EQ(lines->generaTimeLines().size(), days);
+    // Asked again over the same window, the empty line is not rebuilt.
+    EXPECT_FALSE(lines->validUpdateLine(*idle->key, &lines->getValuesLine(*idle->key), at(2024, 3, 6, 10)));
+}
+
+TEST_F(TimeLinesTest, AWeekThatGainedWorkingDaysIsCutAgain)
+{
+    addPerson(3, 5, {1, 2, 3, 4, 5, 6, 7}, {});
+    CVCalendar* own = project.store.calendar(5);
+    for (CVWeekDay& day : own->weekDays())
+        day.setIsDayWorking(false);
+    own->refreshWeekIntervals();
+    ASSERT_TRUE(own->weekIntervals().intervals()->empty());
+    project.addItem(1, {{3, 100}});
+    build();
+    // Mondays work 09:00-18:00 from now on; the week pattern was left as it was.
+    own->weekDay(2)->setIsDayWorking(true);
+    own->weekDay(2)->setWorkingTimes(hours(9, 18));
+    lines->refreshCalendars();
+    ASSERT_EQ(lines->oneWeekFromDay()[2].size(), 5u);
+    EXPECT_EQ(lines->oneWeekFromDay()[2].back()->end.hour, 18);
+}
+
+TEST_F(TimeLinesTest, ACalendarThatStartsWorkingGivesTheProjectALine)
+{
+    for (CVWeekDay& day : standard->weekDays())
+        day.setIsDayWorking(false);
+    standard->refreshWeekIntervals();
+    build();
+    ASSERT_TRUE(lines->generaTimeLines().empty());
+    standard->weekDay(2)->setIsDayWorking(true);
+    lines->refreshAllWithCalendars(std::vector<const CVCalendar*>{standard});
+    EXPECT_FALSE(lines->generaTimeLines().empty());
+    EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, at(2024, 3, 5, 9), false), at(2024, 3, 11, 9));
+}
+
+TEST_F(TimeLinesTest, LargeUnitsAreWrittenInFullInLineKeys)
+{
+    EXPECT_EQ(CVTimeLineDay::unitsText(100000), QStringLiteral("100000.0"));
+    EXPECT_EQ(CVTimeLineDay::unitsText(1e6), QStringLiteral("1000000.0"));
+    EXPECT_EQ(CVTimeLineDay::unitsText(12.25), QStringLiteral("12.25"));
+}
+
+} // namespace
