@@ -1,0 +1,75 @@
+#include "CVCalendar.h"
+#include "DateHelper.h"
+#include "InMemoryDocument.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "Task.h"
+
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A forward plan of `count` tasks on the Standard calendar, each linked
+// finish-to-start to the one before it.
+struct Chain {
+    InMemoryDocument document;
+    std::vector<Task*> tasks;
+
+    explicit Chain(int count)
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document.setProject(std::make_unique<Project>(&document));
+        Project* project = document.project();
+        project->setCalendarCurID(1);
+        CVCalendar* standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
+        project->makeTimeLines();
+        Project::ChangeScope scope(project);
+        for (int i = 0; i < count; ++i) {
+            auto* task = static_cast<Task*>(project->addTasksObject(
+                Task::initWithDefaultsAndTitle(QStringLiteral("Task %1").arg(i + 1), -1, -1, &document)));
+            if (!tasks.empty()) {
+                const qint64 id = project->relationCurID();
+                project->setRelationCurID(id + 1);
+                Relation* link = project->addRelation(
+                    std::make_unique<Relation>(&document, id, tasks.back()->uniqueID(), task->uniqueID(), 0, 0.0));
+                tasks.back()->relations().insert(id);
+                task->relations().insert(id);
+                link->checkDates();
+            }
+            tasks.push_back(task);
+        }
+    }
+};
+
+// One duration change of the first task carried along a chain of 10,000 links.
+void BM_PropagateAlongChain(benchmark::State& state)
+{
+    Chain chain(static_cast<int>(state.range(0)));
+    Task* first = chain.tasks.front();
+    Task* last = chain.tasks.back();
+    bool longer = true;
+    for (auto _ : state) {
+        const std::optional<double> before = last->startDate();
+        first->duration(longer ? 2 * 28800.0 : 28800.0);
+        longer = !longer;
+        if (last->startDate() == before) {
+            state.SkipWithError("the change did not reach the end of the chain");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PropagateAlongChain)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
