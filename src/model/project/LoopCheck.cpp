@@ -12,29 +12,27 @@ namespace LoopCheck {
 
 bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
 {
-    std::vector<qint64> work;
-    std::unordered_set<qint64> reached;
+    std::vector<qint64> work{fromItem};
+    std::unordered_set<qint64> walked{fromItem};
     std::unordered_set<qint64> walkedGroups;
-    const auto reach = [&](qint64 id) {
-        if (reached.insert(id).second)
-            work.push_back(id);
-    };
     // A group reached by a link holds everything inside it at every depth.
     const auto reachWithDescendants = [&](qint64 id) {
         std::vector<qint64> inside{id};
         while (!inside.empty()) {
             const qint64 next = inside.back();
             inside.pop_back();
-            reach(next);
+            if (next == toItem)
+                return true;
+            if (walked.insert(next).second)
+                work.push_back(next);
             if (const auto* group = dynamic_cast<const Group*>(project.taskFromIDInt(next))) {
                 for (qint64 child : group->allChildrens())
                     inside.push_back(child);
             }
         }
+        return false;
     };
 
-    work.push_back(fromItem);
-    reached.insert(fromItem);
     while (!work.empty()) {
         const qint64 current = work.back();
         work.pop_back();
@@ -48,10 +46,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
                     const Relation* link = project.relation(linkID);
                     if (!link || link->from() != item->uniqueID())
                         continue;
-                    if (link->to() == toItem)
-                        return true;
-                    reachWithDescendants(link->to());
-                    if (reached.count(toItem))
+                    if (reachWithDescendants(link->to()))
                         return true;
                 }
             }

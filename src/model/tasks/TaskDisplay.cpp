@@ -273,7 +273,10 @@ QString Task::effortStringValue() const
 
 QString Task::status() const
 {
-    return TaskHelper::compliteString(complited());
+    // The getter refreshes the stored completion (and leaves it alone for
+    // an effort of 0); the word is the stored one's.
+    complited();
+    return TaskHelper::compliteString(m_complited);
 }
 
 QString Task::infoStringForStaffResource(qint64 resourceID) const
