@@ -392,11 +392,11 @@ TEST_F(TaskSchedulingTest, ForwardEndEditsKeepTheStartWithinTheEarliestStart)
         double start;
         double end;
     } cases[] = {
-        // Counted backward as an end, the start lands on the end of the
-        // working stretch before it.
-        {"later", wed(17), tue(17), wed(17)},
-        {"in the lunch break", wed(12, 30), tue(12), wed(12)},
-        {"on a weekend", sat(10), thu(17), fri(8, 17)},
+        // Counted backward from the end, the start is placed as a start: at
+        // the beginning of a working stretch, never at the close of one.
+        {"later", wed(17), wed(8), wed(17)},
+        {"in the lunch break", wed(12, 30), tue(13), wed(12)},
+        {"on a weekend", sat(10), fri(8, 8), fri(8, 17)},
         // The start computed backward would lie before the project start.
         {"start before the project", mon(12), mon(8), mon(17)},
         {"end before the project", fri(1, 17), mon(8), mon(17)},

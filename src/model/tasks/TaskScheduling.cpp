@@ -135,7 +135,10 @@ void Task::setStartDateForDirectionBackward(double date)
 
 void Task::setEndDateForDirectionForward(double date)
 {
-    const LineResult r = minusByType(date, false, false);
+    // The start found backward from the new end is a start: on the border of
+    // two working stretches it is the later one's beginning, not the earlier
+    // one's close.
+    const LineResult r = minusByType(date, true, false);
     if (!r.resultDate)
         return;
     std::optional<double> start = r.resultDate;
