@@ -245,6 +245,22 @@ TEST_F(TaskCriticalPathTest, ALinkIntoAGroupReachesItsMembersAtEveryDepth)
     EXPECT_FALSE(proposesLoop(c, a));
 }
 
+TEST_F(TaskCriticalPathTest, ReachingAMemberOfTheStartGroupIsALoop)
+{
+    // G holds H, which holds C. With X -> C, a link G -> X would put X after
+    // G's end and C (inside G) after X.
+    Group* g = addGroup(QStringLiteral("G"));
+    Group* h = addGroup(QStringLiteral("H"), g->uniqueID());
+    Task* c = addTask(QStringLiteral("C"), h->uniqueID());
+    Task* x = addTask(QStringLiteral("X"));
+    Task* y = addTask(QStringLiteral("Y"));
+    link(x, c);
+    EXPECT_TRUE(proposesLoop(g, x));
+    EXPECT_TRUE(proposesLoop(h, x));
+    EXPECT_FALSE(proposesLoop(g, y));
+    EXPECT_FALSE(proposesLoop(y, g));
+}
+
 TEST_F(TaskCriticalPathTest, ReachableTasksFollowTheCachedLinks)
 {
     Task* a = addTask(QStringLiteral("A"));

@@ -10,28 +10,39 @@
 
 namespace LoopCheck {
 
+namespace {
+
+// The item and, for a group, everything inside it at every depth.
+std::vector<qint64> withDescendants(const Project& project, qint64 id)
+{
+    std::vector<qint64> all;
+    std::vector<qint64> pending{id};
+    std::unordered_set<qint64> seen;
+    while (!pending.empty()) {
+        const qint64 next = pending.back();
+        pending.pop_back();
+        if (!seen.insert(next).second)
+            continue;
+        all.push_back(next);
+        if (const auto* group = dynamic_cast<const Group*>(project.taskFromIDInt(next))) {
+            for (qint64 child : group->allChildrens())
+                pending.push_back(child);
+        }
+    }
+    return all;
+}
+
+} // namespace
+
 bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
 {
-    std::vector<qint64> work{fromItem};
-    std::unordered_set<qint64> walked{fromItem};
+    // Reaching anything inside the target group reaches the group.
+    const std::vector<qint64> targetItems = withDescendants(project, toItem);
+    const std::unordered_set<qint64> targets(targetItems.begin(), targetItems.end());
+    // A group's members follow it: their links lead on from it too.
+    std::vector<qint64> work = withDescendants(project, fromItem);
+    std::unordered_set<qint64> walked(work.begin(), work.end());
     std::unordered_set<qint64> walkedGroups;
-    // A group reached by a link holds everything inside it at every depth.
-    const auto reachWithDescendants = [&](qint64 id) {
-        std::vector<qint64> inside{id};
-        while (!inside.empty()) {
-            const qint64 next = inside.back();
-            inside.pop_back();
-            if (next == toItem)
-                return true;
-            if (walked.insert(next).second)
-                work.push_back(next);
-            if (const auto* group = dynamic_cast<const Group*>(project.taskFromIDInt(next))) {
-                for (qint64 child : group->allChildrens())
-                    inside.push_back(child);
-            }
-        }
-        return false;
-    };
 
     while (!work.empty()) {
         const qint64 current = work.back();
@@ -46,8 +57,12 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
                     const Relation* link = project.relation(linkID);
                     if (!link || link->from() != item->uniqueID())
                         continue;
-                    if (reachWithDescendants(link->to()))
-                        return true;
+                    for (qint64 reached : withDescendants(project, link->to())) {
+                        if (targets.count(reached))
+                            return true;
+                        if (walked.insert(reached).second)
+                            work.push_back(reached);
+                    }
                 }
             }
         }
