@@ -63,11 +63,10 @@ protected:
     }
     Group* addGroup(const QString& title = QStringLiteral("Group"), qint64 father = -1)
     {
-        auto* group = static_cast<Group*>(project->addTasksObject(Group::initWithDefaultsAndTitle(title, -1, &document)));
-        if (father >= 0) {
-            group->setFather(father);
-            static_cast<Group*>(project->taskFromIDInt(father))->addChild(group->uniqueID());
-        }
+        auto* group =
+            static_cast<Group*>(project->addTasksObject(Group::initWithDefaultsAndTitle(title, -1, father, &document)));
+        if (father >= 0)
+            group->father(father);
         return group;
     }
     MileStone* addMileStone(const QString& title = QStringLiteral("Milestone"), qint64 father = -1)

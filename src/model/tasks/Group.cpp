@@ -1,16 +1,18 @@
 #include "Group.h"
 
 #include "AppColors.h"
+#include "CVTimeLineDay.h"
 #include "CVTimeLines.h"
-#include "LoopCheck.h"
+#include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "Relation.h"
+#include "Task.h"
 
 #include <algorithm>
-#include <vector>
 
 Group::Group(ProjectDocument* document)
     : m_document(document)
@@ -19,40 +21,26 @@ Group::Group(ProjectDocument* document)
 
 Group::~Group() = default;
 
-std::unique_ptr<Group> Group::initWithDefaultsAndTitle(const QString& title, qint64 andPosition,
-                                                       ProjectDocument* document)
-{
-    auto group = std::unique_ptr<Group>(new Group(document));
-    group->m_title = title;
-    Project* owner = group->project();
-    if (owner) {
-        group->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(group->m_uniqueID + 1);
-        const qint64 count = owner->taskCount();
-        group->m_curentPosition = (andPosition < 0 || andPosition > count) ? count : andPosition;
-        group->m_startDate = owner->startDate();
-        group->m_endDate = owner->startDate();
-    }
-    const AppColors& palette = AppColors::shared();
-    group->m_color = palette.defaultTaskColor();
-    group->m_borderColor = palette.defaultTaskBorderColor();
-    group->m_compliteColor = palette.defaultTaskCompliteColor();
-    return group;
-}
-
 Project* Group::project() const
 {
     return m_document ? m_document->project() : nullptr;
 }
 
-FatherProtocol* Group::fatherObject() const
+ProjectSettings* Group::projectSettings() const
+{
+    return m_document ? m_document->projectSettings() : nullptr;
+}
+
+CVTimeLines* Group::timeLines() const
 {
     Project* owner = project();
-    if (!owner)
-        return nullptr;
-    if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
-        return parent;
-    return owner;
+    return owner ? owner->timeLines() : nullptr;
+}
+
+qint64 Group::projectDirection() const
+{
+    Project* owner = project();
+    return owner ? owner->direction() : 0;
 }
 
 void Group::post(const QString& name) const
@@ -60,15 +48,245 @@ void Group::post(const QString& name) const
     NotificationCenter::defaultCenter().post(name, m_uniqueID, m_document);
 }
 
-void Group::formWBSStringFromString(const QString& string, quint64 andIndex)
+void Group::postChangeTask() const
 {
-    const QString number = string.isEmpty() ? QString::number(andIndex) : string + QLatin1Char('.') + QString::number(andIndex);
-    if (number == m_WBSString)
-        return;
-    willChangeValueForKey(QStringLiteral("WBSString"));
-    m_WBSString = number;
-    didChangeValueForKey(QStringLiteral("WBSString"));
-    post(Notifications::RefrashSideInfoViews);
+    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
+                                             {{Notifications::ReloadConnection, 1}});
+}
+
+void Group::recordUndo()
+{
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(m_uniqueID);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+bool Group::storeDate(std::optional<double>& field, std::optional<double> value, const QString& key)
+{
+    if (field == value)
+        return false;
+    willChangeValueForKey(key);
+    field = value;
+    didChangeValueForKey(key);
+    return true;
+}
+
+namespace {
+
+void giveDefaultColours(std::optional<Color>& fill, std::optional<Color>& border, std::optional<Color>& complite)
+{
+    const AppColors& palette = AppColors::shared();
+    fill = palette.defaultTaskColor();
+    border = palette.defaultTaskBorderColor();
+    complite = palette.defaultTaskCompliteColor();
+}
+
+} // namespace
+
+std::unique_ptr<Group> Group::initWithDocument(ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    giveDefaultColours(group->m_color, group->m_borderColor, group->m_compliteColor);
+    group->m_startDate = group->defaultStartDate(-1);
+    group->m_endDate = group->m_startDate;
+    return group;
+}
+
+std::unique_ptr<Group> Group::initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
+                                                       ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    group->m_title = title;
+    group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
+    group->m_startDate = group->defaultStartDate(father);
+    group->m_endDate = group->m_startDate;
+    if (Project* owner = group->project()) {
+        group->m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(group->m_uniqueID + 1);
+        const qint64 count = owner->taskCount();
+        group->m_curentPosition = (andPosition < 0 || andPosition > count) ? count : andPosition;
+    }
+    giveDefaultColours(group->m_color, group->m_borderColor, group->m_compliteColor);
+    return group;
+}
+
+std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    group->m_startDate = factory.startDate;
+    group->m_title = factory.title;
+    group->m_conflictes = factory.conflictes;
+    group->m_notes = factory.notes;
+    group->m_uniqueID = factory.uniqueID;
+    group->m_curentPosition = factory.curentPosition;
+    group->m_father = factory.father;
+    group->m_priority = factory.priority;
+    group->m_taskCost = factory.taskCost;
+    group->m_resourcesCost = factory.resourcesCost;
+    group->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    group->m_isStartDateConstant = factory.isStartDateConstant;
+    group->m_endDate = factory.endDate;
+    group->m_duration = factory.duration;
+    group->m_effort = factory.effort;
+    group->m_effortDone = factory.effortDone;
+    group->m_isEndDateConstant = factory.isEndDateConstant;
+    group->m_childrens = std::set<qint64>(factory.childrens.begin(), factory.childrens.end());
+    group->m_fixedTaskType = factory.fixedTaskType;
+    group->m_constraintType = factory.constraintType;
+    group->m_constraintDate = factory.constraintDate;
+    group->m_color = factory.color;
+    group->m_borderColor = factory.borderColor;
+    group->m_compliteColor = factory.compliteColor;
+    group->m_direction = factory.direction;
+    group->m_complited = static_cast<float>(factory.comlited);
+    group->m_WBSString = factory.WBSString.value_or(QString());
+    group->m_collapsedInUI = factory.collapsedInUI;
+    group->m_collapsedInUIND = factory.collapsedInUIND;
+    group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
+    return group;
+}
+
+TaskArchiveData Group::archiveData() const
+{
+    TaskArchiveData data;
+    data.type = GroupKind;
+    data.startDate = m_startDate;
+    data.endDate = m_endDate;
+    data.title = m_title;
+    data.notes = m_notes;
+    data.conflictes = m_conflictes;
+    data.uniqueID = m_uniqueID;
+    data.curentPosition = m_curentPosition;
+    data.taskCost = taskCost();
+    data.father = m_father;
+    data.priority = m_priority;
+    data.resourcesCost = m_resourcesCost;
+    data.relations.assign(m_relations.begin(), m_relations.end());
+    data.isStartDateConstant = m_isStartDateConstant;
+    data.isEndDateConstant = m_isEndDateConstant;
+    data.duration = m_duration;
+    data.effort = m_effort;
+    data.effortDone = m_effortDone;
+    data.childrens.assign(m_childrens.begin(), m_childrens.end());
+    data.fixedTaskType = m_fixedTaskType;
+    data.constraintType = m_constraintType;
+    data.constraintDate = m_constraintDate;
+    data.color = color();
+    data.borderColor = borderColor();
+    data.compliteColor = compliteColor();
+    data.direction = m_direction;
+    data.comlited = m_complited;
+    data.WBSString = m_WBSString;
+    data.collapsedInUI = m_collapsedInUI;
+    data.collapsedInUIND = m_collapsedInUIND;
+    return data;
+}
+
+std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    group->m_title = source.m_title;
+    group->m_notes = source.m_notes;
+    group->m_startDate = source.m_startDate;
+    group->m_endDate = source.m_endDate;
+    group->m_duration = source.m_duration;
+    group->m_effort = source.m_effort;
+    group->m_effortDone = source.m_effortDone;
+    if (Project* owner = group->project()) {
+        group->m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(group->m_uniqueID + 1);
+        group->m_curentPosition = owner->taskCount();
+    }
+    group->m_taskCost = source.taskCost();
+    group->m_resourcesCost = source.m_resourcesCost;
+    group->m_priority = source.m_priority;
+    group->m_isStartDateConstant = source.m_isStartDateConstant;
+    group->m_isEndDateConstant = source.m_isEndDateConstant;
+    group->m_fixedTaskType = source.m_fixedTaskType;
+    group->m_constraintType = source.m_constraintType;
+    group->m_constraintDate = source.m_constraintDate;
+    group->m_direction = source.m_direction;
+    group->m_complited = source.m_complited;
+    group->m_color = source.m_color;
+    group->m_borderColor = source.m_borderColor;
+    group->m_compliteColor = source.m_compliteColor;
+    group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
+    return group;
+}
+
+namespace {
+
+// What a group takes over from the item it replaces.
+template <typename Source>
+void takeOver(Group& group, Source& source)
+{
+    group.setNotes(source.notes());
+    group.setUniqueID(source.uniqueID());
+    group.curentPosition(source.curentPosition());
+    group.priority(source.priority());
+    group.setOutlineLevel(source.outlineLevel());
+    group.isStartDateConstant(source.isStartDateConstant());
+    group.setConstraintType(source.constraintType());
+    group.setConstraintDate(source.constraintDate());
+    group.direction(source.direction());
+}
+
+} // namespace
+
+std::unique_ptr<Group> Group::initFromTask(Task& source, ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    const std::optional<double> date = group->projectDirection() == 0 ? source.startDate() : source.endDate();
+    group->m_startDate = group->m_endDate = date;
+    group->m_title = source.title();
+    takeOver(*group, source);
+    group->m_father = source.father();
+    group->m_isEndDateConstant = source.isEndDateConstant();
+    group->m_fixedTaskType = source.fixedTaskType();
+    group->m_color = source.color();
+    group->m_borderColor = source.borderColor();
+    group->m_compliteColor = source.compliteColor();
+    group->m_WBSString = source.WBSString();
+    // A group carries no assignments of its own: the task gives them up.
+    std::vector<qint64> assigned;
+    for (const auto& [id, amount] : source.assignments())
+        assigned.push_back(id);
+    for (qint64 id : assigned)
+        source.removeResourceWithID(id);
+    group->m_relations = source.relations();
+    group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
+    return group;
+}
+
+std::unique_ptr<Group> Group::initFromMileStone(MileStone& source, ProjectDocument* document)
+{
+    auto group = std::unique_ptr<Group>(new Group(document));
+    group->m_startDate = group->m_endDate = source.startDate();
+    group->m_title = source.title();
+    takeOver(*group, source);
+    group->m_father = source.father();
+    group->m_fixedTaskType = source.fixedTaskType();
+    group->m_color = source.color();
+    group->m_borderColor = source.borderColor();
+    group->m_compliteColor = source.compliteColor();
+    group->m_WBSString = source.WBSString();
+    std::vector<qint64> assigned;
+    for (const auto& [id, amount] : source.resources())
+        assigned.push_back(id);
+    for (qint64 id : assigned)
+        source.removeResourceWithID(id);
+    group->m_relations = source.relations();
+    return group;
+}
+
+std::unique_ptr<Group> Group::toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document)
+{
+    if (auto* task = dynamic_cast<Task*>(item))
+        return initFromTask(*task, document);
+    if (auto* milestone = dynamic_cast<MileStone*>(item))
+        return initFromMileStone(*milestone, document);
+    // A group has nothing to change; an unknown kind has nothing to take over.
+    return nullptr;
 }
 
 void Group::setDates(std::optional<double> start, std::optional<double> end)
@@ -77,257 +295,249 @@ void Group::setDates(std::optional<double> start, std::optional<double> end)
     m_endDate = end;
 }
 
-double Group::taskCost() const
+std::vector<TaskProtocolMTG*> Group::childItems() const
 {
+    std::vector<TaskProtocolMTG*> items;
     Project* owner = project();
-    double sum = 0.0;
-    if (owner) {
-        for (qint64 id : m_childrens) {
-            if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
-                sum += child->taskCost();
-        }
+    if (!owner)
+        return items;
+    for (qint64 id : m_childrens) {
+        if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
+            items.push_back(child);
     }
-    return sum;
+    return items;
 }
 
-std::map<qint64, double> Group::resources() const
+std::set<qint64> Group::childrens() const
 {
-    std::map<qint64, double> all;
-    if (Project* owner = project()) {
-        for (qint64 id : m_childrens) {
-            if (TaskProtocolMTG* child = owner->taskFromIDInt(id)) {
-                for (const auto& [resource, amount] : child->resources())
-                    all.emplace(resource, amount);
-            }
-        }
+    // Every item is shown until the filter exists.
+    std::set<qint64> shown;
+    Project* owner = project();
+    for (qint64 id : m_childrens) {
+        if (owner && owner->taskFromIDInt(id))
+            shown.insert(id);
     }
-    return all;
+    return shown;
 }
 
 void Group::addChild(qint64 childID)
 {
     m_childrens.insert(childID);
-    Project::ChangeScope scope(project());
-    reloadDates();
+    Project* owner = project();
+    Project::ChangeScope scope(owner);
+    if (owner)
+        owner->requestReloadDates(m_uniqueID);
+    refreshResources();
+}
+
+void Group::addChildren(qint64 childID)
+{
+    m_childrens.insert(childID);
 }
 
 void Group::removeChild(qint64 childID)
 {
     m_childrens.erase(childID);
-    Project::ChangeScope scope(project());
-    reloadDates();
-}
-
-void Group::reloadDates()
-{
     Project* owner = project();
-    if (!owner)
-        return;
-    std::optional<double> start;
-    std::optional<double> end;
-    for (qint64 id : m_childrens) {
-        TaskProtocolMTG* child = owner->taskFromIDInt(id);
-        if (!child)
-            continue;
-        if (child->startDate() && (!start || *child->startDate() < *start))
-            start = child->startDate();
-        if (child->endDate() && (!end || *child->endDate() > *end))
-            end = child->endDate();
-    }
-    if (m_childrens.empty()) {
-        start = m_startDate;
-        end = m_endDate;
-    }
-    if (owner->direction() == 0) {
-        const std::optional<double> bound = minStartDate();
-        if (bound && start && *start < *bound)
-            start = bound;
-    } else if (owner->direction() == 1) {
-        const std::optional<double> bound = maxEndDate();
-        if (bound && end && *end > *bound)
-            end = bound;
-    }
-    bool changed = false;
-    if (start != m_startDate) {
-        willChangeValueForKey(QStringLiteral("startDate"));
-        m_startDate = start;
-        didChangeValueForKey(QStringLiteral("startDate"));
-        changed = true;
-    }
-    if (end != m_endDate) {
-        willChangeValueForKey(QStringLiteral("endDate"));
-        m_endDate = end;
-        didChangeValueForKey(QStringLiteral("endDate"));
-        changed = true;
-    }
-    if (owner->timeLines()) {
-        const double duration = static_cast<double>(owner->timeLines()->workSeconds(this, m_startDate, m_endDate));
-        if (duration != m_duration) {
-            willChangeValueForKey(QStringLiteral("duration"));
-            m_duration = duration;
-            didChangeValueForKey(QStringLiteral("duration"));
-            changed = true;
-        }
-    }
-    if (changed) {
-        reloadEffortValues();
-        owner->requestReloadDates(m_father);
-        refreshRelations(false);
-        NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
-                                                 {{Notifications::ReloadConnection, 1}});
-    }
-}
-
-void Group::reloadEffortValues()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    double effort = 0.0;
-    double done = 0.0;
-    for (qint64 id : m_childrens) {
-        TaskProtocolMTG* child = owner->taskFromIDInt(id);
-        if (!child)
-            continue;
-        effort += child->effort();
-        done += child->effort() * child->complited() / 100.0;
-    }
-    m_effort = effort;
-    m_effortDone = done;
-    m_complited = effort > 0.0 ? static_cast<float>(done / effort * 100.0) : 0.0f;
-    post(Notifications::ChangeComplited);
-    post(Notifications::RefrashSideInfoViews);
-}
-
-void Group::taskCost(double)
-{
-    willChangeValueForKey(QStringLiteral("taskCost"));
-    didChangeValueForKey(QStringLiteral("taskCost"));
-    post(Notifications::RefrashSideInfoViews);
-    Project* owner = project();
-    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
-        parent->taskCost(0.0);
-}
-
-double Group::recalculateResourcesCost()
-{
-    Project* owner = project();
-    double sum = 0.0;
-    if (owner) {
-        for (qint64 id : m_childrens) {
-            if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
-                sum += child->resourcesCost();
-        }
-    }
-    if (sum != m_resourcesCost) {
-        willChangeValueForKey(QStringLiteral("resourcesCost"));
-        m_resourcesCost = sum;
-        didChangeValueForKey(QStringLiteral("resourcesCost"));
-    }
-    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
-        parent->recalculateResourcesCost();
-    return m_resourcesCost;
-}
-
-bool Group::hasToMeRelations() const
-{
-    Project* owner = project();
-    return owner && std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
-        const Relation* link = owner->relation(id);
-        return link && link->to() == m_uniqueID;
-    });
-}
-
-bool Group::hasFromMeRelations() const
-{
-    Project* owner = project();
-    return owner && std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
-        const Relation* link = owner->relation(id);
-        return link && link->from() == m_uniqueID;
-    });
-}
-
-std::optional<double> Group::minStartDate()
-{
-    Project* owner = project();
-    if (!owner || owner->direction() != 0)
-        return std::nullopt;
-    // The parent's earliest allowed start, raised by the links into the group.
-    FatherProtocol* parent = fatherObject();
-    std::optional<double> bound = parent ? parent->minStartDate() : std::nullopt;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        const std::optional<double> demanded = link->calculateToTaskStartDate();
-        if (demanded && (!bound || *demanded > *bound))
-            bound = demanded;
-    }
-    return bound;
-}
-
-std::optional<double> Group::maxEndDate()
-{
-    Project* owner = project();
-    if (!owner || owner->direction() != 1)
-        return std::nullopt;
-    FatherProtocol* parent = fatherObject();
-    std::optional<double> bound = parent ? parent->maxEndDate() : std::nullopt;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        const std::optional<double> allowed = link->calculateFromTaskEndDate();
-        if (allowed && (!bound || *allowed < *bound))
-            bound = allowed;
-    }
-    return bound;
-}
-
-std::optional<double> Group::enumerateStartDate()
-{
-    Project* owner = project();
-    if (!owner)
-        return m_startDate;
-    // The group's bounds reach its items through their parent's bounds.
     Project::ChangeScope scope(owner);
-    const std::vector<qint64> children(m_childrens.begin(), m_childrens.end());
-    for (qint64 id : children) {
-        if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
-            child->enumerateStartDate();
-    }
-    owner->requestReloadDates(m_uniqueID);
-    return m_startDate;
+    if (owner)
+        owner->requestReloadDates(m_uniqueID);
+    refreshResources();
+    if (owner)
+        owner->calculatingCriticalPath(true);
 }
 
-void Group::refreshRelations(bool newPass)
+void Group::removeOldFather()
 {
-    if (Project* owner = project())
-        owner->refreshRelations(*this, newPass);
+    Project* owner = project();
+    if (m_father >= 0 && owner) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+            parent->removeChild(m_uniqueID);
+    }
 }
 
-void Group::refreshRelationsForDirection()
+void Group::setNewFather(qint64 id)
+{
+    Project* owner = project();
+    auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    if (!parent)
+        id = -1;
+    willChangeValueForKey(QStringLiteral("father"));
+    m_father = id;
+    didChangeValueForKey(QStringLiteral("father"));
+    if (parent)
+        parent->addChild(m_uniqueID);
+    if (owner)
+        owner->calculatingCriticalPath(true);
+}
+
+void Group::father(qint64 id)
+{
+    // Under itself or under a group inside it, the parent chain would loop.
+    if (id == m_father || id == m_uniqueID || (id >= 0 && isAncestorFor(id)))
+        return;
+    Project* owner = project();
+    Project::ChangeScope scope(owner);
+    removeOldFather();
+    setNewFather(id);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    FatherProtocol* parent = fatherObject();
+    if (parent) {
+        if (projectDirection() == 0) {
+            const std::optional<double> parentStart = parent->startDate();
+            if (parentStart && m_startDate && *m_startDate < *parentStart)
+                startDate(*parentStart);
+        } else {
+            const std::optional<double> parentEnd = parent->endDate();
+            if (parentEnd && m_endDate && *m_endDate > *parentEnd)
+                endDate(*parentEnd);
+        }
+    }
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    postChangeTask();
+    if (owner)
+        owner->requestReloadDates(m_father);
+}
+
+FatherProtocol* Group::fatherObject(qint64 id) const
 {
     Project* owner = project();
     if (!owner)
-        return;
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        Relation* link = owner->relation(id);
-        if (!link)
+        return nullptr;
+    if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        return parent;
+    return owner;
+}
+
+std::set<qint64> Group::fathers(std::set<qint64> collected) const
+{
+    for (qint64 id : lavelSortedFathers())
+        collected.insert(id);
+    return collected;
+}
+
+std::vector<Group*> Group::fathersObjects() const
+{
+    std::vector<Group*> groups;
+    Project* owner = project();
+    for (qint64 id : lavelSortedFathers()) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+            groups.push_back(parent);
+    }
+    return groups;
+}
+
+std::vector<qint64> Group::lavelSortedFathers(std::vector<qint64> collected) const
+{
+    Project* owner = project();
+    for (qint64 id = m_father; owner && id >= 0;) {
+        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        if (!parent || id == m_uniqueID)
+            break;
+        if (std::find(collected.begin(), collected.end(), id) != collected.end())
+            break;
+        collected.push_back(id);
+        id = parent->father();
+    }
+    return collected;
+}
+
+bool Group::isAncestorFor(qint64 itemID) const
+{
+    Project* owner = project();
+    std::set<qint64> passed;
+    for (TaskProtocolMTG* item = owner ? owner->taskFromIDInt(itemID) : nullptr; item && item->father() >= 0;
+         item = owner->taskFromIDInt(item->father())) {
+        if (item->father() == m_uniqueID)
+            return true;
+        if (!passed.insert(item->father()).second)
+            break;
+    }
+    return false;
+}
+
+int Group::childrensCountWithoutGroups() const
+{
+    Project* owner = project();
+    int count = 0;
+    for (qint64 id : m_childrens) {
+        if (!owner || !dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+            ++count;
+    }
+    return count;
+}
+
+std::set<qint64> Group::attachedChildrens() const
+{
+    std::set<qint64> all;
+    Project* owner = project();
+    std::vector<qint64> pending(m_childrens.begin(), m_childrens.end());
+    while (!pending.empty()) {
+        const qint64 id = pending.back();
+        pending.pop_back();
+        if (!all.insert(id).second)
             continue;
-        const bool dependent = owner->direction() == 0 ? link->from() == m_uniqueID : link->to() == m_uniqueID;
-        if (!dependent)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
+        if (auto* group = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+            pending.insert(pending.end(), group->m_childrens.begin(), group->m_childrens.end());
+    }
+    return all;
+}
+
+std::set<qint64> Group::attachedChildrensFiltered() const
+{
+    std::set<qint64> all;
+    for (TaskProtocolMTG* item : attachedChildrensObjects())
+        all.insert(item->uniqueID());
+    return all;
+}
+
+namespace {
+
+void collectDescendants(const Project& project, const Group& group, bool stopAtCollapsed,
+                        std::vector<TaskProtocolMTG*>& collected)
+{
+    std::vector<TaskProtocolMTG*> children;
+    for (qint64 id : group.childrens()) {
+        if (TaskProtocolMTG* child = project.taskFromIDInt(id))
+            children.push_back(child);
+    }
+    std::sort(children.begin(), children.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    for (TaskProtocolMTG* child : children) {
+        collected.push_back(child);
+        auto* inner = dynamic_cast<Group*>(child);
+        if (inner && !(stopAtCollapsed && inner->collapsedInUI()) && inner != &group)
+            collectDescendants(project, *inner, stopAtCollapsed, collected);
     }
 }
 
-bool Group::checkCycle(QSet<QString>&, qint64 startTaskID)
+} // namespace
+
+std::vector<TaskProtocolMTG*> Group::attachedChildrensObjects() const
 {
-    Project* owner = project();
-    return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
+    std::vector<TaskProtocolMTG*> items;
+    if (Project* owner = project())
+        collectDescendants(*owner, *this, false, items);
+    return items;
+}
+
+std::vector<TaskProtocolMTG*> Group::attachedChildrensFilteredObjects() const
+{
+    std::vector<TaskProtocolMTG*> items;
+    if (Project* owner = project())
+        collectDescendants(*owner, *this, true, items);
+    return items;
+}
+
+void Group::addRelationWithID(qint64 linkID)
+{
+    willChangeValueForKey(QStringLiteral("relations"));
+    m_relations.insert(linkID);
+    didChangeValueForKey(QStringLiteral("relations"));
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(true);
 }
 
 void Group::killSelf()
@@ -335,11 +545,49 @@ void Group::killSelf()
     Project* owner = project();
     if (!owner)
         return;
+    Project::ChangeScope scope(owner);
     const std::vector<qint64> links(m_relations.begin(), m_relations.end());
     for (qint64 id : links) {
         if (Relation* link = owner->relation(id))
             link->killSelf();
     }
-    if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
-        parent->removeChild(m_uniqueID);
+    for (qint64 id : std::vector<qint64>(m_conflictes))
+        owner->removeConflict(id);
+    if (m_father >= 0) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+            parent->removeChild(m_uniqueID);
+    }
+    const std::vector<qint64> children(m_childrens.begin(), m_childrens.end());
+    for (qint64 id : children)
+        owner->removeTask(id);
+    if (owner->taskFromIDInt(m_uniqueID) == this)
+        owner->removeTask(m_uniqueID);
+}
+
+QVariant Group::valueForKey(const QString& key) const
+{
+    const auto date = [](const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); };
+    if (key == QLatin1String("startDate"))
+        return date(m_startDate);
+    if (key == QLatin1String("endDate"))
+        return date(m_endDate);
+    if (key == QLatin1String("duration"))
+        return m_duration;
+    if (key == QLatin1String("effort"))
+        return m_effort;
+    if (key == QLatin1String("effortDone"))
+        return m_effortDone;
+    if (key == QLatin1String("complited"))
+        return m_complited;
+    if (key == QLatin1String("taskCost"))
+        return taskCost();
+    if (key == QLatin1String("resourcesCost"))
+        return m_resourcesCost;
+    if (key == QLatin1String("title"))
+        return m_title;
+    if (key == QLatin1String("father"))
+        return m_father;
+    if (key == QLatin1String("WBSString"))
+        return m_WBSString;
+    return QVariant();
 }

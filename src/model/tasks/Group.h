@@ -1,19 +1,44 @@
 #pragma once
 
 #include "FatherProtocol.h"
+#include "TaskArchiveData.h"
 #include "TaskProtocolMTG.h"
 
+#include <QStringList>
+
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
+class CVTimeLines;
+class MileStone;
 class Project;
+class ProjectSettings;
+class Task;
 
-// A summary task: it holds children and rolls their dates, effort,
-// completion and costs up; its links bound all of them.
+// A summary task: it owns no work of its own. Its dates, duration, effort,
+// completion, costs and assignments are rolled up from its children; a
+// change of its own dates moves the children; its links bound them all.
+// Roll-ups run once per group and pass, deepest groups first, and announce
+// only real changes.
 class Group : public TaskProtocolMTG, public FatherProtocol {
 public:
-    static std::unique_ptr<Group> initWithDefaultsAndTitle(const QString& title, qint64 andPosition,
+    // --- Coming into being.
+    static std::unique_ptr<Group> initWithDocument(ProjectDocument* document);
+    static std::unique_ptr<Group> initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
                                                            ProjectDocument* document);
+    static std::unique_ptr<Group> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
+    // A duplicate under a new id: no children, links or parent.
+    static std::unique_ptr<Group> initFromGroup(const Group& source, ProjectDocument* document);
+    // The group that replaces a task or a milestone under the same id.
+    static std::unique_ptr<Group> initFromTask(Task& source, ProjectDocument* document);
+    static std::unique_ptr<Group> initFromMileStone(MileStone& source, ProjectDocument* document);
+    static std::unique_ptr<Group> toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document);
+    std::unique_ptr<Group> copy() const { return initFromGroup(*this, m_document); }
+    TaskArchiveData archiveData() const;
     ~Group() override;
 
     int kind() const override { return GroupKind; }
@@ -22,106 +47,236 @@ public:
     void setDocument(ProjectDocument* document) override { m_document = document; }
     Project* project() const;
 
+    // --- Plain accessors.
     qint64 uniqueID() const override { return m_uniqueID; }
     void setUniqueID(qint64 id) override { m_uniqueID = id; }
     qint64 curentPosition() const override { return m_curentPosition; }
     void curentPosition(qint64 position) override { m_curentPosition = position; }
     qint64 father() const override { return m_father; }
-    void setFather(qint64 id) { m_father = id; }
     const QString& title() const override { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
     const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
     const QString& WBSString() const override { return m_WBSString; }
-    void formWBSStringFromString(const QString& string, quint64 andIndex) override;
     qint64 priority() const { return m_priority; }
+    void priority(qint64 value) { m_priority = value; }
     qint64 outlineLevel() const { return m_outlineLevel; }
+    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
     bool isStartDateConstant() const override { return m_isStartDateConstant; }
+    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
     bool isEndDateConstant() const { return m_isEndDateConstant; }
+    void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
+    bool collapsedInUI() const { return m_collapsedInUI; }
+    void setCollapsedInUI(bool value) { m_collapsedInUI = value; }
+    bool collapsedInUIND() const { return m_collapsedInUIND; }
+    void setCollapsedInUIND(bool value) { m_collapsedInUIND = value; }
     void direction(qint64 value) override { m_direction = value; }
     qint64 direction() const { return m_direction; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
     qint64 constraintType() const { return m_constraintType; }
+    void setConstraintType(qint64 value) { m_constraintType = value; }
     std::optional<double> constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
     std::vector<qint64>& conflictes() { return m_conflictes; }
+    std::set<qint64>& relations() override { return m_relations; }
+    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
+    std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
+    std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
 
     std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_endDate; }
+    // Plain stores, for rebuilding and for tests; edits use startDate(d) and endDate(d).
     void setDates(std::optional<double> start, std::optional<double> end);
     double duration() const override { return m_duration; }
     double durationFromDate(double, bool) override { return m_duration; }
     double effort() const override { return m_effort; }
     double effortDone() const { return m_effortDone; }
+    double effortRemaining() const { return m_effort - m_effortDone; }
     float complited() const override { return m_complited; }
-    double taskCost() const override;
-    double resourcesCost() const override { return m_resourcesCost; }
 
-    std::set<qint64>& relations() override { return m_relations; }
-    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
-    // A group's assignments are those of its children.
-    std::map<qint64, double> resources() const override;
-    std::optional<QString> effortLineID() const override { return m_effortLineID; }
-
-    std::optional<Color> color() const override { return m_color; }
-    std::optional<Color> borderColor() const override { return m_borderColor; }
-    std::optional<Color> compliteColor() const override { return m_compliteColor; }
-
-    // --- Children and roll-up.
+    // --- Children and hierarchy.
     const std::set<qint64>& allChildrens() const { return m_childrens; }
+    // The children that the current filter shows.
+    std::set<qint64> childrens() const;
     void addChild(qint64 childID);
+    // Files a child without rolling up (the import rolls up afterwards).
+    void addChildren(qint64 childID);
     void removeChild(qint64 childID);
-    void reloadDates() override;
-    void reloadEffortValues();
-    // Ignores its argument: announces the derived cost and tells the parent.
-    void taskCost(double ignored);
-    double recalculateResourcesCost() override;
-    void removeResourceWithID(qint64) override {}
-    double assigmentEffortForResource(qint64) override { return 0.0; }
+    void removeOldFather();
+    void setNewFather(qint64 id);
+    // Moves the group under another group (or to the top level with -1);
+    // refused for the group itself and for any group inside it.
+    void father(qint64 id);
+    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
+    FatherProtocol* fatherObject(qint64 id) const;
+    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
+    std::vector<Group*> fathersObjects() const;
+    std::vector<qint64> lavelSortedFathers(std::vector<qint64> collected = {}) const;
+    bool isAncestorFor(qint64 itemID) const;
+    int childrensCountWithoutGroups() const;
+    std::set<qint64> attachedChildrens() const;
+    std::set<qint64> attachedChildrensFiltered() const;
+    std::vector<TaskProtocolMTG*> attachedChildrensObjects() const;
+    // The rows the outline shows under the group: not inside collapsed groups.
+    std::vector<TaskProtocolMTG*> attachedChildrensFilteredObjects() const;
 
-    // --- Bounds and re-dating.
+    // --- Dates and roll-up.
     std::optional<double> minStartDate() override;
     std::optional<double> maxEndDate() override;
-    std::optional<double> enumerateStartDate() override;
-    void refreshRelations(bool newPass) override;
-    void refreshRelationsForDirection() override;
-    bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
+    bool canEnumerateStartDate() const;
+    std::optional<double> defaultStartDate(qint64 father);
     bool hasToMeRelations() const;
     bool hasFromMeRelations() const;
+    std::pair<std::optional<double>, TaskProtocolMTG*> erliestStartDateOfChildrens();
+    std::pair<std::optional<double>, TaskProtocolMTG*> latestEndDateOfChildrens();
+    // Rolls the dates, duration, effort and completion up from the children;
+    // when anything changed, the parent rolls up next and the links pass the
+    // change on. Inside a change it runs once, when the change ends.
+    void reloadDates() override;
+    bool reloadEffortValuesWithoutNotification();
+    void reloadEffortValues();
+    void startDate(double date);
+    void endDate(double date);
+    std::optional<double> enumerateStartDate() override;
+    void reloadChildrens();
+    void startDateFromDifference(double seconds);
+    void endDateFromDifference(double seconds);
+    void refreshRelations(bool newPass) override;
+    void refreshRelationsForDirection() override;
+    void refreshRelationsForDirectionForward();
+    void refreshRelationsForDirectionBackward();
+    void addRelationWithID(qint64 linkID);
+    void removeRelationWithID(qint64 linkID) { m_relations.erase(linkID); }
+    // The amounts of a group follow its children and cannot be set.
+    void addEffort(double) {}
+    void addDuration(double) {}
+    void addCompletion(qint64) {}
+    void minusEffort(double) {}
+    void minusDuration(double) {}
+    void minusCompletion(qint64) {}
+    void complited(float) {}
+    void effortRemaining(double) {}
+    void effortDone(double) {}
+    void effort(double) {}
+    void duration(double) {}
+
+    // --- Assignments (handed to the children), costs, colours, texts.
+    // Resource id -> the number of non-group children carrying it.
+    std::map<qint64, double> resources() const override;
+    std::vector<qint64> orderResources() const;
+    void sortedResources();
+    void refreshLineID();
+    std::optional<QString> effortLineID() const override;
+    void addResourceWithID(qint64 resourceID);
+    void removeResourceWithID(qint64 resourceID) override;
+    void removeResourceWithIDKillTask(qint64 resourceID);
+    void setAssigment(double amount, qint64 forResourceID);
+    void addAssigment(double step, qint64 forResource);
+    void minusAssigment(double step, qint64 forResource);
+    double assigmentEffortForResource(qint64) override { return 0.0; }
+    double taskCost() const override;
+    // Announces a change of the derived cost up the ancestors.
+    void taskCost(double ignored);
+    void addTaskCost(double step);
+    void minusTaskCost(double step);
+    double totalCost() const;
+    double resourcesCost() const override { return m_resourcesCost; }
+    double recalculateResourcesCost() override;
+    void refreshResources() { recalculateResourcesCost(); }
+    std::optional<Color> color() const override;
+    std::optional<Color> borderColor() const override;
+    std::optional<Color> compliteColor() const override;
+    void color(const Color& value);
+    void borderColor(const Color& value);
+    void compliteColor(const Color& value);
+    void fixedTaskType(quint64 value);
+    void fixedTaskTypeFromNSNumber(qint64 value) { fixedTaskType(static_cast<quint64>(value)); }
+    void title(const QString& title);
+    QString complitedStringValue() const;
+    QString taskCostStringValue() const;
+    QString totalTaskCostStringValue() const;
+    QString effortStringValue() const;
+    QString durationStringValue() const;
+    QString status() const;
+    std::optional<QString> infoStringForResource(qint64 resourceID) const;
+    std::optional<QString> assigmentStringValueForResourceID(qint64 resourceID) const;
+
+    // --- Outline number, critical path, loop walk.
+    // Numbers the group and, by row, its whole subtree.
+    void formWBSStringFromString(const QString& string, quint64 andIndex) override;
+    bool isCriticalPath() const { return m_startDateTimeReserve < 3; }
+    void refreshStartDateTimeReserve();
+    void refreshFinishDateTimeReserve();
+    qint64 startDateTimeReserve() const { return m_startDateTimeReserve; }
+    void setStartDateTimeReserve(qint64 value) { m_startDateTimeReserve = value; }
+    qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
+    void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
+    std::optional<double> earlyStartDate() const;
+    std::optional<double> earlyFinishDate() const;
+    std::optional<double> lateStartDate() const;
+    std::optional<double> lateFinishDate() const;
+    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
+    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
+    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
+    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
+    std::vector<TaskProtocolMTG*> allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
+    std::vector<TaskProtocolMTG*> allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
 
     void killSelf() override;
+    QVariant valueForKey(const QString& key) const override;
 
 private:
     explicit Group(ProjectDocument* document);
+    CVTimeLines* timeLines() const;
+    qint64 projectDirection() const;
+    ProjectSettings* projectSettings() const;
     void post(const QString& name) const;
-    FatherProtocol* fatherObject() const;
+    void postChangeTask() const;
+    void recordUndo();
+    bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
+    std::vector<TaskProtocolMTG*> childItems() const;
+    void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
     ProjectDocument* m_document = nullptr;
-    qint64 m_uniqueID = -1;
-    qint64 m_curentPosition = 0;
-    qint64 m_father = -1;
-    QString m_title;
-    QString m_notes;
-    QString m_WBSString;
-    qint64 m_priority = 500;
-    qint64 m_outlineLevel = 0;
+    std::set<qint64> m_childrens;
     bool m_isStartDateConstant = false;
     bool m_isEndDateConstant = false;
-    qint64 m_direction = 0;
-    quint64 m_fixedTaskType = 0;
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
-    std::vector<qint64> m_conflictes;
+    bool m_collapsedInUI = false;
+    bool m_collapsedInUIND = false;
+    float m_complited = 0.0f;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     double m_duration = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
-    float m_complited = 0.0f;
-    double m_resourcesCost = 0.0;
+    qint64 m_uniqueID = -1;
+    qint64 m_curentPosition = -1;
+    mutable double m_taskCost = 0.0;
+    qint64 m_priority = 500;
+    QString m_title;
+    QString m_notes;
+    std::vector<qint64> m_conflictes;
     std::set<qint64> m_relations;
-    std::set<qint64> m_checkLoopRelations;
-    std::set<qint64> m_childrens;
-    QString m_effortLineID = QStringLiteral("None");
+    qint64 m_father = -1;
     std::optional<Color> m_color;
+    qint64 m_direction = 0;
+    quint64 m_fixedTaskType = 0;
+    double m_resourcesCost = 0.0;
+    QString m_WBSString;
+    std::optional<double> m_earlyStartDate;
+    std::optional<double> m_earlyFinishDate;
+    std::optional<double> m_lateStartDate;
+    std::optional<double> m_lateFinishDate;
+    qint64 m_startDateTimeReserve = 0;
+    qint64 m_finishDateTimeReserve = 0;
+    qint64 m_outlineLevel = 0;
     std::optional<Color> m_borderColor;
     std::optional<Color> m_compliteColor;
+    std::set<qint64> m_checkLoopRelations;
+    std::vector<qint64> m_orderResources;
+    std::optional<QString> m_effortLineID;
+    qint64 m_constraintType = 0;
+    std::optional<double> m_constraintDate;
+    std::vector<qint64> m_bufferToMeRelation;
+    std::vector<qint64> m_bufferFormMeRelation;
 };

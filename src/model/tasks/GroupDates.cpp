@@ -1,0 +1,451 @@
+#include "Group.h"
+
+#include "CVTimeLines.h"
+#include "DateHelper.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "Relation.h"
+#include "Task.h"
+
+#include <QDebug>
+
+#include <vector>
+
+namespace {
+
+// The open bounds: no lower bound, no upper bound.
+double openPast()
+{
+    return DateHelper::dateFrom(1, 1, 1);
+}
+
+double openFuture()
+{
+    return DateHelper::dateFrom(5000, 1, 1);
+}
+
+} // namespace
+
+bool Group::hasToMeRelations() const
+{
+    Project* owner = project();
+    return owner && std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
+        const Relation* link = owner->relation(id);
+        return link && link->to() == m_uniqueID;
+    });
+}
+
+bool Group::hasFromMeRelations() const
+{
+    Project* owner = project();
+    return owner && std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
+        const Relation* link = owner->relation(id);
+        return link && link->from() == m_uniqueID;
+    });
+}
+
+std::optional<double> Group::minStartDate()
+{
+    Project* owner = project();
+    if (!owner)
+        return m_startDate;
+    if (owner->direction() != 0)
+        return openPast();
+    // The parent's earliest allowed start, not its current rolled-up start,
+    // so that a group whose predecessor went away can move earlier again.
+    FatherProtocol* parent = fatherObject();
+    std::optional<double> bound = parent ? parent->minStartDate() : std::nullopt;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->to() != m_uniqueID)
+            continue;
+        const std::optional<double> demanded = link->calculateToTaskStartDate();
+        if (demanded && (!bound || *demanded > *bound))
+            bound = demanded;
+    }
+    return bound;
+}
+
+std::optional<double> Group::maxEndDate()
+{
+    Project* owner = project();
+    if (!owner)
+        return m_endDate;
+    if (owner->direction() != 1)
+        return openFuture();
+    FatherProtocol* parent = fatherObject();
+    std::optional<double> bound = parent ? parent->maxEndDate() : std::nullopt;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != m_uniqueID)
+            continue;
+        const std::optional<double> allowed = link->calculateFromTaskEndDate();
+        if (allowed && (!bound || *allowed < *bound))
+            bound = allowed;
+    }
+    return bound;
+}
+
+bool Group::canEnumerateStartDate() const
+{
+    if (!m_isStartDateConstant && !m_isEndDateConstant)
+        return true;
+    Project* owner = project();
+    if (!owner)
+        return false;
+    if (owner->direction() == 0)
+        return m_startDate && owner->startDate() && *m_startDate < *owner->startDate();
+    return m_endDate && owner->endDate() && *m_endDate > *owner->endDate();
+}
+
+std::optional<double> Group::defaultStartDate(qint64 father)
+{
+    FatherProtocol* parent = father == -1 ? fatherObject() : fatherObject(father);
+    CVTimeLines* lines = timeLines();
+    if (!parent || !lines)
+        return std::nullopt;
+    const qint64 direction = projectDirection();
+    if (direction == 1) {
+        const std::optional<double> end = parent->endDate();
+        return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
+    }
+    if (direction == 0) {
+        if (father == -1) {
+            const std::optional<double> bound = parent->minStartDate();
+            return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;
+        }
+        return parent->startDate();
+    }
+    qWarning("we don't ever must be here");
+    return std::nullopt;
+}
+
+std::pair<std::optional<double>, TaskProtocolMTG*> Group::erliestStartDateOfChildrens()
+{
+    if (m_childrens.empty())
+        return {defaultStartDate(-1), nullptr};
+    std::pair<std::optional<double>, TaskProtocolMTG*> earliest{openFuture(), nullptr};
+    for (TaskProtocolMTG* child : childItems()) {
+        const std::optional<double> start = child->startDate();
+        if (start && *start < *earliest.first)
+            earliest = {start, child};
+    }
+    return earliest;
+}
+
+std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildrens()
+{
+    std::pair<std::optional<double>, TaskProtocolMTG*> latest{openPast(), nullptr};
+    for (TaskProtocolMTG* child : childItems()) {
+        const std::optional<double> end = child->endDate();
+        if (end && *end > *latest.first)
+            latest = {end, child};
+    }
+    return latest;
+}
+
+void Group::reloadDates()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const bool forward = owner->direction() == 0;
+    std::optional<double> start;
+    std::optional<double> end;
+    if (!m_childrens.empty()) {
+        start = erliestStartDateOfChildrens().first;
+        end = latestEndDateOfChildrens().first;
+    } else {
+        start = forward ? m_startDate : m_endDate;
+        end = start;
+    }
+    if (forward) {
+        const std::optional<double> bound = minStartDate();
+        if (bound && start && *start < *bound)
+            start = bound;
+    } else if (owner->direction() == 1) {
+        const std::optional<double> bound = maxEndDate();
+        if (bound && end && *end > *bound)
+            end = bound;
+    }
+    bool changed = storeDate(m_endDate, end, QStringLiteral("endDate"));
+    changed = storeDate(m_startDate, start, QStringLiteral("startDate")) || changed;
+    if (CVTimeLines* lines = timeLines()) {
+        const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
+        if (duration != m_duration) {
+            willChangeValueForKey(QStringLiteral("duration"));
+            m_duration = duration;
+            didChangeValueForKey(QStringLiteral("duration"));
+            changed = true;
+        }
+    }
+    // The effort roll-up runs here too, so a group rolls up once per pass
+    // for both its dates and its effort.
+    const bool effortChanged = reloadEffortValuesWithoutNotification();
+    if (changed || effortChanged)
+        owner->requestReloadDates(m_father);
+    if (changed)
+        refreshRelations(false);
+    if (effortChanged) {
+        post(Notifications::ChangeComplited);
+        post(Notifications::RefrashSideInfoViews);
+    }
+    if (changed || effortChanged)
+        postChangeTask();
+}
+
+bool Group::reloadEffortValuesWithoutNotification()
+{
+    double effort = 0.0;
+    double done = 0.0;
+    float complited = 0.0f;
+    int milestones = 0;
+    bool unfinishedMilestone = false;
+    for (TaskProtocolMTG* child : childItems()) {
+        if (auto* milestone = dynamic_cast<MileStone*>(child)) {
+            complited = (static_cast<float>(milestones) * complited + milestone->complited()) / static_cast<float>(milestones + 1);
+            ++milestones;
+            if (milestone->complited() < 100.0f)
+                unfinishedMilestone = true;
+        } else if (auto* task = dynamic_cast<Task*>(child)) {
+            done += task->effortDone();
+            effort += task->effort();
+        } else if (auto* group = dynamic_cast<Group*>(child)) {
+            done += group->m_effortDone;
+            effort += group->m_effort;
+        }
+    }
+    if (effort != 0.0) {
+        const float share = static_cast<float>(done / effort * 100.0);
+        // Done work with an unfinished milestone is not complete.
+        complited = (unfinishedMilestone && share == 100.0f) ? 99.0f : share;
+    }
+    if (effort == m_effort && done == m_effortDone && complited == m_complited)
+        return false;
+    willChangeValueForKey(QStringLiteral("complited"));
+    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(QStringLiteral("effortDone"));
+    m_effort = effort;
+    m_effortDone = done;
+    m_complited = complited;
+    didChangeValueForKey(QStringLiteral("effortDone"));
+    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(QStringLiteral("complited"));
+    return true;
+}
+
+void Group::reloadEffortValues()
+{
+    // A child's done effort changed: the group and its ancestors roll up
+    // once, when the change ends.
+    if (Project* owner = project())
+        owner->requestReloadDates(m_uniqueID);
+}
+
+void Group::startDate(double date)
+{
+    Project* owner = project();
+    CVTimeLines* lines = timeLines();
+    if (!owner || !lines || !std::isfinite(date))
+        return;
+    Project::ChangeScope scope(owner);
+    const auto [earliest, child] = erliestStartDateOfChildrens();
+    Q_UNUSED(earliest);
+    std::optional<double> placed = child ? lines->addWorkTimeIntervalDuration(child, 0, date, true, true).resultDate
+                                         : lines->addWorkTimeIntervalDuration(this, m_duration, date, false, true).validDate;
+    if (!placed || placed == m_startDate)
+        return;
+    FatherProtocol* parent = fatherObject();
+    if (owner->direction() == 1) {
+        const std::optional<double> latest = maxEndDate();
+        if (latest && *placed > *latest)
+            placed = latest;
+        storeDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeDate(m_endDate, latest, QStringLiteral("endDate"));
+    } else {
+        const std::optional<double> earliestAllowed = minStartDate();
+        if (earliestAllowed && *placed < *earliestAllowed)
+            placed = earliestAllowed;
+        if (placed == m_startDate)
+            return;
+        storeDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
+                  QStringLiteral("endDate"));
+    }
+    reloadChildrens();
+    if (parent)
+        owner->requestReloadDates(m_father);
+    post(Notifications::ChangeTaskStartDateObject);
+    owner->calculatingCriticalPath(false);
+}
+
+void Group::endDate(double date)
+{
+    Project* owner = project();
+    CVTimeLines* lines = timeLines();
+    if (!owner || !lines || !std::isfinite(date))
+        return;
+    Project::ChangeScope scope(owner);
+    TaskProtocolMTG* latestChild = latestEndDateOfChildrens().second;
+    std::optional<double> placed =
+        lines->addWorkTimeIntervalDuration(latestChild ? latestChild : this, 0, date, false, false).resultDate;
+    if (!placed || placed == m_endDate)
+        return;
+    if (owner->direction() == 1) {
+        const std::optional<double> latest = maxEndDate();
+        if (latest && *placed > *latest)
+            placed = latest;
+        storeDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeDate(m_startDate, lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
+                  QStringLiteral("startDate"));
+    } else {
+        const std::optional<double> earliestAllowed = minStartDate();
+        if (earliestAllowed && *placed < *earliestAllowed)
+            placed = earliestAllowed;
+        storeDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
+    }
+    reloadChildrens();
+    owner->requestReloadDates(m_father);
+    post(Notifications::ChangeTaskEndDateObject);
+    owner->calculatingCriticalPath(false);
+}
+
+std::optional<double> Group::enumerateStartDate()
+{
+    Project* owner = project();
+    if (!owner || !canEnumerateStartDate())
+        return m_startDate;
+    Project::ChangeScope scope(owner);
+    if (owner->direction() == 0)
+        storeDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
+    else
+        storeDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
+    postChangeTask();
+    reloadChildrens();
+    owner->requestReloadDates(m_father);
+    return m_startDate;
+}
+
+void Group::reloadChildrens()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    Project::ChangeScope scope(owner);
+    const std::optional<double> start = m_startDate;
+    const std::optional<double> end = m_endDate;
+    for (TaskProtocolMTG* child : childItems()) {
+        // Every child is measured against the dates the group had here.
+        m_startDate = start;
+        m_endDate = end;
+        if (owner->direction() == 0) {
+            if (start && child->startDate() && *start > *child->startDate()) {
+                if (auto* task = dynamic_cast<Task*>(child))
+                    task->startDate(*start);
+                else if (auto* group = dynamic_cast<Group*>(child))
+                    group->startDate(*start);
+                else
+                    child->enumerateStartDate();
+                continue;
+            }
+            bool linkedIn = false;
+            for (qint64 id : child->relations()) {
+                const Relation* link = owner->relation(id);
+                if (link && link->to() == child->uniqueID())
+                    linkedIn = true;
+            }
+            if (!linkedIn)
+                child->enumerateStartDate();
+        } else {
+            if (end && child->endDate() && *end < *child->endDate()) {
+                if (auto* task = dynamic_cast<Task*>(child))
+                    task->endDate(*end);
+                else if (auto* group = dynamic_cast<Group*>(child))
+                    group->endDate(*end);
+            }
+            child->enumerateStartDate();
+        }
+    }
+    owner->requestReloadDates(m_uniqueID);
+}
+
+void Group::startDateFromDifference(double seconds)
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines || !m_startDate)
+        return;
+    const std::optional<double> moved = seconds > 0
+        ? lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, true, true).resultDate
+        : lines->minusWorkTimeIntervalDuration(this, -seconds, *m_startDate, true, true).resultDate;
+    if (moved != m_startDate) {
+        if (Project* owner = project())
+            owner->calculatingCriticalPath(false);
+    }
+}
+
+void Group::endDateFromDifference(double seconds)
+{
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!lines || !owner || !m_endDate)
+        return;
+    const std::optional<double> moved = seconds > 0
+        ? lines->addWorkTimeIntervalDuration(this, seconds, *m_endDate, false, false).resultDate
+        : lines->minusWorkTimeIntervalDuration(this, -seconds, *m_endDate, false, false).resultDate;
+    if (moved == m_endDate)
+        return;
+    if (owner->direction() == 1) {
+        Project::ChangeScope scope(owner);
+        storeDate(m_endDate, moved, QStringLiteral("endDate"));
+        owner->requestReloadDates(m_uniqueID);
+    }
+    owner->calculatingCriticalPath(false);
+}
+
+void Group::refreshRelations(bool newPass)
+{
+    if (Project* owner = project())
+        owner->refreshRelations(*this, newPass);
+}
+
+void Group::refreshRelationsForDirection()
+{
+    if (projectDirection() == 0)
+        refreshRelationsForDirectionForward();
+    else
+        refreshRelationsForDirectionBackward();
+}
+
+void Group::refreshRelationsForDirectionForward()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != m_uniqueID)
+            continue;
+        link->checkDates();
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
+    }
+}
+
+void Group::refreshRelationsForDirectionBackward()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        Relation* link = owner->relation(id);
+        if (!link || link->to() != m_uniqueID)
+            continue;
+        link->checkDates();
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
+    }
+}

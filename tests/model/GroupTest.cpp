@@ -1,0 +1,259 @@
+#include "ModelFixture.h"
+
+namespace {
+
+class GroupTest : public ModelTest {
+protected:
+    static double thu(int hour) { return at(2024, 3, 7, hour); }
+};
+
+TEST_F(GroupTest, DatesDurationAndEffortRollUpFromTheChildren)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    a->startDate(mon(9));
+    b->startDate(tue(17));
+    b->duration(2 * 28800);
+    EXPECT_EQ(group->startDate(), mon(9));
+    EXPECT_EQ(group->endDate(), b->endDate());
+    EXPECT_EQ(group->duration(), static_cast<double>(project->timeLines()->workSeconds(group, mon(9), *b->endDate())));
+    EXPECT_EQ(group->effort(), a->effort() + b->effort());
+    // The project ends with its last item.
+    EXPECT_EQ(project->endDate(), b->endDate());
+}
+
+TEST_F(GroupTest, CompletionRollsUpFromWorkAndMilestones)
+{
+    const struct {
+        const char* label;
+        std::vector<std::pair<double, double>> tasks; // effort, done (hours)
+        std::vector<float> milestones;
+        float expected;
+    } cases[] = {
+        {"half and all of the work", {{10, 5}, {10, 10}}, {}, 75.0f},
+        {"all done but a milestone open", {{10, 10}, {8, 8}}, {0.0f}, 99.0f},
+        {"milestones only", {}, {50.0f, 100.0f}, 75.0f},
+        {"nothing done", {{8, 0}}, {}, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Group* group = addGroup();
+        for (const auto& [effort, done] : c.tasks) {
+            Task* task = addTask(QStringLiteral("T"), group->uniqueID());
+            task->effort(effort * 3600);
+            task->effortDone(done * 3600);
+        }
+        for (float completion : c.milestones) {
+            MileStone* milestone = addMileStone(QStringLiteral("M"), group->uniqueID());
+            milestone->setComplited(completion);
+            group->addChild(milestone->uniqueID());
+        }
+        group->reloadDates();
+        EXPECT_FLOAT_EQ(group->complited(), c.expected);
+    }
+}
+
+TEST_F(GroupTest, CompletionTextRoundsDownBelowAHundred)
+{
+    const struct {
+        float done;
+        const char* text;
+    } cases[] = {{0, "0%"}, {0.5f, "<1%"}, {1, "1%"}, {99.7f, "99%"}, {100, "100%"}};
+    for (const auto& c : cases) {
+        Group* group = addGroup();
+        Task* task = addTask(QStringLiteral("T"), group->uniqueID());
+        task->complited(c.done);
+        EXPECT_EQ(group->complitedStringValue(), QLatin1String(c.text)) << c.done;
+    }
+}
+
+TEST_F(GroupTest, OutlineNumbersFollowTheRows)
+{
+    Group* top = addGroup(QStringLiteral("Top"));
+    std::vector<TaskProtocolMTG*> children;
+    for (int i = 0; i < 3; ++i)
+        children.push_back(addTask(QStringLiteral("C"), top->uniqueID()));
+    Group* inner = addGroup(QStringLiteral("Inner"), top->uniqueID());
+    Task* leaf = addTask(QStringLiteral("Leaf"), inner->uniqueID());
+    // Rows: the inner group is the third child.
+    children[0]->curentPosition(1);
+    children[1]->curentPosition(2);
+    inner->curentPosition(3);
+    leaf->curentPosition(4);
+    children[2]->curentPosition(5);
+    top->formWBSStringFromString(QString(), 2);
+    EXPECT_EQ(top->WBSString(), QStringLiteral("2"));
+    EXPECT_EQ(inner->WBSString(), QStringLiteral("2.3"));
+    EXPECT_EQ(leaf->WBSString(), QStringLiteral("2.3.1"));
+    EXPECT_EQ(children[2]->WBSString(), QStringLiteral("2.4"));
+
+    // The group's number stays, but the children are numbered again.
+    children[2]->curentPosition(0);
+    PostCounter posts({Notifications::RefrashSideInfoViews});
+    top->formWBSStringFromString(QString(), 2);
+    EXPECT_EQ(children[2]->WBSString(), QStringLiteral("2.1"));
+    EXPECT_EQ(leaf->WBSString(), QStringLiteral("2.4.1"));
+}
+
+TEST_F(GroupTest, AGroupIsNeverPutInsideItself)
+{
+    Group* outer = addGroup(QStringLiteral("Outer"));
+    Group* middle = addGroup(QStringLiteral("Middle"), outer->uniqueID());
+    Group* inner = addGroup(QStringLiteral("Inner"), middle->uniqueID());
+    Group* other = addGroup(QStringLiteral("Other"));
+    outer->father(outer->uniqueID());
+    outer->father(inner->uniqueID());
+    outer->father(middle->uniqueID());
+    EXPECT_EQ(outer->father(), -1);
+    EXPECT_TRUE(outer->isAncestorFor(inner->uniqueID()));
+    EXPECT_FALSE(inner->isAncestorFor(outer->uniqueID()));
+    EXPECT_FALSE(outer->isAncestorFor(outer->uniqueID()));
+    EXPECT_FALSE(outer->isAncestorFor(99999));
+    EXPECT_EQ(inner->lavelSortedFathers(), (std::vector<qint64>{middle->uniqueID(), outer->uniqueID()}));
+
+    middle->father(other->uniqueID());
+    EXPECT_EQ(middle->father(), other->uniqueID());
+    EXPECT_FALSE(outer->allChildrens().count(middle->uniqueID()));
+    EXPECT_TRUE(other->allChildrens().count(middle->uniqueID()));
+    EXPECT_EQ(inner->fathers(), (std::set<qint64>{middle->uniqueID(), other->uniqueID()}));
+}
+
+TEST_F(GroupTest, ItemsChangeKindKeepingTheirIdsLinksAndParent)
+{
+    Group* parent = addGroup(QStringLiteral("Parent"));
+    Task* task = addTask(QStringLiteral("Task"), parent->uniqueID());
+    Task* next = addTask(QStringLiteral("Next"));
+    Relation* relation = link(task, next);
+    Staff* anna = addPerson();
+    Materials* cement = addMaterial();
+    task->addResourceWithID(anna->uniqueID());
+    task->addResourceWithID(cement->uniqueID());
+    const qint64 id = task->uniqueID();
+
+    auto group = Group::toGroupFrom(task, &document);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->uniqueID(), id);
+    EXPECT_EQ(group->father(), parent->uniqueID());
+    EXPECT_TRUE(group->relations().count(relation->uniqueID()));
+    EXPECT_TRUE(group->allChildrens().empty());
+    EXPECT_EQ(group->startDate(), group->endDate());
+    EXPECT_FLOAT_EQ(group->complited(), 0.0f);
+    EXPECT_TRUE(task->assignments().empty());
+    EXPECT_FALSE(anna->tasks().count(id));
+    EXPECT_FALSE(cement->tasks().count(id));
+
+    EXPECT_EQ(Group::toGroupFrom(parent, &document), nullptr);
+    MileStone* milestone = addMileStone();
+    milestone->setStartDate(wed(10));
+    auto fromMilestone = Group::toGroupFrom(milestone, &document);
+    ASSERT_NE(fromMilestone, nullptr);
+    EXPECT_EQ(fromMilestone->uniqueID(), milestone->uniqueID());
+    EXPECT_EQ(fromMilestone->startDate(), wed(10));
+    EXPECT_EQ(fromMilestone->endDate(), wed(10));
+
+    // Backward, the group made from a task stands at the task's end.
+    project->setDirection(1);
+    Task* late = addTask(QStringLiteral("Late"));
+    auto backward = Group::toGroupFrom(late, &document);
+    EXPECT_EQ(backward->startDate(), late->endDate());
+    EXPECT_EQ(backward->endDate(), late->endDate());
+}
+
+TEST_F(GroupTest, AssignmentsCostsAndTextsComeFromTheChildren)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    Task* c = addTask(QStringLiteral("C"), group->uniqueID());
+    Task* d = addTask(QStringLiteral("D"), group->uniqueID());
+    Group* inner = addGroup(QStringLiteral("Inner"), group->uniqueID());
+    Task* deep = addTask(QStringLiteral("Deep"), inner->uniqueID());
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Materials* cement = addMaterial(QStringLiteral("Cement"));
+    a->addResourceWithID(anna->uniqueID());
+    b->addResourceWithID(anna->uniqueID());
+    a->addResourceWithID(cement->uniqueID());
+    deep->addResourceWithID(anna->uniqueID());
+    EXPECT_EQ(group->resources(), (std::map<qint64, double>{{anna->uniqueID(), 2}, {cement->uniqueID(), 1}}));
+    EXPECT_EQ(group->orderResources(), (std::vector<qint64>{anna->uniqueID(), cement->uniqueID()}));
+    // Five children shown, two of them carry Anna; four are not groups.
+    EXPECT_EQ(group->infoStringForResource(anna->uniqueID()), QStringLiteral("Anna [2 of 5]"));
+    EXPECT_EQ(group->assigmentStringValueForResourceID(anna->uniqueID()), QStringLiteral(" 2 of 4 tasks assigned"));
+    EXPECT_EQ(group->infoStringForResource(12345), std::nullopt);
+
+    // An assignment made on the group reaches every item beneath it.
+    group->addResourceWithID(cement->uniqueID());
+    for (Task* task : {a, b, c, d, deep})
+        EXPECT_TRUE(task->assignments().count(cement->uniqueID()));
+
+    a->taskCost(10);
+    b->taskCost(20);
+    EXPECT_EQ(group->taskCost(), 30);
+    group->addTaskCost(100);
+    EXPECT_EQ(group->taskCost(), 30);
+    cement->setCostToUse(5);
+    for (Task* task : {a, b, c, d, deep})
+        task->recalculateResourcesCost();
+    EXPECT_EQ(group->recalculateResourcesCost(), 5.0 * 5);
+    EXPECT_EQ(group->totalCost(), 30 + 25);
+}
+
+TEST_F(GroupTest, MovingTheGroupMovesItsChildren)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    b->startDate(tue(8));
+    group->startDate(wed(8));
+    EXPECT_EQ(a->startDate(), wed(8));
+    EXPECT_EQ(b->startDate(), wed(8));
+    EXPECT_EQ(group->startDate(), wed(8));
+    EXPECT_EQ(group->endDate(), wed(17));
+
+    // Before the earliest start the group stays where it may start.
+    group->startDate(at(2024, 3, 1, 8));
+    EXPECT_EQ(group->startDate(), mon(8));
+    EXPECT_EQ(a->startDate(), mon(8));
+}
+
+TEST_F(GroupTest, AGroupAnnouncesOnlyRealChangesOncePerEdit)
+{
+    Group* group = addGroup();
+    std::vector<Task*> children;
+    for (int i = 0; i < 20; ++i)
+        children.push_back(addTask(QStringLiteral("C"), group->uniqueID()));
+    int groupChanges = 0;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::ChangeTask, this, [&](const Notification& n) {
+            if (n.object().toLongLong() == group->uniqueID())
+                ++groupChanges;
+        });
+    children[3]->duration(3 * 28800);
+    EXPECT_EQ(groupChanges, 1);
+    EXPECT_EQ(group->endDate(), children[3]->endDate());
+    groupChanges = 0;
+    children[5]->title(QStringLiteral("Renamed"));
+    children[5]->taskCost(12);
+    EXPECT_EQ(groupChanges, 0);
+}
+
+TEST_F(GroupTest, DeletingAGroupDeletesItsSubtreeAndLinks)
+{
+    Group* parent = addGroup(QStringLiteral("Parent"));
+    Group* group = addGroup(QStringLiteral("Group"), parent->uniqueID());
+    Group* inner = addGroup(QStringLiteral("Inner"), group->uniqueID());
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* deep = addTask(QStringLiteral("Deep"), inner->uniqueID());
+    Task* outside = addTask(QStringLiteral("Outside"));
+    link(group, outside);
+    link(outside, a, Relation::SS);
+    const std::vector<qint64> gone = {group->uniqueID(), inner->uniqueID(), a->uniqueID(), deep->uniqueID()};
+    project->removeTask(group->uniqueID());
+    for (qint64 id : gone)
+        EXPECT_EQ(project->taskFromIDInt(id), nullptr) << id;
+    EXPECT_TRUE(outside->relations().empty());
+    EXPECT_TRUE(parent->allChildrens().empty());
+}
+
+} // namespace
