@@ -1,4 +1,5 @@
 #include "CVCalendar.h"
+#include "Group.h"
 #include "DateHelper.h"
 #include "InMemoryDocument.h"
 #include "Project.h"
@@ -69,6 +70,62 @@ void BM_PropagateAlongChain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PropagateAlongChain)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A three-level outline: 10 groups of 10 groups of 100 tasks (10,110 items).
+struct Outline {
+    InMemoryDocument document;
+    std::vector<Task*> leaves;
+    std::vector<Group*> tops;
+
+    Outline()
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document.setProject(std::make_unique<Project>(&document));
+        Project* project = document.project();
+        project->setCalendarCurID(1);
+        CVCalendar* standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
+        project->makeTimeLines();
+        Project::ChangeScope scope(project);
+        for (int i = 0; i < 10; ++i) {
+            auto* top = static_cast<Group*>(project->addTasksObject(
+                Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), -1, -1, &document)));
+            tops.push_back(top);
+            for (int j = 0; j < 10; ++j) {
+                auto* middle = static_cast<Group*>(project->addTasksObject(
+                    Group::initWithDefaultsAndTitle(QStringLiteral("Part"), -1, top->uniqueID(), &document)));
+                middle->father(top->uniqueID());
+                for (int k = 0; k < 100; ++k) {
+                    auto* task = static_cast<Task*>(project->addTasksObject(
+                        Task::initWithDefaultsAndTitle(QStringLiteral("Task"), -1, middle->uniqueID(), &document)));
+                    task->father(middle->uniqueID());
+                    leaves.push_back(task);
+                }
+            }
+        }
+    }
+};
+
+// One leaf's duration change rolled up through its two groups and the project.
+void BM_RollUpThreeLevels(benchmark::State& state)
+{
+    Outline outline;
+    Task* leaf = outline.leaves[4321];
+    Group* top = outline.tops[4321 / 1000];
+    bool longer = true;
+    for (auto _ : state) {
+        const std::optional<double> before = top->endDate();
+        leaf->duration(longer ? 400 * 28800.0 : 28800.0);
+        longer = !longer;
+        if (top->endDate() == before) {
+            state.SkipWithError("the change did not roll up to the top group");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RollUpThreeLevels)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
