@@ -261,6 +261,36 @@ TEST_F(TaskCriticalPathTest, ReachingAMemberOfTheStartGroupIsALoop)
     EXPECT_FALSE(proposesLoop(y, g));
 }
 
+TEST_F(TaskCriticalPathTest, LinksInsideAGroupDoNotBlockLinksOutOfIt)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), g->uniqueID());
+    Task* x = addTask(QStringLiteral("X"));
+    link(a, b);
+    EXPECT_FALSE(proposesLoop(g, x));
+    EXPECT_FALSE(proposesLoop(x, g));
+    EXPECT_TRUE(proposesLoop(b, a));
+}
+
+TEST_F(TaskCriticalPathTest, ReachableItemsPassThroughMilestonesAndGroups)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    MileStone* m = addMileStone(QStringLiteral("M"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* b = addTask(QStringLiteral("B"));
+    Relation* am = link(a, m);
+    Relation* mg = link(m, g);
+    Relation* gb = link(g, b);
+    a->bufferFormMeRelation() = {am->uniqueID()};
+    m->TaskProtocolMTG::bufferFormMeRelation() = {mg->uniqueID()};
+    g->bufferFormMeRelation() = {gb->uniqueID()};
+    std::vector<TaskProtocolMTG*> collected;
+    QSet<qint64> visited;
+    a->allTasksFromMe(collected, visited);
+    EXPECT_EQ(collected, (std::vector<TaskProtocolMTG*>{m, g, b}));
+}
+
 TEST_F(TaskCriticalPathTest, ReachableTasksFollowTheCachedLinks)
 {
     Task* a = addTask(QStringLiteral("A"));

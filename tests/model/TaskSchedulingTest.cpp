@@ -662,3 +662,16 @@ TEST_F(TaskSchedulingTest, ADateChangeReachesTheParentAndTheSuccessors)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModelTest, WithoutAProjectStartNothingBoundsAStartEdit)
+{
+    Task* task = addTask();
+    task->startDate(wed(8));
+    project->setStartDate(std::nullopt);
+    task->startDate(tue(8));
+    EXPECT_EQ(task->startDate(), tue(8));
+}
+
+} // namespace

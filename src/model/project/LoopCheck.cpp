@@ -39,9 +39,10 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
     // Reaching anything inside the target group reaches the group.
     const std::vector<qint64> targetItems = withDescendants(project, toItem);
     const std::unordered_set<qint64> targets(targetItems.begin(), targetItems.end());
-    // A group's members follow it: their links lead on from it too.
-    std::vector<qint64> work = withDescendants(project, fromItem);
-    std::unordered_set<qint64> walked(work.begin(), work.end());
+    std::vector<qint64> work{fromItem};
+    // Every item in here other than the start came with all of its
+    // descendants, so a group is expanded once per walk.
+    std::unordered_set<qint64> walked{fromItem};
     std::unordered_set<qint64> walkedGroups;
 
     while (!work.empty()) {
@@ -57,6 +58,10 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
                     const Relation* link = project.relation(linkID);
                     if (!link || link->from() != item->uniqueID())
                         continue;
+                    if (targets.count(link->to()))
+                        return true;
+                    if (walked.count(link->to()))
+                        continue;
                     for (qint64 reached : withDescendants(project, link->to())) {
                         if (targets.count(reached))
                             return true;
@@ -68,6 +73,38 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
         }
     }
     return false;
+}
+
+std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProtocolMTG& start,
+                                               std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visited,
+                                               bool forward)
+{
+    // Depth first in link order, as a recursion would go: an item is offered
+    // each time it is reached, and walked on only the first time.
+    struct Step {
+        TaskProtocolMTG* item;
+        bool offer;
+    };
+    std::vector<Step> work{{&start, false}};
+    while (!work.empty()) {
+        const Step step = work.back();
+        work.pop_back();
+        if (step.offer)
+            collected.push_back(step.item);
+        if (visited.contains(step.item->uniqueID()))
+            continue;
+        visited.insert(step.item->uniqueID());
+        const std::vector<qint64>& links =
+            forward ? step.item->bufferFormMeRelation() : step.item->bufferToMeRelation();
+        for (auto link = links.rbegin(); link != links.rend(); ++link) {
+            const Relation* relation = project.relation(*link);
+            if (!relation)
+                continue;
+            if (TaskProtocolMTG* next = project.taskFromIDInt(forward ? relation->to() : relation->from()))
+                work.push_back({next, true});
+        }
+    }
+    return collected;
 }
 
 } // namespace LoopCheck

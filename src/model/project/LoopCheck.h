@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QSet>
+
+#include <vector>
 
 class Project;
+class TaskProtocolMTG;
 
 // Whether a chain of links leads from one item to another. Following a link
 // into a group reaches the group and everything inside it, and reaching
@@ -13,5 +16,11 @@ class Project;
 namespace LoopCheck {
 
 bool pathExists(const Project& project, qint64 fromItem, qint64 toItem);
+
+// The items reachable from `start` along the links its users last cached
+// (forward: outgoing links, else incoming), added to `collected`.
+std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProtocolMTG& start,
+                                               std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visited,
+                                               bool forward);
 
 } // namespace LoopCheck

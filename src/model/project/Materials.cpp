@@ -18,13 +18,22 @@ Materials::Materials(ProjectDocument* document, qint64 uniqueID, QString title)
 void Materials::addTaskWithID(qint64 taskID)
 {
     m_tasks.insert(taskID);
-    reloadDatas();
+    requestReload();
 }
 
 void Materials::removeTaskWithID(qint64 taskID)
 {
     m_tasks.erase(taskID);
-    reloadDatas();
+    requestReload();
+}
+
+void Materials::requestReload()
+{
+    // Within a change the load and totals are worked out once, at its end.
+    if (Project* project = m_document ? m_document->project() : nullptr)
+        project->requestResourceReload(m_uniqueID);
+    else
+        reloadDatas();
 }
 
 void Materials::reloadDatas()
@@ -36,10 +45,7 @@ void Materials::reloadDatas()
         TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
         if (!item || item->kind() == TaskProtocolMTG::GroupKind)
             continue;
-        const auto assigned = item->resources();
-        const auto amount = assigned.find(m_uniqueID);
-        if (amount != assigned.end())
-            uses += amount->second;
+        uses += item->assignmentAmount(m_uniqueID).value_or(0.0);
         cost += costForTask(taskID);
     }
     m_totalUses = uses;
@@ -53,9 +59,7 @@ double Materials::costForTask(qint64 taskID) const
     TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
     if (!item || item->kind() == TaskProtocolMTG::GroupKind)
         return 0.0;
-    const auto assigned = item->resources();
-    const auto amount = assigned.find(m_uniqueID);
-    return amount == assigned.end() ? 0.0 : amount->second * m_costToUse;
+    return item->assignmentAmount(m_uniqueID).value_or(0.0) * m_costToUse;
 }
 
 void Materials::killSelf()
@@ -63,6 +67,7 @@ void Materials::killSelf()
     Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
+    Project::ChangeScope scope(project);
     const std::vector<qint64> items(m_tasks.begin(), m_tasks.end());
     for (qint64 taskID : items) {
         if (TaskProtocolMTG* item = project->taskFromIDInt(taskID))

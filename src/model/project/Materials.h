@@ -31,6 +31,8 @@ public:
     void killSelf() override;
 
 private:
+    void requestReload();
+
     ProjectDocument* m_document = nullptr;
     qint64 m_uniqueID = 0;
     QString m_title;

@@ -199,6 +199,8 @@ void Project::reloadDates()
                 start = itemStart;
         }
         m_startDate = start ? start : m_endDate;
+    } else {
+        qWarning("Is out of range in %s", Q_FUNC_INFO);
     }
 }
 
@@ -227,6 +229,8 @@ Project::ChangeScope::~ChangeScope()
 
 void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
 {
+    // The scope comes first: opening the outermost one starts a new pass.
+    ChangeScope scope(this);
     if (newPass && !m_draining)
         m_passVisits.clear();
     int& visits = m_passVisits[item.uniqueID()];
@@ -238,7 +242,6 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
         return;
     // A work list rather than recursion: a chain of any length is walked
     // without deepening the stack.
-    ChangeScope scope(this);
     m_draining = true;
     for (std::size_t next = 0; next < m_propagation.size(); ++next) {
         if (TaskProtocolMTG* walked = taskFromIDInt(m_propagation[next]))
@@ -258,10 +261,19 @@ void Project::requestReloadDates(qint64 fatherID)
             reloadDates();
         return;
     }
-    if (group)
-        m_dirtyFathers.insert(fatherID);
-    else
+    if (!group) {
         m_projectDirty = true;
+        return;
+    }
+    if (m_dirtyFatherIDs.insert(fatherID).second) {
+        int depth = 0;
+        for (TaskProtocolMTG* item = group; item->father() >= 0 && depth < 10000; ++depth) {
+            item = taskFromIDInt(item->father());
+            if (!item)
+                break;
+        }
+        m_dirtyFathers.insert({depth, fatherID});
+    }
 }
 
 void Project::requestResourceReload(qint64 resourceID)
@@ -278,27 +290,14 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
-    const auto depthOf = [this](qint64 id) {
-        int depth = 0;
-        for (TaskProtocolMTG* item = taskFromIDInt(id); item && item->father() >= 0 && depth < 10000;
-             item = taskFromIDInt(item->father()))
-            ++depth;
-        return depth;
-    };
     while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty()) {
         if (!m_dirtyFathers.empty()) {
             // Deepest groups first: their parents then roll up once.
-            qint64 deepest = *m_dirtyFathers.begin();
-            int deepestDepth = -1;
-            for (qint64 id : m_dirtyFathers) {
-                const int depth = depthOf(id);
-                if (depth > deepestDepth) {
-                    deepest = id;
-                    deepestDepth = depth;
-                }
-            }
+            const auto deepest = std::prev(m_dirtyFathers.end());
+            const qint64 id = deepest->second;
             m_dirtyFathers.erase(deepest);
-            if (auto* group = dynamic_cast<Group*>(taskFromIDInt(deepest)))
+            m_dirtyFatherIDs.erase(id);
+            if (auto* group = dynamic_cast<Group*>(taskFromIDInt(id)))
                 group->reloadDates();
             continue;
         }

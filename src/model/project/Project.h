@@ -152,7 +152,9 @@ private:
     bool m_draining = false;
     std::vector<qint64> m_propagation;
     std::unordered_map<qint64, int> m_passVisits;
-    std::set<qint64> m_dirtyFathers;
+    // Groups to roll up, by depth in the outline.
+    std::set<std::pair<int, qint64>> m_dirtyFathers;
+    std::set<qint64> m_dirtyFatherIDs;
     bool m_projectDirty = false;
     std::set<qint64> m_dirtyResources;
 };

@@ -5,6 +5,9 @@
 #include "ProjectDocument.h"
 #include "TaskProtocolMTG.h"
 
+#include <QSet>
+
+#include <memory>
 #include <set>
 
 Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
@@ -303,4 +306,26 @@ void Relation::killSelf()
     if (TaskProtocolMTG* item = owner->taskFromIDInt(dependentID))
         item->enumerateStartDate();
     owner->calculatingCriticalPath(true);
+}
+
+bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document)
+{
+    if (checkLoopFrom == to)
+        return true;
+    Project* owner = document ? document->project() : nullptr;
+    TaskProtocolMTG* from = owner ? owner->taskFromIDInt(checkLoopFrom) : nullptr;
+    TaskProtocolMTG* target = owner ? owner->taskFromIDInt(to) : nullptr;
+    if (!from || !target)
+        return false;
+    // The next free id is free until a link takes it.
+    const qint64 id = owner->relationCurID();
+    owner->addRelation(std::make_unique<Relation>(document, id, checkLoopFrom, to, withType, 0.0));
+    from->checkLoopRelations().insert(id);
+    target->checkLoopRelations().insert(id);
+    QSet<QString> visited;
+    const bool loop = from->checkCycle(visited, checkLoopFrom);
+    from->checkLoopRelations().erase(id);
+    target->checkLoopRelations().erase(id);
+    owner->removeRelation(id);
+    return loop;
 }

@@ -64,6 +64,10 @@ public:
     // dependent end.
     void killSelf();
 
+    // True when a link from `checkLoopFrom` to `to` would close a loop (or
+    // join an item to itself): a temporary link is tried on the graph.
+    static bool checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document);
+
 private:
     Project* project() const;
     TaskProtocolMTG* predecessor() const;

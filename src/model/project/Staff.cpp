@@ -2,6 +2,9 @@
 
 #include "AppColors.h"
 #include "CVCalendar.h"
+#include "CVTimeLineDay.h"
+#include "CVTimeLines.h"
+#include "Task.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -37,13 +40,22 @@ qint64 Staff::unitsForAssign() const
 void Staff::addTaskWithID(qint64 taskID)
 {
     m_tasks.insert(taskID);
-    reloadDatas();
+    requestReload();
 }
 
 void Staff::removeTaskWithID(qint64 taskID)
 {
     m_tasks.erase(taskID);
-    reloadDatas();
+    requestReload();
+}
+
+void Staff::requestReload()
+{
+    // Within a change the load and totals are worked out once, at its end.
+    if (Project* project = m_document ? m_document->project() : nullptr)
+        project->requestResourceReload(m_uniqueID);
+    else
+        reloadDatas();
 }
 
 void Staff::reloadDatas()
@@ -61,11 +73,10 @@ double Staff::costForTask(qint64 taskID) const
     TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
     if (!item || item->kind() == TaskProtocolMTG::GroupKind)
         return 0.0;
-    const auto assigned = item->resources();
-    const auto amount = assigned.find(m_uniqueID);
-    if (amount == assigned.end())
+    const std::optional<double> amount = item->assignmentAmount(m_uniqueID);
+    if (!amount)
         return 0.0;
-    return item->assigmentEffortForResource(m_uniqueID) / 3600.0 * m_costPerHour + amount->second / 100.0 * m_costToUse;
+    return item->assigmentEffortForResource(m_uniqueID) / 3600.0 * m_costPerHour + *amount / 100.0 * m_costToUse;
 }
 
 void Staff::killSelf()
@@ -73,9 +84,38 @@ void Staff::killSelf()
     Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
+    Project::ChangeScope scope(project);
     const std::vector<qint64> items(m_tasks.begin(), m_tasks.end());
     for (qint64 taskID : items) {
         if (TaskProtocolMTG* item = project->taskFromIDInt(taskID))
             item->removeResourceWithID(m_uniqueID);
     }
+}
+
+void Staff::productivity(double value)
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    m_productivity = value;
+    if (!project || !project->timeLines())
+        return;
+    Project::ChangeScope scope(project);
+    CVTimeLines* lines = project->timeLines();
+    lines->changeResourcesParameters({m_uniqueID});
+    std::vector<TaskProtocolMTG*> items;
+    for (qint64 id : m_tasks) {
+        if (TaskProtocolMTG* item = project->taskFromIDInt(id))
+            items.push_back(item);
+    }
+    // In outline order, as the outline numbers run.
+    std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    for (TaskProtocolMTG* item : items) {
+        if (auto* task = dynamic_cast<Task*>(item))
+            task->refreshLineID();
+        lines->updateCalendarLineWithTask(item, CVTimeLineDay::idEffortTimeLineWithTask(item, project));
+    }
+    for (TaskProtocolMTG* item : items)
+        item->enumerateStartDate();
+    reloadDatas();
 }

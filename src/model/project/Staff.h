@@ -28,6 +28,9 @@ public:
     void setUnit(double value) { m_unit = value; }
     double productivity() const override { return m_productivity; }
     void setProductivity(double value) { m_productivity = value; }
+    // Edits the productivity: the effort lines of the person's items are
+    // built again and the items re-dated.
+    void productivity(double value);
     double costPerHour() const { return m_costPerHour; }
     void setCostPerHour(double value) { m_costPerHour = value; }
     double costToUse() const { return m_costToUse; }
@@ -49,6 +52,8 @@ public:
     void killSelf() override;
 
 private:
+    void requestReload();
+
     ProjectDocument* m_document = nullptr;
     qint64 m_uniqueID = 0;
     QString m_title;

@@ -79,8 +79,6 @@ public:
     std::vector<qint64>& conflictes() { return m_conflictes; }
     std::set<qint64>& relations() override { return m_relations; }
     std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
-    std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
-    std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
 
     std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_endDate; }
@@ -277,6 +275,4 @@ private:
     std::optional<QString> m_effortLineID;
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
-    std::vector<qint64> m_bufferToMeRelation;
-    std::vector<qint64> m_bufferFormMeRelation;
 };

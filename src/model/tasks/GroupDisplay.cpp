@@ -197,11 +197,11 @@ double Group::recalculateResourcesCost()
     double sum = 0.0;
     for (TaskProtocolMTG* child : childItems())
         sum += child->resourcesCost();
-    if (sum != m_resourcesCost) {
-        willChangeValueForKey(QStringLiteral("resourcesCost"));
-        m_resourcesCost = sum;
-        didChangeValueForKey(QStringLiteral("resourcesCost"));
-    }
+    if (sum == m_resourcesCost)
+        return m_resourcesCost;
+    willChangeValueForKey(QStringLiteral("resourcesCost"));
+    m_resourcesCost = sum;
+    didChangeValueForKey(QStringLiteral("resourcesCost"));
     Project* owner = project();
     if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
@@ -388,49 +388,16 @@ bool Group::checkCycle(QSet<QString>&, qint64 startTaskID)
     return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
 }
 
-namespace {
-
-void reachable(Project& project, TaskProtocolMTG& start, std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visited,
-               bool forward)
-{
-    std::vector<TaskProtocolMTG*> work{&start};
-    while (!work.empty()) {
-        TaskProtocolMTG* item = work.back();
-        work.pop_back();
-        if (visited.contains(item->uniqueID()))
-            continue;
-        visited.insert(item->uniqueID());
-        const std::vector<qint64>* links = nullptr;
-        if (auto* task = dynamic_cast<Task*>(item))
-            links = forward ? &task->bufferFormMeRelation() : &task->bufferToMeRelation();
-        else if (auto* group = dynamic_cast<Group*>(item))
-            links = forward ? &group->bufferFormMeRelation() : &group->bufferToMeRelation();
-        if (!links)
-            continue;
-        for (auto link = links->rbegin(); link != links->rend(); ++link) {
-            const Relation* relation = project.relation(*link);
-            if (!relation)
-                continue;
-            if (TaskProtocolMTG* next = project.taskFromIDInt(forward ? relation->to() : relation->from())) {
-                collected.push_back(next);
-                work.push_back(next);
-            }
-        }
-    }
-}
-
-} // namespace
-
 std::vector<TaskProtocolMTG*> Group::allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
 {
     if (Project* owner = project())
-        reachable(*owner, *this, collected, visitedTasks, true);
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, true);
     return collected;
 }
 
 std::vector<TaskProtocolMTG*> Group::allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
 {
     if (Project* owner = project())
-        reachable(*owner, *this, collected, visitedTasks, false);
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, false);
     return collected;
 }

@@ -76,6 +76,11 @@ public:
     std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
     std::map<qint64, double> resources() const override { return m_resources; }
     const std::map<qint64, double>& assignments() const { return m_resources; }
+    std::optional<double> assignmentAmount(qint64 resourceID) const override
+    {
+        const auto found = m_resources.find(resourceID);
+        return found == m_resources.end() ? std::nullopt : std::optional<double>(found->second);
+    }
     const std::vector<qint64>& orderResources() const { return m_orderResources; }
     std::optional<QString> effortLineID() const override { return m_effortLineID; }
     void setEffortLineID(const QString& key) { m_effortLineID = key; }
@@ -186,8 +191,6 @@ public:
     // The items reachable forward (or backward) along the cached links.
     std::vector<TaskProtocolMTG*> allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
     std::vector<TaskProtocolMTG*> allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
-    std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
-    std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
 
     // --- Values for display, and the edits of cost, title, parent, type, colours.
     void taskCost(double amount);
@@ -304,6 +307,4 @@ private:
     QString m_effortLineID = QStringLiteral("None");
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
-    std::vector<qint64> m_bufferToMeRelation;
-    std::vector<qint64> m_bufferFormMeRelation;
 };

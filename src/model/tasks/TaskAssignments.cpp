@@ -493,9 +493,11 @@ double Task::recalculateResourcesCost()
                 sum += resource->costForTask(m_uniqueID);
         }
     }
-    storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"));
-    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
-        parent->recalculateResourcesCost();
+    // The parents' sums change only when this one did.
+    if (storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"))) {
+        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+            parent->recalculateResourcesCost();
+    }
     return m_resourcesCost;
 }
 

@@ -56,48 +56,16 @@ bool Task::checkCycle(QSet<QString>& visited, qint64 startTaskID)
     return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
 }
 
-namespace {
-
-// Depth first along the cached links, with a work list; an item reached
-// along several paths is offered each time, the visited set ends loops.
-void collectReachable(Project& project, Task& start, std::vector<TaskProtocolMTG*>& collected,
-                      QSet<qint64>& visited, bool forward)
-{
-    std::vector<TaskProtocolMTG*> work{&start};
-    while (!work.empty()) {
-        TaskProtocolMTG* item = work.back();
-        work.pop_back();
-        if (visited.contains(item->uniqueID()))
-            continue;
-        visited.insert(item->uniqueID());
-        auto* task = dynamic_cast<Task*>(item);
-        if (!task)
-            continue;
-        const std::vector<qint64>& links = forward ? task->bufferFormMeRelation() : task->bufferToMeRelation();
-        for (auto link = links.rbegin(); link != links.rend(); ++link) {
-            const Relation* relation = project.relation(*link);
-            if (!relation)
-                continue;
-            if (TaskProtocolMTG* reached = project.taskFromIDInt(forward ? relation->to() : relation->from())) {
-                collected.push_back(reached);
-                work.push_back(reached);
-            }
-        }
-    }
-}
-
-} // namespace
-
 std::vector<TaskProtocolMTG*> Task::allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
 {
     if (Project* owner = project())
-        collectReachable(*owner, *this, collected, visitedTasks, true);
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, true);
     return collected;
 }
 
 std::vector<TaskProtocolMTG*> Task::allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
 {
     if (Project* owner = project())
-        collectReachable(*owner, *this, collected, visitedTasks, false);
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, false);
     return collected;
 }

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 class ProjectDocument;
 
@@ -68,6 +70,13 @@ public:
     virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
+    // The amount assigned of one resource, if any.
+    virtual std::optional<double> assignmentAmount(qint64 resourceID) const
+    {
+        const std::map<qint64, double> assigned = resources();
+        const auto found = assigned.find(resourceID);
+        return found == assigned.end() ? std::nullopt : std::optional<double>(found->second);
+    }
     // The work the item puts on one person, in seconds.
     virtual double assigmentEffortForResource(qint64 resourceID) = 0;
 
@@ -77,4 +86,13 @@ public:
 
     // Unties the item from the model: links, conflicts, parent, assignments.
     virtual void killSelf() = 0;
+
+    // The links into and out of the item as their users last cached them
+    // (link ids), for the walks over reachable items.
+    std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
+    std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
+
+private:
+    std::vector<qint64> m_bufferToMeRelation;
+    std::vector<qint64> m_bufferFormMeRelation;
 };

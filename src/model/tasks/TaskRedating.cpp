@@ -93,7 +93,7 @@ std::optional<double> Task::minStartDate()
         return m_startDate;
     std::vector<double> dates = recomendedStartDates();
     if (dates.empty())
-        return m_startDate;
+        return std::nullopt; // no parent bound and no links: nothing bounds the start
     std::sort(dates.begin(), dates.end());
     return projectDirection() == 0 ? dates.back() : dates.front();
 }
@@ -157,7 +157,7 @@ std::optional<double> Task::maxEndDate()
         return m_endDate;
     std::vector<double> dates = recomendedEndDates();
     if (dates.empty())
-        return m_endDate;
+        return std::nullopt;
     std::sort(dates.begin(), dates.end());
     return projectDirection() == 0 ? dates.back() : dates.front();
 }
