@@ -91,8 +91,25 @@ public:
     // (link ids), for the walks over reachable items.
     std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
     std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
+    // The ancestor groups as the critical path and the loop checks cached them.
+    std::set<qint64>& bufferFathers() { return m_bufferFathers; }
+
+    // Working fields of the critical-path passes through groups.
+    std::optional<double> branchStartDate() const { return m_branchStartDate; }
+    void setBranchStartDate(std::optional<double> value) { m_branchStartDate = value; }
+    std::optional<double> branchFinishDate() const { return m_branchFinishDate; }
+    void setBranchFinishDate(std::optional<double> value) { m_branchFinishDate = value; }
+    qint64 branchStartUniqueID() const { return m_branchStartUniqueID; }
+    void setBranchStartUniqueID(qint64 value) { m_branchStartUniqueID = value; }
+    qint64 branchFinishUniqueID() const { return m_branchFinishUniqueID; }
+    void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
 private:
     std::vector<qint64> m_bufferToMeRelation;
     std::vector<qint64> m_bufferFormMeRelation;
+    std::set<qint64> m_bufferFathers;
+    std::optional<double> m_branchStartDate;
+    std::optional<double> m_branchFinishDate;
+    qint64 m_branchStartUniqueID = 0;
+    qint64 m_branchFinishUniqueID = 0;
 };
