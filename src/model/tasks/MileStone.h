@@ -1,106 +1,290 @@
 #pragma once
 
+#include "TaskArchiveData.h"
 #include "TaskProtocolMTG.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
-class Project;
+class CVTimeLines;
 class FatherProtocol;
+class Group;
+class Project;
+class ProjectSettings;
+class Task;
 
-// A milestone: one date, no duration; it can carry assignments.
+// A milestone: one point in time (its start is its end), with no duration
+// and no effort. It keeps within its parent's and its links' bounds, passes
+// its changes on along its links, and can carry assignments: they choose its
+// working time and cost per use but put no work on anyone. Its edits record
+// undo and announce every change.
 class MileStone : public TaskProtocolMTG {
 public:
+    static constexpr double MaxTaskCost = 999999999.99;
+    static constexpr double MaxMaterialUnits = 999999999.0;
+
+    // --- Coming into being.
+    // A blank milestone: id and row -1, in no store.
+    static std::unique_ptr<MileStone> initWithDocument(ProjectDocument* document);
+    // A new milestone for the outline; `father` only chooses its date, the
+    // caller files it under its parent.
     static std::unique_ptr<MileStone> initWithDefaultsAndTitle(const QString& title, qint64 andPosition,
                                                                qint64 father, ProjectDocument* document);
+    static std::unique_ptr<MileStone> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
+    // A duplicate under a new id, with the same assignments but no links,
+    // conflicts or parent.
+    static std::unique_ptr<MileStone> initFromMileStone(const MileStone& source, ProjectDocument* document);
+    // The milestone that replaces a task or an empty group under its id,
+    // taking over its links.
+    static std::unique_ptr<MileStone> initFromTask(Task& source, ProjectDocument* document);
+    static std::unique_ptr<MileStone> initFromGroup(Group& source, ProjectDocument* document);
+    // Nothing for a milestone (nothing to change), a group with children
+    // (it keeps its kind) or an unknown kind.
+    static std::unique_ptr<MileStone> toMileStoneFrom(TaskProtocolMTG* item, ProjectDocument* document);
+    std::unique_ptr<MileStone> copy() const;
+    // The stored values, as an archive keeps them.
+    TaskArchiveData archiveData() const;
+    ~MileStone() override;
 
     int kind() const override { return MileStoneKind; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
     Project* project() const;
+    ProjectSettings* projectSettings() const;
 
+    // --- Plain accessors: they store and announce nothing.
     qint64 uniqueID() const override { return m_uniqueID; }
     void setUniqueID(qint64 id) override { m_uniqueID = id; }
     qint64 curentPosition() const override { return m_curentPosition; }
     void curentPosition(qint64 position) override { m_curentPosition = position; }
+    qint64 priority() const { return m_priority; }
+    void priority(qint64 value) { m_priority = value; }
+    bool isStartDateConstant() const override { return m_isStartDateConstant; }
+    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    qint64 direction() const { return m_direction; }
+    void direction(qint64 value) override { m_direction = value; }
     qint64 father() const override { return m_father; }
     void setFather(qint64 id) { m_father = id; }
     const QString& title() const override { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
     const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
     const QString& WBSString() const override { return m_WBSString; }
-    void formWBSStringFromString(const QString& string, quint64 andIndex) override;
-    qint64 priority() const { return m_priority; }
     qint64 outlineLevel() const { return m_outlineLevel; }
-    bool isStartDateConstant() const override { return m_isStartDateConstant; }
-    void direction(qint64 value) override { m_direction = value; }
-    qint64 direction() const { return m_direction; }
+    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
     qint64 constraintType() const { return m_constraintType; }
+    void setConstraintType(qint64 value) { m_constraintType = value; }
     std::optional<double> constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
     std::vector<qint64>& conflictes() { return m_conflictes; }
+    const std::vector<qint64>& conflictes() const { return m_conflictes; }
+    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
+    std::set<qint64>& relations() override { return m_relations; }
+    const std::set<qint64>& relations() const { return m_relations; }
+    void setRelations(const std::set<qint64>& value) { m_relations = value; }
+    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
+    void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }
+    // Never set: their announcements tell views that the assignments changed.
+    bool resourcesValue() const { return false; }
+    bool resourcesName() const { return false; }
 
-    // A milestone ends where it starts.
+    // A milestone ends where it starts; it has no duration and no effort.
     std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_startDate; }
+    // Stores the date without bounds, announcements or re-dating.
     void setStartDate(std::optional<double> date) { m_startDate = date; }
     double duration() const override { return 0.0; }
-    double durationFromDate(double, bool) override { return 0.0; }
     double effort() const override { return 0.0; }
+    void duration(double) {}
+    void effort(double) {}
+    double durationFromDate(double, bool) override { return 0.0; }
     float complited() const override { return m_complited; }
     void setComplited(float value) { m_complited = value; }
     double taskCost() const override { return m_taskCost; }
     double resourcesCost() const override { return m_resourcesCost; }
+    double totalCost() const { return m_taskCost + m_resourcesCost; }
 
-    std::set<qint64>& relations() override { return m_relations; }
-    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
     std::map<qint64, double> resources() const override { return m_resources; }
     std::map<qint64, double>& assignments() { return m_resources; }
+    const std::map<qint64, double>& assignments() const { return m_resources; }
+    std::optional<double> assignmentAmount(qint64 resourceID) const override
+    {
+        const auto found = m_resources.find(resourceID);
+        return found == m_resources.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    const std::vector<qint64>& orderResources() const { return m_orderResources; }
+    void setOrderResources(const std::vector<qint64>& value) { m_orderResources = value; }
     std::optional<QString> effortLineID() const override { return m_effortLineID; }
+    void setEffortLineID(const QString& key) { m_effortLineID = key; }
 
-    std::optional<Color> color() const override { return m_color; }
-    std::optional<Color> borderColor() const override { return m_borderColor; }
-    std::optional<Color> compliteColor() const override { return m_compliteColor; }
+    // --- Deletion, parent and ancestors.
+    void killSelf() override;
+    // The group stored under the id, or the project.
+    FatherProtocol* fatherObject(qint64 id) const;
+    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
+    void father(qint64 id);
+    void removeOldFather();
+    void setNewFather(qint64 id);
+    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
+    std::vector<Group*> fathersObjects() const;
+    // The ancestors' ids from the parent upwards.
+    std::vector<qint64> lavelSortedFathers() const;
 
-    double recalculateResourcesCost() override;
-    void removeResourceWithID(qint64 resourceID) override;
-    double assigmentEffortForResource(qint64) override { return 0.0; }
-
+    // --- Date and scheduling. The edits of the date leave undo to their callers.
+    void startDate(double date);
+    void endDate(double date);
+    void setStartDateForDirectionForward(double date);
+    void setStartDateForDirectionBackward(double date);
+    // Forward: the earliest date the parent and the predecessors allow;
+    // backward: the latest the parent and the successors allow.
     std::optional<double> minStartDate() override;
-    std::optional<double> maxEndDate() override;
+    // A milestone's end is its start: the same bound.
+    std::optional<double> maxEndDate() override { return minStartDate(); }
+    std::vector<double> recomendedStartDates();
+    std::vector<double> recomendedStartDatesForDirectionForward();
+    std::vector<double> recomendedStartDatesForDirectionBackward();
+    bool canEnumerateStartDate() const;
     std::optional<double> enumerateStartDate() override;
     void refreshRelations(bool newPass) override;
     void refreshRelationsForDirection() override;
+    void refreshRelationsForDirectionForward();
+    void refreshRelationsForDirectionBackward();
+    std::optional<double> defaultStartDate(qint64 father);
+    void addRelationWithID(qint64 linkID);
+    void removeRelationWithID(qint64 linkID) { m_relations.erase(linkID); }
+    bool hasToMeRelations() const;
+    // Shift the date by signed working seconds; start and end are one date.
+    void endDateFromDifference(double seconds);
+    void startDateFromDifference(double seconds) { endDateFromDifference(seconds); }
+
+    // --- Assignments and resource cost.
+    void addResourceWithID(qint64 resourceID);
+    void removeResourceWithID(qint64 resourceID) override;
+    // Drops an assignment while the milestone is being deleted.
+    void removeResourceWithIDKillTask(qint64 resourceID);
+    void setAssigment(double amount, qint64 forResourceID);
+    void addAssigment(double step, qint64 forResource);
+    void minusAssigment(double step, qint64 forResource);
+    double checkUnitForValidateRange(double amount, qint64 resourceID) const;
+    bool isReasonableToChangeAssigmentForRasource(qint64 resourceID, double toAssign) const;
+    void sortedResources();
+    void refreshLineID();
+    void refreshResources();
+    double recalculateResourcesCost() override;
+    double assigmentCostForResource(qint64 resourceID) const;
+    // A milestone puts no work on anyone.
+    double assigmentEffortForResource(qint64) override { return 0.0; }
+    float sumAssigmentsUnits() const;
+    QString infoStringForResource(qint64 resourceID) const;
+    QString infoStringForStaffResource(qint64 resourceID) const;
+    QString infoStringForMaterialResource(qint64 resourceID) const;
+    QString assigmentStringValueForResourceID(qint64 resourceID) const;
+
+    // --- Critical path and links walks.
+    std::optional<double> earlyStartDate() const;
+    std::optional<double> earlyFinishDate() const;
+    std::optional<double> lateStartDate() const;
+    std::optional<double> lateFinishDate() const;
+    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
+    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
+    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
+    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    qint64 startDateTimeReserve() const { return m_startDateTimeReserve; }
+    void setStartDateTimeReserve(qint64 value) { m_startDateTimeReserve = value; }
+    qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
+    void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
+    void refreshStartDateTimeReserve();
+    void refreshFinishDateTimeReserve();
+    // Critical with no slack at all (a task allows a few seconds).
+    bool isCriticalPath() const { return m_startDateTimeReserve <= 0; }
     bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
-    void killSelf() override;
+    // The items reachable forward (or backward) along the links the
+    // project's passes cached.
+    std::vector<TaskProtocolMTG*> allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
+    std::vector<TaskProtocolMTG*> allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
+
+    // --- Cost, completion, colours, title, type and texts.
+    void taskCost(double amount);
+    void addTaskCost(double step);
+    void minusTaskCost(double step);
+    void complited(float percent);
+    void addCompletion(qint64 step);
+    void minusCompletion(qint64 step);
+    std::optional<Color> color() const override;
+    std::optional<Color> borderColor() const override;
+    std::optional<Color> compliteColor() const override;
+    void color(const Color& value);
+    void borderColor(const Color& value);
+    void compliteColor(const Color& value);
+    void title(const QString& title);
+    void fixedTaskType(quint64 value);
+    void fixedTaskTypeFromNSNumber(qint64 value) { fixedTaskType(static_cast<quint64>(value)); }
+    void formWBSStringFromString(const QString& string, quint64 andIndex) override;
+    QString complitedStringValue() const;
+    QString taskCostStringValue() const;
+    QString totalTaskCostStringValue() const;
+    QString durationStringValue() const;
+    QString effortStringValue() const;
+    QString status() const;
+
+    QVariant valueForKey(const QString& key) const override;
 
 private:
     explicit MileStone(ProjectDocument* document);
-    FatherProtocol* fatherObject() const;
+
+    CVTimeLines* timeLines() const;
+    qint64 projectDirection() const;
+    void post(const QString& name) const;
+    void postChangeTask() const;
+    void recordUndo();
+    // Stores a new date, announced; false when it is the stored one.
+    bool storeStart(std::optional<double> date);
+    // After a stored date change: links, resources, then the parent.
+    void passOnDateChange(bool newPass);
+    // The date placed again on the working time of a changed effort line.
+    void replaceDateOnLine();
+    std::optional<double> placedDate(double date, bool add, bool searchStartDate, bool validIsStartDate) const;
+    void lineForNewStaff(qint64 resourceID);
+    void lineAfterStaffRemoval();
+    void postThreeReloads() const;
+    double sumOfResourcesCosts() const;
+    void requestParentReload();
 
     ProjectDocument* m_document = nullptr;
+    bool m_isStartDateConstant = false;
+    float m_complited = 0.0f;
+    std::optional<double> m_startDate;
     qint64 m_uniqueID = -1;
-    qint64 m_curentPosition = 0;
-    qint64 m_father = -1;
+    qint64 m_curentPosition = -1;
+    double m_taskCost = 0.0;
+    qint64 m_priority = 500;
     QString m_title;
     QString m_notes;
-    QString m_WBSString;
-    qint64 m_priority = 500;
-    qint64 m_outlineLevel = 0;
-    bool m_isStartDateConstant = false;
+    std::vector<qint64> m_conflictes;
+    std::set<qint64> m_relations;
+    std::map<qint64, double> m_resources;
+    qint64 m_father = -1;
+    std::optional<Color> m_color;
     qint64 m_direction = 0;
     quint64 m_fixedTaskType = 0;
+    double m_resourcesCost = 0.0;
+    QString m_WBSString;
+    std::optional<double> m_earlyStartDate;
+    std::optional<double> m_earlyFinishDate;
+    std::optional<double> m_lateStartDate;
+    std::optional<double> m_lateFinishDate;
+    qint64 m_startDateTimeReserve = 0;
+    qint64 m_finishDateTimeReserve = 0;
+    qint64 m_outlineLevel = 0;
+    std::optional<Color> m_compliteColor;
+    std::optional<Color> m_borderColor;
+    std::set<qint64> m_checkLoopRelations;
+    std::vector<qint64> m_orderResources;
+    QString m_effortLineID = QStringLiteral("None");
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
-    std::vector<qint64> m_conflictes;
-    std::optional<double> m_startDate;
-    float m_complited = 0.0f;
-    double m_taskCost = 0.0;
-    double m_resourcesCost = 0.0;
-    std::set<qint64> m_relations;
-    std::set<qint64> m_checkLoopRelations;
-    std::map<qint64, double> m_resources;
-    QString m_effortLineID = QStringLiteral("None");
-    std::optional<Color> m_color;
-    std::optional<Color> m_borderColor;
-    std::optional<Color> m_compliteColor;
 };
