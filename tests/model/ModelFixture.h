@@ -71,8 +71,11 @@ protected:
     }
     MileStone* addMileStone(const QString& title = QStringLiteral("Milestone"), qint64 father = -1)
     {
-        return static_cast<MileStone*>(
+        auto* milestone = static_cast<MileStone*>(
             project->addTasksObject(MileStone::initWithDefaultsAndTitle(title, -1, father, &document)));
+        if (father >= 0)
+            milestone->father(father);
+        return milestone;
     }
     Staff* addPerson(const QString& name = QStringLiteral("Anna"), double unit = 100)
     {
