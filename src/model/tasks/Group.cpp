@@ -21,45 +21,12 @@ Group::Group(ProjectDocument* document)
 
 Group::~Group() = default;
 
-Project* Group::project() const
-{
-    return m_document ? m_document->project() : nullptr;
-}
 
-ProjectSettings* Group::projectSettings() const
-{
-    return m_document ? m_document->projectSettings() : nullptr;
-}
 
-CVTimeLines* Group::timeLines() const
-{
-    Project* owner = project();
-    return owner ? owner->timeLines() : nullptr;
-}
 
-qint64 Group::projectDirection() const
-{
-    Project* owner = project();
-    return owner ? owner->direction() : 0;
-}
 
-void Group::post(const QString& name) const
-{
-    NotificationCenter::defaultCenter().post(name, m_uniqueID, m_document);
-}
 
-void Group::postChangeTask() const
-{
-    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
-                                             {{Notifications::ReloadConnection, 1}});
-}
 
-void Group::recordUndo()
-{
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
-}
 
 bool Group::storeDate(std::optional<double>& field, std::optional<double> value, const QString& key)
 {
@@ -400,15 +367,6 @@ void Group::father(qint64 id)
         owner->requestReloadDates(m_father);
 }
 
-FatherProtocol* Group::fatherObject(qint64 id) const
-{
-    Project* owner = project();
-    if (!owner)
-        return nullptr;
-    if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
-        return parent;
-    return owner;
-}
 
 std::set<qint64> Group::fathers(std::set<qint64> collected) const
 {

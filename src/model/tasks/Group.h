@@ -45,7 +45,6 @@ public:
     bool isProject() const override { return false; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
-    Project* project() const;
 
     // --- Plain accessors.
     qint64 uniqueID() const override { return m_uniqueID; }
@@ -104,8 +103,6 @@ public:
     // Moves the group under another group (or to the top level with -1);
     // refused for the group itself and for any group inside it.
     void father(qint64 id);
-    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
-    FatherProtocol* fatherObject(qint64 id) const;
     std::set<qint64> fathers(std::set<qint64> collected = {}) const;
     std::vector<Group*> fathersObjects() const;
     std::vector<qint64> lavelSortedFathers(std::vector<qint64> collected = {}) const;
@@ -138,10 +135,6 @@ public:
     void reloadChildrens();
     void startDateFromDifference(double seconds);
     void endDateFromDifference(double seconds);
-    void refreshRelations(bool newPass) override;
-    void refreshRelationsForDirection() override;
-    void refreshRelationsForDirectionForward();
-    void refreshRelationsForDirectionBackward();
     void addRelationWithID(qint64 linkID);
     void removeRelationWithID(qint64 linkID) { m_relations.erase(linkID); }
     // The amounts of a group follow its children and cannot be set.
@@ -225,12 +218,6 @@ public:
 
 private:
     explicit Group(ProjectDocument* document);
-    CVTimeLines* timeLines() const;
-    qint64 projectDirection() const;
-    ProjectSettings* projectSettings() const;
-    void post(const QString& name) const;
-    void postChangeTask() const;
-    void recordUndo();
     bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);

@@ -406,46 +406,6 @@ void Group::endDateFromDifference(double seconds)
     owner->calculatingCriticalPath(false);
 }
 
-void Group::refreshRelations(bool newPass)
-{
-    if (Project* owner = project())
-        owner->refreshRelations(*this, newPass);
-}
 
-void Group::refreshRelationsForDirection()
-{
-    if (projectDirection() == 0)
-        refreshRelationsForDirectionForward();
-    else
-        refreshRelationsForDirectionBackward();
-}
 
-void Group::refreshRelationsForDirectionForward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}
 
-void Group::refreshRelationsForDirectionBackward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}

@@ -334,13 +334,7 @@ std::optional<QString> Group::assigmentStringValueForResourceID(qint64 resourceI
 
 void Group::formWBSStringFromString(const QString& string, quint64 andIndex)
 {
-    const QString number = string.isEmpty() ? QString::number(andIndex) : string + QLatin1Char('.') + QString::number(andIndex);
-    if (number != m_WBSString) {
-        willChangeValueForKey(QStringLiteral("WBSString"));
-        m_WBSString = number;
-        didChangeValueForKey(QStringLiteral("WBSString"));
-        post(Notifications::RefrashSideInfoViews);
-    }
+    storeWBSString(m_WBSString, string, andIndex);
     std::vector<TaskProtocolMTG*> children = childItems();
     std::sort(children.begin(), children.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
         return a->curentPosition() < b->curentPosition();

@@ -280,45 +280,12 @@ std::unique_ptr<MileStone> MileStone::toMileStoneFrom(TaskProtocolMTG* item, Pro
 // ---------------------------------------------------------------------------
 // Neighbours
 
-Project* MileStone::project() const
-{
-    return m_document ? m_document->project() : nullptr;
-}
 
-ProjectSettings* MileStone::projectSettings() const
-{
-    return m_document ? m_document->projectSettings() : nullptr;
-}
 
-CVTimeLines* MileStone::timeLines() const
-{
-    Project* owner = project();
-    return owner ? owner->timeLines() : nullptr;
-}
 
-qint64 MileStone::projectDirection() const
-{
-    Project* owner = project();
-    return owner ? owner->direction() : 0;
-}
 
-void MileStone::post(const QString& name) const
-{
-    NotificationCenter::defaultCenter().post(name, m_uniqueID, m_document);
-}
 
-void MileStone::postChangeTask() const
-{
-    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
-                                             {{Notifications::ReloadConnection, 1}});
-}
 
-void MileStone::recordUndo()
-{
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
-}
 
 void MileStone::requestParentReload()
 {
@@ -354,15 +321,6 @@ void MileStone::killSelf()
         owner->removeTask(m_uniqueID);
 }
 
-FatherProtocol* MileStone::fatherObject(qint64 id) const
-{
-    Project* owner = project();
-    if (!owner)
-        return nullptr;
-    if (auto* group = id >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
-        return group;
-    return owner;
-}
 
 void MileStone::removeOldFather()
 {
@@ -636,47 +594,9 @@ std::optional<double> MileStone::enumerateStartDate()
     return m_startDate;
 }
 
-void MileStone::refreshRelations(bool newPass)
-{
-    if (Project* owner = project())
-        owner->refreshRelations(*this, newPass);
-}
 
-void MileStone::refreshRelationsForDirection()
-{
-    if (projectDirection() == 0)
-        refreshRelationsForDirectionForward();
-    else
-        refreshRelationsForDirectionBackward();
-}
 
-void MileStone::refreshRelationsForDirectionForward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    for (qint64 id : std::vector<qint64>(m_relations.begin(), m_relations.end())) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}
 
-void MileStone::refreshRelationsForDirectionBackward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    for (qint64 id : std::vector<qint64>(m_relations.begin(), m_relations.end())) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}
 
 std::optional<double> MileStone::defaultStartDate(qint64 father)
 {
@@ -742,13 +662,6 @@ void MileStone::endDateFromDifference(double seconds)
 // ---------------------------------------------------------------------------
 // Assignments and resource cost
 
-void MileStone::postThreeReloads() const
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
-    center.post(Notifications::ReloadAllInGantView, QVariant(), m_document);
-    center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
-}
 
 void MileStone::sortedResources()
 {
@@ -1293,13 +1206,7 @@ void MileStone::fixedTaskType(quint64 value)
 
 void MileStone::formWBSStringFromString(const QString& string, quint64 andIndex)
 {
-    const QString number = string.isEmpty() ? QString::number(andIndex) : string + QLatin1Char('.') + QString::number(andIndex);
-    if (number == m_WBSString)
-        return;
-    willChangeValueForKey(QStringLiteral("WBSString"));
-    m_WBSString = number;
-    didChangeValueForKey(QStringLiteral("WBSString"));
-    post(Notifications::RefrashSideInfoViews);
+    storeWBSString(m_WBSString, string, andIndex);
 }
 
 QString MileStone::complitedStringValue() const

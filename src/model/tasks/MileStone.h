@@ -52,8 +52,6 @@ public:
     int kind() const override { return MileStoneKind; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
-    Project* project() const;
-    ProjectSettings* projectSettings() const;
 
     // --- Plain accessors: they store and announce nothing.
     qint64 uniqueID() const override { return m_uniqueID; }
@@ -124,8 +122,6 @@ public:
     // --- Deletion, parent and ancestors.
     void killSelf() override;
     // The group stored under the id, or the project.
-    FatherProtocol* fatherObject(qint64 id) const;
-    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
     void father(qint64 id);
     void removeOldFather();
     void setNewFather(qint64 id);
@@ -149,10 +145,6 @@ public:
     std::vector<double> recomendedStartDatesForDirectionBackward();
     bool canEnumerateStartDate() const;
     std::optional<double> enumerateStartDate() override;
-    void refreshRelations(bool newPass) override;
-    void refreshRelationsForDirection() override;
-    void refreshRelationsForDirectionForward();
-    void refreshRelationsForDirectionBackward();
     std::optional<double> defaultStartDate(qint64 father);
     void addRelationWithID(qint64 linkID);
     void removeRelationWithID(qint64 linkID) { m_relations.erase(linkID); }
@@ -236,11 +228,6 @@ public:
 private:
     explicit MileStone(ProjectDocument* document);
 
-    CVTimeLines* timeLines() const;
-    qint64 projectDirection() const;
-    void post(const QString& name) const;
-    void postChangeTask() const;
-    void recordUndo();
     // Stores a new date, announced; false when it is the stored one.
     bool storeStart(std::optional<double> date);
     // After a stored date change: links, resources, then the parent.
@@ -250,7 +237,6 @@ private:
     std::optional<double> placedDate(double date, bool add, bool searchStartDate, bool validIsStartDate) const;
     void lineForNewStaff(qint64 resourceID);
     void lineAfterStaffRemoval();
-    void postThreeReloads() const;
     double sumOfResourcesCosts() const;
     void requestParentReload();
 

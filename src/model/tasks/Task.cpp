@@ -22,45 +22,12 @@ Task::Task(ProjectDocument* document)
 
 Task::~Task() = default;
 
-Project* Task::project() const
-{
-    return m_document ? m_document->project() : nullptr;
-}
 
-ProjectSettings* Task::projectSettings() const
-{
-    return m_document ? m_document->projectSettings() : nullptr;
-}
 
-CVTimeLines* Task::timeLines() const
-{
-    Project* owner = project();
-    return owner ? owner->timeLines() : nullptr;
-}
 
-qint64 Task::projectDirection() const
-{
-    Project* owner = project();
-    return owner ? owner->direction() : 0;
-}
 
-void Task::post(const QString& name) const
-{
-    NotificationCenter::defaultCenter().post(name, m_uniqueID, m_document);
-}
 
-void Task::postChangeTask(int reloadConnection) const
-{
-    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, m_uniqueID, m_document,
-                                             {{Notifications::ReloadConnection, reloadConnection}});
-}
 
-void Task::recordUndo()
-{
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
-}
 
 std::unique_ptr<Task> Task::initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
                                                      ProjectDocument* document)
@@ -326,15 +293,6 @@ void Task::killSelf()
         owner->removeTask(m_uniqueID);
 }
 
-FatherProtocol* Task::fatherObject(qint64 id) const
-{
-    Project* owner = project();
-    if (!owner)
-        return nullptr;
-    if (auto* group = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
-        return group;
-    return owner;
-}
 
 bool Task::hasToMeRelations() const
 {

@@ -51,8 +51,6 @@ public:
     int kind() const override { return TaskKind; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
-    Project* project() const;
-    ProjectSettings* projectSettings() const;
 
     // --- Plain accessors.
     qint64 uniqueID() const override { return m_uniqueID; }
@@ -107,8 +105,6 @@ public:
     // --- Deletion and neighbours.
     void killSelf() override;
     // The group stored under the id, or the project.
-    FatherProtocol* fatherObject(qint64 id) const;
-    FatherProtocol* fatherObject() const { return fatherObject(m_father); }
     bool hasToMeRelations() const;
     std::set<qint64> fromToStartRelations() const;
     std::set<qint64> fromToEndRelations() const;
@@ -237,22 +233,13 @@ public:
     std::vector<double> recomendedEndDatesForDirectionBackward();
     std::vector<double> recomendedEndDates();
     std::optional<double> maxEndDate() override;
-    void refreshRelations(bool newPass) override;
-    void refreshRelationsForDirection() override;
-    void refreshRelationsForDirectionForward();
-    void refreshRelationsForDirectionBackward();
 
     QVariant valueForKey(const QString& key) const override;
 
 private:
     explicit Task(ProjectDocument* document);
 
-    CVTimeLines* timeLines() const;
-    qint64 projectDirection() const;
     // Posts with "Object" the id and "Document" the document.
-    void post(const QString& name) const;
-    void postChangeTask(int reloadConnection) const;
-    void recordUndo();
     void announceAndPassOn();
     template <typename T>
     bool storeIfDifferent(T& field, const T& value, const QString& key);
@@ -266,7 +253,6 @@ private:
     void redateByDuration();
     void refreshLineForNewStaff(qint64 resourceID);
     void refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining);
-    void postThreeReloads() const;
     void requestParentReload();
 
     ProjectDocument* m_document = nullptr;

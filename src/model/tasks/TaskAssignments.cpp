@@ -29,13 +29,6 @@ Materials* asMaterial(Project* owner, qint64 id)
 
 } // namespace
 
-void Task::postThreeReloads() const
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
-    center.post(Notifications::ReloadAllInGantView, QVariant(), m_document);
-    center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
-}
 
 void Task::sortedResources()
 {

@@ -336,11 +336,5 @@ std::optional<QString> Task::assigmentStringValueForResourceID(qint64 resourceID
 
 void Task::formWBSStringFromString(const QString& string, quint64 andIndex)
 {
-    const QString number = string.isEmpty() ? QString::number(andIndex) : string + QLatin1Char('.') + QString::number(andIndex);
-    if (number == m_WBSString)
-        return;
-    willChangeValueForKey(QStringLiteral("WBSString"));
-    m_WBSString = number;
-    didChangeValueForKey(QStringLiteral("WBSString"));
-    post(Notifications::RefrashSideInfoViews);
+    storeWBSString(m_WBSString, string, andIndex);
 }

@@ -12,7 +12,11 @@
 #include <set>
 #include <vector>
 
+class CVTimeLines;
+class FatherProtocol;
+class Project;
 class ProjectDocument;
+class ProjectSettings;
 
 // What every schedule item offers, whatever its kind (milestone, task or
 // group): identity, place in the outline, dates, links, re-dating and
@@ -60,9 +64,12 @@ public:
     virtual std::optional<double> minStartDate() = 0;
     virtual std::optional<double> maxEndDate() = 0;
     // Passes a change on along the item's links: true opens a new pass.
-    virtual void refreshRelations(bool newPass) = 0;
-    // The links of one direction, walked by the project's propagation.
-    virtual void refreshRelationsForDirection() = 0;
+    virtual void refreshRelations(bool newPass);
+    // Re-checks the links of the schedule's direction: those leaving the item
+    // when scheduling forward, those arriving when scheduling backward.
+    virtual void refreshRelationsForDirection();
+    void refreshRelationsForDirectionForward();
+    void refreshRelationsForDirectionBackward();
     // True when a path of links from the item leads to `startTaskID`.
     virtual bool checkCycle(QSet<QString>& visited, qint64 startTaskID) = 0;
 
@@ -87,6 +94,14 @@ public:
     // Unties the item from the model: links, conflicts, parent, assignments.
     virtual void killSelf() = 0;
 
+    // The item's neighbours, reached through its document; null (or forward)
+    // while the item belongs to no document.
+    Project* project() const;
+    ProjectSettings* projectSettings() const;
+    // The group with the id, else the project itself.
+    FatherProtocol* fatherObject(qint64 id) const;
+    FatherProtocol* fatherObject() const { return fatherObject(father()); }
+
     // The links into and out of the item as their users last cached them
     // (link ids), for the walks over reachable items.
     std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
@@ -104,7 +119,22 @@ public:
     qint64 branchFinishUniqueID() const { return m_branchFinishUniqueID; }
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
+protected:
+    CVTimeLines* timeLines() const;
+    qint64 projectDirection() const;
+    // Announcements about the item, sent with its document.
+    void post(const QString& name) const;
+    void postChangeTask(int reloadConnection = 1) const;
+    void postThreeReloads() const;
+    // Marks the item as the last edited one and asks for an undo step.
+    void recordUndo();
+    // Stores the outline number made from the parent's number and the index;
+    // true when it changed (announced, side views asked to refresh).
+    bool storeWBSString(QString& field, const QString& parentNumber, quint64 index);
+
 private:
+    void refreshLinksWhere(bool leaving);
+
     std::vector<qint64> m_bufferToMeRelation;
     std::vector<qint64> m_bufferFormMeRelation;
     std::set<qint64> m_bufferFathers;

@@ -208,46 +208,6 @@ std::optional<double> Task::enumerateStartDate()
     return m_startDate;
 }
 
-void Task::refreshRelations(bool newPass)
-{
-    if (Project* owner = project())
-        owner->refreshRelations(*this, newPass);
-}
 
-void Task::refreshRelationsForDirection()
-{
-    if (projectDirection() == 0)
-        refreshRelationsForDirectionForward();
-    else
-        refreshRelationsForDirectionBackward();
-}
 
-void Task::refreshRelationsForDirectionForward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}
 
-void Task::refreshRelationsForDirectionBackward()
-{
-    Project* owner = project();
-    if (!owner)
-        return;
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        link->checkDates();
-        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, m_document);
-    }
-}

@@ -1,0 +1,121 @@
+#include "TaskProtocolMTG.h"
+
+#include "CVTimeLines.h"
+#include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+
+Project* TaskProtocolMTG::project() const
+{
+    ProjectDocument* owner = document();
+    return owner ? owner->project() : nullptr;
+}
+
+ProjectSettings* TaskProtocolMTG::projectSettings() const
+{
+    ProjectDocument* owner = document();
+    return owner ? owner->projectSettings() : nullptr;
+}
+
+FatherProtocol* TaskProtocolMTG::fatherObject(qint64 id) const
+{
+    Project* owner = project();
+    if (!owner)
+        return nullptr;
+    if (auto* group = id >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+        return group;
+    return owner;
+}
+
+CVTimeLines* TaskProtocolMTG::timeLines() const
+{
+    Project* owner = project();
+    return owner ? owner->timeLines() : nullptr;
+}
+
+qint64 TaskProtocolMTG::projectDirection() const
+{
+    Project* owner = project();
+    return owner ? owner->direction() : 0;
+}
+
+void TaskProtocolMTG::post(const QString& name) const
+{
+    NotificationCenter::defaultCenter().post(name, uniqueID(), document());
+}
+
+void TaskProtocolMTG::postChangeTask(int reloadConnection) const
+{
+    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, uniqueID(), document(),
+                                             {{Notifications::ReloadConnection, reloadConnection}});
+}
+
+void TaskProtocolMTG::postThreeReloads() const
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, document());
+    center.post(Notifications::ReloadAllInGantView, QVariant(), document());
+    center.post(Notifications::ReloadAllResourceView, QVariant(), document());
+}
+
+void TaskProtocolMTG::recordUndo()
+{
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(uniqueID());
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document());
+}
+
+bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber, quint64 index)
+{
+    const QString number = parentNumber.isEmpty() ? QString::number(index)
+                                                  : parentNumber + QLatin1Char('.') + QString::number(index);
+    if (number == field)
+        return false;
+    willChangeValueForKey(QStringLiteral("WBSString"));
+    field = number;
+    didChangeValueForKey(QStringLiteral("WBSString"));
+    post(Notifications::RefrashSideInfoViews);
+    return true;
+}
+
+void TaskProtocolMTG::refreshRelations(bool newPass)
+{
+    if (Project* owner = project())
+        owner->refreshRelations(*this, newPass);
+}
+
+void TaskProtocolMTG::refreshRelationsForDirection()
+{
+    refreshLinksWhere(projectDirection() == 0);
+}
+
+void TaskProtocolMTG::refreshRelationsForDirectionForward()
+{
+    refreshLinksWhere(true);
+}
+
+void TaskProtocolMTG::refreshRelationsForDirectionBackward()
+{
+    refreshLinksWhere(false);
+}
+
+void TaskProtocolMTG::refreshLinksWhere(bool leaving)
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const qint64 me = uniqueID();
+    // A re-check can add or drop links of the item: walk a copy.
+    const std::vector<qint64> links(relations().begin(), relations().end());
+    for (qint64 id : links) {
+        Relation* link = owner->relation(id);
+        if (!link || (leaving ? link->from() : link->to()) != me)
+            continue;
+        link->checkDates();
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, document());
+    }
+}
