@@ -368,38 +368,8 @@ void Group::father(qint64 id)
 }
 
 
-std::set<qint64> Group::fathers(std::set<qint64> collected) const
-{
-    for (qint64 id : lavelSortedFathers())
-        collected.insert(id);
-    return collected;
-}
 
-std::vector<Group*> Group::fathersObjects() const
-{
-    std::vector<Group*> groups;
-    Project* owner = project();
-    for (qint64 id : lavelSortedFathers()) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
-            groups.push_back(parent);
-    }
-    return groups;
-}
 
-std::vector<qint64> Group::lavelSortedFathers(std::vector<qint64> collected) const
-{
-    Project* owner = project();
-    for (qint64 id = m_father; owner && id >= 0;) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
-        if (!parent || id == m_uniqueID)
-            break;
-        if (std::find(collected.begin(), collected.end(), id) != collected.end())
-            break;
-        collected.push_back(id);
-        id = parent->father();
-    }
-    return collected;
-}
 
 bool Group::isAncestorFor(qint64 itemID) const
 {

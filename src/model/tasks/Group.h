@@ -103,9 +103,6 @@ public:
     // Moves the group under another group (or to the top level with -1);
     // refused for the group itself and for any group inside it.
     void father(qint64 id);
-    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
-    std::vector<Group*> fathersObjects() const;
-    std::vector<qint64> lavelSortedFathers(std::vector<qint64> collected = {}) const;
     bool isAncestorFor(qint64 itemID) const;
     int childrensCountWithoutGroups() const;
     std::set<qint64> attachedChildrens() const;

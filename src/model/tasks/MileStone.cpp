@@ -381,38 +381,8 @@ void MileStone::father(qint64 id)
     }
 }
 
-std::set<qint64> MileStone::fathers(std::set<qint64> collected) const
-{
-    for (qint64 id : lavelSortedFathers())
-        collected.insert(id);
-    return collected;
-}
 
-std::vector<Group*> MileStone::fathersObjects() const
-{
-    std::vector<Group*> groups;
-    Project* owner = project();
-    for (qint64 id : lavelSortedFathers()) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
-            groups.push_back(parent);
-    }
-    return groups;
-}
 
-std::vector<qint64> MileStone::lavelSortedFathers() const
-{
-    std::vector<qint64> ids;
-    Project* owner = project();
-    for (qint64 id = m_father; owner && id >= 0;) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
-        // A broken outline that loops must not hang the walk.
-        if (!parent || std::find(ids.begin(), ids.end(), id) != ids.end())
-            break;
-        ids.push_back(id);
-        id = parent->father();
-    }
-    return ids;
-}
 
 // ---------------------------------------------------------------------------
 // Date and scheduling

@@ -125,10 +125,6 @@ public:
     void father(qint64 id);
     void removeOldFather();
     void setNewFather(qint64 id);
-    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
-    std::vector<Group*> fathersObjects() const;
-    // The ancestors' ids from the parent upwards.
-    std::vector<qint64> lavelSortedFathers() const;
 
     // --- Date and scheduling. The edits of the date leave undo to their callers.
     void startDate(double date);

@@ -206,9 +206,6 @@ public:
     void color(const Color& value);
     void borderColor(const Color& value);
     void compliteColor(const Color& value);
-    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
-    std::vector<Group*> fathersObjects() const;
-    std::vector<qint64> lavelSortedFathers() const;
     QString complitedStringValue() const;
     QString taskCostStringValue() const;
     QString totalTaskCostStringValue() const;

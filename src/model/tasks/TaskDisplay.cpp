@@ -201,43 +201,8 @@ void Task::compliteColor(const Color& value)
     didChangeValueForKey(QStringLiteral("compliteColor"));
 }
 
-std::set<qint64> Task::fathers(std::set<qint64> collected) const
-{
-    Project* owner = project();
-    for (qint64 id = m_father; owner && id >= 0 && !collected.count(id);) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
-        if (!parent)
-            break;
-        collected.insert(id);
-        id = parent->father();
-    }
-    return collected;
-}
 
-std::vector<Group*> Task::fathersObjects() const
-{
-    std::vector<Group*> groups;
-    Project* owner = project();
-    for (qint64 id : lavelSortedFathers()) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
-            groups.push_back(parent);
-    }
-    return groups;
-}
 
-std::vector<qint64> Task::lavelSortedFathers() const
-{
-    std::vector<qint64> ids;
-    Project* owner = project();
-    for (qint64 id = m_father; owner && id >= 0;) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
-        if (!parent || std::find(ids.begin(), ids.end(), id) != ids.end())
-            break;
-        ids.push_back(id);
-        id = parent->father();
-    }
-    return ids;
-}
 
 QString Task::complitedStringValue() const
 {

@@ -9,6 +9,8 @@
 #include "ProjectSettings.h"
 #include "Relation.h"
 
+#include <algorithm>
+
 Project* TaskProtocolMTG::project() const
 {
     ProjectDocument* owner = document();
@@ -29,6 +31,38 @@ FatherProtocol* TaskProtocolMTG::fatherObject(qint64 id) const
     if (auto* group = id >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
         return group;
     return owner;
+}
+
+std::vector<qint64> TaskProtocolMTG::lavelSortedFathers(std::vector<qint64> collected) const
+{
+    Project* owner = project();
+    const qint64 me = uniqueID();
+    for (qint64 id = father(); owner && id >= 0 && id != me;) {
+        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        if (!parent || std::find(collected.begin(), collected.end(), id) != collected.end())
+            break;
+        collected.push_back(id);
+        id = parent->father();
+    }
+    return collected;
+}
+
+std::vector<Group*> TaskProtocolMTG::fathersObjects() const
+{
+    std::vector<Group*> groups;
+    Project* owner = project();
+    for (qint64 id : lavelSortedFathers()) {
+        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+            groups.push_back(parent);
+    }
+    return groups;
+}
+
+std::set<qint64> TaskProtocolMTG::fathers(std::set<qint64> collected) const
+{
+    for (qint64 id : lavelSortedFathers())
+        collected.insert(id);
+    return collected;
 }
 
 CVTimeLines* TaskProtocolMTG::timeLines() const

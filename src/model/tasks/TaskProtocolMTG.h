@@ -14,6 +14,7 @@
 
 class CVTimeLines;
 class FatherProtocol;
+class Group;
 class Project;
 class ProjectDocument;
 class ProjectSettings;
@@ -101,6 +102,12 @@ public:
     // The group with the id, else the project itself.
     FatherProtocol* fatherObject(qint64 id) const;
     FatherProtocol* fatherObject() const { return fatherObject(father()); }
+    // The ancestor groups from the parent upwards; a broken outline that
+    // loops ends the walk.
+    std::vector<qint64> lavelSortedFathers(std::vector<qint64> collected = {}) const;
+    std::vector<Group*> fathersObjects() const;
+    // `collected` with the ancestors' ids added.
+    std::set<qint64> fathers(std::set<qint64> collected = {}) const;
 
     // The links into and out of the item as their users last cached them
     // (link ids), for the walks over reachable items.
