@@ -38,18 +38,6 @@ bool Group::storeDate(std::optional<double>& field, std::optional<double> value,
     return true;
 }
 
-namespace {
-
-void giveDefaultColours(std::optional<Color>& fill, std::optional<Color>& border, std::optional<Color>& complite)
-{
-    const AppColors& palette = AppColors::shared();
-    fill = palette.defaultTaskColor();
-    border = palette.defaultTaskBorderColor();
-    complite = palette.defaultTaskCompliteColor();
-}
-
-} // namespace
-
 std::unique_ptr<Group> Group::initWithDocument(ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));

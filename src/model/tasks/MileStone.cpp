@@ -52,14 +52,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("MileStone", text);
 }
 
-void setDefaultColours(std::optional<Color>& fill, std::optional<Color>& border, std::optional<Color>& complite)
-{
-    const AppColors& palette = AppColors::shared();
-    fill = palette.defaultTaskColor();
-    border = palette.defaultTaskBorderColor();
-    complite = palette.defaultTaskCompliteColor();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -77,7 +69,7 @@ std::unique_ptr<MileStone> MileStone::initWithDocument(ProjectDocument* document
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
     milestone->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(milestone.get(), milestone->project());
     milestone->m_startDate = milestone->defaultStartDate(-1);
-    setDefaultColours(milestone->m_color, milestone->m_borderColor, milestone->m_compliteColor);
+    giveDefaultColours(milestone->m_color, milestone->m_borderColor, milestone->m_compliteColor);
     return milestone;
 }
 
@@ -95,7 +87,7 @@ std::unique_ptr<MileStone> MileStone::initWithDefaultsAndTitle(const QString& ti
         const qint64 count = owner->taskCount();
         milestone->m_curentPosition = (andPosition < 0 || andPosition > count) ? count : andPosition;
     }
-    setDefaultColours(milestone->m_color, milestone->m_borderColor, milestone->m_compliteColor);
+    giveDefaultColours(milestone->m_color, milestone->m_borderColor, milestone->m_compliteColor);
     return milestone;
 }
 

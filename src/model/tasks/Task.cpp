@@ -47,10 +47,7 @@ std::unique_ptr<Task> Task::initWithDefaultsAndTitle(const QString& title, qint6
     task->m_startDate = task->defaultStartDate(father);
     if (CVTimeLines* lines = task->timeLines(); lines && task->m_startDate)
         task->m_endDate = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true).resultDate;
-    const AppColors& palette = AppColors::shared();
-    task->m_color = palette.defaultTaskColor();
-    task->m_borderColor = palette.defaultTaskBorderColor();
-    task->m_compliteColor = palette.defaultTaskCompliteColor();
+    giveDefaultColours(task->m_color, task->m_borderColor, task->m_compliteColor);
     return task;
 }
 
@@ -65,10 +62,7 @@ std::unique_ptr<Task> Task::initWithDocument(ProjectDocument* document)
     task->m_startDate = task->defaultStartDate(-1);
     if (CVTimeLines* lines = task->timeLines(); lines && task->m_startDate)
         task->m_endDate = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true).resultDate;
-    const AppColors& palette = AppColors::shared();
-    task->m_color = palette.defaultTaskColor();
-    task->m_borderColor = palette.defaultTaskBorderColor();
-    task->m_compliteColor = palette.defaultTaskCompliteColor();
+    giveDefaultColours(task->m_color, task->m_borderColor, task->m_compliteColor);
     return task;
 }
 

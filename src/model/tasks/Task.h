@@ -246,8 +246,9 @@ private:
     void storeEffort(double value);
     LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
     LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);
-    void redateByEffort();
-    void redateByDuration();
+    // Places the item again from its anchor date, holding its effort (the
+    // duration follows) or its duration (the effort follows).
+    void redateKeeping(bool effortHeld);
     void refreshLineForNewStaff(qint64 resourceID);
     void refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining);
     void requestParentReload();

@@ -65,59 +65,37 @@ std::set<qint64> Task::materialResources() const
     return ids;
 }
 
-void Task::redateByEffort()
+void Task::redateKeeping(bool effortHeld)
 {
     CVTimeLines* lines = timeLines();
     if (!lines)
         return;
+    const double amount = effortHeld ? m_effort : m_duration;
     LineResult r;
     std::optional<double> start;
     std::optional<double> end;
     if (projectDirection() == 0) {
         if (!m_startDate)
             return;
-        r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
+        r = effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
+                       : lines->addWorkTimeIntervalDuration(this, amount, *m_startDate, false, true);
         start = r.validDate;
         end = r.resultDate;
     } else {
         if (!m_endDate)
             return;
-        r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
+        r = effortHeld ? lines->minusWorkTimeIntervalEffort(this, amount, *m_endDate, true, false)
+                       : lines->minusWorkTimeIntervalDuration(this, amount, *m_endDate, true, false);
         start = r.resultDate;
         end = r.validDate;
     }
     if (!start || !end)
         return;
     storeStart(start);
-    storeDuration(r.duration);
-    storeEnd(end);
-}
-
-void Task::redateByDuration()
-{
-    CVTimeLines* lines = timeLines();
-    if (!lines)
-        return;
-    LineResult r;
-    std::optional<double> start;
-    std::optional<double> end;
-    if (projectDirection() == 0) {
-        if (!m_startDate)
-            return;
-        r = lines->addWorkTimeIntervalDuration(this, m_duration, *m_startDate, false, true);
-        start = r.validDate;
-        end = r.resultDate;
-    } else {
-        if (!m_endDate)
-            return;
-        r = lines->minusWorkTimeIntervalDuration(this, m_duration, *m_endDate, true, false);
-        start = r.resultDate;
-        end = r.validDate;
-    }
-    if (!start || !end)
-        return;
-    storeStart(start);
-    storeEffort(r.effort);
+    if (effortHeld)
+        storeDuration(r.duration);
+    else
+        storeEffort(r.effort);
     storeEnd(end);
 }
 
@@ -217,7 +195,7 @@ void Task::addStaffResWithFxtEffort(qint64 resourceID)
     willChangeValueForKey(QStringLiteral("resources"));
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
     refreshLineForNewStaff(resourceID);
-    redateByEffort();
+    redateKeeping(true);
     postChangeTask(1);
     refreshRelations(true);
     requestParentReload();
@@ -233,7 +211,7 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
     didChangeValueForKey(QStringLiteral("resources"));
     refreshLineForNewStaff(resourceID);
-    redateByDuration();
+    redateKeeping(false);
     checkEffortDone();
     postChangeTask(1);
 }
@@ -304,7 +282,7 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
     }();
     refreshLineAfterRemoval(std::vector<qint64>(remaining.begin(), remaining.end()));
     if (!remaining.empty()) {
-        redateByEffort();
+        redateKeeping(true);
     } else if (CVTimeLines* lines = timeLines()) {
         storeDuration(m_effort);
         LineResult r;
@@ -342,7 +320,7 @@ void Task::removeStaffResWithFxtDuration(qint64 resourceID)
     }
     refreshLineAfterRemoval(std::nullopt);
     if (!staffResources().empty())
-        redateByDuration();
+        redateKeeping(false);
     else
         storeEffort(m_duration);
     checkEffortDone();
@@ -418,7 +396,7 @@ void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 res
     refreshLineID();
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);
-    redateByEffort();
+    redateKeeping(true);
     postChangeTask(1);
     refreshRelations(true);
     requestParentReload();
@@ -431,7 +409,7 @@ void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 r
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);
     if (!staffResources().empty())
-        redateByDuration();
+        redateKeeping(false);
     else
         storeEffort(m_duration);
     checkEffortDone();

@@ -1,5 +1,6 @@
 #include "TaskProtocolMTG.h"
 
+#include "AppColors.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -94,6 +95,15 @@ void TaskProtocolMTG::postThreeReloads() const
     center.post(Notifications::RefrashLockAllDrawNotifications, false, document());
     center.post(Notifications::ReloadAllInGantView, QVariant(), document());
     center.post(Notifications::ReloadAllResourceView, QVariant(), document());
+}
+
+void TaskProtocolMTG::giveDefaultColours(std::optional<Color>& fill, std::optional<Color>& border,
+                                         std::optional<Color>& complite)
+{
+    const AppColors& palette = AppColors::shared();
+    fill = palette.defaultTaskColor();
+    border = palette.defaultTaskBorderColor();
+    complite = palette.defaultTaskCompliteColor();
 }
 
 void TaskProtocolMTG::recordUndo()

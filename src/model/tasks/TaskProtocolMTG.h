@@ -133,6 +133,9 @@ protected:
     void post(const QString& name) const;
     void postChangeTask(int reloadConnection = 1) const;
     void postThreeReloads() const;
+    // The default fill, border and progress colours of a new item.
+    static void giveDefaultColours(std::optional<Color>& fill, std::optional<Color>& border,
+                                   std::optional<Color>& complite);
     // Marks the item as the last edited one and asks for an undo step.
     void recordUndo();
     // Stores the outline number made from the parent's number and the index;
