@@ -175,6 +175,28 @@ void takeOver(Task& task, Source& source)
 
 } // namespace
 
+void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
+{
+    const ProjectSettings* settings = projectSettings();
+    m_effort = m_duration = settings ? settings->oneWorkingDay() : 28800.0;
+    m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
+    CVTimeLines* lines = timeLines();
+    if (lines && projectDirection() == 0 && source.startDate()) {
+        m_startDate = source.startDate();
+        const LineResult r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
+        m_duration = r.duration;
+        m_endDate = r.resultDate;
+    } else if (lines && source.endDate()) {
+        m_endDate = source.endDate();
+        const LineResult r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
+        m_duration = r.duration;
+        m_startDate = r.resultDate;
+    }
+    m_complited = source.complited();
+    m_effortDone = m_complited / 100.0 * m_effort;
+    recalculateResourcesCost();
+}
+
 std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
@@ -189,24 +211,7 @@ std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument
     task->m_WBSString = source.WBSString();
     task->m_resources = source.resources();
     task->sortedResources();
-    const ProjectSettings* settings = task->projectSettings();
-    task->m_effort = task->m_duration = settings ? settings->oneWorkingDay() : 28800.0;
-    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
-    CVTimeLines* lines = task->timeLines();
-    if (lines && task->projectDirection() == 0 && source.startDate()) {
-        task->m_startDate = source.startDate();
-        const LineResult r = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true);
-        task->m_duration = r.duration;
-        task->m_endDate = r.resultDate;
-    } else if (lines && source.endDate()) {
-        task->m_endDate = source.endDate();
-        const LineResult r = lines->minusWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_endDate, true, false);
-        task->m_duration = r.duration;
-        task->m_startDate = r.resultDate;
-    }
-    task->m_complited = source.complited();
-    task->m_effortDone = task->m_complited / 100.0 * task->m_effort;
-    task->recalculateResourcesCost();
+    task->takeOneWorkingDayFrom(source);
     return task;
 }
 
@@ -230,24 +235,7 @@ std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* docume
             owner->requestResourceReload(id);
         }
     }
-    const ProjectSettings* settings = task->projectSettings();
-    task->m_effort = task->m_duration = settings ? settings->oneWorkingDay() : 28800.0;
-    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
-    CVTimeLines* lines = task->timeLines();
-    if (lines && task->projectDirection() == 0 && source.startDate()) {
-        task->m_startDate = source.startDate();
-        const LineResult r = lines->addWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_startDate, false, true);
-        task->m_duration = r.duration;
-        task->m_endDate = r.resultDate;
-    } else if (lines && source.endDate()) {
-        task->m_endDate = source.endDate();
-        const LineResult r = lines->minusWorkTimeIntervalEffort(task.get(), task->m_effort, *task->m_endDate, true, false);
-        task->m_duration = r.duration;
-        task->m_startDate = r.resultDate;
-    }
-    task->m_complited = source.complited();
-    task->m_effortDone = task->m_complited / 100.0 * task->m_effort;
-    task->recalculateResourcesCost();
+    task->takeOneWorkingDayFrom(source);
     return task;
 }
 

@@ -246,6 +246,9 @@ private:
     void storeEffort(double value);
     LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
     LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);
+    // One working day placed at the start of a milestone or group becoming
+    // this task (at its end when scheduling backward), with its completion.
+    void takeOneWorkingDayFrom(const TaskProtocolMTG& source);
     // Places the item again from its anchor date, holding its effort (the
     // duration follows) or its duration (the effort follows).
     void redateKeeping(bool effortHeld);
