@@ -95,8 +95,8 @@ public:
     // Unties the item from the model: links, conflicts, parent, assignments.
     virtual void killSelf() = 0;
 
-    // The item's neighbours, reached through its document; null (or forward)
-    // while the item belongs to no document.
+    // The item's neighbours, reached through its document; null while the
+    // item belongs to no document.
     Project* project() const;
     ProjectSettings* projectSettings() const;
     // The group with the id, else the project itself.
@@ -128,6 +128,7 @@ public:
 
 protected:
     CVTimeLines* timeLines() const;
+    // The project's scheduling direction; forward without a project.
     qint64 projectDirection() const;
     // Announcements about the item, sent with its document.
     void post(const QString& name) const;
