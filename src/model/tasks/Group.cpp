@@ -462,17 +462,7 @@ void Group::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
-    for (qint64 id : links) {
-        if (Relation* link = owner->relation(id))
-            link->killSelf();
-    }
-    for (qint64 id : std::vector<qint64>(m_conflictes))
-        owner->removeConflict(id);
-    if (m_father >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
-            parent->removeChild(m_uniqueID);
-    }
+    untieFromModel(*owner, m_conflictes);
     const std::vector<qint64> children(m_childrens.begin(), m_childrens.end());
     for (qint64 id : children)
         owner->removeTask(id);

@@ -291,18 +291,7 @@ void MileStone::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    // Killing a link takes its id out of the set: walk a snapshot.
-    for (qint64 id : std::vector<qint64>(m_relations.begin(), m_relations.end())) {
-        if (Relation* link = owner->relation(id))
-            link->killSelf();
-        m_relations.erase(id);
-    }
-    for (qint64 id : std::vector<qint64>(m_conflictes))
-        owner->removeConflict(id);
-    if (m_father >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
-            parent->removeChild(m_uniqueID);
-    }
+    untieFromModel(*owner, m_conflictes);
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : m_resources)
         assigned.push_back(id);

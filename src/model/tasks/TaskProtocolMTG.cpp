@@ -126,6 +126,23 @@ bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber
     return true;
 }
 
+void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& conflicts)
+{
+    // Killing a link takes its id out of the set: walk a copy.
+    const std::vector<qint64> links(relations().begin(), relations().end());
+    for (qint64 id : links) {
+        if (Relation* link = owner.relation(id))
+            link->killSelf();
+        relations().erase(id);
+    }
+    for (qint64 id : std::vector<qint64>(conflicts))
+        owner.removeConflict(id);
+    if (father() >= 0) {
+        if (auto* parent = dynamic_cast<Group*>(owner.taskFromIDInt(father())))
+            parent->removeChild(uniqueID());
+    }
+}
+
 void TaskProtocolMTG::refreshRelations(bool newPass)
 {
     if (Project* owner = project())

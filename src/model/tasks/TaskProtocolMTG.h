@@ -139,6 +139,9 @@ protected:
                                    std::optional<Color>& complite);
     // Marks the item as the last edited one and asks for an undo step.
     void recordUndo();
+    // The first steps of a deletion: kills the item's links, drops its
+    // conflicts and leaves the parent group.
+    void untieFromModel(Project& owner, const std::vector<qint64>& conflicts);
     // Stores the outline number made from the parent's number and the index;
     // true when it changed (announced, side views asked to refresh).
     bool storeWBSString(QString& field, const QString& parentNumber, quint64 index);
