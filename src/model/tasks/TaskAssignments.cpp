@@ -102,25 +102,7 @@ void Task::redateKeeping(bool effortHeld)
 void Task::refreshLineForNewStaff(qint64 resourceID)
 {
     refreshLineID();
-    CVTimeLines* lines = timeLines();
-    Project* owner = project();
-    if (!lines || !owner)
-        return;
-    std::vector<WorkTimeStaff*> people;
-    for (qint64 id : m_orderResources) {
-        if (Staff* person = asStaff(owner, id))
-            people.push_back(person);
-    }
-    if (lines->usedAllRecources(people)) {
-        lines->updateCalendarLineWithTask(this, m_effortLineID);
-        return;
-    }
-    std::vector<WorkTimeStaff*> added;
-    if (Staff* person = asStaff(owner, resourceID))
-        added.push_back(person);
-    lines->refreshAllWithStaffs(added);
-    if (!owner->blockOperation())
-        postThreeReloads();
+    renewLinesForNewStaff(m_orderResources, m_effortLineID, resourceID);
 }
 
 void Task::refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining)

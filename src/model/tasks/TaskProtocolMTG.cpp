@@ -9,6 +9,7 @@
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "Staff.h"
 
 #include <algorithm>
 
@@ -124,6 +125,30 @@ bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber
     didChangeValueForKey(QStringLiteral("WBSString"));
     post(Notifications::RefrashSideInfoViews);
     return true;
+}
+
+void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedResources, const QString& lineKey,
+                                            qint64 resourceID)
+{
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!lines || !owner)
+        return;
+    std::vector<WorkTimeStaff*> people;
+    for (qint64 id : orderedResources) {
+        if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(id)))
+            people.push_back(person);
+    }
+    if (lines->usedAllRecources(people)) {
+        lines->updateCalendarLineWithTask(this, lineKey);
+        return;
+    }
+    std::vector<WorkTimeStaff*> added;
+    if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(resourceID)))
+        added.push_back(person);
+    lines->refreshAllWithStaffs(added);
+    if (!owner->blockOperation())
+        postThreeReloads();
 }
 
 void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& conflicts)

@@ -139,6 +139,11 @@ protected:
                                    std::optional<Color>& complite);
     // Marks the item as the last edited one and asks for an undo step.
     void recordUndo();
+    // Renews the time lines after a person joined the item: the item's own
+    // line when the engine already knows its set of people, else every line
+    // with the newcomer's calendar.
+    void renewLinesForNewStaff(const std::vector<qint64>& orderedResources, const QString& lineKey,
+                               qint64 resourceID);
     // The first steps of a deletion: kills the item's links, drops its
     // conflicts and leaves the parent group.
     void untieFromModel(Project& owner, const std::vector<qint64>& conflicts);
