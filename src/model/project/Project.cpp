@@ -10,6 +10,7 @@
 #include "TaskProtocolMTG.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <deque>
@@ -125,20 +126,75 @@ CVCalendar* Project::calendaFromID(qint64 id, bool usedCopyCalendar) const
     return m_calendars.calendaFromID(id, usedCopyCalendar);
 }
 
-QString Project::newCaledarName() const
+namespace {
+
+// The word with the first number 1 .. counter - 1 that no title takes, else
+// with counter + 1.
+QString firstFreeTitle(const QString& word, qint64 counter, const QSet<QString>& taken)
 {
-    const QString word = QCoreApplication::translate("Project", "Calendar");
-    const qint64 counter = m_calendars.calendarCurID();
-    const std::vector<CVCalendar*> copies = m_calendars.workingCopies();
     for (qint64 n = 1; n < counter; ++n) {
         const QString candidate = word + QLatin1Char(' ') + QString::number(n);
-        const bool taken = std::any_of(copies.begin(), copies.end(), [&](const CVCalendar* copy) {
-            return copy->title().value_or(word) == candidate;
-        });
-        if (!taken)
+        if (!taken.contains(candidate))
             return candidate;
     }
     return word + QLatin1Char(' ') + QString::number(counter + 1);
+}
+
+} // namespace
+
+QString Project::newCaledarName() const
+{
+    const QString word = QCoreApplication::translate("Project", "Calendar");
+    QSet<QString> taken;
+    for (const CVCalendar* copy : m_calendars.workingCopies()) {
+        if (copy->title())
+            taken.insert(*copy->title());
+    }
+    return firstFreeTitle(word, m_calendars.calendarCurID(), taken);
+}
+
+QString Project::newTaskName(const QString& word) const
+{
+    QSet<QString> taken;
+    taken.reserve(static_cast<qsizetype>(m_tasks.size()));
+    for (const auto& [id, item] : m_tasks) {
+        if (!item->title().isEmpty())
+            taken.insert(item->title());
+    }
+    return firstFreeTitle(word, m_taskCurID, taken);
+}
+
+QString Project::newResourceName() const
+{
+    QSet<QString> taken;
+    for (const auto& [id, resource] : m_resources) {
+        const QString title = resource->resourceTitle();
+        if (!title.isEmpty())
+            taken.insert(title);
+    }
+    return firstFreeTitle(QCoreApplication::translate("Project", "Resource"), m_resourceCurID, taken);
+}
+
+std::vector<qint64> Project::taskIDsWithTaskObjects(const std::vector<TaskProtocolMTG*>& items)
+{
+    std::vector<qint64> ids;
+    ids.reserve(items.size());
+    for (const TaskProtocolMTG* item : items) {
+        if (item)
+            ids.push_back(item->uniqueID());
+    }
+    return ids;
+}
+
+std::vector<TaskProtocolMTG*> Project::taskObjectsWithTaskIDs(const std::vector<qint64>& ids) const
+{
+    std::vector<TaskProtocolMTG*> list;
+    list.reserve(ids.size());
+    for (qint64 id : ids) {
+        if (TaskProtocolMTG* item = taskFromIDInt(id))
+            list.push_back(item);
+    }
+    return list;
 }
 
 WorkTimeStaff* Project::staffFromID(qint64 id) const

@@ -34,7 +34,17 @@ public:
 
     // --- Items.
     TaskProtocolMTG* taskFromIDInt(qint64 id) const;
+    TaskProtocolMTG* taskFromID(qint64 id) const { return taskFromIDInt(id); }
     std::vector<TaskProtocolMTG*> items() const;
+    // The ids of the items, in the same order.
+    static std::vector<qint64> taskIDsWithTaskObjects(const std::vector<TaskProtocolMTG*>& items);
+    // The items with the ids, in the same order; unknown ids are skipped.
+    std::vector<TaskProtocolMTG*> taskObjectsWithTaskIDs(const std::vector<qint64>& ids) const;
+    std::vector<TaskProtocolMTG*> convertToTasks(const std::vector<qint64>& ids) const { return taskObjectsWithTaskIDs(ids); }
+    static std::vector<TaskProtocolMTG*> convertToTasks(const std::vector<TaskProtocolMTG*>& items) { return items; }
+    bool conteints0IdTask() const { return taskFromIDInt(0) != nullptr; }
+    // A title no item carries yet: the word and the first free number.
+    QString newTaskName(const QString& word) const;
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
@@ -55,11 +65,18 @@ public:
     ResourcesProtocolGSME* resourceFromID(qint64 id) const;
     std::vector<ResourcesProtocolGSME*> projectResources() const;
     ResourcesProtocolGSME* addResource(std::unique_ptr<ResourcesProtocolGSME> resource);
+    const std::vector<qint64>& resourcesOrder() const { return m_resourceOrder; }
+    bool conteints0IdResource() const { return resourceFromID(0) != nullptr; }
+    QString newResourceName() const;
+    const std::vector<qint64>& showingResources() const { return m_showingResources; }
+    void setShowingResources(std::vector<qint64> ids) { m_showingResources = std::move(ids); }
     qint64 resourceCurID() const { return m_resourceCurID; }
     void setResourceCurID(qint64 value) { m_resourceCurID = value; }
     const std::set<qint64>& conflictes() const { return m_conflicts; }
     void addConflict(qint64 id) { m_conflicts.insert(id); }
     void removeConflict(qint64 id) { m_conflicts.erase(id); }
+    qint64 conflictCurID() const { return m_conflictCurID; }
+    void setConflictCurID(qint64 value) { m_conflictCurID = value; }
 
     // --- Calendars.
     CalendarStore& calendarStore() { return m_calendars; }
@@ -86,6 +103,9 @@ public:
     void setStartDate(std::optional<double> value) { m_startDate = value; }
     std::optional<double> endDate() const override { return m_endDate; }
     void setEndDate(std::optional<double> value) { m_endDate = value; }
+    // Working seconds between the start and the end.
+    double duration() const { return m_duration; }
+    void duration(double value) { m_duration = value; }
     bool isProject() const override { return true; }
     // Forward: the project start; backward: none.
     std::optional<double> minStartDate() override;
@@ -93,6 +113,17 @@ public:
     std::optional<double> maxEndDate() override;
     // Forward: the end follows the items; backward: the start does.
     void reloadDates() override;
+
+    // --- Document facts.
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& value) { m_title = value; }
+    const QString& path() const { return m_path; }
+    void setPath(const QString& value) { m_path = value; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& value) { m_notes = value; }
+    // Hours spanned by the chart's time axis, kept here for the chart.
+    double allHoursInProject() const { return m_allHoursInProject; }
+    void setAllHoursInProject(double value) { m_allHoursInProject = value; }
 
     // --- Edit support.
     qint64 lastTaskEditedID() const { return m_lastTaskEditedID; }
@@ -102,6 +133,15 @@ public:
     bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }
     void setBlockCalculatingCriticalPath(bool value) { m_blockCalculatingCriticalPath = value; }
     void calculatingCriticalPath(bool afterStructureChange);
+    // While set, the undo manager takes no snapshot (a chain of links made in
+    // one command is one undo step).
+    bool blockSaveBoffer() const { return m_blockSaveBoffer; }
+    void setBlockSaveBoffer(bool value) { m_blockSaveBoffer = value; }
+    // While set, the chart does not redraw its period lines when its axis grows.
+    bool blockReloadAllScreen() const { return m_blockReloadAllScreen; }
+    void setBlockReloadAllScreen(bool value) { m_blockReloadAllScreen = value; }
+    bool includeGroupToFilter() const { return m_includeGroupToFilter; }
+    void setIncludeGroupToFilter(bool value) { m_includeGroupToFilter = value; }
 
     // --- Passes. A change runs as one pass: items re-dated along links are
     // visited from a work list, and the parents' roll-ups and the resources'
@@ -141,6 +181,16 @@ private:
     qint64 m_taskCurID = 0;
     qint64 m_relationCurID = 0;
     qint64 m_resourceCurID = 0;
+    qint64 m_conflictCurID = 0;
+    std::vector<qint64> m_showingResources;
+    QString m_title;
+    QString m_path;
+    QString m_notes;
+    double m_duration = 0.0;
+    double m_allHoursInProject = 0.0;
+    bool m_blockSaveBoffer = false;
+    bool m_blockReloadAllScreen = false;
+    bool m_includeGroupToFilter = false;
     qint64 m_direction = 0;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
