@@ -76,3 +76,75 @@ TEST_F(ProjectStoreTest, IdZeroIsReportedForTheExchange)
     EXPECT_TRUE(project->conteints0IdTask());
     EXPECT_TRUE(project->conteints0IdResource());
 }
+
+TEST_F(ProjectStoreTest, AddingACalendarWithItsIdLeavesTheCounter)
+{
+    auto night = CVCalendar::initWithDefaultsNight(&document);
+    const qint64 id = night->uniqueID();
+    const qint64 counter = project->calendarCurID();
+    CVCalendar* stored = project->addCalendar(std::move(night), true);
+    EXPECT_EQ(project->calendarCurID(), counter);
+    EXPECT_EQ(project->calendaFromID(id, false), stored);
+    EXPECT_EQ(project->calendars().back(), stored);
+
+    EXPECT_EQ(project->removeCalendar(id, true).get(), stored);
+    EXPECT_EQ(project->calendaFromID(id, false), nullptr);
+    EXPECT_EQ(project->removeCalendar(id, true), nullptr);
+}
+
+TEST_F(ProjectStoreTest, AnImportShellAlwaysHasAProjectCalendar)
+{
+    const auto ownCalendar = [&](qint64 id) {
+        auto calendar = CVCalendar::initWithDefaults(&document);
+        calendar->setUniqueID(id);
+        calendar->setIsBaseCalendar(false);
+        return calendar;
+    };
+    const auto baseCalendar = [&](qint64 id) {
+        auto calendar = CVCalendar::initWithDefaults(&document);
+        calendar->setUniqueID(id);
+        return calendar;
+    };
+    const qint64 liveProjectCalendar = *project->calendarUID();
+    {
+        SCOPED_TRACE("no base calendar among them, no id given: a new standard one");
+        std::vector<std::unique_ptr<CVCalendar>> given;
+        given.push_back(ownCalendar(0));
+        given.push_back(ownCalendar(4));
+        auto shell = Project::initWithDocumentCalendars(&document, std::move(given), -1);
+        ASSERT_EQ(shell->calendars().size(), 3u);
+        ASSERT_TRUE(shell->calendarUID());
+        const CVCalendar* chosen = shell->calendaFromID(*shell->calendarUID(), false);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_TRUE(chosen->isBaseCalendar());
+        EXPECT_EQ(chosen->uniqueID(), 5);
+        EXPECT_EQ(shell->calendarCurID(), 6);
+    }
+    {
+        SCOPED_TRACE("the first base calendar given");
+        std::vector<std::unique_ptr<CVCalendar>> given;
+        given.push_back(ownCalendar(3));
+        given.push_back(baseCalendar(5));
+        given.push_back(baseCalendar(6));
+        auto shell = Project::initWithDocumentCalendars(&document, std::move(given), -1);
+        EXPECT_EQ(shell->calendars().size(), 3u);
+        EXPECT_EQ(shell->calendarUID(), std::optional<qint64>(5));
+    }
+    {
+        SCOPED_TRACE("the id given");
+        std::vector<std::unique_ptr<CVCalendar>> given;
+        given.push_back(baseCalendar(7));
+        given.push_back(baseCalendar(8));
+        auto shell = Project::initWithDocumentCalendars(&document, std::move(given), 8);
+        EXPECT_EQ(shell->calendarUID(), std::optional<qint64>(8));
+    }
+    {
+        SCOPED_TRACE("no calendars at all");
+        auto shell = Project::initWithDocumentCalendars(&document, {}, -1);
+        ASSERT_EQ(shell->calendars().size(), 1u);
+        EXPECT_EQ(shell->calendarUID(), std::optional<qint64>(shell->calendars().front()->uniqueID()));
+    }
+    // The document keeps its project.
+    EXPECT_EQ(document.project(), project);
+    EXPECT_EQ(project->calendarUID(), std::optional<qint64>(liveProjectCalendar));
+}

@@ -1,5 +1,6 @@
 #include "Project.h"
 
+#include "CVCalendar.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "ProjectDocument.h"
@@ -27,6 +28,54 @@ constexpr int MaxVisitsPerPass = 8;
 Project::Project(ProjectDocument* document)
     : m_document(document)
 {
+}
+
+std::unique_ptr<Project> Project::initWithDocumentCalendars(ProjectDocument* document,
+                                                            std::vector<std::unique_ptr<CVCalendar>> calendars,
+                                                            qint64 baseCalendarID)
+{
+    auto project = std::make_unique<Project>(document);
+    std::optional<qint64> firstBase;
+    for (std::unique_ptr<CVCalendar>& calendar : calendars) {
+        if (!calendar)
+            continue;
+        if (!firstBase && calendar->isBaseCalendar())
+            firstBase = calendar->uniqueID();
+        project->addCalendar(std::move(calendar), false);
+    }
+    if (baseCalendarID != -1) {
+        project->m_calendars.setCalendarUID(baseCalendarID);
+    } else if (firstBase) {
+        project->m_calendars.setCalendarUID(firstBase);
+    } else {
+        // A new calendar takes the document project's counter; this shell is
+        // not that project yet, so the id is given here.
+        // It takes an id none of the given calendars has.
+        qint64 id = project->calendarCurID();
+        for (const CVCalendar* calendar : project->calendars())
+            id = std::max(id, calendar->uniqueID() + 1);
+        auto standard = CVCalendar::initWithDefaults(document);
+        standard->setUniqueID(id);
+        project->setCalendarCurID(id + 1);
+        project->m_calendars.setCalendarUID(project->addCalendar(std::move(standard), false)->uniqueID());
+    }
+    return project;
+}
+
+CVCalendar* Project::addCalendar(std::unique_ptr<CVCalendar> calendar, bool refreshLine)
+{
+    CVCalendar* stored = m_calendars.addCalendar(std::move(calendar));
+    if (refreshLine && m_timeLines)
+        m_timeLines->refreshCalendars();
+    return stored;
+}
+
+std::unique_ptr<CVCalendar> Project::removeCalendar(qint64 id, bool refreshLine)
+{
+    std::unique_ptr<CVCalendar> removed = m_calendars.removeCalendar(id);
+    if (refreshLine && m_timeLines)
+        m_timeLines->refreshCalendars();
+    return removed;
 }
 
 Project::~Project()

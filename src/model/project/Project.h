@@ -26,6 +26,13 @@ class TaskProtocolMTG;
 class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
 public:
     explicit Project(ProjectDocument* document);
+    // The empty shell a Microsoft Project import fills: the calendars given
+    // (in order) and a project calendar, the one with `baseCalendarID`, else
+    // the first base calendar given, else a new standard calendar. The
+    // document keeps its project.
+    static std::unique_ptr<Project> initWithDocumentCalendars(ProjectDocument* document,
+                                                              std::vector<std::unique_ptr<CVCalendar>> calendars,
+                                                              qint64 baseCalendarID);
     ~Project() override;
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
@@ -87,6 +94,10 @@ public:
     qint64 calendarCurID() const override { return m_calendars.calendarCurID(); }
     void setCalendarCurID(qint64 value) override { m_calendars.setCalendarCurID(value); }
     QString newCaledarName() const override;
+    // Stores a calendar (under its id) after the others; with refreshLine
+    // the engine takes the new calendar set at once.
+    CVCalendar* addCalendar(std::unique_ptr<CVCalendar> calendar, bool refreshLine);
+    std::unique_ptr<CVCalendar> removeCalendar(qint64 id, bool refreshLine);
 
     // --- The engine's view of the project.
     WorkTimeStaff* staffFromID(qint64 id) const override;
