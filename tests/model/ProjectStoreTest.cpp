@@ -148,3 +148,78 @@ TEST_F(ProjectStoreTest, AnImportShellAlwaysHasAProjectCalendar)
     EXPECT_EQ(document.project(), project);
     EXPECT_EQ(project->calendarUID(), std::optional<qint64>(liveProjectCalendar));
 }
+
+namespace {
+
+// Makes the whole day a rest day on the calendar.
+void addHoliday(CVCalendar& calendar, double dayStart, double dayEnd)
+{
+    CVException holiday;
+    holiday.setFromDate(dayStart);
+    holiday.setToDate(dayEnd);
+    holiday.setIsDayWorking(false);
+    holiday.setTitle(QStringLiteral("Holiday"));
+    calendar.setExceptions({holiday});
+}
+
+} // namespace
+
+TEST_F(ProjectStoreTest, ChangedCalendarsReDateTheChainInTheScheduleDirection)
+{
+    {
+        SCOPED_TRACE("forward: the holiday on Monday pushes both");
+        Task* a = addTask(QStringLiteral("A"));
+        Task* b = addTask(QStringLiteral("B"));
+        link(a, b);
+        ASSERT_EQ(a->startDate(), mon(8));
+        ASSERT_EQ(b->startDate(), tue(8));
+
+        PostCounter posts({Notifications::RefrashLockAllDrawNotifications, Notifications::ReloadAllInGantView,
+                           Notifications::ReloadAllResourceView, Notifications::ChangeTask});
+        addHoliday(*standard, at(2024, 3, 4), at(2024, 3, 4, 23, 59, 59));
+        project->calendarsWasChanged({standard});
+        EXPECT_EQ(a->startDate(), tue(8));
+        EXPECT_EQ(a->endDate(), tue(17));
+        EXPECT_EQ(b->startDate(), wed(8));
+        ASSERT_GE(posts.posted().size(), 5);
+        EXPECT_EQ(posts.posted().mid(0, 4),
+                  (QStringList{Notifications::RefrashLockAllDrawNotifications,
+                               Notifications::RefrashLockAllDrawNotifications, Notifications::ReloadAllInGantView,
+                               Notifications::ReloadAllResourceView}));
+        EXPECT_EQ(posts.count(Notifications::ChangeTask), posts.posted().size() - 4);
+        EXPECT_FALSE(project->blockCalculatingCriticalPath());
+        a->killSelf();
+        b->killSelf();
+        standard->setExceptions({});
+        project->calendarsWasChanged({standard});
+    }
+    {
+        SCOPED_TRACE("backward: the holiday on Thursday pulls the predecessor only");
+        project->setDirection(1);
+        project->setEndDate(at(2024, 3, 8, 17));
+        Task* a = addTask(QStringLiteral("A"));
+        Task* b = addTask(QStringLiteral("B"));
+        link(a, b);
+        project->calendarsWasChanged({standard});
+        ASSERT_EQ(b->endDate(), at(2024, 3, 8, 17));
+        ASSERT_EQ(a->endDate(), at(2024, 3, 7, 17));
+
+        addHoliday(*standard, at(2024, 3, 7), at(2024, 3, 7, 23, 59, 59));
+        project->calendarsWasChanged({standard});
+        EXPECT_EQ(b->endDate(), at(2024, 3, 8, 17));
+        EXPECT_EQ(b->startDate(), at(2024, 3, 8, 8));
+        EXPECT_EQ(a->endDate(), wed(17));
+        EXPECT_EQ(a->startDate(), wed(8));
+    }
+}
+
+TEST_F(ProjectStoreTest, ACalendarNothingUsesChangesNothing)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    CVCalendar* night = project->addCalendar(CVCalendar::initWithDefaultsNight(&document), true);
+    PostCounter posts({Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask});
+    addHoliday(*night, at(2024, 3, 4), at(2024, 3, 4, 23, 59, 59));
+    project->calendarsWasChanged({night});
+    EXPECT_TRUE(posts.posted().isEmpty());
+    EXPECT_EQ(a->startDate(), mon(8));
+}

@@ -3,11 +3,14 @@
 #include "CVCalendar.h"
 #include "CVTimeLines.h"
 #include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
 #include "ResourcesProtocolGSME.h"
 #include "Staff.h"
+#include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
 #include <QCoreApplication>
@@ -76,6 +79,31 @@ std::unique_ptr<CVCalendar> Project::removeCalendar(qint64 id, bool refreshLine)
     if (refreshLine && m_timeLines)
         m_timeLines->refreshCalendars();
     return removed;
+}
+
+void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendars)
+{
+    if (!m_timeLines || !m_timeLines->isUsedCalendars(calendars))
+        return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_blockCalculatingCriticalPath = true;
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*this).tasksSortedByWBS(items());
+    m_timeLines->refreshAllWithCalendars(calendars);
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    center.post(Notifications::ReloadAllInGantView, QVariant(), m_document);
+    center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+    // Backward, successors come later in the outline and anchor their
+    // predecessors: they are placed first.
+    if (m_direction != 0)
+        std::reverse(ordered.begin(), ordered.end());
+    {
+        ChangeScope scope(this);
+        for (TaskProtocolMTG* item : ordered)
+            item->enumerateStartDate();
+    }
+    m_blockCalculatingCriticalPath = false;
+    calculatingCriticalPath(false);
 }
 
 Project::~Project()

@@ -98,6 +98,11 @@ public:
     // the engine takes the new calendar set at once.
     CVCalendar* addCalendar(std::unique_ptr<CVCalendar> calendar, bool refreshLine);
     std::unique_ptr<CVCalendar> removeCalendar(qint64 id, bool refreshLine);
+    // After calendars were edited: when one of them is in use, the engine
+    // recomputes what depends on them, the views reload, and every item is
+    // re-dated in outline order (reverse outline order when scheduling
+    // backward); nothing happens for calendars nothing uses.
+    void calendarsWasChanged(const std::vector<const CVCalendar*>& calendars);
 
     // --- The engine's view of the project.
     WorkTimeStaff* staffFromID(qint64 id) const override;
