@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "ConflictProtocol.h"
+
 #include <algorithm>
 
 namespace {
@@ -354,8 +356,11 @@ TEST_F(MileStoneTest, DeletingAMilestoneUntiesItFromEverything)
     Materials* cement = addMaterial();
     milestone->addResourceWithID(anna->uniqueID());
     milestone->addResourceWithID(cement->uniqueID());
-    project->addConflict(31);
-    project->addConflict(32);
+    for (qint64 conflictID : {31, 32}) {
+        ConflictArchiveData stored;
+        stored.uniqueID = conflictID;
+        ASSERT_NE(project->storeConflict(ConflictProtocol::initWithFactoryObject(stored)), nullptr);
+    }
     milestone->conflictes() = {31};
     const qint64 id = milestone->uniqueID();
     const int items = project->taskCount();
@@ -369,7 +374,9 @@ TEST_F(MileStoneTest, DeletingAMilestoneUntiesItFromEverything)
     EXPECT_FALSE(group->allChildrens().count(id));
     EXPECT_FALSE(anna->tasks().count(id));
     EXPECT_FALSE(cement->tasks().count(id));
-    EXPECT_EQ(project->conflictes(), std::set<qint64>{32});
+    // The records are inert and stay with the plan.
+    EXPECT_NE(project->conflict(31), nullptr);
+    EXPECT_NE(project->conflict(32), nullptr);
     EXPECT_EQ(project->taskFromIDInt(id), nullptr);
     EXPECT_EQ(project->taskCount(), items - 1);
 }

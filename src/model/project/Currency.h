@@ -1,18 +1,34 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
-// The project's currency: costs are written in its style.
+// The project's currency: costs are written in its style. It is replaced as a
+// whole, never changed in place.
 class Currency {
 public:
     explicit Currency(QString code = QStringLiteral("USD"));
 
+    // The currency of the user's locale, "USD" when it has none.
+    static Currency init();
+    static Currency initWithLocale(const QLocale& locale);
+    // The code is kept as given, even empty; it is not checked.
+    static Currency initWithISOcode(const QString& code) { return Currency(code); }
+
+    const QString& ISOcode() const { return m_code; }
+    void setISOcode(const QString& code) { m_code = code; }
     const QString& code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }
-    // The amount with two decimals, a space between thousands and the
-    // currency's symbol ("$1 234.50"); the same on every machine.
+
+    // The amount with a space between thousands, a full stop before the
+    // decimals and the currency's symbol ("$1 234.50"); the same on every
+    // machine. Currencies without minor units get no decimals.
     QString stringLikeCostFromDouble(double amount) const;
     QString symbol() const;
+    // Decimals the currency writes: 0 for yen and the like, else 2.
+    int fractionDigits() const;
+
+    friend bool operator==(const Currency& a, const Currency& b) { return a.m_code == b.m_code; }
 
 private:
     QString m_code;

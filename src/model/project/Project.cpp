@@ -1,6 +1,7 @@
 #include "Project.h"
 
 #include "CVCalendar.h"
+#include "ConflictProtocol.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -104,6 +105,22 @@ void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendar
     }
     m_blockCalculatingCriticalPath = false;
     calculatingCriticalPath(false);
+}
+
+ConflictProtocol* Project::conflict(qint64 id) const
+{
+    const auto found = m_conflicts.find(id);
+    return found == m_conflicts.end() ? nullptr : found->second.get();
+}
+
+ConflictProtocol* Project::storeConflict(std::unique_ptr<ConflictProtocol> record)
+{
+    if (!record)
+        return nullptr;
+    const qint64 id = record->uniqueID();
+    ConflictProtocol* stored = record.get();
+    m_conflicts[id] = std::move(record);
+    return stored;
 }
 
 Project::~Project()

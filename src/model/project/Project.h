@@ -6,12 +6,14 @@
 #include "WorkTimeProject.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
+class ConflictProtocol;
 class CVTimeLines;
 class ProjectDocument;
 class Relation;
@@ -79,9 +81,12 @@ public:
     void setShowingResources(std::vector<qint64> ids) { m_showingResources = std::move(ids); }
     qint64 resourceCurID() const { return m_resourceCurID; }
     void setResourceCurID(qint64 value) { m_resourceCurID = value; }
-    const std::set<qint64>& conflictes() const { return m_conflicts; }
-    void addConflict(qint64 id) { m_conflicts.insert(id); }
-    void removeConflict(qint64 id) { m_conflicts.erase(id); }
+    // Conflict records come only from a document's archive and are carried
+    // through unchanged; deleting an item tells its records, which stay.
+    const std::map<qint64, std::unique_ptr<ConflictProtocol>>& conflictes() const { return m_conflicts; }
+    ConflictProtocol* conflict(qint64 id) const;
+    // Files the record under its id (replacing one with the same id).
+    ConflictProtocol* storeConflict(std::unique_ptr<ConflictProtocol> record);
     qint64 conflictCurID() const { return m_conflictCurID; }
     void setConflictCurID(qint64 value) { m_conflictCurID = value; }
 
@@ -191,7 +196,7 @@ private:
     std::unordered_map<qint64, std::unique_ptr<Relation>> m_relations;
     std::unordered_map<qint64, std::unique_ptr<ResourcesProtocolGSME>> m_resources;
     std::vector<qint64> m_resourceOrder;
-    std::set<qint64> m_conflicts;
+    std::map<qint64, std::unique_ptr<ConflictProtocol>> m_conflicts;
     CalendarStore m_calendars;
     std::unique_ptr<CVTimeLines> m_timeLines;
     qint64 m_taskCurID = 0;

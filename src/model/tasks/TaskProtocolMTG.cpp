@@ -2,6 +2,7 @@
 
 #include "AppColors.h"
 #include "CVTimeLines.h"
+#include "ConflictProtocol.h"
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -160,8 +161,10 @@ void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& 
             link->killSelf();
         relations().erase(id);
     }
-    for (qint64 id : std::vector<qint64>(conflicts))
-        owner.removeConflict(id);
+    for (qint64 id : conflicts) {
+        if (ConflictProtocol* record = owner.conflict(id))
+            record->killSelf();
+    }
     if (father() >= 0) {
         if (auto* parent = dynamic_cast<Group*>(owner.taskFromIDInt(father())))
             parent->removeChild(uniqueID());

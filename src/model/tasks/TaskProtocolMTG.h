@@ -144,8 +144,8 @@ protected:
     // with the newcomer's calendar.
     void renewLinesForNewStaff(const std::vector<qint64>& orderedResources, const QString& lineKey,
                                qint64 resourceID);
-    // The first steps of a deletion: kills the item's links, drops its
-    // conflicts and leaves the parent group.
+    // The first steps of a deletion: kills the item's links, tells its
+    // conflict records and leaves the parent group.
     void untieFromModel(Project& owner, const std::vector<qint64>& conflicts);
     // Stores the outline number made from the parent's number and the index;
     // true when it changed (announced, side views asked to refresh).
