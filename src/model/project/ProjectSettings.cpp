@@ -8,6 +8,7 @@
 #include "ProjectDocument.h"
 #include "RVTimeSpan.h"
 #include "RVTimeSpanFormatter.h"
+#include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
 #include <algorithm>
@@ -325,12 +326,9 @@ void ProjectSettings::calendarWasChanged(const CVCalendar* calendar)
     if (Project* project = m_document ? m_document->project() : nullptr) {
         if (CVTimeLines* timeLines = project->timeLines(); timeLines && calendar)
             timeLines->refreshAllWithCalendars(std::vector<const CVCalendar*>{calendar});
-        // Rows run in outline order, so parents are re-dated before their
-        // children and predecessors in the outline before their successors.
-        std::vector<TaskProtocolMTG*> items = project->items();
-        std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-            return a->curentPosition() < b->curentPosition();
-        });
+        // Parents are re-dated before their children and predecessors in the
+        // outline before their successors.
+        const std::vector<TaskProtocolMTG*> items = TaskOrderings(*project).tasksSortedByWBS(project->items());
         Project::ChangeScope scope(project);
         for (TaskProtocolMTG* item : items)
             item->enumerateStartDate();
