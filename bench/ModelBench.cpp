@@ -127,6 +127,76 @@ void BM_RollUpThreeLevels(benchmark::State& state)
 }
 BENCHMARK(BM_RollUpThreeLevels)->Unit(benchmark::kMicrosecond);
 
+// A project on the Standard calendar with no items yet.
+struct EmptyPlan {
+    InMemoryDocument document;
+    Project* project = nullptr;
+
+    EmptyPlan()
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document.setProject(std::make_unique<Project>(&document));
+        project = document.project();
+        project->setCalendarCurID(1);
+        CVCalendar* standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
+        project->makeTimeLines();
+    }
+};
+
+// 10,000 new tasks, each added after the last one, as the user does.
+void BM_AddItemsOneByOne(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<EmptyPlan>();
+        state.ResumeTiming();
+        qint64 last = -1;
+        for (int i = 0; i < count; ++i)
+            last = plan->project->addNewTask(TaskProtocolMTG::TaskKind, last);
+        if (plan->project->taskCount() != count || plan->project->taskFromIDInt(last)->curentPosition() != count - 1) {
+            state.SkipWithError("the items did not end up in rows 0 .. n-1");
+            break;
+        }
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AddItemsOneByOne)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 1,000 selected items (every tenth) deleted in one command from 10,000.
+void BM_DeleteSelection(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<EmptyPlan>();
+        std::vector<qint64> selection;
+        for (int i = 0; i < 10000; ++i) {
+            TaskProtocolMTG* item = plan->project->addTasksObject(
+                Task::initWithDefaultsAndTitle(QStringLiteral("Task %1").arg(i + 1), i, -1, &plan->document));
+            item->curentPosition(i);
+            if (i % 10 == 0)
+                selection.push_back(item->uniqueID());
+        }
+        plan->project->formWBSStrings();
+        state.ResumeTiming();
+        plan->project->removeTasks(selection);
+        if (plan->project->taskCount() != 9000) {
+            state.SkipWithError("the selection was not deleted");
+            break;
+        }
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteSelection)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -155,22 +155,6 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     return stored;
 }
 
-void Project::removeTask(qint64 id)
-{
-    const auto found = m_tasks.find(id);
-    if (found == m_tasks.end())
-        return;
-    std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
-    m_tasks.erase(found);
-    const qint64 position = removed->curentPosition();
-    for (auto& [otherID, item] : m_tasks) {
-        if (item->curentPosition() >= position)
-            item->curentPosition(item->curentPosition() - 1);
-    }
-    ChangeScope scope(this);
-    removed->killSelf();
-}
-
 Relation* Project::relation(qint64 id) const
 {
     const auto found = m_relations.find(id);

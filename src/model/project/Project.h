@@ -57,9 +57,38 @@ public:
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
-    // Takes the item out of the stores, closes the gap in the rows and unties
-    // it from the model.
+    // Takes the item out of the stores, unties it from the model (a group
+    // takes its subtree along) and closes the gap in the rows.
     void removeTask(qint64 id);
+    // Removes several items as one command: the rows are made dense and the
+    // outline renumbered once at the end.
+    void removeTasks(const std::vector<qint64>& ids);
+
+    // --- New items. Kinds: 1 milestone, 2 task, 3 group.
+    // The row and the parent of a new item placed after the item `afterID`
+    // (-1 or unknown: at the end, at the top level). After a collapsed group
+    // it comes after the whole group; after an open group it becomes the
+    // group's first child.
+    qint64 getPositionForAddingTaskAfterTask(qint64 afterID) const;
+    qint64 getFatherIDForAddingTaskAfterTask(qint64 afterID) const;
+    // A new item of the kind with its default title ("Task 3"), or nothing
+    // for an unknown kind; not stored yet.
+    std::unique_ptr<TaskProtocolMTG> createTaskForPosition(qint64 position, int kind, qint64 father);
+    // Makes, stores and places a new item after `afterID`, moving the rows
+    // below down; answers its id, -1 for an unknown kind. Without a name the
+    // item keeps its default title and the chart's rows are asked to reload.
+    qint64 addNewTask(int kind, qint64 afterID);
+    qint64 addNewTask(int kind, const QString& name, qint64 afterID);
+    // Stores an item its caller has placed and renumbers the outline.
+    qint64 addTask(std::unique_ptr<TaskProtocolMTG> item);
+    // Numbers the top-level items 1, 2, 3 ... by row; groups number their
+    // subtrees.
+    void formWBSStrings();
+    // The item changed into another kind under the same id, or nothing.
+    std::unique_ptr<TaskProtocolMTG> transformedTaskFrom(qint64 id, int kind);
+    // Swaps the item for one of the kind, keeping its id, links and
+    // assignments, and re-dates it and its parent.
+    void transformTask(qint64 id, int kind);
     qint64 taskCurID() const { return m_taskCurID; }
     void setTaskCurID(qint64 value) { m_taskCurID = value; }
 
@@ -190,6 +219,8 @@ public:
 
 private:
     void flush();
+    qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
+    void compactRows();
 
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;
@@ -220,6 +251,8 @@ private:
     bool m_blockCalculatingCriticalPath = false;
 
     int m_scopeDepth = 0;
+    // Nested removals (a group's subtree) close the row gaps once, at the end.
+    int m_removalDepth = 0;
     bool m_draining = false;
     std::vector<qint64> m_propagation;
     std::unordered_map<qint64, int> m_passVisits;

@@ -1,0 +1,226 @@
+// The project's item operations: new items after an anchor, removal with
+// dense rows, outline numbers and changes of kind.
+
+#include "Project.h"
+
+#include "Group.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "ProjectDocument.h"
+#include "Task.h"
+
+#include <QCoreApplication>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+Group* asGroup(TaskProtocolMTG* item) { return dynamic_cast<Group*>(item); }
+
+// Files the item under the parent through its own kind's rules.
+void giveFather(TaskProtocolMTG* item, qint64 father)
+{
+    if (auto* task = dynamic_cast<Task*>(item))
+        task->father(father);
+    else if (auto* group = dynamic_cast<Group*>(item))
+        group->father(father);
+    else if (auto* milestone = dynamic_cast<MileStone*>(item))
+        milestone->father(father);
+}
+
+} // namespace
+
+qint64 Project::getPositionForAddingTaskAfterTask(qint64 afterID) const
+{
+    TaskProtocolMTG* anchor = taskFromIDInt(afterID);
+    if (!anchor)
+        return taskCount();
+    if (const Group* group = asGroup(anchor); group && group->collapsedInUI())
+        return anchor->curentPosition() + static_cast<qint64>(group->attachedChildrens().size()) + 1;
+    return anchor->curentPosition() + 1;
+}
+
+qint64 Project::getFatherIDForAddingTaskAfterTask(qint64 afterID) const
+{
+    TaskProtocolMTG* anchor = taskFromIDInt(afterID);
+    if (!anchor)
+        return -1;
+    if (const Group* group = asGroup(anchor); group && !group->collapsedInUI())
+        return afterID;
+    return anchor->father();
+}
+
+std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position, int kind, qint64 father)
+{
+    switch (kind) {
+    case TaskProtocolMTG::MileStoneKind:
+        return MileStone::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Milestone")),
+                                                   position, father, m_document);
+    case TaskProtocolMTG::TaskKind:
+        return Task::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Task")), position,
+                                              father, m_document);
+    case TaskProtocolMTG::GroupKind:
+        return Group::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Group")), position,
+                                               father, m_document);
+    default:
+        qWarning("We must never be here: %s position %lld kind %d father %lld", Q_FUNC_INFO,
+                 static_cast<long long>(position), kind, static_cast<long long>(father));
+        return nullptr;
+    }
+}
+
+qint64 Project::addNewTask(int kind, qint64 afterID)
+{
+    return addNewTask(kind, std::nullopt, afterID);
+}
+
+qint64 Project::addNewTask(int kind, const QString& name, qint64 afterID)
+{
+    return addNewTask(kind, std::optional<QString>(name), afterID);
+}
+
+qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 afterID)
+{
+    const qint64 position = getPositionForAddingTaskAfterTask(afterID);
+    const qint64 father = getFatherIDForAddingTaskAfterTask(afterID);
+    std::unique_ptr<TaskProtocolMTG> made = createTaskForPosition(position, kind, father);
+    if (!made)
+        return -1;
+    for (auto& [id, item] : m_tasks) {
+        if (item->curentPosition() >= position)
+            item->curentPosition(item->curentPosition() + 1);
+    }
+    // The constructor clamps the row to the items stored before it.
+    made->curentPosition(position);
+    TaskProtocolMTG* item = addTasksObject(std::move(made));
+    if (name) {
+        if (auto* task = dynamic_cast<Task*>(item))
+            task->title(*name);
+        else if (auto* group = asGroup(item))
+            group->title(*name);
+        else if (auto* milestone = dynamic_cast<MileStone*>(item))
+            milestone->title(*name);
+    }
+    if (father >= 0)
+        giveFather(item, father);
+    formWBSStrings();
+    if (!name)
+        NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+    return item->uniqueID();
+}
+
+qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
+{
+    if (!item)
+        return -1;
+    const qint64 id = addTasksObject(std::move(item))->uniqueID();
+    formWBSStrings();
+    return id;
+}
+
+void Project::removeTask(qint64 id)
+{
+    const auto found = m_tasks.find(id);
+    if (found == m_tasks.end())
+        return;
+    std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
+    m_tasks.erase(found);
+    ++m_removalDepth;
+    {
+        ChangeScope scope(this);
+        removed->killSelf();
+    }
+    if (--m_removalDepth == 0) {
+        compactRows();
+        formWBSStrings();
+    }
+}
+
+void Project::removeTasks(const std::vector<qint64>& ids)
+{
+    ++m_removalDepth;
+    {
+        ChangeScope scope(this);
+        for (qint64 id : ids)
+            removeTask(id);
+    }
+    if (--m_removalDepth == 0) {
+        compactRows();
+        formWBSStrings();
+    }
+}
+
+void Project::compactRows()
+{
+    std::vector<TaskProtocolMTG*> ordered = items();
+    std::sort(ordered.begin(), ordered.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() != b->curentPosition() ? a->curentPosition() < b->curentPosition()
+                                                          : a->uniqueID() < b->uniqueID();
+    });
+    qint64 row = 0;
+    for (TaskProtocolMTG* item : ordered) {
+        if (item->curentPosition() != row)
+            item->curentPosition(row);
+        ++row;
+    }
+}
+
+void Project::formWBSStrings()
+{
+    std::vector<TaskProtocolMTG*> topLevel;
+    for (const auto& [id, item] : m_tasks) {
+        if (item->father() < 0)
+            topLevel.push_back(item.get());
+    }
+    std::sort(topLevel.begin(), topLevel.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    quint64 index = 0;
+    for (TaskProtocolMTG* item : topLevel)
+        item->formWBSStringFromString(QString(), ++index);
+}
+
+std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, int kind)
+{
+    TaskProtocolMTG* item = taskFromIDInt(id);
+    if (!item)
+        return nullptr;
+    switch (kind) {
+    case TaskProtocolMTG::MileStoneKind:
+        return MileStone::toMileStoneFrom(item, m_document);
+    case TaskProtocolMTG::TaskKind:
+        return Task::toTaskFrom(item, m_document);
+    case TaskProtocolMTG::GroupKind:
+        return Group::toGroupFrom(item, m_document);
+    default:
+        qWarning("We must never be here: %s", Q_FUNC_INFO);
+        return nullptr;
+    }
+}
+
+void Project::transformTask(qint64 id, int kind)
+{
+    std::unique_ptr<TaskProtocolMTG> converted = transformedTaskFrom(id, kind);
+    if (converted) {
+        ChangeScope scope(this);
+        TaskProtocolMTG* item = converted.get();
+        // The old object goes when the new one takes its place.
+        m_tasks[id] = std::move(converted);
+        if (auto* task = dynamic_cast<Task*>(item))
+            task->refreshResources();
+        else if (auto* milestone = dynamic_cast<MileStone*>(item))
+            milestone->refreshResources();
+        else if (auto* group = asGroup(item))
+            group->refreshResources();
+        item->refreshRelations(true);
+        item->recalculateResourcesCost();
+        if (item->father() >= 0)
+            requestReloadDates(item->father());
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(Notifications::RedrawRowExeptRelations, id, m_document);
+        center.post(Notifications::IsTransformTask, id, m_document);
+    }
+    calculatingCriticalPath(true);
+}

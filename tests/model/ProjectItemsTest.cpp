@@ -1,0 +1,158 @@
+#include "ModelFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class ProjectItemsTest : public ModelTest {
+protected:
+    // Every item's row, id by id, in row order.
+    std::vector<qint64> idsByRow() const
+    {
+        std::vector<TaskProtocolMTG*> items = project->items();
+        std::sort(items.begin(), items.end(),
+                  [](auto* a, auto* b) { return a->curentPosition() < b->curentPosition(); });
+        std::vector<qint64> ids;
+        for (const TaskProtocolMTG* item : items)
+            ids.push_back(item->uniqueID());
+        return ids;
+    }
+    void expectDenseRows() const
+    {
+        std::vector<qint64> rows;
+        for (const TaskProtocolMTG* item : project->items())
+            rows.push_back(item->curentPosition());
+        std::sort(rows.begin(), rows.end());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], static_cast<qint64>(i)) << "rows have a gap or a repeat";
+    }
+    qint64 add(int kind, qint64 after) { return project->addNewTask(kind, after); }
+};
+
+} // namespace
+
+TEST_F(ProjectItemsTest, NewItemsTakeTheirRowAndParentFromTheAnchor)
+{
+    // Rows: 0 A, 1 B, 2 G, 3 G1, 4 H (in G), 5 H1, 6 G2, 7 C.
+    const qint64 a = add(TaskProtocolMTG::TaskKind, -1);
+    const qint64 b = add(TaskProtocolMTG::TaskKind, a);
+    const qint64 g = add(TaskProtocolMTG::GroupKind, b);
+    const qint64 g1 = add(TaskProtocolMTG::TaskKind, g);
+    const qint64 h = add(TaskProtocolMTG::GroupKind, g1);
+    const qint64 h1 = add(TaskProtocolMTG::TaskKind, h);
+    const qint64 g2 = project->addNewTask(TaskProtocolMTG::TaskKind, QStringLiteral("G2"), h1);
+    const qint64 c = add(TaskProtocolMTG::TaskKind, 999);
+    ASSERT_EQ(idsByRow(), (std::vector<qint64>{a, b, g, g1, h, h1, g2, c}));
+    EXPECT_EQ(project->taskFromID(g1)->father(), g);
+    EXPECT_EQ(project->taskFromID(h)->father(), g);
+    EXPECT_EQ(project->taskFromID(h1)->father(), h);
+    // After the last child of H: the next row, H's parent is not taken.
+    EXPECT_EQ(project->taskFromID(g2)->father(), h);
+    EXPECT_EQ(project->taskFromID(g2)->title(), QStringLiteral("G2"));
+    EXPECT_EQ(project->taskFromID(c)->father(), -1);
+    EXPECT_EQ(project->taskFromID(c)->WBSString(), QStringLiteral("4"));
+    EXPECT_EQ(project->taskFromID(g2)->WBSString(), QStringLiteral("3.2.2"));
+
+    auto* group = static_cast<Group*>(project->taskFromID(g));
+    EXPECT_EQ(project->getPositionForAddingTaskAfterTask(g), 3);
+    EXPECT_EQ(project->getFatherIDForAddingTaskAfterTask(g), g);
+    group->setCollapsedInUI(true);
+    EXPECT_EQ(project->getPositionForAddingTaskAfterTask(g), 7);
+    EXPECT_EQ(project->getFatherIDForAddingTaskAfterTask(g), -1);
+    EXPECT_EQ(project->getPositionForAddingTaskAfterTask(-1), 8);
+    EXPECT_EQ(project->getFatherIDForAddingTaskAfterTask(-1), -1);
+
+    // Inserting in the middle pushes the rows below.
+    const qint64 d = add(TaskProtocolMTG::MileStoneKind, a);
+    EXPECT_EQ(idsByRow(), (std::vector<qint64>{a, d, b, g, g1, h, h1, g2, c}));
+    EXPECT_EQ(project->taskFromID(b)->WBSString(), QStringLiteral("3"));
+    expectDenseRows();
+    EXPECT_EQ(add(7, a), -1);
+}
+
+TEST_F(ProjectItemsTest, DefaultTitlesAndTheRowsReload)
+{
+    PostCounter posts({Notifications::ReloadAllRowsInGantView});
+    const qint64 first = add(TaskProtocolMTG::TaskKind, -1);
+    const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+    const qint64 named = project->addNewTask(TaskProtocolMTG::TaskKind, QStringLiteral("Pour"), second);
+    const qint64 milestone = add(TaskProtocolMTG::MileStoneKind, named);
+    EXPECT_EQ(project->taskFromID(first)->title(), QStringLiteral("Task 1"));
+    EXPECT_EQ(project->taskFromID(second)->title(), QStringLiteral("Task 2"));
+    EXPECT_EQ(project->taskFromID(milestone)->title(), QStringLiteral("Milestone 1"));
+    // A named item is pasted text: no reload of its own.
+    EXPECT_EQ(posts.count(Notifications::ReloadAllRowsInGantView), 3);
+}
+
+TEST_F(ProjectItemsTest, RemovalsKeepTheRowsDense)
+{
+    std::vector<qint64> ids;
+    qint64 after = -1;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(after = add(TaskProtocolMTG::TaskKind, after));
+    project->removeTask(ids[2]);
+    EXPECT_EQ(idsByRow(), (std::vector<qint64>{ids[0], ids[1], ids[3], ids[4]}));
+    EXPECT_EQ(project->taskFromID(ids[3])->curentPosition(), 2);
+    EXPECT_EQ(project->taskFromID(ids[4])->WBSString(), QStringLiteral("4"));
+
+    // A group with two children, between other items: three rows close.
+    const qint64 g = add(TaskProtocolMTG::GroupKind, ids[0]);
+    const qint64 g1 = add(TaskProtocolMTG::TaskKind, g);
+    add(TaskProtocolMTG::TaskKind, g1);
+    ASSERT_EQ(project->taskFromID(g)->curentPosition(), 1);
+    project->removeTask(g);
+    EXPECT_EQ(idsByRow(), (std::vector<qint64>{ids[0], ids[1], ids[3], ids[4]}));
+    expectDenseRows();
+    project->removeTask(12345);
+    EXPECT_EQ(project->taskCount(), 4);
+}
+
+TEST_F(ProjectItemsTest, ManyItemsRemovedAsOneCommand)
+{
+    std::vector<qint64> ids;
+    qint64 after = -1;
+    for (int i = 0; i < 30; ++i)
+        ids.push_back(after = add(i % 10 == 0 ? TaskProtocolMTG::GroupKind : TaskProtocolMTG::TaskKind, after));
+    std::vector<qint64> doomed;
+    std::vector<qint64> kept;
+    for (size_t i = 0; i < ids.size(); ++i)
+        (i % 3 == 1 ? doomed : kept).push_back(ids[i]);
+    project->removeTasks(doomed);
+    // Groups took their subtrees along; what is left keeps its order.
+    std::vector<qint64> left = idsByRow();
+    EXPECT_TRUE(std::is_sorted(left.begin(), left.end()));
+    for (qint64 id : doomed)
+        EXPECT_EQ(project->taskFromID(id), nullptr);
+    expectDenseRows();
+}
+
+TEST_F(ProjectItemsTest, ChangingTheKindKeepsIdLinksAndAssignments)
+{
+    const qint64 g = add(TaskProtocolMTG::GroupKind, -1);
+    const qint64 t = add(TaskProtocolMTG::TaskKind, g);
+    Task* before = addTask(QStringLiteral("Before"));
+    auto* task = static_cast<Task*>(project->taskFromID(t));
+    Relation* in = link(before, task);
+    Staff* anna = addPerson();
+    task->addResourceWithID(anna->uniqueID());
+    task->startDate(wed(8));
+
+    PostCounter posts({Notifications::RedrawRowExeptRelations, Notifications::IsTransformTask});
+    project->transformTask(t, TaskProtocolMTG::MileStoneKind);
+    auto* milestone = dynamic_cast<MileStone*>(project->taskFromID(t));
+    ASSERT_NE(milestone, nullptr);
+    EXPECT_TRUE(milestone->relations().count(in->uniqueID()));
+    EXPECT_TRUE(milestone->resources().count(anna->uniqueID()));
+    EXPECT_EQ(milestone->father(), g);
+    EXPECT_EQ(posts.posted(), (QStringList{Notifications::RedrawRowExeptRelations, Notifications::IsTransformTask}));
+    // The group now spans just the milestone's date.
+    auto* group = static_cast<Group*>(project->taskFromID(g));
+    EXPECT_EQ(group->startDate(), milestone->startDate());
+    EXPECT_EQ(group->endDate(), milestone->startDate());
+
+    posts.clear();
+    project->transformTask(t, 9);
+    project->transformTask(4242, TaskProtocolMTG::TaskKind);
+    EXPECT_TRUE(posts.posted().isEmpty());
+    EXPECT_EQ(project->taskFromID(t), milestone);
+}
