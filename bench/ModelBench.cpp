@@ -16,23 +16,32 @@
 
 namespace {
 
-// A forward plan of `count` tasks on the Standard calendar, each linked
-// finish-to-start to the one before it.
-struct Chain {
+// A project on the Standard calendar with no items yet.
+struct EmptyPlan {
     InMemoryDocument document;
-    std::vector<Task*> tasks;
+    Project* project = nullptr;
 
-    explicit Chain(int count)
+    EmptyPlan()
     {
         DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
         document.setProject(std::make_unique<Project>(&document));
-        Project* project = document.project();
+        project = document.project();
         project->setCalendarCurID(1);
         CVCalendar* standard = project->calendarStore().addCalendar(
             CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
         project->calendarStore().setCalendarUID(standard->uniqueID());
         project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
         project->makeTimeLines();
+    }
+};
+
+// A forward plan of `count` tasks on the Standard calendar, each linked
+// finish-to-start to the one before it.
+struct Chain : EmptyPlan {
+    std::vector<Task*> tasks;
+
+    explicit Chain(int count)
+    {
         Project::ChangeScope scope(project);
         for (int i = 0; i < count; ++i) {
             auto* task = static_cast<Task*>(project->addTasksObject(
@@ -72,22 +81,12 @@ void BM_PropagateAlongChain(benchmark::State& state)
 BENCHMARK(BM_PropagateAlongChain)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A three-level outline: 10 groups of 10 groups of 100 tasks (10,110 items).
-struct Outline {
-    InMemoryDocument document;
+struct Outline : EmptyPlan {
     std::vector<Task*> leaves;
     std::vector<Group*> tops;
 
     Outline()
     {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        document.setProject(std::make_unique<Project>(&document));
-        Project* project = document.project();
-        project->setCalendarCurID(1);
-        CVCalendar* standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
-        project->makeTimeLines();
         Project::ChangeScope scope(project);
         for (int i = 0; i < 10; ++i) {
             auto* top = static_cast<Group*>(project->addTasksObject(
@@ -127,24 +126,6 @@ void BM_RollUpThreeLevels(benchmark::State& state)
 }
 BENCHMARK(BM_RollUpThreeLevels)->Unit(benchmark::kMicrosecond);
 
-// A project on the Standard calendar with no items yet.
-struct EmptyPlan {
-    InMemoryDocument document;
-    Project* project = nullptr;
-
-    EmptyPlan()
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        document.setProject(std::make_unique<Project>(&document));
-        project = document.project();
-        project->setCalendarCurID(1);
-        CVCalendar* standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
-        project->makeTimeLines();
-    }
-};
 
 // 10,000 new tasks, each added after the last one, as the user does.
 void BM_AddItemsOneByOne(benchmark::State& state)
