@@ -28,6 +28,8 @@ inline const QString MoveRowToVisibleRect = QStringLiteral("MoveRowToVisibleRect
 // Drawing lock, reloads and the undo protocol.
 inline const QString RefrashLockAllDrawNotifications = QStringLiteral("RefrashLockAllDrawNotifications");
 inline const QString ReloadAllRowsInGantView = QStringLiteral("ReloadAllRowsInGantView");
+inline const QString RemoveRelation = QStringLiteral("RemoveRelation");
+inline const QString ChangeResourcesCount = QStringLiteral("ChangeResourcesCount");
 inline const QString RedrawRowExeptRelations = QStringLiteral("RedrawRowExeptRelations");
 inline const QString IsTransformTask = QStringLiteral("IsTransformTask");
 inline const QString ReloadAllResourceView = QStringLiteral("ReloadAllResourceView");

@@ -84,7 +84,7 @@ protected:
         auto person = std::make_unique<Staff>(&document, id, name);
         person->setUnit(unit);
         Staff* stored = person.get();
-        project->addResource(std::move(person));
+        project->addResourcesObject(std::move(person));
         // A person's own calendar follows the project calendar.
         project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
         return stored;
@@ -93,7 +93,7 @@ protected:
     {
         const qint64 id = project->resourceCurID();
         project->setResourceCurID(id + 1);
-        return static_cast<Materials*>(project->addResource(std::make_unique<Materials>(&document, id, name)));
+        return static_cast<Materials*>(project->addResourcesObject(std::make_unique<Materials>(&document, id, name)));
     }
     // Links two items and lets the dependent end follow, as a new link does.
     Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS, double lag = 0)

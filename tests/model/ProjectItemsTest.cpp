@@ -156,3 +156,77 @@ TEST_F(ProjectItemsTest, ChangingTheKindKeepsIdLinksAndAssignments)
     EXPECT_TRUE(posts.posted().isEmpty());
     EXPECT_EQ(project->taskFromID(t), milestone);
 }
+
+TEST_F(ProjectItemsTest, NewPeopleGetTheNextTitleAndTheirOwnCalendar)
+{
+    PostCounter posts({Notifications::ChangeResourcesCount});
+    const qint64 calendarID = project->calendarCurID();
+    const qint64 first = project->addResource();
+    const qint64 second = project->addResource();
+    auto* anna = dynamic_cast<Staff*>(project->resourceFromID(first));
+    auto* ben = dynamic_cast<Staff*>(project->resourceFromID(second));
+    ASSERT_TRUE(anna && ben);
+    EXPECT_EQ(anna->title(), QStringLiteral("Resource 1"));
+    EXPECT_EQ(ben->title(), QStringLiteral("Resource 2"));
+    EXPECT_EQ(anna->calendarID(), std::optional<qint64>(calendarID));
+    EXPECT_EQ(ben->calendarID(), std::optional<qint64>(calendarID + 1));
+    ASSERT_NE(project->calendaFromID(calendarID + 1, false), nullptr);
+    EXPECT_EQ(project->resourcesOrder(), (std::vector<qint64>{first, second}));
+    EXPECT_EQ(posts.count(Notifications::ChangeResourcesCount), 2);
+}
+
+TEST_F(ProjectItemsTest, RemovingAPersonUnassignsItAndDropsItsCalendar)
+{
+    const qint64 id = project->addResource();
+    auto* person = static_cast<Staff*>(project->resourceFromID(id));
+    const qint64 calendarID = *person->calendarID();
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    a->addResourceWithID(id);
+    b->addResourceWithID(id);
+    project->setShowingResources({id});
+
+    QVariant changedItems;
+    const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::ChangeResourcesCount, this, [&](const Notification& n) { changedItems = n.object(); });
+    PostCounter posts({Notifications::ReloadAllResourceView});
+    project->removeResource(id);
+    EXPECT_EQ(project->resourceFromID(id), nullptr);
+    EXPECT_FALSE(a->resources().count(id));
+    EXPECT_FALSE(b->resources().count(id));
+    EXPECT_EQ(project->calendaFromID(calendarID, false), nullptr);
+    EXPECT_TRUE(project->resourcesOrder().empty());
+    EXPECT_TRUE(project->showingResources().empty());
+    const int reloads = posts.count(Notifications::ReloadAllResourceView);
+    EXPECT_GE(reloads, 1);
+    QVariantList ids = changedItems.toList();
+    std::sort(ids.begin(), ids.end(), [](const QVariant& x, const QVariant& y) { return x.toLongLong() < y.toLongLong(); });
+    EXPECT_EQ(ids, (QVariantList{a->uniqueID(), b->uniqueID()}));
+
+    project->removeResource(id);
+    EXPECT_EQ(posts.count(Notifications::ReloadAllResourceView), reloads);
+
+    // Neither shown nor assigned: the resource view has nothing to reload.
+    const qint64 idle = project->addResource();
+    posts.clear();
+    project->removeResource(idle);
+    EXPECT_EQ(project->resourceFromID(idle), nullptr);
+    EXPECT_EQ(posts.count(Notifications::ReloadAllResourceView), 0);
+}
+
+TEST_F(ProjectItemsTest, RemovingALinkFreesTheSuccessor)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    const qint64 id = link(a, b)->uniqueID();
+    ASSERT_EQ(b->startDate(), tue(8));
+    PostCounter posts({Notifications::RemoveRelation});
+    project->removeRelation(id);
+    EXPECT_EQ(project->relation(id), nullptr);
+    EXPECT_FALSE(a->relations().count(id));
+    EXPECT_FALSE(b->relations().count(id));
+    EXPECT_EQ(b->startDate(), mon(8));
+    EXPECT_EQ(posts.count(Notifications::RemoveRelation), 1);
+    project->removeRelation(id);
+    EXPECT_EQ(posts.count(Notifications::RemoveRelation), 1);
+}

@@ -17,7 +17,7 @@ protected:
         to->checkLoopRelations().insert(id);
         QSet<QString> visited;
         const bool loop = from->checkCycle(visited, from->uniqueID());
-        project->removeRelation(id);
+        project->removeRelationID(id);
         from->checkLoopRelations().erase(id);
         to->checkLoopRelations().erase(id);
         return loop;

@@ -169,9 +169,24 @@ Relation* Project::addRelation(std::unique_ptr<Relation> relation)
     return stored;
 }
 
+std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
+{
+    const auto found = m_relations.find(id);
+    if (found == m_relations.end())
+        return nullptr;
+    std::unique_ptr<Relation> removed = std::move(found->second);
+    m_relations.erase(found);
+    return removed;
+}
+
 void Project::removeRelation(qint64 id)
 {
-    m_relations.erase(id);
+    Relation* link = relation(id);
+    if (!link)
+        return;
+    // The link takes itself out of the store and goes when it is done.
+    link->killSelf();
+    NotificationCenter::defaultCenter().post(Notifications::RemoveRelation, id, m_document);
 }
 
 ResourcesProtocolGSME* Project::resourceFromID(qint64 id) const
@@ -189,7 +204,7 @@ std::vector<ResourcesProtocolGSME*> Project::projectResources() const
     return list;
 }
 
-ResourcesProtocolGSME* Project::addResource(std::unique_ptr<ResourcesProtocolGSME> resource)
+ResourcesProtocolGSME* Project::addResourcesObject(std::unique_ptr<ResourcesProtocolGSME> resource)
 {
     const qint64 id = resource->resourceID();
     ResourcesProtocolGSME* stored = resource.get();
@@ -197,6 +212,50 @@ ResourcesProtocolGSME* Project::addResource(std::unique_ptr<ResourcesProtocolGSM
         m_resourceOrder.push_back(id);
     m_resources[id] = std::move(resource);
     return stored;
+}
+
+qint64 Project::addResource()
+{
+    const QString title = newResourceName();
+    const qint64 id = m_resourceCurID++;
+    auto* person = static_cast<Staff*>(addResourcesObject(std::make_unique<Staff>(m_document, id, title)));
+    // The person's own calendar follows the project calendar.
+    std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
+    person->setCalendarID(own->uniqueID());
+    addCalendar(std::move(own), true);
+    NotificationCenter::defaultCenter().post(Notifications::ChangeResourcesCount, QVariant(), m_document);
+    return id;
+}
+
+void Project::removeResource(qint64 id)
+{
+    ResourcesProtocolGSME* resource = resourceFromID(id);
+    if (!resource)
+        return;
+    const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
+    if (auto* person = dynamic_cast<Staff*>(resource)) {
+        if (person->calendarID() && m_calendars.calendar(*person->calendarID()))
+            removeCalendar(*person->calendarID(), true);
+    }
+    {
+        ChangeScope scope(this);
+        for (qint64 itemID : assigned) {
+            if (TaskProtocolMTG* item = taskFromIDInt(itemID))
+                item->removeResourceWithID(id);
+        }
+    }
+    m_resources.erase(id);
+    m_resourceOrder.erase(std::remove(m_resourceOrder.begin(), m_resourceOrder.end(), id), m_resourceOrder.end());
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    QVariantList ids;
+    for (qint64 itemID : assigned)
+        ids.append(itemID);
+    center.post(Notifications::ChangeResourcesCount, ids, m_document);
+    const auto shown = std::find(m_showingResources.begin(), m_showingResources.end(), id);
+    if (shown != m_showingResources.end()) {
+        m_showingResources.erase(shown);
+        center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+    }
 }
 
 CVCalendar* Project::calendaFromID(qint64 id, bool usedCopyCalendar) const

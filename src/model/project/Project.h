@@ -95,6 +95,11 @@ public:
     // --- Links.
     Relation* relation(qint64 id) const;
     Relation* addRelation(std::unique_ptr<Relation> relation);
+    // Takes the link out of the store and nothing else (a trial link of the
+    // loop check, or a link that unties itself); the caller gets it.
+    std::unique_ptr<Relation> removeRelationID(qint64 id);
+    // Deletes the link: it leaves its two items, which re-date, and
+    // "RemoveRelation" is posted with its id. Unknown ids do nothing.
     void removeRelation(qint64 id);
     qint64 relationCurID() const { return m_relationCurID; }
     void setRelationCurID(qint64 value) { m_relationCurID = value; }
@@ -102,7 +107,13 @@ public:
     // --- Resources and conflict records.
     ResourcesProtocolGSME* resourceFromID(qint64 id) const;
     std::vector<ResourcesProtocolGSME*> projectResources() const;
-    ResourcesProtocolGSME* addResource(std::unique_ptr<ResourcesProtocolGSME> resource);
+    // Stores the resource under its id, last in the resource order.
+    ResourcesProtocolGSME* addResourcesObject(std::unique_ptr<ResourcesProtocolGSME> resource);
+    // A new person ("Resource 2") with an own calendar; answers its id.
+    qint64 addResource();
+    // Unassigns the resource from its items, drops its own calendar and
+    // takes it out of the plan. Unknown ids do nothing.
+    void removeResource(qint64 id);
     const std::vector<qint64>& resourcesOrder() const { return m_resourceOrder; }
     bool conteints0IdResource() const { return resourceFromID(0) != nullptr; }
     QString newResourceName() const;

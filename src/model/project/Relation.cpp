@@ -302,7 +302,8 @@ void Relation::killSelf()
     }
     TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : predecessor();
     const qint64 dependentID = dependent ? dependent->uniqueID() : -1;
-    owner->removeRelation(id); // this link is gone from here on
+    // Out of the store; the link itself goes when this call ends.
+    const std::unique_ptr<Relation> self = owner->removeRelationID(id);
     if (TaskProtocolMTG* item = owner->taskFromIDInt(dependentID))
         item->enumerateStartDate();
     owner->calculatingCriticalPath(true);
@@ -326,6 +327,6 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     const bool loop = from->checkCycle(visited, checkLoopFrom);
     from->checkLoopRelations().erase(id);
     target->checkLoopRelations().erase(id);
-    owner->removeRelation(id);
+    owner->removeRelationID(id);
     return loop;
 }
