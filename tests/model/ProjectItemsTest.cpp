@@ -230,3 +230,32 @@ TEST_F(ProjectItemsTest, RemovingALinkFreesTheSuccessor)
     project->removeRelation(id);
     EXPECT_EQ(posts.count(Notifications::RemoveRelation), 1);
 }
+
+TEST_F(ProjectItemsTest, OutlineNumbersOfNewItemsMatchAFullRenumbering)
+{
+    std::vector<qint64> ids{add(TaskProtocolMTG::GroupKind, -1)};
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % 1000u;
+    };
+    const auto numbers = [&] {
+        std::map<qint64, QString> all;
+        for (const TaskProtocolMTG* item : project->items())
+            all[item->uniqueID()] = item->WBSString();
+        return all;
+    };
+    for (int i = 0; i < 150; ++i) {
+        const int kind = next() % 3 == 0 ? TaskProtocolMTG::GroupKind : TaskProtocolMTG::TaskKind;
+        const qint64 anchor = next() % 10 == 0 ? -1 : ids[next() % ids.size()];
+        ids.push_back(add(kind, anchor));
+        if (i % 25 == 0) {
+            if (auto* group = dynamic_cast<Group*>(project->taskFromID(ids[next() % ids.size()])))
+                group->setCollapsedInUI(!group->collapsedInUI());
+        }
+    }
+    const std::map<qint64, QString> incremental = numbers();
+    project->formWBSStrings();
+    EXPECT_EQ(incremental, numbers());
+    expectDenseRows();
+}

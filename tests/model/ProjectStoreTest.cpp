@@ -22,6 +22,13 @@ TEST_F(ProjectStoreTest, FreeItemTitlesTakeTheFirstNumberNoItemCarries)
     tasks[0]->title(QString());
     EXPECT_EQ(project->newTaskName(word), QStringLiteral("Task 1"));
     EXPECT_EQ(project->newTaskName(QStringLiteral("Milestone")), QStringLiteral("Milestone 1"));
+
+    // Only the exact title takes a number.
+    for (const char* lookalike : {"Task 01", "Task 1x", "Task  1", "task 1", "Tasks 1"}) {
+        SCOPED_TRACE(lookalike);
+        tasks[0]->title(QString::fromLatin1(lookalike));
+        EXPECT_EQ(project->newTaskName(word), QStringLiteral("Task 1"));
+    }
 }
 
 TEST_F(ProjectStoreTest, FreeResourceAndCalendarTitles)

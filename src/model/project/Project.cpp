@@ -15,7 +15,6 @@
 #include "TaskProtocolMTG.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <algorithm>
 #include <deque>
@@ -265,51 +264,78 @@ CVCalendar* Project::calendaFromID(qint64 id, bool usedCopyCalendar) const
 
 namespace {
 
-// The word with the first number 1 .. counter - 1 that no title takes, else
-// with counter + 1.
-QString firstFreeTitle(const QString& word, qint64 counter, const QSet<QString>& taken)
-{
-    for (qint64 n = 1; n < counter; ++n) {
-        const QString candidate = word + QLatin1Char(' ') + QString::number(n);
-        if (!taken.contains(candidate))
-            return candidate;
+// Free titles "word n": the first n in 1 .. counter - 1 that no title takes,
+// else counter + 1. Titles are read once each; only those of the exact form
+// "word n" (n written as a plain decimal) mark their number taken.
+class TitleNumbers {
+public:
+    TitleNumbers(QString word, qint64 counter)
+        : m_word(std::move(word))
+        , m_counter(counter)
+        , m_taken(static_cast<size_t>(std::max<qint64>(counter, 0)), false)
+    {
     }
-    return word + QLatin1Char(' ') + QString::number(counter + 1);
-}
+
+    void see(const QString& title)
+    {
+        const qsizetype prefix = m_word.size() + 1;
+        const qsizetype digits = title.size() - prefix;
+        if (digits < 1 || digits > 18 || !title.startsWith(m_word) || title.at(m_word.size()) != QLatin1Char(' '))
+            return;
+        if (title.at(prefix) == QLatin1Char('0'))
+            return;
+        qint64 n = 0;
+        for (qsizetype i = prefix; i < title.size(); ++i) {
+            const QChar c = title.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        if (n < static_cast<qint64>(m_taken.size()))
+            m_taken[static_cast<size_t>(n)] = true;
+    }
+
+    QString first() const
+    {
+        for (qint64 n = 1; n < m_counter; ++n) {
+            if (!m_taken[static_cast<size_t>(n)])
+                return m_word + QLatin1Char(' ') + QString::number(n);
+        }
+        return m_word + QLatin1Char(' ') + QString::number(m_counter + 1);
+    }
+
+private:
+    QString m_word;
+    qint64 m_counter;
+    std::vector<bool> m_taken;
+};
 
 } // namespace
 
 QString Project::newCaledarName() const
 {
-    const QString word = QCoreApplication::translate("Project", "Calendar");
-    QSet<QString> taken;
+    TitleNumbers numbers(QCoreApplication::translate("Project", "Calendar"), m_calendars.calendarCurID());
     for (const CVCalendar* copy : m_calendars.workingCopies()) {
         if (copy->title())
-            taken.insert(*copy->title());
+            numbers.see(*copy->title());
     }
-    return firstFreeTitle(word, m_calendars.calendarCurID(), taken);
+    return numbers.first();
 }
 
 QString Project::newTaskName(const QString& word) const
 {
-    QSet<QString> taken;
-    taken.reserve(static_cast<qsizetype>(m_tasks.size()));
-    for (const auto& [id, item] : m_tasks) {
-        if (!item->title().isEmpty())
-            taken.insert(item->title());
-    }
-    return firstFreeTitle(word, m_taskCurID, taken);
+    TitleNumbers numbers(word, m_taskCurID);
+    for (const auto& [id, item] : m_tasks)
+        numbers.see(item->title());
+    return numbers.first();
 }
 
 QString Project::newResourceName() const
 {
-    QSet<QString> taken;
-    for (const auto& [id, resource] : m_resources) {
-        const QString title = resource->resourceTitle();
-        if (!title.isEmpty())
-            taken.insert(title);
-    }
-    return firstFreeTitle(QCoreApplication::translate("Project", "Resource"), m_resourceCurID, taken);
+    TitleNumbers numbers(QCoreApplication::translate("Project", "Resource"), m_resourceCurID);
+    for (const auto& [id, resource] : m_resources)
+        numbers.see(resource->resourceTitle());
+    return numbers.first();
 }
 
 std::vector<qint64> Project::taskIDsWithTaskObjects(const std::vector<TaskProtocolMTG*>& items)

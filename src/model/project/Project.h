@@ -232,6 +232,7 @@ private:
     void flush();
     qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
     void compactRows();
+    void renumberSiblingsOf(TaskProtocolMTG* item);
 
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;

@@ -105,7 +105,7 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     }
     if (father >= 0)
         giveFather(item, father);
-    formWBSStrings();
+    renumberSiblingsOf(item);
     if (!name)
         NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
     return item->uniqueID();
@@ -165,6 +165,39 @@ void Project::compactRows()
             item->curentPosition(row);
         ++row;
     }
+}
+
+void Project::renumberSiblingsOf(TaskProtocolMTG* item)
+{
+    // Only the new item's siblings (and their subtrees) change their numbers.
+    if (Group* parent = asGroup(taskFromIDInt(item->father()))) {
+        const QString& number = parent->WBSString();
+        const qsizetype dot = number.lastIndexOf(QLatin1Char('.'));
+        bool ok = false;
+        const quint64 index = number.mid(dot + 1).toULongLong(&ok);
+        if (!ok) {
+            formWBSStrings();
+            return;
+        }
+        parent->formWBSStringFromString(dot < 0 ? QString() : number.left(dot), index);
+        return;
+    }
+    quint64 before = 0;
+    std::vector<TaskProtocolMTG*> from;
+    const qint64 row = item->curentPosition();
+    for (const auto& [id, other] : m_tasks) {
+        if (other->father() >= 0)
+            continue;
+        if (other->curentPosition() < row)
+            ++before;
+        else
+            from.push_back(other.get());
+    }
+    std::sort(from.begin(), from.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    for (TaskProtocolMTG* sibling : from)
+        sibling->formWBSStringFromString(QString(), ++before);
 }
 
 void Project::formWBSStrings()
