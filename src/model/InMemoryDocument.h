@@ -13,7 +13,7 @@ public:
 
     Project* project() const override { return m_project.get(); }
     ProjectSettings* projectSettings() const override { return m_settings.get(); }
-    void setProject(std::unique_ptr<Project> project);
+    void setProject(std::unique_ptr<Project> project) override;
 
 private:
     // The project comes first: building the settings asks for it (none yet).

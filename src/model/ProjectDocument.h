@@ -4,6 +4,8 @@
 #include "ProjectSettings.h"
 #include "WorkTimeDocument.h"
 
+#include <memory>
+
 // What the model needs of its document: the project and its settings. The
 // document (storage) implements it; tests and in-memory copies use
 // InMemoryDocument.
@@ -11,4 +13,6 @@ class ProjectDocument : public WorkTimeDocument {
 public:
     Project* project() const override = 0;
     ProjectSettings* projectSettings() const override = 0;
+    // The document takes the project over; the one it had goes.
+    virtual void setProject(std::unique_ptr<Project> project) = 0;
 };

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -31,6 +32,38 @@ constexpr int MaxVisitsPerPass = 8;
 Project::Project(ProjectDocument* document)
     : m_document(document)
 {
+}
+
+Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSettings* settings,
+                                           ProjectDocument* document)
+{
+    if (!document)
+        return nullptr;
+    // The constructors below take their ids from the document's project.
+    document->setProject(std::make_unique<Project>(document));
+    Project* project = document->project();
+    project->m_title = title;
+    CVCalendar* projectCalendar = nullptr;
+    if (settings && settings->calendar()) {
+        // Id 0 stays with the settings' own calendar.
+        project->setCalendarCurID(1);
+        projectCalendar = project->addCalendar(CVCalendar::newCalendarFromOldCalendar(*settings->calendar(), document), false);
+    } else {
+        projectCalendar = project->addCalendar(CVCalendar::initWithDefaults(document), false);
+    }
+    project->m_calendars.setCalendarUID(projectCalendar->uniqueID());
+    project->addCalendar(CVCalendar::initWithDefaultsNight(document), false);
+    project->addCalendar(CVCalendar::initWithDefaults24(document), false);
+    project->makeTimeLines();
+    project->m_startDate = project->m_timeLines->defaultStartDateForProject();
+    project->m_duration = std::trunc(settings ? settings->oneWorkingDay() : 28800.0);
+    project->m_endDate =
+        project->m_timeLines->addWorkTimeIntervalDuration(nullptr, project->m_duration, *project->m_startDate, false, true)
+            .resultDate;
+    project->addNewTask(TaskProtocolMTG::TaskKind, -1);
+    project->reloadDates();
+    project->addResource();
+    return project;
 }
 
 std::unique_ptr<Project> Project::initWithDocumentCalendars(ProjectDocument* document,

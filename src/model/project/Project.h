@@ -16,6 +16,7 @@
 class ConflictProtocol;
 class CVTimeLines;
 class ProjectDocument;
+class ProjectSettings;
 class Relation;
 class ResourcesProtocolGSME;
 class Staff;
@@ -28,6 +29,12 @@ class TaskProtocolMTG;
 class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
 public:
     explicit Project(ProjectDocument* document);
+    // The plan of a new document, made the document's project: the project
+    // calendar (from the settings' calendar, else a standard one), "Night
+    // Shift" and "24 Hours", a start at the first working moment of today,
+    // one task ("Task 1") and one person ("Resource 1") with an own calendar.
+    static Project* initWithDefaultsAndTitle(const QString& title, const ProjectSettings* settings,
+                                             ProjectDocument* document);
     // The empty shell a Microsoft Project import fills: the calendars given
     // (in order) and a project calendar, the one with `baseCalendarID`, else
     // the first base calendar given, else a new standard calendar. The
