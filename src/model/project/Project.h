@@ -171,6 +171,23 @@ public:
     void setStartDate(std::optional<double> value) { m_startDate = value; }
     std::optional<double> endDate() const override { return m_endDate; }
     void setEndDate(std::optional<double> value) { m_endDate = value; }
+    // The user's schedule edits, each one undo step with the views locked
+    // meanwhile. The start is edited only in a forward plan and re-dates
+    // every item; a new end re-dates them only in a backward plan; a
+    // direction, even the same one, re-dates them always.
+    void startDate(double date);
+    void endDate(double date);
+    void direction(qint64 value);
+    // Re-dates every item in outline order (reverse outline order when
+    // scheduling backward, where successors anchor their predecessors).
+    void refreshAllTasks();
+    // Percent done: done effort over effort of the plain tasks; without
+    // task effort the mean of the milestones; 99 while a milestone is open.
+    double complited() const;
+    QString complitedStringValue() const;
+    // The top-level items' total cost (a group's includes its children) in
+    // the plan's currency.
+    QString totalCostString() const;
     // Working seconds between the start and the end.
     double duration() const { return m_duration; }
     void duration(double value) { m_duration = value; }
@@ -239,6 +256,8 @@ private:
     void flush();
     qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
     void compactRows();
+    void beginScheduleEdit();
+    void endScheduleEdit(const QString& rowsReload);
     void renumberSiblingsOf(TaskProtocolMTG* item);
 
     ProjectDocument* m_document = nullptr;

@@ -1,0 +1,139 @@
+// The project's schedule edits (start, end, direction), re-dating the whole
+// plan, and the plan's completion and cost.
+
+#include "Project.h"
+
+#include "EditedDocument.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Task.h"
+#include "TaskOrderings.h"
+
+#include <cmath>
+
+namespace {
+
+double totalCostOf(const TaskProtocolMTG* item)
+{
+    if (const auto* task = dynamic_cast<const Task*>(item))
+        return task->totalCost();
+    if (const auto* group = dynamic_cast<const Group*>(item))
+        return group->totalCost();
+    if (const auto* milestone = dynamic_cast<const MileStone*>(item))
+        return milestone->totalCost();
+    return 0.0;
+}
+
+} // namespace
+
+void Project::beginScheduleEdit()
+{
+    const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
+    m_lastTaskEditedID = edited ? edited->lastSelectTaskID() : 0;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+}
+
+void Project::endScheduleEdit(const QString& rowsReload)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    center.post(rowsReload, QVariant(), m_document);
+    center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+}
+
+void Project::startDate(double date)
+{
+    if ((m_startDate && *m_startDate == date) || m_direction != 0)
+        return;
+    beginScheduleEdit();
+    m_blockCalculatingCriticalPath = true;
+    m_startDate = date;
+    refreshAllTasks();
+    m_blockCalculatingCriticalPath = false;
+    calculatingCriticalPath(false);
+    endScheduleEdit(Notifications::ReloadAllInGantView);
+}
+
+void Project::endDate(double date)
+{
+    if (m_endDate && *m_endDate == date)
+        return;
+    m_blockCalculatingCriticalPath = true;
+    beginScheduleEdit();
+    m_endDate = date;
+    if (m_direction == 1)
+        refreshAllTasks();
+    endScheduleEdit(Notifications::ReloadAllInGantView);
+    m_blockCalculatingCriticalPath = false;
+    calculatingCriticalPath(false);
+}
+
+void Project::direction(qint64 value)
+{
+    m_blockCalculatingCriticalPath = true;
+    beginScheduleEdit();
+    m_direction = value;
+    refreshAllTasks();
+    endScheduleEdit(Notifications::ReloadAllRowsInGantView);
+    m_blockCalculatingCriticalPath = false;
+    calculatingCriticalPath(true);
+}
+
+void Project::refreshAllTasks()
+{
+    std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*this).tasksSortedByWBS(items());
+    // Backward, successors (later in the outline) anchor their predecessors.
+    if (m_direction != 0)
+        std::reverse(ordered.begin(), ordered.end());
+    ChangeScope scope(this);
+    for (TaskProtocolMTG* item : ordered)
+        item->enumerateStartDate();
+}
+
+double Project::complited() const
+{
+    double milestoneSum = 0.0;
+    int milestones = 0;
+    bool openMilestone = false;
+    double done = 0.0;
+    double effort = 0.0;
+    for (const auto& [id, item] : m_tasks) {
+        if (const auto* milestone = dynamic_cast<const MileStone*>(item.get())) {
+            milestoneSum += milestone->complited();
+            ++milestones;
+            openMilestone = openMilestone || milestone->complited() < 100.0f;
+        } else if (const auto* task = dynamic_cast<const Task*>(item.get())) {
+            done += task->effortDone();
+            effort += task->effort();
+        }
+    }
+    if (effort == 0.0)
+        return milestones ? milestoneSum / milestones : 0.0;
+    const double fraction = done / effort * 100.0;
+    return fraction == 100.0 && openMilestone ? 99.0 : fraction;
+}
+
+QString Project::complitedStringValue() const
+{
+    const double value = complited();
+    if (value > 0.0 && value < 1.0)
+        return QStringLiteral("<1%");
+    return QString::number(std::round(value), 'f', 0) + QLatin1Char('%');
+}
+
+QString Project::totalCostString() const
+{
+    double total = 0.0;
+    for (const auto& [id, item] : m_tasks) {
+        if (item->father() < 0)
+            total += totalCostOf(item.get());
+    }
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return settings ? settings->currency().stringLikeCostFromDouble(total) : QString::number(total, 'f', 2);
+}

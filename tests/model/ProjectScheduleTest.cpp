@@ -1,0 +1,129 @@
+#include "ModelFixture.h"
+
+namespace {
+
+class ProjectScheduleTest : public ModelTest {
+protected:
+    const QStringList watched{Notifications::UndoManagerAddChanges, Notifications::RefrashLockAllDrawNotifications,
+                              Notifications::ReloadAllInGantView, Notifications::ReloadAllRowsInGantView,
+                              Notifications::ReloadAllResourceView};
+};
+
+} // namespace
+
+TEST_F(ProjectScheduleTest, ANewStartMovesTheForwardPlanInOneStep)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    link(a, b);
+    PostCounter posts(watched);
+    project->startDate(mon(8));
+    EXPECT_TRUE(posts.posted().isEmpty()) << "the same start is no edit";
+
+    project->startDate(wed(8));
+    EXPECT_EQ(a->startDate(), wed(8));
+    EXPECT_EQ(b->startDate(), at(2024, 3, 7, 8));
+    EXPECT_EQ(posts.posted(),
+              (QStringList{Notifications::UndoManagerAddChanges, Notifications::RefrashLockAllDrawNotifications,
+                           Notifications::RefrashLockAllDrawNotifications, Notifications::ReloadAllInGantView,
+                           Notifications::ReloadAllResourceView}));
+    EXPECT_FALSE(project->blockCalculatingCriticalPath());
+
+    // A backward plan has no start to edit.
+    posts.clear();
+    project->setDirection(1);
+    project->startDate(tue(8));
+    EXPECT_EQ(project->startDate(), wed(8));
+    EXPECT_TRUE(posts.posted().isEmpty());
+}
+
+TEST_F(ProjectScheduleTest, AForwardPlanKeepsAGivenEndUntilItsNextRollUp)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    project->endDate(at(2024, 3, 20, 17));
+    EXPECT_EQ(project->endDate(), at(2024, 3, 20, 17));
+    EXPECT_EQ(a->startDate(), mon(8));
+    project->reloadDates();
+    EXPECT_EQ(project->endDate(), a->endDate());
+}
+
+TEST_F(ProjectScheduleTest, ADirectionPlacesAFinishToStartChainAgainstTheEnd)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    Task* c = addTask(QStringLiteral("C"));
+    link(a, b);
+    link(b, c);
+    project->setEndDate(at(2024, 3, 8, 17));
+    PostCounter posts(watched);
+    project->direction(1);
+    EXPECT_EQ(c->endDate(), at(2024, 3, 8, 17));
+    EXPECT_EQ(b->endDate(), at(2024, 3, 7, 17));
+    EXPECT_EQ(a->endDate(), wed(17));
+    EXPECT_EQ(a->startDate(), wed(8));
+    EXPECT_EQ(posts.count(Notifications::ReloadAllRowsInGantView), 1);
+
+    // The same direction again still re-dates and reloads.
+    posts.clear();
+    project->endDate(at(2024, 3, 11, 17));
+    EXPECT_EQ(c->endDate(), at(2024, 3, 11, 17));
+    EXPECT_EQ(a->endDate(), at(2024, 3, 7, 17));
+    project->direction(1);
+    EXPECT_EQ(posts.count(Notifications::ReloadAllRowsInGantView), 1);
+    EXPECT_EQ(a->endDate(), at(2024, 3, 7, 17));
+
+    // Back to forward: against the start the backward plan rolled up to.
+    EXPECT_EQ(project->startDate(), at(2024, 3, 7, 8));
+    project->direction(0);
+    EXPECT_EQ(a->startDate(), at(2024, 3, 7, 8));
+    EXPECT_EQ(c->startDate(), at(2024, 3, 11, 8));
+}
+
+TEST_F(ProjectScheduleTest, CompletionOfThePlan)
+{
+    {
+        SCOPED_TRACE("done effort over effort");
+        Task* small = addTask();
+        Task* large = addTask();
+        small->effort(10 * 3600);
+        large->effort(30 * 3600);
+        small->complited(100);
+        large->complited(50);
+        EXPECT_DOUBLE_EQ(project->complited(), 62.5);
+        large->complited(100);
+        EXPECT_DOUBLE_EQ(project->complited(), 100.0);
+        MileStone* open = addMileStone();
+        EXPECT_DOUBLE_EQ(project->complited(), 99.0);
+        open->killSelf();
+        small->killSelf();
+        large->killSelf();
+    }
+    SCOPED_TRACE("milestones only");
+    MileStone* first = addMileStone();
+    MileStone* second = addMileStone();
+    first->complited(0);
+    second->complited(100);
+    EXPECT_DOUBLE_EQ(project->complited(), 50.0);
+
+    const struct {
+        float a;
+        float b;
+        const char* text;
+    } cases[] = {{0.4f, 0.4f, "<1%"}, {0, 0, "0%"}, {99.6f, 99.6f, "100%"}, {42.5f, 42.5f, "43%"}, {20, 30, "25%"}};
+    for (const auto& c : cases) {
+        first->complited(c.a);
+        second->complited(c.b);
+        EXPECT_EQ(project->complitedStringValue(), QString::fromLatin1(c.text)) << c.a << " " << c.b;
+    }
+}
+
+TEST_F(ProjectScheduleTest, TheTotalCostCountsAGroupsChildrenOnce)
+{
+    Group* g = addGroup();
+    Task* inside = addTask(QStringLiteral("Inside"), g->uniqueID());
+    Task* outside = addTask(QStringLiteral("Outside"));
+    inside->taskCost(100);
+    outside->taskCost(50);
+    const QString expected = document.projectSettings()->currency().stringLikeCostFromDouble(150);
+    EXPECT_EQ(project->totalCostString(), expected);
+}
