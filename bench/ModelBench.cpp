@@ -178,6 +178,61 @@ void BM_DeleteSelection(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteSelection)->Unit(benchmark::kMillisecond);
 
+// A plan of 10,000 tasks in 1,000 groups of ten with 15,000 finish-to-start
+// links (each task to the next one and to the one five rows on, every other
+// task), re-dated as a whole after its start moved.
+void BM_ReDateWholePlan(benchmark::State& state)
+{
+    EmptyPlan plan;
+    Project* project = plan.project;
+    std::vector<Task*> tasks;
+    {
+        Project::ChangeScope scope(project);
+        qint64 row = 0;
+        for (int g = 0; g < 1000; ++g) {
+            auto* group = static_cast<Group*>(project->addTasksObject(
+                Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, &plan.document)));
+            group->curentPosition(row++);
+            for (int i = 0; i < 10; ++i) {
+                auto* task = static_cast<Task*>(project->addTasksObject(
+                    Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, group->uniqueID(), &plan.document)));
+                task->curentPosition(row++);
+                task->father(group->uniqueID());
+                tasks.push_back(task);
+            }
+        }
+        const auto connect = [&](Task* from, Task* to) {
+            const qint64 id = project->relationCurID();
+            project->setRelationCurID(id + 1);
+            Relation* link = project->addRelation(
+                std::make_unique<Relation>(&plan.document, id, from->uniqueID(), to->uniqueID(), 0, 0.0));
+            from->relations().insert(id);
+            to->relations().insert(id);
+            link->checkDates();
+        };
+        int links = 0;
+        for (size_t i = 0; i + 1 < tasks.size(); ++i, ++links)
+            connect(tasks[i], tasks[i + 1]);
+        for (size_t i = 0; i + 5 < tasks.size() && links < 15000; i += 2, ++links)
+            connect(tasks[i], tasks[i + 5]);
+        project->formWBSStrings();
+    }
+    const double start = *project->startDate();
+    bool later = true;
+    for (auto _ : state) {
+        // A week on from a Monday morning is a Monday morning again.
+        const double moved = later ? start + 7 * 86400.0 : start;
+        project->startDate(moved);
+        later = !later;
+        if (tasks.front()->startDate() != moved) {
+            state.SkipWithError("the plan was not re-dated");
+            break;
+        }
+    }
+    state.counters["links"] = static_cast<double>(project->relationCurID());
+}
+BENCHMARK(BM_ReDateWholePlan)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
