@@ -259,3 +259,31 @@ TEST_F(ProjectItemsTest, OutlineNumbersOfNewItemsMatchAFullRenumbering)
     EXPECT_EQ(incremental, numbers());
     expectDenseRows();
 }
+
+TEST_F(ProjectItemsTest, ShownItemsAndLinksFollowEveryChange)
+{
+    const qint64 a = add(TaskProtocolMTG::TaskKind, -1);
+    const qint64 b = add(TaskProtocolMTG::TaskKind, a);
+    Relation* ab = link(project->taskFromID(a), project->taskFromID(b));
+    EXPECT_EQ(project->tasks().size(), 2u);
+    EXPECT_EQ(project->tasks().at(a), project->taskFromID(a));
+    ASSERT_EQ(project->relations().size(), 1u);
+    EXPECT_EQ(project->relations().at(ab->uniqueID()), ab);
+
+    PostCounter posts({Notifications::ReloadAllRowsInGantView});
+    project->reloadTasks();
+    EXPECT_TRUE(posts.posted().isEmpty()) << "nothing changed";
+
+    project->transformTask(b, TaskProtocolMTG::MileStoneKind);
+    EXPECT_EQ(project->tasks().at(b), project->taskFromID(b));
+    EXPECT_NE(dynamic_cast<MileStone*>(project->tasks().at(b)), nullptr);
+
+    project->removeRelation(ab->uniqueID());
+    EXPECT_TRUE(project->relations().empty());
+    const qint64 again = link(project->taskFromID(a), project->taskFromID(b))->uniqueID();
+    ASSERT_EQ(project->relations().count(again), 1u);
+    project->removeTask(b);
+    EXPECT_EQ(project->tasks().count(b), 0u);
+    EXPECT_EQ(project->relations().count(again), 0u);
+    EXPECT_EQ(project->tasks().size(), 1u);
+}

@@ -158,6 +158,8 @@ ConflictProtocol* Project::storeConflict(std::unique_ptr<ConflictProtocol> recor
 Project::~Project()
 {
     // Items, links and resources go before the engine they may reach.
+    m_visibleRelations.clear();
+    m_visibleTasks.clear();
     m_relations.clear();
     m_tasks.clear();
     m_resources.clear();
@@ -184,7 +186,31 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     const qint64 id = item->uniqueID();
     TaskProtocolMTG* stored = item.get();
     m_tasks[id] = std::move(item);
+    m_visibleTasks[id] = stored;
     return stored;
+}
+
+void Project::reloadTasks()
+{
+    std::map<qint64, TaskProtocolMTG*> shown;
+    for (const auto& [id, item] : m_tasks)
+        shown.emplace(id, item.get());
+    if (shown == m_visibleTasks)
+        return;
+    m_visibleTasks = std::move(shown);
+    reloadRelations();
+    NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+}
+
+void Project::reloadRelations()
+{
+    std::map<qint64, Relation*> shown;
+    for (const auto& [id, link] : m_relations) {
+        if (m_visibleTasks.count(link->from()) && m_visibleTasks.count(link->to()))
+            shown.emplace(id, link.get());
+    }
+    if (shown != m_visibleRelations)
+        m_visibleRelations = std::move(shown);
 }
 
 Relation* Project::relation(qint64 id) const
@@ -198,6 +224,10 @@ Relation* Project::addRelation(std::unique_ptr<Relation> relation)
     const qint64 id = relation->uniqueID();
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
+    if (m_visibleTasks.count(stored->from()) && m_visibleTasks.count(stored->to()))
+        m_visibleRelations[id] = stored;
+    else
+        m_visibleRelations.erase(id);
     return stored;
 }
 
@@ -208,6 +238,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
+    m_visibleRelations.erase(id);
     return removed;
 }
 

@@ -50,6 +50,15 @@ public:
 
     // --- Items.
     TaskProtocolMTG* taskFromIDInt(qint64 id) const;
+    // The items the outline and the chart show, and the links between them.
+    // Replaced as a whole by `reloadTasks` and `reloadRelations`; a new item
+    // and a new link between shown items are shown at once.
+    const std::map<qint64, TaskProtocolMTG*>& tasks() const { return m_visibleTasks; }
+    const std::map<qint64, Relation*>& relations() const { return m_visibleRelations; }
+    // Rebuilds the shown items (every item: filters are not built yet); when
+    // they changed, the shown links follow and the chart's rows reload.
+    void reloadTasks();
+    void reloadRelations();
     TaskProtocolMTG* taskFromID(qint64 id) const { return taskFromIDInt(id); }
     std::vector<TaskProtocolMTG*> items() const;
     // The ids of the items, in the same order.
@@ -263,6 +272,8 @@ private:
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;
     std::unordered_map<qint64, std::unique_ptr<Relation>> m_relations;
+    std::map<qint64, TaskProtocolMTG*> m_visibleTasks;
+    std::map<qint64, Relation*> m_visibleRelations;
     std::unordered_map<qint64, std::unique_ptr<ResourcesProtocolGSME>> m_resources;
     std::vector<qint64> m_resourceOrder;
     std::map<qint64, std::unique_ptr<ConflictProtocol>> m_conflicts;

@@ -127,6 +127,7 @@ void Project::removeTask(qint64 id)
         return;
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
+    m_visibleTasks.erase(id);
     ++m_removalDepth;
     {
         ChangeScope scope(this);
@@ -241,6 +242,8 @@ void Project::transformTask(qint64 id, int kind)
         TaskProtocolMTG* item = converted.get();
         // The old object goes when the new one takes its place.
         m_tasks[id] = std::move(converted);
+        if (m_visibleTasks.count(id))
+            m_visibleTasks[id] = item;
         if (auto* task = dynamic_cast<Task*>(item))
             task->refreshResources();
         else if (auto* milestone = dynamic_cast<MileStone*>(item))
@@ -252,6 +255,7 @@ void Project::transformTask(qint64 id, int kind)
         if (item->father() >= 0)
             requestReloadDates(item->father());
         NotificationCenter& center = NotificationCenter::defaultCenter();
+        reloadTasks();
         center.post(Notifications::RedrawRowExeptRelations, id, m_document);
         center.post(Notifications::IsTransformTask, id, m_document);
     }
