@@ -127,3 +127,39 @@ TEST_F(ProjectScheduleTest, TheTotalCostCountsAGroupsChildrenOnce)
     const QString expected = document.projectSettings()->currency().stringLikeCostFromDouble(150);
     EXPECT_EQ(project->totalCostString(), expected);
 }
+
+TEST_F(ProjectScheduleTest, TheOpenEndOfThePlanFollowsItsItems)
+{
+    {
+        SCOPED_TRACE("forward without items: the end is the start, not now");
+        project->setEndDate(at(2020, 1, 1));
+        project->findEndDateFromTasks();
+        EXPECT_EQ(project->endDate(), mon(8));
+        EXPECT_EQ(project->duration(), 0.0);
+    }
+    Task* a = addTask(QStringLiteral("A"));
+    MileStone* m = addMileStone(QStringLiteral("M"));
+    m->startDate(at(2024, 3, 12, 12));
+    a->startDate(tue(8));
+    {
+        SCOPED_TRACE("forward: the latest end, a milestone's date counting as its end");
+        project->findEndDateFromTasks();
+        EXPECT_EQ(project->endDate(), at(2024, 3, 12, 12));
+        // Monday 08:00 to the next Tuesday 12:00: six working days and a morning.
+        EXPECT_EQ(project->duration(), (6 * 8 + 4) * 3600.0);
+    }
+    {
+        SCOPED_TRACE("backward: the earliest start");
+        project->setDirection(1);
+        project->findStartDateFromTasks();
+        EXPECT_EQ(project->startDate(), tue(8));
+        EXPECT_EQ(project->duration(), (5 * 8 + 4) * 3600.0);
+    }
+    {
+        SCOPED_TRACE("backward without items: nothing changes");
+        a->killSelf();
+        m->killSelf();
+        project->findStartDateFromTasks();
+        EXPECT_EQ(project->startDate(), tue(8));
+    }
+}

@@ -465,26 +465,12 @@ std::optional<double> Project::maxEndDate()
 
 void Project::reloadDates()
 {
-    if (m_direction == 0) {
-        std::optional<double> end;
-        for (const auto& [id, item] : m_tasks) {
-            const std::optional<double> itemEnd = item->endDate();
-            if (itemEnd && (!end || *itemEnd > *end))
-                end = itemEnd;
-        }
-        // Without items the plan ends where it starts.
-        m_endDate = end ? end : m_startDate;
-    } else if (m_direction == 1) {
-        std::optional<double> start;
-        for (const auto& [id, item] : m_tasks) {
-            const std::optional<double> itemStart = item->startDate();
-            if (itemStart && (!start || *itemStart < *start))
-                start = itemStart;
-        }
-        m_startDate = start ? start : m_endDate;
-    } else {
+    if (m_direction == 0)
+        findEndDateFromTasks();
+    else if (m_direction == 1)
+        findStartDateFromTasks();
+    else
         qWarning("Is out of range in %s", Q_FUNC_INFO);
-    }
 }
 
 void Project::calculatingCriticalPath(bool afterStructureChange)
@@ -493,8 +479,12 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
         return;
-    // The forward and backward passes belong to the critical path; without
-    // them there is nothing to compute yet.
+    // The open end of the plan follows its items first; the forward and
+    // backward passes of the critical path come with the critical path.
+    if (m_direction == 0)
+        findEndDateFromTasks();
+    else
+        findStartDateFromTasks();
 }
 
 Project::ChangeScope::ChangeScope(Project* project)

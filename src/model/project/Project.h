@@ -197,6 +197,11 @@ public:
     // The top-level items' total cost (a group's includes its children) in
     // the plan's currency.
     QString totalCostString() const;
+    // The plan's open end follows its items: backward, the start becomes
+    // the earliest item start; forward, the end becomes the latest item end
+    // (the start when there are no items). The duration follows.
+    void findStartDateFromTasks();
+    void findEndDateFromTasks();
     // Working seconds between the start and the end.
     double duration() const { return m_duration; }
     void duration(double value) { m_duration = value; }

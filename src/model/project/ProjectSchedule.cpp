@@ -3,6 +3,7 @@
 
 #include "Project.h"
 
+#include "CVTimeLines.h"
 #include "EditedDocument.h"
 #include "Group.h"
 #include "MileStone.h"
@@ -92,8 +93,48 @@ void Project::refreshAllTasks()
     if (m_direction != 0)
         std::reverse(ordered.begin(), ordered.end());
     ChangeScope scope(this);
-    for (TaskProtocolMTG* item : ordered)
-        item->enumerateStartDate();
+    for (TaskProtocolMTG* item : ordered) {
+        // A group re-dates by rolling up its children.
+        if (auto* group = dynamic_cast<Group*>(item))
+            group->reloadDates();
+        else
+            item->enumerateStartDate();
+    }
+}
+
+void Project::findStartDateFromTasks()
+{
+    std::optional<double> start;
+    for (const auto& [id, item] : m_tasks) {
+        const std::optional<double> itemStart = item->startDate();
+        if (itemStart && (!start || *itemStart < *start))
+            start = itemStart;
+    }
+    if (!start || start == m_startDate)
+        return;
+    m_startDate = start;
+    if (m_timeLines && m_endDate)
+        m_duration = m_timeLines->generalSecondsWithStartDate(m_startDate, m_endDate).duration;
+}
+
+void Project::findEndDateFromTasks()
+{
+    std::optional<double> end;
+    for (const auto& [id, item] : m_tasks) {
+        // A milestone's end is its date.
+        const std::optional<double> itemEnd =
+            dynamic_cast<const MileStone*>(item.get()) ? item->startDate() : item->endDate();
+        if (itemEnd && (!end || *itemEnd > *end))
+            end = itemEnd;
+    }
+    // Without items the plan ends where it starts, never before.
+    if (!end)
+        end = m_startDate;
+    if (!end || end == m_endDate)
+        return;
+    m_endDate = end;
+    if (m_timeLines && m_startDate)
+        m_duration = m_timeLines->generalSecondsWithStartDate(m_startDate, m_endDate).duration;
 }
 
 double Project::complited() const
