@@ -123,7 +123,7 @@ void Project::findEndDateFromTasks()
     for (const auto& [id, item] : m_tasks) {
         // A milestone's end is its date.
         const std::optional<double> itemEnd =
-            dynamic_cast<const MileStone*>(item.get()) ? item->startDate() : item->endDate();
+            item->kind() == TaskProtocolMTG::MileStoneKind ? item->startDate() : item->endDate();
         if (itemEnd && (!end || *itemEnd > *end))
             end = itemEnd;
     }
