@@ -88,9 +88,12 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     std::unique_ptr<TaskProtocolMTG> made = createTaskForPosition(position, kind, father);
     if (!made)
         return -1;
-    for (auto& [id, item] : m_tasks) {
-        if (item->curentPosition() >= position)
-            item->curentPosition(item->curentPosition() + 1);
+    // Appending after the last row moves nothing.
+    if (position < taskCount()) {
+        for (auto& [id, item] : m_tasks) {
+            if (item->curentPosition() >= position)
+                item->curentPosition(item->curentPosition() + 1);
+        }
     }
     // The constructor clamps the row to the items stored before it.
     made->curentPosition(position);
