@@ -227,6 +227,9 @@ public:
     // --- Edit support.
     qint64 lastTaskEditedID() const { return m_lastTaskEditedID; }
     void setLastTaskEditedID(qint64 id) { m_lastTaskEditedID = id; }
+    // Takes an undo step for an edit of the project or its settings: the
+    // selection's last item is remembered for reselecting after undo.
+    void recordEditUndo();
     bool blockOperation() const { return m_blockOperation; }
     void setBlockOperation(bool value) { m_blockOperation = value; }
     bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }

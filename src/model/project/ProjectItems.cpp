@@ -19,16 +19,6 @@ namespace {
 
 Group* asGroup(TaskProtocolMTG* item) { return dynamic_cast<Group*>(item); }
 
-// Files the item under the parent through its own kind's rules.
-void giveFather(TaskProtocolMTG* item, qint64 father)
-{
-    if (auto* task = dynamic_cast<Task*>(item))
-        task->father(father);
-    else if (auto* group = dynamic_cast<Group*>(item))
-        group->father(father);
-    else if (auto* milestone = dynamic_cast<MileStone*>(item))
-        milestone->father(father);
-}
 
 } // namespace
 
@@ -98,16 +88,10 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     // The constructor clamps the row to the items stored before it.
     made->curentPosition(position);
     TaskProtocolMTG* item = addTasksObject(std::move(made));
-    if (name) {
-        if (auto* task = dynamic_cast<Task*>(item))
-            task->title(*name);
-        else if (auto* group = asGroup(item))
-            group->title(*name);
-        else if (auto* milestone = dynamic_cast<MileStone*>(item))
-            milestone->title(*name);
-    }
+    if (name)
+        item->title(*name);
     if (father >= 0)
-        giveFather(item, father);
+        item->father(father);
     renumberSiblingsOf(item);
     if (!name)
         NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
@@ -247,12 +231,7 @@ void Project::transformTask(qint64 id, int kind)
         m_tasks[id] = std::move(converted);
         if (m_visibleTasks.count(id))
             m_visibleTasks[id] = item;
-        if (auto* task = dynamic_cast<Task*>(item))
-            task->refreshResources();
-        else if (auto* milestone = dynamic_cast<MileStone*>(item))
-            milestone->refreshResources();
-        else if (auto* group = asGroup(item))
-            group->refreshResources();
+        item->refreshResources();
         item->refreshRelations(true);
         item->recalculateResourcesCost();
         if (item->father() >= 0)

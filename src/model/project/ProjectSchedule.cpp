@@ -16,28 +16,17 @@
 
 #include <cmath>
 
-namespace {
-
-double totalCostOf(const TaskProtocolMTG* item)
-{
-    if (const auto* task = dynamic_cast<const Task*>(item))
-        return task->totalCost();
-    if (const auto* group = dynamic_cast<const Group*>(item))
-        return group->totalCost();
-    if (const auto* milestone = dynamic_cast<const MileStone*>(item))
-        return milestone->totalCost();
-    return 0.0;
-}
-
-} // namespace
-
-void Project::beginScheduleEdit()
+void Project::recordEditUndo()
 {
     const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
     m_lastTaskEditedID = edited ? edited->lastSelectTaskID() : 0;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
-    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+void Project::beginScheduleEdit()
+{
+    recordEditUndo();
+    NotificationCenter::defaultCenter().post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
 }
 
 void Project::endScheduleEdit(const QString& rowsReload)
@@ -173,7 +162,7 @@ QString Project::totalCostString() const
     double total = 0.0;
     for (const auto& [id, item] : m_tasks) {
         if (item->father() < 0)
-            total += totalCostOf(item.get());
+            total += item->totalCost();
     }
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     return settings ? settings->currency().stringLikeCostFromDouble(total) : QString::number(total, 'f', 2);

@@ -148,10 +148,10 @@ EditedDocument* ProjectSettings::editedDocument() const
 
 void ProjectSettings::recordUndo()
 {
-    const EditedDocument* edited = editedDocument();
     if (Project* project = m_document ? m_document->project() : nullptr)
-        project->setLastTaskEditedID(edited ? edited->lastSelectTaskID() : 0);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+        project->recordEditUndo();
+    else
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
 }
 
 void ProjectSettings::markEdited()

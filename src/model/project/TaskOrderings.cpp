@@ -1,9 +1,6 @@
 #include "TaskOrderings.h"
 
-#include "Group.h"
-#include "MileStone.h"
 #include "Project.h"
-#include "Task.h"
 #include "TaskProtocolMTG.h"
 
 #include <algorithm>
@@ -15,30 +12,6 @@ namespace {
 using Items = std::vector<TaskProtocolMTG*>;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The critical-path dates are not part of the item protocol; every kind
-// answers them itself.
-template <typename Read>
-std::optional<double> kindDate(const TaskProtocolMTG* item, Read read)
-{
-    if (const auto* task = dynamic_cast<const Task*>(item))
-        return read(*task);
-    if (const auto* group = dynamic_cast<const Group*>(item))
-        return read(*group);
-    if (const auto* milestone = dynamic_cast<const MileStone*>(item))
-        return read(*milestone);
-    return std::nullopt;
-}
-
-std::optional<double> lateStartOf(const TaskProtocolMTG* item)
-{
-    return kindDate(item, [](const auto& kind) { return kind.lateStartDate(); });
-}
-
-std::optional<double> earlyFinishOf(const TaskProtocolMTG* item)
-{
-    return kindDate(item, [](const auto& kind) { return kind.earlyFinishDate(); });
-}
 
 // A missing date sorts after every present one, so the order stays a strict
 // weak order whatever mix of items a caller passes.
@@ -131,7 +104,7 @@ std::vector<qint64> TaskOrderings::taskIDsSortedByLateStartDate(const Input& inp
 {
     return Project::taskIDsWithTaskObjects(
         sorted(convertToTasks(input), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-            return earlierDate(lateStartOf(a), lateStartOf(b));
+            return earlierDate(a->lateStartDate(), b->lateStartDate());
         }));
 }
 
@@ -139,7 +112,7 @@ std::vector<qint64> TaskOrderings::taskIDsSortedByEarlyFinishDate(const Input& i
 {
     return Project::taskIDsWithTaskObjects(
         sorted(convertToTasks(input), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-            return earlierDate(earlyFinishOf(a), earlyFinishOf(b));
+            return earlierDate(a->earlyFinishDate(), b->earlyFinishDate());
         }));
 }
 

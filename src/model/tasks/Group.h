@@ -102,7 +102,7 @@ public:
     void setNewFather(qint64 id);
     // Moves the group under another group (or to the top level with -1);
     // refused for the group itself and for any group inside it.
-    void father(qint64 id);
+    void father(qint64 id) override;
     bool isAncestorFor(qint64 itemID) const;
     int childrensCountWithoutGroups() const;
     std::set<qint64> attachedChildrens() const;
@@ -166,10 +166,10 @@ public:
     void taskCost(double ignored);
     void addTaskCost(double step);
     void minusTaskCost(double step);
-    double totalCost() const;
+    double totalCost() const override;
     double resourcesCost() const override { return m_resourcesCost; }
     double recalculateResourcesCost() override;
-    void refreshResources() { recalculateResourcesCost(); }
+    void refreshResources() override { recalculateResourcesCost(); }
     std::optional<Color> color() const override;
     std::optional<Color> borderColor() const override;
     std::optional<Color> compliteColor() const override;
@@ -178,7 +178,7 @@ public:
     void compliteColor(const Color& value);
     void fixedTaskType(quint64 value);
     void fixedTaskTypeFromNSNumber(qint64 value) { fixedTaskType(static_cast<quint64>(value)); }
-    void title(const QString& title);
+    void title(const QString& title) override;
     QString complitedStringValue() const;
     QString taskCostStringValue() const;
     QString totalTaskCostStringValue() const;
@@ -199,8 +199,8 @@ public:
     qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
     void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
     std::optional<double> earlyStartDate() const;
-    std::optional<double> earlyFinishDate() const;
-    std::optional<double> lateStartDate() const;
+    std::optional<double> earlyFinishDate() const override;
+    std::optional<double> lateStartDate() const override;
     std::optional<double> lateFinishDate() const;
     void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
     void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }

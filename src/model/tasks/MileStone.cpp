@@ -479,8 +479,6 @@ std::vector<double> MileStone::recomendedStartDatesForDirectionBackward()
         return dates;
     const std::optional<double> parentEnd = parent->maxEndDate();
     const std::optional<double> bound = parentEnd ? placedDate(*parentEnd, false, false, true) : std::nullopt;
-    if (bound)
-        dates.push_back(*bound);
     for (qint64 id : m_relations) {
         Relation* link = owner->relation(id);
         if (!link || link->from() != m_uniqueID)

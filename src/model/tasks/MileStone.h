@@ -104,7 +104,7 @@ public:
     void setComplited(float value) { m_complited = value; }
     double taskCost() const override { return m_taskCost; }
     double resourcesCost() const override { return m_resourcesCost; }
-    double totalCost() const { return m_taskCost + m_resourcesCost; }
+    double totalCost() const override { return m_taskCost + m_resourcesCost; }
 
     std::map<qint64, double> resources() const override { return m_resources; }
     std::map<qint64, double>& assignments() { return m_resources; }
@@ -122,7 +122,7 @@ public:
     // --- Deletion, parent and ancestors.
     void killSelf() override;
     // The group stored under the id, or the project.
-    void father(qint64 id);
+    void father(qint64 id) override;
     void removeOldFather();
     void setNewFather(qint64 id);
 
@@ -161,7 +161,7 @@ public:
     bool isReasonableToChangeAssigmentForRasource(qint64 resourceID, double toAssign) const;
     void sortedResources();
     void refreshLineID();
-    void refreshResources();
+    void refreshResources() override;
     double recalculateResourcesCost() override;
     double assigmentCostForResource(qint64 resourceID) const;
     // A milestone puts no work on anyone.
@@ -174,8 +174,8 @@ public:
 
     // --- Critical path and links walks.
     std::optional<double> earlyStartDate() const;
-    std::optional<double> earlyFinishDate() const;
-    std::optional<double> lateStartDate() const;
+    std::optional<double> earlyFinishDate() const override;
+    std::optional<double> lateStartDate() const override;
     std::optional<double> lateFinishDate() const;
     void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
     void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
@@ -208,7 +208,7 @@ public:
     void color(const Color& value);
     void borderColor(const Color& value);
     void compliteColor(const Color& value);
-    void title(const QString& title);
+    void title(const QString& title) override;
     void fixedTaskType(quint64 value);
     void fixedTaskTypeFromNSNumber(qint64 value) { fixedTaskType(static_cast<quint64>(value)); }
     void formWBSStringFromString(const QString& string, quint64 andIndex) override;

@@ -159,7 +159,7 @@ public:
     void refreshLineID();
     std::set<qint64> staffResources() const;
     std::set<qint64> materialResources() const;
-    void refreshResources();
+    void refreshResources() override;
     double recalculateResourcesCost() override;
     double assigmentEffortForResource(qint64 resourceID) override;
     void checkEffortDone();
@@ -169,8 +169,8 @@ public:
 
     // --- Critical path.
     std::optional<double> earlyStartDate() const;
-    std::optional<double> earlyFinishDate() const;
-    std::optional<double> lateStartDate() const;
+    std::optional<double> earlyFinishDate() const override;
+    std::optional<double> lateStartDate() const override;
     std::optional<double> lateFinishDate() const;
     void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
     void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
@@ -190,12 +190,12 @@ public:
 
     // --- Values for display, and the edits of cost, title, parent, type, colours.
     void taskCost(double amount);
-    double totalCost() const { return m_taskCost + m_resourcesCost; }
+    double totalCost() const override { return m_taskCost + m_resourcesCost; }
     void effortDone(double seconds);
     void effortRemaining(double seconds);
     double effortRemaining() const { return m_effort - m_effortDone; }
-    void title(const QString& title);
-    void father(qint64 id);
+    void title(const QString& title) override;
+    void father(qint64 id) override;
     void removeOldFather();
     void setNewFather(qint64 id);
     void fixedTaskType(quint64 value);

@@ -35,6 +35,10 @@ public:
     virtual void curentPosition(qint64 position) = 0;
     virtual qint64 father() const = 0;
     virtual const QString& title() const = 0;
+    // Edits, as the user makes them: the title, and the parent group (-1
+    // for the top level) under that group's rules.
+    virtual void title(const QString& title) = 0;
+    virtual void father(qint64 id) = 0;
     virtual const QString& WBSString() const = 0;
     virtual void formWBSStringFromString(const QString& string, quint64 andIndex) = 0;
 
@@ -75,6 +79,15 @@ public:
     virtual bool checkCycle(QSet<QString>& visited, qint64 startTaskID) = 0;
 
     virtual double taskCost() const = 0;
+    // The item's own cost and its resources' cost (a group's includes its
+    // children's).
+    virtual double totalCost() const = 0;
+    // Re-registers the item with its resources and recomputes what they give it.
+    virtual void refreshResources() = 0;
+    // Critical-path dates, as the item's kind reads them in the schedule's
+    // direction.
+    virtual std::optional<double> earlyFinishDate() const = 0;
+    virtual std::optional<double> lateStartDate() const = 0;
     virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
