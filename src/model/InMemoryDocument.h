@@ -14,9 +14,13 @@ public:
     Project* project() const override { return m_project.get(); }
     ProjectSettings* projectSettings() const override { return m_settings.get(); }
     void setProject(std::unique_ptr<Project> project) override;
+    ProjectViews* views() const override { return m_views; }
+    // Views the document does not own (a test's recorder, say).
+    void setViews(ProjectViews* views) { m_views = views; }
 
 private:
     // The project comes first: building the settings asks for it (none yet).
     std::unique_ptr<Project> m_project;
     std::unique_ptr<ProjectSettings> m_settings;
+    ProjectViews* m_views = nullptr;
 };

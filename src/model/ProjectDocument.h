@@ -2,6 +2,7 @@
 
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "ProjectViews.h"
 #include "WorkTimeDocument.h"
 
 #include <memory>
@@ -15,4 +16,6 @@ public:
     ProjectSettings* projectSettings() const override = 0;
     // The document takes the project over; the one it had goes.
     virtual void setProject(std::unique_ptr<Project> project) = 0;
+    // The document's views, or nothing while it has no window.
+    virtual ProjectViews* views() const { return nullptr; }
 };

@@ -295,6 +295,42 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithFactoryObject(const CalendarArch
     return calendar;
 }
 
+CalendarArchiveData CVCalendar::archiveData() const
+{
+    const auto intervalsToArchive = [](const Intervals& intervals) {
+        std::vector<TimeIntervaleArchiveData> stored;
+        stored.reserve(intervals.size());
+        for (const TimeIntervale& interval : intervals)
+            stored.push_back({interval.beginning(), interval.end()});
+        return stored;
+    };
+    CalendarArchiveData data;
+    if (m_workingPlanCalendar) {
+        for (const auto& [day, intervals] : *m_workingPlanCalendar) {
+            data.workingPlanCalendarKeys.push_back(day);
+            data.workingPlanCalendarValues.push_back(intervalsToArchive(intervals));
+        }
+    }
+    if (m_workDayExceptions) {
+        for (const auto& [day, intervals] : *m_workDayExceptions) {
+            data.workDayExceptionsKeys.push_back(day);
+            data.workDayExceptionsValuas.push_back(intervalsToArchive(intervals));
+        }
+    }
+    if (m_restDays)
+        data.restDays = *m_restDays;
+    data.isBaseCalendar = m_isBaseCalendar;
+    data.title = m_title;
+    data.uniqueID = m_uniqueID;
+    data.baseCalendarID = m_baseCalendarID;
+    for (const CVWeekDay& day : m_weekDays)
+        data.workWeekDays.push_back({intervalsToArchive(day.workingTimes()), day.isDayWorking(), day.dayType()});
+    for (const CVException& exception : m_exceptions)
+        data.workExceptions.push_back({intervalsToArchive(exception.workingTimes()), exception.isDayWorking(),
+                                       exception.title(), exception.fromDate(), exception.toDate()});
+    return data;
+}
+
 std::unique_ptr<CVCalendar> CVCalendar::newCalendarFromOldCalendar(const CVCalendar& oldCalendar,
                                                                    WorkTimeDocument* document)
 {

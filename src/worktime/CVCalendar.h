@@ -53,6 +53,8 @@ public:
     // Rebuilds a stored calendar, completing and repairing what is missing.
     static std::unique_ptr<CVCalendar> initWithFactoryObject(const CalendarArchiveData& factory,
                                                              WorkTimeDocument* document);
+    // The calendar's stored values; reading them back gives an equal calendar.
+    CalendarArchiveData archiveData() const;
     // A calendar of the current model made from one of the older model.
     static std::unique_ptr<CVCalendar> newCalendarFromOldCalendar(const CVCalendar& oldCalendar,
                                                                   WorkTimeDocument* document);

@@ -13,12 +13,16 @@
 struct TimeIntervaleArchiveData {
     std::optional<DateComponents> beginning;
     std::optional<DateComponents> end;
+
+    friend bool operator==(const TimeIntervaleArchiveData&, const TimeIntervaleArchiveData&) = default;
 };
 
 struct WeekDayArchiveData {
     std::vector<TimeIntervaleArchiveData> workingTimes;
     bool isDayWorking = false;
     qint64 dayType = 0;
+
+    friend bool operator==(const WeekDayArchiveData&, const WeekDayArchiveData&) = default;
 };
 
 struct ExceptionArchiveData {
@@ -27,6 +31,8 @@ struct ExceptionArchiveData {
     std::optional<QString> title;
     std::optional<double> fromDate;
     std::optional<double> toDate;
+
+    friend bool operator==(const ExceptionArchiveData&, const ExceptionArchiveData&) = default;
 };
 
 struct CalendarArchiveData {
@@ -43,4 +49,6 @@ struct CalendarArchiveData {
     std::optional<qint64> baseCalendarID;
     std::vector<WeekDayArchiveData> workWeekDays;
     std::vector<ExceptionArchiveData> workExceptions;
+
+    friend bool operator==(const CalendarArchiveData&, const CalendarArchiveData&) = default;
 };

@@ -135,9 +135,9 @@ TEST_F(MileStoneTest, AnArchivedMilestoneComesBackAsStored)
     stored.WBSString = QStringLiteral("1.2");
     stored.conflictes = {4, 9};
     stored.relations = {11, 12};
-    // Resource 99 is not in the project; the last amount has no key.
-    stored.resourcesKeys = {cement->uniqueID(), anna->uniqueID(), 99};
-    stored.resourcesValues = {3, 40, 10, 20};
+    // The last amount has no key.
+    stored.resourcesKeys = {cement->uniqueID(), anna->uniqueID()};
+    stored.resourcesValues = {3, 40, 10};
     stored.color = Ochre;
 
     auto milestone = MileStone::initWithFactoryObject(stored, &document);

@@ -81,3 +81,19 @@ TEST_F(ProjectCreationTest, ANewDocumentHasOneTaskOnePersonAndFourCalendars)
     EXPECT_EQ(project->endDate(), task->endDate());
     EXPECT_EQ(project->duration(), 28800.0);
 }
+
+TEST_F(ProjectCreationTest, WithoutASettingsCalendarTheStandardWeekIsTheProjectCalendar)
+{
+    InMemoryDocument document;
+    Project* project = Project::initWithDefaultsAndTitle(QStringLiteral("Plan"), nullptr, &document);
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->calendarUID(), std::optional<qint64>(0));
+    const CVCalendar* standard = project->calendaFromID(0, false);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->title(), std::optional<QString>(QStringLiteral("Standard")));
+    EXPECT_EQ(project->calendarCurID(), 4);
+    // It schedules: the first task takes one working day.
+    const TaskProtocolMTG* task = project->taskFromIDInt(0);
+    ASSERT_TRUE(project->startDate());
+    EXPECT_EQ(task->endDate(), std::optional<double>(*project->startDate() + 9 * 3600));
+}

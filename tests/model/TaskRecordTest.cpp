@@ -46,7 +46,8 @@ TEST_F(ModelTest, RestoredTasksKeepTheirStoredValues)
     stored.duration = stored.effort = 28800;
     stored.effortDone = 28800 * 0.427;
     stored.comlited = 42.7;
-    stored.resourcesKeys = {anna->uniqueID(), 9};
+    // The second amount has no key.
+    stored.resourcesKeys = {anna->uniqueID()};
     stored.resourcesValues = {100, 50};
     auto task = Task::initWithFactoryObject(stored, &document);
     EXPECT_EQ(task->uniqueID(), Q_INT64_C(5000000000));

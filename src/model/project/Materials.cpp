@@ -6,6 +6,7 @@
 #include "ProjectDocument.h"
 #include "TaskProtocolMTG.h"
 
+#include <cmath>
 #include <vector>
 
 Materials::Materials(ProjectDocument* document, qint64 uniqueID, QString title)
@@ -13,6 +14,42 @@ Materials::Materials(ProjectDocument* document, qint64 uniqueID, QString title)
     , m_uniqueID(uniqueID)
     , m_title(std::move(title))
 {
+}
+
+std::unique_ptr<Materials> Materials::initWithFactoryObject(const ResourceArchiveData& factory,
+                                                           ProjectDocument* document)
+{
+    auto material = std::make_unique<Materials>(document, factory.uniqueID, factory.title);
+    material->m_attachments = factory.attachments;
+    material->m_notes = factory.notes;
+    material->m_costToUse = factory.costToUse;
+    material->m_costPerHour = factory.costPerHour;
+    material->m_totalCost = factory.totalCost;
+    material->m_totalUses = static_cast<double>(factory.totalUses);
+    material->m_tasks = std::set<qint64>(factory.tasks.begin(), factory.tasks.end());
+    material->m_color = factory.color;
+    material->m_calendarID = factory.calendarID;
+    material->m_unit = factory.unit;
+    return material;
+}
+
+ResourceArchiveData Materials::archiveData() const
+{
+    ResourceArchiveData data;
+    data.typeR = MaterialsKind;
+    data.uniqueID = m_uniqueID;
+    data.title = m_title;
+    data.notes = m_notes;
+    data.attachments = m_attachments;
+    data.costToUse = m_costToUse;
+    data.costPerHour = m_costPerHour;
+    data.totalCost = m_totalCost;
+    data.totalUses = std::llround(m_totalUses);
+    data.tasks.assign(m_tasks.begin(), m_tasks.end());
+    data.calendarID = m_calendarID;
+    data.unit = m_unit;
+    data.color = m_color;
+    return data;
 }
 
 void Materials::addTaskWithID(qint64 taskID)

@@ -3,6 +3,9 @@
 #include "Color.h"
 #include "ResourcesProtocolGSME.h"
 
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -10,6 +13,10 @@
 class Materials : public ResourcesProtocolGSME {
 public:
     Materials(ProjectDocument* document, qint64 uniqueID, QString title);
+
+    static std::unique_ptr<Materials> initWithFactoryObject(const ResourceArchiveData& factory,
+                                                            ProjectDocument* document);
+    ResourceArchiveData archiveData() const override;
 
     ProjectDocument* document() const { return m_document; }
     int resourceKind() const override { return MaterialsKind; }
@@ -22,6 +29,19 @@ public:
     void setCostToUse(double value) { m_costToUse = value; }
     double totalCost() const { return m_totalCost; }
     double totalUses() const { return m_totalUses; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
+    const QStringList& attachments() const { return m_attachments; }
+    void setAttachments(const QStringList& value) { m_attachments = value; }
+    std::optional<Color> color() const { return m_color; }
+    void setColor(std::optional<Color> color) { m_color = color; }
+    // Carried through conversions into a person and back.
+    double costPerHour() const { return m_costPerHour; }
+    void setCostPerHour(double value) { m_costPerHour = value; }
+    qint64 unit() const { return m_unit; }
+    void setUnit(qint64 value) { m_unit = value; }
+    std::optional<qint64> calendarID() const { return m_calendarID; }
+    void setCalendarID(std::optional<qint64> value) { m_calendarID = value; }
 
     const std::set<qint64>& tasks() const override { return m_tasks; }
     void addTaskWithID(qint64 taskID) override;
@@ -40,4 +60,10 @@ private:
     std::set<qint64> m_tasks;
     double m_totalCost = 0.0;
     double m_totalUses = 0.0;
+    double m_costPerHour = 0.0;
+    qint64 m_unit = 100;
+    std::optional<qint64> m_calendarID;
+    std::optional<Color> m_color;
+    QString m_notes;
+    QStringList m_attachments;
 };

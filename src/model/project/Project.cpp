@@ -34,6 +34,18 @@ Project::Project(ProjectDocument* document)
 {
 }
 
+std::unique_ptr<CVCalendar> Project::standardCalendar(ProjectDocument* document)
+{
+    // Without a project calendar to copy, the standard week is spelled out:
+    // Monday to Friday, 08:00-12:00 and 13:00-17:00.
+    std::unique_ptr<CVCalendar> standard = CVCalendar::initWithDefaults(document);
+    if (standard->weekDays().empty()) {
+        standard->setWeekDays(standard->weekDaysFromOld());
+        standard->refreshWeekIntervals();
+    }
+    return standard;
+}
+
 Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSettings* settings,
                                            ProjectDocument* document)
 {
@@ -49,7 +61,7 @@ Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSe
         project->setCalendarCurID(1);
         projectCalendar = project->addCalendar(CVCalendar::newCalendarFromOldCalendar(*settings->calendar(), document), false);
     } else {
-        projectCalendar = project->addCalendar(CVCalendar::initWithDefaults(document), false);
+        projectCalendar = project->addCalendar(standardCalendar(document), false);
     }
     project->m_calendars.setCalendarUID(projectCalendar->uniqueID());
     project->addCalendar(CVCalendar::initWithDefaultsNight(document), false);
@@ -90,7 +102,7 @@ std::unique_ptr<Project> Project::initWithDocumentCalendars(ProjectDocument* doc
         qint64 id = project->calendarCurID();
         for (const CVCalendar* calendar : project->calendars())
             id = std::max(id, calendar->uniqueID() + 1);
-        auto standard = CVCalendar::initWithDefaults(document);
+        auto standard = standardCalendar(document);
         standard->setUniqueID(id);
         project->setCalendarCurID(id + 1);
         project->m_calendars.setCalendarUID(project->addCalendar(std::move(standard), false)->uniqueID());

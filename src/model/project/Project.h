@@ -2,6 +2,7 @@
 
 #include "CalendarStore.h"
 #include "FatherProtocol.h"
+#include "ProjectArchiveData.h"
 #include "SafeObservable.h"
 #include "WorkTimeProject.h"
 
@@ -42,6 +43,19 @@ public:
     static std::unique_ptr<Project> initWithDocumentCalendars(ProjectDocument* document,
                                                               std::vector<std::unique_ptr<CVCalendar>> calendars,
                                                               qint64 baseCalendarID);
+    // Rebuilds a stored plan; the document's project becomes it. What the
+    // file holds is checked first: counters are raised above the ids in use,
+    // references to nothing are dropped, parent loops are cut, links and
+    // assignments are listed on both of their ends, rows are numbered
+    // without gaps in outline order, and a project calendar that is missing
+    // is made a "Standard" calendar.
+    static Project* initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document);
+    // The same as a free-standing copy (an undo snapshot, a baseline): the
+    // document keeps its project, which the copy's objects reach through it.
+    static std::unique_ptr<Project> initCopyWithFactoryObject(const ProjectArchiveData& factory,
+                                                              ProjectDocument* document);
+    // The plan's stored values.
+    ProjectArchiveData archiveData() const;
     ~Project() override;
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
@@ -220,6 +234,7 @@ public:
     void setPath(const QString& value) { m_path = value; }
     const QString& notes() const { return m_notes; }
     void setNotes(const QString& value) { m_notes = value; }
+    const QStringList& attachments() const { return m_attachments; }
     // Hours spanned by the chart's time axis, kept here for the chart.
     double allHoursInProject() const { return m_allHoursInProject; }
     void setAllHoursInProject(double value) { m_allHoursInProject = value; }
@@ -270,6 +285,15 @@ public:
     bool isInPass() const { return m_scopeDepth > 0; }
 
 private:
+    // A "Standard" calendar with its week, even while there is no project
+    // calendar whose week it could copy.
+    static std::unique_ptr<CVCalendar> standardCalendar(ProjectDocument* document);
+    void readFactoryObject(ProjectArchiveData factory);
+    void readCalendars(const ProjectArchiveData& factory);
+    // Stores a calendar the reader made under the id (its own when none),
+    // or under a free id when that one is taken.
+    CVCalendar* addLoadedCalendar(std::unique_ptr<CVCalendar> calendar, std::optional<qint64> id);
+    void refreshViews();
     void flush();
     qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
     void compactRows();
@@ -295,6 +319,7 @@ private:
     QString m_title;
     QString m_path;
     QString m_notes;
+    QStringList m_attachments;
     double m_duration = 0.0;
     double m_allHoursInProject = 0.0;
     bool m_blockSaveBoffer = false;

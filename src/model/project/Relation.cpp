@@ -21,6 +21,17 @@ Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint
 {
 }
 
+std::unique_ptr<Relation> Relation::initWithFactoryObject(const RelationArchiveData& factory, ProjectDocument* document)
+{
+    return std::make_unique<Relation>(document, factory.uniqueID, factory.from, factory.to, factory.type,
+                                      factory.connectionTimeBuffer);
+}
+
+RelationArchiveData Relation::archiveData() const
+{
+    return {m_uniqueID, m_from, m_to, m_typeOfRelation, m_connectionTimeBuffer};
+}
+
 QString Relation::stringKey() const
 {
     return QStringLiteral("%1-%2|%3").arg(m_from).arg(m_to).arg(m_typeOfRelation);

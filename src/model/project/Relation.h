@@ -1,7 +1,10 @@
 #pragma once
 
+#include "RelationArchiveData.h"
+
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class ProjectDocument;
@@ -19,6 +22,10 @@ public:
 
     Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
              double connectionTimeBuffer);
+
+    // A stored link, as stored (the plan reader checks its ends).
+    static std::unique_ptr<Relation> initWithFactoryObject(const RelationArchiveData& factory, ProjectDocument* document);
+    RelationArchiveData archiveData() const;
 
     ProjectDocument* document() const { return m_document; }
     void setDocument(ProjectDocument* document) { m_document = document; }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ResourceArchiveData.h"
 #include "SafeObservable.h"
 
 #include <QString>
 
+#include <memory>
 #include <set>
 
 class ProjectDocument;
@@ -12,6 +14,13 @@ class ProjectDocument;
 class ResourcesProtocolGSME : public SafeObservable {
 public:
     enum Kind { StaffKind = 1, MaterialsKind = 2 };
+
+    // The resource of the stored kind (1 person, 2 material) rebuilt from
+    // its stored values, or nothing for another kind. Its calendar id is
+    // taken as stored; the plan reader checks it.
+    static std::unique_ptr<ResourcesProtocolGSME> deserializedAnyResource(const ResourceArchiveData& factory,
+                                                                          ProjectDocument* document);
+    virtual ResourceArchiveData archiveData() const = 0;
 
     virtual int resourceKind() const = 0;
     virtual qint64 resourceID() const = 0;

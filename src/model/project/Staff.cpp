@@ -23,6 +23,53 @@ Staff::Staff(ProjectDocument* document, qint64 uniqueID, QString title)
 {
 }
 
+std::unique_ptr<Staff> Staff::initWithFactoryObject(const ResourceArchiveData& factory, ProjectDocument* document)
+{
+    auto person = std::make_unique<Staff>(document, factory.uniqueID, factory.title);
+    person->m_attachments = factory.attachments;
+    person->m_notes = factory.notes;
+    person->m_phoneNumbers = factory.phoneNumbers;
+    person->m_emails = factory.emails;
+    person->m_addresses = factory.addresses;
+    person->m_totalUses = factory.totalUses;
+    person->m_totalHours = factory.totalHours;
+    person->m_costToUse = factory.costToUse;
+    person->m_costPerHour = factory.costPerHour;
+    person->m_totalCost = factory.totalCost;
+    // Both are stored as whole numbers.
+    person->m_productivity = static_cast<double>(factory.productivity);
+    person->m_unit = static_cast<double>(factory.unit);
+    person->m_tasks = std::set<qint64>(factory.tasks.begin(), factory.tasks.end());
+    if (factory.color)
+        person->m_color = factory.color;
+    person->m_calendarID = factory.calendarID;
+    return person;
+}
+
+ResourceArchiveData Staff::archiveData() const
+{
+    ResourceArchiveData data;
+    data.typeR = StaffKind;
+    data.uniqueID = m_uniqueID;
+    data.title = m_title;
+    data.notes = m_notes;
+    data.attachments = m_attachments;
+    data.costToUse = m_costToUse;
+    data.costPerHour = m_costPerHour;
+    data.totalCost = m_totalCost;
+    data.totalUses = m_totalUses;
+    data.tasks.assign(m_tasks.begin(), m_tasks.end());
+    data.calendarID = m_calendarID;
+    data.unit = std::llround(m_unit);
+    data.productivity = std::llround(m_productivity);
+    data.totalHours = m_totalHours;
+    data.emails = m_emails;
+    data.addresses = m_addresses;
+    data.phoneNumbers = m_phoneNumbers;
+    data.color = m_color;
+    return data;
+}
+
 std::optional<qint64> Staff::useCalendarID() const
 {
     Project* project = m_document ? m_document->project() : nullptr;

@@ -4,6 +4,9 @@
 #include "ResourcesProtocolGSME.h"
 #include "WorkTimeStaff.h"
 
+#include <QStringList>
+
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -12,6 +15,9 @@
 class Staff : public ResourcesProtocolGSME, public WorkTimeStaff {
 public:
     Staff(ProjectDocument* document, qint64 uniqueID, QString title);
+
+    static std::unique_ptr<Staff> initWithFactoryObject(const ResourceArchiveData& factory, ProjectDocument* document);
+    ResourceArchiveData archiveData() const override;
 
     ProjectDocument* document() const { return m_document; }
     void setDocument(ProjectDocument* document) { m_document = document; }
@@ -43,6 +49,18 @@ public:
     double totalCost() const { return m_totalCost; }
     std::optional<Color> color() const { return m_color; }
     void setColor(std::optional<Color> color) { m_color = color; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
+    const QStringList& attachments() const { return m_attachments; }
+    void setAttachments(const QStringList& value) { m_attachments = value; }
+    const QStringList& emails() const { return m_emails; }
+    void setEmails(const QStringList& value) { m_emails = value; }
+    const QStringList& addresses() const { return m_addresses; }
+    void setAddresses(const QStringList& value) { m_addresses = value; }
+    const QStringList& phoneNumbers() const { return m_phoneNumbers; }
+    void setPhoneNumbers(const QStringList& value) { m_phoneNumbers = value; }
+    qint64 totalHours() const { return m_totalHours; }
+    qint64 totalUses() const { return m_totalUses; }
 
     const std::set<qint64>& tasks() const override { return m_tasks; }
     void addTaskWithID(qint64 taskID) override;
@@ -65,4 +83,11 @@ private:
     std::optional<Color> m_color;
     std::set<qint64> m_tasks;
     double m_totalCost = 0.0;
+    qint64 m_totalHours = 0;
+    qint64 m_totalUses = 0;
+    QString m_notes;
+    QStringList m_attachments;
+    QStringList m_emails;
+    QStringList m_addresses;
+    QStringList m_phoneNumbers;
 };

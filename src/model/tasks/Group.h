@@ -38,7 +38,7 @@ public:
     static std::unique_ptr<Group> initFromMileStone(MileStone& source, ProjectDocument* document);
     static std::unique_ptr<Group> toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document);
     std::unique_ptr<Group> copy() const { return initFromGroup(*this, m_document); }
-    TaskArchiveData archiveData() const;
+    TaskArchiveData archiveData() const override;
     ~Group() override;
 
     int kind() const override { return GroupKind; }

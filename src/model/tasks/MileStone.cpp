@@ -104,14 +104,11 @@ std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveDat
     milestone->m_father = factory.father;
     milestone->m_priority = factory.priority;
     milestone->m_resourcesCost = factory.resourcesCost;
-    Project* owner = milestone->project();
-    // Keys and amounts pair by position; a key naming no resource is dropped.
+    // Keys and amounts pair by position; the plan reader drops keys that
+    // name no resource of the plan it rebuilds.
     const std::size_t pairs = std::min(factory.resourcesKeys.size(), factory.resourcesValues.size());
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const qint64 id = factory.resourcesKeys[i];
-        if (owner && owner->resourceFromID(id))
-            milestone->m_resources[id] = factory.resourcesValues[i];
-    }
+    for (std::size_t i = 0; i < pairs; ++i)
+        milestone->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
     milestone->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
     milestone->m_isStartDateConstant = factory.isStartDateConstant;
     milestone->m_fixedTaskType = factory.fixedTaskType;

@@ -46,7 +46,7 @@ public:
     static std::unique_ptr<MileStone> toMileStoneFrom(TaskProtocolMTG* item, ProjectDocument* document);
     std::unique_ptr<MileStone> copy() const;
     // The stored values, as an archive keeps them.
-    TaskArchiveData archiveData() const;
+    TaskArchiveData archiveData() const override;
     ~MileStone() override;
 
     int kind() const override { return MileStoneKind; }

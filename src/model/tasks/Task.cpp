@@ -81,12 +81,12 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
     task->m_priority = factory.priority;
     task->m_resourcesCost = factory.resourcesCost;
     Project* owner = task->project();
+    // Keys and amounts pair by position. Whether the resources exist is the
+    // plan reader's business: a free-standing copy (an undo snapshot) may
+    // hold resources the live plan no longer has.
     const std::size_t pairs = std::min(factory.resourcesKeys.size(), factory.resourcesValues.size());
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const qint64 id = factory.resourcesKeys[i];
-        if (owner && owner->resourceFromID(id))
-            task->m_resources[id] = factory.resourcesValues[i];
-    }
+    for (std::size_t i = 0; i < pairs; ++i)
+        task->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
     task->sortedResources();
     task->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
     task->m_isStartDateConstant = factory.isStartDateConstant;
@@ -107,6 +107,43 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
     task->m_compliteColor = factory.compliteColor;
     task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
     return task;
+}
+
+TaskArchiveData Task::archiveData() const
+{
+    TaskArchiveData data;
+    data.type = TaskKind;
+    data.startDate = m_startDate;
+    data.endDate = m_endDate;
+    data.constraintDate = m_constraintDate;
+    data.title = m_title;
+    data.notes = m_notes;
+    data.WBSString = m_WBSString;
+    data.conflictes = m_conflictes;
+    data.relations.assign(m_relations.begin(), m_relations.end());
+    for (const auto& [id, amount] : m_resources) {
+        data.resourcesKeys.push_back(id);
+        data.resourcesValues.push_back(amount);
+    }
+    data.uniqueID = m_uniqueID;
+    data.curentPosition = m_curentPosition;
+    data.father = m_father;
+    data.priority = m_priority;
+    data.fixedTaskType = m_fixedTaskType;
+    data.constraintType = m_constraintType;
+    data.direction = m_direction;
+    data.comlited = static_cast<double>(m_complited);
+    data.taskCost = m_taskCost;
+    data.resourcesCost = m_resourcesCost;
+    data.duration = m_duration;
+    data.effort = m_effort;
+    data.effortDone = m_effortDone;
+    data.isStartDateConstant = m_isStartDateConstant;
+    data.isEndDateConstant = m_isEndDateConstant;
+    data.color = m_color;
+    data.borderColor = m_borderColor;
+    data.compliteColor = m_compliteColor;
+    return data;
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)

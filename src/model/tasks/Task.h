@@ -38,6 +38,7 @@ public:
     // A blank task: id -1, in no store.
     static std::unique_ptr<Task> initWithDocument(ProjectDocument* document);
     static std::unique_ptr<Task> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
+    TaskArchiveData archiveData() const override;
     // A duplicate with a new id, no links and no parent.
     static std::unique_ptr<Task> initFromTask(const Task& source, ProjectDocument* document);
     // A task in the place of a milestone or an empty group, with its id.

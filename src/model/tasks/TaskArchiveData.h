@@ -43,4 +43,6 @@ struct TaskArchiveData {
     std::optional<Color> color;
     std::optional<Color> borderColor;
     std::optional<Color> compliteColor;
+
+    friend bool operator==(const TaskArchiveData&, const TaskArchiveData&) = default;
 };

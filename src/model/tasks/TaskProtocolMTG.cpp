@@ -4,6 +4,7 @@
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
 #include "Group.h"
+#include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -11,6 +12,7 @@
 #include "ProjectSettings.h"
 #include "Relation.h"
 #include "Staff.h"
+#include "Task.h"
 
 #include <algorithm>
 
@@ -206,5 +208,20 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
             continue;
         link->checkDates();
         NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, id, document());
+    }
+}
+
+std::unique_ptr<TaskProtocolMTG> TaskProtocolMTG::deserializedAnyTask(const TaskArchiveData& factory,
+                                                                      ProjectDocument* document)
+{
+    switch (factory.type) {
+    case MileStoneKind:
+        return MileStone::initWithFactoryObject(factory, document);
+    case TaskKind:
+        return Task::initWithFactoryObject(factory, document);
+    case GroupKind:
+        return Group::initWithFactoryObject(factory, document);
+    default:
+        return nullptr;
     }
 }

@@ -2,12 +2,14 @@
 
 #include "Color.h"
 #include "SafeObservable.h"
+#include "TaskArchiveData.h"
 #include "WorkTimeItem.h"
 
 #include <QSet>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -25,6 +27,12 @@ class ProjectSettings;
 class TaskProtocolMTG : public WorkTimeItem, public SafeObservable {
 public:
     enum Kind { MileStoneKind = 1, TaskKind = 2, GroupKind = 3 };
+
+    // The item of the stored kind (1 milestone, 2 task, 3 group) rebuilt
+    // from its stored values; nothing for another kind.
+    static std::unique_ptr<TaskProtocolMTG> deserializedAnyTask(const TaskArchiveData& factory,
+                                                                ProjectDocument* document);
+    virtual TaskArchiveData archiveData() const = 0;
 
     virtual int kind() const = 0;
     virtual ProjectDocument* document() const = 0;
