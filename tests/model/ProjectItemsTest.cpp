@@ -287,3 +287,63 @@ TEST_F(ProjectItemsTest, ShownItemsAndLinksFollowEveryChange)
     EXPECT_EQ(project->relations().count(again), 0u);
     EXPECT_EQ(project->tasks().size(), 1u);
 }
+
+TEST_F(ProjectItemsTest, AResourceChangesKindUnderItsIdAndItsItemsFollow)
+{
+    Staff* half = addPerson(QStringLiteral("Crane"), 50);
+    const qint64 id = half->uniqueID();
+    half->setCostToUse(200);
+    half->setCostPerHour(10);
+    Task* lifting = addTask(QStringLiteral("Lifting"));
+    lifting->addResourceWithID(id);
+    MileStone* handover = addMileStone(QStringLiteral("Handover"));
+    handover->addResourceWithID(id);
+    // Eight hours of work at half time take two days.
+    ASSERT_EQ(lifting->assignmentAmount(id), std::optional<double>(50));
+    ASSERT_EQ(lifting->endDate(), std::optional<double>(tue(17)));
+
+    PostCounter posts({Notifications::UndoManagerAddProjectToBuffer, Notifications::UndoManagerMoveBufferProjectToList,
+                       Notifications::UndoManagerCleanBuffer, Notifications::ChangeResource});
+    project->transformResource(id, ResourcesProtocolGSME::MaterialsKind);
+    auto* material = dynamic_cast<Materials*>(project->resourceFromID(id));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->title(), QStringLiteral("Crane"));
+    EXPECT_EQ(material->tasks(), (std::set<qint64>{lifting->uniqueID(), handover->uniqueID()}));
+    // Half a person is half a unit; the task no longer waits for the person.
+    EXPECT_EQ(lifting->assignmentAmount(id), std::optional<double>(0.5));
+    EXPECT_EQ(lifting->endDate(), std::optional<double>(mon(17)));
+    EXPECT_EQ(material->costForTask(lifting->uniqueID()), 100.0);
+    EXPECT_EQ(lifting->resourcesCost(), 100.0);
+    // One undo step, taken through the buffer.
+    ASSERT_FALSE(posts.posted().isEmpty());
+    EXPECT_EQ(posts.posted().front(), Notifications::UndoManagerAddProjectToBuffer);
+    EXPECT_EQ(posts.posted().back(), Notifications::UndoManagerMoveBufferProjectToList);
+    EXPECT_EQ(posts.count(Notifications::UndoManagerCleanBuffer), 0);
+    EXPECT_GE(posts.count(Notifications::ChangeResource), 1);
+
+    // And back: every item uses the person at 100 percent, on an own calendar.
+    project->transformResource(id, ResourcesProtocolGSME::StaffKind);
+    auto* person = dynamic_cast<Staff*>(project->resourceFromID(id));
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->unit(), 100.0);
+    EXPECT_EQ(lifting->assignmentAmount(id), std::optional<double>(100));
+    EXPECT_EQ(handover->assignmentAmount(id), std::optional<double>(100));
+    ASSERT_TRUE(person->calendarID());
+    EXPECT_NE(project->calendaFromID(*person->calendarID(), false), nullptr);
+    EXPECT_EQ(lifting->endDate(), std::optional<double>(mon(17)));
+    EXPECT_EQ(lifting->resourcesCost(), 8 * 10.0 + 200.0);
+
+    // Same kind, unknown kind or unknown id: the undo buffer is dropped.
+    const struct {
+        qint64 id;
+        int kind;
+    } nothing[] = {{id, ResourcesProtocolGSME::StaffKind}, {id, 0}, {id, 3}, {4242, ResourcesProtocolGSME::MaterialsKind}};
+    for (const auto& c : nothing) {
+        SCOPED_TRACE(c.kind);
+        posts.clear();
+        project->transformResource(c.id, c.kind);
+        EXPECT_EQ(posts.posted(),
+                  (QStringList{Notifications::UndoManagerAddProjectToBuffer, Notifications::UndoManagerCleanBuffer}));
+    }
+    EXPECT_EQ(project->resourceFromID(id), person);
+}

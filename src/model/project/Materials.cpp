@@ -3,6 +3,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "Staff.h"
 #include "ProjectDocument.h"
 #include "TaskProtocolMTG.h"
 
@@ -50,6 +51,33 @@ ResourceArchiveData Materials::archiveData() const
     data.unit = m_unit;
     data.color = m_color;
     return data;
+}
+
+std::unique_ptr<Materials> Materials::initFromStaff(const Staff& person, ProjectDocument* document)
+{
+    auto material = std::make_unique<Materials>(document, person.uniqueID(), person.title());
+    material->m_attachments = person.attachments();
+    material->m_notes = person.notes();
+    material->m_costToUse = person.costToUse();
+    material->m_costPerHour = person.costPerHour();
+    material->m_tasks = person.tasks();
+    material->m_color = person.color();
+    material->m_calendarID = person.calendarID();
+    material->m_unit = 0;
+    if (Project* project = document ? document->project() : nullptr) {
+        for (qint64 taskID : material->m_tasks) {
+            TaskProtocolMTG* item = project->taskFromIDInt(taskID);
+            if (const std::optional<double> share = item ? item->assignmentAmount(material->m_uniqueID) : std::nullopt)
+                item->setAssignmentAmount(material->m_uniqueID, *share / 100.0);
+        }
+    }
+    return material;
+}
+
+std::unique_ptr<Materials> Materials::toMaterialsFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
+{
+    const auto* person = dynamic_cast<const Staff*>(resource);
+    return person ? initFromStaff(*person, document) : nullptr;
 }
 
 void Materials::addTaskWithID(qint64 taskID)

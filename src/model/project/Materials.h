@@ -10,6 +10,8 @@
 #include <set>
 
 // A material resource, costed per unit used.
+class Staff;
+
 class Materials : public ResourcesProtocolGSME {
 public:
     Materials(ProjectDocument* document, qint64 uniqueID, QString title);
@@ -18,7 +20,13 @@ public:
                                                             ProjectDocument* document);
     ResourceArchiveData archiveData() const override;
 
-    ProjectDocument* document() const { return m_document; }
+    // A material made from a person under its id: each item's share of the
+    // person becomes units (100 percent is one unit).
+    static std::unique_ptr<Materials> initFromStaff(const Staff& person, ProjectDocument* document);
+    // The material made from a person; nothing for any other resource.
+    static std::unique_ptr<Materials> toMaterialsFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document);
+
+    ProjectDocument* document() const override { return m_document; }
     int resourceKind() const override { return MaterialsKind; }
     qint64 resourceID() const override { return m_uniqueID; }
     QString resourceTitle() const override { return m_title; }

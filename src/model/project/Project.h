@@ -149,6 +149,12 @@ public:
     QString newResourceName() const;
     const std::vector<qint64>& showingResources() const { return m_showingResources; }
     void setShowingResources(std::vector<qint64> ids) { m_showingResources = std::move(ids); }
+    // The resource changed into the other kind (1 person, 2 material) under
+    // the same id, or nothing (unknown id, same or unknown kind).
+    std::unique_ptr<ResourcesProtocolGSME> transformedResourceFromResorce(qint64 id, int kind);
+    // Swaps the resource for one of the kind as one undo step: its items
+    // keep it (a person's share becomes units and back) and are re-dated.
+    void transformResource(qint64 id, int kind);
     qint64 resourceCurID() const { return m_resourceCurID; }
     void setResourceCurID(qint64 value) { m_resourceCurID = value; }
     // Conflict records come only from a document's archive and are carried
@@ -243,8 +249,10 @@ public:
     qint64 lastTaskEditedID() const { return m_lastTaskEditedID; }
     void setLastTaskEditedID(qint64 id) { m_lastTaskEditedID = id; }
     // Takes an undo step for an edit of the project or its settings: the
-    // selection's last item is remembered for reselecting after undo.
-    void recordEditUndo();
+    // selection's last item is remembered for reselecting after undo. An
+    // edit that may change nothing takes its snapshot into the undo buffer
+    // instead ("UndoManagerAddProjectToBuffer").
+    void recordEditUndo(const QString& notification = QStringLiteral("UndoManagerAddChanges"));
     bool blockOperation() const { return m_blockOperation; }
     void setBlockOperation(bool value) { m_blockOperation = value; }
     bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }

@@ -3,11 +3,14 @@
 
 #include "Project.h"
 
+#include "CVCalendar.h"
 #include "Group.h"
+#include "Materials.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectDocument.h"
+#include "Staff.h"
 #include "Task.h"
 
 #include <QCoreApplication>
@@ -238,8 +241,64 @@ void Project::transformTask(qint64 id, int kind)
             requestReloadDates(item->father());
         NotificationCenter& center = NotificationCenter::defaultCenter();
         reloadTasks();
+        refreshViews();
         center.post(Notifications::RedrawRowExeptRelations, id, m_document);
         center.post(Notifications::IsTransformTask, id, m_document);
     }
     calculatingCriticalPath(true);
+}
+
+std::unique_ptr<ResourcesProtocolGSME> Project::transformedResourceFromResorce(qint64 id, int kind)
+{
+    const ResourcesProtocolGSME* resource = resourceFromID(id);
+    if (!resource)
+        return nullptr;
+    switch (kind) {
+    case ResourcesProtocolGSME::StaffKind:
+        return Staff::toStaffFrom(resource, m_document);
+    case ResourcesProtocolGSME::MaterialsKind:
+        return Materials::toMaterialsFrom(resource, m_document);
+    case 0:
+    case 3:
+        return nullptr;
+    default:
+        qWarning("We must never be here: %s", Q_FUNC_INFO);
+        return nullptr;
+    }
+}
+
+void Project::transformResource(qint64 id, int kind)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    recordEditUndo(Notifications::UndoManagerAddProjectToBuffer);
+    std::unique_ptr<ResourcesProtocolGSME> converted = transformedResourceFromResorce(id, kind);
+    if (!converted) {
+        center.post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+        return;
+    }
+    ResourcesProtocolGSME* resource = converted.get();
+    {
+        ChangeScope scope(this);
+        m_resources[id] = std::move(converted);
+        // A person needs a calendar of its own; a material brings none.
+        if (auto* person = dynamic_cast<Staff*>(resource);
+            person && (!person->calendarID() || !m_calendars.calendar(*person->calendarID()))) {
+            std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
+            person->setCalendarID(own->uniqueID());
+            addCalendar(std::move(own), true);
+        }
+        for (qint64 itemID : resource->tasks()) {
+            if (TaskProtocolMTG* item = taskFromIDInt(itemID)) {
+                item->refreshAssignmentLine(id);
+                item->recalculateResourcesCost();
+            }
+        }
+        resource->refreshTasks();
+        resource->reloadDatas();
+    }
+    reloadTasks();
+    center.post(Notifications::ChangeResource, id, m_document);
+    for (qint64 itemID : resource->tasks())
+        center.post(Notifications::RefrashSideInfoViews, itemID, m_document);
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
 }

@@ -16,11 +16,11 @@
 
 #include <cmath>
 
-void Project::recordEditUndo()
+void Project::recordEditUndo(const QString& notification)
 {
     const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
     m_lastTaskEditedID = edited ? edited->lastSelectTaskID() : 0;
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(notification, QVariant(), m_document);
 }
 
 void Project::beginScheduleEdit()

@@ -1,7 +1,11 @@
 #include "ResourcesProtocolGSME.h"
 
 #include "Materials.h"
+#include "Project.h"
+#include "ProjectDocument.h"
 #include "Staff.h"
+#include "TaskOrderings.h"
+#include "TaskProtocolMTG.h"
 
 std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyResource(const ResourceArchiveData& factory,
                                                                                       ProjectDocument* document)
@@ -14,4 +18,16 @@ std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyRes
     default:
         return nullptr;
     }
+}
+
+void ResourcesProtocolGSME::refreshTasks()
+{
+    Project* project = document() ? document()->project() : nullptr;
+    if (!project)
+        return;
+    // Every item of the resource, whatever the filter shows.
+    const std::vector<qint64> ids(tasks().begin(), tasks().end());
+    Project::ChangeScope scope(project);
+    for (TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByWBS(ids))
+        item->enumerateStartDate();
 }

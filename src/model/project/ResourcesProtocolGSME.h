@@ -22,6 +22,7 @@ public:
                                                                           ProjectDocument* document);
     virtual ResourceArchiveData archiveData() const = 0;
 
+    virtual ProjectDocument* document() const = 0;
     virtual int resourceKind() const = 0;
     virtual qint64 resourceID() const = 0;
     virtual QString resourceTitle() const = 0;
@@ -36,4 +37,6 @@ public:
     virtual double costForTask(qint64 taskID) const = 0;
     // Unassigns itself from each of its items.
     virtual void killSelf() = 0;
+    // Re-dates the resource's items in outline order (after it changed kind).
+    void refreshTasks();
 };

@@ -4,6 +4,7 @@
 #include "CVCalendar.h"
 #include "CVTimeLineDay.h"
 #include "CVTimeLines.h"
+#include "Materials.h"
 #include "Task.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -68,6 +69,34 @@ ResourceArchiveData Staff::archiveData() const
     data.phoneNumbers = m_phoneNumbers;
     data.color = m_color;
     return data;
+}
+
+std::unique_ptr<Staff> Staff::initFromMaterial(const Materials& material, ProjectDocument* document)
+{
+    auto person = std::make_unique<Staff>(document, material.uniqueID(), material.title());
+    person->m_attachments = material.attachments();
+    person->m_notes = material.notes();
+    person->m_costToUse = material.costToUse();
+    person->m_costPerHour = material.costPerHour();
+    person->m_tasks = material.tasks();
+    person->m_calendarID = material.calendarID();
+    person->m_unit = 100.0;
+    person->m_productivity = 100.0;
+    person->m_color = material.color();
+    person->m_totalCost = 0.0;
+    if (Project* project = document ? document->project() : nullptr) {
+        for (qint64 taskID : person->m_tasks) {
+            if (TaskProtocolMTG* item = project->taskFromIDInt(taskID))
+                item->setAssignmentAmount(person->m_uniqueID, 100.0);
+        }
+    }
+    return person;
+}
+
+std::unique_ptr<Staff> Staff::toStaffFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
+{
+    const auto* material = dynamic_cast<const Materials*>(resource);
+    return material ? initFromMaterial(*material, document) : nullptr;
 }
 
 std::optional<qint64> Staff::useCalendarID() const

@@ -12,6 +12,8 @@
 
 // A person resource: maximum units, productivity, cost per hour and per use,
 // and an own calendar.
+class Materials;
+
 class Staff : public ResourcesProtocolGSME, public WorkTimeStaff {
 public:
     Staff(ProjectDocument* document, qint64 uniqueID, QString title);
@@ -19,7 +21,13 @@ public:
     static std::unique_ptr<Staff> initWithFactoryObject(const ResourceArchiveData& factory, ProjectDocument* document);
     ResourceArchiveData archiveData() const override;
 
-    ProjectDocument* document() const { return m_document; }
+    // A person made from a material under its id: the items it is assigned
+    // to use it at 100 percent.
+    static std::unique_ptr<Staff> initFromMaterial(const Materials& material, ProjectDocument* document);
+    // The person made from a material; nothing for any other resource.
+    static std::unique_ptr<Staff> toStaffFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document);
+
+    ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) { m_document = document; }
 
     int resourceKind() const override { return StaffKind; }

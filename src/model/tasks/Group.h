@@ -156,6 +156,8 @@ public:
     std::optional<QString> effortLineID() const override;
     void addResourceWithID(qint64 resourceID);
     void removeResourceWithID(qint64 resourceID) override;
+    void setAssignmentAmount(qint64, double) override {}
+    void refreshAssignmentLine(qint64) override {}
     void removeResourceWithIDKillTask(qint64 resourceID);
     void setAssigment(double amount, qint64 forResourceID);
     void addAssigment(double step, qint64 forResource);

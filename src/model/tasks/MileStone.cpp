@@ -634,6 +634,12 @@ void MileStone::replaceDateOnLine()
     requestParentReload();
 }
 
+void MileStone::setAssignmentAmount(qint64 resourceID, double amount)
+{
+    m_resources[resourceID] = amount;
+    sortedResources();
+}
+
 void MileStone::lineForNewStaff(qint64 resourceID)
 {
     refreshLineID();

@@ -152,6 +152,8 @@ public:
     // --- Assignments and resource cost.
     void addResourceWithID(qint64 resourceID);
     void removeResourceWithID(qint64 resourceID) override;
+    void setAssignmentAmount(qint64 resourceID, double amount) override;
+    void refreshAssignmentLine(qint64 resourceID) override { lineForNewStaff(resourceID); }
     // Drops an assignment while the milestone is being deleted.
     void removeResourceWithIDKillTask(qint64 resourceID);
     void setAssigment(double amount, qint64 forResourceID);

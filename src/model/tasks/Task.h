@@ -144,6 +144,8 @@ public:
     void addStaffResWithFxtEffort(qint64 resourceID);
     void addStaffResWithFxtDuration(qint64 resourceID);
     void removeResourceWithID(qint64 resourceID) override;
+    void setAssignmentAmount(qint64 resourceID, double amount) override;
+    void refreshAssignmentLine(qint64 resourceID) override { refreshLineForNewStaff(resourceID); }
     void removeMaterialResourceWithID(qint64 resourceID);
     void removeStaffResourceWithID(qint64 resourceID);
     void removeStaffResWithFxtEffort(qint64 resourceID);

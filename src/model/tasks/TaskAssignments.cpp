@@ -99,6 +99,12 @@ void Task::redateKeeping(bool effortHeld)
     storeEnd(end);
 }
 
+void Task::setAssignmentAmount(qint64 resourceID, double amount)
+{
+    m_resources[resourceID] = amount;
+    sortedResources();
+}
+
 void Task::refreshLineForNewStaff(qint64 resourceID)
 {
     refreshLineID();

@@ -99,6 +99,12 @@ public:
     virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
+    // Stores the amount of the resource's assignment as it is (a resource
+    // changing kind); groups, whose assignments follow their children,
+    // ignore it.
+    virtual void setAssignmentAmount(qint64 resourceID, double amount) = 0;
+    // Renews the item's working-time line after the resource changed kind.
+    virtual void refreshAssignmentLine(qint64 resourceID) = 0;
     // The amount assigned of one resource, if any.
     virtual std::optional<double> assignmentAmount(qint64 resourceID) const
     {
