@@ -5,6 +5,7 @@
 #include "CVTimeLines.h"
 #include "DateHelper.h"
 #include "Group.h"
+#include "EditedDocument.h"
 #include "InMemoryDocument.h"
 #include "Materials.h"
 #include "MileStone.h"
@@ -12,6 +13,7 @@
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "ProjectViews.h"
 #include "Relation.h"
 #include "Staff.h"
 #include "Task.h"
@@ -108,6 +110,37 @@ protected:
         relation->checkDates();
         return relation;
     }
+};
+
+// A document that counts its changes and has a selection, as the real one does.
+class TrackedDocument : public InMemoryDocument, public EditedDocument {
+public:
+    TrackedDocument() { setProject(std::make_unique<Project>(this)); }
+
+    void updateChangeCount(ChangeType change) override
+    {
+        if (change == ChangeDone)
+            ++changes;
+    }
+    qint64 lastSelectTaskID() const override { return selected; }
+
+    int changes = 0;
+    qint64 selected = 0;
+};
+
+// Texts in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Views that note what the model asks of them.
+class RecordingViews : public ProjectViews {
+public:
+    void refreshTreeTasks() override { calls.append(QStringLiteral("tree")); }
+    void insertTaskToTree(qint64, qint64, qint64) override { calls.append(QStringLiteral("insert")); }
+    void reDrawAllRow() override { calls.append(QStringLiteral("rows")); }
+    void drawRows() override { calls.append(QStringLiteral("grid")); }
+    void reloadData() override { calls.append(QStringLiteral("outline")); }
+    void moveButtonState() override { calls.append(QStringLiteral("buttons")); }
+    QStringList calls;
 };
 
 // Counts the posts of some names for one document.

@@ -2,7 +2,6 @@
 
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
-#include "ProjectViews.h"
 
 #include <algorithm>
 #include <functional>
@@ -60,17 +59,6 @@ protected:
             }
         }
     }
-};
-
-class RecordingViews : public ProjectViews {
-public:
-    void refreshTreeTasks() override { calls.append(QStringLiteral("tree")); }
-    void insertTaskToTree(qint64, qint64, qint64) override { calls.append(QStringLiteral("insert")); }
-    void reDrawAllRow() override { calls.append(QStringLiteral("rows")); }
-    void drawRows() override { calls.append(QStringLiteral("grid")); }
-    void reloadData() override { calls.append(QStringLiteral("outline")); }
-    void moveButtonState() override { calls.append(QStringLiteral("buttons")); }
-    QStringList calls;
 };
 
 } // namespace

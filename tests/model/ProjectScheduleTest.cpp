@@ -163,3 +163,25 @@ TEST_F(ProjectScheduleTest, TheOpenEndOfThePlanFollowsItsItems)
         EXPECT_EQ(project->startDate(), tue(8));
     }
 }
+
+TEST_F(ModelTest, ABaselineMarksItsOwnDocumentEditedAndAFilterReloadsTheViews)
+{
+    TrackedDocument front;
+    TrackedDocument behind;
+    RecordingViews views;
+    behind.setViews(&views);
+    std::unique_ptr<Project> baseline = Project::initCopyWithFactoryObject(front.project()->archiveData(), &behind);
+    behind.project()->setBase(std::move(baseline));
+    EXPECT_NE(behind.project()->base(), nullptr);
+    EXPECT_EQ(behind.changes, 1);
+    EXPECT_EQ(front.changes, 0);
+
+    PostCounter posts({Notifications::SelectTask});
+    behind.project()->filter(3);
+    EXPECT_EQ(behind.project()->filter(), 3);
+    EXPECT_EQ(views.calls, (QStringList{QStringLiteral("tree"), QStringLiteral("outline"), QStringLiteral("grid")}));
+    EXPECT_EQ(posts.count(Notifications::SelectTask), 1);
+    // The undo step's plan takes the baseline over.
+    EXPECT_NE(behind.project()->takeBase(), nullptr);
+    EXPECT_EQ(behind.project()->base(), nullptr);
+}

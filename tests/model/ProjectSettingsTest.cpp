@@ -1,26 +1,8 @@
 #include "ModelFixture.h"
 
-#include "EditedDocument.h"
-
 #include <functional>
 
 namespace {
-
-// A document that counts its changes and has a selection, as the real one does.
-class TrackedDocument : public InMemoryDocument, public EditedDocument {
-public:
-    TrackedDocument() { setProject(std::make_unique<Project>(this)); }
-
-    void updateChangeCount(ChangeType change) override
-    {
-        if (change == ChangeDone)
-            ++changes;
-    }
-    qint64 lastSelectTaskID() const override { return selected; }
-
-    int changes = 0;
-    qint64 selected = 0;
-};
 
 // Records each post of some names for one document, with what the settings
 // held at that moment.

@@ -207,6 +207,18 @@ public:
     void startDate(double date);
     void endDate(double date);
     void direction(qint64 value);
+    // The active filter code (0: none); the outline and the chart show what
+    // it lets through.
+    qint64 filter() const { return m_filter; }
+    // Sets the filter: the shown items are rebuilt, the views reload and the
+    // selection is cleared ("SelectTask" without payload).
+    void filter(qint64 code);
+    // The baseline shown beside the schedule: a free-standing plan, or none.
+    Project* base() const { return m_base.get(); }
+    // Sets the baseline and marks this plan's document edited.
+    void setBase(std::unique_ptr<Project> base);
+    // Hands the baseline over (to the plan an undo step installs).
+    std::unique_ptr<Project> takeBase() { return std::move(m_base); }
     // Re-dates every item in outline order (reverse outline order when
     // scheduling backward, where successors anchor their predecessors).
     void refreshAllTasks();
@@ -337,6 +349,8 @@ private:
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     qint64 m_lastTaskEditedID = -1;
+    qint64 m_filter = 0;
+    std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;
     bool m_blockCalculatingCriticalPath = false;
 

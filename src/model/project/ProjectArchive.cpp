@@ -398,7 +398,9 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     // Rows may have been renumbered and parents changed.
     formWBSStrings();
     reloadTasks();
-    refreshViews();
+    // A free-standing copy is shown nowhere.
+    if (m_document && m_document->project() == this)
+        refreshViews();
 }
 
 ProjectArchiveData Project::archiveData() const

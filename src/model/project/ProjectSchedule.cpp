@@ -167,3 +167,21 @@ QString Project::totalCostString() const
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     return settings ? settings->currency().stringLikeCostFromDouble(total) : QString::number(total, 'f', 2);
 }
+
+void Project::filter(qint64 code)
+{
+    m_filter = code;
+    reloadTasks();
+    refreshViews();
+    if (ProjectViews* views = m_document ? m_document->views() : nullptr)
+        views->drawRows();
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariant(), m_document);
+}
+
+void Project::setBase(std::unique_ptr<Project> base)
+{
+    m_base = std::move(base);
+    // The plan's own document is edited, whichever window is in front.
+    if (auto* edited = dynamic_cast<EditedDocument*>(m_document))
+        edited->updateChangeCount(EditedDocument::ChangeDone);
+}
