@@ -207,6 +207,13 @@ public:
     void startDate(double date);
     void endDate(double date);
     void direction(qint64 value);
+    // The ids of the items the filter code lets through, in row order, each
+    // once. Codes: 0 everything; 100,000,000 + a resource id: that
+    // resource's items; 199,999,999: items without resources; 6 not
+    // started, 7 in progress, 8 not completed, 9 completed; 10 tasks,
+    // 11 milestones, 12 groups; any other code everything. With
+    // `includeGroupToFilter` the groups above an admitted item come along.
+    std::vector<qint64> filteredTaskIDs() const;
     // The active filter code (0: none); the outline and the chart show what
     // it lets through.
     qint64 filter() const { return m_filter; }
