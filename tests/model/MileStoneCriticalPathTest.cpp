@@ -32,7 +32,7 @@ TEST_F(MileStoneCriticalPathTest, SlackAndCriticality)
         const char* name;
         double date;
         std::optional<double> late;
-        qint64 reserve;
+        std::optional<qint64> reserve;
         bool critical;
     } cases[] = {
         {"late start on the date", tue(10), tue(10), 0, true},
@@ -42,7 +42,8 @@ TEST_F(MileStoneCriticalPathTest, SlackAndCriticality)
         {"one second of slack is cut with its minute", tue(10), at(2024, 3, 5, 10, 0, 1), 0, true},
         {"the seconds of both dates do not count", at(2024, 3, 5, 10, 0, 45), at(2024, 3, 5, 10, 1, 10), 60, false},
         {"late before early", tue(10), tue(9), -3600, true},
-        {"no late start", tue(10), std::nullopt, 0, true},
+        // Not computed is not critical.
+        {"no late start", tue(10), std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,10 +82,11 @@ TEST_F(TaskCriticalPathTest, TheStartReserveIsTheWorkingTimeFromEarlyToLateStart
     const struct {
         const char* name;
         std::optional<double> lateStart;
-        qint64 reserve;
+        std::optional<qint64> reserve;
         bool critical;
     } cases[] = {
-        {"late start missing", std::nullopt, -1, true},
+        // Not computed is not critical.
+        {"late start missing", std::nullopt, std::nullopt, false},
         {"no slack", mon(8), 0, true},
         {"two seconds", at(2024, 3, 4, 8, 0, 2), 2, true},
         {"three seconds", at(2024, 3, 4, 8, 0, 3), 3, false},
@@ -104,15 +105,15 @@ TEST_F(TaskCriticalPathTest, TheStartReserveIsTheWorkingTimeFromEarlyToLateStart
     }
 }
 
-TEST_F(TaskCriticalPathTest, BackwardAMissingEarlyStartIsCritical)
+TEST_F(TaskCriticalPathTest, BackwardAMissingEarlyStartIsNotCritical)
 {
     project->setDirection(1);
     project->setEndDate(at(2024, 3, 8, 17));
     Task* task = addTask();
     ASSERT_EQ(task->startDate(), at(2024, 3, 8, 8));
     task->refreshStartDateTimeReserve();
-    EXPECT_EQ(task->startDateTimeReserve(), -1);
-    EXPECT_TRUE(task->isCriticalPath());
+    EXPECT_EQ(task->startDateTimeReserve(), std::nullopt);
+    EXPECT_FALSE(task->isCriticalPath());
 
     task->setEarlyStartDate(at(2024, 3, 7, 8));
     task->refreshStartDateTimeReserve();
@@ -125,7 +126,7 @@ TEST_F(TaskCriticalPathTest, TheFinishReserveFollowsTheSameRule)
     Task* task = addTask();
     ASSERT_EQ(task->endDate(), mon(17));
     task->refreshFinishDateTimeReserve();
-    EXPECT_EQ(task->finishDateTimeReserve(), -1);
+    EXPECT_EQ(task->finishDateTimeReserve(), std::nullopt);
 
     task->setLateFinishDate(tue(12));
     task->refreshFinishDateTimeReserve();

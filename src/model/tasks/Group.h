@@ -193,21 +193,6 @@ public:
     // --- Outline number, critical path, loop walk.
     // Numbers the group and, by row, its whole subtree.
     void formWBSStringFromString(const QString& string, quint64 andIndex) override;
-    bool isCriticalPath() const { return m_startDateTimeReserve < 3; }
-    void refreshStartDateTimeReserve();
-    void refreshFinishDateTimeReserve();
-    qint64 startDateTimeReserve() const { return m_startDateTimeReserve; }
-    void setStartDateTimeReserve(qint64 value) { m_startDateTimeReserve = value; }
-    qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
-    void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
-    std::optional<double> earlyStartDate() const;
-    std::optional<double> earlyFinishDate() const override;
-    std::optional<double> lateStartDate() const override;
-    std::optional<double> lateFinishDate() const;
-    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
-    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
-    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
-    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
     bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
     std::vector<TaskProtocolMTG*> allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
     std::vector<TaskProtocolMTG*> allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks);
@@ -247,12 +232,6 @@ private:
     quint64 m_fixedTaskType = 0;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
-    std::optional<double> m_earlyStartDate;
-    std::optional<double> m_earlyFinishDate;
-    std::optional<double> m_lateStartDate;
-    std::optional<double> m_lateFinishDate;
-    qint64 m_startDateTimeReserve = 0;
-    qint64 m_finishDateTimeReserve = 0;
     qint64 m_outlineLevel = 0;
     std::optional<Color> m_borderColor;
     std::optional<Color> m_compliteColor;

@@ -344,37 +344,11 @@ void Group::formWBSStringFromString(const QString& string, quint64 andIndex)
         child->formWBSStringFromString(m_WBSString, ++index);
 }
 
-void Group::refreshStartDateTimeReserve()
-{
-    CVTimeLines* lines = timeLines();
-    m_startDateTimeReserve = lines ? lines->workSeconds(this, earlyStartDate(), lateStartDate()) : 0;
-}
 
-void Group::refreshFinishDateTimeReserve()
-{
-    CVTimeLines* lines = timeLines();
-    m_finishDateTimeReserve = lines ? lines->workSeconds(this, earlyFinishDate(), lateFinishDate()) : 0;
-}
 
-std::optional<double> Group::earlyStartDate() const
-{
-    return projectDirection() == 0 ? m_startDate : m_earlyStartDate;
-}
 
-std::optional<double> Group::earlyFinishDate() const
-{
-    return projectDirection() == 0 ? m_endDate : m_earlyFinishDate;
-}
 
-std::optional<double> Group::lateStartDate() const
-{
-    return projectDirection() == 1 ? m_startDate : m_lateStartDate;
-}
 
-std::optional<double> Group::lateFinishDate() const
-{
-    return projectDirection() == 1 ? m_endDate : m_lateFinishDate;
-}
 
 bool Group::checkCycle(QSet<QString>&, qint64 startTaskID)
 {

@@ -939,34 +939,19 @@ QString MileStone::assigmentStringValueForResourceID(qint64 resourceID) const
 // ---------------------------------------------------------------------------
 // Critical path and link walks
 
-std::optional<double> MileStone::earlyStartDate() const
-{
-    return projectDirection() == 0 ? m_startDate : m_earlyStartDate;
-}
 
-std::optional<double> MileStone::earlyFinishDate() const
-{
-    return projectDirection() == 0 ? m_startDate : m_earlyFinishDate;
-}
 
-std::optional<double> MileStone::lateStartDate() const
-{
-    return projectDirection() == 1 ? m_startDate : m_lateStartDate;
-}
 
-std::optional<double> MileStone::lateFinishDate() const
-{
-    return projectDirection() == 1 ? m_startDate : m_lateFinishDate;
-}
 
 namespace {
 
 // Working seconds between two dates, each cut to its minute, so that the
 // seconds of a date never count as slack.
-qint64 reserve(CVTimeLines* lines, const WorkTimeItem* item, std::optional<double> early, std::optional<double> late)
+std::optional<qint64> reserve(CVTimeLines* lines, const WorkTimeItem* item, std::optional<double> early,
+                              std::optional<double> late)
 {
     if (!lines || !early || !late)
-        return 0;
+        return std::nullopt;
     return lines->workSeconds(item, DateHelper::startOfMinute(*early), DateHelper::startOfMinute(*late));
 }
 
@@ -974,12 +959,12 @@ qint64 reserve(CVTimeLines* lines, const WorkTimeItem* item, std::optional<doubl
 
 void MileStone::refreshStartDateTimeReserve()
 {
-    m_startDateTimeReserve = reserve(timeLines(), this, earlyStartDate(), lateStartDate());
+    setStartDateTimeReserve(reserve(timeLines(), this, earlyStartDate(), lateStartDate()));
 }
 
 void MileStone::refreshFinishDateTimeReserve()
 {
-    m_finishDateTimeReserve = reserve(timeLines(), this, earlyFinishDate(), lateFinishDate());
+    setFinishDateTimeReserve(reserve(timeLines(), this, earlyFinishDate(), lateFinishDate()));
 }
 
 bool MileStone::checkCycle(QSet<QString>& visited, qint64 startTaskID)

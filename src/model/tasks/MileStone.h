@@ -175,22 +175,14 @@ public:
     QString assigmentStringValueForResourceID(qint64 resourceID) const;
 
     // --- Critical path and links walks.
-    std::optional<double> earlyStartDate() const;
-    std::optional<double> earlyFinishDate() const override;
-    std::optional<double> lateStartDate() const override;
-    std::optional<double> lateFinishDate() const;
-    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
-    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
-    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
-    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
-    qint64 startDateTimeReserve() const { return m_startDateTimeReserve; }
-    void setStartDateTimeReserve(qint64 value) { m_startDateTimeReserve = value; }
-    qint64 finishDateTimeReserve() const { return m_finishDateTimeReserve; }
-    void setFinishDateTimeReserve(qint64 value) { m_finishDateTimeReserve = value; }
-    void refreshStartDateTimeReserve();
-    void refreshFinishDateTimeReserve();
+    // The seconds of both dates do not count as slack.
+    void refreshStartDateTimeReserve() override;
+    void refreshFinishDateTimeReserve() override;
     // Critical with no slack at all (a task allows a few seconds).
-    bool isCriticalPath() const { return m_startDateTimeReserve <= 0; }
+    bool isCriticalPath() const override
+    {
+        return startDateTimeReserve() && *startDateTimeReserve() <= 0;
+    }
     bool checkCycle(QSet<QString>& visited, qint64 startTaskID) override;
     // The items reachable forward (or backward) along the links the
     // project's passes cached.
@@ -257,12 +249,6 @@ private:
     quint64 m_fixedTaskType = 0;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
-    std::optional<double> m_earlyStartDate;
-    std::optional<double> m_earlyFinishDate;
-    std::optional<double> m_lateStartDate;
-    std::optional<double> m_lateFinishDate;
-    qint64 m_startDateTimeReserve = 0;
-    qint64 m_finishDateTimeReserve = 0;
     qint64 m_outlineLevel = 0;
     std::optional<Color> m_compliteColor;
     std::optional<Color> m_borderColor;

@@ -6,46 +6,12 @@
 #include "ProjectDocument.h"
 #include "Relation.h"
 
-std::optional<double> Task::earlyStartDate() const
-{
-    return projectDirection() == 0 ? m_startDate : m_earlyStartDate;
-}
 
-std::optional<double> Task::earlyFinishDate() const
-{
-    return projectDirection() == 0 ? m_endDate : m_earlyFinishDate;
-}
 
-std::optional<double> Task::lateStartDate() const
-{
-    return projectDirection() == 1 ? m_startDate : m_lateStartDate;
-}
 
-std::optional<double> Task::lateFinishDate() const
-{
-    return projectDirection() == 1 ? m_endDate : m_lateFinishDate;
-}
 
-void Task::refreshStartDateTimeReserve()
-{
-    CVTimeLines* lines = timeLines();
-    const std::optional<double> early = earlyStartDate();
-    const std::optional<double> late = lateStartDate();
-    m_startDateTimeReserve = (early && late && lines) ? lines->workSeconds(this, early, late) : -1;
-}
 
-void Task::refreshFinishDateTimeReserve()
-{
-    CVTimeLines* lines = timeLines();
-    const std::optional<double> early = earlyFinishDate();
-    const std::optional<double> late = lateFinishDate();
-    m_finishDateTimeReserve = (early && late && lines) ? lines->workSeconds(this, early, late) : -1;
-}
 
-bool Task::isCriticalPath() const
-{
-    return m_startDateTimeReserve < 3;
-}
 
 bool Task::checkCycle(QSet<QString>& visited, qint64 startTaskID)
 {

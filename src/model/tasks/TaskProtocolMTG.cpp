@@ -225,3 +225,41 @@ std::unique_ptr<TaskProtocolMTG> TaskProtocolMTG::deserializedAnyTask(const Task
         return nullptr;
     }
 }
+
+std::optional<double> TaskProtocolMTG::earlyStartDate() const
+{
+    return projectDirection() == 0 ? startDate() : m_earlyStartDate;
+}
+
+std::optional<double> TaskProtocolMTG::earlyFinishDate() const
+{
+    return projectDirection() == 0 ? endDate() : m_earlyFinishDate;
+}
+
+std::optional<double> TaskProtocolMTG::lateStartDate() const
+{
+    return projectDirection() == 1 ? startDate() : m_lateStartDate;
+}
+
+std::optional<double> TaskProtocolMTG::lateFinishDate() const
+{
+    return projectDirection() == 1 ? endDate() : m_lateFinishDate;
+}
+
+void TaskProtocolMTG::refreshStartDateTimeReserve()
+{
+    CVTimeLines* lines = timeLines();
+    const std::optional<double> early = earlyStartDate();
+    const std::optional<double> late = lateStartDate();
+    m_startDateTimeReserve =
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+}
+
+void TaskProtocolMTG::refreshFinishDateTimeReserve()
+{
+    CVTimeLines* lines = timeLines();
+    const std::optional<double> early = earlyFinishDate();
+    const std::optional<double> late = lateFinishDate();
+    m_finishDateTimeReserve =
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+}

@@ -92,10 +92,6 @@ public:
     virtual double totalCost() const = 0;
     // Re-registers the item with its resources and recomputes what they give it.
     virtual void refreshResources() = 0;
-    // Critical-path dates, as the item's kind reads them in the schedule's
-    // direction.
-    virtual std::optional<double> earlyFinishDate() const = 0;
-    virtual std::optional<double> lateStartDate() const = 0;
     virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
@@ -143,6 +139,29 @@ public:
     // The ancestor groups as the critical path and the loop checks cached them.
     std::set<qint64>& bufferFathers() { return m_bufferFathers; }
 
+    // --- Critical path. In the schedule's direction the item's own dates
+    // are its early dates (forward) or its late dates (backward); the passes
+    // store the other two.
+    std::optional<double> earlyStartDate() const;
+    std::optional<double> earlyFinishDate() const;
+    std::optional<double> lateStartDate() const;
+    std::optional<double> lateFinishDate() const;
+    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
+    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
+    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
+    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    // Working seconds from the early to the late start (finish), negative
+    // when the late one comes first; none while a date is missing.
+    std::optional<qint64> startDateTimeReserve() const { return m_startDateTimeReserve; }
+    void setStartDateTimeReserve(std::optional<qint64> value) { m_startDateTimeReserve = value; }
+    std::optional<qint64> finishDateTimeReserve() const { return m_finishDateTimeReserve; }
+    void setFinishDateTimeReserve(std::optional<qint64> value) { m_finishDateTimeReserve = value; }
+    virtual void refreshStartDateTimeReserve();
+    virtual void refreshFinishDateTimeReserve();
+    // Critical while the start reserve is under 3 working seconds; an item
+    // whose reserve is not known is not critical.
+    virtual bool isCriticalPath() const { return m_startDateTimeReserve && *m_startDateTimeReserve < 3; }
+
     // Working fields of the critical-path passes through groups.
     std::optional<double> branchStartDate() const { return m_branchStartDate; }
     void setBranchStartDate(std::optional<double> value) { m_branchStartDate = value; }
@@ -181,6 +200,12 @@ protected:
 private:
     void refreshLinksWhere(bool leaving);
 
+    std::optional<double> m_earlyStartDate;
+    std::optional<double> m_earlyFinishDate;
+    std::optional<double> m_lateStartDate;
+    std::optional<double> m_lateFinishDate;
+    std::optional<qint64> m_startDateTimeReserve;
+    std::optional<qint64> m_finishDateTimeReserve;
     std::vector<qint64> m_bufferToMeRelation;
     std::vector<qint64> m_bufferFormMeRelation;
     std::set<qint64> m_bufferFathers;
