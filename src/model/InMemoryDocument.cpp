@@ -18,3 +18,9 @@ void InMemoryDocument::setProject(std::unique_ptr<Project> project)
 {
     m_project = std::move(project);
 }
+
+void InMemoryDocument::setProjectSettings(std::unique_ptr<ProjectSettings> settings)
+{
+    if (settings)
+        m_settings = std::move(settings);
+}

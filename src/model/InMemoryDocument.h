@@ -14,6 +14,7 @@ public:
     Project* project() const override { return m_project.get(); }
     ProjectSettings* projectSettings() const override { return m_settings.get(); }
     void setProject(std::unique_ptr<Project> project) override;
+    void setProjectSettings(std::unique_ptr<ProjectSettings> settings) override;
     ProjectViews* views() const override { return m_views; }
     // Views the document does not own (a test's recorder, say).
     void setViews(ProjectViews* views) { m_views = views; }

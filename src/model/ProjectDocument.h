@@ -16,6 +16,8 @@ public:
     ProjectSettings* projectSettings() const override = 0;
     // The document takes the project over; the one it had goes.
     virtual void setProject(std::unique_ptr<Project> project) = 0;
+    // The document takes the settings over (undo and redo replace them).
+    virtual void setProjectSettings(std::unique_ptr<ProjectSettings> settings) = 0;
     // The document's views, or nothing while it has no window.
     virtual ProjectViews* views() const { return nullptr; }
 };

@@ -227,7 +227,12 @@ TEST(ProjectSettingsTest, StoredSettingsComeBackExceptTheRowHeight)
     settings.setEffortUnitConversion(3, 25200);
     settings.setDurationFormat(1, true);
     settings.setEffortFormat(6, true);
-    settings.setCriticalPathEnabled(true);
+    settings.criticalPath().setEnabled(true);
+    settings.criticalPath().setSlackLimit(2);
+    PrintSettings landscape;
+    landscape.orientation = PrintSettings::Orientation::Landscape;
+    landscape.leftMargin = 18;
+    settings.setPrintSettings(landscape);
 
     const ProjectSettingsArchiveData stored = settings.archiveData();
     EXPECT_EQ(stored.verticalScale, 36.0);
@@ -254,6 +259,9 @@ TEST(ProjectSettingsTest, StoredSettingsComeBackExceptTheRowHeight)
     EXPECT_EQ(loaded->effortFormat(), settings.effortFormat());
     EXPECT_NE(loaded->durationFormat(), loaded->effortFormat());
     EXPECT_TRUE(loaded->criticalPathEnabled());
+    EXPECT_EQ(loaded->criticalPath().slackLimit(), 2);
+    EXPECT_EQ(loaded->criticalPath().document(), &document);
+    EXPECT_EQ(loaded->printSettings(), landscape);
     EXPECT_EQ(loaded->parceDurationNSTimeInterval(25200), QStringLiteral("1d"));
 }
 
@@ -277,6 +285,7 @@ TEST(ProjectSettingsTest, MissingStoredValuesReadAsZeroExceptTheEffortFormat)
     EXPECT_EQ(loaded->calendar(), nullptr);
     EXPECT_FALSE(loaded->timeOfDay());
     EXPECT_FALSE(loaded->criticalPathEnabled());
+    EXPECT_EQ(loaded->printSettings(), PrintSettings::initWithDefault());
     EXPECT_EQ(loaded->currency().ISOcode(), QString());
 }
 

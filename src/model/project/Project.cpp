@@ -75,6 +75,8 @@ Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSe
     project->addNewTask(TaskProtocolMTG::TaskKind, -1);
     project->reloadDates();
     project->addResource();
+    project->reloadTasks();
+    project->refreshViews();
     return project;
 }
 
@@ -91,9 +93,9 @@ std::unique_ptr<Project> Project::initWithDocumentCalendars(ProjectDocument* doc
             firstBase = calendar->uniqueID();
         project->addCalendar(std::move(calendar), false);
     }
-    if (baseCalendarID != -1) {
+    if (baseCalendarID != -1 && !project->calendars().empty()) {
         project->m_calendars.setCalendarUID(baseCalendarID);
-    } else if (firstBase) {
+    } else if (firstBase && baseCalendarID == -1) {
         project->m_calendars.setCalendarUID(firstBase);
     } else {
         // A new calendar takes the document project's counter; this shell is
@@ -202,11 +204,19 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     return stored;
 }
 
+void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items)
+{
+    for (std::unique_ptr<TaskProtocolMTG>& item : items) {
+        if (item)
+            addTasksObject(std::move(item));
+    }
+}
+
 void Project::reloadTasks()
 {
     std::map<qint64, TaskProtocolMTG*> shown;
-    for (const auto& [id, item] : m_tasks)
-        shown.emplace(id, item.get());
+    for (qint64 id : filteredTaskIDs())
+        shown.emplace(id, m_tasks.at(id).get());
     if (shown == m_visibleTasks)
         return;
     m_visibleTasks = std::move(shown);
@@ -243,6 +253,28 @@ Relation* Project::addRelation(std::unique_ptr<Relation> relation)
     return stored;
 }
 
+Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
+{
+    const qint64 id = relation->uniqueID();
+    Relation* stored = relation.get();
+    m_relations[id] = std::move(relation);
+    if (m_visibleRelations.size() != m_relations.size() || !m_visibleRelations.count(id)) {
+        m_visibleRelations.clear();
+        for (const auto& [linkID, link] : m_relations)
+            m_visibleRelations.emplace(linkID, link.get());
+    }
+    return stored;
+}
+
+Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
+{
+    const qint64 id = relation->uniqueID();
+    Relation* stored = relation.get();
+    m_relations[id] = std::move(relation);
+    m_visibleRelations[id] = stored;
+    return stored;
+}
+
 std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
 {
     const auto found = m_relations.find(id);
@@ -256,10 +288,11 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
 
 void Project::removeRelation(qint64 id)
 {
-    Relation* link = relation(id);
+    // Out of the stores first; then the link leaves its items, which
+    // re-date, and goes.
+    const std::unique_ptr<Relation> link = removeRelationID(id);
     if (!link)
         return;
-    // The link takes itself out of the store and goes when it is done.
     link->killSelf();
     NotificationCenter::defaultCenter().post(Notifications::RemoveRelation, id, m_document);
 }
@@ -287,6 +320,14 @@ ResourcesProtocolGSME* Project::addResourcesObject(std::unique_ptr<ResourcesProt
         m_resourceOrder.push_back(id);
     m_resources[id] = std::move(resource);
     return stored;
+}
+
+void Project::addResourcesObjects(std::vector<std::unique_ptr<ResourcesProtocolGSME>> resources)
+{
+    for (std::unique_ptr<ResourcesProtocolGSME>& resource : resources) {
+        if (resource)
+            addResourcesObject(std::move(resource));
+    }
 }
 
 qint64 Project::addResource()
@@ -465,14 +506,37 @@ void Project::makeTimeLines()
     m_timeLines = CVTimeLines::initWithNewDocument(m_document);
 }
 
+void Project::setTimeLines(std::unique_ptr<CVTimeLines> timeLines)
+{
+    m_timeLines = std::move(timeLines);
+}
+
+std::unique_ptr<CVTimeLines> Project::takeTimeLines()
+{
+    return std::move(m_timeLines);
+}
+
+void Project::xmlAddTimeLine()
+{
+    makeTimeLines();
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    m_duration = std::trunc(settings ? settings->oneWorkingDay() : 28800.0);
+    if (!m_startDate)
+        return;
+    const std::optional<double> end =
+        m_timeLines->addWorkTimeIntervalDuration(nullptr, m_duration, *m_startDate, false, true).resultDate;
+    if (end)
+        endDate(*end);
+}
+
 std::optional<double> Project::minStartDate()
 {
-    return m_direction == 0 ? m_startDate : std::nullopt;
+    return m_direction != 1 ? m_startDate : std::nullopt;
 }
 
 std::optional<double> Project::maxEndDate()
 {
-    return m_direction == 1 ? m_endDate : std::nullopt;
+    return m_direction != 0 ? m_endDate : std::nullopt;
 }
 
 void Project::reloadDates()
@@ -487,16 +551,19 @@ void Project::reloadDates()
 
 void Project::calculatingCriticalPath(bool afterStructureChange)
 {
-    Q_UNUSED(afterStructureChange);
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
         return;
-    // The open end of the plan follows its items first; the forward and
-    // backward passes of the critical path come with the critical path.
-    if (m_direction == 0)
+    // The open end of the plan follows its items first.
+    if (m_direction == 0) {
         findEndDateFromTasks();
-    else
+        settings->criticalPath().criticalPathDirectionForward(afterStructureChange);
+    } else {
         findStartDateFromTasks();
+        settings->criticalPath().criticalPathDirectionBackward(afterStructureChange);
+    }
+    if (ProjectViews* views = m_document->views())
+        views->reDrawAllRow();
 }
 
 Project::ChangeScope::ChangeScope(Project* project)

@@ -61,6 +61,7 @@ public:
     Project& operator=(const Project&) = delete;
 
     ProjectDocument* document() const { return m_document; }
+    void setDocument(ProjectDocument* document) { m_document = document; }
 
     // --- Items.
     TaskProtocolMTG* taskFromIDInt(qint64 id) const;
@@ -69,8 +70,8 @@ public:
     // and a new link between shown items are shown at once.
     const std::map<qint64, TaskProtocolMTG*>& tasks() const { return m_visibleTasks; }
     const std::map<qint64, Relation*>& relations() const { return m_visibleRelations; }
-    // Rebuilds the shown items (every item: filters are not built yet); when
-    // they changed, the shown links follow and the chart's rows reload.
+    // Rebuilds the shown items from the filter; when they changed, the shown
+    // links follow and the chart's rows reload.
     void reloadTasks();
     void reloadRelations();
     TaskProtocolMTG* taskFromID(qint64 id) const { return taskFromIDInt(id); }
@@ -87,6 +88,7 @@ public:
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
+    void addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items);
     // Takes the item out of the stores, unties it from the model (a group
     // takes its subtree along) and closes the gap in the rows.
     void removeTask(qint64 id);
@@ -125,6 +127,12 @@ public:
     // --- Links.
     Relation* relation(qint64 id) const;
     Relation* addRelation(std::unique_ptr<Relation> relation);
+    // Stores an imported link; the import runs unfiltered, so every link
+    // is shown.
+    Relation* addRelationXML(std::unique_ptr<Relation> relation);
+    // Stores a link and shows it, without any test (a trial link of the
+    // loop check, taken out again with `removeRelationID`).
+    Relation* addRelationID(std::unique_ptr<Relation> relation);
     // Takes the link out of the store and nothing else (a trial link of the
     // loop check, or a link that unties itself); the caller gets it.
     std::unique_ptr<Relation> removeRelationID(qint64 id);
@@ -139,6 +147,7 @@ public:
     std::vector<ResourcesProtocolGSME*> projectResources() const;
     // Stores the resource under its id, last in the resource order.
     ResourcesProtocolGSME* addResourcesObject(std::unique_ptr<ResourcesProtocolGSME> resource);
+    void addResourcesObjects(std::vector<std::unique_ptr<ResourcesProtocolGSME>> resources);
     // A new person ("Resource 2") with an own calendar; answers its id.
     qint64 addResource();
     // Unassigns the resource from its items, drops its own calendar and
@@ -172,6 +181,7 @@ public:
     CVCalendar* calendaFromID(qint64 id, bool usedCopyCalendar) const override;
     std::vector<CVCalendar*> calendars() const override { return m_calendars.calendars(); }
     std::optional<qint64> calendarUID() const override { return m_calendars.calendarUID(); }
+    void setCalendarUID(std::optional<qint64> id) { m_calendars.setCalendarUID(id); }
     qint64 calendarCurID() const override { return m_calendars.calendarCurID(); }
     void setCalendarCurID(qint64 value) override { m_calendars.setCalendarCurID(value); }
     QString newCaledarName() const override;
@@ -192,6 +202,12 @@ public:
     CVTimeLines* timeLines() const { return m_timeLines.get(); }
     // Builds the engine over the calendars and items as they are now.
     void makeTimeLines();
+    // The engine an undo step hands from the plan it replaces to the next.
+    void setTimeLines(std::unique_ptr<CVTimeLines> timeLines);
+    std::unique_ptr<CVTimeLines> takeTimeLines();
+    // After an import placed the start: a new engine, one working day of
+    // duration and the end set from it.
+    void xmlAddTimeLine();
 
     // --- Schedule: 0 forward from the start, 1 backward from the end.
     qint64 direction() const { return m_direction; }

@@ -360,6 +360,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     m_endDate = factory.endDate;
     m_notes = factory.notes;
     m_attachments = factory.attachments;
+    m_filter = factory.filter;
 
     readCalendars(factory);
 
@@ -441,6 +442,7 @@ ProjectArchiveData Project::archiveData() const
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
     data.showingResources = m_showingResources;
+    data.filter = m_filter;
     return data;
 }
 

@@ -37,6 +37,8 @@ struct ProjectArchiveData {
     std::vector<RelationArchiveData> relations;
     std::vector<ConflictArchiveData> conflicts;
     std::vector<qint64> showingResources;
+    // Carried by undo snapshots only; files store no filter.
+    qint64 filter = 0;
 
     friend bool operator==(const ProjectArchiveData&, const ProjectArchiveData&) = default;
 };

@@ -96,6 +96,8 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     if (father >= 0)
         item->father(father);
     renumberSiblingsOf(item);
+    if (ProjectViews* views = m_document ? m_document->views() : nullptr)
+        views->insertTaskToTree(item->uniqueID(), afterID, father);
     if (!name)
         NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
     return item->uniqueID();
@@ -228,17 +230,20 @@ void Project::transformTask(qint64 id, int kind)
 {
     std::unique_ptr<TaskProtocolMTG> converted = transformedTaskFrom(id, kind);
     if (converted) {
-        ChangeScope scope(this);
-        TaskProtocolMTG* item = converted.get();
-        // The old object goes when the new one takes its place.
-        m_tasks[id] = std::move(converted);
-        if (m_visibleTasks.count(id))
-            m_visibleTasks[id] = item;
-        item->refreshResources();
-        item->refreshRelations(true);
-        item->recalculateResourcesCost();
-        if (item->father() >= 0)
-            requestReloadDates(item->father());
+        {
+            ChangeScope scope(this);
+            TaskProtocolMTG* item = converted.get();
+            // The old object goes when the new one takes its place; the shown
+            // items still name it until they are reloaded below.
+            m_visibleTasks.erase(id);
+            m_tasks[id] = std::move(converted);
+            item->refreshResources();
+            item->refreshRelations(true);
+            item->recalculateResourcesCost();
+            if (item->father() >= 0)
+                requestReloadDates(item->father());
+        }
+        // The parent has re-dated when the views hear of the change.
         NotificationCenter& center = NotificationCenter::defaultCenter();
         reloadTasks();
         refreshViews();

@@ -59,6 +59,7 @@ ProjectSettings::ProjectSettings(ProjectDocument* document)
     , m_effortUnitConversions(defaultEffortUnitConversions())
     , m_durationFormat(defaultDurationFormat())
     , m_effortFormat(defaultEffortFormat())
+    , m_criticalPath(CriticalPaths::initWithDefault(document))
     , m_calendar(CVCalendar::initWithDefaults(document))
 {
     if (m_calendar)
@@ -67,6 +68,7 @@ ProjectSettings::ProjectSettings(ProjectDocument* document)
 
 ProjectSettings::ProjectSettings(ProjectDocument* document, Loaded)
     : m_document(document)
+    , m_criticalPath(CriticalPaths::initWithDefault(document))
 {
 }
 
@@ -98,7 +100,9 @@ std::unique_ptr<ProjectSettings> ProjectSettings::initWithFactoryObject(const Pr
     settings->m_colorTheme = factory.colorTheme;
     settings->m_timeOfDay = factory.timeOfDay;
     settings->m_showGroupBackground = factory.showGroupBackground;
-    settings->m_criticalPathEnabled = factory.criticalPathEnabled.value_or(false);
+    if (factory.criticalPaths)
+        settings->m_criticalPath = CriticalPaths::initWithFactoryObject(*factory.criticalPaths, document);
+    settings->m_printSettings = factory.printSettings.value_or(PrintSettings::initWithDefault());
     return settings;
 }
 
@@ -122,7 +126,8 @@ ProjectSettingsArchiveData ProjectSettings::archiveData() const
     arraysFromMap(m_effortUnitConversions, data.effortUnitConversionsKeys, data.effortUnitConversionsValues);
     arraysFromMap(m_durationFormat, data.durationFormatKeys, data.durationFormatValues);
     arraysFromMap(m_effortFormat, data.effortFormatKeys, data.effortFormatValues);
-    data.criticalPathEnabled = m_criticalPathEnabled;
+    data.criticalPaths = m_criticalPath->archiveData();
+    data.printSettings = m_printSettings;
     return data;
 }
 
@@ -152,6 +157,14 @@ void ProjectSettings::recordUndo()
         project->recordEditUndo();
     else
         NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+void ProjectSettings::setCriticalPath(std::unique_ptr<CriticalPaths> criticalPath)
+{
+    if (!criticalPath)
+        return;
+    m_criticalPath = std::move(criticalPath);
+    markEdited();
 }
 
 void ProjectSettings::markEdited()

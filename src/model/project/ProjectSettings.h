@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CVCalendar.h"
+#include "CriticalPaths.h"
 #include "Currency.h"
+#include "PrintSettings.h"
 #include "DateComponents.h"
 #include "ProjectSettingsArchiveData.h"
 #include "SafeObservable.h"
@@ -49,7 +51,11 @@ public:
     static QMap<int, double> defaultEffortUnitConversions();
 
     ProjectDocument* document() const { return m_document; }
-    void setDocument(ProjectDocument* document) { m_document = document; }
+    void setDocument(ProjectDocument* document)
+    {
+        m_document = document;
+        m_criticalPath->setDocument(document);
+    }
 
     // --- Chart geometry, stored without side effects.
     float verticalScale() const { return m_verticalScale; }
@@ -116,8 +122,12 @@ public:
     static DateComponents dateComponetsFrom(double seconds);
 
     // --- Critical path and the older calendar.
-    bool criticalPathEnabled() const { return m_criticalPathEnabled; }
-    void setCriticalPathEnabled(bool value) { m_criticalPathEnabled = value; }
+    CriticalPaths& criticalPath() const { return *m_criticalPath; }
+    bool criticalPathEnabled() const { return m_criticalPath->enabled(); }
+    // Takes new critical-path settings over and marks the document edited.
+    void setCriticalPath(std::unique_ptr<CriticalPaths> criticalPath);
+    const PrintSettings& printSettings() const { return m_printSettings; }
+    void setPrintSettings(const PrintSettings& value) { m_printSettings = value; }
     const CVCalendar* calendar() const override { return m_calendar.get(); }
     void setCalendar(std::unique_ptr<CVCalendar> calendar) { m_calendar = std::move(calendar); }
 
@@ -157,7 +167,8 @@ private:
     quint64 m_rightLabelInfo = 0;
     quint64 m_leftLabelPrefix = 0;
     quint64 m_colorTheme = 1;
-    bool m_criticalPathEnabled = false;
+    std::unique_ptr<CriticalPaths> m_criticalPath;
+    PrintSettings m_printSettings = PrintSettings::initWithDefault();
     QPointF m_positon;
     std::unique_ptr<CVCalendar> m_calendar;
 };

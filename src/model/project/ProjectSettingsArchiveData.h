@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CalendarArchiveData.h"
+#include "CriticalPaths.h"
+#include "PrintSettings.h"
 
 #include <QString>
 
@@ -34,6 +36,7 @@ struct ProjectSettingsArchiveData {
     std::vector<bool> durationFormatValues;
     std::vector<quint64> effortFormatKeys;
     std::vector<bool> effortFormatValues;
-    // The critical-path switch; missing in older files (then off).
-    std::optional<bool> criticalPathEnabled;
+    // Missing in older files: the defaults (off, no print changes).
+    std::optional<CriticalPathsArchiveData> criticalPaths;
+    std::optional<PrintSettings> printSettings;
 };

@@ -307,16 +307,20 @@ void Relation::killSelf()
     if (!owner)
         return;
     const qint64 id = m_uniqueID;
-    for (qint64 end : {m_from, m_to}) {
-        if (TaskProtocolMTG* item = owner->taskFromIDInt(end))
+    // The successor first, then the predecessor.
+    for (qint64 end : {m_to, m_from}) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(end);
+        if (item && item->relations().count(id))
             item->removeRelationAnnounced(id);
     }
-    TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : predecessor();
-    const qint64 dependentID = dependent ? dependent->uniqueID() : -1;
-    // Out of the store; the link itself goes when this call ends.
-    const std::unique_ptr<Relation> self = owner->removeRelationID(id);
-    if (TaskProtocolMTG* item = owner->taskFromIDInt(dependentID))
-        item->enumerateStartDate();
+    if (owner->relation(id) == this) {
+        // Still stored: the project takes the link out, which brings it
+        // back here, and deletes it. Nothing of it may be touched after.
+        owner->removeRelation(id);
+        return;
+    }
+    if (TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : predecessor())
+        dependent->enumerateStartDate();
     owner->calculatingCriticalPath(true);
 }
 
@@ -329,9 +333,9 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     TaskProtocolMTG* target = owner ? owner->taskFromIDInt(to) : nullptr;
     if (!from || !target)
         return false;
-    // The next free id is free until a link takes it.
-    const qint64 id = owner->relationCurID();
-    owner->addRelation(std::make_unique<Relation>(document, id, checkLoopFrom, to, withType, 0.0));
+    // The trial link's id is one no stored link has.
+    const qint64 id = TrialID;
+    owner->addRelationID(std::make_unique<Relation>(document, id, checkLoopFrom, to, withType, 0.0));
     from->checkLoopRelations().insert(id);
     target->checkLoopRelations().insert(id);
     QSet<QString> visited;

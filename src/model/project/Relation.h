@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,8 @@ class TaskProtocolMTG;
 class Relation {
 public:
     enum Type { FS = 0, FF = 1, SF = 2, SS = 3 };
+    // The id of the link a loop check tries for a moment.
+    static constexpr qint64 TrialID = std::numeric_limits<qint64>::max();
 
     Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
              double connectionTimeBuffer);

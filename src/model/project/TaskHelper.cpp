@@ -1,8 +1,217 @@
 #include "TaskHelper.h"
 
+#include "AppColors.h"
+#include "Group.h"
+#include "Materials.h"
+#include "MileStone.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "ResourcesProtocolGSME.h"
+#include "Staff.h"
+#include "Task.h"
+#include "TaskProtocolMTG.h"
+
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 namespace TaskHelper {
+
+namespace {
+
+const QString ListSeparator = QStringLiteral("; ");
+
+// The item's resources in the order it keeps them.
+std::vector<qint64> orderedResourceIDs(const TaskProtocolMTG& item)
+{
+    if (const auto* task = dynamic_cast<const Task*>(&item))
+        return task->orderResources();
+    if (const auto* milestone = dynamic_cast<const MileStone*>(&item))
+        return milestone->orderResources();
+    if (const auto* group = dynamic_cast<const Group*>(&item))
+        return group->orderResources();
+    return {};
+}
+
+std::optional<QString> infoStringForResource(const TaskProtocolMTG& item, qint64 resourceID)
+{
+    if (const auto* task = dynamic_cast<const Task*>(&item))
+        return task->infoStringForResource(resourceID);
+    if (const auto* milestone = dynamic_cast<const MileStone*>(&item))
+        return milestone->infoStringForResource(resourceID);
+    if (const auto* group = dynamic_cast<const Group*>(&item))
+        return group->infoStringForResource(resourceID);
+    return std::nullopt;
+}
+
+std::optional<Color> resourceColor(const ResourcesProtocolGSME& resource)
+{
+    if (const auto* person = dynamic_cast<const Staff*>(&resource))
+        return person->color();
+    if (const auto* material = dynamic_cast<const Materials*>(&resource))
+        return material->color();
+    return std::nullopt;
+}
+
+// "FF", "SF" or "SS"; nothing for finish-to-start and unknown types.
+QString relationTypeText(qint64 type)
+{
+    switch (type) {
+    case Relation::FF:
+        return QCoreApplication::translate("Relation", "FF");
+    case Relation::SF:
+        return QCoreApplication::translate("Relation", "SF");
+    case Relation::SS:
+        return QCoreApplication::translate("Relation", "SS");
+    default:
+        return QString();
+    }
+}
+
+QString relationEntry(const Relation& relation, qint64 otherEnd, const ProjectSettings* settings)
+{
+    QString entry = QString::number(otherEnd);
+    if (relation.typeOfRelation() != Relation::FS)
+        entry += relationTypeText(relation.typeOfRelation());
+    const double lag = relation.connectionTimeBuffer();
+    if (lag != 0.0) {
+        entry += QLatin1Char(' ');
+        if (lag > 0.0)
+            entry += QLatin1Char('+');
+        if (settings)
+            entry += settings->parceDurationNSTimeInterval(lag);
+    }
+    return entry;
+}
+
+// The entries of the links whose near end is the item: leaving it for the
+// successors, arriving at it for the predecessors.
+QString relationsString(const TaskProtocolMTG& item, bool successors)
+{
+    const Project* owner = item.project();
+    if (!owner)
+        return QString();
+    // Only read here; the protocol offers the link ids through a mutable
+    // accessor.
+    const std::set<qint64>& ids = const_cast<TaskProtocolMTG&>(item).relations();
+    std::vector<const Relation*> kept;
+    for (qint64 id : ids) {
+        const Relation* relation = owner->relation(id);
+        if (!relation)
+            continue;
+        const qint64 nearEnd = successors ? relation->from() : relation->to();
+        if (nearEnd == item.uniqueID())
+            kept.push_back(relation);
+    }
+    const auto otherEnd = [successors](const Relation* relation) {
+        return successors ? relation->to() : relation->from();
+    };
+    std::stable_sort(kept.begin(), kept.end(), [&otherEnd](const Relation* a, const Relation* b) {
+        return otherEnd(a) < otherEnd(b);
+    });
+    QStringList entries;
+    for (const Relation* relation : kept)
+        entries.append(relationEntry(*relation, otherEnd(relation), item.projectSettings()));
+    return entries.join(ListSeparator);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Natural text order: runs of digits compare by their value, everything
+// else by character code. Answers <0, 0 or >0.
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            // Compare the two digit runs by value: without leading zeros the
+            // longer run is the larger number, runs of equal length compare
+            // digit by digit.
+            qsizetype endA = i;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            qsizetype endB = j;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            qsizetype startA = i;
+            while (startA + 1 < endA && a[startA] == QLatin1Char('0'))
+                ++startA;
+            qsizetype startB = j;
+            while (startB + 1 < endB && b[startB] == QLatin1Char('0'))
+                ++startB;
+            const qsizetype lengthA = endA - startA;
+            const qsizetype lengthB = endB - startB;
+            if (lengthA != lengthB)
+                return lengthA < lengthB ? -1 : 1;
+            for (qsizetype k = 0; k < lengthA; ++k) {
+                if (a[startA + k] != b[startB + k])
+                    return a[startA + k] < b[startB + k] ? -1 : 1;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+QString resourcesStringWithTask(const TaskProtocolMTG& item)
+{
+    const Project* owner = item.project();
+    if (!owner)
+        return QString();
+    QStringList titles;
+    for (qint64 id : orderedResourceIDs(item)) {
+        const ResourcesProtocolGSME* resource = owner->resourceFromID(id);
+        if (!resource)
+            continue;
+        const QString title = resource->resourceTitle();
+        if (!title.isEmpty())
+            titles.append(title);
+    }
+    std::stable_sort(titles.begin(), titles.end(),
+                     [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+    return titles.join(ListSeparator);
+}
+
+QString assignedResourcesWithTask(const TaskProtocolMTG& item)
+{
+    QStringList texts;
+    for (const auto& [id, amount] : item.resources()) {
+        if (const std::optional<QString> text = infoStringForResource(item, id))
+            texts.append(*text);
+    }
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    return texts.join(ListSeparator);
+}
+
+QString dependenciesStringWithTask(const TaskProtocolMTG& item)
+{
+    return relationsString(item, true);
+}
+
+QString prerequisitesStringWithTask(const TaskProtocolMTG& item)
+{
+    return relationsString(item, false);
+}
 
 QString compliteString(double percent)
 {
@@ -13,6 +222,27 @@ QString compliteString(double percent)
     if (percent == 100.0)
         return QCoreApplication::translate("TaskHelper", "Completed");
     return QString();
+}
+
+std::optional<Color> getTaskColorWithTask(const TaskProtocolMTG& item)
+{
+    const std::optional<Color> own = item.color();
+    const Color& standard = AppColors::shared().defaultTaskColor();
+    if (item.resources().empty() || !isColorEqualToColor(own, standard))
+        return own;
+    const Project* owner = item.project();
+    if (!owner)
+        return own;
+    std::optional<Color> fromResources;
+    for (qint64 id : orderedResourceIDs(item)) {
+        const ResourcesProtocolGSME* resource = owner->resourceFromID(id);
+        if (!resource)
+            continue;
+        const std::optional<Color> colour = resourceColor(*resource);
+        if (colour && !isColorEqualToColor(colour, standard))
+            fromResources = colour;
+    }
+    return fromResources ? fromResources : own;
 }
 
 } // namespace TaskHelper

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Color.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Project;
+class ProjectDocument;
+class Relation;
+class TaskProtocolMTG;
+
+// The stored critical-path settings.
+struct CriticalPathsArchiveData {
+    std::optional<Color> color;
+    double slackLimit = 0.0;
+    bool enabled = false;
+
+    friend bool operator==(const CriticalPathsArchiveData&, const CriticalPathsArchiveData&) = default;
+};
+
+// The critical path of one document: whether it is computed and shown, and
+// the passes that give every item the dates its own schedule does not.
+// Forward (the items' dates are their early dates) the pass works out late
+// finishes and starts from the project end, visiting each item after its
+// successors; backward (the items' dates are their late dates) it works out
+// early starts and finishes from the project start, visiting each item after
+// its predecessors. A group stands before each of its descendants for its
+// links, and comes after all of them. Each item then measures its start
+// reserve; under 3 working seconds it is critical (a milestone at none).
+class CriticalPaths {
+public:
+    static constexpr const char* ThemeColorName = "CriticalPathColor";
+
+    explicit CriticalPaths(ProjectDocument* document);
+    static std::unique_ptr<CriticalPaths> initWithDefault(ProjectDocument* document);
+    static std::unique_ptr<CriticalPaths> initWithFactoryObject(const CriticalPathsArchiveData& factory,
+                                                                ProjectDocument* document);
+    // The colour stored is the theme colour, whatever was set.
+    CriticalPathsArchiveData archiveData() const;
+
+    ProjectDocument* document() const { return m_document; }
+    void setDocument(ProjectDocument* document) { m_document = document; }
+
+    // --- Settings. The edits are undo steps.
+    bool enabled() const { return m_enabled; }
+    // Switched on, the path is computed at once; switched off, the chart
+    // drops its marks.
+    void setEnabled(bool value);
+    // Always the theme's critical-path colour.
+    std::optional<Color> color() const;
+    void color(const Color& value);
+    // Kept and stored; the passes do not read it.
+    double slackLimit() const { return m_slackLimit; }
+    void setSlackLimit(double value);
+
+    // --- Passes. With `rebuild` the links, parents and children of every
+    // item are read again and the visiting order is rebuilt; without it the
+    // last order is reused, unless it no longer fits the items.
+    void criticalPathDirectionForward(bool rebuild);
+    void criticalPathDirectionBackward(bool rebuild);
+    // Every item after its successors (and those of its groups) and after
+    // its descendants; items on a loop of links come last, by id.
+    std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;
+    // Every item after its predecessors (and those of its groups) and after
+    // its descendants; items on a loop of links come last, by id.
+    std::vector<TaskProtocolMTG*> tasksSortByRelationsPrerequisite() const;
+
+    // --- The rules for one item (forward pass).
+    void calculatingLateFinishDateTask(TaskProtocolMTG& item);
+    void calculatingLateStartDateTask(TaskProtocolMTG& item);
+    std::optional<double> minLateFinishDateSuccessors(TaskProtocolMTG& item);
+    std::optional<double> minLateFinishDate(TaskProtocolMTG& item, const std::vector<qint64>& links);
+    std::optional<double> minLateFinishDateSuccessorsFaters(TaskProtocolMTG& item, std::optional<double> endProject);
+    std::optional<double> getLateFinishDateWithRelation(const Relation* link, TaskProtocolMTG& item);
+
+    // --- The rules for one item (backward pass).
+    void calculatingEarlyStartDateTask(TaskProtocolMTG& item);
+    void calculatingEarlyFinishDateTask(TaskProtocolMTG& item);
+    std::optional<double> maxEarlyStartDatePrerequisite(TaskProtocolMTG& item);
+    std::optional<double> maxEarlyStartDate(TaskProtocolMTG& item, const std::vector<qint64>& links);
+    std::optional<double> maxEarlyStartDatePrerequisiteFaters(TaskProtocolMTG& item);
+    std::optional<double> getEarlyStartDateWithRelation(const Relation* link, TaskProtocolMTG& item);
+
+private:
+    Project* project() const;
+    void recordUndo();
+    // Reads every item's links, ancestors and children into its caches.
+    void rebuildBuffers();
+    // True when the order names exactly the items of the plan.
+    bool orderFits(const std::vector<qint64>& order) const;
+    std::vector<TaskProtocolMTG*> visitingOrder(bool successors) const;
+    std::vector<TaskProtocolMTG*> itemsOf(const std::vector<qint64>& ids) const;
+    std::vector<TaskProtocolMTG*> childrenOf(const TaskProtocolMTG& item) const;
+    // Working-time moves on the item's line; none for a missing date. A
+    // negative amount moves the other way.
+    std::optional<double> add(TaskProtocolMTG& item, double amount, std::optional<double> date, bool searchStart,
+                              bool validIsStart) const;
+    std::optional<double> minus(TaskProtocolMTG& item, double amount, std::optional<double> date, bool searchStart,
+                                bool validIsStart) const;
+    std::optional<double> projectEndOn(TaskProtocolMTG& item) const;
+    std::optional<double> projectStartOn(TaskProtocolMTG& item) const;
+
+    ProjectDocument* m_document = nullptr;
+    bool m_enabled = false;
+    std::optional<Color> m_color;
+    double m_slackLimit = 0.0;
+    // Item ids in the order of the last rebuilding pass of each direction.
+    std::vector<qint64> m_tasksForwardDirection;
+    std::vector<qint64> m_tasksBackwardDirection;
+};
