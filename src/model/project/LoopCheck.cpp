@@ -12,8 +12,13 @@ namespace LoopCheck {
 
 namespace {
 
+qint64 fatherOf(const TaskProtocolMTG& item, const Move* move)
+{
+    return move && item.uniqueID() == move->item ? move->newFather : item.father();
+}
+
 // The item and, for a group, everything inside it at every depth.
-std::vector<qint64> withDescendants(const Project& project, qint64 id)
+std::vector<qint64> withDescendants(const Project& project, qint64 id, const Move* move)
 {
     std::vector<qint64> all;
     std::vector<qint64> pending{id};
@@ -25,19 +30,38 @@ std::vector<qint64> withDescendants(const Project& project, qint64 id)
             continue;
         all.push_back(next);
         if (const auto* group = dynamic_cast<const Group*>(project.taskFromIDInt(next))) {
-            for (qint64 child : group->allChildrens())
-                pending.push_back(child);
+            for (qint64 child : group->allChildrens()) {
+                if (!move || child != move->item)
+                    pending.push_back(child);
+            }
         }
+        if (move && next == move->newFather)
+            pending.push_back(move->item);
     }
     return all;
 }
 
 } // namespace
 
-bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
+bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move* move)
+{
+    std::unordered_set<qint64> seen;
+    const TaskProtocolMTG* current = project.taskFromIDInt(item);
+    while (current && seen.insert(current->uniqueID()).second) {
+        const qint64 father = fatherOf(*current, move);
+        if (father < 0)
+            return false;
+        if (father == ancestor)
+            return true;
+        current = project.taskFromIDInt(father);
+    }
+    return false;
+}
+
+bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move)
 {
     // Reaching anything inside the target group reaches the group.
-    const std::vector<qint64> targetItems = withDescendants(project, toItem);
+    const std::vector<qint64> targetItems = withDescendants(project, toItem, move);
     const std::unordered_set<qint64> targets(targetItems.begin(), targetItems.end());
     std::vector<qint64> work{fromItem};
     // Every item in here other than the start came with all of its
@@ -50,7 +74,8 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
         work.pop_back();
         // The item's own links, then those of every enclosing group.
         for (TaskProtocolMTG* item = project.taskFromIDInt(current); item;
-             item = item->father() >= 0 ? project.taskFromIDInt(item->father()) : nullptr) {
+             item = fatherOf(*item, move) >= 0 ? project.taskFromIDInt(fatherOf(*item, move))
+                                                         : nullptr) {
             if (item->uniqueID() != current && !walkedGroups.insert(item->uniqueID()).second)
                 break;
             for (const std::set<qint64>* links : {&item->relations(), &item->checkLoopRelations()}) {
@@ -62,7 +87,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem)
                         return true;
                     if (walked.count(link->to()))
                         continue;
-                    for (qint64 reached : withDescendants(project, link->to())) {
+                    for (qint64 reached : withDescendants(project, link->to(), move)) {
                         if (targets.count(reached))
                             return true;
                         if (walked.insert(reached).second)

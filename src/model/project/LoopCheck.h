@@ -15,7 +15,17 @@ class TaskProtocolMTG;
 // Walked with work lists, each item once.
 namespace LoopCheck {
 
-bool pathExists(const Project& project, qint64 fromItem, qint64 toItem);
+// An item under another parent, as a move is about to place it (-1: the
+// top level); the walks read the outline as if it were there already.
+struct Move {
+    qint64 item = -1;
+    qint64 newFather = -1;
+};
+
+bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move = nullptr);
+
+// True when `ancestor` is a group that holds `item` at some depth.
+bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move* move = nullptr);
 
 // The items reachable from `start` along the links its users last cached
 // (forward: outgoing links, else incoming), added to `collected`.

@@ -1,12 +1,20 @@
 #include "Relation.h"
 
 #include "CVTimeLines.h"
+#include "EditedDocument.h"
+#include "LoopCheck.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "TaskProtocolMTG.h"
+
+#include <QCoreApplication>
 
 #include <QSet>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -30,6 +38,249 @@ std::unique_ptr<Relation> Relation::initWithFactoryObject(const RelationArchiveD
 RelationArchiveData Relation::archiveData() const
 {
     return {m_uniqueID, m_from, m_to, m_typeOfRelation, m_connectionTimeBuffer};
+}
+
+Relation* Relation::createDefaultFrom(qint64 from, qint64 to, ProjectDocument* document)
+{
+    return create(from, to, FS, 0.0, document, false);
+}
+
+Relation* Relation::createDefaultFrom(qint64 from, qint64 to, qint64 withType, ProjectDocument* document)
+{
+    return create(from, to, withType, 0.0, document, false);
+}
+
+Relation* Relation::createDefaultFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+                                      ProjectDocument* document)
+{
+    return create(from, to, withType, andTimeBuffer, document, false);
+}
+
+Relation* Relation::createDefaultXMLFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+                                         ProjectDocument* document)
+{
+    return create(from, to, withType, andTimeBuffer, document, true);
+}
+
+bool Relation::areTasksValidateForRelationFromTask(const TaskProtocolMTG* from, const TaskProtocolMTG* to)
+{
+    if (!from || !to)
+        return false;
+    const Project* owner = from->project();
+    if (!owner)
+        return false;
+    return !LoopCheck::isAncestor(*owner, from->uniqueID(), to->uniqueID())
+        && !LoopCheck::isAncestor(*owner, to->uniqueID(), from->uniqueID());
+}
+
+Relation* Relation::isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, qint64 withType,
+                                             ProjectDocument* document)
+{
+    Project* owner = document ? document->project() : nullptr;
+    if (!owner || !from || !to)
+        return nullptr;
+    for (qint64 linkID : from->relations()) {
+        Relation* link = owner->relation(linkID);
+        if (link && link->m_from == from->uniqueID() && link->m_to == to->uniqueID()
+            && link->m_typeOfRelation == withType)
+            return link;
+    }
+    return nullptr;
+}
+
+Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTimeBuffer, ProjectDocument* document,
+                           bool forImport)
+{
+    Project* owner = document ? document->project() : nullptr;
+    if (!owner)
+        return nullptr;
+    TaskProtocolMTG* predecessor = owner->taskFromIDInt(from);
+    TaskProtocolMTG* successor = owner->taskFromIDInt(to);
+    if (from == to || !areTasksValidateForRelationFromTask(predecessor, successor))
+        return nullptr;
+    // The same link again is the one there is, lag and all.
+    if (Relation* existing = isSutchRelationExistFrom(predecessor, successor, withType, document))
+        return existing;
+    if (checkLoopFrom(from, to, withType, document))
+        return nullptr;
+    const qint64 id = owner->relationCurID();
+    auto made = std::make_unique<Relation>(document, id, from, to, withType, forImport ? andTimeBuffer : 0.0);
+    if (forImport) {
+        owner->setRelationCurID(id + 1);
+        successor->relations().insert(id);
+        predecessor->relations().insert(id);
+        return owner->addRelationXML(std::move(made));
+    }
+    made->recordUndo();
+    owner->setRelationCurID(id + 1);
+    made->m_connectionTimeBuffer = andTimeBuffer;
+    successor->addRelationAnnounced(id);
+    predecessor->addRelationAnnounced(id);
+    Relation* link = owner->addRelation(std::move(made));
+    {
+        Project::ChangeScope scope(owner);
+        link->checkDates();
+    }
+    owner->calculatingCriticalPath(true);
+    return link;
+}
+
+void Relation::recordUndo() const
+{
+    Project* owner = project();
+    if (owner) {
+        const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
+        owner->setLastTaskEditedID(edited ? edited->lastSelectTaskID() : 0);
+    }
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+void Relation::typeOfRelation(qint64 type)
+{
+    // Only the four types exist, and two links of one type between the same
+    // items would be one link twice.
+    if (type < FS || type > SS || type == m_typeOfRelation)
+        return;
+    if (isSutchRelationExistFrom(predecessor(), successor(), type, m_document))
+        return;
+    recordUndo();
+    m_typeOfRelation = type;
+    Project* owner = project();
+    {
+        Project::ChangeScope scope(owner);
+        checkDates();
+    }
+    NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, m_uniqueID, m_document);
+    if (owner)
+        owner->calculatingCriticalPath(true);
+}
+
+void Relation::connectionTimeBuffer(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    recordUndo();
+    m_connectionTimeBuffer = seconds;
+    NotificationCenter::defaultCenter().post(Notifications::ConnectionTimeBuffer, QVariant(), m_document);
+    Project* owner = project();
+    {
+        Project::ChangeScope scope(owner);
+        checkDates();
+    }
+    if (owner)
+        owner->calculatingCriticalPath(false);
+}
+
+void Relation::addTimeIntervaleToTimeBuffer(double seconds)
+{
+    m_connectionTimeBuffer += seconds > 0 ? seconds : oneWorkingDay();
+    Project::ChangeScope scope(project());
+    checkDates();
+}
+
+void Relation::minusTimeIntervaleToTimeBuffer(double seconds)
+{
+    m_connectionTimeBuffer -= seconds > 0 ? seconds : oneWorkingDay();
+    Project::ChangeScope scope(project());
+    checkDates();
+}
+
+double Relation::oneWorkingDay() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return settings ? settings->oneWorkingDay() : 28800.0;
+}
+
+void Relation::from(qint64 id)
+{
+    repoint(id, true);
+}
+
+void Relation::to(qint64 id)
+{
+    repoint(id, false);
+}
+
+void Relation::repoint(qint64 id, bool predecessorEnd)
+{
+    if (m_isCash) {
+        (predecessorEnd ? m_from : m_to) = id;
+        return;
+    }
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    Project* owner = project();
+    TaskProtocolMTG* moved = owner ? owner->taskFromIDInt(id) : nullptr;
+    TaskProtocolMTG* other = predecessorEnd ? successor() : predecessor();
+    TaskProtocolMTG* newFrom = predecessorEnd ? moved : other;
+    TaskProtocolMTG* newTo = predecessorEnd ? other : moved;
+    const Relation* same = isSutchRelationExistFrom(newFrom, newTo, m_typeOfRelation, m_document);
+    if (!moved || !other || !areTasksValidateForRelationFromTask(newFrom, newTo) || same) {
+        center.post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+        return;
+    }
+    qint64& end = predecessorEnd ? m_from : m_to;
+    const qint64 old = end;
+    end = id;
+    if (checkForLoopToTask(m_from, false)) {
+        end = old;
+        center.post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+        return;
+    }
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
+}
+
+bool Relation::isRelationBetweenTask(qint64 first, qint64 second) const
+{
+    return (m_from == first && m_to == second) || (m_from == second && m_to == first);
+}
+
+bool Relation::isCriticalPath() const
+{
+    const TaskProtocolMTG* before = predecessor();
+    const TaskProtocolMTG* after = successor();
+    return before && after && before != after && before->isCriticalPath() && after->isCriticalPath();
+}
+
+QString Relation::stringValue() const
+{
+    switch (m_typeOfRelation) {
+    case FS:
+        return QCoreApplication::translate("Relation", "FS");
+    case FF:
+        return QCoreApplication::translate("Relation", "FF");
+    case SF:
+        return QCoreApplication::translate("Relation", "SF");
+    case SS:
+        return QCoreApplication::translate("Relation", "SS");
+    default:
+        return QString();
+    }
+}
+
+bool Relation::checkForLoopToTask(qint64 predecessorID, bool additionCheck) const
+{
+    Q_UNUSED(additionCheck);
+    if (predecessorID == m_to)
+        return true;
+    const Project* owner = project();
+    if (!owner)
+        return false;
+    // The link from `predecessorID` to the successor lies on a loop when the
+    // successor leads back to it.
+    return LoopCheck::pathExists(*owner, m_to, predecessorID);
+}
+
+bool Relation::checkForLoopAddNewRelationFrom(qint64 movedID, qint64 fatherID) const
+{
+    const Project* owner = project();
+    if (!owner)
+        return false;
+    const LoopCheck::Move move{movedID, fatherID};
+    // Under its new parent an end may come to hold the other.
+    if (LoopCheck::isAncestor(*owner, m_from, m_to, &move) || LoopCheck::isAncestor(*owner, m_to, m_from, &move))
+        return true;
+    return LoopCheck::pathExists(*owner, m_to, m_from, &move);
 }
 
 QString Relation::stringKey() const

@@ -26,6 +26,26 @@ public:
     Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
              double connectionTimeBuffer);
 
+    // --- Making links. A new link joins two different items of the plan,
+    // neither a group holding the other, and closes no loop; otherwise the
+    // answer is null and nothing happens. A link of the same type between
+    // the same two items answers that link, unchanged. A made link is one
+    // undo step: it takes the next id, is listed on both items and stored,
+    // its successor (forward) or predecessor (backward) re-dates, and the
+    // critical path is worked out again.
+    static Relation* createDefaultFrom(qint64 from, qint64 to, ProjectDocument* document);
+    static Relation* createDefaultFrom(qint64 from, qint64 to, qint64 withType, ProjectDocument* document);
+    static Relation* createDefaultFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+                                       ProjectDocument* document);
+    // The same for an import: no undo step, no re-dating, every link shown.
+    static Relation* createDefaultXMLFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+                                          ProjectDocument* document);
+    // Both items exist and neither is a group that holds the other.
+    static bool areTasksValidateForRelationFromTask(const TaskProtocolMTG* from, const TaskProtocolMTG* to);
+    // The link of the type from one item to the other, if there is one.
+    static Relation* isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, qint64 withType,
+                                              ProjectDocument* document);
+
     // A stored link, as stored (the plan reader checks its ends).
     static std::unique_ptr<Relation> initWithFactoryObject(const RelationArchiveData& factory, ProjectDocument* document);
     RelationArchiveData archiveData() const;
@@ -41,6 +61,42 @@ public:
     void setTypeOfRelation(qint64 value) { m_typeOfRelation = value; }
     double connectionTimeBuffer() const { return m_connectionTimeBuffer; }
     void setConnectionTimeBuffer(double value) { m_connectionTimeBuffer = value; }
+    // While set, `from(id)` and `to(id)` only store the id (a command that
+    // keeps the items' link lists itself).
+    bool isCash() const { return m_isCash; }
+    void setIsCash(bool value) { m_isCash = value; }
+
+    // --- Edits, each an undo step. A type outside 0..3, or one that would
+    // duplicate another link between the same items, is refused without a
+    // step. The dependent end re-dates and the critical path follows.
+    void typeOfRelation(qint64 type);
+    void connectionTimeBuffer(double seconds);
+    // Nudges the lag without an undo step; 0 or less nudges by a working day.
+    void addTimeIntervaleToTimeBuffer(double seconds);
+    void minusTimeIntervaleToTimeBuffer(double seconds);
+    // Re-points the predecessor or successor, one undo step unless refused
+    // (a missing item, a group holding the other end, a duplicate, a loop).
+    // The callers move the id between the items' link lists and re-date.
+    void from(qint64 id);
+    void to(qint64 id);
+
+    // True when the link joins the two items, either way round.
+    bool isRelationBetweenTask(qint64 first, qint64 second) const;
+    // Both ends exist, differ and are critical.
+    bool isCriticalPath() const;
+    // "FS", "FF", "SF", "SS"; the empty text for another type.
+    QString stringValue() const;
+
+    // --- Loop checks on the links with groups expanded: a group stands
+    // before everything inside it, and everything inside it before the
+    // group's successors.
+    // True when this link, with `predecessorID` as its predecessor, would
+    // lie on a loop (or join an item to itself).
+    bool checkForLoopToTask(qint64 predecessorID, bool additionCheck) const;
+    // True when this link would lie on a loop (or join an item to one of
+    // its own groups) once the item `movedID` is placed under `fatherID`
+    // (-1: the top level).
+    bool checkForLoopAddNewRelationFrom(qint64 movedID, qint64 fatherID) const;
 
     // "from-to|type", the link's identity in loop tests.
     QString stringKey() const;
@@ -79,6 +135,12 @@ public:
     static bool checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document);
 
 private:
+    static Relation* create(qint64 from, qint64 to, qint64 withType, double andTimeBuffer, ProjectDocument* document,
+                            bool forImport);
+    void recordUndo() const;
+    // Re-points one end; `predecessor` chooses which.
+    void repoint(qint64 id, bool predecessor);
+    double oneWorkingDay() const;
     Project* project() const;
     TaskProtocolMTG* predecessor() const;
     TaskProtocolMTG* successor() const;
@@ -97,4 +159,5 @@ private:
     qint64 m_to = -1;
     qint64 m_typeOfRelation = FS;
     double m_connectionTimeBuffer = 0.0;
+    bool m_isCash = false;
 };

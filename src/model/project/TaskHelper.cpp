@@ -56,26 +56,11 @@ std::optional<Color> resourceColor(const ResourcesProtocolGSME& resource)
     return std::nullopt;
 }
 
-// "FF", "SF" or "SS"; nothing for finish-to-start and unknown types.
-QString relationTypeText(qint64 type)
-{
-    switch (type) {
-    case Relation::FF:
-        return QCoreApplication::translate("Relation", "FF");
-    case Relation::SF:
-        return QCoreApplication::translate("Relation", "SF");
-    case Relation::SS:
-        return QCoreApplication::translate("Relation", "SS");
-    default:
-        return QString();
-    }
-}
-
 QString relationEntry(const Relation& relation, qint64 otherEnd, const ProjectSettings* settings)
 {
     QString entry = QString::number(otherEnd);
     if (relation.typeOfRelation() != Relation::FS)
-        entry += relationTypeText(relation.typeOfRelation());
+        entry += relation.stringValue();
     const double lag = relation.connectionTimeBuffer();
     if (lag != 0.0) {
         entry += QLatin1Char(' ');
@@ -94,9 +79,7 @@ QString relationsString(const TaskProtocolMTG& item, bool successors)
     const Project* owner = item.project();
     if (!owner)
         return QString();
-    // Only read here; the protocol offers the link ids through a mutable
-    // accessor.
-    const std::set<qint64>& ids = const_cast<TaskProtocolMTG&>(item).relations();
+    const std::set<qint64>& ids = item.relations();
     std::vector<const Relation*> kept;
     for (qint64 id : ids) {
         const Relation* relation = owner->relation(id);

@@ -77,6 +77,7 @@ public:
     void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
     std::vector<qint64>& conflictes() { return m_conflictes; }
     std::set<qint64>& relations() override { return m_relations; }
+    const std::set<qint64>& relations() const override { return m_relations; }
     std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
 
     std::optional<double> startDate() const override { return m_startDate; }

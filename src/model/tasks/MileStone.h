@@ -82,7 +82,7 @@ public:
     const std::vector<qint64>& conflictes() const { return m_conflictes; }
     void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
     std::set<qint64>& relations() override { return m_relations; }
-    const std::set<qint64>& relations() const { return m_relations; }
+    const std::set<qint64>& relations() const override { return m_relations; }
     void setRelations(const std::set<qint64>& value) { m_relations = value; }
     std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
     void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }

@@ -71,7 +71,7 @@ public:
     void setNotes(const QString& notes) { m_notes = notes; }
     std::vector<qint64>& conflictes() { return m_conflictes; }
     std::set<qint64>& relations() override { return m_relations; }
-    const std::set<qint64>& relations() const { return m_relations; }
+    const std::set<qint64>& relations() const override { return m_relations; }
     std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
     std::map<qint64, double> resources() const override { return m_resources; }
     const std::map<qint64, double>& assignments() const { return m_resources; }

@@ -62,6 +62,14 @@ public:
 
     // Ids of the links that start or end at the item.
     virtual std::set<qint64>& relations() = 0;
+    virtual const std::set<qint64>& relations() const = 0;
+    // Puts a link id into `relations`, announced as a change of "relations".
+    void addRelationAnnounced(qint64 linkID)
+    {
+        willChangeValueForKey(QStringLiteral("relations"));
+        relations().insert(linkID);
+        didChangeValueForKey(QStringLiteral("relations"));
+    }
     // Takes a link id out of `relations`, announced as a change of "relations".
     void removeRelationAnnounced(qint64 linkID)
     {
