@@ -1,3 +1,4 @@
+#include "BenchPlans.h"
 #include "CVCalendar.h"
 #include "Group.h"
 #include "DateHelper.h"
@@ -15,25 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A project on the Standard calendar with no items yet.
-struct EmptyPlan {
-    InMemoryDocument document;
-    Project* project = nullptr;
-
-    EmptyPlan()
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        document.setProject(std::make_unique<Project>(&document));
-        project = document.project();
-        project->setCalendarCurID(1);
-        CVCalendar* standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
-        project->makeTimeLines();
-    }
-};
 
 // A forward plan of `count` tasks on the Standard calendar, each linked
 // finish-to-start to the one before it.

@@ -204,3 +204,24 @@ TEST_F(CriticalPathTest, SettingsAreUndoStepsAndTheColourIsTheThemes)
     EXPECT_EQ(views.calls, QStringList{QStringLiteral("rows")});
     document.setViews(nullptr);
 }
+
+TEST_F(CriticalPathTest, AChangeWorksThePathOutOnceWhenItEnds)
+{
+    Task* a = task(QStringLiteral("A"));
+    Task* b = task(QStringLiteral("B"));
+    Task* c = task(QStringLiteral("C"));
+    paths().setEnabled(true);
+    RecordingViews views;
+    document.setViews(&views);
+    {
+        Project::ChangeScope command(project);
+        ASSERT_NE(Relation::createDefaultFrom(a->uniqueID(), b->uniqueID(), &document), nullptr);
+        ASSERT_NE(Relation::createDefaultFrom(b->uniqueID(), c->uniqueID(), &document), nullptr);
+        EXPECT_TRUE(views.calls.isEmpty());
+    }
+    EXPECT_EQ(views.calls, QStringList{QStringLiteral("rows")});
+    // Worked out on the settled dates: the chain ends on Wednesday.
+    EXPECT_EQ(project->endDate(), wed(17));
+    EXPECT_TRUE(a->isCriticalPath() && b->isCriticalPath() && c->isCriticalPath());
+    document.setViews(nullptr);
+}

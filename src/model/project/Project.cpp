@@ -554,6 +554,13 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
         return;
+    // Within a change the path is worked out once, when the change ends and
+    // every date has settled.
+    if (m_scopeDepth > 0) {
+        m_criticalPathPending = true;
+        m_criticalPathRebuild = m_criticalPathRebuild || afterStructureChange;
+        return;
+    }
     // The open end of the plan follows its items first.
     if (m_direction == 0) {
         findEndDateFromTasks();
@@ -666,4 +673,10 @@ void Project::flush()
         }
     }
     --m_scopeDepth;
+    if (m_criticalPathPending) {
+        const bool rebuild = m_criticalPathRebuild;
+        m_criticalPathPending = false;
+        m_criticalPathRebuild = false;
+        calculatingCriticalPath(rebuild);
+    }
 }

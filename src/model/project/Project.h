@@ -292,6 +292,10 @@ public:
     void setBlockOperation(bool value) { m_blockOperation = value; }
     bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }
     void setBlockCalculatingCriticalPath(bool value) { m_blockCalculatingCriticalPath = value; }
+    // Works out the critical path when it is switched on and not blocked
+    // (a blocked request is dropped): `afterStructureChange` when items,
+    // links or the outline changed. Inside a change it runs once, when the
+    // outermost change ends.
     void calculatingCriticalPath(bool afterStructureChange);
     // While set, the undo manager takes no snapshot (a chain of links made in
     // one command is one undo step).
@@ -387,5 +391,7 @@ private:
     std::set<std::pair<int, qint64>> m_dirtyFathers;
     std::set<qint64> m_dirtyFatherIDs;
     bool m_projectDirty = false;
+    bool m_criticalPathPending = false;
+    bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;
 };

@@ -1,0 +1,96 @@
+#pragma once
+
+// Generated plans shared by the model benchmarks.
+
+#include "CVCalendar.h"
+#include "DateHelper.h"
+#include "Group.h"
+#include "InMemoryDocument.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "Task.h"
+
+#include <QTimeZone>
+
+#include <memory>
+#include <vector>
+
+// A project on the Standard calendar with no items yet.
+struct EmptyPlan {
+    InMemoryDocument document;
+    Project* project = nullptr;
+
+    EmptyPlan()
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document.setProject(std::make_unique<Project>(&document));
+        project = document.project();
+        project->setCalendarCurID(1);
+        CVCalendar* standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(DateHelper::dateFrom(2024, 1, 1, 8));
+        project->makeTimeLines();
+    }
+};
+
+// A three-level outline of 10,110 items (10 phases of 10 parts of 100
+// tasks, rows in outline order) with 15,000 links between tasks: each task
+// to the next and, while links last, to the one seven on; the types turn
+// through finish-to-start, start-to-start, finish-to-finish and
+// start-to-finish, every third link has an hour of lag and every seventh
+// half an hour of lead. Links only run forward, so there is no loop.
+struct LinkedOutline : EmptyPlan {
+    std::vector<Task*> leaves;
+
+    LinkedOutline()
+    {
+        Project::ChangeScope scope(project);
+        qint64 row = 0;
+        for (int i = 0; i < 10; ++i) {
+            auto* top = static_cast<Group*>(
+                project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, &document)));
+            top->curentPosition(row++);
+            for (int j = 0; j < 10; ++j) {
+                auto* middle = static_cast<Group*>(project->addTasksObject(
+                    Group::initWithDefaultsAndTitle(QStringLiteral("Part"), row, top->uniqueID(), &document)));
+                middle->curentPosition(row++);
+                middle->father(top->uniqueID());
+                for (int k = 0; k < 100; ++k) {
+                    auto* task = static_cast<Task*>(project->addTasksObject(
+                        Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, middle->uniqueID(), &document)));
+                    task->curentPosition(row++);
+                    task->father(middle->uniqueID());
+                    leaves.push_back(task);
+                }
+            }
+        }
+        int made = 0;
+        const auto connect = [&](Task* from, Task* to) {
+            const qint64 id = project->relationCurID();
+            project->setRelationCurID(id + 1);
+            static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+            const double lag = made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0;
+            Relation* link = project->addRelation(std::make_unique<Relation>(
+                &document, id, from->uniqueID(), to->uniqueID(), types[made % 4], lag));
+            from->relations().insert(id);
+            to->relations().insert(id);
+            link->checkDates();
+            ++made;
+        };
+        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
+            connect(leaves[i], leaves[i + 1]);
+        for (std::size_t i = 0; i + 7 < leaves.size() && made < 15000; ++i)
+            connect(leaves[i], leaves[i + 7]);
+        project->formWBSStrings();
+    }
+
+    // Turns the critical path on without running it.
+    void enableCriticalPath()
+    {
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
+    }
+};

@@ -1,0 +1,118 @@
+// Links, loop checks and the critical path on a generated plan of 10,110
+// items and 15,000 links.
+
+#include "BenchPlans.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+int criticalCount(const Project& project)
+{
+    int count = 0;
+    for (const TaskProtocolMTG* item : project.items())
+        count += item->isCriticalPath() ? 1 : 0;
+    return count;
+}
+
+// The whole critical path after a change of items or links: every item's
+// links and groups read again, the visiting order rebuilt, every item's
+// dates and reserve worked out.
+void BM_CriticalPathFull(benchmark::State& state)
+{
+    LinkedOutline plan;
+    plan.enableCriticalPath();
+    const bool rebuild = state.range(0) != 0;
+    plan.project->calculatingCriticalPath(true);
+    for (auto _ : state)
+        plan.project->calculatingCriticalPath(rebuild);
+    const int critical = criticalCount(*plan.project);
+    if (critical == 0 || critical == plan.project->taskCount())
+        state.SkipWithError("the pass marked no item or every item critical");
+    state.counters["items"] = plan.project->taskCount();
+    state.counters["critical"] = critical;
+}
+BENCHMARK(BM_CriticalPathFull)->Arg(1)->Arg(0)->ArgName("rebuild")->Unit(benchmark::kMillisecond);
+
+// Whether one proposed link closes a loop. A link from an early task to a
+// late one closes none, so the walk covers everything the early task leads to.
+void BM_LoopCheckOneLink(benchmark::State& state)
+{
+    LinkedOutline plan;
+    const qint64 early = plan.leaves[10]->uniqueID();
+    const qint64 late = plan.leaves[9000]->uniqueID();
+    for (auto _ : state) {
+        const bool loop = Relation::checkLoopFrom(early, late, Relation::FS, &plan.document);
+        if (loop) {
+            state.SkipWithError("a forward link was taken for a loop");
+            break;
+        }
+    }
+    if (!Relation::checkLoopFrom(late, early, Relation::FS, &plan.document))
+        state.SkipWithError("a backward link was not taken for a loop");
+}
+BENCHMARK(BM_LoopCheckOneLink)->Unit(benchmark::kMillisecond);
+
+// 1,000 links made one by one as the user makes them (each checked for
+// loops, an undo step, the successor re-dated), with the critical path off
+// (0) or on (1).
+void BM_CreateLinksOneByOne(benchmark::State& state)
+{
+    const bool critical = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<LinkedOutline>();
+        if (critical)
+            plan->enableCriticalPath();
+        const qint64 before = plan->project->relationCurID();
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < 1000; ++i) {
+            const std::size_t from = i * 9;
+            Relation::createDefaultFrom(plan->leaves[from]->uniqueID(), plan->leaves[from + 13]->uniqueID(),
+                                        Relation::FS, &plan->document);
+        }
+        state.PauseTiming();
+        if (plan->project->relationCurID() != before + 1000) {
+            state.SkipWithError("not every link was made");
+            break;
+        }
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateLinksOneByOne)->Arg(0)->Arg(1)->ArgName("critical")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// The same 1,000 links made by one command (connecting a selection): the
+// critical path is worked out once, at its end.
+void BM_CreateLinksInOneCommand(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<LinkedOutline>();
+        plan->enableCriticalPath();
+        const qint64 before = plan->project->relationCurID();
+        state.ResumeTiming();
+        {
+            Project::ChangeScope command(plan->project);
+            for (std::size_t i = 0; i < 1000; ++i) {
+                const std::size_t from = i * 9;
+                Relation::createDefaultFrom(plan->leaves[from]->uniqueID(), plan->leaves[from + 13]->uniqueID(),
+                                            Relation::FS, &plan->document);
+            }
+        }
+        state.PauseTiming();
+        if (plan->project->relationCurID() != before + 1000) {
+            state.SkipWithError("not every link was made");
+            break;
+        }
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateLinksInOneCommand)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
