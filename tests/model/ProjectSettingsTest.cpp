@@ -365,13 +365,37 @@ TEST(CurrencyTest, CostTexts)
         {"USD", -1234.5, "-$1 234.50"},
         {"USD", -0.004, "$0.00"},
         {"EUR", 999.999, "€1 000.00"},
-        {"JPY", 1234.5, "¥1 235"},
+        // The symbol the locales of the currency write.
+        {"JPY", 1234.5, "￥1 235"},
         {"CHF", 100, "CHF 100.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(Currency::initWithISOcode(QString::fromUtf8(c.code)).stringLikeCostFromDouble(c.amount),
+        EXPECT_EQ(Currency::initWithISOcode(QString::fromUtf8(c.code)).stringLikeCostFromDouble(c.amount, QLocale::c()),
                   QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(CurrencyTest, TheUsersLocalePlacesTheSymbolButNotTheSeparators)
+{
+    const QString space = QString(QChar(0x00A0));
+    const struct {
+        QLocale locale;
+        const char* code;
+        double amount;
+        QString expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "USD", -1234.5, QStringLiteral("-$1 234.50")},
+        {QLocale(QLocale::German, QLocale::Germany), "EUR", 1234.5, QStringLiteral("1 234.50") + space + QStringLiteral("€")},
+        {QLocale(QLocale::German, QLocale::Germany), "USD", 1234.5, QStringLiteral("1 234.50") + space + QStringLiteral("$")},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "EUR", 12, QStringLiteral("€") + space + QStringLiteral("12.00")},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "JPY", 1234.5, QString::fromUtf8("￥1 235")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "GBP", 0.5, QStringLiteral("£0.50")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.code);
+        EXPECT_EQ(Currency::initWithISOcode(QString::fromUtf8(c.code)).stringLikeCostFromDouble(c.amount, c.locale),
+                  c.expected);
     }
 }
 

@@ -20,11 +20,17 @@ public:
     const QString& code() const { return m_code; }
     void setCode(const QString& code) { m_code = code; }
 
-    // The amount with a space between thousands, a full stop before the
-    // decimals and the currency's symbol ("$1 234.50"); the same on every
-    // machine. Currencies without minor units get no decimals.
-    QString stringLikeCostFromDouble(double amount) const;
-    QString symbol() const;
+    // The amount in the user's locale's currency style (the symbol and its
+    // place), with a space between thousands and a full stop before the
+    // decimals whatever the locale: "$1 234.50" for an American user,
+    // "1 234.50 €" for a German one. Currencies without minor units get no
+    // decimals; a negative amount is written with a leading minus.
+    QString stringLikeCostFromDouble(double amount) const { return stringLikeCostFromDouble(amount, QLocale()); }
+    QString stringLikeCostFromDouble(double amount, const QLocale& locale) const;
+    // The currency's symbol as the locale writes it: its own symbol for the
+    // locale's currency, else the symbol most locales of the currency use,
+    // else the code.
+    QString symbol(const QLocale& locale = QLocale()) const;
     // Decimals the currency writes: 0 for yen and the like, else 2.
     int fractionDigits() const;
 
