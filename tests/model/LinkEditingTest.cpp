@@ -200,3 +200,21 @@ TEST_F(LinkEditingTest, ALinkIsCriticalWhenBothEndsAre)
     EXPECT_FALSE(ab->isRelationBetweenTask(a->uniqueID(), c->uniqueID()));
     document.projectSettings()->criticalPath().setEnabled(false);
 }
+
+TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
+{
+    make(a, b);
+    make(b, c);
+    // Only milestones are shown: none of the items or links.
+    project->filter(11);
+    ASSERT_TRUE(project->tasks().empty());
+    ASSERT_TRUE(project->relations().empty());
+    EXPECT_EQ(make(c, a), nullptr);
+    EXPECT_TRUE(Relation::checkLoopFrom(c->uniqueID(), a->uniqueID(), Relation::FS, &document));
+    // A link made while hidden is stored, and shown once the filter goes.
+    Relation* ca = make(a, c, Relation::SS);
+    ASSERT_NE(ca, nullptr);
+    EXPECT_TRUE(project->relations().empty());
+    project->filter(0);
+    EXPECT_EQ(project->relations().size(), 3u);
+}
