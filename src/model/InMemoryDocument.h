@@ -18,10 +18,14 @@ public:
     ProjectViews* views() const override { return m_views; }
     // Views the document does not own (a test's recorder, say).
     void setViews(ProjectViews* views) { m_views = views; }
+    ProjectOrganizer* projectOrganizer() override { return &m_organizer; }
+    DataContainer* dataContainer() override { return &m_dataContainer; }
 
 private:
     // The project comes first: building the settings asks for it (none yet).
     std::unique_ptr<Project> m_project;
     std::unique_ptr<ProjectSettings> m_settings;
     ProjectViews* m_views = nullptr;
+    ProjectOrganizer m_organizer;
+    DataContainer m_dataContainer;
 };

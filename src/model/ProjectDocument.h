@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentState.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ProjectViews.h"
@@ -20,4 +21,15 @@ public:
     virtual void setProjectSettings(std::unique_ptr<ProjectSettings> settings) = 0;
     // The document's views, or nothing while it has no window.
     virtual ProjectViews* views() const { return nullptr; }
+    // The outline's selection and the commands' state; nothing for a
+    // document without them.
+    virtual ProjectOrganizer* projectOrganizer() { return nullptr; }
+    virtual DataContainer* dataContainer() { return nullptr; }
+    // The last selected item's id, 0 when nothing is selected; the undo
+    // steps remember it to select it again.
+    qint64 lastSelectTaskID()
+    {
+        const ProjectOrganizer* organizer = projectOrganizer();
+        return organizer ? organizer->lastSelectTaskID() : 0;
+    }
 };

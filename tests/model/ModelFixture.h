@@ -122,10 +122,8 @@ public:
         if (change == ChangeDone)
             ++changes;
     }
-    qint64 lastSelectTaskID() const override { return selected; }
 
     int changes = 0;
-    qint64 selected = 0;
 };
 
 // Texts in test messages as text.

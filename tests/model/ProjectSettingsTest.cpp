@@ -140,7 +140,7 @@ TEST(ProjectSettingsTest, EditsTakeUndoStepsReloadAndMarkTheirDocument)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TrackedDocument document;
-        document.selected = 42;
+        document.projectOrganizer()->selectedTaskID = {7, 42};
         ProjectSettings& settings = *document.projectSettings();
         settings.setCurrency(Currency::initWithISOcode(QStringLiteral("USD")));
         document.project()->setLastTaskEditedID(-1);

@@ -4,6 +4,7 @@
 #include "FatherProtocol.h"
 #include "ProjectArchiveData.h"
 #include "SafeObservable.h"
+#include "TaskOrderings.h"
 #include "WorkTimeProject.h"
 
 #include <functional>
@@ -123,6 +124,59 @@ public:
     void transformTask(qint64 id, int kind);
     qint64 taskCurID() const { return m_taskCurID; }
     void setTaskCurID(qint64 value) { m_taskCurID = value; }
+
+    // --- Moving and grouping. None of these takes an undo step: the commands
+    // that call them do. A group and its descendants always stand in one run
+    // of rows; rows stay dense.
+    // Moves the items, with their subtrees, next to `toTask`: before it as
+    // its siblings, or after it (after the whole subtree and as its last
+    // children when it is a group). Groups holding the target stay.
+    void moveTasks(const std::set<qint64>& ids, qint64 toTask, bool after);
+    // Makes the items (with their subtrees) the first children of
+    // `intoTask`, which becomes a group when it is not one; links between it
+    // and what moves in go. The target's own id leaves `ids`.
+    void insertTasks(std::set<qint64>& ids, qint64 intoTask);
+    // Wraps the items in a new group where the first of them stood; answers
+    // its id.
+    qint64 groupTasks(const std::set<qint64>& ids);
+    // The core of the moves: the items, in row order, land in consecutive
+    // rows after row `afterPosition` (-1: first) under `withFater`; links
+    // the new parent would turn into loops are deleted first.
+    void moveTasks(const TaskOrderings::Input& items, qint64 afterPosition, qint64 withFater);
+    qint64 getTaskPositionAfterWitchIDMoveTo(qint64 taskID, bool moveAfter) const;
+    qint64 getFatherIDForTasksMoveAfter(bool after, qint64 taskID) const;
+    // The ids without the groups that hold `target`.
+    std::set<qint64> checkTask(qint64 target, const std::set<qint64>& asFatherFor) const;
+    // The ids with every descendant of the groups among them.
+    std::set<qint64> getFullListForCopyFrom(const std::set<qint64>& ids) const;
+    // Removes every link between the two items, either way round.
+    void removeRelationBetweenTask(qint64 first, qint64 second);
+    void changeResourceOrderFrom(quint64 from, qint64 toPosition);
+
+    // --- The selection's moves, each one undo step when something moved.
+    // Cuts the selection into blocks of consecutive rows for the commands.
+    void generateBlocks(const std::vector<qint64>& selected);
+    static std::vector<std::vector<qint64>> bloksSelectTasks(const std::vector<TaskProtocolMTG*>& byRow);
+    // The selected ids none of whose groups is selected, in the given order.
+    std::vector<qint64> getUpperLevelsTasks(const std::vector<qint64>& ids) const;
+    void moveTasksUp();
+    void moveTasksDown();
+    void moveTasksRight(const std::vector<qint64>& selected);
+    void moveTasksLeft(const std::vector<qint64>& selected);
+
+    // --- Copies. The items with their subtrees are duplicated under new ids,
+    // keep among themselves their parents and the links that joined them,
+    // and are placed like a move; answers the new ids in the sources' order.
+    std::vector<qint64> copyTasks(const std::set<qint64>& ids, qint64 toTask, bool after);
+    std::vector<qint64> copyAndInsertTasks(const std::set<qint64>& ids, qint64 intoTask);
+    std::vector<qint64> makeCopysOf(const std::set<qint64>& ids, qint64 toTask);
+    std::vector<TaskProtocolMTG*> makeTasksCopyFrom(const std::vector<TaskProtocolMTG*>& sources);
+    void restoreFatherChildRelationsFor(const std::vector<TaskProtocolMTG*>& copies,
+                                        const std::vector<TaskProtocolMTG*>& likeIn,
+                                        const std::vector<qint64>& usingOrderFrom);
+    void setDatesPositionsForTasks(const std::vector<TaskProtocolMTG*>& copies,
+                                   const std::vector<TaskProtocolMTG*>& likeIn);
+    void restoreRelationsBetweenCopiedTasks(const std::vector<qint64>& copies, const std::vector<qint64>& likeIn);
 
     // --- Links.
     Relation* relation(qint64 id) const;

@@ -18,8 +18,7 @@
 
 void Project::recordEditUndo(const QString& notification)
 {
-    const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
-    m_lastTaskEditedID = edited ? edited->lastSelectTaskID() : 0;
+    m_lastTaskEditedID = m_document ? m_document->lastSelectTaskID() : 0;
     NotificationCenter::defaultCenter().post(notification, QVariant(), m_document);
 }
 

@@ -1,7 +1,6 @@
 #include "Relation.h"
 
 #include "CVTimeLines.h"
-#include "EditedDocument.h"
 #include "LoopCheck.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -128,10 +127,8 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
 void Relation::recordUndo() const
 {
     Project* owner = project();
-    if (owner) {
-        const auto* edited = dynamic_cast<const EditedDocument*>(m_document);
-        owner->setLastTaskEditedID(edited ? edited->lastSelectTaskID() : 0);
-    }
+    if (owner)
+        owner->setLastTaskEditedID(m_document->lastSelectTaskID());
     NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
 }
 
