@@ -184,10 +184,50 @@ TEST_F(LinkEditingTest, ProposedLinksLeaveThePlanAsItWas)
     EXPECT_TRUE(Relation::checkLoopFrom(c->uniqueID(), a->uniqueID(), Relation::FS, &document));
     EXPECT_FALSE(Relation::checkLoopFrom(a->uniqueID(), c->uniqueID(), Relation::FS, &document));
     EXPECT_TRUE(Relation::checkLoopFrom(c->uniqueID(), c->uniqueID(), Relation::FS, &document));
-    EXPECT_EQ(project->relation(Relation::TrialID), nullptr);
     for (TaskProtocolMTG* item : project->items())
         EXPECT_TRUE(item->checkLoopRelations().empty());
     EXPECT_EQ(project->relations().size(), 2u);
+}
+
+TEST_F(LinkEditingTest, AGroupLeadsOnThroughWhatItHolds)
+{
+    // Inner (in G) leads to A: a link A -> G closes a loop, whether it is made
+    // new or re-pointed onto G; a link between two items inside a group does
+    // not make the group's own links loops.
+    make(inner, a);
+    EXPECT_TRUE(Relation::checkLoopFrom(a->uniqueID(), g->uniqueID(), Relation::FS, &document));
+    Relation* ab = make(a, b);
+    ab->to(g->uniqueID());
+    EXPECT_EQ(ab->to(), b->uniqueID());
+
+    Task* second = addTask(QStringLiteral("Second"), g->uniqueID());
+    make(inner, second);
+    EXPECT_NE(make(g, c), nullptr);
+    // A group and what it holds are never linked.
+    EXPECT_TRUE(Relation::checkLoopFrom(g->uniqueID(), second->uniqueID(), Relation::FS, &document));
+}
+
+TEST_F(LinkEditingTest, TheDistanceALinkPutsBetweenStartsAndEnds)
+{
+    // A is one working day; B is made four hours long.
+    b->duration(4 * 3600);
+    const struct {
+        qint64 type;
+        double start;
+        double end;
+    } cases[] = {
+        {Relation::FS, 28800 + 3600, 14400 + 3600},
+        {Relation::FF, 28800 + 3600 - 14400, 3600},
+        {Relation::SF, 3600 - 14400, 3600 - 28800},
+        {Relation::SS, 3600, 3600 - 28800 + 14400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Relation link(&document, 99, a->uniqueID(), b->uniqueID(), c.type, 3600);
+        EXPECT_EQ(link.timeDifference(), c.start);
+        EXPECT_EQ(link.timeDifferenceEndDate(), c.end);
+    }
+    EXPECT_EQ(Relation(&document, 99, a->uniqueID(), b->uniqueID(), 7, 3600).timeDifference(), 0);
 }
 
 TEST_F(LinkEditingTest, ALinkIsCriticalWhenBothEndsAre)

@@ -159,7 +159,7 @@ TEST_F(MileStoneCriticalPathTest, ProposedLinksThatCloseALoop)
     }
 }
 
-TEST_F(MileStoneCriticalPathTest, ReachableItemsAlongTheCachedLinks)
+TEST_F(MileStoneCriticalPathTest, ReachableItemsAlongTheLinks)
 {
     MileStone* a = addMileStone(QStringLiteral("A"));
     Task* b = addTask(QStringLiteral("B"));
@@ -167,25 +167,18 @@ TEST_F(MileStoneCriticalPathTest, ReachableItemsAlongTheCachedLinks)
     const qint64 ab = link(a, b)->uniqueID();
     const qint64 bc = link(b, c)->uniqueID();
 
-    // Caches not yet filled: nothing is reached.
+    // The walks read the links as they are now; no cache needs filling.
+    Q_UNUSED(ab);
+    Q_UNUSED(bc);
     std::vector<TaskProtocolMTG*> collected;
     QSet<qint64> visited;
-    EXPECT_TRUE(a->allTasksFromMe(collected, visited).empty());
-
-    a->bufferFormMeRelation() = {ab};
-    b->bufferFormMeRelation() = {bc};
-    b->bufferToMeRelation() = {ab};
-    c->bufferToMeRelation() = {bc};
-    collected.clear();
-    visited.clear();
     EXPECT_EQ(ids(a->allTasksFromMe(collected, visited)), (std::vector<qint64>{b->uniqueID(), c->uniqueID()}));
     collected.clear();
     visited.clear();
     EXPECT_EQ(ids(c->allTasksToMe(collected, visited)), (std::vector<qint64>{b->uniqueID(), a->uniqueID()}));
 
     // On a ring the walk comes back to its start once and stops.
-    const qint64 ca = link(c, a)->uniqueID();
-    c->bufferFormMeRelation() = {ca};
+    link(c, a);
     collected.clear();
     visited.clear();
     EXPECT_EQ(ids(a->allTasksFromMe(collected, visited)),

@@ -24,22 +24,6 @@ protected:
     }
 
     // Fills every task's link caches from the links in the project.
-    void fillBuffers(const std::vector<Task*>& tasks)
-    {
-        for (Task* task : tasks) {
-            task->bufferFormMeRelation().clear();
-            task->bufferToMeRelation().clear();
-            for (qint64 id : task->relations()) {
-                const Relation* relation = project->relation(id);
-                if (!relation)
-                    continue;
-                if (relation->from() == task->uniqueID())
-                    task->bufferFormMeRelation().push_back(id);
-                if (relation->to() == task->uniqueID())
-                    task->bufferToMeRelation().push_back(id);
-            }
-        }
-    }
 
     static std::vector<qint64> sortedIds(const std::vector<TaskProtocolMTG*>& items)
     {
@@ -292,7 +276,7 @@ TEST_F(TaskCriticalPathTest, ReachableItemsPassThroughMilestonesAndGroups)
     EXPECT_EQ(collected, (std::vector<TaskProtocolMTG*>{m, g, b}));
 }
 
-TEST_F(TaskCriticalPathTest, ReachableTasksFollowTheCachedLinks)
+TEST_F(TaskCriticalPathTest, ReachableTasksFollowTheLinks)
 {
     Task* a = addTask(QStringLiteral("A"));
     Task* b = addTask(QStringLiteral("B"));
@@ -304,16 +288,7 @@ TEST_F(TaskCriticalPathTest, ReachableTasksFollowTheCachedLinks)
     link(b, c);
     link(a, c);
     link(d, a);
-    const std::vector<Task*> all{a, b, c, d, e};
 
-    {
-        SCOPED_TRACE("caches not filled");
-        std::vector<TaskProtocolMTG*> collected;
-        QSet<qint64> visited;
-        EXPECT_TRUE(a->allTasksFromMe(collected, visited).empty());
-        EXPECT_TRUE(collected.empty());
-    }
-    fillBuffers(all);
     {
         SCOPED_TRACE("forward from A");
         std::vector<TaskProtocolMTG*> collected;
@@ -356,9 +331,8 @@ TEST_F(TaskCriticalPathTest, ReachableTasksEndOnALoopAndSkipMissingLinks)
     link(a, b);
     link(b, c);
     link(c, a);
-    fillBuffers({a, b, c});
-    // A cached id of a link that is gone.
-    a->bufferFormMeRelation().push_back(project->relationCurID() + 5);
+    // A listed id of a link that is gone.
+    a->relations().insert(project->relationCurID() + 5);
 
     std::vector<TaskProtocolMTG*> collected;
     QSet<qint64> visited;

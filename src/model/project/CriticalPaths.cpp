@@ -84,6 +84,29 @@ void CriticalPaths::setSlackLimit(double value)
     m_slackLimit = value;
 }
 
+std::vector<TaskProtocolMTG*> CriticalPaths::allTasksObjects() const
+{
+    Project* owner = project();
+    if (!owner)
+        return {};
+    std::vector<TaskProtocolMTG*> items = owner->items();
+    std::sort(items.begin(), items.end(),
+              [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    return items;
+}
+
+void CriticalPaths::tasksRefreshStartDateTimeReserve()
+{
+    for (TaskProtocolMTG* item : allTasksObjects())
+        item->refreshStartDateTimeReserve();
+}
+
+void CriticalPaths::tasksRefreshFinishDateTimeReservel()
+{
+    for (TaskProtocolMTG* item : allTasksObjects())
+        item->refreshFinishDateTimeReserve();
+}
+
 std::vector<TaskProtocolMTG*> CriticalPaths::itemsOf(const std::vector<qint64>& ids) const
 {
     std::vector<TaskProtocolMTG*> items;
@@ -151,9 +174,7 @@ std::vector<TaskProtocolMTG*> CriticalPaths::visitingOrder(bool successors) cons
     Project* owner = project();
     if (!owner)
         return result;
-    std::vector<TaskProtocolMTG*> items = owner->items();
-    std::sort(items.begin(), items.end(),
-              [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    const std::vector<TaskProtocolMTG*> items = allTasksObjects();
     const std::size_t count = items.size();
     std::unordered_map<qint64, std::size_t> index;
     index.reserve(count * 2);

@@ -57,6 +57,12 @@ public:
     double slackLimit() const { return m_slackLimit; }
     void setSlackLimit(double value);
 
+    // Every item of the plan, in a fixed order (by id).
+    std::vector<TaskProtocolMTG*> allTasksObjects() const;
+    // Every item measures its start (finish) reserve again.
+    void tasksRefreshStartDateTimeReserve();
+    void tasksRefreshFinishDateTimeReservel();
+
     // --- Passes. With `rebuild` the links, parents and children of every
     // item are read again and the visiting order is rebuilt; without it the
     // last order is reused, unless it no longer fits the items.

@@ -5,6 +5,7 @@
 #include "Relation.h"
 #include "TaskProtocolMTG.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -63,10 +64,16 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
     // Reaching anything inside the target group reaches the group.
     const std::vector<qint64> targetItems = withDescendants(project, toItem, move);
     const std::unordered_set<qint64> targets(targetItems.begin(), targetItems.end());
-    std::vector<qint64> work{fromItem};
-    // Every item in here other than the start came with all of its
-    // descendants, so a group is expanded once per walk.
-    std::unordered_set<qint64> walked{fromItem};
+    // A group leads on through everything inside it, unless the two ends
+    // share a subtree (a walk back to where it started). Every item in the
+    // work list came with all of its descendants, so a group is expanded
+    // once per walk.
+    std::vector<qint64> work = withDescendants(project, fromItem, move);
+    const bool shared = targets.count(fromItem)
+        || std::find(work.begin(), work.end(), toItem) != work.end();
+    if (shared)
+        work = {fromItem};
+    std::unordered_set<qint64> walked(work.begin(), work.end());
     std::unordered_set<qint64> walkedGroups;
 
     while (!work.empty()) {
@@ -119,11 +126,12 @@ std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProto
         if (visited.contains(step.item->uniqueID()))
             continue;
         visited.insert(step.item->uniqueID());
-        const std::vector<qint64>& links =
-            forward ? step.item->bufferFormMeRelation() : step.item->bufferToMeRelation();
+        // The item's links of the walk's direction, read afresh.
+        const qint64 id = step.item->uniqueID();
+        const std::set<qint64>& links = step.item->relations();
         for (auto link = links.rbegin(); link != links.rend(); ++link) {
             const Relation* relation = project.relation(*link);
-            if (!relation)
+            if (!relation || (forward ? relation->from() : relation->to()) != id)
                 continue;
             if (TaskProtocolMTG* next = project.taskFromIDInt(forward ? relation->to() : relation->from()))
                 work.push_back({next, true});

@@ -27,8 +27,8 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
 // True when `ancestor` is a group that holds `item` at some depth.
 bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move* move = nullptr);
 
-// The items reachable from `start` along the links its users last cached
-// (forward: outgoing links, else incoming), added to `collected`.
+// The items reachable from `start` along the links (forward: outgoing,
+// else incoming), added to `collected`.
 std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProtocolMTG& start,
                                                std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visited,
                                                bool forward);

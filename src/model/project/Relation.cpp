@@ -280,6 +280,48 @@ bool Relation::checkForLoopAddNewRelationFrom(qint64 movedID, qint64 fatherID) c
     return LoopCheck::pathExists(*owner, m_to, m_from, &move);
 }
 
+double Relation::timeDifference() const
+{
+    const TaskProtocolMTG* before = predecessor();
+    const TaskProtocolMTG* after = successor();
+    const double p = before ? before->duration() : 0.0;
+    const double q = after ? after->duration() : 0.0;
+    const double lag = m_connectionTimeBuffer;
+    switch (m_typeOfRelation) {
+    case FS:
+        return p + lag;
+    case FF:
+        return p + lag - q;
+    case SF:
+        return lag - q;
+    case SS:
+        return lag;
+    default:
+        return 0.0;
+    }
+}
+
+double Relation::timeDifferenceEndDate() const
+{
+    const TaskProtocolMTG* before = predecessor();
+    const TaskProtocolMTG* after = successor();
+    const double p = before ? before->duration() : 0.0;
+    const double q = after ? after->duration() : 0.0;
+    const double lag = m_connectionTimeBuffer;
+    switch (m_typeOfRelation) {
+    case FS:
+        return q + lag;
+    case FF:
+        return lag;
+    case SF:
+        return lag - p;
+    case SS:
+        return lag - p + q;
+    default:
+        return 0.0;
+    }
+}
+
 QString Relation::stringKey() const
 {
     return QStringLiteral("%1-%2|%3").arg(m_from).arg(m_to).arg(m_typeOfRelation);
@@ -574,22 +616,16 @@ void Relation::killSelf()
 
 bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document)
 {
+    Q_UNUSED(withType);
     if (checkLoopFrom == to)
         return true;
-    Project* owner = document ? document->project() : nullptr;
-    TaskProtocolMTG* from = owner ? owner->taskFromIDInt(checkLoopFrom) : nullptr;
-    TaskProtocolMTG* target = owner ? owner->taskFromIDInt(to) : nullptr;
-    if (!from || !target)
+    const Project* owner = document ? document->project() : nullptr;
+    if (!owner || !owner->taskFromIDInt(checkLoopFrom) || !owner->taskFromIDInt(to))
         return false;
-    // The trial link's id is one no stored link has.
-    const qint64 id = TrialID;
-    owner->addRelationID(std::make_unique<Relation>(document, id, checkLoopFrom, to, withType, 0.0));
-    from->checkLoopRelations().insert(id);
-    target->checkLoopRelations().insert(id);
-    QSet<QString> visited;
-    const bool loop = from->checkCycle(visited, checkLoopFrom);
-    from->checkLoopRelations().erase(id);
-    target->checkLoopRelations().erase(id);
-    owner->removeRelationID(id);
-    return loop;
+    // A group and something inside it: the inside would follow itself.
+    if (LoopCheck::isAncestor(*owner, checkLoopFrom, to) || LoopCheck::isAncestor(*owner, to, checkLoopFrom))
+        return true;
+    // The new link closes a loop when its successor leads back to its
+    // predecessor (or into it, whose insides would take the new link on).
+    return LoopCheck::pathExists(*owner, to, checkLoopFrom);
 }

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -20,8 +19,6 @@ class TaskProtocolMTG;
 class Relation {
 public:
     enum Type { FS = 0, FF = 1, SF = 2, SS = 3 };
-    // The id of the link a loop check tries for a moment.
-    static constexpr qint64 TrialID = std::numeric_limits<qint64>::max();
 
     Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
              double connectionTimeBuffer);
@@ -125,6 +122,11 @@ public:
     std::optional<double> fromTaskEndDateFF();
     std::optional<double> fromTaskEndDateSF();
     std::optional<double> fromTaskEndDateSS();
+
+    // Successor start (end) minus predecessor start (end) in plain working
+    // seconds, from the durations and the lag; 0 for an unknown type.
+    double timeDifference() const;
+    double timeDifferenceEndDate() const;
 
     // Takes the link out of its ends and the project and re-dates the
     // dependent end.
