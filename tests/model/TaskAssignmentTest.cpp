@@ -461,13 +461,15 @@ TEST_F(TaskAssignmentTest, DeletingATaskTakesItsIdOutOfItsResources)
     }
     doomed->setAssigment(3, cement->uniqueID());
     kept->setAssigment(2, cement->uniqueID());
-    ASSERT_EQ(cement->totalUses(), 5);
+    ASSERT_EQ(cement->unit(), 5);
+    ASSERT_EQ(cement->totalUses(), 2);
     const qint64 id = doomed->uniqueID();
 
     project->removeTask(id);
     EXPECT_EQ(anna->tasks(), std::set<qint64>{kept->uniqueID()});
     EXPECT_EQ(cement->tasks(), std::set<qint64>{kept->uniqueID()});
-    EXPECT_EQ(cement->totalUses(), 2);
+    EXPECT_EQ(cement->unit(), 2);
+    EXPECT_EQ(cement->totalUses(), 1);
 }
 
 TEST_F(TaskAssignmentTest, CostOfTheAssignments)

@@ -332,9 +332,8 @@ void Project::addResourcesObjects(std::vector<std::unique_ptr<ResourcesProtocolG
 
 qint64 Project::addResource()
 {
-    const QString title = newResourceName();
-    const qint64 id = m_resourceCurID++;
-    auto* person = static_cast<Staff*>(addResourcesObject(std::make_unique<Staff>(m_document, id, title)));
+    auto* person = static_cast<Staff*>(addResourcesObject(Staff::initWithDefaultsAndTitle(newResourceName(), m_document)));
+    const qint64 id = person->uniqueID();
     // The person's own calendar follows the project calendar.
     std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
     person->setCalendarID(own->uniqueID());
@@ -349,9 +348,21 @@ void Project::removeResource(qint64 id)
     if (!resource)
         return;
     const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
-    if (auto* person = dynamic_cast<Staff*>(resource)) {
-        if (person->calendarID() && m_calendars.calendar(*person->calendarID()))
-            removeCalendar(*person->calendarID(), true);
+    if (auto* person = dynamic_cast<Staff*>(resource); person && person->calendarID()) {
+        // Only the person's own calendar goes: not the project calendar, not
+        // a base calendar, nothing another calendar follows or another
+        // resource uses.
+        const qint64 calendarID = *person->calendarID();
+        const CVCalendar* own = m_calendars.calendar(calendarID);
+        const bool shared = std::any_of(m_resources.begin(), m_resources.end(), [&](const auto& entry) {
+            const auto* other = dynamic_cast<const Staff*>(entry.second.get());
+            return other && other != person && other->calendarID() == calendarID;
+        });
+        const std::vector<CVCalendar*> calendars = m_calendars.calendars();
+        const bool followed = std::any_of(calendars.begin(), calendars.end(),
+                                          [&](const CVCalendar* c) { return c->baseCalendarID() == calendarID; });
+        if (own && !own->isBaseCalendar() && calendarID != m_calendars.calendarUID() && !shared && !followed)
+            removeCalendar(calendarID, true);
     }
     {
         ChangeScope scope(this);

@@ -1,11 +1,34 @@
 #include "ResourcesProtocolGSME.h"
 
+#include "AppColors.h"
 #include "Materials.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "Staff.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double DefaultCostStep = 10.0;
+
+} // namespace
+
+ResourcesProtocolGSME::ResourcesProtocolGSME(ProjectDocument* document, qint64 uniqueID, QString title)
+    : m_document(document)
+    , m_uniqueID(uniqueID)
+    , m_title(std::move(title))
+    , m_color(AppColors::shared().defaultResourceColor())
+{
+}
 
 std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyResource(const ResourceArchiveData& factory,
                                                                                       ProjectDocument* document)
@@ -20,14 +43,230 @@ std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyRes
     }
 }
 
+Project* ResourcesProtocolGSME::project() const
+{
+    return m_document ? m_document->project() : nullptr;
+}
+
+void ResourcesProtocolGSME::recordUndo() const
+{
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+Color ResourcesProtocolGSME::color() const
+{
+    return m_color.value_or(AppColors::shared().defaultTaskColor());
+}
+
+void ResourcesProtocolGSME::readCommon(const ResourceArchiveData& factory)
+{
+    m_attachments = factory.attachments;
+    m_notes = factory.notes;
+    m_costToUse = factory.costToUse;
+    m_costPerHour = factory.costPerHour;
+    m_totalCost = factory.totalCost;
+    m_tasks = std::set<qint64>(factory.tasks.begin(), factory.tasks.end());
+    if (factory.color)
+        m_color = factory.color;
+    m_calendarID = factory.calendarID;
+}
+
+void ResourcesProtocolGSME::writeCommon(ResourceArchiveData& data) const
+{
+    data.typeR = resourceKind();
+    data.uniqueID = m_uniqueID;
+    data.title = m_title;
+    data.notes = m_notes;
+    data.attachments = m_attachments;
+    data.costToUse = m_costToUse;
+    data.costPerHour = m_costPerHour;
+    data.totalCost = m_totalCost;
+    data.totalUses = totalUses();
+    data.tasks.assign(m_tasks.begin(), m_tasks.end());
+    data.calendarID = m_calendarID;
+    data.color = m_color;
+}
+
+void ResourcesProtocolGSME::takeOverFrom(const ResourcesProtocolGSME& other)
+{
+    m_attachments = other.m_attachments;
+    m_notes = other.m_notes;
+    m_costToUse = other.m_costToUse;
+    m_costPerHour = other.m_costPerHour;
+    m_tasks = other.m_tasks;
+    m_color = other.m_color;
+    m_calendarID = other.m_calendarID;
+}
+
+void ResourcesProtocolGSME::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ChangeResource, m_uniqueID, m_document);
+    Project* owner = project();
+    if (!owner)
+        return;
+    for (qint64 taskID : m_tasks) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(taskID);
+        if (!item)
+            continue;
+        // The item and its groups show the resources' names.
+        item->announceChangeOfKey(QStringLiteral("resourcesName"));
+        for (qint64 groupID : item->lavelSortedFathers()) {
+            if (TaskProtocolMTG* group = owner->taskFromIDInt(groupID))
+                group->announceChangeOfKey(QStringLiteral("resourcesName"));
+        }
+        center.post(Notifications::RefrashSideInfoViews, taskID, m_document);
+    }
+}
+
+void ResourcesProtocolGSME::costToUse(double value)
+{
+    recordUndo();
+    m_costToUse = value >= 0 ? value : 0.0;
+    reloadDatas();
+    reloadTasksCosts();
+}
+
+void ResourcesProtocolGSME::costPerHour(double value)
+{
+    recordUndo();
+    m_costPerHour = value >= 0 ? value : 0.0;
+    reloadDatas();
+    reloadTasksCosts();
+}
+
+void ResourcesProtocolGSME::color(const Color& value)
+{
+    recordUndo();
+    m_color = value;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ChangeResource, m_uniqueID, m_document);
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+}
+
+void ResourcesProtocolGSME::addCostUse(double step)
+{
+    costToUse(m_costToUse + (step > 0 ? step : DefaultCostStep));
+    if (m_costToUse > MaxCostToUse)
+        costToUse(MaxCostToUse);
+}
+
+void ResourcesProtocolGSME::minusCostUse(double step)
+{
+    const double by = step > 0 ? step : DefaultCostStep;
+    costToUse(m_costToUse > by ? m_costToUse - by : 0.0);
+    if (m_costToUse > MaxCostToUse)
+        costToUse(MaxCostToUse);
+}
+
+void ResourcesProtocolGSME::addCostHour(double step)
+{
+    costPerHour(m_costPerHour + (step > 0 ? step : DefaultCostStep));
+    if (m_costPerHour > MaxCostPerHour)
+        costPerHour(MaxCostPerHour);
+}
+
+void ResourcesProtocolGSME::minusCostHour(double step)
+{
+    const double by = step > 0 ? step : DefaultCostStep;
+    costPerHour(m_costPerHour > by ? m_costPerHour - by : 0.0);
+    if (m_costPerHour > MaxCostPerHour)
+        costPerHour(MaxCostPerHour);
+}
+
+void ResourcesProtocolGSME::addTaskWithID(qint64 taskID)
+{
+    m_tasks.insert(taskID);
+    requestReload();
+}
+
+void ResourcesProtocolGSME::removeTaskWithID(qint64 taskID)
+{
+    m_tasks.erase(taskID);
+    requestReload();
+}
+
+void ResourcesProtocolGSME::requestReload()
+{
+    // Within a change the load and totals are worked out once, at its end.
+    if (Project* owner = project())
+        owner->requestResourceReload(m_uniqueID);
+    else
+        reloadDatas();
+}
+
+void ResourcesProtocolGSME::reloadTasksCosts()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    for (qint64 taskID : m_tasks) {
+        if (TaskProtocolMTG* item = owner->taskFromIDInt(taskID))
+            item->recalculateResourcesCost();
+    }
+}
+
 void ResourcesProtocolGSME::refreshTasks()
 {
-    Project* project = document() ? document()->project() : nullptr;
-    if (!project)
+    Project* owner = project();
+    if (!owner)
         return;
     // Every item of the resource, whatever the filter shows.
-    const std::vector<qint64> ids(tasks().begin(), tasks().end());
-    Project::ChangeScope scope(project);
-    for (TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByWBS(ids))
+    const std::vector<qint64> ids(m_tasks.begin(), m_tasks.end());
+    Project::ChangeScope scope(owner);
+    for (TaskProtocolMTG* item : TaskOrderings(*owner).tasksSortedByWBS(ids))
         item->enumerateStartDate();
+}
+
+void ResourcesProtocolGSME::killSelf()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    {
+        Project::ChangeScope scope(owner);
+        const std::vector<qint64> items(m_tasks.begin(), m_tasks.end());
+        for (qint64 taskID : items) {
+            if (TaskProtocolMTG* item = owner->taskFromIDInt(taskID))
+                item->removeResourceWithID(m_uniqueID);
+            m_tasks.erase(taskID);
+        }
+    }
+    // The plan removes the resource, which ends this object.
+    if (owner->resourceFromID(m_uniqueID) == this)
+        owner->removeResource(m_uniqueID);
+}
+
+QString ResourcesProtocolGSME::numberText(double value)
+{
+    // At most two decimals, none when whole; a space between thousands.
+    QString text = QString::number(std::abs(value), 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (point < 0 ? text.size() : point) - 3; i > 0; i -= 3)
+        text.insert(i, QLatin1Char(' '));
+    return value < 0 && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
+}
+
+QString ResourcesProtocolGSME::costToUseStringValue() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return settings ? settings->currency().stringLikeCostFromDouble(m_costToUse) : numberText(m_costToUse);
+}
+
+QString ResourcesProtocolGSME::costPerHourStringValue() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return settings ? settings->currency().stringLikeCostFromDouble(m_costPerHour) : numberText(m_costPerHour);
+}
+
+void ResourcesProtocolGSME::calendarWasChanged() const
+{
+    qWarning("we never will be here");
 }

@@ -63,6 +63,13 @@ public:
     // Ids of the links that start or end at the item.
     virtual std::set<qint64>& relations() = 0;
     virtual const std::set<qint64>& relations() const = 0;
+    // Tells the item's observers that a derived value changed (a resource's
+    // name, say).
+    void announceChangeOfKey(const QString& key)
+    {
+        willChangeValueForKey(key);
+        didChangeValueForKey(key);
+    }
     // Puts a link id into `relations`, announced as a change of "relations".
     void addRelationAnnounced(qint64 linkID)
     {
