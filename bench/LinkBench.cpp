@@ -15,6 +15,16 @@ int criticalCount(const Project& project)
     return count;
 }
 
+// 1,000 new forward links, each from a task to the one thirteen on.
+void makeThousandLinks(LinkedOutline& plan)
+{
+    for (std::size_t i = 0; i < 1000; ++i) {
+        const std::size_t from = i * 9;
+        Relation::createDefaultFrom(plan.leaves[from]->uniqueID(), plan.leaves[from + 13]->uniqueID(), Relation::FS,
+                                    &plan.document);
+    }
+}
+
 // The whole critical path after a change of items or links: every item's
 // links and groups read again, the visiting order rebuilt, every item's
 // dates and reserve worked out.
@@ -66,11 +76,7 @@ void BM_CreateLinksOneByOne(benchmark::State& state)
             plan->enableCriticalPath();
         const qint64 before = plan->project->relationCurID();
         state.ResumeTiming();
-        for (std::size_t i = 0; i < 1000; ++i) {
-            const std::size_t from = i * 9;
-            Relation::createDefaultFrom(plan->leaves[from]->uniqueID(), plan->leaves[from + 13]->uniqueID(),
-                                        Relation::FS, &plan->document);
-        }
+        makeThousandLinks(*plan);
         state.PauseTiming();
         if (plan->project->relationCurID() != before + 1000) {
             state.SkipWithError("not every link was made");
@@ -98,11 +104,7 @@ void BM_CreateLinksInOneCommand(benchmark::State& state)
         state.ResumeTiming();
         {
             Project::ChangeScope command(plan->project);
-            for (std::size_t i = 0; i < 1000; ++i) {
-                const std::size_t from = i * 9;
-                Relation::createDefaultFrom(plan->leaves[from]->uniqueID(), plan->leaves[from + 13]->uniqueID(),
-                                            Relation::FS, &plan->document);
-            }
+            makeThousandLinks(*plan);
         }
         state.PauseTiming();
         if (plan->project->relationCurID() != before + 1000) {

@@ -257,27 +257,30 @@ std::vector<TaskProtocolMTG*> CriticalPaths::tasksSortByRelationsPrerequisite() 
 
 void CriticalPaths::criticalPathDirectionForward(bool rebuild)
 {
-    // An order built for other items (or none yet) is built again.
-    if (rebuild || !orderFits(m_tasksForwardDirection)) {
-        rebuildBuffers();
-        m_tasksForwardDirection = Project::taskIDsWithTaskObjects(tasksSortByRelationsSuccessors());
-    }
-    for (TaskProtocolMTG* item : itemsOf(m_tasksForwardDirection)) {
-        calculatingLateFinishDateTask(*item);
-        calculatingLateStartDateTask(*item);
-        item->refreshStartDateTimeReserve();
-    }
+    runPass(true, rebuild);
 }
 
 void CriticalPaths::criticalPathDirectionBackward(bool rebuild)
 {
-    if (rebuild || !orderFits(m_tasksBackwardDirection)) {
+    runPass(false, rebuild);
+}
+
+void CriticalPaths::runPass(bool forward, bool rebuild)
+{
+    std::vector<qint64>& order = forward ? m_tasksForwardDirection : m_tasksBackwardDirection;
+    // An order built for other items (or none yet) is built again.
+    if (rebuild || !orderFits(order)) {
         rebuildBuffers();
-        m_tasksBackwardDirection = Project::taskIDsWithTaskObjects(tasksSortByRelationsPrerequisite());
+        order = Project::taskIDsWithTaskObjects(visitingOrder(forward));
     }
-    for (TaskProtocolMTG* item : itemsOf(m_tasksBackwardDirection)) {
-        calculatingEarlyStartDateTask(*item);
-        calculatingEarlyFinishDateTask(*item);
+    for (TaskProtocolMTG* item : itemsOf(order)) {
+        if (forward) {
+            calculatingLateFinishDateTask(*item);
+            calculatingLateStartDateTask(*item);
+        } else {
+            calculatingEarlyStartDateTask(*item);
+            calculatingEarlyFinishDateTask(*item);
+        }
         item->refreshStartDateTimeReserve();
     }
 }

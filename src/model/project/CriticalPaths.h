@@ -99,6 +99,9 @@ private:
     // True when the order names exactly the items of the plan.
     bool orderFits(const std::vector<qint64>& order) const;
     std::vector<TaskProtocolMTG*> visitingOrder(bool successors) const;
+    // Forward: late dates in successor order; backward: early dates in
+    // predecessor order.
+    void runPass(bool forward, bool rebuild);
     std::vector<TaskProtocolMTG*> itemsOf(const std::vector<qint64>& ids) const;
     std::vector<TaskProtocolMTG*> childrenOf(const TaskProtocolMTG& item) const;
     // Working-time moves on the item's line; none for a missing date. A

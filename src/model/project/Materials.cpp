@@ -7,7 +7,6 @@
 #include "Staff.h"
 #include "TaskProtocolMTG.h"
 
-#include <QCoreApplication>
 
 #include <cmath>
 #include <vector>
@@ -19,14 +18,8 @@ Materials::Materials(ProjectDocument* document, qint64 uniqueID, QString title)
 
 std::unique_ptr<Materials> Materials::initWithDefaultsAndTitle(const QString& title, ProjectDocument* document)
 {
-    Project* owner = document ? document->project() : nullptr;
-    const qint64 id = owner ? owner->resourceCurID() : 0;
-    if (owner)
-        owner->setResourceCurID(id + 1);
-    const QString name = !title.isEmpty()
-        ? title
-        : QStringLiteral("%1 %2").arg(QCoreApplication::translate("Materials", "Resource")).arg(id);
-    return std::make_unique<Materials>(document, id, name);
+    const qint64 id = takeResourceID(document);
+    return std::make_unique<Materials>(document, id, titleOrDefault(title, id));
 }
 
 std::unique_ptr<Materials> Materials::initWithFactoryObject(const ResourceArchiveData& factory,

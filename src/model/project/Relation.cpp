@@ -280,12 +280,16 @@ bool Relation::checkForLoopAddNewRelationFrom(qint64 movedID, qint64 fatherID) c
     return LoopCheck::pathExists(*owner, m_to, m_from, &move);
 }
 
-double Relation::timeDifference() const
+std::pair<double, double> Relation::durations() const
 {
     const TaskProtocolMTG* before = predecessor();
     const TaskProtocolMTG* after = successor();
-    const double p = before ? before->duration() : 0.0;
-    const double q = after ? after->duration() : 0.0;
+    return {before ? before->duration() : 0.0, after ? after->duration() : 0.0};
+}
+
+double Relation::timeDifference() const
+{
+    const auto [p, q] = durations();
     const double lag = m_connectionTimeBuffer;
     switch (m_typeOfRelation) {
     case FS:
@@ -303,10 +307,7 @@ double Relation::timeDifference() const
 
 double Relation::timeDifferenceEndDate() const
 {
-    const TaskProtocolMTG* before = predecessor();
-    const TaskProtocolMTG* after = successor();
-    const double p = before ? before->duration() : 0.0;
-    const double q = after ? after->duration() : 0.0;
+    const auto [p, q] = durations();
     const double lag = m_connectionTimeBuffer;
     switch (m_typeOfRelation) {
     case FS:

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ProjectDocument;
 class Project;
@@ -144,6 +145,8 @@ private:
     void repoint(qint64 id, bool predecessor);
     double oneWorkingDay() const;
     Project* project() const;
+    // The predecessor's and the successor's durations (0 for a missing one).
+    std::pair<double, double> durations() const;
     TaskProtocolMTG* predecessor() const;
     TaskProtocolMTG* successor() const;
     std::optional<double> add(TaskProtocolMTG* item, double amount, std::optional<double> date, bool searchStart,

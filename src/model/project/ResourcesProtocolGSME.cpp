@@ -11,6 +11,7 @@
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 
 #include <algorithm>
@@ -41,6 +42,22 @@ std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyRes
     default:
         return nullptr;
     }
+}
+
+qint64 ResourcesProtocolGSME::takeResourceID(ProjectDocument* document)
+{
+    Project* owner = document ? document->project() : nullptr;
+    const qint64 id = owner ? owner->resourceCurID() : 0;
+    if (owner)
+        owner->setResourceCurID(id + 1);
+    return id;
+}
+
+QString ResourcesProtocolGSME::titleOrDefault(const QString& title, qint64 number)
+{
+    if (!title.isEmpty())
+        return title;
+    return QStringLiteral("%1 %2").arg(QCoreApplication::translate("ResourcesProtocolGSME", "Resource")).arg(number);
 }
 
 Project* ResourcesProtocolGSME::project() const

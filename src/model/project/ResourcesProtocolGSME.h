@@ -97,6 +97,10 @@ public:
 protected:
     ResourcesProtocolGSME(ProjectDocument* document, qint64 uniqueID, QString title);
     Project* project() const;
+    // The plan's next resource id, taken from its counter (0 without a plan).
+    static qint64 takeResourceID(ProjectDocument* document);
+    // The given title, else "Resource n".
+    static QString titleOrDefault(const QString& title, qint64 number);
     void recordUndo() const;
     void requestReload();
     // The amount written as a number with a space between thousands and a

@@ -13,7 +13,6 @@
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +31,8 @@ Staff::Staff(ProjectDocument* document, qint64 uniqueID, QString title)
 
 std::unique_ptr<Staff> Staff::initWithDefaultsAndTitle(const QString& title, ProjectDocument* document)
 {
-    Project* owner = document ? document->project() : nullptr;
-    const qint64 id = owner ? owner->resourceCurID() : 0;
-    if (owner)
-        owner->setResourceCurID(id + 1);
-    const QString name = !title.isEmpty()
-        ? title
-        : QStringLiteral("%1 %2").arg(QCoreApplication::translate("Staff", "Resource")).arg(id + 1);
-    return std::make_unique<Staff>(document, id, name);
+    const qint64 id = takeResourceID(document);
+    return std::make_unique<Staff>(document, id, titleOrDefault(title, id + 1));
 }
 
 std::unique_ptr<Staff> Staff::initWithFactoryObject(const ResourceArchiveData& factory, ProjectDocument* document)
