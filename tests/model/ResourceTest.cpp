@@ -188,3 +188,38 @@ TEST_F(ResourceTest, RemovingAPersonKeepsCalendarsOthersNeed)
     EXPECT_NE(project->calendaFromID(*project->calendarUID(), false), nullptr);
     EXPECT_NE(project->calendaFromID(shared, false), nullptr);
 }
+
+TEST_F(ResourceTest, TheLoadOverTimeKeepsFractionsAndHiddenItems)
+{
+    Staff* anna = person();
+    Task* monday = addTask(QStringLiteral("Monday"));
+    Task* both = addTask(QStringLiteral("Both days"));
+    monday->addResourceWithID(anna->uniqueID());
+    both->addResourceWithID(anna->uniqueID());
+    both->setAssigment(50.25, anna->uniqueID());
+    monday->setAssigment(50, anna->uniqueID());
+    monday->duration(28800);
+    both->duration(2 * 28800);
+    ASSERT_EQ(monday->endDate(), mon(17));
+    ASSERT_EQ(both->endDate(), tue(17));
+    // Hidden items still load the person.
+    project->filter(11);
+    anna->reloadDatas();
+
+    const std::vector<LPTimePeriod>& periods = anna->periodsForVisualDiagram().periods();
+    ASSERT_EQ(periods.size(), 2u);
+    // Monday both tasks, more than the person's 100 percent; Tuesday one.
+    EXPECT_EQ(periods[0].startDate(), monday->startDate());
+    EXPECT_EQ(periods[0].units(), 100.25);
+    EXPECT_GT(periods[0].units(), anna->unit());
+    EXPECT_EQ(periods[0].tasksIDs(), (std::vector<qint64>{monday->uniqueID(), both->uniqueID()}));
+    EXPECT_EQ(periods[1].units(), 50.25);
+    EXPECT_EQ(periods[1].endDate(), both->endDate());
+    EXPECT_EQ(anna->periodsForVisualDiagram().maxUnitVal(), 100.25);
+
+    // The histogram travels with the plan.
+    InMemoryDocument other;
+    Project* loaded = Project::initWithFactoryObject(project->archiveData(), &other);
+    EXPECT_EQ(loaded->resourceFromID(anna->uniqueID())->periodsForVisualDiagram().archiveData(),
+              anna->periodsForVisualDiagram().archiveData());
+}

@@ -99,6 +99,7 @@ void Materials::reloadDatas()
     }
     m_unit = quantity;
     m_totalCost = quantity * m_costToUse;
+    m_periods = createPeriodsForVisualDiagram();
     NotificationCenter::defaultCenter().post(Notifications::ChangeResource, m_uniqueID, m_document);
 }
 

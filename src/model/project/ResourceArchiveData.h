@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "LPTimePeriodArchiveData.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct ResourceArchiveData {
     QStringList addresses;
     QStringList phoneNumbers;
     std::optional<Color> color;
+    // The load histogram as last worked out.
+    std::optional<LPTimePeriodCollectionArchiveData> periodsForVisualDiagram;
 
     friend bool operator==(const ResourceArchiveData&, const ResourceArchiveData&) = default;
 };

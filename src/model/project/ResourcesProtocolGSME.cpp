@@ -86,6 +86,9 @@ void ResourcesProtocolGSME::readCommon(const ResourceArchiveData& factory)
     if (factory.color)
         m_color = factory.color;
     m_calendarID = factory.calendarID;
+    // Shown as stored until the next reload.
+    if (factory.periodsForVisualDiagram)
+        m_periods = LPTimePeriodCollection::initWithFactoryObject(*factory.periodsForVisualDiagram);
 }
 
 void ResourcesProtocolGSME::writeCommon(ResourceArchiveData& data) const
@@ -102,6 +105,7 @@ void ResourcesProtocolGSME::writeCommon(ResourceArchiveData& data) const
     data.tasks.assign(m_tasks.begin(), m_tasks.end());
     data.calendarID = m_calendarID;
     data.color = m_color;
+    data.periodsForVisualDiagram = m_periods.archiveData();
 }
 
 void ResourcesProtocolGSME::takeOverFrom(const ResourcesProtocolGSME& other)
@@ -213,6 +217,27 @@ void ResourcesProtocolGSME::requestReload()
         owner->requestResourceReload(m_uniqueID);
     else
         reloadDatas();
+}
+
+LPTimePeriodCollection ResourcesProtocolGSME::createPeriodsForVisualDiagram() const
+{
+    std::vector<LPTimePeriodCollection::LoadEntry> entries;
+    Project* owner = project();
+    if (owner) {
+        entries.reserve(m_tasks.size());
+        for (qint64 taskID : m_tasks) {
+            const TaskProtocolMTG* item = owner->taskFromIDInt(taskID);
+            if (!item || item->kind() != TaskProtocolMTG::TaskKind || !item->startDate() || !item->endDate())
+                continue;
+            // Fractions of a unit count.
+            entries.push_back({*item->startDate(), *item->endDate(), taskID,
+                               item->assignmentAmount(m_uniqueID).value_or(0.0)});
+        }
+    }
+    LPTimePeriodCollection histogram = LPTimePeriodCollection::histogramFrom(std::move(entries));
+    if (resourceKind() == MaterialsKind)
+        histogram.sortByDurationAscending();
+    return histogram;
 }
 
 void ResourcesProtocolGSME::reloadTasksCosts()

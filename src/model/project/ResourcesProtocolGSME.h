@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "LPTimePeriodCollection.h"
 #include "ResourceArchiveData.h"
 #include "SafeObservable.h"
 
@@ -80,6 +81,14 @@ public:
     // What the item costs on this resource; 0 for a group or an item it is
     // not assigned to.
     virtual double costForTask(qint64 taskID) const = 0;
+    // The load over time: periods that do not overlap, each with the items
+    // loading it throughout and their summed amounts (percent for a person,
+    // units for a material). Current after `reloadDatas`.
+    const LPTimePeriodCollection& periodsForVisualDiagram() const { return m_periods; }
+    // A new histogram of the resource's tasks, every one of them whatever
+    // the filter shows; a person's periods by start, a material's by
+    // length.
+    LPTimePeriodCollection createPeriodsForVisualDiagram() const;
     // Each of the resource's items recomputes its resource cost.
     void reloadTasksCosts();
     // Re-dates the resource's items in outline order (after it changed kind).
@@ -123,4 +132,5 @@ protected:
     double m_totalCost = 0.0;
     std::optional<Color> m_color;
     std::optional<qint64> m_calendarID;
+    LPTimePeriodCollection m_periods;
 };

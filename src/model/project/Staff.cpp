@@ -283,6 +283,7 @@ double Staff::costForTask(qint64 taskID) const
 
 void Staff::reloadDatas()
 {
+    m_periods = createPeriodsForVisualDiagram();
     double total = 0.0;
     for (qint64 taskID : m_tasks)
         total += costForTask(taskID);
