@@ -6,6 +6,7 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "Staff.h"
 #include "Task.h"
 
 #include <QTimeZone>
@@ -214,6 +215,34 @@ void BM_ReDateWholePlan(benchmark::State& state)
     state.counters["links"] = static_cast<double>(project->relationCurID());
 }
 BENCHMARK(BM_ReDateWholePlan)->Unit(benchmark::kMillisecond);
+
+// 2,000 tasks in a chain, all worked by one person, re-dated as a whole
+// after the start moved: the person's load and cost are worked out once.
+void BM_ReDateTasksOfOneResource(benchmark::State& state)
+{
+    Chain chain(2000);
+    Project* project = chain.project;
+    auto* person = static_cast<Staff*>(project->resourceFromID(project->addResource()));
+    {
+        Project::ChangeScope scope(project);
+        for (Task* task : chain.tasks)
+            task->addResourceWithID(person->uniqueID());
+    }
+    const double start = *project->startDate();
+    bool later = true;
+    for (auto _ : state) {
+        const double moved = later ? start + 7 * 86400.0 : start;
+        project->startDate(moved);
+        later = !later;
+        const auto& periods = person->periodsForVisualDiagram().periods();
+        if (periods.size() != chain.tasks.size() || periods.front().startDate() != moved) {
+            state.SkipWithError("the load did not follow the plan");
+            break;
+        }
+    }
+    state.counters["periods"] = static_cast<double>(person->periodsForVisualDiagram().periods().size());
+}
+BENCHMARK(BM_ReDateTasksOfOneResource)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
