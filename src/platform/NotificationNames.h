@@ -42,6 +42,7 @@ inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBu
 // Change announcements of the model.
 inline const QString ChangeTask = QStringLiteral("ChangeTask");
 inline const QString ChangeRelation = QStringLiteral("ChangeRelation");
+inline const QString ChangeRelationsCount = QStringLiteral("ChangeRelationsCount");
 inline const QString ConnectionTimeBuffer = QStringLiteral("ConnectionTimeBuffer");
 inline const QString ChangeResource = QStringLiteral("ChangeResource");
 inline const QString ChangeComplited = QStringLiteral("ChangeComplited");

@@ -401,6 +401,13 @@ private:
     void beginScheduleEdit();
     void endScheduleEdit(const QString& rowsReload);
     void renumberSiblingsOf(TaskProtocolMTG* item);
+    // The moves' core and the insertion over the rows of one command: `rows`
+    // holds every item's id in row order (left empty, it is made here) and
+    // is kept so, so that a command of several moves sorts the outline once.
+    // Both answer whether a row, a parent, a kind or a link changed.
+    bool moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
+                         qint64 withFater);
+    bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
 
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;
