@@ -17,6 +17,8 @@ public:
     virtual void insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID) = 0;
     // Every chart row and link arrow is laid out and drawn again.
     virtual void reDrawAllRow() = 0;
+    // The chart row selected last is drawn unselected (its items move).
+    virtual void deselectLastSelectedRow() = 0;
     // The chart's grid rebuilds the row backgrounds of the shown rows.
     virtual void drawRows() = 0;
     // The outline table reloads from the project.

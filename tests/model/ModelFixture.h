@@ -135,6 +135,7 @@ public:
     void refreshTreeTasks() override { calls.append(QStringLiteral("tree")); }
     void insertTaskToTree(qint64, qint64, qint64) override { calls.append(QStringLiteral("insert")); }
     void reDrawAllRow() override { calls.append(QStringLiteral("rows")); }
+    void deselectLastSelectedRow() override { calls.append(QStringLiteral("deselect")); }
     void drawRows() override { calls.append(QStringLiteral("grid")); }
     void reloadData() override { calls.append(QStringLiteral("outline")); }
     void moveButtonState() override { calls.append(QStringLiteral("buttons")); }

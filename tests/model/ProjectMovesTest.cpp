@@ -597,8 +597,8 @@ TEST_F(ProjectMovesTest, ASelectionMoveIsOneStepThatReloadsTheViews)
                                    Notifications::UndoManagerMoveBufferProjectToList,
                                    Notifications::ReloadAllRowsInGantView, Notifications::MoveRowToVisibleRect}));
     EXPECT_EQ(scrolledTo.toLongLong(), id(QStringLiteral("b")));
-    EXPECT_EQ(views.calls, (QStringList{QStringLiteral("grid"), QStringLiteral("tree"), QStringLiteral("outline"),
-                                        QStringLiteral("buttons")}));
+    EXPECT_EQ(views.calls, (QStringList{QStringLiteral("deselect"), QStringLiteral("grid"), QStringLiteral("tree"),
+                                        QStringLiteral("outline"), QStringLiteral("buttons")}));
 
     // g1 has no sibling above it and stays; d goes under G.
     posted.clear();

@@ -324,3 +324,18 @@ TEST_F(TaskHelperTest, BarColourOfAGroupFollowsItsChildrensResources)
 }
 
 } // namespace
+
+TEST(TaskHelperNumbers, DecimalTextIsTheSameOnEveryMachine)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},         {1250, "1 250"},   {1234567.5, "1 234 567.5"}, {12.345, "12.345"}, {0.25, "0.25"},
+        {5.1254, "5.125"}, {0.9996, "1"},    {999.9996, "1 000"},        {-1234.5, "-1 234.5"}, {-0.0001, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TaskHelper::decimalText(c.value), QString::fromLatin1(c.text));
+    }
+}

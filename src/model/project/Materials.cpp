@@ -5,6 +5,7 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Staff.h"
+#include "TaskHelper.h"
 #include "TaskProtocolMTG.h"
 
 
@@ -105,5 +106,5 @@ void Materials::reloadDatas()
 
 QString Materials::unitStringValue() const
 {
-    return numberText(m_unit);
+    return TaskHelper::decimalText(m_unit);
 }

@@ -171,8 +171,13 @@ void moveEachBlock(Project& project, MoveBlock moveBlock)
     bool moved = false;
     {
         CriticalPathHold hold(project);
-        for (const std::vector<qint64>& block : blocks)
+        ProjectViews* views = document ? document->views() : nullptr;
+        for (const std::vector<qint64>& block : blocks) {
+            // The chart row selected last loses its mark while its items move.
+            if (views)
+                views->deselectLastSelectedRow();
             moved = moveBlock(block) || moved;
+        }
     }
     finishSelectionMove(project, moved, SelectionMove::Blocks);
 }

@@ -8,6 +8,7 @@
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Staff.h"
+#include "TaskHelper.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
@@ -282,30 +283,16 @@ void ResourcesProtocolGSME::killSelf()
         owner->removeResource(m_uniqueID);
 }
 
-QString ResourcesProtocolGSME::numberText(double value)
-{
-    // At most two decimals, none when whole; a space between thousands.
-    QString text = QString::number(std::abs(value), 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    for (qsizetype i = (point < 0 ? text.size() : point) - 3; i > 0; i -= 3)
-        text.insert(i, QLatin1Char(' '));
-    return value < 0 && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
-}
-
 QString ResourcesProtocolGSME::costToUseStringValue() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    return settings ? settings->currency().stringLikeCostFromDouble(m_costToUse) : numberText(m_costToUse);
+    return settings ? settings->currency().stringLikeCostFromDouble(m_costToUse) : TaskHelper::decimalText(m_costToUse);
 }
 
 QString ResourcesProtocolGSME::costPerHourStringValue() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    return settings ? settings->currency().stringLikeCostFromDouble(m_costPerHour) : numberText(m_costPerHour);
+    return settings ? settings->currency().stringLikeCostFromDouble(m_costPerHour) : TaskHelper::decimalText(m_costPerHour);
 }
 
 void ResourcesProtocolGSME::calendarWasChanged() const

@@ -112,9 +112,6 @@ protected:
     static QString titleOrDefault(const QString& title, qint64 number);
     void recordUndo() const;
     void requestReload();
-    // The amount written as a number with a space between thousands and a
-    // full stop before the decimals.
-    static QString numberText(double value);
     // Reads and writes the values both kinds store.
     void readCommon(const ResourceArchiveData& factory);
     void writeCommon(ResourceArchiveData& data) const;

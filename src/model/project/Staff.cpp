@@ -11,6 +11,7 @@
 #include "ProjectDocument.h"
 #include "Task.h"
 #include "TaskOrderings.h"
+#include "TaskHelper.h"
 #include "TaskProtocolMTG.h"
 
 
@@ -293,10 +294,10 @@ void Staff::reloadDatas()
 
 QString Staff::unitStringValue() const
 {
-    return numberText(m_unit) + QLatin1Char('%');
+    return TaskHelper::decimalText(m_unit) + QLatin1Char('%');
 }
 
 QString Staff::productivityStringValue() const
 {
-    return numberText(m_productivity) + QLatin1Char('%');
+    return TaskHelper::decimalText(m_productivity) + QLatin1Char('%');
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace TaskHelper {
@@ -226,6 +227,19 @@ std::optional<Color> getTaskColorWithTask(const TaskProtocolMTG& item)
             fromResources = colour;
     }
     return fromResources ? fromResources : own;
+}
+
+QString decimalText(double value)
+{
+    QString text = QString::number(std::abs(value), 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (point < 0 ? text.size() : point) - 3; i > 0; i -= 3)
+        text.insert(i, QLatin1Char(' '));
+    return value < 0 && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
 }
 
 } // namespace TaskHelper

@@ -34,6 +34,11 @@ QString prerequisitesStringWithTask(const TaskProtocolMTG& item);
 // the empty text for anything else.
 QString compliteString(double percent);
 
+// A number as the model's texts write it whatever the locale: a space
+// between thousands, a full stop before at most three decimals, no trailing
+// zeros ("1 250", "12.345", "0.25").
+QString decimalText(double value);
+
 // The fill of the item's bar: its own colour, unless it still has the
 // default task colour and is assigned to resources with colours of their
 // own; then the colour of the last such resource in the item's resource

@@ -37,16 +37,6 @@ Materials* asMaterial(const Project* owner, qint64 id)
     return owner ? dynamic_cast<Materials*>(owner->resourceFromID(id)) : nullptr;
 }
 
-// Numbers of the resource texts: a space between thousands, a point before
-// decimals, whatever the machine's locale.
-QString groupedNumber(qint64 value)
-{
-    QString text = QString::number(value < 0 ? -value : value);
-    for (int i = text.size() - 3; i > 0; i -= 3)
-        text.insert(i, QLatin1Char(' '));
-    return value < 0 ? QLatin1Char('-') + text : text;
-}
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("MileStone", text);
@@ -894,7 +884,7 @@ QString MileStone::infoStringForStaffResource(qint64 resourceID) const
     QString note;
     if (person->unit() != static_cast<double>(amount))
         note = QStringLiteral(" [%1% %2 %3%]")
-                   .arg(groupedNumber(amount), tr("of"))
+                   .arg(TaskHelper::decimalText(static_cast<double>(amount)), tr("of"))
                    .arg(static_cast<qint64>(person->unit()));
     return person->title() + note;
 }
@@ -906,7 +896,7 @@ QString MileStone::infoStringForMaterialResource(qint64 resourceID) const
     if (!material || found == m_resources.end())
         return QString();
     const qint64 amount = std::llround(found->second);
-    const QString note = amount >= 2 ? QStringLiteral(" [%1]").arg(groupedNumber(amount)) : QString();
+    const QString note = amount >= 2 ? QStringLiteral(" [%1]").arg(TaskHelper::decimalText(static_cast<double>(amount))) : QString();
     return material->title() + note;
 }
 
@@ -928,7 +918,7 @@ QString MileStone::assigmentStringValueForResourceID(qint64 resourceID) const
     if (found == m_resources.end())
         return QString();
     Project* owner = project();
-    const QString amount = groupedNumber(std::llround(found->second));
+    const QString amount = TaskHelper::decimalText(static_cast<double>(std::llround(found->second)));
     if (asStaff(owner, resourceID))
         return QStringLiteral(" %1% %2").arg(amount, tr("assigned"));
     if (asMaterial(owner, resourceID))

@@ -17,25 +17,6 @@
 
 namespace {
 
-// Numbers of the resource texts: a space between thousands, a point before
-// decimals, whatever the machine's locale.
-QString groupedNumber(double value)
-{
-    const bool negative = value < 0;
-    const qint64 whole = static_cast<qint64>(std::trunc(std::abs(value)));
-    QString text = QString::number(whole);
-    for (int i = text.size() - 3; i > 0; i -= 3)
-        text.insert(i, QLatin1Char(' '));
-    const double fraction = std::abs(value) - static_cast<double>(whole);
-    if (fraction > 0.0005) {
-        QString decimals = QString::number(fraction, 'f', 3).mid(1);
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += decimals;
-    }
-    return negative ? QLatin1Char('-') + text : text;
-}
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("Task", text);
@@ -255,7 +236,7 @@ QString Task::infoStringForStaffResource(qint64 resourceID) const
     QString note;
     if (person->unit() != static_cast<double>(amount))
         note = QStringLiteral(" [%1% %2 %3%]")
-                   .arg(groupedNumber(static_cast<double>(amount)), tr("of"))
+                   .arg(TaskHelper::decimalText(static_cast<double>(amount)), tr("of"))
                    .arg(static_cast<qint64>(person->unit()));
     return person->title() + note;
 }
@@ -268,7 +249,7 @@ QString Task::infoStringForMaterialResource(qint64 resourceID) const
     if (!material || found == m_resources.end())
         return QString();
     const qint64 amount = static_cast<qint64>(found->second);
-    const QString note = amount >= 2 ? QStringLiteral(" [%1]").arg(groupedNumber(static_cast<double>(amount))) : QString();
+    const QString note = amount >= 2 ? QStringLiteral(" [%1]").arg(TaskHelper::decimalText(static_cast<double>(amount))) : QString();
     return material->title() + note;
 }
 
@@ -295,8 +276,8 @@ std::optional<QString> Task::assigmentStringValueForResourceID(qint64 resourceID
         return QString();
     const double amount = static_cast<double>(static_cast<qint64>(found->second));
     if (resource->resourceKind() == ResourcesProtocolGSME::StaffKind)
-        return QStringLiteral(" %1% %2").arg(groupedNumber(amount), tr("assigned").toLower());
-    return QStringLiteral("%1 %2").arg(groupedNumber(amount), tr("units assigned"));
+        return QStringLiteral(" %1% %2").arg(TaskHelper::decimalText(amount), tr("assigned").toLower());
+    return QStringLiteral("%1 %2").arg(TaskHelper::decimalText(amount), tr("units assigned"));
 }
 
 void Task::formWBSStringFromString(const QString& string, quint64 andIndex)
