@@ -44,21 +44,22 @@ void BM_CriticalPathFull(benchmark::State& state)
 }
 BENCHMARK(BM_CriticalPathFull)->Arg(1)->Arg(0)->ArgName("rebuild")->Unit(benchmark::kMillisecond);
 
-// Whether one proposed link closes a loop. A link from an early task to a
-// late one closes none, so the walk covers everything the early task leads to.
+// Whether one proposed link closes a loop, at its dearest: a link from a
+// task that nothing leads to onto an early task closes none, so the walk
+// covers everything the early task leads to.
 void BM_LoopCheckOneLink(benchmark::State& state)
 {
     LinkedOutline plan;
+    const qint64 free = plan.project->addTasksObject(
+        Task::initWithDefaultsAndTitle(QStringLiteral("Free"), -1, -1, &plan.document))->uniqueID();
     const qint64 early = plan.leaves[10]->uniqueID();
-    const qint64 late = plan.leaves[9000]->uniqueID();
     for (auto _ : state) {
-        const bool loop = Relation::checkLoopFrom(early, late, Relation::FS, &plan.document);
-        if (loop) {
-            state.SkipWithError("a forward link was taken for a loop");
+        if (Relation::checkLoopFrom(free, early, Relation::FS, &plan.document)) {
+            state.SkipWithError("a link from an unlinked task was taken for a loop");
             break;
         }
     }
-    if (!Relation::checkLoopFrom(late, early, Relation::FS, &plan.document))
+    if (!Relation::checkLoopFrom(plan.leaves[9000]->uniqueID(), early, Relation::FS, &plan.document))
         state.SkipWithError("a backward link was not taken for a loop");
 }
 BENCHMARK(BM_LoopCheckOneLink)->Unit(benchmark::kMillisecond);

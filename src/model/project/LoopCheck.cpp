@@ -94,6 +94,13 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                         return true;
                     if (walked.count(link->to()))
                         continue;
+                    // A plain item leads on by itself; a group with all it holds.
+                    const TaskProtocolMTG* next = project.taskFromIDInt(link->to());
+                    if (next && next->kind() != TaskProtocolMTG::GroupKind && (!move || move->newFather != link->to())) {
+                        walked.insert(link->to());
+                        work.push_back(link->to());
+                        continue;
+                    }
                     for (qint64 reached : withDescendants(project, link->to(), move)) {
                         if (targets.count(reached))
                             return true;
