@@ -102,6 +102,35 @@ void BM_IndentAndOutdentParts(benchmark::State& state)
 }
 BENCHMARK(BM_IndentAndOutdentParts)->Unit(benchmark::kMillisecond);
 
+// In each of the first ten parts, the 99 tasks below the first one indented
+// under it (990 linked tasks under linked tasks, which become groups): every
+// link of a moved task is checked for loops under its new parent.
+void BM_IndentLinkedTasks(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<LinkedOutline>();
+        std::vector<qint64> selected;
+        for (std::size_t part = 0; part < 10; ++part) {
+            for (std::size_t k = 1; k < 100; ++k)
+                selected.push_back(plan->leaves[part * 100 + k]->uniqueID());
+        }
+        plan->document.projectOrganizer()->selectedTaskID = selected;
+        // The first tasks become groups under their ids; their old objects go.
+        const qint64 lastParent = plan->leaves[900]->uniqueID();
+        state.ResumeTiming();
+        plan->project->moveTasksRight(selected);
+        state.PauseTiming();
+        if (plan->project->taskFromIDInt(selected.back())->father() != lastParent) {
+            state.SkipWithError("the tasks were not indented");
+            break;
+        }
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IndentLinkedTasks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The first phase copied with its 1,010 descendants and the ~2,000 links
 // among its tasks, pasted before the last phase, with the critical path off
 // (0) or on (1); the copies are deleted again outside the timing.
