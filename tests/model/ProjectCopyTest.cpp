@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "OutlineFixture.h"
 
 #include <algorithm>
 #include <map>
@@ -6,34 +6,9 @@
 
 namespace {
 
-// Outlines are written one token per row: leading dots give the depth, a
-// capital first letter makes a group, a leading "m" a milestone. Copies keep
-// their sources' titles, so a pasted subtree reads like its source.
-class ProjectCopyTest : public ModelTest {
+// Copies keep their sources' titles, so a pasted subtree reads like its source.
+class ProjectCopyTest : public OutlineTest {
 protected:
-    std::map<QString, qint64> ids;
-
-    void build(const QString& outline)
-    {
-        std::vector<qint64> open;
-        for (const QString& token : outline.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            qsizetype depth = 0;
-            while (token.at(depth) == QLatin1Char('.'))
-                ++depth;
-            const QString title = token.mid(depth);
-            open.resize(static_cast<std::size_t>(depth));
-            const qint64 father = open.empty() ? -1 : open.back();
-            TaskProtocolMTG* made = title.at(0).isUpper() ? static_cast<TaskProtocolMTG*>(addGroup(title, father))
-                                    : title.startsWith(QLatin1Char('m'))
-                                        ? static_cast<TaskProtocolMTG*>(addMileStone(title, father))
-                                        : static_cast<TaskProtocolMTG*>(addTask(title, father));
-            ids[title] = made->uniqueID();
-            open.push_back(made->uniqueID());
-        }
-        project->formWBSStrings();
-    }
-    TaskProtocolMTG* item(const QString& title) const { return project->taskFromID(ids.at(title)); }
-    qint64 id(const QString& title) const { return ids.at(title); }
     std::set<qint64> idSet(const QString& titles) const
     {
         std::set<qint64> set;

@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "OutlineFixture.h"
 
 #include <QVariantList>
 
@@ -9,34 +9,8 @@
 
 namespace {
 
-// Outlines are written as one token per row, in row order: the leading dots
-// give the depth, a title that starts with a capital letter is a group, one
-// that starts with "m" a milestone, any other a task.
-class ProjectMovesTest : public ModelTest {
+class ProjectMovesTest : public OutlineTest {
 protected:
-    std::map<QString, qint64> ids;
-
-    void build(const QString& outline)
-    {
-        std::vector<qint64> open;
-        for (const QString& token : outline.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            qsizetype depth = 0;
-            while (token.at(depth) == QLatin1Char('.'))
-                ++depth;
-            const QString title = token.mid(depth);
-            open.resize(static_cast<std::size_t>(depth));
-            const qint64 father = open.empty() ? -1 : open.back();
-            TaskProtocolMTG* item = title.at(0).isUpper() ? static_cast<TaskProtocolMTG*>(addGroup(title, father))
-                                    : title.startsWith(QLatin1Char('m'))
-                                        ? static_cast<TaskProtocolMTG*>(addMileStone(title, father))
-                                        : static_cast<TaskProtocolMTG*>(addTask(title, father));
-            ids[title] = item->uniqueID();
-            open.push_back(item->uniqueID());
-        }
-        project->formWBSStrings();
-    }
-    TaskProtocolMTG* item(const QString& title) const { return project->taskFromID(ids.at(title)); }
-    qint64 id(const QString& title) const { return ids.at(title); }
     std::set<qint64> idSet(const QStringList& titles) const
     {
         std::set<qint64> set;

@@ -10,6 +10,7 @@
 #include "ResourcesProtocolGSME.h"
 #include "Staff.h"
 #include "Task.h"
+#include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
 #include <QCoreApplication>
@@ -102,58 +103,6 @@ QString relationsString(const TaskProtocolMTG& item, bool successors)
     return entries.join(ListSeparator);
 }
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// Natural text order: runs of digits compare by their value, everything
-// else by character code. Answers <0, 0 or >0.
-int naturalCompare(const QString& a, const QString& b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            // Compare the two digit runs by value: without leading zeros the
-            // longer run is the larger number, runs of equal length compare
-            // digit by digit.
-            qsizetype endA = i;
-            while (endA < a.size() && isDigit(a[endA]))
-                ++endA;
-            qsizetype endB = j;
-            while (endB < b.size() && isDigit(b[endB]))
-                ++endB;
-            qsizetype startA = i;
-            while (startA + 1 < endA && a[startA] == QLatin1Char('0'))
-                ++startA;
-            qsizetype startB = j;
-            while (startB + 1 < endB && b[startB] == QLatin1Char('0'))
-                ++startB;
-            const qsizetype lengthA = endA - startA;
-            const qsizetype lengthB = endB - startB;
-            if (lengthA != lengthB)
-                return lengthA < lengthB ? -1 : 1;
-            for (qsizetype k = 0; k < lengthA; ++k) {
-                if (a[startA + k] != b[startB + k])
-                    return a[startA + k] < b[startB + k] ? -1 : 1;
-            }
-            i = endA;
-            j = endB;
-            continue;
-        }
-        if (a[i] != b[j])
-            return a[i] < b[j] ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
-    return 0;
-}
-
 } // namespace
 
 QString resourcesStringWithTask(const TaskProtocolMTG& item)
@@ -171,7 +120,7 @@ QString resourcesStringWithTask(const TaskProtocolMTG& item)
             titles.append(title);
     }
     std::stable_sort(titles.begin(), titles.end(),
-                     [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+                     [](const QString& a, const QString& b) { return TaskOrderings::naturalCompare(a, b, Qt::CaseSensitive) < 0; });
     return titles.join(ListSeparator);
 }
 

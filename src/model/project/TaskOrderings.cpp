@@ -131,10 +131,10 @@ std::vector<qint64> TaskOrderings::taskIDsSortedByStartDateAndPosition(const Inp
         }));
 }
 
-int TaskOrderings::compareOutlineNumbers(const QString& a, const QString& b)
+int TaskOrderings::naturalCompare(const QString& a, const QString& b, Qt::CaseSensitivity sensitivity)
 {
-    // Each string is read as a sequence of single characters (case-folded)
-    // and digit runs (taken by value, leading zeros ignored). A digit run
+    // Each string is read as a sequence of single characters (case-folded
+    // when the case does not count) and digit runs (taken by value, leading zeros ignored). A digit run
     // meets a character through its first digit; as no other character lies
     // within '0'..'9', this keeps the comparison a total preorder.
     qsizetype i = 0;
@@ -169,8 +169,9 @@ int TaskOrderings::compareOutlineNumbers(const QString& a, const QString& b)
             j = endB;
             continue;
         }
-        const char16_t charA = a[i].toCaseFolded().unicode();
-        const char16_t charB = b[j].toCaseFolded().unicode();
+        const bool fold = sensitivity == Qt::CaseInsensitive;
+        const char16_t charA = (fold ? a[i].toCaseFolded() : a[i]).unicode();
+        const char16_t charB = (fold ? b[j].toCaseFolded() : b[j]).unicode();
         if (charA != charB)
             return charA < charB ? -1 : 1;
         ++i;

@@ -58,7 +58,13 @@ public:
     // Compares two outline numbers case-insensitively, reading each run of
     // ASCII digits as one number ("1.9" < "1.10" < "2" < "10"); the empty
     // text comes first. Negative, 0 or positive like a three-way compare.
-    static int compareOutlineNumbers(const QString& a, const QString& b);
+    static int compareOutlineNumbers(const QString& a, const QString& b)
+    {
+        return naturalCompare(a, b, Qt::CaseInsensitive);
+    }
+    // The same natural order ("Crew 2" before "Crew 10"), with or without
+    // telling upper from lower case; no locale is consulted.
+    static int naturalCompare(const QString& a, const QString& b, Qt::CaseSensitivity sensitivity);
 
 private:
     const Project& m_project;
