@@ -2,9 +2,11 @@
 
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
+#include "LoopCheck.h"
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -292,5 +294,72 @@ TEST_F(ProjectArchiveTest, ADamagedFileIsRepairedOnReading)
         c.check(*this, *loaded, original);
         expectDenseOutline(*loaded);
         ResetFixture();
+    }
+}
+
+TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
+{
+    // Ids, parents, rows, link ends and assignments scrambled at random: the
+    // plan that comes back is always consistent and schedules.
+    const ProjectArchiveData pristine = storedPlan();
+    std::mt19937 random(20261216);
+    const auto pick = [&](qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(random); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        ProjectArchiveData stored = pristine;
+        for (TaskArchiveData& item : stored.tasks) {
+            if (pick(0, 2) == 0)
+                item.father = pick(-2, 6);
+            if (pick(0, 3) == 0)
+                item.uniqueID = pick(-1, 5);
+            if (pick(0, 2) == 0)
+                item.curentPosition = pick(-5, 50);
+            if (pick(0, 3) == 0)
+                item.resourcesKeys.push_back(pick(-1, 4));
+            if (pick(0, 4) == 0)
+                item.type = static_cast<int>(pick(0, 4));
+        }
+        for (RelationArchiveData& link : stored.relations) {
+            if (pick(0, 2) == 0)
+                link.to = pick(-1, 6);
+            if (pick(0, 3) == 0)
+                link.type = pick(-1, 5);
+        }
+        if (pick(0, 2) == 0)
+            stored.relations.push_back({pick(0, 4), pick(0, 5), pick(0, 5), 0, 0});
+        if (pick(0, 3) == 0 && !stored.calendars->empty())
+            stored.calendars->erase(stored.calendars->begin() + pick(0, qint64(stored.calendars->size()) - 1));
+        stored.taskCurID = pick(0, 3);
+
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        ASSERT_NE(loaded, nullptr);
+        expectDenseOutline(*loaded);
+        ASSERT_NE(loaded->calendaFromID(*loaded->calendarUID(), false), nullptr);
+        for (const TaskProtocolMTG* item : loaded->items()) {
+            EXPECT_LT(item->uniqueID(), loaded->taskCurID());
+            // Parents are groups of the plan, and no chain comes back.
+            EXPECT_FALSE(LoopCheck::isAncestor(*loaded, item->uniqueID(), item->uniqueID()));
+            if (item->father() >= 0) {
+                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::GroupKind);
+            }
+            for (qint64 linkID : item->relations()) {
+                const Relation* link = loaded->relation(linkID);
+                ASSERT_NE(link, nullptr);
+                EXPECT_TRUE(link->from() == item->uniqueID() || link->to() == item->uniqueID());
+            }
+            // A group's assignments are its children's.
+            if (item->kind() == TaskProtocolMTG::GroupKind)
+                continue;
+            for (const auto& [resourceID, amount] : item->resources()) {
+                ASSERT_NE(loaded->resourceFromID(resourceID), nullptr);
+                EXPECT_TRUE(loaded->resourceFromID(resourceID)->tasks().count(item->uniqueID()));
+            }
+        }
+        // The rebuilt plan takes an edit: every item is re-dated.
+        loaded->refreshAllTasks();
+        // And it stores and loads again unchanged.
+        InMemoryDocument again;
+        EXPECT_EQ(Project::initWithFactoryObject(loaded->archiveData(), &again)->archiveData(), loaded->archiveData());
     }
 }
