@@ -147,4 +147,108 @@ std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProto
     return collected;
 }
 
+LinkGraphOrder::LinkGraphOrder(const Project& project)
+{
+    const std::vector<TaskProtocolMTG*> items = project.items();
+    const std::size_t count = items.size();
+    std::unordered_map<qint64, std::size_t> index;
+    index.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+        index.emplace(items[i]->uniqueID(), i);
+    // Node 2i is item i's entry, 2i + 1 its exit.
+    std::vector<std::vector<std::size_t>> next(count * 2);
+    std::vector<int> waiting(count * 2, 0);
+    const auto edge = [&](std::size_t from, std::size_t to) {
+        next[from].push_back(to);
+        ++waiting[to];
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const TaskProtocolMTG* item = items[i];
+        edge(2 * i, 2 * i + 1);
+        if (const auto parent = index.find(item->father()); item->father() >= 0 && parent != index.end()) {
+            edge(2 * parent->second, 2 * i);
+            edge(2 * i + 1, 2 * parent->second + 1);
+        }
+        for (qint64 linkID : item->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (!link || link->from() != item->uniqueID())
+                continue;
+            if (const auto successor = index.find(link->to()); successor != index.end())
+                edge(2 * i + 1, 2 * successor->second);
+        }
+    }
+    std::vector<std::size_t> ready;
+    for (std::size_t node = 0; node < count * 2; ++node) {
+        if (waiting[node] == 0)
+            ready.push_back(node);
+    }
+    std::vector<int> position(count * 2, -1);
+    int placed = 0;
+    while (!ready.empty()) {
+        const std::size_t node = ready.back();
+        ready.pop_back();
+        position[node] = placed++;
+        for (std::size_t later : next[node]) {
+            if (--waiting[later] == 0)
+                ready.push_back(later);
+        }
+    }
+    m_valid = placed == static_cast<int>(count * 2);
+    if (!m_valid)
+        return;
+    m_positions.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+        m_positions.emplace(items[i]->uniqueID(), std::pair(position[2 * i], position[2 * i + 1]));
+}
+
+std::optional<int> LinkGraphOrder::entry(qint64 id) const
+{
+    const auto found = m_positions.find(id);
+    return found == m_positions.end() ? std::nullopt : std::optional<int>(found->second.first);
+}
+
+std::optional<int> LinkGraphOrder::exit(qint64 id) const
+{
+    const auto found = m_positions.find(id);
+    return found == m_positions.end() ? std::nullopt : std::optional<int>(found->second.second);
+}
+
+bool LinkGraphOrder::mayReach(qint64 fromItem, qint64 toItem, const Move* move) const
+{
+    if (!m_valid)
+        return true;
+    const std::optional<int> start = entry(fromItem);
+    const std::optional<int> goal = exit(toItem);
+    if (!start || !goal)
+        return true;
+    // Along the present graph every step goes later in the order.
+    if (*start < *goal)
+        return true;
+    if (!move || move->newFather < 0)
+        return false;
+    // The move adds two steps: the new parent's entry to the item's entry,
+    // and the item's exit to the new parent's exit. A walk using them goes
+    // later in the order on either side of the step.
+    const std::optional<int> fatherEntry = entry(move->newFather);
+    const std::optional<int> fatherExit = exit(move->newFather);
+    const std::optional<int> itemEntry = entry(move->item);
+    const std::optional<int> itemExit = exit(move->item);
+    if (!fatherEntry || !fatherExit || !itemEntry || !itemExit)
+        return true;
+    return (*start <= *fatherEntry && *itemEntry <= *goal) || (*start <= *itemExit && *fatherExit <= *goal);
+}
+
+bool LinkGraphOrder::fits(const Move& move) const
+{
+    if (!m_valid)
+        return false;
+    if (move.newFather < 0)
+        return true;
+    const std::optional<int> fatherEntry = entry(move.newFather);
+    const std::optional<int> fatherExit = exit(move.newFather);
+    const std::optional<int> itemEntry = entry(move.item);
+    const std::optional<int> itemExit = exit(move.item);
+    return fatherEntry && fatherExit && itemEntry && itemExit && *fatherEntry < *itemEntry && *itemExit < *fatherExit;
+}
+
 } // namespace LoopCheck

@@ -201,7 +201,25 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     TaskProtocolMTG* stored = item.get();
     m_tasks[id] = std::move(item);
     m_visibleTasks[id] = stored;
+    graphChanged();
     return stored;
+}
+
+const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
+{
+    if (!m_linkGraphOrder || m_linkGraphOrder->version() != m_graphVersion) {
+        m_linkGraphOrder = std::make_unique<LoopCheck::LinkGraphOrder>(*this);
+        m_linkGraphOrder->setVersion(m_graphVersion);
+    }
+    return *m_linkGraphOrder;
+}
+
+void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
+{
+    // Removed links only take steps away; the move's two new steps must go
+    // later in the order.
+    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fits(move))
+        m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
 void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items)
@@ -243,6 +261,7 @@ Relation* Project::relation(qint64 id) const
 
 Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 {
+    graphChanged();
     const qint64 id = relation->uniqueID();
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
@@ -255,6 +274,7 @@ Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 
 Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
 {
+    graphChanged();
     const qint64 id = relation->uniqueID();
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
@@ -268,6 +288,7 @@ Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
 
 Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
 {
+    graphChanged();
     const qint64 id = relation->uniqueID();
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
@@ -282,6 +303,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
+    graphChanged();
     m_visibleRelations.erase(id);
     return removed;
 }

@@ -2,6 +2,7 @@
 
 #include "CalendarStore.h"
 #include "FatherProtocol.h"
+#include "LoopCheck.h"
 #include "ProjectArchiveData.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
@@ -385,6 +386,16 @@ public:
     void requestResourceReload(qint64 resourceID);
     bool isInPass() const { return m_scopeDepth > 0; }
 
+    // --- The graph the loop checks walk (links and parents). Its version
+    // grows with every change of items, links or parents.
+    quint64 graphVersion() const { return m_graphVersion; }
+    void graphChanged() { ++m_graphVersion; }
+    // A topological order of that graph, made again when it changed.
+    const LoopCheck::LinkGraphOrder& linkGraphOrder();
+    // After links were removed and one item placed as `move` says, starting
+    // from the graph of `versionBefore`: the order is kept when it still fits.
+    void keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore);
+
 private:
     // A "Standard" calendar with its week, even while there is no project
     // calendar whose week it could copy.
@@ -453,6 +464,8 @@ private:
     std::set<qint64> m_dirtyFatherIDs;
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
+    quint64 m_graphVersion = 0;
+    std::unique_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;
 };

@@ -119,6 +119,7 @@ void Project::removeTask(qint64 id)
         return;
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
+    graphChanged();
     m_visibleTasks.erase(id);
     ++m_removalDepth;
     {
@@ -237,6 +238,7 @@ void Project::transformTask(qint64 id, int kind)
             // items still name it until they are reloaded below.
             m_visibleTasks.erase(id);
             m_tasks[id] = std::move(converted);
+            graphChanged();
             item->refreshResources();
             item->refreshRelations(true);
             item->recalculateResourcesCost();

@@ -54,10 +54,19 @@ bool deleteLinksLoopingUnder(Project& project, TaskProtocolMTG& item, qint64 fat
     std::sort(links.begin(), links.end());
     links.erase(std::unique(links.begin(), links.end()), links.end());
     const qint64 movedID = item.uniqueID();
+    const LoopCheck::Move move{movedID, father};
     bool deleted = false;
     for (qint64 id : links) {
         Relation* link = project.relation(id);
-        if (link && link->checkForLoopAddNewRelationFrom(movedID, father)) {
+        if (!link)
+            continue;
+        // Most links are ruled out by the order alone; links between an
+        // item and its own new groups are caught by the check itself.
+        const bool ownGroups = LoopCheck::isAncestor(project, link->from(), link->to(), &move)
+            || LoopCheck::isAncestor(project, link->to(), link->from(), &move);
+        if (!ownGroups && !project.linkGraphOrder().mayReach(link->to(), link->from(), &move))
+            continue;
+        if (link->checkForLoopAddNewRelationFrom(movedID, father)) {
             link->killSelf();
             deleted = true;
         }
@@ -211,8 +220,12 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
         for (TaskProtocolMTG* item : moved) {
             if (inMove.count(item->father()) || item->father() == father)
                 continue;
+            const quint64 versionBefore = graphVersion();
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
             item->father(father);
+            // The order of the walks' graph stays good for the next item
+            // when this one's new place fits it.
+            keepLinkGraphOrder(LoopCheck::Move{item->uniqueID(), father}, versionBefore);
             changed = true;
         }
     }

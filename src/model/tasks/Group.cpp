@@ -279,6 +279,8 @@ void Group::addChild(qint64 childID)
 {
     m_childrens.insert(childID);
     Project* owner = project();
+    if (owner)
+        owner->graphChanged();
     Project::ChangeScope scope(owner);
     if (owner)
         owner->requestReloadDates(m_uniqueID);
@@ -288,12 +290,16 @@ void Group::addChild(qint64 childID)
 void Group::addChildren(qint64 childID)
 {
     m_childrens.insert(childID);
+    if (Project* owner = project())
+        owner->graphChanged();
 }
 
 void Group::removeChild(qint64 childID)
 {
     m_childrens.erase(childID);
     Project* owner = project();
+    if (owner)
+        owner->graphChanged();
     Project::ChangeScope scope(owner);
     if (owner)
         owner->requestReloadDates(m_uniqueID);

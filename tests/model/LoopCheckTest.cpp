@@ -1,0 +1,119 @@
+#include "ModelFixture.h"
+
+#include "LoopCheck.h"
+
+#include <random>
+
+namespace {
+
+class LoopCheckTest : public ModelTest {
+protected:
+    // A random outline of tasks and groups with random links that close no
+    // loop (the link check refuses those).
+    std::vector<TaskProtocolMTG*> randomPlan(std::mt19937& random)
+    {
+        std::vector<TaskProtocolMTG*> items;
+        std::vector<qint64> groups;
+        const auto pick = [&](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+        for (int i = 0; i < 24; ++i) {
+            const qint64 father = groups.empty() || pick(2) == 0 ? -1 : groups[static_cast<std::size_t>(pick(int(groups.size()) - 1))];
+            if (pick(3) == 0) {
+                Group* group = addGroup(QStringLiteral("G%1").arg(i), father);
+                groups.push_back(group->uniqueID());
+                items.push_back(group);
+            } else {
+                items.push_back(addTask(QStringLiteral("T%1").arg(i), father));
+            }
+        }
+        for (int k = 0; k < 30; ++k) {
+            const TaskProtocolMTG* a = items[static_cast<std::size_t>(pick(23))];
+            const TaskProtocolMTG* b = items[static_cast<std::size_t>(pick(23))];
+            Relation::createDefaultFrom(a->uniqueID(), b->uniqueID(), pick(3), &document);
+        }
+        return items;
+    }
+};
+
+} // namespace
+
+TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
+{
+    std::mt19937 random(1216);
+    int ruledOut = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        SetUp();
+        const std::vector<TaskProtocolMTG*> items = randomPlan(random);
+        const LoopCheck::LinkGraphOrder order(*project);
+        ASSERT_TRUE(order.valid());
+        std::vector<qint64> fathers{-1};
+        for (const TaskProtocolMTG* item : items) {
+            if (item->kind() == TaskProtocolMTG::GroupKind)
+                fathers.push_back(item->uniqueID());
+        }
+        for (int trial = 0; trial < 20; ++trial) {
+            const TaskProtocolMTG* moved = items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+            const qint64 father = fathers[std::uniform_int_distribution<std::size_t>(0, fathers.size() - 1)(random)];
+            // A group never goes under itself or what it holds.
+            if (father == moved->uniqueID() || LoopCheck::isAncestor(*project, moved->uniqueID(), father))
+                continue;
+            const LoopCheck::Move move{moved->uniqueID(), father};
+            for (const TaskProtocolMTG* a : items) {
+                for (const TaskProtocolMTG* b : items) {
+                    if (a == b || LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID(), &move)
+                        || LoopCheck::isAncestor(*project, b->uniqueID(), a->uniqueID(), &move))
+                        continue;
+                    if (order.mayReach(a->uniqueID(), b->uniqueID(), &move))
+                        continue;
+                    ++ruledOut;
+                    ASSERT_FALSE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID(), &move))
+                        << a->title().toStdString() << " -> " << b->title().toStdString() << " moving "
+                        << moved->title().toStdString() << " under " << father;
+                }
+            }
+            // A move the order fits leaves it an order of the new graph.
+            if (!order.fits(move))
+                continue;
+            auto* item = project->taskFromIDInt(moved->uniqueID());
+            const qint64 oldFather = item->father();
+            item->father(father);
+            for (const TaskProtocolMTG* a : items) {
+                for (const TaskProtocolMTG* b : items) {
+                    if (a != b && !LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID())
+                        && !LoopCheck::isAncestor(*project, b->uniqueID(), a->uniqueID())
+                        && !order.mayReach(a->uniqueID(), b->uniqueID(), nullptr)) {
+                        ASSERT_FALSE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID()));
+                    }
+                }
+            }
+            item->father(oldFather);
+        }
+    }
+    // The order is worth having: most walks are ruled out without walking.
+    EXPECT_GT(ruledOut, 10000);
+}
+
+TEST_F(LoopCheckTest, AMovedItemTakesOnItsNewGroupsSuccessors)
+{
+    // A -> M, and G (holding X) -> S -> B. Under G, M follows G's links, so
+    // A leads on to B; the order must not rule that out. Items are made
+    // late-first so that A stands after G and B in any order by id.
+    Task* b = addTask(QStringLiteral("B"));
+    Task* s = addTask(QStringLiteral("S"));
+    Group* g = addGroup(QStringLiteral("G"));
+    addTask(QStringLiteral("X"), g->uniqueID());
+    Task* m = addTask(QStringLiteral("M"));
+    Task* a = addTask(QStringLiteral("A"));
+    ASSERT_NE(Relation::createDefaultFrom(g->uniqueID(), s->uniqueID(), &document), nullptr);
+    ASSERT_NE(Relation::createDefaultFrom(s->uniqueID(), b->uniqueID(), &document), nullptr);
+    ASSERT_NE(Relation::createDefaultFrom(a->uniqueID(), m->uniqueID(), &document), nullptr);
+    const LoopCheck::Move move{m->uniqueID(), g->uniqueID()};
+    ASSERT_FALSE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID()));
+    ASSERT_TRUE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID(), &move));
+    const LoopCheck::LinkGraphOrder order(*project);
+    EXPECT_TRUE(order.mayReach(a->uniqueID(), b->uniqueID(), &move));
+    // And so a link B -> A would close a loop once M stands in G.
+    ASSERT_NE(Relation::createDefaultFrom(b->uniqueID(), a->uniqueID(), &document), nullptr);
+    Relation* back = project->relation(project->relationCurID() - 1);
+    EXPECT_TRUE(back->checkForLoopAddNewRelationFrom(m->uniqueID(), g->uniqueID()));
+}
