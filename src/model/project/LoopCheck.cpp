@@ -238,6 +238,13 @@ bool LinkGraphOrder::mayReach(qint64 fromItem, qint64 toItem, const Move* move) 
     return (*start <= *fatherEntry && *itemEntry <= *goal) || (*start <= *itemExit && *fatherExit <= *goal);
 }
 
+bool LinkGraphOrder::fitsLink(qint64 fromItem, qint64 toItem) const
+{
+    const std::optional<int> from = exit(fromItem);
+    const std::optional<int> to = entry(toItem);
+    return m_valid && from && to && *from < *to;
+}
+
 bool LinkGraphOrder::fits(const Move& move) const
 {
     if (!m_valid)

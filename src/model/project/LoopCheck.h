@@ -48,6 +48,9 @@ public:
     // True when the order is still a topological order once the item of
     // `move` stands under its new parent.
     bool fits(const Move& move) const;
+    // True when the order is still a topological order once a link leads
+    // from `fromItem` to `toItem`.
+    bool fitsLink(qint64 fromItem, qint64 toItem) const;
     // The plan's graph version the order was made (or last kept) for.
     quint64 version() const { return m_version; }
     void setVersion(quint64 version) { m_version = version; }

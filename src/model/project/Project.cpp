@@ -222,6 +222,12 @@ void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBef
         m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
+void Project::keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore)
+{
+    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fitsLink(from, to))
+        m_linkGraphOrder->setVersion(m_graphVersion);
+}
+
 void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items)
 {
     for (std::unique_ptr<TaskProtocolMTG>& item : items) {

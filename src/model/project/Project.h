@@ -395,6 +395,8 @@ public:
     // After links were removed and one item placed as `move` says, starting
     // from the graph of `versionBefore`: the order is kept when it still fits.
     void keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore);
+    // The same after one link was added from `from` to `to`.
+    void keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore);
 
 private:
     // A "Standard" calendar with its week, even while there is no project

@@ -100,6 +100,7 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
     // The same link again is the one there is, lag and all.
     if (Relation* existing = isSutchRelationExistFrom(predecessor, successor, withType, document))
         return existing;
+    const quint64 versionBefore = owner->graphVersion();
     if (checkLoopFrom(from, to, withType, document))
         return nullptr;
     const qint64 id = owner->relationCurID();
@@ -108,7 +109,9 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
         owner->setRelationCurID(id + 1);
         successor->relations().insert(id);
         predecessor->relations().insert(id);
-        return owner->addRelationXML(std::move(made));
+        Relation* imported = owner->addRelationXML(std::move(made));
+        owner->keepLinkGraphOrderAfterLink(from, to, versionBefore);
+        return imported;
     }
     made->recordUndo();
     owner->setRelationCurID(id + 1);
@@ -116,6 +119,8 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
     successor->addRelationAnnounced(id);
     predecessor->addRelationAnnounced(id);
     Relation* link = owner->addRelation(std::move(made));
+    // The graph's order still holds when the new link runs forward in it.
+    owner->keepLinkGraphOrderAfterLink(from, to, versionBefore);
     {
         Project::ChangeScope scope(owner);
         link->checkDates();
@@ -620,12 +625,15 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     Q_UNUSED(withType);
     if (checkLoopFrom == to)
         return true;
-    const Project* owner = document ? document->project() : nullptr;
+    Project* owner = document ? document->project() : nullptr;
     if (!owner || !owner->taskFromIDInt(checkLoopFrom) || !owner->taskFromIDInt(to))
         return false;
     // A group and something inside it: the inside would follow itself.
     if (LoopCheck::isAncestor(*owner, checkLoopFrom, to) || LoopCheck::isAncestor(*owner, to, checkLoopFrom))
         return true;
+    // Most links are ruled out by the order of the graph without a walk.
+    if (!owner->linkGraphOrder().mayReach(to, checkLoopFrom, nullptr))
+        return false;
     // The new link closes a loop when its successor leads back to its
     // predecessor (or into it, whose insides would take the new link on).
     return LoopCheck::pathExists(*owner, to, checkLoopFrom);
