@@ -59,8 +59,14 @@ bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move
     return false;
 }
 
-bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move)
+bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move, std::size_t* walkedItems)
 {
+    // The answer, with the walk's length told to the caller.
+    const auto answer = [walkedItems](bool found, std::size_t walkedCount) {
+        if (walkedItems)
+            *walkedItems = walkedCount;
+        return found;
+    };
     // Reaching anything inside the target group reaches the group.
     const std::vector<qint64> targetItems = withDescendants(project, toItem, move);
     const std::unordered_set<qint64> targets(targetItems.begin(), targetItems.end());
@@ -91,7 +97,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                     if (!link || link->from() != item->uniqueID())
                         continue;
                     if (targets.count(link->to()))
-                        return true;
+                        return answer(true, walked.size());
                     if (walked.count(link->to()))
                         continue;
                     // A plain item leads on by itself; a group with all it holds.
@@ -103,7 +109,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                     }
                     for (qint64 reached : withDescendants(project, link->to(), move)) {
                         if (targets.count(reached))
-                            return true;
+                            return answer(true, walked.size());
                         if (walked.insert(reached).second)
                             work.push_back(reached);
                     }
@@ -111,7 +117,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
             }
         }
     }
-    return false;
+    return answer(false, walked.size());
 }
 
 std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProtocolMTG& start,

@@ -26,7 +26,9 @@ struct Move {
     qint64 newFather = -1;
 };
 
-bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move = nullptr);
+// `walkedItems`, when given, receives how many items the walk went through.
+bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Move* move = nullptr,
+                std::size_t* walkedItems = nullptr);
 
 // True when `ancestor` is a group that holds `item` at some depth.
 bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move* move = nullptr);

@@ -214,6 +214,16 @@ const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
     return *m_linkGraphOrder;
 }
 
+const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
+{
+    if (m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion)
+        return m_linkGraphOrder.get();
+    if (m_walkedWithoutOrder < m_tasks.size() + m_relations.size())
+        return nullptr;
+    m_walkedWithoutOrder = 0;
+    return &linkGraphOrder();
+}
+
 void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
 {
     // Removed links only take steps away; the move's two new steps must go

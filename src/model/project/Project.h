@@ -392,6 +392,12 @@ public:
     void graphChanged() { ++m_graphVersion; }
     // A topological order of that graph, made again when it changed.
     const LoopCheck::LinkGraphOrder& linkGraphOrder();
+    // The order when it fits the graph as it is, else none. Making it costs
+    // about one walk over the whole graph: callers walk instead, telling
+    // how far (`noteWalkWithoutOrder`), until their walks together have
+    // covered the graph once; then it is made.
+    const LoopCheck::LinkGraphOrder* currentLinkGraphOrder();
+    void noteWalkWithoutOrder(std::size_t walkedItems) { m_walkedWithoutOrder += walkedItems; }
     // After links were removed and one item placed as `move` says, starting
     // from the graph of `versionBefore`: the order is kept when it still fits.
     void keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore);
@@ -467,6 +473,7 @@ private:
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
     quint64 m_graphVersion = 0;
+    std::size_t m_walkedWithoutOrder = 0;
     std::unique_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;

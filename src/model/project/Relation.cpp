@@ -632,9 +632,14 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     if (LoopCheck::isAncestor(*owner, checkLoopFrom, to) || LoopCheck::isAncestor(*owner, to, checkLoopFrom))
         return true;
     // Most links are ruled out by the order of the graph without a walk.
-    if (!owner->linkGraphOrder().mayReach(to, checkLoopFrom, nullptr))
+    const LoopCheck::LinkGraphOrder* order = owner->currentLinkGraphOrder();
+    if (order && !order->mayReach(to, checkLoopFrom, nullptr))
         return false;
     // The new link closes a loop when its successor leads back to its
     // predecessor (or into it, whose insides would take the new link on).
-    return LoopCheck::pathExists(*owner, to, checkLoopFrom);
+    std::size_t walked = 0;
+    const bool loop = LoopCheck::pathExists(*owner, to, checkLoopFrom, nullptr, &walked);
+    if (!order)
+        owner->noteWalkWithoutOrder(walked);
+    return loop;
 }
