@@ -206,7 +206,7 @@ void Relation::to(qint64 id)
 void Relation::repoint(qint64 id, bool predecessorEnd)
 {
     if (m_isCash) {
-        (predecessorEnd ? m_from : m_to) = id;
+        storeEnd(predecessorEnd ? m_from : m_to, id);
         return;
     }
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -223,13 +223,22 @@ void Relation::repoint(qint64 id, bool predecessorEnd)
     }
     qint64& end = predecessorEnd ? m_from : m_to;
     const qint64 old = end;
-    end = id;
+    storeEnd(end, id);
     if (checkForLoopToTask(m_from, false)) {
-        end = old;
+        storeEnd(end, old);
         center.post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
         return;
     }
     center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
+}
+
+void Relation::storeEnd(qint64& end, qint64 id)
+{
+    if (end == id)
+        return;
+    end = id;
+    if (Project* owner = project(); owner && owner->relation(m_uniqueID) == this)
+        owner->graphChanged();
 }
 
 bool Relation::isRelationBetweenTask(qint64 first, qint64 second) const

@@ -52,9 +52,9 @@ public:
     void setDocument(ProjectDocument* document) { m_document = document; }
     qint64 uniqueID() const { return m_uniqueID; }
     qint64 from() const { return m_from; }
-    void setFrom(qint64 value) { m_from = value; }
+    void setFrom(qint64 value) { storeEnd(m_from, value); }
     qint64 to() const { return m_to; }
-    void setTo(qint64 value) { m_to = value; }
+    void setTo(qint64 value) { storeEnd(m_to, value); }
     qint64 typeOfRelation() const { return m_typeOfRelation; }
     void setTypeOfRelation(qint64 value) { m_typeOfRelation = value; }
     double connectionTimeBuffer() const { return m_connectionTimeBuffer; }
@@ -143,6 +143,8 @@ private:
     void recordUndo() const;
     // Re-points one end; `predecessor` chooses which.
     void repoint(qint64 id, bool predecessor);
+    // Stores a new end; the plan's loop checks see a changed graph.
+    void storeEnd(qint64& end, qint64 id);
     double oneWorkingDay() const;
     Project* project() const;
     // The predecessor's and the successor's durations (0 for a missing one).

@@ -263,3 +263,21 @@ void TaskProtocolMTG::refreshFinishDateTimeReserve()
     m_finishDateTimeReserve =
         (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
 }
+
+void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)
+{
+    willChangeValueForKey(QStringLiteral("relations"));
+    relations().insert(linkID);
+    didChangeValueForKey(QStringLiteral("relations"));
+    if (Project* owner = project())
+        owner->graphChanged();
+}
+
+void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
+{
+    willChangeValueForKey(QStringLiteral("relations"));
+    relations().erase(linkID);
+    didChangeValueForKey(QStringLiteral("relations"));
+    if (Project* owner = project())
+        owner->graphChanged();
+}

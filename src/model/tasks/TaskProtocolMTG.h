@@ -71,19 +71,9 @@ public:
         didChangeValueForKey(key);
     }
     // Puts a link id into `relations`, announced as a change of "relations".
-    void addRelationAnnounced(qint64 linkID)
-    {
-        willChangeValueForKey(QStringLiteral("relations"));
-        relations().insert(linkID);
-        didChangeValueForKey(QStringLiteral("relations"));
-    }
+    void addRelationAnnounced(qint64 linkID);
     // Takes a link id out of `relations`, announced as a change of "relations".
-    void removeRelationAnnounced(qint64 linkID)
-    {
-        willChangeValueForKey(QStringLiteral("relations"));
-        relations().erase(linkID);
-        didChangeValueForKey(QStringLiteral("relations"));
-    }
+    void removeRelationAnnounced(qint64 linkID);
     // Ids of links that exist only while a loop test runs.
     virtual std::set<qint64>& checkLoopRelations() = 0;
 
