@@ -1,6 +1,8 @@
 #include "ModelFixture.h"
 
 #include <algorithm>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -346,4 +348,67 @@ TEST_F(ProjectItemsTest, AResourceChangesKindUnderItsIdAndItsItemsFollow)
                   (QStringList{Notifications::UndoManagerAddProjectToBuffer, Notifications::UndoManagerCleanBuffer}));
     }
     EXPECT_EQ(project->resourceFromID(id), person);
+}
+
+TEST_F(ProjectItemsTest, NewTitlesAndOutlineNumbersStayRightThroughAnyEdits)
+{
+    // The titles' numbers and the outline numbers are kept as items come,
+    // go, change kind and are renamed; they must always equal what a full
+    // look at the plan gives.
+    const auto expectedName = [this](const QString& word) {
+        std::set<qint64> taken;
+        for (const TaskProtocolMTG* item : project->items()) {
+            const QString title = item->title();
+            if (!title.startsWith(word + QLatin1Char(' ')))
+                continue;
+            const QString digits = title.mid(word.size() + 1);
+            bool ok = digits.size() <= 18 && !digits.isEmpty() && !digits.startsWith(QLatin1Char('0'));
+            for (QChar c : digits)
+                ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (ok)
+                taken.insert(digits.toLongLong());
+        }
+        qint64 n = 1;
+        while (n < project->taskCurID() && taken.count(n))
+            ++n;
+        return word + QLatin1Char(' ') + QString::number(n < project->taskCurID() ? n : project->taskCurID() + 1);
+    };
+    std::mt19937 random(42);
+    const auto pick = [&](int high) { return std::uniform_int_distribution<int>(0, high)(random); };
+    const QStringList words{QStringLiteral("Task"), QStringLiteral("Group"), QStringLiteral("Milestone")};
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<TaskProtocolMTG*> items = project->items();
+        const qint64 someone = items.empty() ? -1 : items[static_cast<std::size_t>(pick(int(items.size()) - 1))]->uniqueID();
+        switch (pick(5)) {
+        case 0:
+        case 1:
+            project->addNewTask(1 + pick(2), pick(3) == 0 ? -1 : someone);
+            break;
+        case 2:
+            if (someone >= 0)
+                project->taskFromID(someone)->title(words[pick(2)] + QLatin1Char(' ') + QString::number(pick(12)));
+            break;
+        case 3:
+            if (someone >= 0 && pick(2) == 0)
+                project->removeTask(someone);
+            break;
+        case 4:
+            if (someone >= 0)
+                project->transformTask(someone, 1 + pick(2));
+            break;
+        default:
+            project->addNewTask(TaskProtocolMTG::TaskKind, QStringLiteral("Task 0%1").arg(pick(9)), someone);
+            break;
+        }
+        for (const QString& word : words)
+            ASSERT_EQ(project->newTaskName(word), expectedName(word));
+        std::map<qint64, QString> numbers;
+        for (const TaskProtocolMTG* item : project->items())
+            numbers[item->uniqueID()] = item->WBSString();
+        project->formWBSStrings();
+        for (const TaskProtocolMTG* item : project->items())
+            ASSERT_EQ(numbers[item->uniqueID()], item->WBSString()) << item->title().toStdString();
+        expectDenseRows();
+    }
 }

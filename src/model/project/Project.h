@@ -8,6 +8,8 @@
 #include "TaskOrderings.h"
 #include "WorkTimeProject.h"
 
+#include <QHash>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,6 +89,8 @@ public:
     bool conteints0IdTask() const { return taskFromIDInt(0) != nullptr; }
     // A title no item carries yet: the word and the first free number.
     QString newTaskName(const QString& word) const;
+    // Keeps the titles' numbers that `newTaskName` draws from up to date.
+    void itemTitleChanged(const QString& old, const QString& title);
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
@@ -420,6 +424,9 @@ private:
     void beginScheduleEdit();
     void endScheduleEdit(const QString& rowsReload);
     void renumberSiblingsOf(TaskProtocolMTG* item);
+    // Numbers an item appended after every row at the top level from the
+    // anchor's top-level item; false when that cannot be told.
+    bool numberAfterTopLevelOf(TaskProtocolMTG* item, qint64 anchorID);
     // The moves' core and the insertion over the rows of one command: `rows`
     // holds every item's id in row order (left empty, it is made here) and
     // is kept so, so that a command of several moves sorts the outline once.
@@ -473,6 +480,16 @@ private:
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
     quint64 m_graphVersion = 0;
+    // The numbers the items' titles "word n" take, by word, with the least
+    // number that may be free; made on demand and kept up to date while
+    // items come, go and are renamed.
+    struct TitleNumbersInUse {
+        std::map<qint64, int> taken;
+        qint64 firstFree = 1;
+    };
+    mutable std::unordered_map<QString, TitleNumbersInUse> m_titleNumbers;
+    mutable bool m_titleNumbersValid = false;
+    void noteTitle(const QString& title, int delta) const;
     std::size_t m_walkedWithoutOrder = 0;
     std::unique_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;

@@ -395,6 +395,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     for (const ConflictArchiveData& stored : factory.conflicts)
         storeConflict(ConflictProtocol::initWithFactoryObject(stored));
 
+    m_titleNumbersValid = false;
     makeTimeLines();
     // Rows may have been renumbered and parents changed.
     formWBSStrings();

@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -90,12 +91,14 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     }
     // The constructor clamps the row to the items stored before it.
     made->curentPosition(position);
+    const bool last = position == taskCount();
     TaskProtocolMTG* item = addTasksObject(std::move(made));
     if (name)
         item->title(*name);
     if (father >= 0)
         item->father(father);
-    renumberSiblingsOf(item);
+    if (!(last && father < 0 && numberAfterTopLevelOf(item, afterID)))
+        renumberSiblingsOf(item);
     if (ProjectViews* views = m_document ? m_document->views() : nullptr)
         views->insertTaskToTree(item->uniqueID(), afterID, father);
     if (!name)
@@ -119,6 +122,7 @@ void Project::removeTask(qint64 id)
         return;
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
+    noteTitle(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
     ++m_removalDepth;
@@ -159,6 +163,24 @@ void Project::compactRows()
             item->curentPosition(row);
         ++row;
     }
+}
+
+bool Project::numberAfterTopLevelOf(TaskProtocolMTG* item, qint64 anchorID)
+{
+    // Appended after every row at the top level: one more than the number
+    // of the top-level item the anchor stands in.
+    std::unordered_set<qint64> passed;
+    TaskProtocolMTG* top = taskFromIDInt(anchorID);
+    while (top && top->father() >= 0 && passed.insert(top->uniqueID()).second)
+        top = taskFromIDInt(top->father());
+    if (!top || top->father() >= 0 || top == item)
+        return false;
+    bool ok = false;
+    const quint64 index = top->WBSString().toULongLong(&ok);
+    if (!ok)
+        return false;
+    item->formWBSStringFromString(QString(), index + 1);
+    return true;
 }
 
 void Project::renumberSiblingsOf(TaskProtocolMTG* item)
@@ -237,7 +259,9 @@ void Project::transformTask(qint64 id, int kind)
             // The old object goes when the new one takes its place; the shown
             // items still name it until they are reloaded below.
             m_visibleTasks.erase(id);
+            noteTitle(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
+            noteTitle(item->title(), 1);
             graphChanged();
             item->refreshResources();
             item->refreshRelations(true);

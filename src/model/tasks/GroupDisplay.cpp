@@ -263,9 +263,11 @@ void Group::fixedTaskType(quint64 value)
 
 void Group::title(const QString& title)
 {
+    const QString old = m_title;
     willChangeValueForKey(QStringLiteral("title"));
     m_title = title;
     didChangeValueForKey(QStringLiteral("title"));
+    titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }
 

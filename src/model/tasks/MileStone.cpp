@@ -1099,9 +1099,11 @@ void MileStone::compliteColor(const Color& value)
 
 void MileStone::title(const QString& title)
 {
+    const QString old = m_title;
     willChangeValueForKey(QStringLiteral("title"));
     m_title = title;
     didChangeValueForKey(QStringLiteral("title"));
+    titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }
 

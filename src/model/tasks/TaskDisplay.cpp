@@ -64,9 +64,11 @@ void Task::effortRemaining(double seconds)
 
 void Task::title(const QString& title)
 {
+    const QString old = m_title;
     willChangeValueForKey(QStringLiteral("title"));
     m_title = title;
     didChangeValueForKey(QStringLiteral("title"));
+    titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }
 

@@ -281,3 +281,10 @@ void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
     if (Project* owner = project())
         owner->graphChanged();
 }
+
+void TaskProtocolMTG::titleChangedFrom(const QString& old) const
+{
+    Project* owner = project();
+    if (owner && owner->taskFromIDInt(uniqueID()) == this)
+        owner->itemTitleChanged(old, title());
+}

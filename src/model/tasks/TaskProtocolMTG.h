@@ -190,6 +190,8 @@ protected:
                                    std::optional<Color>& complite);
     // Marks the item as the last edited one and asks for an undo step.
     void recordUndo();
+    // Tells the plan that holds the item that its title changed.
+    void titleChangedFrom(const QString& old) const;
     // Renews the time lines after a person joined the item: the item's own
     // line when the engine already knows its set of people, else every line
     // with the newcomer's calendar.
