@@ -434,6 +434,9 @@ private:
     bool moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
                          qint64 withFater);
     bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
+    // A block's items by row, with `rows` (every item's id in row order)
+    // made first when it is not yet.
+    std::vector<TaskProtocolMTG*> blockByRow(const std::vector<qint64>& block, std::vector<qint64>& rows);
 
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;

@@ -240,18 +240,24 @@ std::vector<qint64> Project::getUpperLevelsTasks(const std::vector<qint64>& ids)
     return upper;
 }
 
+std::vector<TaskProtocolMTG*> Project::blockByRow(const std::vector<qint64>& block, std::vector<qint64>& rows)
+{
+    TaskOrderings orderings(*this);
+    // The command's row order is made once and kept by every step.
+    if (rows.size() != m_tasks.size()) {
+        compactRows();
+        rows = orderings.taskIDsSortedByPosition(items());
+    }
+    return orderings.tasksSortedByPosition(block);
+}
+
 void Project::moveTasksUp()
 {
     std::vector<qint64> rows;
-    TaskOrderings orderings(*this);
     moveEachBlock(*this, [&](const std::vector<qint64>& block) {
-        const std::vector<TaskProtocolMTG*> byRow = orderings.tasksSortedByPosition(block);
+        const std::vector<TaskProtocolMTG*> byRow = blockByRow(block, rows);
         if (byRow.empty())
             return false;
-        if (rows.size() != m_tasks.size()) {
-            compactRows();
-            rows = orderings.taskIDsSortedByPosition(items());
-        }
         const TaskProtocolMTG* first = byRow.front();
         if (first->curentPosition() <= 0)
             return false;
@@ -280,15 +286,10 @@ void Project::moveTasksUp()
 void Project::moveTasksDown()
 {
     std::vector<qint64> rows;
-    TaskOrderings orderings(*this);
     moveEachBlock(*this, [&](const std::vector<qint64>& block) {
-        const std::vector<TaskProtocolMTG*> byRow = orderings.tasksSortedByPosition(block);
+        const std::vector<TaskProtocolMTG*> byRow = blockByRow(block, rows);
         if (byRow.empty())
             return false;
-        if (rows.size() != m_tasks.size()) {
-            compactRows();
-            rows = orderings.taskIDsSortedByPosition(items());
-        }
         const TaskProtocolMTG* last = byRow.back();
         // The first row below the last item's subtree.
         const Group* lastGroup = asGroup(taskFromIDInt(last->uniqueID()));
