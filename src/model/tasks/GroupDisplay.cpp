@@ -237,20 +237,12 @@ void Group::color(const Color& value)
 
 void Group::borderColor(const Color& value)
 {
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("borderColor"));
-    m_borderColor = value;
-    didChangeValueForKey(QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
 }
 
 void Group::compliteColor(const Color& value)
 {
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("compliteColor"));
-    m_compliteColor = value;
-    didChangeValueForKey(QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
 }
 
 void Group::fixedTaskType(quint64 value)
@@ -263,12 +255,7 @@ void Group::fixedTaskType(quint64 value)
 
 void Group::title(const QString& title)
 {
-    const QString old = m_title;
-    willChangeValueForKey(QStringLiteral("title"));
-    m_title = title;
-    didChangeValueForKey(QStringLiteral("title"));
-    titleChangedFrom(old);
-    post(Notifications::RefrashSideInfoViews);
+    storeTitleEdit(m_title, title);
 }
 
 QString Group::complitedStringValue() const

@@ -1077,34 +1077,17 @@ void MileStone::color(const Color& value)
 
 void MileStone::borderColor(const Color& value)
 {
-    if (m_borderColor && *m_borderColor == value)
-        return;
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("borderColor"));
-    m_borderColor = value;
-    didChangeValueForKey(QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
 }
 
 void MileStone::compliteColor(const Color& value)
 {
-    if (m_compliteColor && *m_compliteColor == value)
-        return;
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("compliteColor"));
-    m_compliteColor = value;
-    didChangeValueForKey(QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
 }
 
 void MileStone::title(const QString& title)
 {
-    const QString old = m_title;
-    willChangeValueForKey(QStringLiteral("title"));
-    m_title = title;
-    didChangeValueForKey(QStringLiteral("title"));
-    titleChangedFrom(old);
-    post(Notifications::RefrashSideInfoViews);
+    storeTitleEdit(m_title, title);
 }
 
 void MileStone::fixedTaskType(quint64 value)

@@ -64,12 +64,7 @@ void Task::effortRemaining(double seconds)
 
 void Task::title(const QString& title)
 {
-    const QString old = m_title;
-    willChangeValueForKey(QStringLiteral("title"));
-    m_title = title;
-    didChangeValueForKey(QStringLiteral("title"));
-    titleChangedFrom(old);
-    post(Notifications::RefrashSideInfoViews);
+    storeTitleEdit(m_title, title);
 }
 
 void Task::removeOldFather()
@@ -164,24 +159,12 @@ void Task::color(const Color& value)
 
 void Task::borderColor(const Color& value)
 {
-    if (m_borderColor && *m_borderColor == value)
-        return;
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("borderColor"));
-    m_borderColor = value;
-    didChangeValueForKey(QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
 }
 
 void Task::compliteColor(const Color& value)
 {
-    if (m_compliteColor && *m_compliteColor == value)
-        return;
-    if (Project* owner = project())
-        owner->setLastTaskEditedID(m_uniqueID);
-    willChangeValueForKey(QStringLiteral("compliteColor"));
-    m_compliteColor = value;
-    didChangeValueForKey(QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
 }
 
 

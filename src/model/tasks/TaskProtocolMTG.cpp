@@ -288,3 +288,24 @@ void TaskProtocolMTG::titleChangedFrom(const QString& old) const
     if (owner && owner->taskFromIDInt(uniqueID()) == this)
         owner->itemTitleChanged(old, title());
 }
+
+void TaskProtocolMTG::storeColourEdit(std::optional<Color>& field, const Color& value, const QString& key)
+{
+    if (field && *field == value)
+        return;
+    if (Project* owner = project())
+        owner->setLastTaskEditedID(uniqueID());
+    willChangeValueForKey(key);
+    field = value;
+    didChangeValueForKey(key);
+}
+
+void TaskProtocolMTG::storeTitleEdit(QString& field, const QString& title)
+{
+    const QString old = field;
+    willChangeValueForKey(QStringLiteral("title"));
+    field = title;
+    didChangeValueForKey(QStringLiteral("title"));
+    titleChangedFrom(old);
+    post(Notifications::RefrashSideInfoViews);
+}

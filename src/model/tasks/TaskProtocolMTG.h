@@ -192,6 +192,12 @@ protected:
     void recordUndo();
     // Tells the plan that holds the item that its title changed.
     void titleChangedFrom(const QString& old) const;
+    // A border or progress colour edit: the item becomes the last edited one
+    // and the change is announced under `key`; the same colour changes
+    // nothing.
+    void storeColourEdit(std::optional<Color>& field, const Color& value, const QString& key);
+    // A title edit, announced; the plan's title numbers follow.
+    void storeTitleEdit(QString& field, const QString& title);
     // Renews the time lines after a person joined the item: the item's own
     // line when the engine already knows its set of people, else every line
     // with the newcomer's calendar.
