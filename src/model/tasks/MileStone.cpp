@@ -440,14 +440,7 @@ std::vector<double> MileStone::recomendedStartDatesForDirectionForward()
     if (!owner || !parent)
         return dates;
     const std::optional<double> parentBound = parent->minStartDate();
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        const std::optional<double> demanded = link->calculateToTaskStartDate();
-        if (demanded && (!parentBound || *demanded > *parentBound))
-            dates.push_back(*demanded);
-    }
+    appendLinkDates(dates, true, &Relation::calculateToTaskStartDate, parentBound);
     // The parent's bound is placed as a new milestone's date is, forward onto
     // working time, so that re-dating keeps a new milestone where it was made.
     if (parentBound) {
@@ -466,14 +459,7 @@ std::vector<double> MileStone::recomendedStartDatesForDirectionBackward()
         return dates;
     const std::optional<double> parentEnd = parent->maxEndDate();
     const std::optional<double> bound = parentEnd ? placedDate(*parentEnd, false, false, true) : std::nullopt;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        const std::optional<double> allowed = link->calculateFromTaskStartDate();
-        if (allowed && (!bound || *allowed < *bound))
-            dates.push_back(*allowed);
-    }
+    appendLinkDates(dates, false, &Relation::calculateFromTaskStartDate, bound);
     if (bound)
         dates.push_back(*bound);
     return dates;

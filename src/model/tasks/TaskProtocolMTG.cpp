@@ -309,3 +309,20 @@ void TaskProtocolMTG::storeTitleEdit(QString& field, const QString& title)
     titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }
+
+void TaskProtocolMTG::appendLinkDates(std::vector<double>& dates, bool forward,
+                                      std::optional<double> (Relation::*demand)(), std::optional<double> bound) const
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    const qint64 me = uniqueID();
+    for (qint64 id : relations()) {
+        Relation* link = owner->relation(id);
+        if (!link || (forward ? link->to() : link->from()) != me)
+            continue;
+        const std::optional<double> date = (link->*demand)();
+        if (date && (!bound || (forward ? *date > *bound : *date < *bound)))
+            dates.push_back(*date);
+    }
+}

@@ -18,6 +18,7 @@ class CVTimeLines;
 class FatherProtocol;
 class Group;
 class Project;
+class Relation;
 class ProjectDocument;
 class ProjectSettings;
 
@@ -190,6 +191,11 @@ protected:
                                    std::optional<Color>& complite);
     // Marks the item as the last edited one and asks for an undo step.
     void recordUndo();
+    // The dates the item's links demand of it, appended to `dates`: forward
+    // the links arriving at it (later than `bound` count), backward those
+    // leaving it (earlier than `bound` count); `demand` is the link's rule.
+    void appendLinkDates(std::vector<double>& dates, bool forward,
+                         std::optional<double> (Relation::*demand)(), std::optional<double> bound) const;
     // Tells the plan that holds the item that its title changed.
     void titleChangedFrom(const QString& old) const;
     // A border or progress colour edit: the item becomes the last edited one

@@ -45,14 +45,7 @@ std::vector<double> Task::recomendedStartDatesForDirectionForward()
         bound = parentBound;
     if (bound)
         dates.push_back(*bound);
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        const std::optional<double> demanded = link->calculateToTaskStartDate();
-        if (demanded && (!bound || *demanded > *bound))
-            dates.push_back(*demanded);
-    }
+    appendLinkDates(dates, true, &Relation::calculateToTaskStartDate, bound);
     return dates;
 }
 
@@ -67,14 +60,7 @@ std::vector<double> Task::recomendedStartDatesForDirectionBackward()
     std::optional<double> bound;
     if (parentBound && timeLines())
         bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        const std::optional<double> allowed = link->calculateFromTaskStartDate();
-        if (allowed && (!bound || *allowed < *bound))
-            dates.push_back(*allowed);
-    }
+    appendLinkDates(dates, false, &Relation::calculateFromTaskStartDate, bound);
     if (bound)
         dates.push_back(*bound);
     else if (parentBound)
@@ -109,14 +95,7 @@ std::vector<double> Task::recomendedEndDatesForDirectionForward()
     std::optional<double> bound;
     if (parentBound)
         bound = timeLines()->addWorkTimeIntervalDuration(this, m_duration, *parentBound, false, true).resultDate;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->to() != m_uniqueID)
-            continue;
-        const std::optional<double> demanded = link->calculateToTaskEndDate();
-        if (demanded && (!bound || *demanded > *bound))
-            dates.push_back(*demanded);
-    }
+    appendLinkDates(dates, true, &Relation::calculateToTaskEndDate, bound);
     if (bound)
         dates.push_back(*bound);
     return dates;
@@ -133,14 +112,7 @@ std::vector<double> Task::recomendedEndDatesForDirectionBackward()
     std::optional<double> bound;
     if (parentBound)
         bound = timeLines()->minusWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
-    for (qint64 id : m_relations) {
-        Relation* link = owner->relation(id);
-        if (!link || link->from() != m_uniqueID)
-            continue;
-        const std::optional<double> allowed = link->calculateFromTaskEndDate();
-        if (allowed && (!bound || *allowed < *bound))
-            dates.push_back(*allowed);
-    }
+    appendLinkDates(dates, false, &Relation::calculateFromTaskEndDate, bound);
     if (bound)
         dates.push_back(*bound);
     return dates;
