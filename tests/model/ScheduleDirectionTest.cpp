@@ -1,0 +1,299 @@
+#include "ModelFixture.h"
+
+#include "CriticalPaths.h"
+
+#include <functional>
+#include <map>
+
+// Forward and backward scheduling are mirror images: forward every item starts
+// as early as its parent and links allow, backward every item ends as late as
+// they allow, at any depth of groups, whichever edit re-dated the plan.
+
+namespace {
+
+constexpr double Hour = 3600;
+
+enum class Edit { MoveBound, SwitchDirection, ReapplyCalendar };
+
+class ScheduleDirectionTest : public ModelTest, public ::testing::WithParamInterface<qint64> {
+public:
+    qint64 direction() const { return GetParam(); }
+    bool backward() const { return direction() == 1; }
+
+    // The plan's first start and its deadline before and after the edit.
+    static double firstStart() { return at(2024, 3, 4, 8); }
+    static double movedStart() { return at(2024, 3, 11, 8); }
+    static double deadline() { return at(2024, 3, 22, 17); }
+    static double movedDeadline() { return at(2024, 3, 26, 17); }
+
+    std::map<QString, TaskProtocolMTG*> items;
+    std::vector<Relation*> links;
+
+    Task* task(const QString& title, double hours, TaskProtocolMTG* parent = nullptr)
+    {
+        Task* made = addTask(title, parent ? parent->uniqueID() : -1);
+        made->duration(hours * Hour);
+        items[title] = made;
+        return made;
+    }
+    Group* group(const QString& title, TaskProtocolMTG* parent = nullptr)
+    {
+        Group* made = addGroup(title, parent ? parent->uniqueID() : -1);
+        items[title] = made;
+        return made;
+    }
+    MileStone* milestone(const QString& title, TaskProtocolMTG* parent = nullptr)
+    {
+        MileStone* made = addMileStone(title, parent ? parent->uniqueID() : -1);
+        items[title] = made;
+        return made;
+    }
+    void chain(const QString& from, const QString& to, qint64 type = Relation::FS, double lagHours = 0)
+    {
+        links.push_back(link(items.at(from), items.at(to), type, lagHours * Hour));
+    }
+
+    // Builds a plan scheduled in `builtIn` against its start or its deadline.
+    void begin(qint64 builtIn)
+    {
+        project->setDirection(builtIn);
+        project->setStartDate(firstStart());
+        project->setEndDate(deadline());
+    }
+
+    // Re-dates the plan by one edit into this test's direction.
+    void apply(Edit edit)
+    {
+        switch (edit) {
+        case Edit::MoveBound:
+            if (backward())
+                project->endDate(movedDeadline());
+            else
+                project->startDate(movedStart());
+            break;
+        case Edit::SwitchDirection:
+            if (backward())
+                project->setEndDate(movedDeadline());
+            else
+                project->setStartDate(movedStart());
+            project->direction(direction());
+            break;
+        case Edit::ReapplyCalendar:
+            if (backward())
+                project->setEndDate(movedDeadline());
+            else
+                project->setStartDate(movedStart());
+            project->calendarsWasChanged({standard});
+            break;
+        }
+    }
+
+    std::map<QString, std::pair<std::optional<double>, std::optional<double>>> snapshot() const
+    {
+        std::map<QString, std::pair<std::optional<double>, std::optional<double>>> dates;
+        for (const auto& [title, item] : items)
+            dates[title] = {item->startDate(), item->endDate()};
+        return dates;
+    }
+
+    // What every plan satisfies after any edit, in either direction.
+    void expectMirrorRules()
+    {
+        std::optional<double> earliest;
+        std::optional<double> latest;
+        for (const auto& [title, item] : items) {
+            SCOPED_TRACE(title.toStdString());
+            ASSERT_TRUE(item->startDate() && item->endDate());
+            if (!earliest || *item->startDate() < *earliest)
+                earliest = item->startDate();
+            if (!latest || *item->endDate() > *latest)
+                latest = item->endDate();
+            if (auto* g = dynamic_cast<Group*>(item)) {
+                // A group encloses exactly what it holds.
+                EXPECT_EQ(g->startDate(), g->erliestStartDateOfChildrens().first);
+                EXPECT_EQ(g->endDate(), g->latestEndDateOfChildrens().first);
+            } else if (item->kind() == TaskProtocolMTG::MileStoneKind) {
+                EXPECT_EQ(item->startDate(), item->minStartDate());
+            } else if (backward()) {
+                // As late as the parents and the successors allow.
+                EXPECT_EQ(item->endDate(), item->maxEndDate());
+            } else {
+                EXPECT_EQ(item->startDate(), item->minStartDate());
+            }
+        }
+        if (backward()) {
+            EXPECT_EQ(latest, movedDeadline()) << "the latest item ends at the deadline";
+            EXPECT_EQ(project->startDate(), earliest) << "the plan starts with its earliest item";
+        } else {
+            EXPECT_EQ(earliest, movedStart()) << "the earliest item starts with the plan";
+            project->reloadDates();
+            EXPECT_EQ(project->endDate(), latest) << "the plan ends with its latest item";
+        }
+        for (Relation* l : links) {
+            SCOPED_TRACE(l->stringKey().toStdString());
+            if (backward())
+                EXPECT_LE(*project->taskFromID(l->from())->endDate(), *l->calculateFromTaskEndDate());
+            else
+                EXPECT_GE(*project->taskFromID(l->to())->startDate(), *l->calculateToTaskStartDate());
+        }
+    }
+
+    void expectSettled()
+    {
+        const auto before = snapshot();
+        project->calendarsWasChanged({standard});
+        EXPECT_EQ(snapshot(), before) << "re-applying the calendar moves nothing";
+        project->refreshAllTasks();
+        EXPECT_EQ(snapshot(), before) << "re-dating the whole plan again moves nothing";
+    }
+};
+
+struct Shape {
+    const char* label;
+    std::function<void(ScheduleDirectionTest&)> build;
+};
+
+} // namespace
+
+TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdit)
+{
+    const Shape shapes[] = {
+        {"a chain in a group beside a top-level task",
+         [](ScheduleDirectionTest& t) {
+             Group* g = t.group(QStringLiteral("G"));
+             t.task(QStringLiteral("A"), 8, g);
+             t.task(QStringLiteral("B"), 16, g);
+             t.task(QStringLiteral("T"), 4);
+             t.chain(QStringLiteral("A"), QStringLiteral("B"));
+         }},
+        {"groups nested three deep",
+         [](ScheduleDirectionTest& t) {
+             Group* g1 = t.group(QStringLiteral("G1"));
+             Group* g2 = t.group(QStringLiteral("G2"), g1);
+             Group* g3 = t.group(QStringLiteral("G3"), g2);
+             t.task(QStringLiteral("A"), 8, g3);
+             t.task(QStringLiteral("B"), 12, g2);
+             t.task(QStringLiteral("C"), 4, g1);
+             t.task(QStringLiteral("D"), 6, g3);
+             t.chain(QStringLiteral("A"), QStringLiteral("B"), Relation::SS, 2);
+             t.chain(QStringLiteral("B"), QStringLiteral("C"), Relation::FF, 8);
+         }},
+        {"links into and out of groups",
+         [](ScheduleDirectionTest& t) {
+             t.task(QStringLiteral("X"), 8);
+             Group* g = t.group(QStringLiteral("G"));
+             t.task(QStringLiteral("A"), 8, g);
+             Group* h = t.group(QStringLiteral("H"), g);
+             t.task(QStringLiteral("B"), 16, h);
+             t.milestone(QStringLiteral("M"), h);
+             t.task(QStringLiteral("Y"), 8);
+             t.chain(QStringLiteral("X"), QStringLiteral("G"), Relation::FS, 4);
+             t.chain(QStringLiteral("A"), QStringLiteral("B"), Relation::FS, -2);
+             t.chain(QStringLiteral("B"), QStringLiteral("M"));
+             t.chain(QStringLiteral("G"), QStringLiteral("Y"));
+         }},
+        {"links across nested groups of every type",
+         [](ScheduleDirectionTest& t) {
+             Group* g1 = t.group(QStringLiteral("G1"));
+             t.task(QStringLiteral("A"), 8, g1);
+             Group* g2 = t.group(QStringLiteral("G2"), g1);
+             t.task(QStringLiteral("B"), 8, g2);
+             Group* g3 = t.group(QStringLiteral("G3"));
+             t.task(QStringLiteral("C"), 12, g3);
+             t.task(QStringLiteral("D"), 8, g3);
+             t.task(QStringLiteral("E"), 4);
+             t.chain(QStringLiteral("B"), QStringLiteral("C"), Relation::FF, 4);
+             t.chain(QStringLiteral("A"), QStringLiteral("D"), Relation::SF);
+             t.chain(QStringLiteral("C"), QStringLiteral("D"), Relation::SS, -4);
+             t.chain(QStringLiteral("D"), QStringLiteral("E"), Relation::FS, 8);
+         }},
+    };
+    const struct {
+        const char* label;
+        Edit edit;
+    } edits[] = {{"the plan's bound moved", Edit::MoveBound},
+                 {"the direction switched", Edit::SwitchDirection},
+                 {"the calendar re-applied", Edit::ReapplyCalendar}};
+    for (const auto& shape : shapes) {
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(std::string(shape.label) + ", " + edit.label);
+            SetUp();
+            items.clear();
+            links.clear();
+            begin(edit.edit == Edit::SwitchDirection ? 1 - direction() : direction());
+            shape.build(*this);
+            apply(edit.edit);
+            expectMirrorRules();
+            expectSettled();
+        }
+    }
+}
+
+TEST_P(ScheduleDirectionTest, ItemsInGroupsFollowTheDeadlineOrTheStartBothWays)
+{
+    // Three levels of groups; nothing but the plan bounds the innermost task.
+    begin(direction());
+    Group* outer = group(QStringLiteral("Outer"));
+    Group* middle = group(QStringLiteral("Middle"), outer);
+    Group* inner = group(QStringLiteral("Inner"), middle);
+    Task* deep = task(QStringLiteral("Deep"), 8, inner);
+    Task* shallow = task(QStringLiteral("Shallow"), 4, outer);
+    for (const auto& [later, earlier] : {std::pair{movedDeadline(), movedStart()}, std::pair{deadline(), firstStart()}}) {
+        if (backward())
+            project->endDate(later);
+        else
+            project->startDate(earlier);
+        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{deep, shallow, inner, middle, outer}) {
+            SCOPED_TRACE(item->title().toStdString());
+            if (backward())
+                EXPECT_EQ(item->endDate(), later);
+            else
+                EXPECT_EQ(item->startDate(), earlier);
+        }
+        EXPECT_EQ(backward() ? project->startDate() : project->endDate(),
+                  backward() ? deep->startDate() : deep->endDate());
+    }
+}
+
+TEST_P(ScheduleDirectionTest, TheCriticalPathIsTheChainThatSpansThePlan)
+{
+    begin(direction());
+    document.projectSettings()->setCriticalPath(CriticalPaths::initWithDefault(&document));
+    CriticalPaths& paths = document.projectSettings()->criticalPath();
+    Group* outer = group(QStringLiteral("Outer"));
+    Group* inner = group(QStringLiteral("Inner"), outer);
+    Task* a = task(QStringLiteral("A"), 8, inner);
+    Task* b = task(QStringLiteral("B"), 16, outer);
+    Task* loose = task(QStringLiteral("Loose"), 8);
+    chain(QStringLiteral("A"), QStringLiteral("B"));
+    paths.setEnabled(true);
+    // The edit moves the plan by more than a day.
+    if (backward())
+        project->endDate(movedDeadline());
+    else
+        project->startDate(movedStart());
+
+    if (backward()) {
+        EXPECT_EQ(b->endDate(), movedDeadline());
+        EXPECT_EQ(loose->endDate(), movedDeadline());
+        EXPECT_EQ(project->startDate(), a->startDate());
+    } else {
+        EXPECT_EQ(a->startDate(), movedStart());
+        EXPECT_EQ(loose->startDate(), movedStart());
+        EXPECT_EQ(project->endDate(), b->endDate());
+    }
+    // The three-day chain spans the plan, the one-day task has two days of slack.
+    EXPECT_EQ(a->startDateTimeReserve(), 0);
+    EXPECT_EQ(b->startDateTimeReserve(), 0);
+    EXPECT_TRUE(a->isCriticalPath());
+    EXPECT_TRUE(b->isCriticalPath());
+    EXPECT_EQ(loose->startDateTimeReserve(), 16 * Hour);
+    EXPECT_FALSE(loose->isCriticalPath());
+    EXPECT_TRUE(inner->isCriticalPath());
+    EXPECT_TRUE(outer->isCriticalPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, ScheduleDirectionTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<qint64>& info) {
+                             return info.param == 0 ? std::string("Forward") : std::string("Backward");
+                         });
