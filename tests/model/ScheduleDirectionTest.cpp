@@ -255,6 +255,63 @@ TEST_P(ScheduleDirectionTest, ItemsInGroupsFollowTheDeadlineOrTheStartBothWays)
     }
 }
 
+TEST_P(ScheduleDirectionTest, AGroupEditHoldsItsChildrenInsideIt)
+{
+    // Forward a later group start, backward an earlier group end, moves the
+    // children inside the group's new dates and keeps them there, nested too.
+    begin(direction());
+    Group* outer = group(QStringLiteral("Outer"));
+    Task* a = task(QStringLiteral("A"), 8, outer);
+    Group* inner = group(QStringLiteral("Inner"), outer);
+    Task* b = task(QStringLiteral("B"), 16, inner);
+    chain(QStringLiteral("A"), QStringLiteral("B"));
+    if (backward()) {
+        ASSERT_EQ(b->endDate(), deadline());
+        outer->endDate(at(2024, 3, 19, 17));
+        EXPECT_EQ(b->endDate(), at(2024, 3, 19, 17));
+        EXPECT_EQ(inner->endDate(), at(2024, 3, 19, 17));
+        EXPECT_EQ(a->endDate(), at(2024, 3, 15, 17)) << "A still finishes where B starts";
+        EXPECT_EQ(outer->endDate(), at(2024, 3, 19, 17));
+    } else {
+        ASSERT_EQ(a->startDate(), firstStart());
+        outer->startDate(at(2024, 3, 6, 8));
+        EXPECT_EQ(a->startDate(), at(2024, 3, 6, 8));
+        EXPECT_EQ(b->startDate(), at(2024, 3, 7, 8)) << "B still starts where A finishes";
+        EXPECT_EQ(outer->startDate(), at(2024, 3, 6, 8));
+    }
+    // Re-dating the whole plan puts everything back against the plan's bound.
+    project->refreshAllTasks();
+    EXPECT_EQ(backward() ? b->endDate() : a->startDate(), backward() ? deadline() : firstStart());
+}
+
+TEST_P(ScheduleDirectionTest, AGroupMovedByItsLinkTakesItsLinkedChildrenAlong)
+{
+    // Forward P -> G and Q -> C (C in G): when P shrinks, G starts earlier and
+    // C, whose own predecessor Q ends long before, follows. Backward the
+    // mirror: G -> S and C -> R, and S shrinks.
+    begin(direction());
+    Task* p = task(QStringLiteral("P"), 24);
+    task(QStringLiteral("Q"), 8);
+    Group* g = group(QStringLiteral("G"));
+    Task* c = task(QStringLiteral("C"), 8, g);
+    task(QStringLiteral("R"), 8);
+    Task* s = task(QStringLiteral("S"), 24);
+    if (backward()) {
+        chain(QStringLiteral("G"), QStringLiteral("S"));
+        chain(QStringLiteral("C"), QStringLiteral("R"));
+    } else {
+        chain(QStringLiteral("P"), QStringLiteral("G"));
+        chain(QStringLiteral("Q"), QStringLiteral("C"));
+    }
+    project->refreshAllTasks();
+    ASSERT_EQ(backward() ? c->endDate() : c->startDate(), backward() ? at(2024, 3, 19, 17) : at(2024, 3, 7, 8));
+
+    (backward() ? s : p)->duration(8 * Hour);
+    EXPECT_EQ(backward() ? c->endDate() : c->startDate(), backward() ? at(2024, 3, 21, 17) : at(2024, 3, 5, 8));
+    EXPECT_EQ(backward() ? g->endDate() : g->startDate(), backward() ? c->endDate() : c->startDate());
+    expectSettled();
+}
+
 TEST_P(ScheduleDirectionTest, TheCriticalPathIsTheChainThatSpansThePlan)
 {
     begin(direction());
