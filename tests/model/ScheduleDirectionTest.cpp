@@ -207,6 +207,19 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
              t.chain(QStringLiteral("C"), QStringLiteral("D"), Relation::SS, -4);
              t.chain(QStringLiteral("D"), QStringLiteral("E"), Relation::FS, 8);
          }},
+        {"links against the outline order, out of and into nested groups",
+         [](ScheduleDirectionTest& t) {
+             t.task(QStringLiteral("Y"), 8);
+             Group* g1 = t.group(QStringLiteral("G1"));
+             Group* g2 = t.group(QStringLiteral("G2"), g1);
+             t.task(QStringLiteral("A"), 8, g2);
+             t.task(QStringLiteral("B"), 4, g1);
+             t.task(QStringLiteral("Z"), 16);
+             t.chain(QStringLiteral("G1"), QStringLiteral("Y"), Relation::FS, 4);
+             t.chain(QStringLiteral("Z"), QStringLiteral("A"), Relation::SS, -2);
+             t.chain(QStringLiteral("B"), QStringLiteral("Y"), Relation::FF);
+             t.chain(QStringLiteral("Z"), QStringLiteral("G2"), Relation::FS, 8);
+         }},
     };
     const struct {
         const char* label;
