@@ -13,7 +13,7 @@ namespace {
 
 constexpr double Hour = 3600;
 
-enum class Edit { MoveBound, SwitchDirection, ReapplyCalendar };
+enum class Edit { MoveBound, MoveBoundBack, SwitchDirection, ReapplyCalendar };
 
 class ScheduleDirectionTest : public ModelTest, public ::testing::WithParamInterface<qint64> {
 public:
@@ -70,6 +70,16 @@ public:
                 project->endDate(movedDeadline());
             else
                 project->startDate(movedStart());
+            break;
+        case Edit::MoveBoundBack:
+            // Past the final bound first, then back to it.
+            if (backward()) {
+                project->endDate(movedDeadline() + 2 * 86400.0);
+                project->endDate(movedDeadline());
+            } else {
+                project->startDate(movedStart() + 7 * 86400.0);
+                project->startDate(movedStart());
+            }
             break;
         case Edit::SwitchDirection:
             if (backward())
@@ -225,6 +235,7 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
         const char* label;
         Edit edit;
     } edits[] = {{"the plan's bound moved", Edit::MoveBound},
+                 {"the plan's bound moved too far and back", Edit::MoveBoundBack},
                  {"the direction switched", Edit::SwitchDirection},
                  {"the calendar re-applied", Edit::ReapplyCalendar}};
     for (const auto& shape : shapes) {
