@@ -340,40 +340,64 @@ TEST_P(ScheduleDirectionTest, AGroupMovedByItsLinkTakesItsLinkedChildrenAlong)
 
 TEST_P(ScheduleDirectionTest, TheCriticalPathIsTheChainThatSpansThePlan)
 {
-    begin(direction());
-    document.projectSettings()->setCriticalPath(CriticalPaths::initWithDefault(&document));
-    CriticalPaths& paths = document.projectSettings()->criticalPath();
-    Group* outer = group(QStringLiteral("Outer"));
-    Group* inner = group(QStringLiteral("Inner"), outer);
-    Task* a = task(QStringLiteral("A"), 8, inner);
-    Task* b = task(QStringLiteral("B"), 16, outer);
-    Task* loose = task(QStringLiteral("Loose"), 8);
-    chain(QStringLiteral("A"), QStringLiteral("B"));
-    paths.setEnabled(true);
-    // The edit moves the plan by more than a day.
-    if (backward())
-        project->endDate(movedDeadline());
-    else
-        project->startDate(movedStart());
+    // Each plan holds a three-day chain First -> Last through nested groups
+    // and a one-day task with two days of slack.
+    const Shape shapes[] = {
+        {"a chain out of a nested group",
+         [](ScheduleDirectionTest& t) {
+             Group* outer = t.group(QStringLiteral("Outer"));
+             Group* inner = t.group(QStringLiteral("Inner"), outer);
+             t.task(QStringLiteral("First"), 8, inner);
+             t.task(QStringLiteral("Last"), 16, outer);
+             t.task(QStringLiteral("Loose"), 8);
+             t.chain(QStringLiteral("First"), QStringLiteral("Last"));
+         }},
+        {"a chain into a nested group",
+         [](ScheduleDirectionTest& t) {
+             t.task(QStringLiteral("First"), 16);
+             Group* outer = t.group(QStringLiteral("Outer"));
+             Group* inner = t.group(QStringLiteral("Inner"), outer);
+             t.task(QStringLiteral("Last"), 8, inner);
+             t.task(QStringLiteral("Loose"), 8);
+             t.chain(QStringLiteral("First"), QStringLiteral("Inner"));
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.label);
+        SetUp();
+        items.clear();
+        links.clear();
+        begin(direction());
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithDefault(&document));
+        shape.build(*this);
+        document.projectSettings()->criticalPath().setEnabled(true);
+        // The edit moves the plan by more than a day.
+        if (backward())
+            project->endDate(movedDeadline());
+        else
+            project->startDate(movedStart());
 
-    if (backward()) {
-        EXPECT_EQ(b->endDate(), movedDeadline());
-        EXPECT_EQ(loose->endDate(), movedDeadline());
-        EXPECT_EQ(project->startDate(), a->startDate());
-    } else {
-        EXPECT_EQ(a->startDate(), movedStart());
-        EXPECT_EQ(loose->startDate(), movedStart());
-        EXPECT_EQ(project->endDate(), b->endDate());
+        TaskProtocolMTG* first = items.at(QStringLiteral("First"));
+        TaskProtocolMTG* last = items.at(QStringLiteral("Last"));
+        TaskProtocolMTG* loose = items.at(QStringLiteral("Loose"));
+        if (backward()) {
+            EXPECT_EQ(last->endDate(), movedDeadline());
+            EXPECT_EQ(loose->endDate(), movedDeadline());
+            EXPECT_EQ(project->startDate(), first->startDate());
+        } else {
+            EXPECT_EQ(first->startDate(), movedStart());
+            EXPECT_EQ(loose->startDate(), movedStart());
+            EXPECT_EQ(project->endDate(), last->endDate());
+        }
+        EXPECT_EQ(first->startDateTimeReserve(), 0);
+        EXPECT_EQ(last->startDateTimeReserve(), 0);
+        EXPECT_TRUE(first->isCriticalPath());
+        EXPECT_TRUE(last->isCriticalPath());
+        EXPECT_EQ(loose->startDateTimeReserve(), 16 * Hour);
+        EXPECT_FALSE(loose->isCriticalPath());
+        EXPECT_TRUE(items.at(QStringLiteral("Inner"))->isCriticalPath());
+        EXPECT_TRUE(items.at(QStringLiteral("Outer"))->isCriticalPath());
     }
-    // The three-day chain spans the plan, the one-day task has two days of slack.
-    EXPECT_EQ(a->startDateTimeReserve(), 0);
-    EXPECT_EQ(b->startDateTimeReserve(), 0);
-    EXPECT_TRUE(a->isCriticalPath());
-    EXPECT_TRUE(b->isCriticalPath());
-    EXPECT_EQ(loose->startDateTimeReserve(), 16 * Hour);
-    EXPECT_FALSE(loose->isCriticalPath());
-    EXPECT_TRUE(inner->isCriticalPath());
-    EXPECT_TRUE(outer->isCriticalPath());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, ScheduleDirectionTest, ::testing::Values(0, 1),
