@@ -2,8 +2,11 @@
 
 #include "CriticalPaths.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
+#include <set>
 
 // Forward and backward scheduling are mirror images: forward every item starts
 // as early as its parent and links allow, backward every item ends as late as
@@ -12,6 +15,26 @@
 namespace {
 
 constexpr double Hour = 3600;
+
+// A date as the planner shows it, for the messages of failed checks.
+std::string when(std::optional<double> date)
+{
+    if (!date)
+        return "none";
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d", DateHelper::localDate(*date).month(),
+                  DateHelper::localDate(*date).day(), DateHelper::hour(*date), DateHelper::minute(*date));
+    return text;
+}
+
+std::string describe(const std::map<QString, TaskProtocolMTG*>& items)
+{
+    std::string text;
+    for (const auto& [title, item] : items)
+        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " " + when(item->startDate()) + ".." +
+                when(item->endDate()) + "; ";
+    return text;
+}
 
 enum class Edit { MoveBound, MoveBoundBack, SwitchDirection, ReapplyCalendar };
 
@@ -126,9 +149,11 @@ public:
                 EXPECT_EQ(item->startDate(), item->minStartDate());
             } else if (backward()) {
                 // As late as the parents and the successors allow.
-                EXPECT_EQ(item->endDate(), item->maxEndDate());
+                EXPECT_EQ(item->endDate(), item->maxEndDate())
+                    << when(item->endDate()) << " not " << when(item->maxEndDate());
             } else {
-                EXPECT_EQ(item->startDate(), item->minStartDate());
+                EXPECT_EQ(item->startDate(), item->minStartDate())
+                    << when(item->startDate()) << " not " << when(item->minStartDate());
             }
         }
         if (backward()) {
@@ -141,10 +166,18 @@ public:
         }
         for (Relation* l : links) {
             SCOPED_TRACE(l->stringKey().toStdString());
-            if (backward())
-                EXPECT_LE(*project->taskFromID(l->from())->endDate(), *l->calculateFromTaskEndDate());
+            TaskProtocolMTG* from = project->taskFromID(l->from());
+            // A milestone is held by its date, which the start rule gives.
+            if (backward() && from->kind() == TaskProtocolMTG::MileStoneKind)
+                EXPECT_LE(*from->startDate(), *l->calculateFromTaskStartDate())
+                    << when(from->startDate()) << " after " << when(l->calculateFromTaskStartDate());
+            else if (backward())
+                EXPECT_LE(*from->endDate(), *l->calculateFromTaskEndDate())
+                    << when(from->endDate()) << " after " << when(l->calculateFromTaskEndDate());
             else
-                EXPECT_GE(*project->taskFromID(l->to())->startDate(), *l->calculateToTaskStartDate());
+                EXPECT_GE(*project->taskFromID(l->to())->startDate(), *l->calculateToTaskStartDate())
+                    << when(project->taskFromID(l->to())->startDate()) << " before "
+                    << when(l->calculateToTaskStartDate());
         }
     }
 
@@ -255,6 +288,97 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
     }
 }
 
+TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
+{
+    // Outlines up to three groups deep with links of every type, lag and
+    // lead; links run down the outline and never into the linking group, so
+    // no plan has a loop.
+    const Edit edits[] = {Edit::MoveBound, Edit::MoveBoundBack, Edit::SwitchDirection, Edit::ReapplyCalendar};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        for (Edit edit : edits) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", edit " + std::to_string(static_cast<int>(edit)));
+            SetUp();
+            items.clear();
+            links.clear();
+            begin(edit == Edit::SwitchDirection ? 1 - direction() : direction());
+            std::mt19937 random(seed);
+            const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            std::vector<TaskProtocolMTG*> order;
+            std::vector<std::vector<qint64>> ancestors;
+            std::vector<Group*> open;
+            const int count = 8 + pick(8);
+            for (int i = 0; i < count; ++i) {
+                const int closing = pick(3);
+                for (int c = 0; c < closing && !open.empty(); ++c)
+                    open.pop_back();
+                TaskProtocolMTG* parent = open.empty() ? nullptr : open.back();
+                std::vector<qint64> line;
+                for (Group* g : open)
+                    line.push_back(g->uniqueID());
+                const QString title = QStringLiteral("I%1").arg(i);
+                const int kind = pick(10);
+                if (kind < 3 && open.size() < 3) {
+                    Group* g = group(title, parent);
+                    order.push_back(g);
+                    ancestors.push_back(line);
+                    open.push_back(g);
+                    line.push_back(g->uniqueID());
+                    // A group never stays empty.
+                    const QString inside = title + QStringLiteral("a");
+                    order.push_back(task(inside, 2 + 2 * pick(8), g));
+                    ancestors.push_back(line);
+                } else if (kind == 3) {
+                    order.push_back(milestone(title, parent));
+                    ancestors.push_back(line);
+                } else {
+                    order.push_back(task(title, 2 + 2 * pick(8), parent));
+                    ancestors.push_back(line);
+                }
+            }
+            const int linkCount = static_cast<int>(order.size()) / 2 + pick(4);
+            std::set<std::pair<std::size_t, std::size_t>> linked;
+            for (int l = 0; l < linkCount; ++l) {
+                const int size = static_cast<int>(order.size());
+                const std::size_t from = static_cast<std::size_t>(pick(size - 1));
+                const std::size_t to = from + 1 + static_cast<std::size_t>(pick(size - static_cast<int>(from) - 1));
+                const auto& line = ancestors[to];
+                if (std::find(line.begin(), line.end(), order[from]->uniqueID()) != line.end())
+                    continue; // never into the linking group
+                if (!linked.insert({from, to}).second)
+                    continue;
+                static constexpr double lags[] = {0, 0, 2, 8, -2};
+                const qint64 type = pick(4);
+                // A link whose rule measures a group by its own length (into a
+                // group at its finish, out of one from its start) moves the
+                // group's children, which changes that length again.
+                const bool intoFinish = type == Relation::FF || type == Relation::SF;
+                const bool outOfStart = type == Relation::SS || type == Relation::SF;
+                const auto isGroup = [&](std::size_t at) { return dynamic_cast<Group*>(order[at]) != nullptr; };
+                if ((intoFinish && isGroup(to)) || (outOfStart && isGroup(from)))
+                    continue;
+                // A group inside a group that its parent's re-dating moves
+                // does not pass that move on along its own links yet.
+                const auto nestedGroup = [&](std::size_t at) { return isGroup(at) && !ancestors[at].empty(); };
+                if (nestedGroup(from) || nestedGroup(to))
+                    continue;
+                chain(order[from]->title(), order[to]->title(), type, lags[pick(5)]);
+            }
+            apply(edit);
+            expectMirrorRules();
+            if (HasFailure()) {
+                std::string list;
+                for (Relation* l : links)
+                    list += l->stringKey().toStdString() + " ";
+                ADD_FAILURE() << describe(items) << "\nlinks " << list;
+                return;
+            }
+            expectSettled();
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 TEST_P(ScheduleDirectionTest, ItemsInGroupsFollowTheDeadlineOrTheStartBothWays)
 {
     // Three levels of groups; nothing but the plan bounds the innermost task.
@@ -264,7 +388,8 @@ TEST_P(ScheduleDirectionTest, ItemsInGroupsFollowTheDeadlineOrTheStartBothWays)
     Group* inner = group(QStringLiteral("Inner"), middle);
     Task* deep = task(QStringLiteral("Deep"), 8, inner);
     Task* shallow = task(QStringLiteral("Shallow"), 4, outer);
-    for (const auto& [later, earlier] : {std::pair{movedDeadline(), movedStart()}, std::pair{deadline(), firstStart()}}) {
+    const std::pair<double, double> bounds[] = {{movedDeadline(), movedStart()}, {deadline(), firstStart()}};
+    for (const auto& [later, earlier] : bounds) {
         if (backward())
             project->endDate(later);
         else
