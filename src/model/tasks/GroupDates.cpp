@@ -338,36 +338,37 @@ void Group::reloadChildrens()
     Project::ChangeScope scope(owner);
     const std::optional<double> start = m_startDate;
     const std::optional<double> end = m_endDate;
-    const bool forward = owner->direction() == 0;
     for (TaskProtocolMTG* child : childItems()) {
         // Every child is measured against the dates the group had here.
         m_startDate = start;
         m_endDate = end;
-        // A child outside the group's dates is moved inside them and kept
-        // there: forward to the group's start, backward to its end, so that
-        // an edit of the group's start (forward) or end (backward) holds.
-        if (forward && start && child->startDate() && *start > *child->startDate()) {
-            if (auto* task = dynamic_cast<Task*>(child))
-                task->startDate(*start);
-            else if (auto* group = dynamic_cast<Group*>(child))
-                group->startDate(*start);
-            else
-                child->enumerateStartDate();
-            continue;
+        if (owner->direction() == 0) {
+            if (start && child->startDate() && *start > *child->startDate()) {
+                if (auto* task = dynamic_cast<Task*>(child))
+                    task->startDate(*start);
+                else if (auto* group = dynamic_cast<Group*>(child))
+                    group->startDate(*start);
+                else
+                    child->enumerateStartDate();
+                continue;
+            }
+            // Linked or not: a linked child whose links no longer hold it
+            // follows the group too.
+            child->enumerateStartDate();
+        } else {
+            if (end && child->endDate() && *end < *child->endDate()) {
+                if (auto* task = dynamic_cast<Task*>(child))
+                    task->endDate(*end);
+                else if (auto* group = dynamic_cast<Group*>(child))
+                    group->endDate(*end);
+                else
+                    child->enumerateStartDate();
+                // Kept at the group's end, as a child is kept at the group's
+                // start forward, so that an edit of the group's end holds.
+                continue;
+            }
+            child->enumerateStartDate();
         }
-        if (!forward && end && child->endDate() && *end < *child->endDate()) {
-            if (auto* task = dynamic_cast<Task*>(child))
-                task->endDate(*end);
-            else if (auto* group = dynamic_cast<Group*>(child))
-                group->endDate(*end);
-            else
-                child->enumerateStartDate();
-            continue;
-        }
-        // Any other child is placed against the group's bounds and its own
-        // links, linked or not: a linked child whose links no longer hold it
-        // follows the group too.
-        child->enumerateStartDate();
     }
     owner->requestReloadDates(m_uniqueID);
 }
