@@ -216,6 +216,34 @@ void BM_ReDateWholePlan(benchmark::State& state)
 }
 BENCHMARK(BM_ReDateWholePlan)->Unit(benchmark::kMillisecond);
 
+// The three-level linked outline switched from forward to backward and back,
+// and, backward, its deadline moved by a week: every group and what it holds
+// is re-dated each time.
+void BM_ReDateNestedPlanBothWays(benchmark::State& state)
+{
+    LinkedOutline plan;
+    Project* project = plan.project;
+    project->direction(1);
+    const double deadline = *project->endDate();
+    Task* last = plan.leaves.back();
+    bool later = true;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            project->direction(project->direction() == 0 ? 1 : 0);
+            continue;
+        }
+        // A week on from a working evening is a working evening again.
+        const double moved = later ? deadline + 7 * 86400.0 : deadline;
+        project->endDate(moved);
+        later = !later;
+        if (last->endDate() != moved) {
+            state.SkipWithError("the groups' tasks did not follow the deadline");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReDateNestedPlanBothWays)->Arg(0)->Arg(1)->ArgName("deadline")->Unit(benchmark::kMillisecond);
+
 // 2,000 tasks in a chain, all worked by one person, re-dated as a whole
 // after the start moved: the person's load and cost are worked out once.
 void BM_ReDateTasksOfOneResource(benchmark::State& state)

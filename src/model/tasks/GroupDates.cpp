@@ -352,20 +352,20 @@ void Group::reloadChildrens()
                     child->enumerateStartDate();
                 continue;
             }
-            bool linkedIn = false;
-            for (qint64 id : child->relations()) {
-                const Relation* link = owner->relation(id);
-                if (link && link->to() == child->uniqueID())
-                    linkedIn = true;
-            }
-            if (!linkedIn)
-                child->enumerateStartDate();
+            // Linked or not: a linked child whose links no longer hold it
+            // follows the group too.
+            child->enumerateStartDate();
         } else {
             if (end && child->endDate() && *end < *child->endDate()) {
                 if (auto* task = dynamic_cast<Task*>(child))
                     task->endDate(*end);
                 else if (auto* group = dynamic_cast<Group*>(child))
                     group->endDate(*end);
+                else
+                    child->enumerateStartDate();
+                // Kept at the group's end, as a child is kept at the group's
+                // start forward, so that an edit of the group's end holds.
+                continue;
             }
             child->enumerateStartDate();
         }

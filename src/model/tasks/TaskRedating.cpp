@@ -147,11 +147,13 @@ std::optional<double> Task::enumerateStartDate()
     double duration = durationFromDate(*start, true);
     // The start is bounded by the parent's earliest allowed start (part of
     // minStartDate), not by the group's current rolled-up start, so a task
-    // moves earlier again once what held it back is gone.
+    // moves earlier again once what held it back is gone. Backward, the
+    // mirror: the end is bounded by the parent's latest allowed end, not by
+    // the group's current end, so a task in a group follows a later deadline.
     if (owner->direction() == 1) {
         FatherProtocol* parent = fatherObject();
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
-        const std::optional<double> parentEnd = parent ? parent->endDate() : std::nullopt;
+        const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
         if (parentEnd && end && *parentEnd < *end) {
             duration = durationFromDate(*parentEnd, false);
             start = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false).resultDate;
