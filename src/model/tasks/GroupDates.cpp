@@ -29,6 +29,12 @@ double openFuture()
 
 } // namespace
 
+void Group::storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key)
+{
+    if (storeDate(field, value, key))
+        m_passOnAtRollUp = true;
+}
+
 bool Group::hasToMeRelations() const
 {
     Project* owner = project();
@@ -187,7 +193,9 @@ void Group::reloadDates()
     const bool effortChanged = reloadEffortValuesWithoutNotification();
     if (changed || effortChanged)
         owner->requestReloadDates(m_father);
-    if (changed)
+    const bool passOn = changed || m_passOnAtRollUp;
+    m_passOnAtRollUp = false;
+    if (passOn)
         refreshRelations(false);
     if (effortChanged) {
         post(Notifications::ChangeComplited);
@@ -263,17 +271,17 @@ void Group::startDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeDate(m_endDate, latest, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, latest, QStringLiteral("endDate"));
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
         if (placed == m_startDate)
             return;
-        storeDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
-                  QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
+                      QStringLiteral("endDate"));
     }
     reloadChildrens();
     if (parent)
@@ -298,15 +306,15 @@ void Group::endDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeDate(m_startDate, lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
-                  QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
+                      QStringLiteral("startDate"));
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
-        storeDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
     }
     reloadChildrens();
     owner->requestReloadDates(m_father);
