@@ -157,3 +157,48 @@ TEST_F(SchedulingFaultsTest, AGroupsDateEditCarriesItsPredecessorsInABackwardPla
     }
 }
 
+
+// A group without children has no span of its own: when its bound moves, its
+// start and end move together, and so does the group around it.
+TEST_F(SchedulingFaultsTest, AnEmptyGroupMovesBothItsDatesWithTheProject)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        double bound;
+        double expected;
+    } cases[] = {
+        {"a forward plan whose start moves later", false, wed(8), wed(8)},
+        {"a forward plan whose start moves into the lunch break", false, wed(12, 30), wed(13)},
+        {"a backward plan whose end moves earlier", true, tue(17), tue(17)},
+        {"a backward plan whose end moves before the working day", true, wed(7), tue(17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.backward)
+            makeBackward(fri(17));
+        Group* outer = addGroup(QStringLiteral("Outer"));
+        Group* empty = addGroup(QStringLiteral("Empty"), outer->uniqueID());
+        Task* predecessor = addTask(QStringLiteral("Predecessor"));
+        project->refreshAllTasks();
+        // Backward, a start-to-start link holds its predecessor no later than
+        // the group holding the empty one.
+        if (c.backward)
+            link(predecessor, outer, Relation::SS);
+        ASSERT_EQ(empty->startDate(), empty->endDate());
+
+        if (c.backward)
+            project->endDate(c.bound);
+        else
+            project->startDate(c.bound);
+
+        EXPECT_EQ(empty->startDate(), c.expected);
+        EXPECT_EQ(empty->endDate(), c.expected);
+        EXPECT_EQ(outer->startDate(), c.expected);
+        EXPECT_EQ(outer->endDate(), c.expected);
+        EXPECT_EQ(empty->duration(), 0.0);
+        expectLinksHold();
+        expectItemsInPlace();
+    }
+}

@@ -168,18 +168,35 @@ void Group::reloadDates()
         start = forward ? m_startDate : m_endDate;
         end = start;
     }
+    const bool empty = m_childrens.empty();
+    CVTimeLines* lines = timeLines();
     if (forward) {
         const std::optional<double> bound = minStartDate();
-        if (bound && start && *start < *bound)
+        if (bound && start && *start < *bound) {
             start = bound;
+            // A group without children stands where a new one would: on
+            // working time.
+            if (empty && lines)
+                start = lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate.value_or(*bound);
+        }
     } else if (owner->direction() == 1) {
         const std::optional<double> bound = maxEndDate();
-        if (bound && end && *end > *bound)
+        if (bound && end && *end > *bound) {
             end = bound;
+            if (empty && lines)
+                end = lines->minusWorkTimeIntervalDuration(this, 0, *bound, false, false).resultDate.value_or(*bound);
+        }
+    }
+    // Without children the group is one moment: its dates move together.
+    if (empty) {
+        if (forward)
+            end = start;
+        else
+            start = end;
     }
     bool changed = storeDate(m_endDate, end, QStringLiteral("endDate"));
     changed = storeDate(m_startDate, start, QStringLiteral("startDate")) || changed;
-    if (CVTimeLines* lines = timeLines()) {
+    if (lines) {
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
             willChangeValueForKey(QStringLiteral("duration"));
