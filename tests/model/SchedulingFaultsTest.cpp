@@ -202,3 +202,51 @@ TEST_F(SchedulingFaultsTest, AnEmptyGroupMovesBothItsDatesWithTheProject)
         expectItemsInPlace();
     }
 }
+
+// An effort edit takes the floor a duration edit takes, with or without
+// people and for either task type, so a task never ends before it starts,
+// also when it is moved afterwards.
+TEST_F(SchedulingFaultsTest, AnEffortBelowTheLeastDurationIsRaisedToIt)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        bool person;
+        quint64 type;
+    } cases[] = {
+        {"forward, no people", false, false, 0},
+        {"forward, a person, fixed effort", false, true, 0},
+        {"forward, a person, fixed duration", false, true, 1},
+        {"backward, no people", true, false, 0},
+        {"backward, a person, fixed effort", true, true, 0},
+        {"backward, a person, fixed duration", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        for (double effort : {0.0, 30.0, -5.0}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", effort " << effort);
+            SetUp();
+            if (c.backward)
+                makeBackward(fri(17));
+            Task* task = addTask();
+            project->refreshAllTasks();
+            if (c.person)
+                task->addResourceWithID(addPerson()->uniqueID());
+            task->fixedTaskType(c.type);
+
+            task->effort(effort);
+            EXPECT_EQ(task->effort(), Task::MinDuration);
+            EXPECT_EQ(task->duration(), Task::MinDuration);
+            ASSERT_TRUE(task->startDate() && task->endDate());
+            EXPECT_LT(*task->startDate(), *task->endDate());
+
+            // Moved onto the close of a working day, the task keeps its span.
+            if (c.backward)
+                task->endDate(thu(8));
+            else
+                task->startDate(tue(17));
+            EXPECT_EQ(task->effort(), Task::MinDuration);
+            EXPECT_LT(*task->startDate(), *task->endDate());
+            expectItemsInPlace();
+        }
+    }
+}
