@@ -250,3 +250,40 @@ TEST_F(SchedulingFaultsTest, AnEffortBelowTheLeastDurationIsRaisedToIt)
         }
     }
 }
+
+// In a backward plan a milestone whose people change is placed again on
+// working time backwards: at the latest working moment at or before its
+// date, never after the project's end.
+TEST_F(SchedulingFaultsTest, AMilestonesPeopleKeepItAtItsBoundInABackwardPlan)
+{
+    const struct {
+        const char* name;
+        double projectEnd;
+        double expected;
+    } cases[] = {
+        {"an end at the close of a day", mon(17), mon(17)},
+        {"an end in the lunch break", wed(12, 30), wed(12)},
+        {"an end before the working day", wed(7), tue(17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        makeBackward(c.projectEnd);
+        MileStone* milestone = addMileStone();
+        Task* before = addTask(QStringLiteral("Before"));
+        project->refreshAllTasks();
+        link(before, milestone);
+        ASSERT_EQ(milestone->startDate(), c.expected);
+        Staff* anna = addPerson();
+
+        milestone->addResourceWithID(anna->uniqueID());
+        EXPECT_EQ(milestone->startDate(), c.expected) << "assigned";
+        EXPECT_EQ(before->endDate(), c.expected);
+        milestone->setAssigment(50, anna->uniqueID());
+        EXPECT_EQ(milestone->startDate(), c.expected) << "amount changed";
+        milestone->removeResourceWithID(anna->uniqueID());
+        EXPECT_EQ(milestone->startDate(), c.expected) << "unassigned";
+        expectLinksHold();
+        expectItemsInPlace();
+    }
+}
