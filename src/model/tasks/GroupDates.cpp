@@ -298,7 +298,7 @@ void Group::startDate(double date)
             return;
         storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
         storeOwnDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
-                      QStringLiteral("endDate"));
+                     QStringLiteral("endDate"));
     }
     reloadChildrens();
     if (parent)
@@ -324,8 +324,9 @@ void Group::endDate(double date)
         if (latest && *placed > *latest)
             placed = latest;
         storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeOwnDate(m_startDate, lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
-                      QStringLiteral("startDate"));
+        storeOwnDate(m_startDate,
+                     lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
+                     QStringLiteral("startDate"));
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
