@@ -204,6 +204,8 @@ public:
 private:
     explicit Group(ProjectDocument* document);
     bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
+    // Stores a date the group sets itself ahead of its roll-up.
+    void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
@@ -216,6 +218,9 @@ private:
     float m_complited = 0.0f;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
+    // The group's own dates were set before its children moved: the roll-up
+    // that follows may find nothing changed, yet the links must hear of it.
+    bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;

@@ -29,6 +29,12 @@ double openFuture()
 
 } // namespace
 
+void Group::storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key)
+{
+    if (storeDate(field, value, key))
+        m_passOnAtRollUp = true;
+}
+
 bool Group::hasToMeRelations() const
 {
     Project* owner = project();
@@ -162,18 +168,35 @@ void Group::reloadDates()
         start = forward ? m_startDate : m_endDate;
         end = start;
     }
+    const bool empty = m_childrens.empty();
+    CVTimeLines* lines = timeLines();
     if (forward) {
         const std::optional<double> bound = minStartDate();
-        if (bound && start && *start < *bound)
+        if (bound && start && *start < *bound) {
             start = bound;
+            // A group without children stands where a new one would: on
+            // working time.
+            if (empty && lines)
+                start = lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate.value_or(*bound);
+        }
     } else if (owner->direction() == 1) {
         const std::optional<double> bound = maxEndDate();
-        if (bound && end && *end > *bound)
+        if (bound && end && *end > *bound) {
             end = bound;
+            if (empty && lines)
+                end = lines->minusWorkTimeIntervalDuration(this, 0, *bound, false, false).resultDate.value_or(*bound);
+        }
+    }
+    // Without children the group is one moment: its dates move together.
+    if (empty) {
+        if (forward)
+            end = start;
+        else
+            start = end;
     }
     bool changed = storeDate(m_endDate, end, QStringLiteral("endDate"));
     changed = storeDate(m_startDate, start, QStringLiteral("startDate")) || changed;
-    if (CVTimeLines* lines = timeLines()) {
+    if (lines) {
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
             willChangeValueForKey(QStringLiteral("duration"));
@@ -187,7 +210,9 @@ void Group::reloadDates()
     const bool effortChanged = reloadEffortValuesWithoutNotification();
     if (changed || effortChanged)
         owner->requestReloadDates(m_father);
-    if (changed)
+    const bool passOn = changed || m_passOnAtRollUp;
+    m_passOnAtRollUp = false;
+    if (passOn)
         refreshRelations(false);
     if (effortChanged) {
         post(Notifications::ChangeComplited);
@@ -263,17 +288,17 @@ void Group::startDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeDate(m_endDate, latest, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, latest, QStringLiteral("endDate"));
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
         if (placed == m_startDate)
             return;
-        storeDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
-                  QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
+                     QStringLiteral("endDate"));
     }
     reloadChildrens();
     if (parent)
@@ -298,15 +323,16 @@ void Group::endDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeDate(m_startDate, lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
-                  QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate,
+                     lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
+                     QStringLiteral("startDate"));
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
-        storeDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
     }
     reloadChildrens();
     owner->requestReloadDates(m_father);

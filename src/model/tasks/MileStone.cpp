@@ -602,7 +602,10 @@ void MileStone::replaceDateOnLine()
 {
     if (!m_startDate)
         return;
-    const std::optional<double> placed = placedDate(*m_startDate, true, true, true);
+    // Forward the date moves on to the next working moment; backward it moves
+    // back to the latest one at or before it, so it never passes its bound.
+    const bool forward = projectDirection() == 0;
+    const std::optional<double> placed = placedDate(*m_startDate, forward, true, true);
     if (!placed || !storeStart(placed))
         return;
     postChangeTask();

@@ -272,9 +272,9 @@ void Task::effort(double seconds)
 {
     if (!std::isfinite(seconds))
         return;
-    if (seconds < 0)
-        seconds = MinDuration;
-    seconds = std::min(seconds, MaxDuration);
+    // The floor of a duration: less work than that would end the task where
+    // it starts, or, placed onto working time, before it.
+    seconds = std::min(std::max(seconds, MinDuration), MaxDuration);
     if (seconds == m_effort)
         return;
     Project::ChangeScope scope(project());
