@@ -356,11 +356,6 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
                 const auto isGroup = [&](std::size_t at) { return dynamic_cast<Group*>(order[at]) != nullptr; };
                 if ((intoFinish && isGroup(to)) || (outOfStart && isGroup(from)))
                     continue;
-                // A group inside a group that its parent's re-dating moves
-                // does not pass that move on along its own links yet.
-                const auto nestedGroup = [&](std::size_t at) { return isGroup(at) && !ancestors[at].empty(); };
-                if (nestedGroup(from) || nestedGroup(to))
-                    continue;
                 chain(order[from]->title(), order[to]->title(), type, lags[pick(5)]);
             }
             apply(edit);
