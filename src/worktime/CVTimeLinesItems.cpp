@@ -183,6 +183,9 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     const auto echo = [&](std::optional<double> valid) {
         return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
     };
+    // Nothing can be reached from a date or by an amount that is not a number.
+    if (!std::isfinite(amount) || !std::isfinite(date))
+        return echo(std::nullopt);
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -191,6 +194,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     };
     if (line->isEmpty())
         return echo(std::nullopt);
+    const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
 
     std::optional<Placement> placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
     if (!placed) {
@@ -215,6 +219,10 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     qint64 dayPosition = placed->day;
     const auto lineEnd = [&] { return endOf(line->piece(static_cast<qint64>(line->points.size()) - 1), byEffort); };
     if (target > lineEnd()) {
+        // What the window can still gain is known beforehand: more than that is
+        // never reached, however far it grows.
+        if (!canGain(target - lineEnd(), perSecond, true))
+            return echo(valid);
         const bool reached = growForward([&] {
             rebuild();
             return target <= lineEnd();
@@ -263,6 +271,8 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     const auto echo = [&](std::optional<double> valid) {
         return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
     };
+    if (!std::isfinite(amount) || !std::isfinite(date))
+        return echo(std::nullopt);
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -272,6 +282,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
 
     if (line->isEmpty())
         return echo(std::nullopt);
+    const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
     std::optional<Placement> placed;
     double target = 0.0;
     // Growth in front moves every position: the date is placed again each time.
@@ -289,6 +300,8 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     if (amount == 0.0)
         return LineResult{placed->date, placed->date, 0.0, 0.0};
     const double placedDate = placed->date;
+    if (target < 0.0 && !canGain(-target, perSecond, false))
+        return echo(placedDate);
     if (target < 0.0 && !growBackward([&] {
             rebuild();
             return place() && target >= 0.0;
@@ -355,7 +368,7 @@ LineResult CVTimeLines::minusWorkTimeIntervalEffort(const WorkTimeItem* item, do
 IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<double> startDate,
                                     std::optional<double> endDate)
 {
-    if (!startDate || !endDate)
+    if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
     const QString key = getID(item);
     checkingBoundariesTimelineWithDate(startDate);

@@ -1,0 +1,221 @@
+#include "TimeLinesFixture.h"
+
+#include "NotFound.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+struct Search {
+    const char* label;
+    std::function<std::optional<double>()> run;
+};
+
+// The window as the searches left it.
+struct WindowShape {
+    std::size_t days = 0;
+    std::optional<double> first;
+    std::optional<double> last;
+
+    friend bool operator==(const WindowShape&, const WindowShape&) = default;
+};
+
+class UnreachableTest : public TimeLinesTest {
+protected:
+    double wed(int hour, int minute = 0) { return at(2024, 3, 6, hour, minute); }
+
+    WindowShape shape() const
+    {
+        return {lines->generaTimeLines().size(), lines->firstWorkingMoment(), lines->lastWorkingMoment()};
+    }
+
+    // Runs every search `rounds` times; each must answer no date and leave
+    // the window as it was. Answers the milliseconds the whole took.
+    qint64 expectNoDateAndNoGrowth(const std::vector<Search>& searches, int rounds)
+    {
+        const WindowShape before = shape();
+        QElapsedTimer timer;
+        timer.start();
+        for (int round = 0; round < rounds; ++round) {
+            for (const Search& search : searches) {
+                SCOPED_TRACE(search.label);
+                const std::optional<double> answer = search.run();
+                EXPECT_FALSE(answer && std::isfinite(*answer)) << *answer;
+                EXPECT_EQ(shape(), before);
+            }
+        }
+        return timer.elapsed();
+    }
+};
+
+TEST_F(UnreachableTest, AmountsNoWindowCanHoldAnswerAtOnceWithoutGrowingTheWindow)
+{
+    // Someone whose productivity makes every working second count negative effort.
+    TestStaff* backwards = addPerson(3, 5, {2, 3, 4, 5, 6}, hours(9, 18));
+    backwards->productivityPercent = -100;
+    TestItem* item = project.addItem(1, {{3, 100}});
+    build();
+
+    const auto add = [this](const WorkTimeItem* on, double amount, double date, bool effort = false) {
+        return effort ? lines->addWorkTimeIntervalEffort(on, amount, date, false, true).resultDate
+                      : lines->addWorkTimeIntervalDuration(on, amount, date, false, true).resultDate;
+    };
+    const auto minus = [this](const WorkTimeItem* on, double amount, double date, bool effort = false) {
+        return effort ? lines->minusWorkTimeIntervalEffort(on, amount, date, true, false).resultDate
+                      : lines->minusWorkTimeIntervalDuration(on, amount, date, true, false).resultDate;
+    };
+    const std::vector<Search> searches = {
+        {"add 1e300", [&] { return add(nullptr, 1e300, wed(10)); }},
+        {"add infinity", [&] { return add(nullptr, Infinity, wed(10)); }},
+        {"add not a number", [&] { return add(nullptr, NotANumber, wed(10)); }},
+        {"add from a date that is not a number", [&] { return add(nullptr, 3600, NotANumber); }},
+        {"add from an infinite date", [&] { return add(nullptr, 3600, Infinity); }},
+        // A 40-hour week holds about 3.8e8 seconds in fifty years.
+        {"add more than fifty years of work", [&] { return add(nullptr, 1e9, wed(10)); }},
+        {"subtract 1e300 (a lag of -1e300)", [&] { return minus(nullptr, 1e300, wed(10)); }},
+        {"subtract infinity", [&] { return minus(nullptr, Infinity, wed(10)); }},
+        {"subtract not a number", [&] { return minus(nullptr, NotANumber, wed(10)); }},
+        {"subtract from a date that is not a number", [&] { return minus(nullptr, 3600, NotANumber); }},
+        {"subtract more than fifty years of work", [&] { return minus(nullptr, 1e9, wed(10)); }},
+        {"add effort at negative productivity", [&] { return add(item, 3600, wed(10), true); }},
+        {"subtract effort at negative productivity", [&] { return minus(item, 3600, wed(10), true); }},
+        {"add effort 1e300", [&] { return add(item, 1e300, wed(10), true); }},
+        {"general add 1e300", [&] { return lines->generalAddTimeIntervalWithDuration(1e300, wed(10), false); }},
+        {"general add not a number",
+         [&] { return lines->generalAddTimeIntervalWithDuration(NotANumber, wed(10), false); }},
+        {"general subtract 1e300", [&] { return lines->generalMinusTimeIntervalWithDuration(1e300, wed(10), true); }},
+        {"general subtract infinity",
+         [&] { return lines->generalMinusTimeIntervalWithDuration(Infinity, wed(10), true); }},
+        {"nearest working day of a date that is not a number",
+         [&] { return std::optional<double>(lines->availabilityWithDate(NotANumber, true)); }},
+    };
+    // Each of these used to grow the window by fifty years on every call.
+    EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
+    EXPECT_EQ(lines->seconds(nullptr, NotANumber, wed(10)).duration, 0);
+
+    // Reachable targets answer as before.
+    EXPECT_EQ(add(nullptr, 14400, wed(10)), wed(15));
+    EXPECT_EQ(minus(nullptr, 14400, wed(10)), at(2024, 3, 5, 15));
+    // The general line holds the person's hours as well: Wednesday ends at 18:00.
+    EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, wed(17), true), at(2024, 3, 7, 8));
+    // Duration still counts on the negative line; its effort runs backwards.
+    const LineResult r = lines->addWorkTimeIntervalDuration(item, 3600, wed(10), false, true);
+    EXPECT_EQ(r.resultDate, wed(11));
+    EXPECT_EQ(r.effort, -3600);
+    // Twenty years ahead is still within reach.
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 0, at(2044, 3, 5, 7), true, true).resultDate,
+              at(2044, 3, 7, 8));
+}
+
+TEST_F(UnreachableTest, NegativeAmountsAnswerWithoutGrowingTheWindow)
+{
+    build();
+    const std::vector<Search> searches = {
+        {"add -1e300", [&] { return lines->addWorkTimeIntervalDuration(nullptr, -1e300, wed(10), false, true).resultDate; }},
+        {"add -infinity",
+         [&] { return lines->addWorkTimeIntervalDuration(nullptr, -Infinity, wed(10), false, true).resultDate; }},
+        {"subtract -1e300",
+         [&] { return lines->minusWorkTimeIntervalDuration(nullptr, -1e300, wed(10), true, false).resultDate; }},
+        {"general add -1e300", [&] { return lines->generalAddTimeIntervalWithDuration(-1e300, wed(10), false); }},
+        {"general subtract -1e300", [&] { return lines->generalMinusTimeIntervalWithDuration(-1e300, wed(10), true); }},
+    };
+    EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
+    // A small negative amount steps back within the day before, as the
+    // search range of adding allows.
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, -3600, wed(10), false, true).resultDate, wed(9));
+}
+
+// The project calendar has no working week day, only one working Saturday.
+TEST_F(UnreachableTest, WithoutAWorkingWeekNothingIsLookedForPastTheLastWorkingException)
+{
+    for (CVWeekDay& day : standard->weekDays())
+        day.setIsDayWorking(false);
+    const double saturday = at(2024, 3, 9);
+    standard->addException(saturday, saturday).setWorkingTimes(hours(10, 12));
+    standard->refreshWeekIntervals();
+    build();
+    ASSERT_EQ(lines->generaTimeLines().size(), 1u);
+
+    const std::vector<Search> searches = {
+        {"add past the exception",
+         [&] { return lines->addWorkTimeIntervalDuration(nullptr, 3 * 3600, at(2024, 3, 9, 10), false, true).resultDate; }},
+        {"add from after the exception",
+         [&] { return lines->addWorkTimeIntervalDuration(nullptr, 60, at(2024, 3, 12, 10), false, true).resultDate; }},
+        {"subtract before the exception",
+         [&] { return lines->minusWorkTimeIntervalDuration(nullptr, 3 * 3600, at(2024, 3, 9, 12), true, false).resultDate; }},
+        {"general add past the exception",
+         [&] { return lines->generalAddTimeIntervalWithDuration(3 * 3600, at(2024, 3, 9, 10), false); }},
+        {"general subtract before the exception",
+         [&] { return lines->generalMinusTimeIntervalWithDuration(3 * 3600, at(2024, 3, 9, 12), true); }},
+        {"a date years ahead",
+         [&] {
+             return lines->checkingBoundariesTimelineWithDate(at(2060, 1, 1)) ? std::optional<double>(0.0)
+                                                                              : std::nullopt;
+         }},
+    };
+    // Each call used to build fifty years of days without working time.
+    EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
+
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 3600, at(2024, 3, 9, 10), false, true).resultDate,
+              at(2024, 3, 9, 11));
+    EXPECT_EQ(lines->generalMinusTimeIntervalWithDuration(3600, at(2024, 3, 9, 12), true), at(2024, 3, 9, 11));
+}
+
+// A person who works one day only, on an exception of an otherwise idle
+// week, while the project calendar works every week.
+TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
+{
+    addPerson(3, 5, {1, 2, 3, 4, 5, 6, 7}, {});
+    CVCalendar* own = project.store.calendar(5);
+    for (CVWeekDay& day : own->weekDays())
+        day.setIsDayWorking(false);
+    const double monday = at(2024, 3, 11);
+    own->addException(monday, monday).setWorkingTimes(hours(9, 17));
+    own->refreshWeekIntervals();
+    TestItem* item = project.addItem(1, {{3, 100}});
+    build();
+
+    // Ten hours never come together: the first search grows the window to
+    // its limit, fifty years past its first span, and no further.
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 9), false, true).resultDate, std::nullopt);
+    const double limit = DateHelper::addDays(at(2025, 3, 4), CVTimeLines::MaxGrowthDays + 1);
+    EXPECT_GT(*lines->lastWorkingMoment(), at(2070, 1, 1));
+    EXPECT_LT(*lines->lastWorkingMoment(), limit);
+    EXPECT_EQ(lines->minusWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 17), true, false).resultDate,
+              std::nullopt);
+    EXPECT_LT(*lines->firstWorkingMoment(), at(1980, 1, 1));
+    EXPECT_GT(*lines->firstWorkingMoment(), DateHelper::addDays(at(2024, 2, 28), -CVTimeLines::MaxGrowthDays - 1));
+
+    const std::vector<Search> again = {
+        {"add again",
+         [&] { return lines->addWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
+        {"add effort again",
+         [&] { return lines->addWorkTimeIntervalEffort(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
+        {"subtract again",
+         [&] { return lines->minusWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 17), true, false).resultDate; }},
+        {"from after the only working day",
+         [&] { return lines->addWorkTimeIntervalDuration(item, 60, at(2024, 3, 12, 9), false, true).resultDate; }},
+        {"a date past the limit",
+         [&] {
+             return lines->checkingBoundariesTimelineWithDate(DateHelper::addDays(limit, 30))
+                 ? std::optional<double>(0.0)
+                 : std::nullopt;
+         }},
+    };
+    EXPECT_LT(expectNoDateAndNoGrowth(again, 3), 1000);
+
+    // What lies within the window still answers right.
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, at(2024, 3, 11, 9), false, true).resultDate,
+              at(2024, 3, 11, 10));
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 14400, wed(10), false, true).resultDate, wed(15));
+    EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, at(2064, 3, 7, 17), true), at(2064, 3, 10, 9));
+}
+
+} // namespace
