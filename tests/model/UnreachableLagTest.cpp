@@ -34,4 +34,34 @@ TEST_F(ModelTest, LagsBeyondAnyWorkingTimeDoNotGrowTheTimeLines)
     EXPECT_EQ(second->startDate(), wed(8));
 }
 
+// A productivity below 0, as a damaged file may hold, makes every working
+// second count negative effort: no effort is ever reached.
+TEST_F(ModelTest, PeopleWhoseEffortRunsBackwardsDoNotGrowTheTimeLines)
+{
+    Staff* anna = addPerson();
+    anna->setProductivity(-1);
+    CVTimeLines* lines = project->timeLines();
+    const std::size_t days = lines->generaTimeLines().size();
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Task*> chain;
+    for (int i = 0; i < 9; ++i) {
+        chain.push_back(addTask());
+        chain.back()->addResourceWithID(anna->uniqueID());
+    }
+    for (int i = 0; i + 1 < 9; ++i)
+        link(chain[i], chain[i + 1]);
+    chain.front()->startDate(tue(8));
+    for (Task* task : chain)
+        task->effort(57600);
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(lines->generaTimeLines().size(), days);
+
+    Task* plain = addTask();
+    plain->startDate(tue(8));
+    Task* next = addTask();
+    link(plain, next);
+    EXPECT_EQ(next->startDate(), wed(8));
+}
+
 } // namespace
