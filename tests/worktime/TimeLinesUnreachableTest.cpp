@@ -210,6 +210,13 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
          }},
     };
     EXPECT_LT(expectNoDateAndNoGrowth(again, 3), 1000);
+    // The nearest working day past the limit is not looked for: the day itself answers.
+    const WindowShape before = shape();
+    const double farAway = DateHelper::addDays(limit, 400);
+    EXPECT_EQ(lines->availabilityWithDate(farAway, true), DateHelper::startOfDay(farAway));
+    EXPECT_EQ(lines->availabilityWithDate(DateHelper::addDays(at(1970, 1, 1), -400), false),
+              DateHelper::startOfDay(DateHelper::addDays(at(1970, 1, 1), -400)));
+    EXPECT_EQ(shape(), before);
 
     // What lies within the window still answers right.
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, at(2024, 3, 11, 9), false, true).resultDate,
