@@ -134,7 +134,8 @@ double CVTimeLines::growthCapacity(bool forward) const
     if (!horizon)
         return 0.0;
     const double cursor = growthCursor(forward);
-    const int days = forward ? DateHelper::daysBetween(cursor, *horizon) + 1 : DateHelper::daysBetween(*horizon, cursor) + 1;
+    const int days =
+        (forward ? DateHelper::daysBetween(cursor, *horizon) : DateHelper::daysBetween(*horizon, cursor)) + 1;
     if (days <= 0)
         return 0.0;
     // Whole weeks of the template plus a partial one at each end; every

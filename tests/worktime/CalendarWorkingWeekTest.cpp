@@ -39,7 +39,10 @@ protected:
         BerlinTest::TearDown();
     }
 
-    static std::vector<WeekDayArchiveData> week(const CVCalendar& calendar) { return calendar.archiveData().workWeekDays; }
+    static std::vector<WeekDayArchiveData> week(const CVCalendar& calendar)
+    {
+        return calendar.archiveData().workWeekDays;
+    }
     static bool works(const CVCalendar& calendar, qint64 day)
     {
         return !calendar.weekDayIntervalsDeepening(day, false).empty();

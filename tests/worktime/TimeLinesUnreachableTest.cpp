@@ -31,6 +31,15 @@ class UnreachableTest : public TimeLinesTest {
 protected:
     double wed(int hour, int minute = 0) { return at(2024, 3, 6, hour, minute); }
 
+    std::optional<double> addOn(const WorkTimeItem* item, double amount, double date)
+    {
+        return lines->addWorkTimeIntervalDuration(item, amount, date, false, true).resultDate;
+    }
+    std::optional<double> minusOn(const WorkTimeItem* item, double amount, double date)
+    {
+        return lines->minusWorkTimeIntervalDuration(item, amount, date, true, false).resultDate;
+    }
+
     WindowShape shape() const
     {
         return {lines->generaTimeLines().size(), lines->firstWorkingMoment(), lines->lastWorkingMoment()};
@@ -118,18 +127,16 @@ TEST_F(UnreachableTest, NegativeAmountsAnswerWithoutGrowingTheWindow)
 {
     build();
     const std::vector<Search> searches = {
-        {"add -1e300", [&] { return lines->addWorkTimeIntervalDuration(nullptr, -1e300, wed(10), false, true).resultDate; }},
-        {"add -infinity",
-         [&] { return lines->addWorkTimeIntervalDuration(nullptr, -Infinity, wed(10), false, true).resultDate; }},
-        {"subtract -1e300",
-         [&] { return lines->minusWorkTimeIntervalDuration(nullptr, -1e300, wed(10), true, false).resultDate; }},
+        {"add -1e300", [&] { return addOn(nullptr, -1e300, wed(10)); }},
+        {"add -infinity", [&] { return addOn(nullptr, -Infinity, wed(10)); }},
+        {"subtract -1e300", [&] { return minusOn(nullptr, -1e300, wed(10)); }},
         {"general add -1e300", [&] { return lines->generalAddTimeIntervalWithDuration(-1e300, wed(10), false); }},
         {"general subtract -1e300", [&] { return lines->generalMinusTimeIntervalWithDuration(-1e300, wed(10), true); }},
     };
     EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
     // A small negative amount steps back within the day before, as the
     // search range of adding allows.
-    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, -3600, wed(10), false, true).resultDate, wed(9));
+    EXPECT_EQ(addOn(nullptr, -3600, wed(10)), wed(9));
 }
 
 // The project calendar has no working week day, only one working Saturday.
@@ -144,12 +151,9 @@ TEST_F(UnreachableTest, WithoutAWorkingWeekNothingIsLookedForPastTheLastWorkingE
     ASSERT_EQ(lines->generaTimeLines().size(), 1u);
 
     const std::vector<Search> searches = {
-        {"add past the exception",
-         [&] { return lines->addWorkTimeIntervalDuration(nullptr, 3 * 3600, at(2024, 3, 9, 10), false, true).resultDate; }},
-        {"add from after the exception",
-         [&] { return lines->addWorkTimeIntervalDuration(nullptr, 60, at(2024, 3, 12, 10), false, true).resultDate; }},
-        {"subtract before the exception",
-         [&] { return lines->minusWorkTimeIntervalDuration(nullptr, 3 * 3600, at(2024, 3, 9, 12), true, false).resultDate; }},
+        {"add past the exception", [&] { return addOn(nullptr, 3 * 3600, at(2024, 3, 9, 10)); }},
+        {"add from after the exception", [&] { return addOn(nullptr, 60, at(2024, 3, 12, 10)); }},
+        {"subtract before the exception", [&] { return minusOn(nullptr, 3 * 3600, at(2024, 3, 9, 12)); }},
         {"general add past the exception",
          [&] { return lines->generalAddTimeIntervalWithDuration(3 * 3600, at(2024, 3, 9, 10), false); }},
         {"general subtract before the exception",
@@ -163,8 +167,7 @@ TEST_F(UnreachableTest, WithoutAWorkingWeekNothingIsLookedForPastTheLastWorkingE
     // Each call used to build fifty years of days without working time.
     EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
 
-    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 3600, at(2024, 3, 9, 10), false, true).resultDate,
-              at(2024, 3, 9, 11));
+    EXPECT_EQ(addOn(nullptr, 3600, at(2024, 3, 9, 10)), at(2024, 3, 9, 11));
     EXPECT_EQ(lines->generalMinusTimeIntervalWithDuration(3600, at(2024, 3, 9, 12), true), at(2024, 3, 9, 11));
 }
 
@@ -184,24 +187,20 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
 
     // Ten hours never come together: the first search grows the window to
     // its limit, fifty years past its first span, and no further.
-    EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 9), false, true).resultDate, std::nullopt);
+    EXPECT_EQ(addOn(item, 36000, at(2024, 3, 11, 9)), std::nullopt);
     const double limit = DateHelper::addDays(at(2025, 3, 4), CVTimeLines::MaxGrowthDays + 1);
     EXPECT_GT(*lines->lastWorkingMoment(), at(2070, 1, 1));
     EXPECT_LT(*lines->lastWorkingMoment(), limit);
-    EXPECT_EQ(lines->minusWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 17), true, false).resultDate,
-              std::nullopt);
+    EXPECT_EQ(minusOn(item, 36000, at(2024, 3, 11, 17)), std::nullopt);
     EXPECT_LT(*lines->firstWorkingMoment(), at(1980, 1, 1));
     EXPECT_GT(*lines->firstWorkingMoment(), DateHelper::addDays(at(2024, 2, 28), -CVTimeLines::MaxGrowthDays - 1));
 
     const std::vector<Search> again = {
-        {"add again",
-         [&] { return lines->addWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
+        {"add again", [&] { return addOn(item, 36000, at(2024, 3, 11, 9)); }},
         {"add effort again",
          [&] { return lines->addWorkTimeIntervalEffort(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
-        {"subtract again",
-         [&] { return lines->minusWorkTimeIntervalDuration(item, 36000, at(2024, 3, 11, 17), true, false).resultDate; }},
-        {"from after the only working day",
-         [&] { return lines->addWorkTimeIntervalDuration(item, 60, at(2024, 3, 12, 9), false, true).resultDate; }},
+        {"subtract again", [&] { return minusOn(item, 36000, at(2024, 3, 11, 17)); }},
+        {"from after the only working day", [&] { return addOn(item, 60, at(2024, 3, 12, 9)); }},
         {"a date past the limit",
          [&] {
              return lines->checkingBoundariesTimelineWithDate(DateHelper::addDays(limit, 30))
@@ -219,9 +218,8 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
     EXPECT_EQ(shape(), before);
 
     // What lies within the window still answers right.
-    EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, at(2024, 3, 11, 9), false, true).resultDate,
-              at(2024, 3, 11, 10));
-    EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 14400, wed(10), false, true).resultDate, wed(15));
+    EXPECT_EQ(addOn(item, 3600, at(2024, 3, 11, 9)), at(2024, 3, 11, 10));
+    EXPECT_EQ(addOn(nullptr, 14400, wed(10)), wed(15));
     EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, at(2064, 3, 7, 17), true), at(2064, 3, 10, 9));
 }
 
