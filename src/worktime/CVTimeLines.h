@@ -160,21 +160,23 @@ private:
     WorkTimeProject* project() const;
     std::optional<qint64> projectCalendarID() const;
     void rebuildWeekTemplate();
-    // One growth step of the window after its last built day (or before its first).
-    bool growForward(const std::function<bool()>& reached);
-    bool growBackward(const std::function<bool()>& reached);
+    // Grows the window after its last built day (or before its first) until
+    // `reached` or the growth horizon. `weekWorks` false: the searched line
+    // has no working time in the week template, only exceptions can add some.
+    bool growForward(const std::function<bool()>& reached, bool weekWorks = true);
+    bool growBackward(const std::function<bool()>& reached, bool weekWorks = true);
     // The first day a growth step would build after (or before) the window.
     double growthCursor(bool forward) const;
     // The farthest day the window may reach on that side.
     double growthLimit(bool forward) const;
     // The farthest day on that side where growth can still find working
     // time; nothing when it can find none.
-    std::optional<double> growthHorizon(bool forward) const;
+    std::optional<double> growthHorizon(bool forward, bool weekWorks) const;
     // More than the working seconds (at rate 1) growth can still add on that side.
-    double growthCapacity(bool forward) const;
+    double growthCapacity(bool forward, bool weekWorks) const;
     // Whether growth on that side could add `amount` at `perSecond` of it per
     // working second.
-    bool canGain(double amount, double perSecond, bool forward) const;
+    bool canGain(double amount, double perSecond, bool forward, bool weekWorks = true) const;
     void resetGrowthState();
     void addForward(std::vector<CVTimeLineDay> run);
     void renumber();

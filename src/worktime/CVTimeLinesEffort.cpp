@@ -136,6 +136,10 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         line.days.push_back(record);
     }
     line.built = true;
+    line.worksEveryWeek = std::any_of(m_oneWeekFromDay.begin(), m_oneWeekFromDay.end(), [&](const auto& day) {
+        return std::any_of(day.begin(), day.end(),
+                           [&](const auto& interval) { return rateOf(*interval).effortPerSecond != 0.0; });
+    });
     if (!staff.empty()) {
         line.effortPerSecondAtMost = 0.0;
         for (const StaffRate& person : staff)

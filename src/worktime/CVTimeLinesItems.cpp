@@ -195,6 +195,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     if (line->isEmpty())
         return echo(std::nullopt);
     const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
+    const bool weekWorks = line->worksEveryWeek;
 
     std::optional<Placement> placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
     if (!placed) {
@@ -203,7 +204,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
             rebuild();
             placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
             return placed.has_value();
-        });
+        }, weekWorks);
         if (!found)
             return echo(std::nullopt);
     }
@@ -221,12 +222,12 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     if (target > lineEnd()) {
         // What the window can still gain is known beforehand: more than that is
         // never reached, however far it grows.
-        if (!canGain(target - lineEnd(), perSecond, true))
+        if (!canGain(target - lineEnd(), perSecond, true, weekWorks))
             return echo(valid);
         const bool reached = growForward([&] {
             rebuild();
             return target <= lineEnd();
-        });
+        }, weekWorks);
         if (!reached)
             return echo(valid);
         dayPosition = searchLineIndexWithDate(valid, *line).day;
@@ -250,7 +251,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
             growForward([&] {
                 rebuild();
                 return static_cast<qint64>(line->days.size()) > held.day + 1;
-            });
+            }, weekWorks);
         std::optional<CVTimeLineEffort> next;
         if (!lastOfDay)
             next = line->piece(held.day, held.piece + 1);
@@ -283,6 +284,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     if (line->isEmpty())
         return echo(std::nullopt);
     const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
+    const bool weekWorks = line->worksEveryWeek;
     std::optional<Placement> placed;
     double target = 0.0;
     // Growth in front moves every position: the date is placed again each time.
@@ -295,17 +297,17 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     if (!place() && !growBackward([&] {
             rebuild();
             return place();
-        }))
+        }, weekWorks))
         return echo(std::nullopt);
     if (amount == 0.0)
         return LineResult{placed->date, placed->date, 0.0, 0.0};
     const double placedDate = placed->date;
-    if (target < 0.0 && !canGain(-target, perSecond, false))
+    if (target < 0.0 && !canGain(-target, perSecond, false, weekWorks))
         return echo(placedDate);
     if (target < 0.0 && !growBackward([&] {
             rebuild();
             return place() && target >= 0.0;
-        }))
+        }, weekWorks))
         return echo(placedDate);
 
     const double valid = placed->date;

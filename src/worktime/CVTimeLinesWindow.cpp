@@ -111,10 +111,10 @@ double CVTimeLines::growthLimit(bool forward) const
     return DateHelper::addDays(first, -MaxGrowthDays);
 }
 
-std::optional<double> CVTimeLines::growthHorizon(bool forward) const
+std::optional<double> CVTimeLines::growthHorizon(bool forward, bool weekWorks) const
 {
     const double limit = growthLimit(forward);
-    if (m_weeklySecondsAtMost > 0.0)
+    if (weekWorks && m_weeklySecondsAtMost > 0.0)
         return limit;
     // Without a working week only the working exceptions can add time.
     std::optional<double> farthest;
@@ -128,9 +128,9 @@ std::optional<double> CVTimeLines::growthHorizon(bool forward) const
     return forward ? std::min(*farthest, limit) : std::max(*farthest, limit);
 }
 
-double CVTimeLines::growthCapacity(bool forward) const
+double CVTimeLines::growthCapacity(bool forward, bool weekWorks) const
 {
-    const std::optional<double> horizon = growthHorizon(forward);
+    const std::optional<double> horizon = growthHorizon(forward, weekWorks);
     if (!horizon)
         return 0.0;
     const double cursor = growthCursor(forward);
@@ -140,13 +140,13 @@ double CVTimeLines::growthCapacity(bool forward) const
         return 0.0;
     // Whole weeks of the template plus a partial one at each end; every
     // working exception day counts as a whole (long) day.
-    double capacity = (days / 7.0 + 2.0) * m_weeklySecondsAtMost;
+    double capacity = weekWorks ? (days / 7.0 + 2.0) * m_weeklySecondsAtMost : 0.0;
     for (const auto& [first, last] : m_workingExceptions)
         capacity += (DateHelper::daysBetween(first, last) + 1.0) * 90000.0;
     return capacity;
 }
 
-bool CVTimeLines::canGain(double amount, double perSecond, bool forward) const
+bool CVTimeLines::canGain(double amount, double perSecond, bool forward, bool weekWorks) const
 {
     if (!std::isfinite(amount))
         return false;
@@ -154,7 +154,7 @@ bool CVTimeLines::canGain(double amount, double perSecond, bool forward) const
         return true;
     if (!(perSecond > 0.0))
         return false;
-    return amount <= growthCapacity(forward) * perSecond;
+    return amount <= growthCapacity(forward, weekWorks) * perSecond;
 }
 
 void CVTimeLines::resetGrowthState()
@@ -165,11 +165,11 @@ void CVTimeLines::resetGrowthState()
     m_scannedLast.reset();
 }
 
-bool CVTimeLines::growForward(const std::function<bool()>& reached)
+bool CVTimeLines::growForward(const std::function<bool()>& reached, bool weekWorks)
 {
     // Spans start the day after the last built day and double in length, so
     // a date years ahead costs a few rebuilds rather than one per year.
-    const std::optional<double> horizon = growthHorizon(true);
+    const std::optional<double> horizon = growthHorizon(true, weekWorks);
     if (!horizon)
         return false;
     double cursor = growthCursor(true);
@@ -186,9 +186,9 @@ bool CVTimeLines::growForward(const std::function<bool()>& reached)
     return false;
 }
 
-bool CVTimeLines::growBackward(const std::function<bool()>& reached)
+bool CVTimeLines::growBackward(const std::function<bool()>& reached, bool weekWorks)
 {
-    const std::optional<double> horizon = growthHorizon(false);
+    const std::optional<double> horizon = growthHorizon(false, weekWorks);
     if (!horizon)
         return false;
     double cursor = growthCursor(false);

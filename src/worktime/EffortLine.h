@@ -34,6 +34,9 @@ public:
     // rates of its people; 1 without people). Nothing more can be gained by
     // growth when it is not above 0.
     double effortPerSecondAtMost = 1.0;
+    // Whether the week template gives the line working time; without it only
+    // exceptions can, and growth looks no further than they reach.
+    bool worksEveryWeek = true;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.

@@ -173,7 +173,7 @@ TEST_F(UnreachableTest, WithoutAWorkingWeekNothingIsLookedForPastTheLastWorkingE
 
 // A person who works one day only, on an exception of an otherwise idle
 // week, while the project calendar works every week.
-TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
+TEST_F(UnreachableTest, ALineWithoutAWorkingWeekLooksNoFurtherThanItsExceptions)
 {
     addPerson(3, 5, {1, 2, 3, 4, 5, 6, 7}, {});
     CVCalendar* own = project.store.calendar(5);
@@ -185,22 +185,43 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
     TestItem* item = project.addItem(1, {{3, 100}});
     build();
 
-    // Ten hours never come together: the first search grows the window to
-    // its limit, fifty years past its first span, and no further.
-    EXPECT_EQ(addOn(item, 36000, at(2024, 3, 11, 9)), std::nullopt);
+    // Ten hours never come together for the person.
+    const std::vector<Search> searches = {
+        {"add", [&] { return addOn(item, 36000, at(2024, 3, 11, 9)); }},
+        {"add effort",
+         [&] { return lines->addWorkTimeIntervalEffort(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
+        {"subtract", [&] { return minusOn(item, 36000, at(2024, 3, 11, 17)); }},
+        {"from after the only working day", [&] { return addOn(item, 60, at(2024, 3, 12, 9)); }},
+        {"back from before the only working day", [&] { return minusOn(item, 60, at(2024, 3, 8, 9)); }},
+    };
+    // Each call used to grow the window by fifty years.
+    EXPECT_LT(expectNoDateAndNoGrowth(searches, 5), 1000);
+
+    EXPECT_EQ(addOn(item, 3600, at(2024, 3, 11, 9)), at(2024, 3, 11, 10));
+    EXPECT_EQ(minusOn(item, 3600, at(2024, 3, 11, 17)), at(2024, 3, 11, 16));
+    EXPECT_EQ(addOn(nullptr, 14400, wed(10)), wed(15));
+}
+
+// More work than fifty years hold, yet less than the bound worked out before
+// growing: the window grows to its limit once, and no further.
+TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
+{
+    build();
+    // Fifty years of 40-hour weeks hold about 3.8e8 seconds.
+    const double amount = 4e8;
+    EXPECT_EQ(addOn(nullptr, amount, wed(10)), std::nullopt);
     const double limit = DateHelper::addDays(at(2025, 3, 4), CVTimeLines::MaxGrowthDays + 1);
-    EXPECT_GT(*lines->lastWorkingMoment(), at(2070, 1, 1));
+    EXPECT_GT(*lines->lastWorkingMoment(), at(2074, 1, 1));
     EXPECT_LT(*lines->lastWorkingMoment(), limit);
-    EXPECT_EQ(minusOn(item, 36000, at(2024, 3, 11, 17)), std::nullopt);
-    EXPECT_LT(*lines->firstWorkingMoment(), at(1980, 1, 1));
+    EXPECT_EQ(minusOn(nullptr, amount, wed(10)), std::nullopt);
+    EXPECT_LT(*lines->firstWorkingMoment(), at(1975, 1, 1));
     EXPECT_GT(*lines->firstWorkingMoment(), DateHelper::addDays(at(2024, 2, 28), -CVTimeLines::MaxGrowthDays - 1));
 
     const std::vector<Search> again = {
-        {"add again", [&] { return addOn(item, 36000, at(2024, 3, 11, 9)); }},
-        {"add effort again",
-         [&] { return lines->addWorkTimeIntervalEffort(item, 36000, at(2024, 3, 11, 9), false, true).resultDate; }},
-        {"subtract again", [&] { return minusOn(item, 36000, at(2024, 3, 11, 17)); }},
-        {"from after the only working day", [&] { return addOn(item, 60, at(2024, 3, 12, 9)); }},
+        {"add again", [&] { return addOn(nullptr, amount, wed(10)); }},
+        {"subtract again", [&] { return minusOn(nullptr, amount, wed(10)); }},
+        {"general add", [&] { return lines->generalAddTimeIntervalWithDuration(amount, wed(10), false); }},
+        {"general subtract", [&] { return lines->generalMinusTimeIntervalWithDuration(amount, wed(10), true); }},
         {"a date past the limit",
          [&] {
              return lines->checkingBoundariesTimelineWithDate(DateHelper::addDays(limit, 30))
@@ -208,6 +229,7 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
                  : std::nullopt;
          }},
     };
+    // Each call used to grow the window by another fifty years.
     EXPECT_LT(expectNoDateAndNoGrowth(again, 3), 1000);
     // The nearest working day past the limit is not looked for: the day itself answers.
     const WindowShape before = shape();
@@ -218,9 +240,10 @@ TEST_F(UnreachableTest, AWindowGrownToItsLimitIsNotGrownAgain)
     EXPECT_EQ(shape(), before);
 
     // What lies within the window still answers right.
-    EXPECT_EQ(addOn(item, 3600, at(2024, 3, 11, 9)), at(2024, 3, 11, 10));
     EXPECT_EQ(addOn(nullptr, 14400, wed(10)), wed(15));
+    EXPECT_EQ(minusOn(nullptr, 14400, wed(10)), at(2024, 3, 5, 15));
     EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, at(2064, 3, 7, 17), true), at(2064, 3, 10, 9));
+    EXPECT_EQ(lines->generalMinusTimeIntervalWithDuration(3600, at(1990, 3, 5, 9), false), at(1990, 3, 2, 17));
 }
 
 } // namespace
