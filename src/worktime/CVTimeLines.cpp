@@ -52,6 +52,7 @@ void CVTimeLines::refreshCalendars()
 void CVTimeLines::rebuildWeekTemplate()
 {
     m_oneWeekFromDay = getOneDefaultWeek();
+    ++m_templateGeneration;
     m_templateSlots.clear();
     m_weeklySecondsAtMost = 0.0;
     for (const auto& day : m_oneWeekFromDay) {

@@ -195,6 +195,12 @@ private:
     std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
     LineResult minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
+    // Whether growth may find working time of the line in the week template;
+    // a line built with an earlier template is given the benefit of the doubt.
+    bool weekWorksFor(const EffortLine& line) const
+    {
+        return line.worksEveryWeek || line.templateGeneration != m_templateGeneration;
+    }
     void dropLine(const QString& key) { m_lines.remove(key); }
     static bool involves(const QString& key, qint64 resourceId);
 
@@ -208,6 +214,8 @@ private:
     std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
     WeekTemplate m_oneWeekFromDay;
+    // Counts the week templates made, to tell lines built with an earlier one.
+    quint64 m_templateGeneration = 0;
     // What growth may still find, read from the calendars with the template:
     // at most this many working seconds per week, plus the days of the
     // working exceptions (first and last day of each).

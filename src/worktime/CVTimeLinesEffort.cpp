@@ -136,6 +136,7 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         line.days.push_back(record);
     }
     line.built = true;
+    line.templateGeneration = m_templateGeneration;
     line.worksEveryWeek = std::any_of(m_oneWeekFromDay.begin(), m_oneWeekFromDay.end(), [&](const auto& day) {
         return std::any_of(day.begin(), day.end(),
                            [&](const auto& interval) { return rateOf(*interval).effortPerSecond != 0.0; });

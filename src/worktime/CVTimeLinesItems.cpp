@@ -195,7 +195,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     if (line->isEmpty())
         return echo(std::nullopt);
     const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
-    const bool weekWorks = line->worksEveryWeek;
+    const bool weekWorks = weekWorksFor(*line);
 
     std::optional<Placement> placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
     if (!placed) {
@@ -284,7 +284,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     if (line->isEmpty())
         return echo(std::nullopt);
     const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
-    const bool weekWorks = line->worksEveryWeek;
+    const bool weekWorks = weekWorksFor(*line);
     std::optional<Placement> placed;
     double target = 0.0;
     // Growth in front moves every position: the date is placed again each time.

@@ -37,6 +37,8 @@ public:
     // Whether the week template gives the line working time; without it only
     // exceptions can, and growth looks no further than they reach.
     bool worksEveryWeek = true;
+    // The week template the line was built with (see CVTimeLines).
+    quint64 templateGeneration = 0;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.
