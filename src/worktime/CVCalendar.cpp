@@ -246,17 +246,30 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithFactoryObject(const CalendarArch
     for (const WeekDayArchiveData& stored : factory.workWeekDays)
         calendar->m_weekDays.emplace_back(stored.dayType, stored.isDayWorking, intervalsFromArchive(stored.workingTimes));
 
-    // A base calendar without any working time in its week would schedule
-    // nothing: its second day (the only one, when there is just one) works
-    // the night shift.
+    // A week must keep a working day, as editing keeps it. A base calendar
+    // without any working time in its week, or a calendar that switches off
+    // every day itself (leaving none to its base), would schedule nothing: its
+    // second day (the only one, when there is just one) works the night shift,
+    // 00:00-08:00 also when that day is a Saturday or Sunday.
     auto& days = calendar->m_weekDays;
     const bool anyWorking = std::any_of(days.begin(), days.end(), [](const CVWeekDay& day) {
         return day.isDayWorking() && !day.workingTimes().empty();
     });
-    if (calendar->m_isBaseCalendar && !days.empty() && !anyWorking) {
+    bool everyDayOff = true;
+    for (qint64 day = 1; day <= 7 && everyDayOff; ++day) {
+        const CVWeekDay* own = std::as_const(*calendar).weekDay(day);
+        everyDayOff = own && !own->isDayWorking();
+    }
+    if (!days.empty() && !anyWorking && (calendar->m_isBaseCalendar || everyDayOff)) {
         CVWeekDay& repaired = days[std::min<std::size_t>(1, days.size() - 1)];
+        Intervals night = standartIntervalsNight(repaired.dayType());
+        if (night.empty())
+            night = standartIntervalsNight(2);
         repaired.setIsDayWorking(true);
-        repaired.setWorkingTimes(standartIntervalsNight(repaired.dayType()));
+        repaired.setWorkingTimes(std::move(night));
+        qWarning("Calendar \"%s\" (%lld) was stored without a working day; day %lld now works 00:00-08:00",
+                 qUtf8Printable(*calendar->m_title), static_cast<long long>(calendar->m_uniqueID),
+                 static_cast<long long>(repaired.dayType()));
     }
 
     const CVCalendar* settingsCalendar =
@@ -401,7 +414,84 @@ bool CVCalendar::removeWeekDay(qint64 day)
                                     [day](const CVWeekDay& weekDay) { return weekDay.dayType() == day; });
     if (found == m_weekDays.end())
         return false;
-    m_weekDays.erase(found);
+    const auto position = found - m_weekDays.begin();
+    return editWeek([this, position] { m_weekDays.erase(m_weekDays.begin() + position); });
+}
+
+bool CVCalendar::setWeekDayWorking(qint64 day, bool working)
+{
+    return editWeek([this, day, working] {
+        if (CVWeekDay* own = weekDay(day))
+            own->setIsDayWorking(working);
+        else
+            m_weekDays.emplace_back(day, working);
+    });
+}
+
+bool CVCalendar::setWeekDayWorkingTimes(qint64 day, Intervals intervals)
+{
+    return editWeek([this, day, &intervals] {
+        if (CVWeekDay* own = weekDay(day))
+            own->setWorkingTimes(std::move(intervals));
+        else
+            m_weekDays.emplace_back(day, true, std::move(intervals));
+    });
+}
+
+bool CVCalendar::replaceWeekDays(std::vector<CVWeekDay> days)
+{
+    return editWeek([this, &days] { m_weekDays = std::move(days); });
+}
+
+bool CVCalendar::hasWorkingWeekDay() const
+{
+    for (qint64 day = 1; day <= 7; ++day) {
+        if (!weekDayIntervalsDeepening(day, false).empty())
+            return true;
+    }
+    return false;
+}
+
+std::vector<const CVCalendar*> CVCalendar::followers() const
+{
+    std::vector<const CVCalendar*> found;
+    WorkTimeProject* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return found;
+    for (const CVCalendar* calendar : project->calendars()) {
+        if (calendar == this)
+            continue;
+        bool follows = false;
+        calendar->walkChain(false, false, [this, &follows](const CVCalendar& base) {
+            follows = &base == this;
+            return follows;
+        });
+        if (follows)
+            found.push_back(calendar);
+    }
+    return found;
+}
+
+bool CVCalendar::editWeek(const std::function<void()>& edit)
+{
+    // Only a week that has working time now can lose it; one that has none
+    // may be edited towards having some again.
+    std::vector<const CVCalendar*> working;
+    if (hasWorkingWeekDay())
+        working.push_back(this);
+    for (const CVCalendar* follower : followers()) {
+        if (follower->hasWorkingWeekDay())
+            working.push_back(follower);
+    }
+    std::vector<CVWeekDay> before = m_weekDays;
+    edit();
+    const bool keeps = std::all_of(working.begin(), working.end(),
+                                   [](const CVCalendar* calendar) { return calendar->hasWorkingWeekDay(); });
+    if (!keeps) {
+        m_weekDays = std::move(before);
+        return false;
+    }
+    refreshWeekIntervals();
     return true;
 }
 

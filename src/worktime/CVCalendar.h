@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,10 +78,26 @@ public:
     void setBaseCalendarID(std::optional<qint64> value) { m_baseCalendarID = value; }
 
     const std::vector<CVWeekDay>& weekDays() const { return m_weekDays; }
+    // Unchecked access, for building and reading calendars; edits of the week
+    // go through the editing operations below.
     std::vector<CVWeekDay>& weekDays() { return m_weekDays; }
     void setWeekDays(std::vector<CVWeekDay> value) { m_weekDays = std::move(value); }
+    // A working day without intervals: it follows the base calendar, so the
+    // week keeps whatever working time it had.
     CVWeekDay& addWeekDay(qint64 day);
+
+    // --- Editing the week. A week must keep at least one day with working
+    // time, its own or its base calendar's: an edit that would take the last
+    // one from this calendar, or from a calendar of the project that follows
+    // it, answers false and leaves the week as it was. Exceptions are dated
+    // and never count against this rule. A successful edit renews the week
+    // pattern.
     bool removeWeekDay(qint64 day);
+    bool setWeekDayWorking(qint64 day, bool working);
+    bool setWeekDayWorkingTimes(qint64 day, Intervals intervals);
+    bool replaceWeekDays(std::vector<CVWeekDay> days);
+    // True when some week day has working time through the base chain.
+    bool hasWorkingWeekDay() const;
 
     // Kept in ascending order of first day (a stable order).
     const std::vector<CVException>& exceptions() const { return m_exceptions; }
@@ -170,6 +187,10 @@ private:
     qint64 takeFreshID() const;
     static const CVCalendar* projectCalendarOf(const WorkTimeDocument* document);
     void copyWeekAndExceptionsFrom(const CVCalendar* source);
+    // Applies an edit of the week unless it takes the last working day from
+    // this calendar or a follower (see the editing operations).
+    bool editWeek(const std::function<void()>& edit);
+    std::vector<const CVCalendar*> followers() const;
     void finish();
     bool isEqual(const CVCalendar& other, bool compareTitles) const;
     void invalidateExceptionIndex() { m_exceptionIndexValid = false; }

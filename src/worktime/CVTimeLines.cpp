@@ -8,6 +8,7 @@
 #include "WorkTimeSettings.h"
 
 #include <algorithm>
+#include <set>
 
 CVTimeLines::CVTimeLines(WorkTimeDocument* document)
     : m_document(document)
@@ -51,10 +52,33 @@ void CVTimeLines::refreshCalendars()
 void CVTimeLines::rebuildWeekTemplate()
 {
     m_oneWeekFromDay = getOneDefaultWeek();
+    ++m_templateGeneration;
     m_templateSlots.clear();
+    m_weeklySecondsAtMost = 0.0;
     for (const auto& day : m_oneWeekFromDay) {
-        for (const auto& interval : day)
+        double seconds = 0.0;
+        for (const auto& interval : day) {
             m_templateSlots.push_back(interval.get());
+            seconds += std::max(interval->interval, 0.0) + 1.0;
+        }
+        // A day's pieces are measured between real dates: a daylight-saving
+        // change adds at most an hour to them.
+        if (!day.empty())
+            m_weeklySecondsAtMost += std::min(seconds + 3600.0, 90000.0);
+    }
+    // Days that growth has passed may gain working time with the new week.
+    m_scannedFirst.reset();
+    m_scannedLast.reset();
+    m_workingExceptions.clear();
+    for (const CVCalendar* calendar : allCalendars()) {
+        std::set<const CVCalendar*> seen;
+        for (const CVCalendar* link = calendar; link && seen.insert(link).second; link = link->baseCalendar(false)) {
+            for (const CVException& exception : link->exceptions()) {
+                if (exception.isDayWorking() && exception.fromDate() && exception.toDate())
+                    m_workingExceptions.emplace_back(DateHelper::startOfDay(*exception.fromDate()),
+                                                     DateHelper::startOfDay(*exception.toDate()));
+            }
+        }
     }
 }
 

@@ -31,9 +31,13 @@ class WorkTimeStaff;
 // hours of a period, the nearest working day.
 //
 // The window grows on demand when a date outside it is asked for, in
-// doubling steps and never by more than MaxGrowthDays in one call: a date
-// that no working time reaches within that bound gets no answer, and the
-// caller keeps what it had. Main thread only; not re-entrant.
+// doubling steps, and never reaches more than MaxGrowthDays beyond the span
+// it was first built over (or the project's first year): a date or an amount
+// that no working time reaches within that limit gets no answer, and the
+// caller keeps what it had. Such a search answers at once when it can be
+// told beforehand (an amount that is not finite or more than the limit could
+// hold, no working time left to find), and a window grown to its limit is
+// not grown again. Main thread only; not re-entrant.
 class CVTimeLines {
 public:
     static constexpr int MaxGrowthDays = 50 * 366;
@@ -156,9 +160,24 @@ private:
     WorkTimeProject* project() const;
     std::optional<qint64> projectCalendarID() const;
     void rebuildWeekTemplate();
-    // One growth step of the window after its last built day (or before its first).
-    bool growForward(const std::function<bool()>& reached);
-    bool growBackward(const std::function<bool()>& reached);
+    // Grows the window after its last built day (or before its first) until
+    // `reached` or the growth horizon. `weekWorks` false: the searched line
+    // has no working time in the week template, only exceptions can add some.
+    bool growForward(const std::function<bool()>& reached, bool weekWorks = true);
+    bool growBackward(const std::function<bool()>& reached, bool weekWorks = true);
+    // The first day a growth step would build after (or before) the window.
+    double growthCursor(bool forward) const;
+    // The farthest day the window may reach on that side.
+    double growthLimit(bool forward) const;
+    // The farthest day on that side where growth can still find working
+    // time; nothing when it can find none.
+    std::optional<double> growthHorizon(bool forward, bool weekWorks) const;
+    // More than the working seconds (at rate 1) growth can still add on that side.
+    double growthCapacity(bool forward, bool weekWorks) const;
+    // Whether growth on that side could add `amount` at `perSecond` of it per
+    // working second.
+    bool canGain(double amount, double perSecond, bool forward, bool weekWorks = true) const;
+    void resetGrowthState();
     void addForward(std::vector<CVTimeLineDay> run);
     void renumber();
     void letEffortLinesFollow();
@@ -176,6 +195,12 @@ private:
     std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
     LineResult minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
+    // Whether growth may find working time of the line in the week template;
+    // a line built with an earlier template is given the benefit of the doubt.
+    bool weekWorksFor(const EffortLine& line) const
+    {
+        return line.worksEveryWeek || line.templateGeneration != m_templateGeneration;
+    }
     void dropLine(const QString& key) { m_lines.remove(key); }
     static bool involves(const QString& key, qint64 resourceId);
 
@@ -189,5 +214,20 @@ private:
     std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
     WeekTemplate m_oneWeekFromDay;
+    // Counts the week templates made, to tell lines built with an earlier one.
+    quint64 m_templateGeneration = 0;
+    // What growth may still find, read from the calendars with the template:
+    // at most this many working seconds per week, plus the days of the
+    // working exceptions (first and last day of each).
+    double m_weeklySecondsAtMost = 0.0;
+    std::vector<std::pair<double, double>> m_workingExceptions;
+    // The first and last day of the window when it was first built: the
+    // growth limit is counted from them.
+    std::optional<double> m_anchorFirst;
+    std::optional<double> m_anchorLast;
+    // How far growth has built, days without working time included, so that
+    // a search that found nothing does not build the same days again.
+    std::optional<double> m_scannedFirst;
+    std::optional<double> m_scannedLast;
     QHash<QString, EffortLine> m_lines;
 };

@@ -136,6 +136,16 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         line.days.push_back(record);
     }
     line.built = true;
+    line.templateGeneration = m_templateGeneration;
+    line.worksEveryWeek = std::any_of(m_oneWeekFromDay.begin(), m_oneWeekFromDay.end(), [&](const auto& day) {
+        return std::any_of(day.begin(), day.end(),
+                           [&](const auto& interval) { return rateOf(*interval).effortPerSecond != 0.0; });
+    });
+    if (!staff.empty()) {
+        line.effortPerSecondAtMost = 0.0;
+        for (const StaffRate& person : staff)
+            line.effortPerSecondAtMost += std::max(person.factor, 0.0);
+    }
     if (!m_days.empty()) {
         line.window = TimeLineLimits{m_days.front().date, m_days.back().date};
         line.builtFirstDay = m_days.front().date;

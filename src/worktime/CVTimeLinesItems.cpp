@@ -183,6 +183,9 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     const auto echo = [&](std::optional<double> valid) {
         return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
     };
+    // Nothing can be reached from a date or by an amount that is not a number.
+    if (!std::isfinite(amount) || !std::isfinite(date))
+        return echo(std::nullopt);
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -191,6 +194,8 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     };
     if (line->isEmpty())
         return echo(std::nullopt);
+    const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
+    const bool weekWorks = weekWorksFor(*line);
 
     std::optional<Placement> placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
     if (!placed) {
@@ -199,7 +204,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
             rebuild();
             placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
             return placed.has_value();
-        });
+        }, weekWorks);
         if (!found)
             return echo(std::nullopt);
     }
@@ -215,10 +220,14 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     qint64 dayPosition = placed->day;
     const auto lineEnd = [&] { return endOf(line->piece(static_cast<qint64>(line->points.size()) - 1), byEffort); };
     if (target > lineEnd()) {
+        // What the window can still gain is known beforehand: more than that is
+        // never reached, however far it grows.
+        if (!canGain(target - lineEnd(), perSecond, true, weekWorks))
+            return echo(valid);
         const bool reached = growForward([&] {
             rebuild();
             return target <= lineEnd();
-        });
+        }, weekWorks);
         if (!reached)
             return echo(valid);
         dayPosition = searchLineIndexWithDate(valid, *line).day;
@@ -242,7 +251,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
             growForward([&] {
                 rebuild();
                 return static_cast<qint64>(line->days.size()) > held.day + 1;
-            });
+            }, weekWorks);
         std::optional<CVTimeLineEffort> next;
         if (!lastOfDay)
             next = line->piece(held.day, held.piece + 1);
@@ -263,6 +272,8 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     const auto echo = [&](std::optional<double> valid) {
         return LineResult{valid, std::nullopt, byEffort ? 0.0 : amount, byEffort ? amount : 0.0};
     };
+    if (!std::isfinite(amount) || !std::isfinite(date))
+        return echo(std::nullopt);
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -272,6 +283,8 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
 
     if (line->isEmpty())
         return echo(std::nullopt);
+    const double perSecond = byEffort ? line->effortPerSecondAtMost : 1.0;
+    const bool weekWorks = weekWorksFor(*line);
     std::optional<Placement> placed;
     double target = 0.0;
     // Growth in front moves every position: the date is placed again each time.
@@ -284,15 +297,17 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     if (!place() && !growBackward([&] {
             rebuild();
             return place();
-        }))
+        }, weekWorks))
         return echo(std::nullopt);
     if (amount == 0.0)
         return LineResult{placed->date, placed->date, 0.0, 0.0};
     const double placedDate = placed->date;
+    if (target < 0.0 && !canGain(-target, perSecond, false, weekWorks))
+        return echo(placedDate);
     if (target < 0.0 && !growBackward([&] {
             rebuild();
             return place() && target >= 0.0;
-        }))
+        }, weekWorks))
         return echo(placedDate);
 
     const double valid = placed->date;
@@ -355,7 +370,7 @@ LineResult CVTimeLines::minusWorkTimeIntervalEffort(const WorkTimeItem* item, do
 IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<double> startDate,
                                     std::optional<double> endDate)
 {
-    if (!startDate || !endDate)
+    if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
     const QString key = getID(item);
     checkingBoundariesTimelineWithDate(startDate);

@@ -8,6 +8,7 @@
 #include "WorkTimeStaff.h"
 
 #include <algorithm>
+#include <cmath>
 
 CVTimeLines::GeneralPosition CVTimeLines::generalPositionAt(double date) const
 {
@@ -84,7 +85,7 @@ const CVTimeLine* CVTimeLines::generalPieceBefore(qint64 day, qint64 piece) cons
 IntervalResultGeneral CVTimeLines::generalSecondsWithStartDate(std::optional<double> startDate,
                                                                std::optional<double> endDate)
 {
-    if (!startDate || !endDate)
+    if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
     checkingBoundariesTimelineWithDate(startDate);
     checkingBoundariesTimelineWithDate(endDate);
@@ -97,13 +98,13 @@ IntervalResultGeneral CVTimeLines::generalSecondsWithStartDate(std::optional<dou
 
 std::optional<double> CVTimeLines::generalAddTimeIntervalWithDuration(double duration, double date, bool forStartDate)
 {
-    if (!checkingBoundariesTimelineWithDate(date) || m_days.empty())
+    if (!std::isfinite(duration) || !checkingBoundariesTimelineWithDate(date) || m_days.empty())
         return std::nullopt;
     const double target = generalPositionAt(date).total + duration;
     if (target == 0.0)
         return m_days.front().intervals.front().start;
-    if (target > m_days.back().intervals.back().endDuration
-        && !growForward([&] { return target <= m_days.back().intervals.back().endDuration; }))
+    const auto end = [this] { return m_days.back().intervals.back().endDuration; };
+    if (target > end() && (!canGain(target - end(), 1.0, true) || !growForward([&] { return target <= end(); })))
         return std::nullopt;
     const auto found = generalPieceAtTotal(target);
     if (!found)
@@ -123,9 +124,11 @@ std::optional<double> CVTimeLines::generalAddTimeIntervalWithDuration(double dur
 
 std::optional<double> CVTimeLines::generalMinusTimeIntervalWithDuration(double duration, double date, bool forStartDate)
 {
-    if (!checkingBoundariesTimelineWithDate(date) || m_days.empty())
+    if (!std::isfinite(duration) || !checkingBoundariesTimelineWithDate(date) || m_days.empty())
         return std::nullopt;
     double target = generalPositionAt(date).total - duration;
+    if (target < 0.0 && !canGain(-target, 1.0, false))
+        return std::nullopt;
     if (target < 0.0) {
         // Totals move when days are added in front: the target is recomputed.
         const bool reached = growBackward([&] {
@@ -154,6 +157,8 @@ std::optional<double> CVTimeLines::generalMinusTimeIntervalWithDuration(double d
 
 double CVTimeLines::availabilityWithDate(double date, bool toLeft)
 {
+    if (!std::isfinite(date))
+        return date;
     if (m_days.empty())
         checkingBoundariesTimelineWithDate(date);
     const double key = CVTimeLineDay::dayIndexElement(date);
@@ -194,6 +199,7 @@ double CVTimeLines::defaultStartDateForProject()
 void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)
 {
     m_days.clear();
+    resetGrowthState();
     if (staffs)
         removeResourcesWithStaffs(*staffs);
     else
@@ -219,8 +225,15 @@ void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeS
     if (first && !last)
         last = DateHelper::addDays(*first, 365);
     if (first) {
+        // The same span again: the growth limit stays where it was.
+        const std::optional<double> anchorFirst = m_anchorFirst;
+        const std::optional<double> anchorLast = m_anchorLast;
         removeAllWithStaffs(staffs);
         setWithStartDate(*first, *last);
+        if (anchorFirst) {
+            m_anchorFirst = anchorFirst;
+            m_anchorLast = anchorLast;
+        }
     }
     letEffortLinesFollow();
 }

@@ -5,6 +5,7 @@
 #include "WorkTimeProject.h"
 
 #include <algorithm>
+#include <cmath>
 
 qint64 CVTimeLines::generalDayPosition(double dayKey) const
 {
@@ -46,6 +47,10 @@ void CVTimeLines::setWithStartDate(double startDate, double endDate)
     }
     if (run.empty())
         return;
+    if (m_days.empty()) {
+        m_anchorFirst = run.front().date;
+        m_anchorLast = run.back().date;
+    }
     addForward(std::move(run));
     renumber();
 }
@@ -79,40 +84,123 @@ void CVTimeLines::renumber()
     }
 }
 
-bool CVTimeLines::growForward(const std::function<bool()>& reached)
+double CVTimeLines::growthCursor(bool forward) const
+{
+    if (m_days.empty())
+        return DateHelper::startOfDay(TimePoint::now());
+    if (forward) {
+        const double next = DateHelper::addDays(m_days.back().date, 1);
+        return m_scannedLast ? std::max(next, DateHelper::addDays(*m_scannedLast, 1)) : next;
+    }
+    const double previous = DateHelper::addDays(m_days.front().date, -1);
+    return m_scannedFirst ? std::min(previous, DateHelper::addDays(*m_scannedFirst, -1)) : previous;
+}
+
+double CVTimeLines::growthLimit(bool forward) const
+{
+    // Counted from the first span and from the project's first year, so that
+    // a project moved later in time still has the full reach around it.
+    WorkTimeProject* owner = project();
+    const double base = (owner && owner->startDate()) ? DateHelper::startOfDay(*owner->startDate())
+                                                      : DateHelper::startOfDay(TimePoint::now());
+    if (forward) {
+        const double last = std::max(m_anchorLast.value_or(base), DateHelper::addDays(base, 365));
+        return DateHelper::addDays(last, MaxGrowthDays);
+    }
+    const double first = std::min(m_anchorFirst.value_or(base), DateHelper::addDays(base, -5));
+    return DateHelper::addDays(first, -MaxGrowthDays);
+}
+
+std::optional<double> CVTimeLines::growthHorizon(bool forward, bool weekWorks) const
+{
+    const double limit = growthLimit(forward);
+    if (weekWorks && m_weeklySecondsAtMost > 0.0)
+        return limit;
+    // Without a working week only the working exceptions can add time.
+    std::optional<double> farthest;
+    for (const auto& [first, last] : m_workingExceptions) {
+        const double day = forward ? last : first;
+        if (!farthest || (forward ? day > *farthest : day < *farthest))
+            farthest = day;
+    }
+    if (!farthest)
+        return std::nullopt;
+    return forward ? std::min(*farthest, limit) : std::max(*farthest, limit);
+}
+
+double CVTimeLines::growthCapacity(bool forward, bool weekWorks) const
+{
+    const std::optional<double> horizon = growthHorizon(forward, weekWorks);
+    if (!horizon)
+        return 0.0;
+    const double cursor = growthCursor(forward);
+    const int days =
+        (forward ? DateHelper::daysBetween(cursor, *horizon) : DateHelper::daysBetween(*horizon, cursor)) + 1;
+    if (days <= 0)
+        return 0.0;
+    // Whole weeks of the template plus a partial one at each end; every
+    // working exception day counts as a whole (long) day.
+    double capacity = weekWorks ? (days / 7.0 + 2.0) * m_weeklySecondsAtMost : 0.0;
+    for (const auto& [first, last] : m_workingExceptions)
+        capacity += (DateHelper::daysBetween(first, last) + 1.0) * 90000.0;
+    return capacity;
+}
+
+bool CVTimeLines::canGain(double amount, double perSecond, bool forward, bool weekWorks) const
+{
+    if (!std::isfinite(amount))
+        return false;
+    if (amount <= 0.0)
+        return true;
+    if (!(perSecond > 0.0))
+        return false;
+    return amount <= growthCapacity(forward, weekWorks) * perSecond;
+}
+
+void CVTimeLines::resetGrowthState()
+{
+    m_anchorFirst.reset();
+    m_anchorLast.reset();
+    m_scannedFirst.reset();
+    m_scannedLast.reset();
+}
+
+bool CVTimeLines::growForward(const std::function<bool()>& reached, bool weekWorks)
 {
     // Spans start the day after the last built day and double in length, so
     // a date years ahead costs a few rebuilds rather than one per year.
-    double cursor = m_days.empty() ? DateHelper::startOfDay(TimePoint::now()) : DateHelper::addDays(m_days.back().date, 1);
+    const std::optional<double> horizon = growthHorizon(true, weekWorks);
+    if (!horizon)
+        return false;
+    double cursor = growthCursor(true);
     int step = 365;
-    int grown = 0;
-    while (grown < MaxGrowthDays) {
-        step = std::min(step, MaxGrowthDays - grown);
-        const double end = DateHelper::addDays(cursor, step - 1);
+    while (cursor <= *horizon) {
+        const double end = std::min(DateHelper::addDays(cursor, step - 1), *horizon);
         setWithStartDate(cursor, end);
-        grown += step;
+        m_scannedLast = m_scannedLast ? std::max(*m_scannedLast, end) : end;
         if (reached())
             return true;
-        cursor = DateHelper::addDays(cursor, step);
-        step *= 2;
+        cursor = DateHelper::addDays(end, 1);
+        step = std::min(step * 2, MaxGrowthDays);
     }
     return false;
 }
 
-bool CVTimeLines::growBackward(const std::function<bool()>& reached)
+bool CVTimeLines::growBackward(const std::function<bool()>& reached, bool weekWorks)
 {
-    double cursor = m_days.empty() ? DateHelper::startOfDay(TimePoint::now()) : DateHelper::addDays(m_days.front().date, -1);
+    const std::optional<double> horizon = growthHorizon(false, weekWorks);
+    if (!horizon)
+        return false;
+    double cursor = growthCursor(false);
     int step = 365;
-    int grown = 0;
-    while (grown < MaxGrowthDays) {
-        step = std::min(step, MaxGrowthDays - grown);
-        const double start = DateHelper::addDays(cursor, -(step - 1));
+    while (cursor >= *horizon) {
+        const double start = std::max(DateHelper::addDays(cursor, -(step - 1)), *horizon);
         setWithStartDate(start, cursor);
-        grown += step;
+        m_scannedFirst = m_scannedFirst ? std::min(*m_scannedFirst, start) : start;
         if (reached())
             return true;
         cursor = DateHelper::addDays(start, -1);
-        step *= 2;
+        step = std::min(step * 2, MaxGrowthDays);
     }
     return false;
 }
@@ -120,7 +208,7 @@ bool CVTimeLines::growBackward(const std::function<bool()>& reached)
 bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
 {
     bool grew = false;
-    if (m_days.empty()) {
+    if (m_days.empty() && (m_weeklySecondsAtMost > 0.0 || !m_workingExceptions.empty())) {
         WorkTimeProject* owner = project();
         const double base = (owner && owner->startDate()) ? *owner->startDate() : TimePoint::now();
         setWithStartDate(DateHelper::addDays(base, -5), DateHelper::addDays(base, 365));
@@ -128,27 +216,23 @@ bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
             return false;
         grew = true;
     }
-    if (!date) {
+    if (m_days.empty())
+        return false;
+    if (!date || !std::isfinite(*date)) {
         if (grew)
             letEffortLinesFollow();
         return false;
     }
     bool inside = true;
-    // A date past the growth bound is not chased at all.
-    const double reach = MaxGrowthDays * 86400.0;
+    const std::size_t before = m_days.size();
+    // A date past the growth limit is not chased at all.
     if (*date < *firstWorkingMoment()) {
-        inside = *date >= *firstWorkingMoment() - reach;
-        if (inside) {
-            inside = growBackward([&] { return *date >= *firstWorkingMoment(); });
-            grew = true;
-        }
+        inside = *date >= growthLimit(false) && growBackward([&] { return *date >= *firstWorkingMoment(); });
     } else if (*date > *lastWorkingMoment()) {
-        inside = *date <= *lastWorkingMoment() + reach;
-        if (inside) {
-            inside = growForward([&] { return *date <= *lastWorkingMoment(); });
-            grew = true;
-        }
+        inside = *date < DateHelper::addDays(growthLimit(true), 1)
+            && growForward([&] { return *date <= *lastWorkingMoment(); });
     }
+    grew = grew || m_days.size() != before;
     if (grew)
         letEffortLinesFollow();
     return inside;

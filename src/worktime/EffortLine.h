@@ -30,6 +30,15 @@ public:
     double builtFirstDay = 0.0;
     double builtLastDay = 0.0;
     bool built = false;
+    // The most effort any working second of the line can yield (the summed
+    // rates of its people; 1 without people). Nothing more can be gained by
+    // growth when it is not above 0.
+    double effortPerSecondAtMost = 1.0;
+    // Whether the week template gives the line working time; without it only
+    // exceptions can, and growth looks no further than they reach.
+    bool worksEveryWeek = true;
+    // The week template the line was built with (see CVTimeLines).
+    quint64 templateGeneration = 0;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.
