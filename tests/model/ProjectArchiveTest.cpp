@@ -843,6 +843,24 @@ TEST_F(ProjectArchiveTest, NumbersOutsideTheirRangesAreReadAsTheEditorKeepsThem)
              EXPECT_EQ(now.resources[0].productivity, Staff::MaxProductivity);
              EXPECT_EQ(now.resources[0].unit, Staff::MaxUnit);
          }},
+        {"load bars without usable dates are not kept",
+         [](ProjectArchiveData& d) {
+             LPTimePeriodCollectionArchiveData load;
+             load.maxUnitVal = NaN;
+             load.periods.push_back({mon(8), mon(17), {1}, 100.0});
+             load.periods.push_back({NaN, mon(17), {1}, 100.0});
+             load.periods.push_back({mon(8), 1e300, {1}, 100.0});
+             load.periods.push_back({mon(8), mon(17), {1}, Inf});
+             d.resources[0].periodsForVisualDiagram = load;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const std::optional<LPTimePeriodCollectionArchiveData> load =
+                 p.archiveData().resources[0].periodsForVisualDiagram;
+             ASSERT_TRUE(load.has_value());
+             EXPECT_EQ(load->maxUnitVal, 0.0);
+             ASSERT_EQ(load->periods.size(), 1u);
+             EXPECT_EQ(load->periods[0].StartDate, std::optional<double>(mon(8)));
+         }},
         {"assignment amounts that are no numbers take a new assignment's",
          [](ProjectArchiveData& d) {
              d.tasks[1].resourcesValues = {NaN};
