@@ -17,6 +17,9 @@
 
 namespace {
 
+// The farthest date from the reference date a plan may hold: 2^53 ms.
+constexpr double FarthestDate = 9007199254740.992;
+
 class ProjectArchiveTest : public ModelTest {
 protected:
     // A plan with a group of two tasks, a milestone, links of two types, a
@@ -75,7 +78,8 @@ protected:
         constexpr qint64 Largest = std::numeric_limits<qint64>::max();
         constexpr qint64 Smallest = std::numeric_limits<qint64>::min();
         const std::vector<double> numbers{std::numeric_limits<double>::quiet_NaN(), Inf, -Inf, 1e300, -1e300,
-                                          std::numeric_limits<double>::max(), -1, 0, 1e-300, Task::MaxDuration * 3};
+                                          std::numeric_limits<double>::max(), -1, 0, 1e-300, Task::MaxDuration * 3,
+                                          5e12, -5e12};
         const std::vector<qint64> ids{Largest, Smallest, -1, Project::MaxStoredID, Project::MaxStoredID + 1,
                                       Largest / 2, 0, 1, 2, 3};
         const std::vector<qint64> wholes{Largest, Smallest, -1, 0, 1, 100, 5000};
@@ -177,8 +181,7 @@ protected:
             EXPECT_LT(item.uniqueID, d.taskCurID);
             for (const std::optional<double>& date : {item.startDate, item.endDate, item.constraintDate}) {
                 if (date) {
-                    EXPECT_GE(*date, TimePoint::DistantPast);
-                    EXPECT_LE(*date, TimePoint::DistantFuture);
+                    EXPECT_LE(std::abs(*date), FarthestDate);
                 }
             }
             if (item.type == TaskProtocolMTG::TaskKind) {
@@ -204,7 +207,10 @@ protected:
             EXPECT_GE(item.comlited, 0.0);
             EXPECT_LE(item.comlited, 100.0);
             EXPECT_GE(item.taskCost, 0.0);
-            EXPECT_LE(item.taskCost, Task::MaxTaskCost);
+            if (item.type != TaskProtocolMTG::GroupKind) {
+                EXPECT_LE(item.taskCost, Task::MaxTaskCost);
+            }
+            EXPECT_TRUE(std::isfinite(item.taskCost));
             EXPECT_TRUE(std::isfinite(item.resourcesCost));
             for (double amount : item.resourcesValues) {
                 EXPECT_GE(amount, 1.0);
@@ -240,10 +246,14 @@ protected:
         EXPECT_NE(loaded.calendaFromID(*d.calendarUID, false), nullptr);
         for (const std::optional<double>& date : {d.startDate, d.endDate}) {
             if (date) {
-                EXPECT_GE(*date, TimePoint::DistantPast);
-                EXPECT_LE(*date, TimePoint::DistantFuture);
+                EXPECT_LE(std::abs(*date), FarthestDate);
             }
         }
+        // The plan is scheduled from a date within the calendar's bounds.
+        const std::optional<double> anchor = d.direction == 1 ? d.endDate : d.startDate;
+        ASSERT_TRUE(anchor.has_value());
+        EXPECT_GE(*anchor, TimePoint::DistantPast);
+        EXPECT_LE(*anchor, TimePoint::DistantFuture);
         // No loop of links, and no link between a group and what it holds:
         // both make the graph of the walks cyclic.
         EXPECT_TRUE(LoopCheck::LinkGraphOrder(loaded).valid());
@@ -731,7 +741,7 @@ TEST_F(ProjectArchiveTest, NumbersOutsideTheirRangesAreReadAsTheEditorKeepsThem)
              ASSERT_TRUE(p.endDate().has_value());
              EXPECT_TRUE(std::isfinite(*p.endDate()));
          }},
-        {"a project start far past the calendar's range becomes the first item's start",
+        {"a project start of 1e300 seconds becomes the first item's start",
          [](ProjectArchiveData& d) { d.startDate = 1e300; },
          [](const Project& p, const ProjectArchiveData& d) { EXPECT_EQ(p.startDate(), d.startDate); }},
         {"directions other than forward and backward read as forward",
@@ -987,6 +997,11 @@ TEST_F(ProjectArchiveTest, ExtremeStoredValuesLoadAndRedateQuickly)
          }},
         {"a productivity of -1", [](ProjectArchiveData& d) { d.resources[0].productivity = -1; }},
         {"a direction of -1", [](ProjectArchiveData& d) { d.direction = -1; }},
+        {"a backward plan ending 150,000 years from now",
+         [](ProjectArchiveData& d) {
+             d.direction = 1;
+             d.endDate = 5e12;
+         }},
         {"durations and efforts of 1e300",
          [](ProjectArchiveData& d) {
              for (TaskArchiveData& item : d.tasks)

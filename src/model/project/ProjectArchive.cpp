@@ -31,11 +31,15 @@ bool usableID(qint64 id, qint64 counter)
     return id >= 0 && (id <= Project::MaxStoredID || id < counter);
 }
 
-// A date the date helper can work with: finite and within its calendar's
-// years.
+// The farthest date from the reference date that the date helper works
+// with: its milliseconds are whole numbers a double holds exactly (2^53 ms,
+// some 285,000 years). Scheduling may go past the calendar's open bounds,
+// so those are no limit here.
+constexpr double FarthestDate = 9007199254740.992;
+
 bool usableDate(const std::optional<double>& date)
 {
-    return date && std::isfinite(*date) && *date >= TimePoint::DistantPast && *date <= TimePoint::DistantFuture;
+    return date && std::isfinite(*date) && std::abs(*date) <= FarthestDate;
 }
 
 void dropUnusableDate(std::optional<double>& date)
@@ -247,7 +251,9 @@ private:
             item.effortDone = within(item.effortDone, -any, any, 0.0);
         }
         item.comlited = within(item.comlited, 0.0, 100.0, 0.0);
-        item.taskCost = within(item.taskCost, 0.0, Task::MaxTaskCost, 0.0);
+        // A group's cost is its children's, summed.
+        const double costliest = item.type == TaskProtocolMTG::GroupKind ? any : Task::MaxTaskCost;
+        item.taskCost = within(item.taskCost, 0.0, costliest, 0.0);
         item.resourcesCost = within(item.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
     }
 
@@ -712,9 +718,22 @@ private:
         // forward.
         if (m_data.direction != 0 && m_data.direction != 1)
             m_data.direction = 0;
-        m_data.duration = within(m_data.duration, 0.0, std::numeric_limits<double>::max(), 0.0);
+        // The working time between the plan's start and end, worked out
+        // again as they move: only a number.
+        const double any = std::numeric_limits<double>::max();
+        m_data.duration = within(m_data.duration, -any, any, 0.0);
         dropUnusableDate(m_data.startDate);
         dropUnusableDate(m_data.endDate);
+        // The date the plan is scheduled from (its start going forward, its
+        // end backward) lies within the calendar's open bounds, or every
+        // item's working-time search starts far away; the other end follows
+        // the items, which scheduling may put past them.
+        const auto withinCalendar = [](const std::optional<double>& date) {
+            return date && *date >= TimePoint::DistantPast && *date <= TimePoint::DistantFuture;
+        };
+        std::optional<double>& anchor = m_data.direction == 1 ? m_data.endDate : m_data.startDate;
+        if (!withinCalendar(anchor))
+            anchor.reset();
         // A plan without a usable start or end takes its items' first start
         // and last end, so that re-dating leaves them where they are.
         std::optional<double> first;
@@ -722,9 +741,9 @@ private:
         for (const TaskArchiveData& entry : m_data.tasks) {
             const std::optional<double> end =
                 entry.type == TaskProtocolMTG::MileStoneKind ? entry.startDate : entry.endDate;
-            if (entry.startDate && (!first || *entry.startDate < *first))
+            if (withinCalendar(entry.startDate) && (!first || *entry.startDate < *first))
                 first = entry.startDate;
-            if (end && (!last || *end > *last))
+            if (withinCalendar(end) && (!last || *end > *last))
                 last = end;
         }
         if (!m_data.startDate)
