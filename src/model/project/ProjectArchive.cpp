@@ -25,7 +25,8 @@
 
 namespace {
 
-// An id the kind's counter, once usable, lies above.
+// An id a record may keep: not below 0, and at most MaxStoredID unless its
+// kind's (usable) counter lies above it, having handed it out.
 bool usableID(qint64 id, qint64 counter)
 {
     return id >= 0 && (id <= Project::MaxStoredID || id < counter);
@@ -858,10 +859,11 @@ void Project::readCalendars(const ProjectArchiveData& factory)
 
 void Project::readFactoryObject(ProjectArchiveData factory)
 {
+    // A new task's duration and effort: those a task without them takes.
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    StoredPlanRepair(factory, within(settings ? settings->oneWorkingDay() : 28800.0, Task::MinDuration,
-                                     Task::MaxDuration, 28800.0))
-        .run();
+    const double oneWorkingDay =
+        within(settings ? settings->oneWorkingDay() : 28800.0, Task::MinDuration, Task::MaxDuration, 28800.0);
+    StoredPlanRepair(factory, oneWorkingDay).run();
 
     m_direction = factory.direction;
     m_duration = factory.duration;
