@@ -3,12 +3,22 @@
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
 #include "LoopCheck.h"
+#include "TimePoint.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <numeric>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace {
+
+// The farthest date from the reference date a plan may hold: 2^53 ms.
+constexpr double FarthestDate = 9007199254740.992;
 
 class ProjectArchiveTest : public ModelTest {
 protected:
@@ -36,6 +46,220 @@ protected:
         project->setNotes(QStringLiteral("Phase one"));
         project->setShowingResources({anna->uniqueID()});
         return project->archiveData();
+    }
+
+    // Nine items: a group of three tasks, four tasks and a milestone after
+    // them, linked in a chain; a person on two tasks, a material on one.
+    ProjectArchiveData ninePlan()
+    {
+        const qint64 group = project->addNewTask(TaskProtocolMTG::GroupKind, -1);
+        std::vector<TaskProtocolMTG*> chain;
+        for (int i = 0; i < 7; ++i)
+            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::TaskKind, -1)));
+        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::MileStoneKind, -1)));
+        for (int i = 0; i < 3; ++i)
+            chain[i]->father(group);
+        Staff* anna = addPerson();
+        Materials* cement = addMaterial();
+        static_cast<Task*>(chain[1])->addResourceWithID(anna->uniqueID());
+        static_cast<Task*>(chain[4])->addResourceWithID(anna->uniqueID());
+        static_cast<Task*>(chain[5])->addResourceWithID(cement->uniqueID());
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+            link(chain[i], chain[i + 1], i == 2 ? Relation::SS : Relation::FS, i == 3 ? 3600 : 0);
+        return project->archiveData();
+    }
+
+    // Sets some of the stored numbers and ids to values a damaged file may
+    // hold: numbers that are none, huge or below nothing, ids at the ends of
+    // their range, and links that repeat or turn back.
+    static void damageWithExtremes(ProjectArchiveData& d, std::mt19937& random)
+    {
+        constexpr double Inf = std::numeric_limits<double>::infinity();
+        constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+        constexpr qint64 Smallest = std::numeric_limits<qint64>::min();
+        const std::vector<double> numbers{std::numeric_limits<double>::quiet_NaN(), Inf, -Inf, 1e300, -1e300,
+                                          std::numeric_limits<double>::max(), -1, 0, 1e-300, Task::MaxDuration * 3,
+                                          5e12, -5e12};
+        const std::vector<qint64> ids{Largest, Smallest, -1, Project::MaxStoredID, Project::MaxStoredID + 1,
+                                      Largest / 2, 0, 1, 2, 3};
+        const std::vector<qint64> wholes{Largest, Smallest, -1, 0, 1, 100, 5000};
+        const auto chance = [&random](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+        const auto any = [&random](const auto& values) {
+            return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+        };
+        const auto number = [&] { return any(numbers); };
+        const auto id = [&] { return any(ids); };
+        const auto whole = [&] { return any(wholes); };
+        const auto maybe = [&](double& field) {
+            if (chance(6))
+                field = number();
+        };
+        const auto maybeDate = [&](std::optional<double>& field) {
+            if (chance(8))
+                field = number();
+        };
+        for (TaskArchiveData& item : d.tasks) {
+            maybeDate(item.startDate);
+            maybeDate(item.endDate);
+            maybeDate(item.constraintDate);
+            for (double* field : {&item.duration, &item.effort, &item.effortDone, &item.comlited, &item.taskCost,
+                                  &item.resourcesCost})
+                maybe(*field);
+            for (double& amount : item.resourcesValues)
+                maybe(amount);
+            if (chance(6))
+                item.fixedTaskType = static_cast<quint64>(std::uniform_int_distribution<int>(0, 2)(random));
+            if (chance(10))
+                item.uniqueID = id();
+            if (chance(10))
+                item.father = id();
+        }
+        for (RelationArchiveData& link : d.relations) {
+            maybe(link.connectionTimeBuffer);
+            if (chance(10))
+                link.uniqueID = id();
+        }
+        const std::size_t links = d.relations.size();
+        for (std::size_t i = 0; i < links; ++i) {
+            RelationArchiveData copy = d.relations[i];
+            copy.uniqueID = id();
+            // The same link again, or the link turned back.
+            if (chance(3))
+                d.relations.push_back(copy);
+            if (chance(3)) {
+                std::swap(copy.from, copy.to);
+                d.relations.push_back(copy);
+            }
+        }
+        // A link out of a group into the item it holds, or the other way.
+        if (chance(4) && d.tasks.size() > 1)
+            d.relations.push_back({id(), d.tasks[0].uniqueID, d.tasks[1].uniqueID, 0, 0});
+        if (chance(4) && d.tasks.size() > 2)
+            d.relations.push_back({id(), d.tasks[2].uniqueID, d.tasks[0].uniqueID, 3, 0});
+        for (ResourceArchiveData& resource : d.resources) {
+            if (chance(4))
+                resource.unit = whole();
+            if (chance(4))
+                resource.productivity = whole();
+            maybe(resource.costToUse);
+            maybe(resource.costPerHour);
+            if (chance(10))
+                resource.uniqueID = id();
+        }
+        for (ConflictArchiveData& record : d.conflicts) {
+            if (chance(6))
+                record.uniqueID = id();
+        }
+        for (CalendarArchiveData& calendar : *d.calendars) {
+            if (chance(8))
+                calendar.uniqueID = id();
+        }
+        if (chance(6))
+            d.calendarUID = id();
+        for (qint64* counter : {&d.taskCurID, &d.relationCurID, &d.resourceCurID, &d.conflictCurID, &d.calendarCurID}) {
+            if (chance(6))
+                *counter = id();
+        }
+        if (chance(4))
+            d.direction = whole();
+        maybeDate(d.startDate);
+        maybeDate(d.endDate);
+        maybe(d.duration);
+    }
+
+    // What every loaded plan keeps, however damaged its file: ids within
+    // their counters, counters with room to grow, numbers within the ranges
+    // the editor keeps them in, and no link that the editor would refuse.
+    static void expectSaneValues(const Project& loaded)
+    {
+        const ProjectArchiveData d = loaded.archiveData();
+        for (qint64 counter : {d.taskCurID, d.relationCurID, d.resourceCurID, d.conflictCurID, d.calendarCurID}) {
+            EXPECT_GE(counter, 0);
+            EXPECT_LE(counter, Project::MaxStoredCounter);
+        }
+        for (const TaskArchiveData& item : d.tasks) {
+            EXPECT_LT(item.uniqueID, d.taskCurID);
+            for (const std::optional<double>& date : {item.startDate, item.endDate, item.constraintDate}) {
+                if (date) {
+                    EXPECT_LE(std::abs(*date), FarthestDate);
+                }
+            }
+            if (item.type == TaskProtocolMTG::TaskKind) {
+                // What the task's type keeps stays within its field's range;
+                // with people the other follows from it and their shares.
+                const bool withPeople =
+                    std::any_of(item.resourcesKeys.begin(), item.resourcesKeys.end(), [&loaded](qint64 id) {
+                        return loaded.resourceFromID(id)->resourceKind() == ResourcesProtocolGSME::StaffKind;
+                    });
+                const double kept = item.fixedTaskType == 1 ? item.duration : item.effort;
+                const double follows = item.fixedTaskType == 1 ? item.effort : item.duration;
+                EXPECT_GE(kept, Task::MinDuration);
+                EXPECT_LE(kept, Task::MaxDuration);
+                EXPECT_GE(follows, withPeople ? 0.0 : Task::MinDuration);
+                if (!withPeople) {
+                    EXPECT_LE(follows, Task::MaxDuration);
+                }
+                EXPECT_GE(item.effortDone, 0.0);
+                EXPECT_LE(item.effortDone, item.effort);
+            }
+            for (double number : {item.duration, item.effort, item.effortDone})
+                EXPECT_TRUE(std::isfinite(number));
+            EXPECT_GE(item.comlited, 0.0);
+            EXPECT_LE(item.comlited, 100.0);
+            EXPECT_GE(item.taskCost, 0.0);
+            if (item.type != TaskProtocolMTG::GroupKind) {
+                EXPECT_LE(item.taskCost, Task::MaxTaskCost);
+            }
+            EXPECT_TRUE(std::isfinite(item.taskCost));
+            EXPECT_TRUE(std::isfinite(item.resourcesCost));
+            for (double amount : item.resourcesValues) {
+                EXPECT_GE(amount, 1.0);
+                EXPECT_LE(amount, MileStone::MaxMaterialUnits);
+            }
+        }
+        for (const RelationArchiveData& link : d.relations) {
+            EXPECT_LT(link.uniqueID, d.relationCurID);
+            EXPECT_GE(link.connectionTimeBuffer, -Task::MaxDuration);
+            EXPECT_LE(link.connectionTimeBuffer, Task::MaxDuration);
+        }
+        for (const ResourceArchiveData& resource : d.resources) {
+            EXPECT_LT(resource.uniqueID, d.resourceCurID);
+            EXPECT_GE(resource.costToUse, 0.0);
+            EXPECT_LE(resource.costToUse, Task::MaxTaskCost);
+            EXPECT_GE(resource.costPerHour, 0.0);
+            EXPECT_LE(resource.costPerHour, Task::MaxTaskCost);
+            if (resource.typeR == ResourcesProtocolGSME::StaffKind) {
+                EXPECT_GE(resource.unit, 1);
+                EXPECT_LE(resource.unit, Staff::MaxUnit);
+                EXPECT_GE(resource.productivity, 1);
+                EXPECT_LE(resource.productivity, Staff::MaxProductivity);
+            }
+        }
+        for (const ConflictArchiveData& record : d.conflicts)
+            EXPECT_LT(record.uniqueID, d.conflictCurID);
+        for (const CalendarArchiveData& calendar : *d.calendars) {
+            ASSERT_TRUE(calendar.uniqueID.has_value());
+            EXPECT_LT(*calendar.uniqueID, d.calendarCurID);
+        }
+        EXPECT_TRUE(d.direction == 0 || d.direction == 1);
+        ASSERT_TRUE(d.calendarUID.has_value());
+        EXPECT_NE(loaded.calendaFromID(*d.calendarUID, false), nullptr);
+        for (const std::optional<double>& date : {d.startDate, d.endDate}) {
+            if (date) {
+                EXPECT_LE(std::abs(*date), FarthestDate);
+            }
+        }
+        // The plan is scheduled from a date within the calendar's bounds.
+        const std::optional<double> anchor = d.direction == 1 ? d.endDate : d.startDate;
+        ASSERT_TRUE(anchor.has_value());
+        EXPECT_GE(*anchor, TimePoint::DistantPast);
+        EXPECT_LE(*anchor, TimePoint::DistantFuture);
+        // No loop of links, and no link between a group and what it holds:
+        // both make the graph of the walks cyclic.
+        EXPECT_TRUE(LoopCheck::LinkGraphOrder(loaded).valid());
+        std::set<std::tuple<qint64, qint64, qint64>> ends;
+        for (const RelationArchiveData& link : d.relations)
+            EXPECT_TRUE(ends.emplace(link.from, link.to, link.type).second);
     }
 
     // A fresh document with the fixture's calendar, for the next case.
@@ -299,10 +523,12 @@ TEST_F(ProjectArchiveTest, ADamagedFileIsRepairedOnReading)
 
 TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
 {
-    // Ids, parents, rows, link ends and assignments scrambled at random: the
-    // plan that comes back is always consistent and schedules.
+    // Ids, parents, rows, link ends and assignments scrambled at random, and
+    // extreme numbers, ids and links added: the plan that comes back is
+    // always consistent and schedules.
     const ProjectArchiveData pristine = storedPlan();
     std::mt19937 random(20261216);
+    std::mt19937 extreme(20261217);
     const auto pick = [&](qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(random); };
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
@@ -330,10 +556,13 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
         if (pick(0, 3) == 0 && !stored.calendars->empty())
             stored.calendars->erase(stored.calendars->begin() + pick(0, qint64(stored.calendars->size()) - 1));
         stored.taskCurID = pick(0, 3);
+        damageWithExtremes(stored, extreme);
 
+        const auto began = std::chrono::steady_clock::now();
         InMemoryDocument other;
         Project* loaded = Project::initWithFactoryObject(stored, &other);
         ASSERT_NE(loaded, nullptr);
+        expectSaneValues(*loaded);
         expectDenseOutline(*loaded);
         ASSERT_NE(loaded->calendaFromID(*loaded->calendarUID(), false), nullptr);
         for (const TaskProtocolMTG* item : loaded->items()) {
@@ -356,10 +585,542 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
                 EXPECT_TRUE(loaded->resourceFromID(resourceID)->tasks().count(item->uniqueID()));
             }
         }
-        // The rebuilt plan takes an edit: every item is re-dated.
+        // The rebuilt plan takes an edit: every item is re-dated, quickly.
         loaded->refreshAllTasks();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 2.0);
+        expectSaneValues(*loaded);
         // And it stores and loads again unchanged.
         InMemoryDocument again;
         EXPECT_EQ(Project::initWithFactoryObject(loaded->archiveData(), &again)->archiveData(), loaded->archiveData());
+    }
+}
+
+TEST_F(ProjectArchiveTest, IdsBeyondWhatACounterCanPassAreRefused)
+{
+    static constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+    static constexpr qint64 Highest = Project::MaxStoredID;
+    // Links that name the renumbered item follow it.
+    const auto renumberItem = [](ProjectArchiveData& d, std::size_t index, qint64 id) {
+        for (RelationArchiveData& link : d.relations) {
+            if (link.from == d.tasks[index].uniqueID)
+                link.from = id;
+            if (link.to == d.tasks[index].uniqueID)
+                link.to = id;
+        }
+        d.tasks[index].uniqueID = id;
+    };
+    const struct {
+        const char* name;
+        std::function<void(ProjectArchiveData&)> damage;
+        std::function<void(const Project&, const ProjectArchiveData&)> check;
+    } cases[] = {
+        {"an item at the largest 64-bit id",
+         [&](ProjectArchiveData& d) { renumberItem(d, 3, Largest); },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskFromID(Largest), nullptr);
+             EXPECT_EQ(p.taskCount(), 3);
+             EXPECT_EQ(p.taskCurID(), static_cast<qint64>(d.tasks.size()));
+             // The link to it went with it.
+             EXPECT_EQ(p.relation(1), nullptr);
+         }},
+        {"an item one past the highest id",
+         [&](ProjectArchiveData& d) { renumberItem(d, 3, Highest + 1); },
+         [](const Project& p, const ProjectArchiveData&) {
+             EXPECT_EQ(p.taskFromID(Highest + 1), nullptr);
+             EXPECT_EQ(p.taskCount(), 3);
+         }},
+        {"an item at the highest id is kept",
+         [&](ProjectArchiveData& d) { renumberItem(d, 3, Highest); },
+         [](const Project& p, const ProjectArchiveData&) {
+             ASSERT_NE(p.taskFromID(Highest), nullptr);
+             EXPECT_EQ(p.taskCurID(), Highest + 1);
+             EXPECT_NE(p.relation(1), nullptr);
+         }},
+        {"an item past the highest id that its counter handed out is kept",
+         [&](ProjectArchiveData& d) {
+             renumberItem(d, 3, Highest + 7);
+             d.taskCurID = Highest + 8;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             EXPECT_NE(p.taskFromID(Highest + 7), nullptr);
+             EXPECT_EQ(p.taskCurID(), Highest + 8);
+         }},
+        {"counters at their limit are kept",
+         [](ProjectArchiveData& d) {
+             d.taskCurID = d.calendarCurID = Project::MaxStoredCounter;
+             // The person's calendar is made again on reading.
+             d.calendars->pop_back();
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskCurID(), Project::MaxStoredCounter);
+             // Made under a free id, the counter stays within its limit.
+             EXPECT_EQ(p.calendarCurID(), Project::MaxStoredCounter);
+             EXPECT_EQ(p.calendars().size(), d.calendars->size());
+         }},
+        {"a link, a resource and a conflict record at the largest id",
+         [](ProjectArchiveData& d) {
+             d.relations[0].uniqueID = Largest;
+             d.resources[1].uniqueID = Largest;
+             d.resourcesOrder = {0, Largest};
+             d.conflicts[0].uniqueID = Largest;
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.relation(Largest), nullptr);
+             EXPECT_EQ(p.archiveData().relations.size(), 1u);
+             EXPECT_EQ(p.resourceFromID(Largest), nullptr);
+             EXPECT_EQ(p.resourcesOrder(), std::vector<qint64>{0});
+             EXPECT_TRUE(p.taskFromID(d.tasks[2].uniqueID)->resources().empty());
+             EXPECT_EQ(p.conflict(Largest), nullptr);
+             EXPECT_EQ(p.relationCurID(), 2);
+             EXPECT_EQ(p.resourceCurID(), 2);
+             EXPECT_EQ(p.conflictCurID(), 1);
+         }},
+        {"a calendar at the largest id takes a free one",
+         [](ProjectArchiveData& d) {
+             d.calendars->push_back(d.calendars->front());
+             d.calendars->back().uniqueID = Largest;
+             d.calendars->back().title = QStringLiteral("Far");
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.calendaFromID(Largest, false), nullptr);
+             EXPECT_EQ(p.calendars().size(), d.calendars->size() + 1);
+             EXPECT_EQ(p.calendars().back()->title(), std::optional<QString>(QStringLiteral("Far")));
+             EXPECT_EQ(p.calendars().back()->uniqueID(), d.calendarCurID);
+         }},
+        {"a project calendar id at the largest id",
+         [](ProjectArchiveData& d) { d.calendarUID = Largest; },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.calendarUID(), d.calendarUID);
+             EXPECT_EQ(p.calendars().size(), d.calendars->size());
+         }},
+        {"counters at the largest value are taken from the ids",
+         [](ProjectArchiveData& d) {
+             d.taskCurID = d.relationCurID = d.resourceCurID = d.conflictCurID = d.calendarCurID = Largest;
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskCurID(), d.taskCurID);
+             EXPECT_EQ(p.relationCurID(), d.relationCurID);
+             EXPECT_EQ(p.resourceCurID(), d.resourceCurID);
+             EXPECT_EQ(p.conflictCurID(), d.conflictCurID);
+             EXPECT_EQ(p.calendarCurID(), d.calendarCurID);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectArchiveData stored = storedPlan();
+        const ProjectArchiveData original = stored;
+        c.damage(stored);
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        c.check(*loaded, original);
+        expectSaneValues(*loaded);
+        // The next item takes the counter's value, and the counter grows.
+        const qint64 next = loaded->taskCurID();
+        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::TaskKind, -1), next);
+        EXPECT_EQ(loaded->taskCurID(), next + 1);
+        ResetFixture();
+    }
+}
+
+TEST_F(ProjectArchiveTest, NumbersOutsideTheirRangesAreReadAsTheEditorKeepsThem)
+{
+    static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    static constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::function<void(ProjectArchiveData&)> damage;
+        std::function<void(Project&, const ProjectArchiveData&)> check;
+    } cases[] = {
+        {"a project start of NaN becomes the first item's start",
+         [](ProjectArchiveData& d) {
+             d.startDate = NaN;
+             d.endDate = Inf;
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.startDate(), d.startDate);
+             ASSERT_TRUE(p.endDate().has_value());
+             EXPECT_TRUE(std::isfinite(*p.endDate()));
+         }},
+        {"a project start of 1e300 seconds becomes the first item's start",
+         [](ProjectArchiveData& d) { d.startDate = 1e300; },
+         [](const Project& p, const ProjectArchiveData& d) { EXPECT_EQ(p.startDate(), d.startDate); }},
+        {"directions other than forward and backward read as forward",
+         [](ProjectArchiveData& d) { d.direction = -1; },
+         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), 0); }},
+        {"a direction of 7 reads as forward",
+         [](ProjectArchiveData& d) { d.direction = 7; },
+         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), 0); }},
+        {"item dates that are no dates are dropped",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].startDate = NaN;
+             d.tasks[1].endDate = -Inf;
+             d.tasks[2].constraintDate = Inf;
+             d.tasks[3].startDate = -1e300;
+         },
+         [](Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.archiveData().tasks[2].constraintDate, std::nullopt);
+             // Re-dated, they come back where their links and the plan's
+             // start put them.
+             p.refreshAllTasks();
+             EXPECT_EQ(p.taskFromID(d.tasks[1].uniqueID)->startDate(), d.tasks[1].startDate);
+             EXPECT_EQ(p.taskFromID(d.tasks[3].uniqueID)->startDate(), d.tasks[3].startDate);
+         }},
+        {"durations and efforts that are no numbers take a new task's",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].duration = NaN;
+             d.tasks[1].effort = Inf;
+             d.tasks[1].effortDone = NaN;
+             d.tasks[0].duration = NaN;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const ProjectArchiveData now = p.archiveData();
+             EXPECT_EQ(now.tasks[1].duration, 28800.0);
+             EXPECT_EQ(now.tasks[1].effort, 28800.0);
+             EXPECT_EQ(now.tasks[1].effortDone, 0.0);
+             EXPECT_TRUE(std::isfinite(now.tasks[0].duration));
+         }},
+        {"the effort of a fixed-effort task and the duration of a fixed-duration one keep their limits",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].fixedTaskType = 0;
+             d.tasks[1].effort = 1e300;
+             d.tasks[1].effortDone = 1e300;
+             d.tasks[1].duration = -5;
+             d.tasks[2].fixedTaskType = 1;
+             d.tasks[2].duration = -5;
+             d.tasks[2].effort = -5;
+             d.tasks[2].effortDone = -5;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const ProjectArchiveData now = p.archiveData();
+             // The first task's duration follows from its person's share.
+             EXPECT_EQ(now.tasks[1].effort, Task::MaxDuration);
+             EXPECT_EQ(now.tasks[1].effortDone, Task::MaxDuration);
+             EXPECT_EQ(now.tasks[1].duration, 0.0);
+             // The second has no person: its effort is a field of its own.
+             EXPECT_EQ(now.tasks[2].duration, Task::MinDuration);
+             EXPECT_EQ(now.tasks[2].effort, Task::MinDuration);
+             EXPECT_EQ(now.tasks[2].effortDone, 0.0);
+         }},
+        {"a fixed-effort task's duration comes from its people: far longer than a field allows",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].fixedTaskType = 0;
+             d.tasks[1].duration = Task::MaxDuration * 100;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             EXPECT_EQ(p.archiveData().tasks[1].duration, Task::MaxDuration * 100);
+         }},
+        {"costs and completion are kept within their limits",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].taskCost = 1e300;
+             d.tasks[1].comlited = 250;
+             d.tasks[2].taskCost = -3;
+             d.tasks[2].comlited = -1;
+             d.tasks[3].taskCost = NaN;
+             d.tasks[3].comlited = NaN;
+             d.resources[0].costPerHour = Inf;
+             d.resources[0].costToUse = -4;
+             d.resources[1].costToUse = 1e300;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const ProjectArchiveData now = p.archiveData();
+             EXPECT_EQ(now.tasks[1].taskCost, Task::MaxTaskCost);
+             EXPECT_EQ(now.tasks[1].comlited, 100.0);
+             EXPECT_EQ(now.tasks[2].taskCost, 0.0);
+             EXPECT_EQ(now.tasks[2].comlited, 0.0);
+             EXPECT_EQ(now.tasks[3].taskCost, 0.0);
+             EXPECT_EQ(now.tasks[3].comlited, 0.0);
+             EXPECT_EQ(now.resources[0].costPerHour, 0.0);
+             EXPECT_EQ(now.resources[0].costToUse, 0.0);
+             EXPECT_EQ(now.resources[1].costToUse, Task::MaxTaskCost);
+         }},
+        {"a person's units and productivity are kept within their limits",
+         [](ProjectArchiveData& d) {
+             d.resources[0].productivity = 0;
+             d.resources[0].unit = -1;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const ProjectArchiveData now = p.archiveData();
+             EXPECT_EQ(now.resources[0].productivity, 1);
+             EXPECT_EQ(now.resources[0].unit, 1);
+         }},
+        {"a person's units and productivity above their limits",
+         [](ProjectArchiveData& d) {
+             d.resources[0].productivity = std::numeric_limits<qint64>::max();
+             d.resources[0].unit = 1000000;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const ProjectArchiveData now = p.archiveData();
+             EXPECT_EQ(now.resources[0].productivity, Staff::MaxProductivity);
+             EXPECT_EQ(now.resources[0].unit, Staff::MaxUnit);
+         }},
+        {"load bars without usable dates are not kept",
+         [](ProjectArchiveData& d) {
+             LPTimePeriodCollectionArchiveData load;
+             load.maxUnitVal = NaN;
+             load.periods.push_back({mon(8), mon(17), {1}, 100.0});
+             load.periods.push_back({NaN, mon(17), {1}, 100.0});
+             load.periods.push_back({mon(8), 1e300, {1}, 100.0});
+             load.periods.push_back({mon(8), mon(17), {1}, Inf});
+             d.resources[0].periodsForVisualDiagram = load;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             const std::optional<LPTimePeriodCollectionArchiveData> load =
+                 p.archiveData().resources[0].periodsForVisualDiagram;
+             ASSERT_TRUE(load.has_value());
+             EXPECT_EQ(load->maxUnitVal, 0.0);
+             ASSERT_EQ(load->periods.size(), 1u);
+             EXPECT_EQ(load->periods[0].StartDate, std::optional<double>(mon(8)));
+         }},
+        {"assignment amounts that are no numbers take a new assignment's",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].resourcesValues = {NaN};
+             d.tasks[2].resourcesValues = {-Inf};
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskFromID(d.tasks[1].uniqueID)->resources(), (std::map<qint64, double>{{0, 100}}));
+             EXPECT_EQ(p.taskFromID(d.tasks[2].uniqueID)->resources(), (std::map<qint64, double>{{1, 1}}));
+         }},
+        {"assignment amounts are kept within what the resource allows",
+         [](ProjectArchiveData& d) {
+             d.tasks[1].resourcesValues = {1e300};
+             d.tasks[2].resourcesValues = {0};
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskFromID(d.tasks[1].uniqueID)->resources(), (std::map<qint64, double>{{0, 100}}));
+             EXPECT_EQ(p.taskFromID(d.tasks[2].uniqueID)->resources(), (std::map<qint64, double>{{1, 1}}));
+         }},
+        {"lags are kept within a task's longest duration",
+         [](ProjectArchiveData& d) {
+             d.relations[0].connectionTimeBuffer = -1e300;
+             d.relations[1].connectionTimeBuffer = 1e300;
+         },
+         [](const Project& p, const ProjectArchiveData&) {
+             EXPECT_EQ(p.relation(0)->connectionTimeBuffer(), -Task::MaxDuration);
+             EXPECT_EQ(p.relation(1)->connectionTimeBuffer(), Task::MaxDuration);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectArchiveData stored = storedPlan();
+        const ProjectArchiveData original = stored;
+        c.damage(stored);
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        c.check(*loaded, original);
+        expectSaneValues(*loaded);
+        loaded->refreshAllTasks();
+        expectSaneValues(*loaded);
+        ResetFixture();
+    }
+}
+
+TEST_F(ProjectArchiveTest, LinksTheEditorWouldRefuseAreDropped)
+{
+    // Ids 0..3: the group, its two tasks (the second holding the
+    // milestone's predecessor), the milestone; links 0 (1->2 SS), 1 (2->3).
+    const struct {
+        const char* name;
+        std::vector<RelationArchiveData> added;
+        std::set<qint64> kept;
+    } cases[] = {
+        {"a chain that comes back to its start loses its last link", {{5, 3, 1, 0, 0}}, {0, 1}},
+        {"a link from a group into it", {{5, 0, 2, 0, 0}}, {0, 1}},
+        {"a link out of a group's child to the group", {{5, 2, 0, 3, 0}}, {0, 1}},
+        {"a link from a group's last child back to the group", {{5, 3, 0, 0, 0}}, {0, 1}},
+        {"the same ends and type twice keep the first",
+         {{5, 1, 2, 3, 7200}, {6, 2, 3, 0, 0}, {7, 2, 3, 1, 0}}, {0, 1, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectArchiveData stored = storedPlan();
+        for (const RelationArchiveData& link : c.added)
+            stored.relations.push_back(link);
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        std::set<qint64> kept;
+        for (const RelationArchiveData& link : loaded->archiveData().relations)
+            kept.insert(link.uniqueID);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(loaded->relation(0)->connectionTimeBuffer(), 3600.0);
+        expectSaneValues(*loaded);
+        ResetFixture();
+    }
+
+    // The loop is broken at its latest link, in id order: with links 0..2
+    // of a three-item loop stored back to front, link 2 goes.
+    InMemoryDocument other;
+    ProjectArchiveData stored = storedPlan();
+    stored.relations = {{2, 3, 1, 0, 0}, {1, 2, 3, 0, 0}, {0, 1, 2, 0, 0}};
+    Project* loaded = Project::initWithFactoryObject(stored, &other);
+    EXPECT_EQ(loaded->relation(2), nullptr);
+    EXPECT_NE(loaded->relation(0), nullptr);
+    EXPECT_NE(loaded->relation(1), nullptr);
+}
+
+TEST_F(ProjectArchiveTest, APlanWithoutItsProjectCalendarIdKeepsItsCalendars)
+{
+    ProjectArchiveData stored = storedPlan();
+    const qint64 named = *stored.calendarUID;
+    stored.calendarUID = -1;
+    const std::size_t calendars = stored.calendars->size();
+    std::optional<std::size_t> firstCount;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        ASSERT_TRUE(loaded->calendarUID().has_value());
+        EXPECT_NE(loaded->calendaFromID(*loaded->calendarUID(), false), nullptr);
+        // The first base calendar stored takes the part, as in an import.
+        EXPECT_EQ(loaded->calendarUID(), std::optional<qint64>(named));
+        EXPECT_EQ(loaded->calendars().size(), calendars);
+        stored = loaded->archiveData();
+    }
+}
+
+TEST_F(ProjectArchiveTest, ExtremeStoredValuesLoadAndRedateQuickly)
+{
+    // Each of these used to make re-dating a nine-item plan take from a
+    // tenth of a second to seconds; now it takes a few hundredths.
+    const struct {
+        const char* name;
+        std::function<void(ProjectArchiveData&)> damage;
+    } cases[] = {
+        {"leads of 1e300 seconds",
+         [](ProjectArchiveData& d) {
+             for (RelationArchiveData& link : d.relations)
+                 link.connectionTimeBuffer = -1e300;
+         }},
+        {"lags of 1e300 seconds",
+         [](ProjectArchiveData& d) {
+             for (RelationArchiveData& link : d.relations)
+                 link.connectionTimeBuffer = 1e300;
+         }},
+        {"a productivity of -1", [](ProjectArchiveData& d) { d.resources[0].productivity = -1; }},
+        {"a direction of -1", [](ProjectArchiveData& d) { d.direction = -1; }},
+        {"a backward plan ending 150,000 years from now",
+         [](ProjectArchiveData& d) {
+             d.direction = 1;
+             d.endDate = 5e12;
+         }},
+        {"durations and efforts of 1e300",
+         [](ProjectArchiveData& d) {
+             for (TaskArchiveData& item : d.tasks)
+                 item.duration = item.effort = 1e300;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectArchiveData stored = ninePlan();
+        ASSERT_EQ(stored.tasks.size(), 9u);
+        c.damage(stored);
+        const auto began = std::chrono::steady_clock::now();
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        for (int edit = 0; edit < 3; ++edit)
+            loaded->refreshAllTasks();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        EXPECT_LT(seconds, 2.0);
+        expectSaneValues(*loaded);
+        ResetFixture();
+    }
+}
+
+TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
+{
+    // Ten thousand tasks in a chain whose links were made from its end
+    // back to its start, after a link from the last task to the first:
+    // the chain's first link, the last made, closes the loop.
+    constexpr qint64 Count = 10000;
+    ProjectArchiveData stored = storedPlan();
+    stored.tasks.clear();
+    stored.relations.clear();
+    stored.conflicts.clear();
+    for (ResourceArchiveData& resource : stored.resources)
+        resource.tasks.clear();
+    for (qint64 id = 0; id < Count; ++id) {
+        TaskArchiveData item;
+        item.type = TaskProtocolMTG::TaskKind;
+        item.uniqueID = id;
+        item.curentPosition = id;
+        item.startDate = mon(8);
+        item.endDate = mon(9);
+        item.duration = item.effort = 3600;
+        stored.tasks.push_back(item);
+    }
+    stored.relations.push_back({0, Count - 1, 0, Relation::FS, 0});
+    for (qint64 from = 0; from + 1 < Count; ++from)
+        stored.relations.push_back({Count - 1 - from, from, from + 1, Relation::FS, 0});
+    stored.taskCurID = stored.relationCurID = Count;
+
+    const auto began = std::chrono::steady_clock::now();
+    InMemoryDocument other;
+    Project* loaded = Project::initWithFactoryObject(stored, &other);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_EQ(loaded->relation(Count - 1), nullptr);
+    EXPECT_EQ(loaded->archiveData().relations.size(), static_cast<std::size_t>(Count - 1));
+    EXPECT_TRUE(LoopCheck::LinkGraphOrder(*loaded).valid());
+    // Each link is tried once against an order that most of them fit.
+    EXPECT_LT(seconds, 2.0);
+}
+
+TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
+{
+    // Random outlines and links: the links kept are those the editor makes
+    // when given them one by one in id order.
+    const ProjectArchiveData pristine = storedPlan();
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        ProjectArchiveData stored = pristine;
+        stored.tasks.clear();
+        stored.relations.clear();
+        stored.conflicts.clear();
+        for (ResourceArchiveData& resource : stored.resources)
+            resource.tasks.clear();
+        const int items = pick(2, 12);
+        const int groups = pick(0, std::min(4, items - 1));
+        for (int i = 0; i < items; ++i) {
+            TaskArchiveData item;
+            item.type = i < groups ? TaskProtocolMTG::GroupKind : TaskProtocolMTG::TaskKind;
+            item.uniqueID = i;
+            item.curentPosition = i;
+            // Under an earlier group, or at the top level.
+            const int father = pick(-1, std::min(i, groups) - 1);
+            item.father = father;
+            item.startDate = mon(8);
+            item.endDate = mon(9);
+            item.duration = item.effort = 3600;
+            stored.tasks.push_back(item);
+        }
+        const int links = pick(0, 30);
+        std::vector<qint64> ids(links);
+        std::iota(ids.begin(), ids.end(), 0);
+        std::shuffle(ids.begin(), ids.end(), random);
+        for (int k = 0; k < links; ++k)
+            stored.relations.push_back({ids[k], pick(0, items - 1), pick(0, items - 1), pick(0, 3), 0});
+
+        // The editor's way: the same plan without links, given them one by
+        // one.
+        std::vector<RelationArchiveData> byID = stored.relations;
+        std::sort(byID.begin(), byID.end(), [](const auto& a, const auto& b) { return a.uniqueID < b.uniqueID; });
+        ProjectArchiveData unlinked = stored;
+        unlinked.relations.clear();
+        InMemoryDocument editor;
+        Project* edited = Project::initWithFactoryObject(unlinked, &editor);
+        std::set<qint64> expected;
+        for (const RelationArchiveData& link : byID) {
+            const qint64 before = edited->relationCurID();
+            Relation::createDefaultFrom(link.from, link.to, link.type, &editor);
+            if (edited->relationCurID() != before)
+                expected.insert(link.uniqueID);
+        }
+
+        InMemoryDocument other;
+        Project* loaded = Project::initWithFactoryObject(stored, &other);
+        std::set<qint64> kept;
+        for (const RelationArchiveData& link : loaded->archiveData().relations)
+            kept.insert(link.uniqueID);
+        EXPECT_EQ(kept, expected);
     }
 }

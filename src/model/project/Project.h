@@ -33,6 +33,15 @@ class TaskProtocolMTG;
 // the links.
 class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
 public:
+    // The reader keeps ids and counters where a counter can always grow by
+    // one. A counter above MaxStoredCounter (3 * 2^61, leaving 2^61 new ids
+    // before the largest 64-bit value) is read as none and raised above the
+    // ids in use again. An id is refused when it is below 0, or above
+    // MaxStoredID (2^53, which a double also holds exactly) and not below
+    // its kind's usable stored counter, which would have handed it out.
+    static constexpr qint64 MaxStoredID = qint64(1) << 53;
+    static constexpr qint64 MaxStoredCounter = qint64(3) << 61;
+
     explicit Project(ProjectDocument* document);
     // The plan of a new document, made the document's project: the project
     // calendar (from the settings' calendar, else a standard one), "Night
@@ -48,11 +57,16 @@ public:
                                                               std::vector<std::unique_ptr<CVCalendar>> calendars,
                                                               qint64 baseCalendarID);
     // Rebuilds a stored plan; the document's project becomes it. What the
-    // file holds is checked first: counters are raised above the ids in use,
-    // references to nothing are dropped, parent loops are cut, links and
+    // file holds is checked first: records whose ids leave their counter no
+    // room (see MaxStoredID) are skipped, counters are raised above the ids
+    // in use, references to nothing are dropped, parent loops are cut, links
+    // the editor refuses (repeated, joining a group and what it holds, or
+    // closing a loop: the later ones in id order) are dropped, links and
     // assignments are listed on both of their ends, rows are numbered
-    // without gaps in outline order, and a project calendar that is missing
-    // is made a "Standard" calendar.
+    // without gaps in outline order, numbers are kept within the ranges the
+    // editor keeps them in, dates that are none are dropped, a direction
+    // other than backward is forward, and a project calendar that is missing
+    // is made a "Standard" calendar (none named: the first base calendar).
     static Project* initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
@@ -417,6 +431,8 @@ private:
     // Stores a calendar the reader made under the id (its own when none),
     // or under a free id when that one is taken.
     CVCalendar* addLoadedCalendar(std::unique_ptr<CVCalendar> calendar, std::optional<qint64> id);
+    // The id the next calendar the reader makes takes.
+    qint64 freeLoadedCalendarID() const;
     void refreshViews();
     void flush();
     qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
