@@ -1,0 +1,763 @@
+// The repairs a stored plan gets before any of its objects is built.
+#include "StoredPlanRepair.h"
+
+#include "Materials.h"
+#include "MileStone.h"
+#include "Project.h"
+#include "Relation.h"
+#include "ResourcesProtocolGSME.h"
+#include "Staff.h"
+#include "Task.h"
+#include "TaskProtocolMTG.h"
+#include "TimePoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// An id a record may keep: not below 0, and at most MaxStoredID unless its
+// kind's (usable) counter lies above it, having handed it out.
+bool usableID(qint64 id, qint64 counter)
+{
+    return id >= 0 && (id <= Project::MaxStoredID || id < counter);
+}
+
+// The farthest date from the reference date that the date helper works
+// with: its milliseconds are whole numbers a double holds exactly (2^53 ms,
+// some 285,000 years). Scheduling may go past the calendar's open bounds,
+// so those are no limit here.
+constexpr double FarthestDate = 9007199254740.992;
+
+bool usableDate(const std::optional<double>& date)
+{
+    return date && std::isfinite(*date) && std::abs(*date) <= FarthestDate;
+}
+
+void dropUnusableDate(std::optional<double>& date)
+{
+    if (!usableDate(date))
+        date.reset();
+}
+
+// The number within [low, high]; one that is no number is `fallback`.
+double within(double value, double low, double high, double fallback)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+class StoredPlanRepair {
+public:
+    StoredPlanRepair(ProjectArchiveData& data, double oneWorkingDay)
+        : m_data(data)
+        , m_oneWorkingDay(oneWorkingDay)
+    {
+    }
+
+    void run()
+    {
+        keepUsableCounters();
+        keepUsableCalendarIDs();
+        keepKnownResources();
+        keepKnownItems();
+        repairParents();
+        renumberRows();
+        keepKnownLinks();
+        dropLinksTheEditorRefuses();
+        listReferencesOnBothEnds();
+        raiseCounters();
+        keepProjectValues();
+    }
+
+private:
+    template <typename Record, typename IdOf, typename Keep>
+    static void keepFirstOfEachID(std::vector<Record>& records, qint64 counter, IdOf idOf, Keep keep)
+    {
+        std::unordered_set<qint64> seen;
+        std::vector<Record> kept;
+        kept.reserve(records.size());
+        for (Record& record : records) {
+            const qint64 id = idOf(record);
+            if (!usableID(id, counter) || !keep(record) || !seen.insert(id).second)
+                continue;
+            kept.push_back(std::move(record));
+        }
+        records = std::move(kept);
+    }
+
+    void keepUsableCounters()
+    {
+        // A counter with no room to grow is read as none: the ids in use
+        // raise it again.
+        for (qint64* counter : {&m_data.taskCurID, &m_data.relationCurID, &m_data.resourceCurID,
+                                &m_data.conflictCurID, &m_data.calendarCurID}) {
+            if (*counter < 0 || *counter > Project::MaxStoredCounter)
+                *counter = 0;
+        }
+    }
+
+    void keepUsableCalendarIDs()
+    {
+        // A calendar without a usable id takes the next one when it is read.
+        if (m_data.calendars) {
+            for (CalendarArchiveData& calendar : *m_data.calendars) {
+                if (calendar.uniqueID && !usableID(*calendar.uniqueID, m_data.calendarCurID))
+                    calendar.uniqueID.reset();
+                if (calendar.baseCalendarID && !usableID(*calendar.baseCalendarID, m_data.calendarCurID))
+                    calendar.baseCalendarID.reset();
+            }
+        }
+        // A project calendar id that names no calendar that can exist (-1
+        // for none) is read as an import reads it: the first base calendar
+        // stored is the project calendar. Without one a standard calendar
+        // is made, once: the plan then stores its id.
+        if (m_data.calendarUID && !usableID(*m_data.calendarUID, m_data.calendarCurID)) {
+            m_data.calendarUID.reset();
+            if (m_data.calendars) {
+                for (const CalendarArchiveData& calendar : *m_data.calendars) {
+                    if (calendar.uniqueID && calendar.isBaseCalendar.value_or(false)) {
+                        m_data.calendarUID = calendar.uniqueID;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    void keepKnownResources()
+    {
+        keepFirstOfEachID(
+            m_data.resources, m_data.resourceCurID, [](const ResourceArchiveData& r) { return r.uniqueID; },
+            [](const ResourceArchiveData& r) {
+                return r.typeR == ResourcesProtocolGSME::StaffKind || r.typeR == ResourcesProtocolGSME::MaterialsKind;
+            });
+        for (ResourceArchiveData& resource : m_data.resources) {
+            keepResourceValues(resource);
+            m_resourceIDs.insert(resource.uniqueID);
+            m_resourceKinds.emplace(resource.uniqueID, &resource);
+        }
+
+        // Each resource once, in the stored order; those the order misses
+        // follow by id (an empty order is all of them by id).
+        std::vector<qint64> order;
+        std::unordered_set<qint64> listed;
+        for (qint64 id : m_data.resourcesOrder) {
+            if (m_resourceIDs.count(id) && listed.insert(id).second)
+                order.push_back(id);
+        }
+        std::vector<qint64> missing;
+        for (qint64 id : m_resourceIDs) {
+            if (!listed.count(id))
+                missing.push_back(id);
+        }
+        std::sort(missing.begin(), missing.end());
+        order.insert(order.end(), missing.begin(), missing.end());
+        m_data.resourcesOrder = std::move(order);
+
+        std::vector<qint64> showing;
+        std::unordered_set<qint64> shown;
+        for (qint64 id : m_data.showingResources) {
+            if (m_resourceIDs.count(id) && shown.insert(id).second)
+                showing.push_back(id);
+        }
+        m_data.showingResources = std::move(showing);
+
+        keepFirstOfEachID(
+            m_data.conflicts, m_data.conflictCurID, [](const ConflictArchiveData& c) { return c.uniqueID; },
+            [](const ConflictArchiveData& c) { return c.type >= 0 && c.type <= 2; });
+        for (const ConflictArchiveData& record : m_data.conflicts)
+            m_conflictIDs.insert(record.uniqueID);
+    }
+
+    void keepResourceValues(ResourceArchiveData& resource) const
+    {
+        // Costs as the cost fields take them; a person's units and
+        // productivity as their steppers keep them.
+        resource.costToUse = within(resource.costToUse, 0.0, Task::MaxTaskCost, 0.0);
+        resource.costPerHour = within(resource.costPerHour, 0.0, Task::MaxTaskCost, 0.0);
+        resource.totalCost = within(resource.totalCost, 0.0, std::numeric_limits<double>::max(), 0.0);
+        resource.totalHours = std::max<qint64>(resource.totalHours, 0);
+        if (resource.typeR == ResourcesProtocolGSME::StaffKind) {
+            resource.unit = std::clamp<qint64>(resource.unit, 1, static_cast<qint64>(Staff::MaxUnit));
+            resource.productivity =
+                std::clamp<qint64>(resource.productivity, 1, static_cast<qint64>(Staff::MaxProductivity));
+        } else {
+            resource.unit = std::clamp<qint64>(resource.unit, 0, static_cast<qint64>(Materials::MaxUnit));
+        }
+        if (resource.calendarID && !usableID(*resource.calendarID, m_data.calendarCurID))
+            resource.calendarID.reset();
+        // The load bars as last worked out: periods without usable dates
+        // are not drawn.
+        if (resource.periodsForVisualDiagram) {
+            LPTimePeriodCollectionArchiveData& load = *resource.periodsForVisualDiagram;
+            load.maxUnitVal = within(load.maxUnitVal, 0.0, std::numeric_limits<double>::max(), 0.0);
+            std::erase_if(load.periods, [](const LPTimePeriodArchiveData& period) {
+                return !usableDate(period.StartDate) || !usableDate(period.EndDate)
+                    || (period.unitsSum && !std::isfinite(*period.unitsSum));
+            });
+        }
+    }
+
+    // An assignment's amount within what the resource allows: at least 1,
+    // for a material at most its largest amount, for a person at most the
+    // person's units; one that is no number is what a new assignment gets.
+    double assignmentAmount(qint64 resourceID, double amount) const
+    {
+        const ResourceArchiveData& resource = *m_resourceKinds.at(resourceID);
+        if (resource.typeR == ResourcesProtocolGSME::MaterialsKind)
+            return within(amount, 1.0, MileStone::MaxMaterialUnits, 1.0);
+        const double units = static_cast<double>(resource.unit);
+        return within(amount, 1.0, units, std::min(units, 100.0));
+    }
+
+    void keepItemValues(TaskArchiveData& item, bool withPeople) const
+    {
+        for (std::optional<double>* date : {&item.startDate, &item.endDate, &item.constraintDate})
+            dropUnusableDate(*date);
+        const double any = std::numeric_limits<double>::max();
+        if (item.type == TaskProtocolMTG::TaskKind) {
+            // Without people the duration and the effort are one, kept as
+            // their fields keep them. With people, the one the task's type
+            // fixes is kept so; the other follows from it and the people's
+            // units and productivity, and may lie far outside that range: it
+            // only has to be a number.
+            const bool fixedDuration = item.fixedTaskType == 1;
+            double& kept = fixedDuration ? item.duration : item.effort;
+            double& follows = fixedDuration ? item.effort : item.duration;
+            const auto field = [this](double value) {
+                return value < 0 ? Task::MinDuration
+                                 : within(value, Task::MinDuration, Task::MaxDuration, m_oneWorkingDay);
+            };
+            kept = field(kept);
+            follows = withPeople ? within(follows, 0.0, any, kept) : field(follows);
+            item.effortDone = within(item.effortDone, 0.0, item.effort, 0.0);
+        } else {
+            // A group's span and sums follow its children, a milestone has
+            // none of its own: only numbers.
+            item.duration = within(item.duration, -any, any, 0.0);
+            item.effort = within(item.effort, -any, any, 0.0);
+            item.effortDone = within(item.effortDone, -any, any, 0.0);
+        }
+        item.comlited = within(item.comlited, 0.0, 100.0, 0.0);
+        // A group's cost is its children's, summed.
+        const double costliest = item.type == TaskProtocolMTG::GroupKind ? any : Task::MaxTaskCost;
+        item.taskCost = within(item.taskCost, 0.0, costliest, 0.0);
+        item.resourcesCost = within(item.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
+    }
+
+    void keepKnownItems()
+    {
+        keepFirstOfEachID(
+            m_data.tasks, m_data.taskCurID, [](const TaskArchiveData& t) { return t.uniqueID; },
+            [](const TaskArchiveData& t) {
+                return t.type == TaskProtocolMTG::MileStoneKind || t.type == TaskProtocolMTG::TaskKind
+                    || t.type == TaskProtocolMTG::GroupKind;
+            });
+        for (std::size_t i = 0; i < m_data.tasks.size(); ++i)
+            m_itemIndex.emplace(m_data.tasks[i].uniqueID, i);
+
+        for (TaskArchiveData& item : m_data.tasks) {
+            // Assignments pair keys and amounts by position, of resources
+            // the plan has; groups hand theirs to their children.
+            std::vector<qint64> keys;
+            std::vector<double> amounts;
+            if (item.type != TaskProtocolMTG::GroupKind) {
+                const std::size_t pairs = std::min(item.resourcesKeys.size(), item.resourcesValues.size());
+                std::set<qint64> taken;
+                for (std::size_t i = 0; i < pairs; ++i) {
+                    const qint64 id = item.resourcesKeys[i];
+                    if (m_resourceIDs.count(id) && taken.insert(id).second) {
+                        keys.push_back(id);
+                        amounts.push_back(assignmentAmount(id, item.resourcesValues[i]));
+                    }
+                }
+            }
+            const bool withPeople = std::any_of(keys.begin(), keys.end(), [this](qint64 id) {
+                return m_resourceKinds.at(id)->typeR == ResourcesProtocolGSME::StaffKind;
+            });
+            item.resourcesKeys = std::move(keys);
+            item.resourcesValues = std::move(amounts);
+            keepItemValues(item, withPeople);
+            std::erase_if(item.conflictes, [this](qint64 id) { return !m_conflictIDs.count(id); });
+        }
+    }
+
+    TaskArchiveData* item(qint64 id)
+    {
+        const auto found = m_itemIndex.find(id);
+        return found == m_itemIndex.end() ? nullptr : &m_data.tasks[found->second];
+    }
+
+    void repairParents()
+    {
+        // A parent is a group of the plan other than the item itself.
+        for (TaskArchiveData& child : m_data.tasks) {
+            const TaskArchiveData* parent = child.father >= 0 ? item(child.father) : nullptr;
+            if (!parent || parent->type != TaskProtocolMTG::GroupKind || child.father == child.uniqueID)
+                child.father = -1;
+        }
+        // Parent chains that come back to themselves are cut where the loop
+        // closes: that item moves to the top level.
+        enum State { Unseen, OnPath, Done };
+        std::unordered_map<qint64, State> state;
+        for (const TaskArchiveData& start : m_data.tasks) {
+            std::vector<TaskArchiveData*> path;
+            TaskArchiveData* current = item(start.uniqueID);
+            while (current && state[current->uniqueID] == Unseen) {
+                state[current->uniqueID] = OnPath;
+                path.push_back(current);
+                TaskArchiveData* parent = current->father >= 0 ? item(current->father) : nullptr;
+                if (parent && state[parent->uniqueID] == OnPath) {
+                    current->father = -1;
+                    break;
+                }
+                current = parent;
+            }
+            for (TaskArchiveData* visited : path)
+                state[visited->uniqueID] = Done;
+        }
+        // The children lists follow the parents.
+        for (TaskArchiveData& entry : m_data.tasks)
+            entry.childrens.clear();
+        for (const TaskArchiveData& child : m_data.tasks) {
+            if (child.father >= 0)
+                item(child.father)->childrens.push_back(child.uniqueID);
+        }
+    }
+
+    void renumberRows()
+    {
+        // Siblings keep their stored order; every subtree follows its group.
+        const auto byStoredRow = [this](qint64 a, qint64 b) {
+            const TaskArchiveData& left = *item(a);
+            const TaskArchiveData& right = *item(b);
+            return left.curentPosition != right.curentPosition ? left.curentPosition < right.curentPosition : a < b;
+        };
+        std::vector<qint64> topLevel;
+        for (TaskArchiveData& entry : m_data.tasks) {
+            if (entry.father < 0)
+                topLevel.push_back(entry.uniqueID);
+            std::sort(entry.childrens.begin(), entry.childrens.end(), byStoredRow);
+        }
+        std::sort(topLevel.begin(), topLevel.end(), byStoredRow);
+        qint64 row = 0;
+        std::vector<qint64> stack(topLevel.rbegin(), topLevel.rend());
+        while (!stack.empty()) {
+            TaskArchiveData* next = item(stack.back());
+            stack.pop_back();
+            next->curentPosition = row++;
+            stack.insert(stack.end(), next->childrens.rbegin(), next->childrens.rend());
+        }
+    }
+
+    void keepKnownLinks()
+    {
+        keepFirstOfEachID(
+            m_data.relations, m_data.relationCurID, [](const RelationArchiveData& l) { return l.uniqueID; },
+            [this](const RelationArchiveData& l) { return l.from != l.to && item(l.from) && item(l.to); });
+        // In id order: of two links that clash, the earlier one stands.
+        std::sort(m_data.relations.begin(), m_data.relations.end(),
+                  [](const RelationArchiveData& a, const RelationArchiveData& b) { return a.uniqueID < b.uniqueID; });
+        for (RelationArchiveData& link : m_data.relations) {
+            // A type the date rules do not know is read as finish-to-start.
+            if (link.type < Relation::FS || link.type > Relation::SS)
+                link.type = Relation::FS;
+            // The lag editor sets no bound of its own; a lag or lead longer
+            // than the longest task only sends the date searches far away.
+            link.connectionTimeBuffer = within(link.connectionTimeBuffer, -Task::MaxDuration, Task::MaxDuration, 0.0);
+        }
+        // The same ends and type again is the same link.
+        std::set<std::tuple<qint64, qint64, qint64>> ends;
+        std::erase_if(m_data.relations, [&ends](const RelationArchiveData& link) {
+            return !ends.emplace(link.from, link.to, link.type).second;
+        });
+    }
+
+    // The graph the loop check walks: every item has an entry and an exit;
+    // the entry leads to the exit and to the children's entries, a child's
+    // exit to its parent's exit, and a link from its predecessor's exit to
+    // its successor's entry. A link the editor refuses (one that closes a
+    // loop of links, or joins a group and what it holds) closes a cycle.
+    struct Edge {
+        int to;
+        int link; // -1: the outline's
+    };
+
+    std::vector<std::vector<Edge>> walksGraph() const
+    {
+        const int items = static_cast<int>(m_data.tasks.size());
+        std::vector<std::vector<Edge>> next(2 * static_cast<std::size_t>(items));
+        for (int i = 0; i < items; ++i) {
+            next[2 * i].push_back({2 * i + 1, -1});
+            const qint64 father = m_data.tasks[i].father;
+            if (father >= 0) {
+                const int parent = static_cast<int>(m_itemIndex.at(father));
+                next[2 * parent].push_back({2 * i, -1});
+                next[2 * i + 1].push_back({2 * parent + 1, -1});
+            }
+        }
+        for (std::size_t k = 0; k < m_data.relations.size(); ++k) {
+            const RelationArchiveData& link = m_data.relations[k];
+            const int from = static_cast<int>(m_itemIndex.at(link.from));
+            const int to = static_cast<int>(m_itemIndex.at(link.to));
+            next[2 * from + 1].push_back({2 * to, static_cast<int>(k)});
+        }
+        return next;
+    }
+
+    // The strongly connected parts of the graph (Tarjan's, with a work
+    // list): a link between two parts lies on no cycle.
+    static std::vector<int> components(const std::vector<std::vector<Edge>>& next)
+    {
+        const int count = static_cast<int>(next.size());
+        std::vector<int> index(count, -1), low(count, 0), component(count, -1);
+        std::vector<int> stack;
+        std::vector<std::pair<int, std::size_t>> calls;
+        int visited = 0;
+        int parts = 0;
+        for (int root = 0; root < count; ++root) {
+            if (index[root] >= 0)
+                continue;
+            calls.push_back({root, 0});
+            index[root] = low[root] = visited++;
+            stack.push_back(root);
+            while (!calls.empty()) {
+                auto& [node, edge] = calls.back();
+                if (edge < next[node].size()) {
+                    const int to = next[node][edge++].to;
+                    if (index[to] < 0) {
+                        index[to] = low[to] = visited++;
+                        stack.push_back(to);
+                        calls.push_back({to, 0});
+                    } else if (component[to] < 0) {
+                        low[node] = std::min(low[node], index[to]);
+                    }
+                    continue;
+                }
+                const int done = node;
+                calls.pop_back();
+                if (!calls.empty())
+                    low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+                if (low[done] == index[done]) {
+                    int member;
+                    do {
+                        member = stack.back();
+                        stack.pop_back();
+                        component[member] = parts;
+                    } while (member != done);
+                    ++parts;
+                }
+            }
+        }
+        return component;
+    }
+
+    // Drops the links the editor would have refused, as if they were made
+    // again in id order: a link goes when those before it already lead from
+    // its successor back to its predecessor. Only links within a cycle of
+    // the whole graph are tried. A search that runs past a bound of work
+    // linear in the plan drops the links still to be tried instead, so that
+    // no file can make the reading slow.
+    void dropLinksTheEditorRefuses()
+    {
+        if (m_data.relations.empty())
+            return;
+        const std::vector<std::vector<Edge>> next = walksGraph();
+        const std::vector<int> component = components(next);
+        const int count = static_cast<int>(next.size());
+
+        // The links within a part, and the part's nodes.
+        std::map<int, std::vector<int>> tried;
+        for (int node = 0; node < count; ++node) {
+            for (const Edge& edge : next[node]) {
+                if (edge.link >= 0 && component[node] == component[edge.to])
+                    tried[component[node]].push_back(edge.link);
+            }
+        }
+        if (tried.empty())
+            return;
+        std::map<int, std::vector<int>> members;
+        for (int node = 0; node < count; ++node) {
+            if (tried.count(component[node]))
+                members[component[node]].push_back(node);
+        }
+
+        std::size_t budget = 0;
+        for (const std::vector<Edge>& edges : next)
+            budget += edges.size() + 1;
+        budget = 16 * budget + (std::size_t(1) << 20);
+        std::vector<bool> dropped(m_data.relations.size(), false);
+        for (auto& [part, links] : tried) {
+            std::sort(links.begin(), links.end());
+            LoopBreaker breaker(next, component, part, members[part]);
+            for (int k : links) {
+                const RelationArchiveData& link = m_data.relations[k];
+                const int exit = 2 * static_cast<int>(m_itemIndex.at(link.from)) + 1;
+                const int entry = 2 * static_cast<int>(m_itemIndex.at(link.to));
+                dropped[k] = !breaker.add(exit, entry, budget);
+            }
+        }
+        std::size_t k = 0;
+        std::erase_if(m_data.relations, [&](const RelationArchiveData&) { return dropped[k++]; });
+    }
+
+    // The links of one strongly connected part taken one by one: each is
+    // kept when it closes no cycle with the part's outline edges and the
+    // links kept before it. An order of the kept graph is maintained as
+    // links are added (Pearce and Kelly's), so that a link that runs forward
+    // in it is kept without a search, and one that runs backward searches
+    // only between its two ends.
+    class LoopBreaker {
+    public:
+        LoopBreaker(const std::vector<std::vector<Edge>>& next, const std::vector<int>& component, int part,
+                    const std::vector<int>& nodes)
+        {
+            const int size = static_cast<int>(nodes.size());
+            for (int i = 0; i < size; ++i)
+                m_local.emplace(nodes[i], i);
+            m_forward.resize(size);
+            m_backward.resize(size);
+            m_seenForward.assign(size, -1);
+            m_seenBackward.assign(size, -1);
+            std::vector<std::vector<int>> linked(size);
+            std::vector<int> outline(size, 0), links(size, 0);
+            for (int i = 0; i < size; ++i) {
+                for (const Edge& edge : next[nodes[i]]) {
+                    if (component[edge.to] != part)
+                        continue;
+                    const int to = m_local.at(edge.to);
+                    if (edge.link >= 0) {
+                        linked[i].push_back(to);
+                        ++links[to];
+                        continue;
+                    }
+                    m_forward[i].push_back(to);
+                    m_backward[to].push_back(i);
+                    ++outline[to];
+                }
+            }
+            // The outline edges in order, and as many of the links as can be
+            // (Kahn's, taking a node some link still leads to only when no
+            // other is free), so that most links fit the order.
+            m_order.assign(size, -1);
+            std::vector<int> free, held;
+            for (int i = size - 1; i >= 0; --i) {
+                if (outline[i] == 0)
+                    (links[i] == 0 ? free : held).push_back(i);
+            }
+            std::reverse(held.begin(), held.end());
+            std::size_t nextHeld = 0;
+            for (int position = 0; position < size; ++position) {
+                int node = -1;
+                while (node < 0 && !free.empty()) {
+                    node = free.back();
+                    free.pop_back();
+                    if (m_order[node] >= 0)
+                        node = -1;
+                }
+                // The outline edges form no cycle: some node is always free
+                // of them.
+                while (node < 0) {
+                    node = held[nextHeld++];
+                    if (m_order[node] >= 0)
+                        node = -1;
+                }
+                m_order[node] = position;
+                for (int later : m_forward[node]) {
+                    if (--outline[later] == 0)
+                        (links[later] == 0 ? free : held).push_back(later);
+                }
+                for (int later : linked[node]) {
+                    if (--links[later] == 0 && outline[later] == 0)
+                        free.push_back(later);
+                }
+            }
+        }
+
+        // Keeps the link from the node `exit` to the node `entry` unless it
+        // closes a cycle or the work left in `budget` runs out.
+        bool add(int exit, int entry, std::size_t& budget)
+        {
+            if (budget == 0)
+                return false;
+            const int u = m_local.at(exit);
+            const int v = m_local.at(entry);
+            ++m_round;
+            if (m_order[u] < m_order[v]) {
+                keep(u, v);
+                return true;
+            }
+            // What the successor's entry reaches before the predecessor's
+            // exit in the order; reaching that exit closes a cycle.
+            m_ahead.clear();
+            m_work.assign(1, v);
+            m_seenForward[v] = m_round;
+            while (!m_work.empty()) {
+                const int node = m_work.back();
+                m_work.pop_back();
+                m_ahead.push_back(node);
+                for (int to : m_forward[node]) {
+                    if (to == u || budget == 0)
+                        return false;
+                    --budget;
+                    if (m_order[to] < m_order[u] && m_seenForward[to] != m_round) {
+                        m_seenForward[to] = m_round;
+                        m_work.push_back(to);
+                    }
+                }
+            }
+            // What leads to the predecessor's exit after the successor's
+            // entry moves ahead of what the entry reaches.
+            m_behind.clear();
+            m_work.assign(1, u);
+            m_seenBackward[u] = m_round;
+            while (!m_work.empty()) {
+                const int node = m_work.back();
+                m_work.pop_back();
+                m_behind.push_back(node);
+                for (int from : m_backward[node]) {
+                    budget -= budget > 0 ? 1 : 0;
+                    if (m_order[from] > m_order[v] && m_seenBackward[from] != m_round) {
+                        m_seenBackward[from] = m_round;
+                        m_work.push_back(from);
+                    }
+                }
+            }
+            const auto byOrder = [this](int a, int b) { return m_order[a] < m_order[b]; };
+            std::sort(m_behind.begin(), m_behind.end(), byOrder);
+            std::sort(m_ahead.begin(), m_ahead.end(), byOrder);
+            std::vector<int> positions;
+            positions.reserve(m_behind.size() + m_ahead.size());
+            for (const std::vector<int>* nodes : {&m_behind, &m_ahead}) {
+                for (int node : *nodes)
+                    positions.push_back(m_order[node]);
+            }
+            std::sort(positions.begin(), positions.end());
+            std::size_t slot = 0;
+            for (const std::vector<int>* nodes : {&m_behind, &m_ahead}) {
+                for (int node : *nodes)
+                    m_order[node] = positions[slot++];
+            }
+            keep(u, v);
+            return true;
+        }
+
+    private:
+        void keep(int u, int v)
+        {
+            m_forward[u].push_back(v);
+            m_backward[v].push_back(u);
+        }
+
+        std::unordered_map<int, int> m_local;
+        std::vector<std::vector<int>> m_forward;
+        std::vector<std::vector<int>> m_backward;
+        std::vector<int> m_order;
+        std::vector<int> m_seenForward;
+        std::vector<int> m_seenBackward;
+        std::vector<int> m_ahead;
+        std::vector<int> m_behind;
+        std::vector<int> m_work;
+        int m_round = 0;
+    };
+
+    void listReferencesOnBothEnds()
+    {
+        for (TaskArchiveData& entry : m_data.tasks)
+            entry.relations.clear();
+        for (const RelationArchiveData& link : m_data.relations) {
+            item(link.from)->relations.push_back(link.uniqueID);
+            item(link.to)->relations.push_back(link.uniqueID);
+        }
+        std::unordered_map<qint64, std::vector<qint64>> assigned;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            for (qint64 id : entry.resourcesKeys)
+                assigned[id].push_back(entry.uniqueID);
+        }
+        for (ResourceArchiveData& resource : m_data.resources)
+            resource.tasks = assigned[resource.uniqueID];
+    }
+
+    template <typename Record, typename IdOf>
+    static void raise(qint64& counter, const std::vector<Record>& records, IdOf idOf)
+    {
+        counter = std::max<qint64>(counter, 0);
+        for (const Record& record : records)
+            counter = std::max(counter, idOf(record) + 1);
+    }
+
+    void raiseCounters()
+    {
+        raise(m_data.taskCurID, m_data.tasks, [](const TaskArchiveData& t) { return t.uniqueID; });
+        raise(m_data.relationCurID, m_data.relations, [](const RelationArchiveData& l) { return l.uniqueID; });
+        raise(m_data.resourceCurID, m_data.resources, [](const ResourceArchiveData& r) { return r.uniqueID; });
+        raise(m_data.conflictCurID, m_data.conflicts, [](const ConflictArchiveData& c) { return c.uniqueID; });
+        if (m_data.calendars) {
+            raise(m_data.calendarCurID, *m_data.calendars,
+                  [](const CalendarArchiveData& c) { return c.uniqueID.value_or(-1); });
+        }
+        if (m_data.calendarUID)
+            m_data.calendarCurID = std::max(m_data.calendarCurID, *m_data.calendarUID + 1);
+    }
+
+    void keepProjectValues()
+    {
+        // Scheduling runs forward or backward; anything else reads as
+        // forward.
+        if (m_data.direction != 0 && m_data.direction != 1)
+            m_data.direction = 0;
+        // The working time between the plan's start and end, worked out
+        // again as they move: only a number.
+        const double any = std::numeric_limits<double>::max();
+        m_data.duration = within(m_data.duration, -any, any, 0.0);
+        dropUnusableDate(m_data.startDate);
+        dropUnusableDate(m_data.endDate);
+        // The date the plan is scheduled from (its start going forward, its
+        // end backward) lies within the calendar's open bounds, or every
+        // item's working-time search starts far away; the other end follows
+        // the items, which scheduling may put past them.
+        const auto withinCalendar = [](const std::optional<double>& date) {
+            return date && *date >= TimePoint::DistantPast && *date <= TimePoint::DistantFuture;
+        };
+        std::optional<double>& anchor = m_data.direction == 1 ? m_data.endDate : m_data.startDate;
+        if (!withinCalendar(anchor))
+            anchor.reset();
+        // A plan without a usable start or end takes its items' first start
+        // and last end, so that re-dating leaves them where they are.
+        std::optional<double> first;
+        std::optional<double> last;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            const std::optional<double> end =
+                entry.type == TaskProtocolMTG::MileStoneKind ? entry.startDate : entry.endDate;
+            if (withinCalendar(entry.startDate) && (!first || *entry.startDate < *first))
+                first = entry.startDate;
+            if (withinCalendar(end) && (!last || *end > *last))
+                last = end;
+        }
+        if (!m_data.startDate)
+            m_data.startDate = first;
+        if (!m_data.endDate)
+            m_data.endDate = last ? last : m_data.startDate;
+    }
+
+    ProjectArchiveData& m_data;
+    const double m_oneWorkingDay;
+    std::unordered_map<qint64, const ResourceArchiveData*> m_resourceKinds;
+    std::unordered_set<qint64> m_resourceIDs;
+    std::unordered_set<qint64> m_conflictIDs;
+    std::unordered_map<qint64, std::size_t> m_itemIndex;
+};
+
+} // namespace
+
+void repairStoredPlan(ProjectArchiveData& data, double oneWorkingDay)
+{
+    StoredPlanRepair(data, oneWorkingDay).run();
+}
