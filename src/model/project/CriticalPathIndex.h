@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CVTimeLines;
+class Project;
+class Relation;
+class TaskProtocolMTG;
+
+// The critical path's passes over a compact copy of the plan's graph: every
+// item gets a dense index (in id order), and its links, groups and children
+// become index ranges, with the visiting order of each direction. The copy is
+// built again only when the plan's graph changes (or a rebuild is asked for);
+// the passes then follow the same per-item rules as CriticalPaths, on arrays
+// instead of id lookups, and reuse the working-time answers within a pass.
+class CriticalPathIndex {
+public:
+    // One pass: late dates forward, early dates backward, then every item's
+    // start reserve. With `rebuild` the links, groups and children are read
+    // again even when the graph did not change.
+    void run(Project& project, bool forward, bool rebuild);
+
+    // The order the last pass of that direction visited the items in (item
+    // ids), empty before the first.
+    std::vector<qint64> visitingOrder(bool forward) const;
+
+private:
+    enum class Kind : std::uint8_t { Task, Group, MileStone };
+    struct LinkRef {
+        const Relation* relation = nullptr;
+        // The other end's index, -1 when that item is missing.
+        int other = -1;
+    };
+    struct Node {
+        TaskProtocolMTG* item = nullptr;
+        qint64 id = 0;
+        Kind kind = Kind::Task;
+        // True for a group whose child list is not empty, found or not.
+        bool groupWithChildren = false;
+        // The parent when it is an item of the plan, and when it is a group.
+        int parent = -1;
+        int parentGroup = -1;
+        int lineKey = 0;
+        std::uint32_t outFirst = 0, outCount = 0;
+        std::uint32_t inFirst = 0, inCount = 0;
+        std::uint32_t ancestorFirst = 0, ancestorCount = 0;
+        std::uint32_t childFirst = 0, childCount = 0;
+    };
+    using Date = std::optional<double>;
+
+    bool build(Project& project);
+    int indexOf(qint64 id) const;
+    void buildOrder(bool forward);
+    void resolveLines();
+
+    // The per-item rules, as CriticalPaths has them.
+    void lateFinish(int node);
+    void lateStart(int node);
+    Date minLateFinishSuccessors(int node);
+    Date minLateFinish(int node, const LinkRef* links, std::size_t count);
+    Date minLateFinishFromGroups(int node, Date endProject);
+    Date lateFinishWithLink(const LinkRef& link, int node);
+    void earlyStart(int node);
+    void earlyFinish(int node);
+    Date maxEarlyStart(int node, const LinkRef* links, std::size_t count);
+    Date maxEarlyStartFromGroups(int node);
+    Date earlyStartWithLink(const LinkRef& link, int node);
+    void refreshReserve(int node);
+
+    // Working-time moves on the item's line, answered once per pass.
+    Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
+    Date minus(int node, double amount, Date date, bool searchStart, bool validIsStart);
+    Date move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
+    Date projectEndOn(int node) { return add(node, 0, m_projectEnd, false, false); }
+    Date projectStartOn(int node) { return add(node, 0, m_projectStart, true, true); }
+
+    struct Answer {
+        double date = 0.0;
+        double amount = 0.0;
+        std::uint32_t pass = 0;
+        int lineKey = 0;
+        std::uint8_t op = 0;
+        bool found = false;
+        std::int64_t seconds = 0;
+        std::optional<double> result;
+    };
+    Answer* slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit);
+
+    Project* m_project = nullptr;
+    CVTimeLines* m_lines = nullptr;
+    quint64 m_graphVersion = 0;
+    bool m_built = false;
+    std::vector<Node> m_nodes;
+    std::vector<LinkRef> m_links;
+    std::vector<int> m_ancestors;
+    std::vector<int> m_children;
+    std::vector<int> m_order[2];
+    bool m_orderBuilt[2] = {false, false};
+    Date m_projectStart;
+    Date m_projectEnd;
+    std::vector<Answer> m_answers;
+    std::uint32_t m_pass = 0;
+    std::size_t m_answersUsed = 0;
+};
