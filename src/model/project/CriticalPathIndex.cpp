@@ -262,7 +262,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     m_projectEnd = project.endDate();
     resolveLines();
     // A fresh table of answers for the pass, sized for several per item.
-    const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 16));
+    const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 6));
     if (m_answers.size() != wanted) {
         m_answers.assign(wanted, Answer{});
         m_pass = 0;
@@ -331,13 +331,14 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     bool hit = false;
     Answer* entry = slot(m_nodes[node].lineKey, opCode(forward, searchStart, validIsStart), amount, date, hit);
     if (hit)
-        return entry->result;
+        return entry->hasValue ? Date(entry->value) : std::nullopt;
     const Date result = forward
         ? m_lines->addWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart).resultDate
         : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
               .resultDate;
     if (entry) {
-        entry->result = result;
+        entry->value = result.value_or(0.0);
+        entry->hasValue = result.has_value();
         entry->found = true;
     }
     return result;
@@ -378,12 +379,13 @@ void CriticalPathIndex::refreshReserve(int n)
     bool hit = false;
     Answer* entry = slot(node.lineKey, Seconds, *early, *late, hit);
     if (hit) {
-        node.item->setStartDateTimeReserve(entry->seconds);
+        node.item->setStartDateTimeReserve(static_cast<qint64>(entry->value));
         return;
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
     if (entry) {
-        entry->seconds = seconds;
+        entry->value = static_cast<double>(seconds);
+        entry->hasValue = true;
         entry->found = true;
     }
     node.item->setStartDateTimeReserve(seconds);

@@ -81,12 +81,13 @@ private:
     struct Answer {
         double date = 0.0;
         double amount = 0.0;
+        // A date, or a count of seconds (exact in a double).
+        double value = 0.0;
         std::uint32_t pass = 0;
         int lineKey = 0;
         std::uint8_t op = 0;
         bool found = false;
-        std::int64_t seconds = 0;
-        std::optional<double> result;
+        bool hasValue = false;
     };
     Answer* slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit);
 
