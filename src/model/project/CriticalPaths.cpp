@@ -273,6 +273,11 @@ void CriticalPaths::referencePass(bool forward)
     runReferencePass(forward, true);
 }
 
+std::vector<qint64> CriticalPaths::lastVisitingOrder(bool forward) const
+{
+    return m_index ? m_index->visitingOrder(forward) : std::vector<qint64>{};
+}
+
 void CriticalPaths::runPass(bool forward, bool rebuild)
 {
     Project* owner = project();

@@ -74,6 +74,8 @@ public:
     // links and groups read again: the slow, plain form the passes above
     // must agree with.
     void referencePass(bool forward);
+    // The item ids in the order the last pass of that direction visited them.
+    std::vector<qint64> lastVisitingOrder(bool forward) const;
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;
