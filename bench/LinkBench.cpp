@@ -89,6 +89,55 @@ void BM_CreateLinksOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_CreateLinksOneByOne)->Arg(0)->Arg(1)->ArgName("critical")->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One link made as the user makes it, with the critical path on: the loop
+// check, the undo step, the successor re-dated and the whole critical path
+// worked out again. Each iteration links another pair.
+void BM_OneLinkCriticalPath(benchmark::State& state)
+{
+    LinkedOutline plan;
+    plan.enableCriticalPath();
+    plan.project->calculatingCriticalPath(true);
+    std::size_t made = 0;
+    for (auto _ : state) {
+        const std::size_t from = (made++ % 1000) * 9;
+        Relation::createDefaultFrom(plan.leaves[from]->uniqueID(), plan.leaves[from + 13]->uniqueID(), Relation::FS,
+                                    &plan.document);
+    }
+    if (criticalCount(*plan.project) == 0)
+        state.SkipWithError("the pass marked no item critical");
+}
+BENCHMARK(BM_OneLinkCriticalPath)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One duration change of a task, on the critical path (1) or off it (0),
+// with the critical path on: the change carried along the links, the groups
+// rolled up and the whole critical path worked out again. The duration goes
+// back and forth by an hour.
+void BM_EditDurationCriticalPath(benchmark::State& state)
+{
+    LinkedOutline plan;
+    plan.enableCriticalPath();
+    plan.project->calculatingCriticalPath(true);
+    const bool onPath = state.range(0) != 0;
+    Task* edited = nullptr;
+    for (std::size_t i = 5000; i < plan.leaves.size() && !edited; ++i) {
+        if (plan.leaves[i]->isCriticalPath() == onPath)
+            edited = plan.leaves[i];
+    }
+    if (!edited) {
+        state.SkipWithError("no task of that kind");
+        return;
+    }
+    const double duration = edited->duration();
+    bool longer = false;
+    for (auto _ : state) {
+        longer = !longer;
+        edited->duration(longer ? duration + 3600.0 : duration);
+    }
+    if (criticalCount(*plan.project) == 0)
+        state.SkipWithError("the pass marked no item critical");
+}
+BENCHMARK(BM_EditDurationCriticalPath)->Arg(1)->Arg(0)->ArgName("onPath")->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 namespace {
