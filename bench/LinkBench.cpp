@@ -2,6 +2,7 @@
 // items and 15,000 links.
 
 #include "BenchPlans.h"
+#include "CVTimeLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,15 +112,18 @@ BENCHMARK(BM_OneLinkCriticalPath)->Unit(benchmark::kMillisecond)->Iterations(200
 // One duration change of a task, on the critical path (1) or off it (0),
 // with the critical path on: the change carried along the links, the groups
 // rolled up and the whole critical path worked out again. The duration goes
-// back and forth by an hour.
+// back and forth by an hour. With critical:0 the path is turned off after the
+// task is chosen, for comparison.
 void BM_EditDurationCriticalPath(benchmark::State& state)
 {
     LinkedOutline plan;
     plan.enableCriticalPath();
     plan.project->calculatingCriticalPath(true);
     const bool onPath = state.range(0) != 0;
+    const bool critical = state.range(1) != 0;
     Task* edited = nullptr;
-    for (std::size_t i = 5000; i < plan.leaves.size() && !edited; ++i) {
+    // The last task of that kind, so the change moves few tasks after it.
+    for (std::size_t i = plan.leaves.size(); i-- > 0 && !edited;) {
         if (plan.leaves[i]->isCriticalPath() == onPath)
             edited = plan.leaves[i];
     }
@@ -128,15 +132,27 @@ void BM_EditDurationCriticalPath(benchmark::State& state)
         return;
     }
     const double duration = edited->duration();
+    if (!critical) {
+        CriticalPathsArchiveData off;
+        plan.document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(off, &plan.document));
+    }
     bool longer = false;
     for (auto _ : state) {
         longer = !longer;
+        const auto before = plan.project->timeLines()->changeCount();
         edited->duration(longer ? duration + 3600.0 : duration);
+        if (getenv("CC_DEBUG")) fprintf(stderr, "cc %llu\n", (unsigned long long)(plan.project->timeLines()->changeCount() - before));
     }
-    if (criticalCount(*plan.project) == 0)
+    if (critical && criticalCount(*plan.project) == 0)
         state.SkipWithError("the pass marked no item critical");
 }
-BENCHMARK(BM_EditDurationCriticalPath)->Arg(1)->Arg(0)->ArgName("onPath")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditDurationCriticalPath)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->ArgNames({"onPath", "critical"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

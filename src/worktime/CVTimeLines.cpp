@@ -50,6 +50,7 @@ void CVTimeLines::refreshCalendars()
 
 void CVTimeLines::rebuildWeekTemplate()
 {
+    ++m_changeCount;
     m_oneWeekFromDay = getOneDefaultWeek();
     m_templateSlots.clear();
     for (const auto& day : m_oneWeekFromDay) {

@@ -44,6 +44,9 @@ public:
     CVTimeLines& operator=(const CVTimeLines&) = delete;
 
     WorkTimeDocument* document() const { return m_document; }
+    // Grows whenever the days, the week template or a line change, so that a
+    // caller may keep answers while it stays the same.
+    quint64 changeCount() const { return m_changeCount; }
 
     // --- Calendars in use and how a day is cut.
     // The calendars in use, resolved anew from the project each time, so a
@@ -176,7 +179,11 @@ private:
     std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
     LineResult minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
-    void dropLine(const QString& key) { m_lines.remove(key); }
+    void dropLine(const QString& key)
+    {
+        ++m_changeCount;
+        m_lines.remove(key);
+    }
     static bool involves(const QString& key, qint64 resourceId);
 
     WorkTimeDocument* m_document = nullptr;
@@ -190,4 +197,5 @@ private:
     std::vector<CVTimeLineDay> m_days;
     WeekTemplate m_oneWeekFromDay;
     QHash<QString, EffortLine> m_lines;
+    quint64 m_changeCount = 0;
 };

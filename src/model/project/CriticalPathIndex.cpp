@@ -224,17 +224,28 @@ void CriticalPathIndex::resolveLines()
 {
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
-    QHash<QString, int> keys;
     for (Node& node : m_nodes) {
         const QString key = m_lines ? m_lines->getID(node.item) : QString();
-        const auto found = keys.constFind(key);
-        if (found != keys.constEnd()) {
+        const auto found = m_lineKeys.constFind(key);
+        if (found != m_lineKeys.constEnd()) {
             node.lineKey = found.value();
         } else {
-            node.lineKey = static_cast<int>(keys.size());
-            keys.insert(key, node.lineKey);
+            node.lineKey = static_cast<int>(m_lineKeys.size());
+            m_lineKeys.insert(key, node.lineKey);
         }
     }
+}
+
+void CriticalPathIndex::forgetAnswers()
+{
+    ++m_generation;
+    if (m_generation == 0) {
+        std::fill(m_answers.begin(), m_answers.end(), Answer{});
+        m_generation = 1;
+    }
+    m_answersUsed = 0;
+    m_answeredLines = m_lines;
+    m_linesChangeCount = m_lines ? m_lines->changeCount() : 0;
 }
 
 std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
@@ -260,19 +271,17 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     m_lines = project.timeLines();
     m_projectStart = project.startDate();
     m_projectEnd = project.endDate();
+    // Room for several answers per item; a table past half full starts again.
+    const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
+    if (m_answers.size() < wanted) {
+        m_answers.assign(wanted, Answer{});
+        m_generation = 0;
+        forgetAnswers();
+    }
+    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount
+        || m_answersUsed * 4 >= m_answers.size())
+        forgetAnswers();
     resolveLines();
-    // A fresh table of answers for the pass, sized for several per item.
-    const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 6));
-    if (m_answers.size() != wanted) {
-        m_answers.assign(wanted, Answer{});
-        m_pass = 0;
-    }
-    ++m_pass;
-    if (m_pass == 0) {
-        m_answers.assign(wanted, Answer{});
-        m_pass = 1;
-    }
-    m_answersUsed = 0;
 
     for (int n : m_order[forward ? 0 : 1]) {
         if (forward) {
@@ -292,7 +301,7 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
 {
     hit = false;
     // Past half full the table stops taking answers; the engine is asked.
-    if (m_answersUsed * 2 >= m_answers.size())
+    if (m_answersUsed * 2 >= m_answers.size() || m_answers.empty())
         return nullptr;
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -306,8 +315,8 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
     const std::size_t mask = m_answers.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         Answer& entry = m_answers[i];
-        if (entry.pass != m_pass) {
-            entry.pass = m_pass;
+        if (entry.generation != m_generation) {
+            entry.generation = m_generation;
             entry.lineKey = lineKey;
             entry.op = op;
             entry.amount = amount;
@@ -336,6 +345,12 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
         ? m_lines->addWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart).resultDate
         : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
               .resultDate;
+    // The lines changed under the question (the window grew, a line was
+    // built): what was kept may no longer hold.
+    if (m_lines->changeCount() != m_linesChangeCount) {
+        forgetAnswers();
+        return result;
+    }
     if (entry) {
         entry->value = result.value_or(0.0);
         entry->hasValue = result.has_value();
@@ -383,7 +398,9 @@ void CriticalPathIndex::refreshReserve(int n)
         return;
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
-    if (entry) {
+    if (m_lines->changeCount() != m_linesChangeCount) {
+        forgetAnswers();
+    } else if (entry) {
         entry->value = static_cast<double>(seconds);
         entry->hasValue = true;
         entry->found = true;

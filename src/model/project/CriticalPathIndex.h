@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -16,7 +18,9 @@ class TaskProtocolMTG;
 // become index ranges, with the visiting order of each direction. The copy is
 // built again only when the plan's graph changes (or a rebuild is asked for);
 // the passes then follow the same per-item rules as CriticalPaths, on arrays
-// instead of id lookups, and reuse the working-time answers within a pass.
+// instead of id lookups. The working-time answers are kept from pass to pass
+// for as long as the working-time lines stay the same: after an edit only
+// the moved dates are worked out again.
 class CriticalPathIndex {
 public:
     // One pass: late dates forward, early dates backward, then every item's
@@ -83,7 +87,7 @@ private:
         double amount = 0.0;
         // A date, or a count of seconds (exact in a double).
         double value = 0.0;
-        std::uint32_t pass = 0;
+        std::uint32_t generation = 0;
         int lineKey = 0;
         std::uint8_t op = 0;
         bool found = false;
@@ -103,7 +107,15 @@ private:
     bool m_orderBuilt[2] = {false, false};
     Date m_projectStart;
     Date m_projectEnd;
+    // Drops every kept answer.
+    void forgetAnswers();
+
     std::vector<Answer> m_answers;
-    std::uint32_t m_pass = 0;
+    // Answers of another generation count as empty slots.
+    std::uint32_t m_generation = 0;
     std::size_t m_answersUsed = 0;
+    // The lines the answers were given on, and their change count then.
+    const CVTimeLines* m_answeredLines = nullptr;
+    quint64 m_linesChangeCount = 0;
+    QHash<QString, int> m_lineKeys;
 };
