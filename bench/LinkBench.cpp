@@ -2,7 +2,6 @@
 // items and 15,000 links.
 
 #include "BenchPlans.h"
-#include "CVTimeLines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,9 +138,7 @@ void BM_EditDurationCriticalPath(benchmark::State& state)
     bool longer = false;
     for (auto _ : state) {
         longer = !longer;
-        const auto before = plan.project->timeLines()->changeCount();
         edited->duration(longer ? duration + 3600.0 : duration);
-        if (getenv("CC_DEBUG")) fprintf(stderr, "cc %llu\n", (unsigned long long)(plan.project->timeLines()->changeCount() - before));
     }
     if (critical && criticalCount(*plan.project) == 0)
         state.SkipWithError("the pass marked no item critical");

@@ -19,6 +19,13 @@ CVTimeLines::CVTimeLines(WorkTimeDocument* document)
     letEffortLinesFollow();
 }
 
+std::atomic<quint64> CVTimeLines::s_changes{0};
+
+void CVTimeLines::noteChange()
+{
+    m_changeCount = ++s_changes;
+}
+
 std::unique_ptr<CVTimeLines> CVTimeLines::initWithNewDocument(WorkTimeDocument* document)
 {
     return std::make_unique<CVTimeLines>(document);
@@ -50,7 +57,7 @@ void CVTimeLines::refreshCalendars()
 
 void CVTimeLines::rebuildWeekTemplate()
 {
-    ++m_changeCount;
+    noteChange();
     m_oneWeekFromDay = getOneDefaultWeek();
     m_templateSlots.clear();
     for (const auto& day : m_oneWeekFromDay) {

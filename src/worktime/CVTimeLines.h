@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,8 +45,9 @@ public:
     CVTimeLines& operator=(const CVTimeLines&) = delete;
 
     WorkTimeDocument* document() const { return m_document; }
-    // Grows whenever the days, the week template or a line change, so that a
-    // caller may keep answers while it stays the same.
+    // Changes whenever the days, the week template or a line change, so that
+    // a caller may keep answers while it stays the same. No two engines share
+    // a value, so an engine made anew never passes for an older one.
     quint64 changeCount() const { return m_changeCount; }
 
     // --- Calendars in use and how a day is cut.
@@ -157,6 +159,7 @@ private:
     enum class Measure { Duration, Effort };
 
     WorkTimeProject* project() const;
+    void noteChange();
     std::optional<qint64> projectCalendarID() const;
     void rebuildWeekTemplate();
     // One growth step of the window after its last built day (or before its first).
@@ -181,7 +184,7 @@ private:
     LineResult minusOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
     void dropLine(const QString& key)
     {
-        ++m_changeCount;
+        noteChange();
         m_lines.remove(key);
     }
     static bool involves(const QString& key, qint64 resourceId);
@@ -198,4 +201,5 @@ private:
     WeekTemplate m_oneWeekFromDay;
     QHash<QString, EffortLine> m_lines;
     quint64 m_changeCount = 0;
+    static std::atomic<quint64> s_changes;
 };

@@ -193,7 +193,7 @@ double CVTimeLines::defaultStartDateForProject()
 
 void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)
 {
-    ++m_changeCount;
+    noteChange();
     m_days.clear();
     if (staffs)
         removeResourcesWithStaffs(*staffs);

@@ -52,7 +52,7 @@ void CVTimeLines::setWithStartDate(double startDate, double endDate)
 
 void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 {
-    ++m_changeCount;
+    noteChange();
     // The run replaces every day of the window that it covers.
     const double first = run.front().day;
     const double last = run.back().day;
@@ -66,7 +66,7 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 
 void CVTimeLines::renumber()
 {
-    ++m_changeCount;
+    noteChange();
     double total = 0.0;
     double previous = 0.0;
     for (CVTimeLineDay& day : m_days) {

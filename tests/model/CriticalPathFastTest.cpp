@@ -42,6 +42,8 @@ protected:
     std::vector<TaskProtocolMTG*> items;
     std::vector<Relation*> links;
     std::vector<qint64> people;
+    CVCalendar* bertCalendar = nullptr;
+    bool bertShort = false;
 
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
     CriticalPaths& paths() { return document.projectSettings()->criticalPath(); }
@@ -66,6 +68,7 @@ protected:
                 own = calendar;
         }
         ASSERT_NE(own, nullptr);
+        bertCalendar = own;
         for (qint64 day : {2, 3, 4})
             own->addWeekDay(day).setWorkingTimes({TimeIntervale::fromTimes(8, 0, 12, 0)});
         own->addWeekDay(6).setWorkingTimes({TimeIntervale::fromTimes(10, 0, 16, 0)});
@@ -121,7 +124,7 @@ protected:
 
     void randomEdit()
     {
-        switch (pick(6)) {
+        switch (pick(8)) {
         case 0:
         case 1: {
             std::vector<Task*> tasks;
@@ -147,6 +150,27 @@ protected:
             if (!links.empty())
                 links[pick(static_cast<int>(links.size()))]->typeOfRelation(pick(4));
             break;
+        case 5: {
+            // A person's calendar changes: every answer on their lines is new.
+            bertShort = !bertShort;
+            bertCalendar->removeWeekDay(6);
+            bertCalendar->addWeekDay(6).setWorkingTimes(
+                {bertShort ? TimeIntervale::fromTimes(9, 0, 11, 0) : TimeIntervale::fromTimes(10, 0, 16, 0)});
+            bertCalendar->refreshWeekIntervals();
+            project->timeLines()->refreshAllWithCalendars(std::vector<const CVCalendar*>{bertCalendar});
+            break;
+        }
+        case 6: {
+            // A task gets a person: it counts on another line from now on.
+            std::vector<Task*> tasks;
+            for (TaskProtocolMTG* item : items) {
+                if (auto* task = dynamic_cast<Task*>(item))
+                    tasks.push_back(task);
+            }
+            if (!tasks.empty())
+                tasks[pick(static_cast<int>(tasks.size()))]->addResourceWithID(people[pick(2)]);
+            break;
+        }
         default:
             if (!links.empty())
                 links[pick(static_cast<int>(links.size()))]->connectionTimeBuffer(pick(2) ? 5400.0 : -3600.0);
@@ -195,7 +219,7 @@ protected:
     int notCriticalSeen = 0;
 };
 
-// A plan per seed, forward (0) and backward (1), with 15 edits after it.
+// A plan per seed, forward (0) and backward (1), with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
                                    public ::testing::WithParamInterface<std::tuple<int, unsigned>> {};
 
@@ -211,7 +235,7 @@ TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
     enable();
     buildRandomPlan(20 + pick(30));
     expectSamePass("after building");
-    for (int edit = 0; edit < 15 && !HasFailure(); ++edit) {
+    for (int edit = 0; edit < 25 && !HasFailure(); ++edit) {
         randomEdit();
         expectSamePass("after an edit");
     }

@@ -241,6 +241,7 @@ void CriticalPathIndex::forgetAnswers()
     ++m_generation;
     if (m_generation == 0) {
         std::fill(m_answers.begin(), m_answers.end(), Answer{});
+        std::fill(m_ownAnswers.begin(), m_ownAnswers.end(), OwnAnswer{});
         m_generation = 1;
     }
     m_answersUsed = 0;
@@ -275,13 +276,16 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
     if (m_answers.size() < wanted) {
         m_answers.assign(wanted, Answer{});
-        m_generation = 0;
         forgetAnswers();
     }
     if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount
         || m_answersUsed * 4 >= m_answers.size())
         forgetAnswers();
     resolveLines();
+    if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
+        m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
+        m_ownNext.assign(m_nodes.size(), 0);
+    }
 
     for (int n : m_order[forward ? 0 : 1]) {
         if (forward) {
@@ -334,13 +338,42 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
     }
 }
 
+CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_t op, double amount, double date)
+{
+    OwnAnswer* own = m_ownAnswers.data() + static_cast<std::size_t>(node) * OwnAnswers;
+    const int lineKey = m_nodes[node].lineKey;
+    for (int i = 0; i < OwnAnswers; ++i) {
+        OwnAnswer& entry = own[i];
+        if (entry.generation == m_generation && entry.op == op && entry.lineKey == lineKey
+            && std::memcmp(&entry.amount, &amount, sizeof amount) == 0
+            && std::memcmp(&entry.date, &date, sizeof date) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, double date,
+                                      std::optional<double> value)
+{
+    std::uint8_t& next = m_ownNext[node];
+    OwnAnswer& entry = m_ownAnswers[static_cast<std::size_t>(node) * OwnAnswers + next];
+    next = static_cast<std::uint8_t>((next + 1) % OwnAnswers);
+    entry = {date, amount, value.value_or(0.0), m_generation, m_nodes[node].lineKey, op, value.has_value()};
+}
+
 CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
                                                 bool validIsStart)
 {
+    const std::uint8_t op = opCode(forward, searchStart, validIsStart);
+    if (const OwnAnswer* own = ownAnswer(node, op, amount, date))
+        return own->hasValue ? Date(own->value) : std::nullopt;
     bool hit = false;
-    Answer* entry = slot(m_nodes[node].lineKey, opCode(forward, searchStart, validIsStart), amount, date, hit);
-    if (hit)
-        return entry->hasValue ? Date(entry->value) : std::nullopt;
+    Answer* entry = slot(m_nodes[node].lineKey, op, amount, date, hit);
+    if (hit) {
+        const Date kept = entry->hasValue ? Date(entry->value) : std::nullopt;
+        keepOwnAnswer(node, op, amount, date, kept);
+        return kept;
+    }
     const Date result = forward
         ? m_lines->addWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart).resultDate
         : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
@@ -356,6 +389,7 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
         entry->hasValue = result.has_value();
         entry->found = true;
     }
+    keepOwnAnswer(node, op, amount, date, result);
     return result;
 }
 
@@ -391,19 +425,27 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
     }
+    if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
+        node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
+        return;
+    }
     bool hit = false;
     Answer* entry = slot(node.lineKey, Seconds, *early, *late, hit);
     if (hit) {
+        keepOwnAnswer(n, Seconds, *early, *late, entry->value);
         node.item->setStartDateTimeReserve(static_cast<qint64>(entry->value));
         return;
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
     if (m_lines->changeCount() != m_linesChangeCount) {
         forgetAnswers();
-    } else if (entry) {
-        entry->value = static_cast<double>(seconds);
-        entry->hasValue = true;
-        entry->found = true;
+    } else {
+        if (entry) {
+            entry->value = static_cast<double>(seconds);
+            entry->hasValue = true;
+            entry->found = true;
+        }
+        keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
     }
     node.item->setStartDateTimeReserve(seconds);
 }

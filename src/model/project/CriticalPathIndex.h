@@ -94,6 +94,21 @@ private:
         bool hasValue = false;
     };
     Answer* slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit);
+    // Each item's own last answers, read before the shared table: an item
+    // mostly asks again what it asked in the last pass, and its own few
+    // answers lie together in memory.
+    static constexpr int OwnAnswers = 8;
+    struct OwnAnswer {
+        double date = 0.0;
+        double amount = 0.0;
+        double value = 0.0;
+        std::uint32_t generation = 0;
+        int lineKey = -1;
+        std::uint8_t op = 0;
+        bool hasValue = false;
+    };
+    OwnAnswer* ownAnswer(int node, std::uint8_t op, double amount, double date);
+    void keepOwnAnswer(int node, std::uint8_t op, double amount, double date, std::optional<double> value);
 
     Project* m_project = nullptr;
     CVTimeLines* m_lines = nullptr;
@@ -111,6 +126,8 @@ private:
     void forgetAnswers();
 
     std::vector<Answer> m_answers;
+    std::vector<OwnAnswer> m_ownAnswers;
+    std::vector<std::uint8_t> m_ownNext;
     // Answers of another generation count as empty slots.
     std::uint32_t m_generation = 0;
     std::size_t m_answersUsed = 0;
