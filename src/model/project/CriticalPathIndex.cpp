@@ -51,6 +51,10 @@ std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 
 int CriticalPathIndex::indexOf(qint64 id) const
 {
+    if (!m_byID.empty()) {
+        const qint64 at = id - m_firstID;
+        return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[at] : -1;
+    }
     const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
                                         [](const Node& node, qint64 key) { return node.id < key; });
     return found != m_nodes.end() && found->id == id ? static_cast<int>(found - m_nodes.begin()) : -1;
@@ -58,21 +62,31 @@ int CriticalPathIndex::indexOf(qint64 id) const
 
 bool CriticalPathIndex::build(Project& project)
 {
-    std::vector<TaskProtocolMTG*> items = project.items();
-    std::sort(items.begin(), items.end(),
-              [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    std::vector<std::pair<qint64, TaskProtocolMTG*>> items;
+    items.reserve(static_cast<std::size_t>(project.taskCount()));
+    for (TaskProtocolMTG* item : project.items())
+        items.emplace_back(item->uniqueID(), item);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::size_t count = items.size();
     m_nodes.assign(count, Node{});
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
-        node.item = items[i];
-        node.id = items[i]->uniqueID();
-        if (const auto* group = dynamic_cast<const Group*>(items[i])) {
+        node.item = items[i].second;
+        node.id = items[i].first;
+        if (const auto* group = dynamic_cast<const Group*>(node.item)) {
             node.kind = Kind::Group;
             node.groupWithChildren = !group->allChildrens().empty();
-        } else if (dynamic_cast<const MileStone*>(items[i])) {
+        } else if (dynamic_cast<const MileStone*>(node.item)) {
             node.kind = Kind::MileStone;
         }
+    }
+    // Ids are mostly dense: a table from id to index when it stays small.
+    m_byID.clear();
+    if (count != 0 && m_nodes.back().id - m_nodes.front().id < static_cast<qint64>(count) * 4 + 1024) {
+        m_firstID = m_nodes.front().id;
+        m_byID.assign(static_cast<std::size_t>(m_nodes.back().id - m_firstID + 1), -1);
+        for (std::size_t i = 0; i < count; ++i)
+            m_byID[static_cast<std::size_t>(m_nodes[i].id - m_firstID)] = static_cast<int>(i);
     }
     m_links.clear();
     m_ancestors.clear();

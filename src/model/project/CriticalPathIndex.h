@@ -115,6 +115,9 @@ private:
     quint64 m_graphVersion = 0;
     bool m_built = false;
     std::vector<Node> m_nodes;
+    // Index by id minus the first id, -1 for none; empty when ids are sparse.
+    std::vector<int> m_byID;
+    qint64 m_firstID = 0;
     std::vector<LinkRef> m_links;
     std::vector<int> m_ancestors;
     std::vector<int> m_children;
