@@ -254,13 +254,22 @@ void CriticalPathIndex::forgetAnswers()
 {
     ++m_generation;
     if (m_generation == 0) {
-        std::fill(m_answers.begin(), m_answers.end(), Answer{});
         std::fill(m_ownAnswers.begin(), m_ownAnswers.end(), OwnAnswer{});
         m_generation = 1;
     }
-    m_answersUsed = 0;
+    forgetSharedAnswers();
     m_answeredLines = m_lines;
     m_linesChangeCount = m_lines ? m_lines->changeCount() : 0;
+}
+
+void CriticalPathIndex::forgetSharedAnswers()
+{
+    ++m_sharedGeneration;
+    if (m_sharedGeneration == 0) {
+        std::fill(m_answers.begin(), m_answers.end(), Answer{});
+        m_sharedGeneration = 1;
+    }
+    m_answersUsed = 0;
 }
 
 std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
@@ -292,9 +301,10 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
         m_answers.assign(wanted, Answer{});
         forgetAnswers();
     }
-    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount
-        || m_answersUsed * 4 >= m_answers.size())
+    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount)
         forgetAnswers();
+    else if (m_answersUsed * 4 >= m_answers.size())
+        forgetSharedAnswers(); // the items' own answers carry on
     resolveLines();
     if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
         m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
@@ -319,7 +329,7 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
 {
     hit = false;
     // Past half full the table stops taking answers; the engine is asked.
-    if (m_answersUsed * 2 >= m_answers.size() || m_answers.empty())
+    if (m_answersUsed * 2 >= m_answers.size() || m_answers.empty() || lineKey > INT16_MAX)
         return nullptr;
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -333,9 +343,9 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
     const std::size_t mask = m_answers.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         Answer& entry = m_answers[i];
-        if (entry.generation != m_generation) {
-            entry.generation = m_generation;
-            entry.lineKey = lineKey;
+        if (entry.generation != m_sharedGeneration) {
+            entry.generation = m_sharedGeneration;
+            entry.lineKey = static_cast<std::int16_t>(lineKey);
             entry.op = op;
             entry.amount = amount;
             entry.date = date;

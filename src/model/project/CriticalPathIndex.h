@@ -88,10 +88,10 @@ private:
         // A date, or a count of seconds (exact in a double).
         double value = 0.0;
         std::uint32_t generation = 0;
-        int lineKey = 0;
+        std::int16_t lineKey = 0;
         std::uint8_t op = 0;
-        bool found = false;
-        bool hasValue = false;
+        bool found : 1 = false;
+        bool hasValue : 1 = false;
     };
     Answer* slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit);
     // Each item's own last answers, read before the shared table: an item
@@ -125,14 +125,16 @@ private:
     bool m_orderBuilt[2] = {false, false};
     Date m_projectStart;
     Date m_projectEnd;
-    // Drops every kept answer.
+    // Drops every kept answer; the second only those of the shared table.
     void forgetAnswers();
+    void forgetSharedAnswers();
 
     std::vector<Answer> m_answers;
     std::vector<OwnAnswer> m_ownAnswers;
     std::vector<std::uint8_t> m_ownNext;
     // Answers of another generation count as empty slots.
     std::uint32_t m_generation = 0;
+    std::uint32_t m_sharedGeneration = 0;
     std::size_t m_answersUsed = 0;
     // The lines the answers were given on, and their change count then.
     const CVTimeLines* m_answeredLines = nullptr;
