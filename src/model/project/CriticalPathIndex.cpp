@@ -238,7 +238,10 @@ void CriticalPathIndex::resolveLines()
 {
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
+    m_plainGetters = false;
     for (Node& node : m_nodes) {
+        const Project* owner = node.item->project();
+        m_plainGetters = m_plainGetters || (owner ? owner->direction() : 0) != m_direction;
         const QString key = m_lines ? m_lines->getID(node.item) : QString();
         const auto found = m_lineKeys.constFind(key);
         if (found != m_lineKeys.constEnd()) {
@@ -295,6 +298,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     m_lines = project.timeLines();
     m_projectStart = project.startDate();
     m_projectEnd = project.endDate();
+    m_direction = project.direction();
     // Room for several answers per item; a table past half full starts again.
     const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
     if (m_answers.size() < wanted) {
@@ -321,6 +325,34 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
         }
         refreshReserve(n);
     }
+}
+
+CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->earlyStartDate();
+    return m_direction == 0 ? item->startDate() : item->storedEarlyStartDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->earlyFinishDate();
+    return m_direction == 0 ? item->endDate() : item->storedEarlyFinishDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->lateStartDate();
+    return m_direction == 1 ? item->startDate() : item->storedLateStartDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->lateFinishDate();
+    return m_direction == 1 ? item->endDate() : item->storedLateFinishDate();
 }
 
 // --- Working time.
@@ -443,8 +475,8 @@ void CriticalPathIndex::refreshReserve(int n)
         return;
     }
     // TaskProtocolMTG::refreshStartDateTimeReserve, its answer shared.
-    const Date early = node.item->earlyStartDate();
-    const Date late = node.item->lateStartDate();
+    const Date early = earlyStartOf(node.item);
+    const Date late = lateStartOf(node.item);
     if (!early || !late) {
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
@@ -500,7 +532,7 @@ void CriticalPathIndex::lateFinish(int n)
             if (!earlierDate(child->endDate(), last->endDate()))
                 last = child;
         }
-        item.setLateFinishDate(last->lateFinishDate());
+        item.setLateFinishDate(lateFinishOf(last));
         item.setBranchFinishUniqueID(last->uniqueID());
         item.setBranchFinishDate(last->endDate());
     }
@@ -510,7 +542,7 @@ void CriticalPathIndex::lateStart(int n)
 {
     const Node& node = m_nodes[n];
     TaskProtocolMTG& item = *node.item;
-    const Date lateFinishDate = item.lateFinishDate();
+    const Date lateFinishDate = lateFinishOf(&item);
     if (node.kind == Kind::MileStone) {
         if (lateFinishDate)
             item.setLateStartDate(add(n, 0, lateFinishDate, true, true));
@@ -522,11 +554,11 @@ void CriticalPathIndex::lateStart(int n)
         TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
         for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
             TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (earlierDate(child->lateStartDate(), first->lateStartDate()))
+            if (earlierDate(lateStartOf(child), lateStartOf(first)))
                 first = child;
         }
-        if (first->lateStartDate())
-            item.setLateStartDate(add(n, 0, first->lateStartDate(), true, true));
+        if (lateStartOf(first))
+            item.setLateStartDate(add(n, 0, lateStartOf(first), true, true));
     }
 }
 
@@ -602,15 +634,15 @@ CriticalPathIndex::Date CriticalPathIndex::lateFinishWithLink(const LinkRef& lin
     Date bound;
     switch (link.relation->typeOfRelation()) {
     case Relation::FS:
-        if (successor && successor->lateStartDate()) {
-            bound = add(n, 0, successor->lateStartDate(), false, false);
+        if (successor && lateStartOf(successor)) {
+            bound = add(n, 0, lateStartOf(successor), false, false);
             if (lag != 0 && bound)
                 bound = minus(n, lag, bound, false, true);
         }
         break;
     case Relation::SS:
-        if (successor && successor->lateStartDate()) {
-            bound = add(n, item.duration(), successor->lateStartDate(), false, true);
+        if (successor && lateStartOf(successor)) {
+            bound = add(n, item.duration(), lateStartOf(successor), false, true);
             if (lag != 0 && bound)
                 bound = minus(n, lag, bound, false, true);
             if (later(bound, item.branchFinishDate()))
@@ -618,8 +650,8 @@ CriticalPathIndex::Date CriticalPathIndex::lateFinishWithLink(const LinkRef& lin
         }
         break;
     case Relation::SF:
-        if (successor && successor->lateFinishDate()) {
-            bound = add(n, item.duration(), successor->lateFinishDate(), false, true);
+        if (successor && lateFinishOf(successor)) {
+            bound = add(n, item.duration(), lateFinishOf(successor), false, true);
             if (lag != 0 && bound)
                 bound = minus(n, lag, bound, false, false);
             if (bound && item.branchFinishDate() && *bound >= *item.branchFinishDate())
@@ -627,8 +659,8 @@ CriticalPathIndex::Date CriticalPathIndex::lateFinishWithLink(const LinkRef& lin
         }
         break;
     case Relation::FF:
-        if (successor && successor->lateFinishDate()) {
-            bound = add(n, 0, successor->lateFinishDate(), false, false);
+        if (successor && lateFinishOf(successor)) {
+            bound = add(n, 0, lateFinishOf(successor), false, false);
             if (lag != 0 && bound)
                 bound = minus(n, lag, bound, false, false);
         }
@@ -651,7 +683,7 @@ void CriticalPathIndex::earlyStart(int n)
         item.setEarlyStartDate(maxEarlyStart(n, m_links.data() + node.inFirst, node.inCount));
         if (node.parentGroup >= 0 && m_nodes[node.parentGroup].inCount != 0) {
             const Date fromGroups = maxEarlyStartFromGroups(n);
-            if (earlier(item.earlyStartDate(), fromGroups))
+            if (earlier(earlyStartOf(&item), fromGroups))
                 item.setEarlyStartDate(fromGroups);
         }
         return;
@@ -676,7 +708,7 @@ void CriticalPathIndex::earlyStart(int n)
             if (before(child, first))
                 first = child;
         }
-        item.setEarlyStartDate(first->earlyStartDate());
+        item.setEarlyStartDate(earlyStartOf(first));
         item.setBranchStartDate(first->startDate());
         item.setBranchStartUniqueID(first->uniqueID());
     }
@@ -686,7 +718,7 @@ void CriticalPathIndex::earlyFinish(int n)
 {
     const Node& node = m_nodes[n];
     TaskProtocolMTG& item = *node.item;
-    const Date earlyStartDate = item.earlyStartDate();
+    const Date earlyStartDate = earlyStartOf(&item);
     if (node.kind == Kind::MileStone) {
         if (earlyStartDate)
             item.setEarlyFinishDate(add(n, 0, earlyStartDate, false, false));
@@ -698,12 +730,12 @@ void CriticalPathIndex::earlyFinish(int n)
         TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
         for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
             TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (!earlierDate(child->earlyFinishDate(), last->earlyFinishDate()))
+            if (!earlierDate(earlyFinishOf(child), earlyFinishOf(last)))
                 last = child;
         }
-        const Date childFinish = last->earlyFinishDate();
+        const Date childFinish = earlyFinishOf(last);
         const bool linked = node.inCount != 0;
-        if (childFinish && (!linked || earlier(item.earlyFinishDate(), childFinish)))
+        if (childFinish && (!linked || earlier(earlyFinishOf(&item), childFinish)))
             item.setEarlyFinishDate(add(n, 0, childFinish, false, false));
     }
 }
@@ -758,20 +790,20 @@ CriticalPathIndex::Date CriticalPathIndex::earlyStartWithLink(const LinkRef& lin
     Date bound;
     switch (type) {
     case Relation::FS:
-        if (predecessor && predecessor->earlyFinishDate())
-            bound = add(n, 0, predecessor->earlyFinishDate(), true, true);
+        if (predecessor && earlyFinishOf(predecessor))
+            bound = add(n, 0, earlyFinishOf(predecessor), true, true);
         break;
     case Relation::SS:
-        if (predecessor && predecessor->earlyStartDate())
-            bound = add(n, 0, predecessor->earlyStartDate(), true, true);
+        if (predecessor && earlyStartOf(predecessor))
+            bound = add(n, 0, earlyStartOf(predecessor), true, true);
         break;
     case Relation::SF:
-        if (predecessor && predecessor->earlyStartDate())
-            bound = minus(n, item.duration(), predecessor->earlyStartDate(), true, false);
+        if (predecessor && earlyStartOf(predecessor))
+            bound = minus(n, item.duration(), earlyStartOf(predecessor), true, false);
         break;
     case Relation::FF:
-        if (predecessor && predecessor->earlyFinishDate())
-            bound = minus(n, item.duration(), predecessor->earlyFinishDate(), true, false);
+        if (predecessor && earlyFinishOf(predecessor))
+            bound = minus(n, item.duration(), earlyFinishOf(predecessor), true, false);
         break;
     default:
         return std::nullopt;

@@ -75,6 +75,13 @@ private:
     Date earlyStartWithLink(const LinkRef& link, int node);
     void refreshReserve(int node);
 
+    // An item's early and late dates, as its getters give them: in the
+    // plan's direction its own dates, else the stored fields.
+    Date earlyStartOf(const TaskProtocolMTG* item) const;
+    Date earlyFinishOf(const TaskProtocolMTG* item) const;
+    Date lateStartOf(const TaskProtocolMTG* item) const;
+    Date lateFinishOf(const TaskProtocolMTG* item) const;
+
     // Working-time moves on the item's line, answered once per pass.
     Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
     Date minus(int node, double amount, Date date, bool searchStart, bool validIsStart);
@@ -124,6 +131,9 @@ private:
     std::vector<int> m_order[2];
     bool m_orderBuilt[2] = {false, false};
     Date m_projectStart;
+    qint64 m_direction = 0;
+    // Set when some item reads another plan's direction: the getters are asked.
+    bool m_plainGetters = false;
     Date m_projectEnd;
     // Drops every kept answer; the second only those of the shared table.
     void forgetAnswers();
