@@ -25,24 +25,33 @@ void makeThousandLinks(LinkedOutline& plan)
     }
 }
 
-// The whole critical path after a change of items or links: every item's
-// links and groups read again, the visiting order rebuilt, every item's
-// dates and reserve worked out.
+// The whole critical path: rebuild:1 after a change of items or links (every
+// item's links and groups read again, the visiting order rebuilt, every
+// item's dates and reserve worked out), rebuild:0 with nothing changed, and
+// rebuild:2 the first pass of a document just opened, with no working-time
+// answers kept yet.
 void BM_CriticalPathFull(benchmark::State& state)
 {
     LinkedOutline plan;
     plan.enableCriticalPath();
     const bool rebuild = state.range(0) != 0;
+    const bool fresh = state.range(0) == 2;
     plan.project->calculatingCriticalPath(true);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            plan.enableCriticalPath();
+            state.ResumeTiming();
+        }
         plan.project->calculatingCriticalPath(rebuild);
+    }
     const int critical = criticalCount(*plan.project);
     if (critical == 0 || critical == plan.project->taskCount())
         state.SkipWithError("the pass marked no item or every item critical");
     state.counters["items"] = plan.project->taskCount();
     state.counters["critical"] = critical;
 }
-BENCHMARK(BM_CriticalPathFull)->Arg(1)->Arg(0)->ArgName("rebuild")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriticalPathFull)->Arg(1)->Arg(0)->Arg(2)->ArgName("rebuild")->Unit(benchmark::kMillisecond);
 
 // Whether one proposed link closes a loop, at its dearest: a link from a
 // task that nothing leads to onto an early task closes none, so the walk
