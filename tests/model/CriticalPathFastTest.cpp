@@ -268,4 +268,27 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastOrderTest, ::testing::Range(1u, 7u));
 
+TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
+{
+    // The settings, and so the index, outlive the project they were used
+    // on: a project made anew (as opening a file makes one) is not taken
+    // for the old one, even where it takes the old one's place in memory.
+    // The same plan each time gives each project the same count of changes.
+    random.seed(3);
+    addPeople();
+    enable();
+    buildRandomPlan(30);
+    expectSamePass("on the first project");
+    for (int round = 0; round < 4; ++round) {
+        SetUp();
+        items.clear();
+        links.clear();
+        people.clear();
+        random.seed(3);
+        addPeople();
+        buildRandomPlan(30);
+        expectSamePass("on a new project");
+    }
+}
+
 } // namespace
