@@ -40,7 +40,9 @@ bool earlierDate(const std::optional<double>& a, const std::optional<double>& b)
     return *a < *b;
 }
 
-enum Op : std::uint8_t { AddStartEnd = 0, Seconds = 8 };
+// The question kinds: 0-7 a move (direction and flags, see opCode), 8 the
+// working seconds between two dates.
+constexpr std::uint8_t Seconds = 8;
 
 std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 {
@@ -299,7 +301,9 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     m_projectStart = project.startDate();
     m_projectEnd = project.endDate();
     m_direction = project.direction();
-    // Room for several answers per item; a table past half full starts again.
+    // Room for several answers per item. The shared table takes no more
+    // answers past half full, and starts again at the next pass once a
+    // quarter full.
     const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
     if (m_answers.size() < wanted) {
         m_answers.assign(wanted, Answer{});
