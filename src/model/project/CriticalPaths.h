@@ -65,9 +65,10 @@ public:
     void tasksRefreshStartDateTimeReserve();
     void tasksRefreshFinishDateTimeReservel();
 
-    // --- Passes. With `rebuild` the links, parents and children of every
-    // item are read again and the visiting order is rebuilt; without it the
-    // last order is reused, unless it no longer fits the items.
+    // --- Passes, over an index of the plan's graph (CriticalPathIndex). With
+    // `rebuild` the links, parents and children of every item are read again
+    // and the visiting order is rebuilt; without it the last index is reused
+    // unless the plan's graph changed since.
     void criticalPathDirectionForward(bool rebuild);
     void criticalPathDirectionBackward(bool rebuild);
     // The same pass item by item through the plan's lookups, every item's
@@ -127,7 +128,8 @@ private:
     bool m_enabled = false;
     std::optional<Color> m_color;
     double m_slackLimit = 0.0;
-    // Item ids in the order of the last rebuilding pass of each direction.
+    // Item ids in the order of the last rebuilding reference pass of each
+    // direction.
     std::vector<qint64> m_tasksForwardDirection;
     std::vector<qint64> m_tasksBackwardDirection;
     // The plan's graph as arrays, kept between passes.
