@@ -119,9 +119,8 @@ BENCHMARK(BM_OneLinkCriticalPath)->Unit(benchmark::kMillisecond)->Iterations(200
 
 // One duration change of a task, on the critical path (1) or off it (0),
 // with the critical path on: the change carried along the links, the groups
-// rolled up and the whole critical path worked out again. The duration goes
-// back and forth by an hour. With critical:0 the path is turned off after the
-// task is chosen, for comparison.
+// rolled up and the whole critical path worked out again. With critical:0
+// the path is turned off after the task is chosen, for comparison.
 void BM_EditDurationCriticalPath(benchmark::State& state)
 {
     LinkedOutline plan;
@@ -144,10 +143,12 @@ void BM_EditDurationCriticalPath(benchmark::State& state)
         CriticalPathsArchiveData off;
         plan.document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(off, &plan.document));
     }
-    bool longer = false;
+    // Each edit gives a duration not seen in the last 63, so no pass finds
+    // the dates of a recent one (as it would when undoing and redoing).
+    int step = 0;
     for (auto _ : state) {
-        longer = !longer;
-        edited->duration(longer ? duration + 3600.0 : duration);
+        step = (step + 1) % 64;
+        edited->duration(duration + 900.0 * step);
     }
     if (critical && criticalCount(*plan.project) == 0)
         state.SkipWithError("the pass marked no item critical");
