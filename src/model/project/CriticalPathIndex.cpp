@@ -482,7 +482,9 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->refreshStartDateTimeReserve();
         return;
     }
-    // TaskProtocolMTG::refreshStartDateTimeReserve, its answer shared.
+    // TaskProtocolMTG::refreshStartDateTimeReserve, its answer kept. Two
+    // items seldom span the same two dates: only the item's own answers are
+    // read.
     const Date early = earlyStartOf(node.item);
     const Date late = lateStartOf(node.item);
     if (!early || !late) {
@@ -493,24 +495,11 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
         return;
     }
-    bool hit = false;
-    Answer* entry = slot(node.lineKey, Seconds, *early, *late, hit);
-    if (hit) {
-        keepOwnAnswer(n, Seconds, *early, *late, entry->value);
-        node.item->setStartDateTimeReserve(static_cast<qint64>(entry->value));
-        return;
-    }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
-    if (m_lines->changeCount() != m_linesChangeCount) {
+    if (m_lines->changeCount() != m_linesChangeCount)
         forgetAnswers();
-    } else {
-        if (entry) {
-            entry->value = static_cast<double>(seconds);
-            entry->hasValue = true;
-            entry->found = true;
-        }
+    else
         keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
-    }
     node.item->setStartDateTimeReserve(seconds);
 }
 
