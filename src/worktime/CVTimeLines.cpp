@@ -20,6 +20,13 @@ CVTimeLines::CVTimeLines(WorkTimeDocument* document)
     letEffortLinesFollow();
 }
 
+std::atomic<quint64> CVTimeLines::s_changes{0};
+
+void CVTimeLines::noteChange()
+{
+    m_changeCount = ++s_changes;
+}
+
 std::unique_ptr<CVTimeLines> CVTimeLines::initWithNewDocument(WorkTimeDocument* document)
 {
     return std::make_unique<CVTimeLines>(document);
@@ -51,6 +58,7 @@ void CVTimeLines::refreshCalendars()
 
 void CVTimeLines::rebuildWeekTemplate()
 {
+    noteChange();
     m_oneWeekFromDay = getOneDefaultWeek();
     ++m_templateGeneration;
     m_templateSlots.clear();

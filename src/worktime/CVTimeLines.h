@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,10 @@ public:
     CVTimeLines& operator=(const CVTimeLines&) = delete;
 
     WorkTimeDocument* document() const { return m_document; }
+    // Changes whenever the days, the week template or a line change, so that
+    // a caller may keep answers while it stays the same. No two engines share
+    // a value, so an engine made anew never passes for an older one.
+    quint64 changeCount() const { return m_changeCount; }
 
     // --- Calendars in use and how a day is cut.
     // The calendars in use, resolved anew from the project each time, so a
@@ -158,6 +163,7 @@ private:
     enum class Measure { Duration, Effort };
 
     WorkTimeProject* project() const;
+    void noteChange();
     std::optional<qint64> projectCalendarID() const;
     void rebuildWeekTemplate();
     // Grows the window after its last built day (or before its first) until
@@ -201,7 +207,11 @@ private:
     {
         return line.worksEveryWeek || line.templateGeneration != m_templateGeneration;
     }
-    void dropLine(const QString& key) { m_lines.remove(key); }
+    void dropLine(const QString& key)
+    {
+        noteChange();
+        m_lines.remove(key);
+    }
     static bool involves(const QString& key, qint64 resourceId);
 
     WorkTimeDocument* m_document = nullptr;
@@ -230,4 +240,6 @@ private:
     std::optional<double> m_scannedFirst;
     std::optional<double> m_scannedLast;
     QHash<QString, EffortLine> m_lines;
+    quint64 m_changeCount = 0;
+    static std::atomic<quint64> s_changes;
 };

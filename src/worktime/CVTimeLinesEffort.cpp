@@ -47,6 +47,7 @@ bool CVTimeLines::hasValuesLine(const QString& key) const
 
 void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
 {
+    noteChange();
     struct StaffRate {
         qint64 calendarID;
         double factor;
@@ -180,6 +181,7 @@ void CVTimeLines::addCalendarLinesWithIds(const std::vector<QString>& ids)
 
 void CVTimeLines::removeNotUsedCalendarLines()
 {
+    noteChange();
     QSet<QString> used;
     if (WorkTimeProject* owner = project()) {
         for (const WorkTimeItem* item : owner->projectTasks()) {
@@ -203,6 +205,7 @@ bool CVTimeLines::involves(const QString& key, qint64 resourceId)
 
 void CVTimeLines::changeResourcesParameters(const std::vector<qint64>& resourceIds)
 {
+    noteChange();
     removeNotUsedCalendarLines();
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         const bool drop = std::any_of(resourceIds.begin(), resourceIds.end(),
@@ -216,6 +219,7 @@ void CVTimeLines::changeResourcesParameters(const std::vector<qint64>& resourceI
 
 void CVTimeLines::removeResource(qint64 resourceId)
 {
+    noteChange();
     WorkTimeProject* owner = project();
     const WorkTimeStaff* staff = owner ? owner->staffFromID(resourceId) : nullptr;
     if (!staff)

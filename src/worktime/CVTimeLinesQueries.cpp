@@ -198,6 +198,7 @@ double CVTimeLines::defaultStartDateForProject()
 
 void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)
 {
+    noteChange();
     m_days.clear();
     resetGrowthState();
     if (staffs)

@@ -57,6 +57,7 @@ void CVTimeLines::setWithStartDate(double startDate, double endDate)
 
 void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 {
+    noteChange();
     // The run replaces every day of the window that it covers.
     const double first = run.front().day;
     const double last = run.back().day;
@@ -70,6 +71,7 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 
 void CVTimeLines::renumber()
 {
+    noteChange();
     double total = 0.0;
     double previous = 0.0;
     for (CVTimeLineDay& day : m_days) {

@@ -1,6 +1,7 @@
 #include "CriticalPaths.h"
 
 #include "CVTimeLines.h"
+#include "CriticalPathIndex.h"
 #include "Group.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -20,6 +21,8 @@ CriticalPaths::CriticalPaths(ProjectDocument* document)
     : m_document(document)
 {
 }
+
+CriticalPaths::~CriticalPaths() = default;
 
 std::unique_ptr<CriticalPaths> CriticalPaths::initWithDefault(ProjectDocument* document)
 {
@@ -265,7 +268,27 @@ void CriticalPaths::criticalPathDirectionBackward(bool rebuild)
     runPass(false, rebuild);
 }
 
+void CriticalPaths::referencePass(bool forward)
+{
+    runReferencePass(forward, true);
+}
+
+std::vector<qint64> CriticalPaths::lastVisitingOrder(bool forward) const
+{
+    return m_index ? m_index->visitingOrder(forward) : std::vector<qint64>{};
+}
+
 void CriticalPaths::runPass(bool forward, bool rebuild)
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    if (!m_index)
+        m_index = std::make_unique<CriticalPathIndex>();
+    m_index->run(*owner, forward, rebuild);
+}
+
+void CriticalPaths::runReferencePass(bool forward, bool rebuild)
 {
     std::vector<qint64>& order = forward ? m_tasksForwardDirection : m_tasksBackwardDirection;
     // An order built for other items (or none yet) is built again.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class CriticalPathIndex;
 class Project;
 class ProjectDocument;
 class Relation;
@@ -36,6 +37,7 @@ public:
     static constexpr const char* ThemeColorName = "CriticalPathColor";
 
     explicit CriticalPaths(ProjectDocument* document);
+    ~CriticalPaths();
     static std::unique_ptr<CriticalPaths> initWithDefault(ProjectDocument* document);
     static std::unique_ptr<CriticalPaths> initWithFactoryObject(const CriticalPathsArchiveData& factory,
                                                                 ProjectDocument* document);
@@ -63,11 +65,18 @@ public:
     void tasksRefreshStartDateTimeReserve();
     void tasksRefreshFinishDateTimeReservel();
 
-    // --- Passes. With `rebuild` the links, parents and children of every
-    // item are read again and the visiting order is rebuilt; without it the
-    // last order is reused, unless it no longer fits the items.
+    // --- Passes, over an index of the plan's graph (CriticalPathIndex). With
+    // `rebuild` the links, parents and children of every item are read again
+    // and the visiting order is rebuilt; without it the last index is reused
+    // unless the plan's graph changed since.
     void criticalPathDirectionForward(bool rebuild);
     void criticalPathDirectionBackward(bool rebuild);
+    // The same pass item by item through the plan's lookups, every item's
+    // links and groups read again: the slow, plain form the passes above
+    // must agree with.
+    void referencePass(bool forward);
+    // The item ids in the order the last pass of that direction visited them.
+    std::vector<qint64> lastVisitingOrder(bool forward) const;
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;
@@ -100,8 +109,10 @@ private:
     bool orderFits(const std::vector<qint64>& order) const;
     std::vector<TaskProtocolMTG*> visitingOrder(bool successors) const;
     // Forward: late dates in successor order; backward: early dates in
-    // predecessor order.
+    // predecessor order. runPass works on the index, runReferencePass on the
+    // plan itself.
     void runPass(bool forward, bool rebuild);
+    void runReferencePass(bool forward, bool rebuild);
     std::vector<TaskProtocolMTG*> itemsOf(const std::vector<qint64>& ids) const;
     std::vector<TaskProtocolMTG*> childrenOf(const TaskProtocolMTG& item) const;
     // Working-time moves on the item's line; none for a missing date. A
@@ -117,7 +128,10 @@ private:
     bool m_enabled = false;
     std::optional<Color> m_color;
     double m_slackLimit = 0.0;
-    // Item ids in the order of the last rebuilding pass of each direction.
+    // Item ids in the order of the last rebuilding reference pass of each
+    // direction.
     std::vector<qint64> m_tasksForwardDirection;
     std::vector<qint64> m_tasksBackwardDirection;
+    // The plan's graph as arrays, kept between passes.
+    std::unique_ptr<CriticalPathIndex> m_index;
 };

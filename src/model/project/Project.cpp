@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 
@@ -167,6 +168,12 @@ ConflictProtocol* Project::storeConflict(std::unique_ptr<ConflictProtocol> recor
     ConflictProtocol* stored = record.get();
     m_conflicts[id] = std::move(record);
     return stored;
+}
+
+quint64 Project::firstGraphVersion()
+{
+    static std::atomic<quint64> projects{0};
+    return ++projects << 32;
 }
 
 Project::~Project()

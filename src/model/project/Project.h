@@ -405,9 +405,12 @@ public:
     bool isInPass() const { return m_scopeDepth > 0; }
 
     // --- The graph the loop checks walk (links and parents). Its version
-    // grows with every change of items, links or parents.
+    // grows with every change of items, links or parents; no two projects
+    // start from the same one, so a cache kept beyond one project can tell
+    // them apart.
     quint64 graphVersion() const { return m_graphVersion; }
     void graphChanged() { ++m_graphVersion; }
+    static quint64 firstGraphVersion();
     // A topological order of that graph, made again when it changed.
     const LoopCheck::LinkGraphOrder& linkGraphOrder();
     // The order when it fits the graph as it is, else none. Making it costs
@@ -498,7 +501,7 @@ private:
     std::set<qint64> m_dirtyFatherIDs;
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
-    quint64 m_graphVersion = 0;
+    quint64 m_graphVersion = firstGraphVersion();
     // The numbers the items' titles "word n" take, by word, with the least
     // number that may be free; made on demand and kept up to date while
     // items come, go and are renamed.

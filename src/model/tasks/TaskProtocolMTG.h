@@ -156,6 +156,11 @@ public:
     void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
     void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
     void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    // The stored fields, whatever the direction.
+    std::optional<double> storedEarlyStartDate() const { return m_earlyStartDate; }
+    std::optional<double> storedEarlyFinishDate() const { return m_earlyFinishDate; }
+    std::optional<double> storedLateStartDate() const { return m_lateStartDate; }
+    std::optional<double> storedLateFinishDate() const { return m_lateFinishDate; }
     // Working seconds from the early to the late start (finish), negative
     // when the late one comes first; none while a date is missing.
     std::optional<qint64> startDateTimeReserve() const { return m_startDateTimeReserve; }

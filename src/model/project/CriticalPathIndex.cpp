@@ -1,0 +1,815 @@
+// The rules here mirror CriticalPaths::calculating*Task and their helpers
+// (CriticalPathDates.cpp) step by step, side effects on the items' branch
+// fields included; CriticalPathFastTest compares both on random plans. A
+// change to one set of rules must be made in the other.
+
+#include "CriticalPathIndex.h"
+
+#include "CVTimeLines.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "Project.h"
+#include "Relation.h"
+#include "TaskProtocolMTG.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+bool later(std::optional<double> a, std::optional<double> b)
+{
+    return a && b && *a > *b;
+}
+
+bool earlier(std::optional<double> a, std::optional<double> b)
+{
+    return a && b && *a < *b;
+}
+
+// The order the item sorts take: a missing date after every present one.
+bool earlierDate(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (!a)
+        return false;
+    if (!b)
+        return true;
+    return *a < *b;
+}
+
+// The question kinds: 0-7 a move (direction and flags, see opCode), 8 the
+// working seconds between two dates.
+constexpr std::uint8_t Seconds = 8;
+
+std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
+{
+    return static_cast<std::uint8_t>((forward ? 1 : 0) | (searchStart ? 2 : 0) | (validIsStart ? 4 : 0));
+}
+
+} // namespace
+
+int CriticalPathIndex::indexOf(qint64 id) const
+{
+    if (!m_byID.empty()) {
+        const qint64 at = id - m_firstID;
+        return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[at] : -1;
+    }
+    const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
+                                        [](const Node& node, qint64 key) { return node.id < key; });
+    return found != m_nodes.end() && found->id == id ? static_cast<int>(found - m_nodes.begin()) : -1;
+}
+
+bool CriticalPathIndex::build(Project& project)
+{
+    std::vector<std::pair<qint64, TaskProtocolMTG*>> items;
+    items.reserve(static_cast<std::size_t>(project.taskCount()));
+    for (TaskProtocolMTG* item : project.items())
+        items.emplace_back(item->uniqueID(), item);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t count = items.size();
+    m_nodes.assign(count, Node{});
+    for (std::size_t i = 0; i < count; ++i) {
+        Node& node = m_nodes[i];
+        node.item = items[i].second;
+        node.id = items[i].first;
+        // The item's own word for its kind spares a type check per task.
+        const int kind = node.item->kind();
+        if (kind == TaskProtocolMTG::GroupKind) {
+            if (const auto* group = dynamic_cast<const Group*>(node.item)) {
+                node.kind = Kind::Group;
+                node.groupWithChildren = !group->allChildrens().empty();
+            }
+        } else if (kind == TaskProtocolMTG::MileStoneKind && dynamic_cast<const MileStone*>(node.item)) {
+            node.kind = Kind::MileStone;
+        }
+    }
+    // Ids are mostly dense: a table from id to index when it stays small.
+    m_byID.clear();
+    if (count != 0 && m_nodes.back().id - m_nodes.front().id < static_cast<qint64>(count) * 4 + 1024) {
+        m_firstID = m_nodes.front().id;
+        m_byID.assign(static_cast<std::size_t>(m_nodes.back().id - m_firstID + 1), -1);
+        for (std::size_t i = 0; i < count; ++i)
+            m_byID[static_cast<std::size_t>(m_nodes[i].id - m_firstID)] = static_cast<int>(i);
+    }
+    m_links.clear();
+    m_ancestors.clear();
+    m_children.clear();
+    std::vector<LinkRef> incoming;
+    std::vector<qint64> outgoingIDs;
+    std::vector<qint64> incomingIDs;
+    for (std::size_t i = 0; i < count; ++i) {
+        Node& node = m_nodes[i];
+        TaskProtocolMTG* item = node.item;
+        // Its groups from the nearest up, as lavelSortedFathers gives them.
+        node.ancestorFirst = static_cast<std::uint32_t>(m_ancestors.size());
+        for (qint64 id = item->father(); id >= 0 && id != node.id;) {
+            const int parent = indexOf(id);
+            if (parent < 0 || m_nodes[parent].kind != Kind::Group
+                || std::find(m_ancestors.begin() + node.ancestorFirst, m_ancestors.end(), parent) != m_ancestors.end())
+                break;
+            m_ancestors.push_back(parent);
+            id = m_nodes[parent].item->father();
+        }
+        node.ancestorCount = static_cast<std::uint32_t>(m_ancestors.size()) - node.ancestorFirst;
+        if (item->father() >= 0) {
+            node.parent = indexOf(item->father());
+            if (node.parent >= 0 && m_nodes[node.parent].kind == Kind::Group)
+                node.parentGroup = node.parent;
+        }
+        std::set<qint64>& fathers = item->bufferFathers();
+        const bool fathersKept = fathers.size() == node.ancestorCount
+            && std::all_of(m_ancestors.begin() + node.ancestorFirst, m_ancestors.end(),
+                           [&](int ancestor) { return fathers.count(m_nodes[ancestor].id) != 0; });
+        if (!fathersKept) {
+            fathers.clear();
+            for (std::uint32_t a = 0; a < node.ancestorCount; ++a)
+                fathers.insert(m_nodes[m_ancestors[node.ancestorFirst + a]].id);
+        }
+
+        node.outFirst = static_cast<std::uint32_t>(m_links.size());
+        incoming.clear();
+        outgoingIDs.clear();
+        incomingIDs.clear();
+        for (qint64 linkID : item->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (!link)
+                continue;
+            if (link->from() == node.id) {
+                m_links.push_back({link, indexOf(link->to())});
+                outgoingIDs.push_back(linkID);
+            } else if (link->to() == node.id) {
+                incoming.push_back({link, indexOf(link->from())});
+                incomingIDs.push_back(linkID);
+            }
+        }
+        node.outCount = static_cast<std::uint32_t>(m_links.size()) - node.outFirst;
+        node.inFirst = static_cast<std::uint32_t>(m_links.size());
+        m_links.insert(m_links.end(), incoming.begin(), incoming.end());
+        node.inCount = static_cast<std::uint32_t>(incoming.size());
+        // The items' own copies, which the visiting orders of CriticalPaths read.
+        if (item->bufferFormMeRelation() != outgoingIDs)
+            item->bufferFormMeRelation() = outgoingIDs;
+        if (item->bufferToMeRelation() != incomingIDs)
+            item->bufferToMeRelation() = incomingIDs;
+
+        node.childFirst = static_cast<std::uint32_t>(m_children.size());
+        if (node.kind == Kind::Group) {
+            for (qint64 childID : static_cast<const Group*>(item)->allChildrens()) {
+                if (const int child = indexOf(childID); child >= 0)
+                    m_children.push_back(child);
+            }
+        }
+        node.childCount = static_cast<std::uint32_t>(m_children.size()) - node.childFirst;
+    }
+    m_orderBuilt[0] = m_orderBuilt[1] = false;
+    return true;
+}
+
+void CriticalPathIndex::buildOrder(bool forward)
+{
+    // The same walk as CriticalPaths::visitingOrder, on index arrays: nodes
+    // 0..count-1 are the items, count+i the link node of group i; the edges
+    // keep the order that walk adds them in, and ready nodes are taken first
+    // in, first out.
+    const std::size_t count = m_nodes.size();
+    std::vector<std::pair<int, int>> edges; // (earlier, later)
+    edges.reserve(m_links.size() + m_ancestors.size() * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& node = m_nodes[i];
+        const bool isGroup = node.kind == Kind::Group;
+        const std::uint32_t first = forward ? node.outFirst : node.inFirst;
+        const std::uint32_t links = forward ? node.outCount : node.inCount;
+        for (std::uint32_t l = first; l < first + links; ++l) {
+            const int other = m_links[l].other;
+            if (other < 0)
+                continue;
+            edges.emplace_back(other, static_cast<int>(i));
+            if (isGroup)
+                edges.emplace_back(other, static_cast<int>(count + i));
+        }
+        for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+            const int ancestor = m_ancestors[a];
+            edges.emplace_back(static_cast<int>(i), ancestor);
+            edges.emplace_back(static_cast<int>(count) + ancestor, static_cast<int>(i));
+        }
+    }
+    const std::size_t nodes = count * 2;
+    std::vector<std::uint32_t> start(nodes + 1, 0);
+    std::vector<int> waiting(nodes, 0);
+    for (const auto& [earlierNode, laterNode] : edges) {
+        ++start[earlierNode + 1];
+        ++waiting[laterNode];
+    }
+    for (std::size_t n = 0; n < nodes; ++n)
+        start[n + 1] += start[n];
+    std::vector<int> next(edges.size());
+    {
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (const auto& [earlierNode, laterNode] : edges)
+            next[fill[earlierNode]++] = laterNode;
+    }
+    std::vector<int> queue;
+    queue.reserve(nodes);
+    for (std::size_t n = 0; n < nodes; ++n) {
+        if (waiting[n] == 0)
+            queue.push_back(static_cast<int>(n));
+    }
+    std::vector<int>& order = m_order[forward ? 0 : 1];
+    order.clear();
+    order.reserve(count);
+    std::vector<char> placed(count, 0);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int n = queue[head];
+        if (static_cast<std::size_t>(n) < count) {
+            order.push_back(n);
+            placed[n] = 1;
+        }
+        for (std::uint32_t e = start[n]; e < start[n + 1]; ++e) {
+            if (--waiting[next[e]] == 0)
+                queue.push_back(next[e]);
+        }
+    }
+    // What a loop of links holds up comes last.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!placed[i])
+            order.push_back(static_cast<int>(i));
+    }
+    m_orderBuilt[forward ? 0 : 1] = true;
+}
+
+void CriticalPathIndex::resolveLines()
+{
+    // The line each item's working time is counted on, as a small number:
+    // items on one line share their answers.
+    m_plainGetters = false;
+    for (Node& node : m_nodes) {
+        const Project* owner = node.item->project();
+        m_plainGetters = m_plainGetters || (owner ? owner->direction() : 0) != m_direction;
+        const QString key = m_lines ? m_lines->getID(node.item) : QString();
+        const auto found = m_lineKeys.constFind(key);
+        if (found != m_lineKeys.constEnd()) {
+            node.lineKey = found.value();
+        } else {
+            node.lineKey = static_cast<int>(m_lineKeys.size());
+            m_lineKeys.insert(key, node.lineKey);
+        }
+    }
+}
+
+void CriticalPathIndex::forgetAnswers()
+{
+    ++m_generation;
+    if (m_generation == 0) {
+        std::fill(m_ownAnswers.begin(), m_ownAnswers.end(), OwnAnswer{});
+        m_generation = 1;
+    }
+    forgetSharedAnswers();
+    m_answeredLines = m_lines;
+    m_linesChangeCount = m_lines ? m_lines->changeCount() : 0;
+}
+
+void CriticalPathIndex::forgetSharedAnswers()
+{
+    ++m_sharedGeneration;
+    if (m_sharedGeneration == 0) {
+        std::fill(m_answers.begin(), m_answers.end(), Answer{});
+        m_sharedGeneration = 1;
+    }
+    m_answersUsed = 0;
+}
+
+std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
+{
+    std::vector<qint64> ids;
+    if (!m_orderBuilt[forward ? 0 : 1])
+        return ids;
+    ids.reserve(m_order[forward ? 0 : 1].size());
+    for (int n : m_order[forward ? 0 : 1])
+        ids.push_back(m_nodes[n].id);
+    return ids;
+}
+
+void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
+{
+    if (rebuild || !m_built || m_project != &project || m_graphVersion != project.graphVersion()) {
+        m_project = &project;
+        m_built = build(project);
+        m_graphVersion = project.graphVersion();
+    }
+    if (!m_orderBuilt[forward ? 0 : 1])
+        buildOrder(forward);
+    m_lines = project.timeLines();
+    m_projectStart = project.startDate();
+    m_projectEnd = project.endDate();
+    m_direction = project.direction();
+    // Room for several answers per item. The shared table takes no more
+    // answers past half full, and starts again at the next pass once a
+    // quarter full.
+    const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
+    if (m_answers.size() < wanted) {
+        m_answers.assign(wanted, Answer{});
+        forgetAnswers();
+    }
+    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount)
+        forgetAnswers();
+    else if (m_answersUsed * 4 >= m_answers.size())
+        forgetSharedAnswers(); // the items' own answers carry on
+    resolveLines();
+    if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
+        m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
+        m_ownNext.assign(m_nodes.size(), 0);
+    }
+
+    for (int n : m_order[forward ? 0 : 1]) {
+        if (forward) {
+            lateFinish(n);
+            lateStart(n);
+        } else {
+            earlyStart(n);
+            earlyFinish(n);
+        }
+        refreshReserve(n);
+    }
+}
+
+CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->earlyStartDate();
+    return m_direction == 0 ? item->startDate() : item->storedEarlyStartDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->earlyFinishDate();
+    return m_direction == 0 ? item->endDate() : item->storedEarlyFinishDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->lateStartDate();
+    return m_direction == 1 ? item->startDate() : item->storedLateStartDate();
+}
+
+CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG* item) const
+{
+    if (m_plainGetters)
+        return item->lateFinishDate();
+    return m_direction == 1 ? item->endDate() : item->storedLateFinishDate();
+}
+
+// --- Working time.
+
+CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit)
+{
+    hit = false;
+    // Past half full the table stops taking answers; the engine is asked.
+    if (m_answersUsed * 2 >= m_answers.size() || m_answers.empty() || lineKey > INT16_MAX)
+        return nullptr;
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, &amount, sizeof a);
+    std::memcpy(&b, &date, sizeof b);
+    std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0xC2B2AE3D27D4EB4Full);
+    h ^= (static_cast<std::uint64_t>(lineKey) << 8 | op) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    const std::size_t mask = m_answers.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        Answer& entry = m_answers[i];
+        if (entry.generation != m_sharedGeneration) {
+            entry.generation = m_sharedGeneration;
+            entry.lineKey = static_cast<std::int16_t>(lineKey);
+            entry.op = op;
+            entry.amount = amount;
+            entry.date = date;
+            entry.found = false;
+            ++m_answersUsed;
+            return &entry;
+        }
+        // Bitwise equal keys only: -0.0 and 0.0 are asked for apart.
+        if (entry.lineKey == lineKey && entry.op == op && std::memcmp(&entry.amount, &amount, sizeof amount) == 0
+            && std::memcmp(&entry.date, &date, sizeof date) == 0) {
+            hit = entry.found;
+            return &entry;
+        }
+    }
+}
+
+CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_t op, double amount, double date)
+{
+    OwnAnswer* own = m_ownAnswers.data() + static_cast<std::size_t>(node) * OwnAnswers;
+    const int lineKey = m_nodes[node].lineKey;
+    for (int i = 0; i < OwnAnswers; ++i) {
+        OwnAnswer& entry = own[i];
+        if (entry.generation == m_generation && entry.op == op && entry.lineKey == lineKey
+            && std::memcmp(&entry.amount, &amount, sizeof amount) == 0
+            && std::memcmp(&entry.date, &date, sizeof date) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, double date,
+                                      std::optional<double> value)
+{
+    std::uint8_t& next = m_ownNext[node];
+    OwnAnswer& entry = m_ownAnswers[static_cast<std::size_t>(node) * OwnAnswers + next];
+    next = static_cast<std::uint8_t>((next + 1) % OwnAnswers);
+    entry = {date, amount, value.value_or(0.0), m_generation, m_nodes[node].lineKey, op, value.has_value()};
+}
+
+CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
+                                                bool validIsStart)
+{
+    const std::uint8_t op = opCode(forward, searchStart, validIsStart);
+    if (const OwnAnswer* own = ownAnswer(node, op, amount, date))
+        return own->hasValue ? Date(own->value) : std::nullopt;
+    bool hit = false;
+    Answer* entry = slot(m_nodes[node].lineKey, op, amount, date, hit);
+    if (hit) {
+        const Date kept = entry->hasValue ? Date(entry->value) : std::nullopt;
+        keepOwnAnswer(node, op, amount, date, kept);
+        return kept;
+    }
+    const Date result = forward
+        ? m_lines->addWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart).resultDate
+        : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
+              .resultDate;
+    // The lines changed under the question (the window grew, a line was
+    // built): what was kept may no longer hold.
+    if (m_lines->changeCount() != m_linesChangeCount) {
+        forgetAnswers();
+        return result;
+    }
+    if (entry) {
+        entry->value = result.value_or(0.0);
+        entry->hasValue = result.has_value();
+        entry->found = true;
+    }
+    keepOwnAnswer(node, op, amount, date, result);
+    return result;
+}
+
+CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart,
+                                               bool validIsStart)
+{
+    if (!date || !m_lines)
+        return std::nullopt;
+    return amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
+                      : move(node, true, amount, *date, searchStart, validIsStart);
+}
+
+CriticalPathIndex::Date CriticalPathIndex::minus(int node, double amount, Date date, bool searchStart,
+                                                 bool validIsStart)
+{
+    if (!date || !m_lines)
+        return std::nullopt;
+    return amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
+                      : move(node, false, amount, *date, searchStart, validIsStart);
+}
+
+void CriticalPathIndex::refreshReserve(int n)
+{
+    const Node& node = m_nodes[n];
+    if (node.kind == Kind::MileStone || !m_lines) {
+        node.item->refreshStartDateTimeReserve();
+        return;
+    }
+    // TaskProtocolMTG::refreshStartDateTimeReserve, its answer kept. Two
+    // items seldom span the same two dates: only the item's own answers are
+    // read.
+    const Date early = earlyStartOf(node.item);
+    const Date late = lateStartOf(node.item);
+    if (!early || !late) {
+        node.item->setStartDateTimeReserve(std::nullopt);
+        return;
+    }
+    if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
+        node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
+        return;
+    }
+    const qint64 seconds = m_lines->workSeconds(node.item, early, late);
+    if (m_lines->changeCount() != m_linesChangeCount)
+        forgetAnswers();
+    else
+        keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
+    node.item->setStartDateTimeReserve(seconds);
+}
+
+// --- Late dates (forward).
+
+void CriticalPathIndex::lateFinish(int n)
+{
+    const Node& node = m_nodes[n];
+    TaskProtocolMTG& item = *node.item;
+    if (node.outCount != 0) {
+        if (const Date bound = minLateFinishSuccessors(n))
+            item.setLateFinishDate(bound);
+        return;
+    }
+    if (node.parent >= 0)
+        item.setLateFinishDate(minLateFinishFromGroups(n, projectEndOn(n)));
+    else
+        item.setLateFinishDate(projectEndOn(n));
+    item.setBranchFinishUniqueID(node.id);
+    item.setBranchFinishDate(item.endDate());
+    if (node.groupWithChildren && node.childCount != 0) {
+        // The child that ends last closes the group's chain (the last in id
+        // order among equals, as a stable sort leaves them).
+        TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
+        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+            if (!earlierDate(child->endDate(), last->endDate()))
+                last = child;
+        }
+        item.setLateFinishDate(lateFinishOf(last));
+        item.setBranchFinishUniqueID(last->uniqueID());
+        item.setBranchFinishDate(last->endDate());
+    }
+}
+
+void CriticalPathIndex::lateStart(int n)
+{
+    const Node& node = m_nodes[n];
+    TaskProtocolMTG& item = *node.item;
+    const Date lateFinishDate = lateFinishOf(&item);
+    if (node.kind == Kind::MileStone) {
+        if (lateFinishDate)
+            item.setLateStartDate(add(n, 0, lateFinishDate, true, true));
+        return;
+    }
+    if (lateFinishDate)
+        item.setLateStartDate(minus(n, item.duration(), lateFinishDate, true, false));
+    if (node.groupWithChildren && node.childCount != 0) {
+        TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
+        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+            if (earlierDate(lateStartOf(child), lateStartOf(first)))
+                first = child;
+        }
+        if (lateStartOf(first))
+            item.setLateStartDate(add(n, 0, lateStartOf(first), true, true));
+    }
+}
+
+CriticalPathIndex::Date CriticalPathIndex::minLateFinishSuccessors(int n)
+{
+    const Node& node = m_nodes[n];
+    // Without predecessors of its own, the item is bound by the
+    // start-to-start links out of its groups.
+    if (node.inCount == 0 && node.ancestorCount != 0) {
+        std::vector<LinkRef> bounding;
+        for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+            const Node& ancestor = m_nodes[m_ancestors[a]];
+            for (std::uint32_t l = ancestor.outFirst; l < ancestor.outFirst + ancestor.outCount; ++l) {
+                if (m_links[l].relation->typeOfRelation() == Relation::SS)
+                    bounding.push_back(m_links[l]);
+            }
+        }
+        if (!bounding.empty()) {
+            bounding.insert(bounding.end(), m_links.begin() + node.outFirst,
+                            m_links.begin() + node.outFirst + node.outCount);
+            return minLateFinish(n, bounding.data(), bounding.size());
+        }
+    }
+    return minLateFinish(n, m_links.data() + node.outFirst, node.outCount);
+}
+
+CriticalPathIndex::Date CriticalPathIndex::minLateFinish(int n, const LinkRef* links, std::size_t count)
+{
+    if (count == 0)
+        return projectEndOn(n);
+    TaskProtocolMTG& item = *m_nodes[n].item;
+    // The item's chain ends where the latest chain of its successors ends.
+    for (std::size_t i = 0; i < count; ++i) {
+        TaskProtocolMTG* successor = links[i].other >= 0 ? m_nodes[links[i].other].item : nullptr;
+        const Date branch = successor ? successor->branchFinishDate() : std::nullopt;
+        if (branch && (i == 0 || earlier(item.branchFinishDate(), branch))) {
+            item.setBranchFinishDate(add(n, 0, branch, false, false));
+            item.setBranchFinishUniqueID(successor->branchFinishUniqueID());
+        }
+    }
+    Date bound = lateFinishWithLink(links[0], n);
+    for (std::size_t i = 1; i < count; ++i) {
+        Date next = lateFinishWithLink(links[i], n);
+        if (!next)
+            next = projectEndOn(n);
+        if (later(bound, next))
+            bound = next;
+    }
+    return bound;
+}
+
+CriticalPathIndex::Date CriticalPathIndex::minLateFinishFromGroups(int n, Date endProject)
+{
+    const Node& node = m_nodes[n];
+    Date earliest;
+    for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+        const int ancestor = m_ancestors[a];
+        const Node& group = m_nodes[ancestor];
+        if (group.outCount == 0)
+            continue;
+        const Date bound = minLateFinish(ancestor, m_links.data() + group.outFirst, group.outCount);
+        if (bound && (!earliest || *bound < *earliest))
+            earliest = bound;
+    }
+    return earliest ? earliest : endProject;
+}
+
+CriticalPathIndex::Date CriticalPathIndex::lateFinishWithLink(const LinkRef& link, int n)
+{
+    TaskProtocolMTG& item = *m_nodes[n].item;
+    TaskProtocolMTG* successor = link.other >= 0 ? m_nodes[link.other].item : nullptr;
+    const double lag = link.relation->connectionTimeBuffer();
+    Date bound;
+    switch (link.relation->typeOfRelation()) {
+    case Relation::FS:
+        if (successor && lateStartOf(successor)) {
+            bound = add(n, 0, lateStartOf(successor), false, false);
+            if (lag != 0 && bound)
+                bound = minus(n, lag, bound, false, true);
+        }
+        break;
+    case Relation::SS:
+        if (successor && lateStartOf(successor)) {
+            bound = add(n, item.duration(), lateStartOf(successor), false, true);
+            if (lag != 0 && bound)
+                bound = minus(n, lag, bound, false, true);
+            if (later(bound, item.branchFinishDate()))
+                bound = projectEndOn(n);
+        }
+        break;
+    case Relation::SF:
+        if (successor && lateFinishOf(successor)) {
+            bound = add(n, item.duration(), lateFinishOf(successor), false, true);
+            if (lag != 0 && bound)
+                bound = minus(n, lag, bound, false, false);
+            if (bound && item.branchFinishDate() && *bound >= *item.branchFinishDate())
+                bound = projectEndOn(n);
+        }
+        break;
+    case Relation::FF:
+        if (successor && lateFinishOf(successor)) {
+            bound = add(n, 0, lateFinishOf(successor), false, false);
+            if (lag != 0 && bound)
+                bound = minus(n, lag, bound, false, false);
+        }
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (earlier(bound, item.endDate()))
+        bound = item.endDate();
+    return bound;
+}
+
+// --- Early dates (backward).
+
+void CriticalPathIndex::earlyStart(int n)
+{
+    const Node& node = m_nodes[n];
+    TaskProtocolMTG& item = *node.item;
+    if (node.inCount != 0) {
+        item.setEarlyStartDate(maxEarlyStart(n, m_links.data() + node.inFirst, node.inCount));
+        if (node.parentGroup >= 0 && m_nodes[node.parentGroup].inCount != 0) {
+            const Date fromGroups = maxEarlyStartFromGroups(n);
+            if (earlier(earlyStartOf(&item), fromGroups))
+                item.setEarlyStartDate(fromGroups);
+        }
+        return;
+    }
+    item.setEarlyStartDate(node.parentGroup >= 0 ? maxEarlyStartFromGroups(n) : projectStartOn(n));
+    item.setBranchStartDate(item.startDate());
+    item.setBranchStartUniqueID(node.id);
+    if (node.groupWithChildren && node.childCount != 0) {
+        // The child that starts first (the upper row on a tie) opens the chain.
+        const auto before = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+            const Date startA = a->startDate();
+            const Date startB = b->startDate();
+            if (earlierDate(startA, startB))
+                return true;
+            if (earlierDate(startB, startA))
+                return false;
+            return startA && a->curentPosition() < b->curentPosition();
+        };
+        TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
+        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+            if (before(child, first))
+                first = child;
+        }
+        item.setEarlyStartDate(earlyStartOf(first));
+        item.setBranchStartDate(first->startDate());
+        item.setBranchStartUniqueID(first->uniqueID());
+    }
+}
+
+void CriticalPathIndex::earlyFinish(int n)
+{
+    const Node& node = m_nodes[n];
+    TaskProtocolMTG& item = *node.item;
+    const Date earlyStartDate = earlyStartOf(&item);
+    if (node.kind == Kind::MileStone) {
+        if (earlyStartDate)
+            item.setEarlyFinishDate(add(n, 0, earlyStartDate, false, false));
+        return;
+    }
+    if (earlyStartDate)
+        item.setEarlyFinishDate(add(n, item.duration(), earlyStartDate, false, true));
+    if (node.groupWithChildren && node.childCount != 0) {
+        TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
+        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+            if (!earlierDate(earlyFinishOf(child), earlyFinishOf(last)))
+                last = child;
+        }
+        const Date childFinish = earlyFinishOf(last);
+        const bool linked = node.inCount != 0;
+        if (childFinish && (!linked || earlier(earlyFinishOf(&item), childFinish)))
+            item.setEarlyFinishDate(add(n, 0, childFinish, false, false));
+    }
+}
+
+CriticalPathIndex::Date CriticalPathIndex::maxEarlyStart(int n, const LinkRef* links, std::size_t count)
+{
+    if (count == 0)
+        return projectStartOn(n);
+    TaskProtocolMTG& item = *m_nodes[n].item;
+    // The item's chain starts where the latest chain of its predecessors starts.
+    for (std::size_t i = 0; i < count; ++i) {
+        TaskProtocolMTG* predecessor = links[i].other >= 0 ? m_nodes[links[i].other].item : nullptr;
+        const Date branch = predecessor ? predecessor->branchStartDate() : std::nullopt;
+        if (branch && (i == 0 || earlier(item.branchStartDate(), branch))) {
+            item.setBranchStartDate(add(n, 0, branch, true, true));
+            item.setBranchStartUniqueID(predecessor->branchStartUniqueID());
+        }
+    }
+    Date bound = earlyStartWithLink(links[0], n);
+    for (std::size_t i = 1; i < count; ++i) {
+        Date next = earlyStartWithLink(links[i], n);
+        if (!next)
+            next = projectStartOn(n);
+        if (earlier(bound, next))
+            bound = next;
+    }
+    return bound;
+}
+
+CriticalPathIndex::Date CriticalPathIndex::maxEarlyStartFromGroups(int n)
+{
+    const Node& node = m_nodes[n];
+    Date latest;
+    for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+        const int ancestor = m_ancestors[a];
+        const Node& group = m_nodes[ancestor];
+        if (group.inCount == 0)
+            continue;
+        const Date bound = maxEarlyStart(ancestor, m_links.data() + group.inFirst, group.inCount);
+        if (bound && (!latest || *bound > *latest))
+            latest = bound;
+    }
+    return latest ? latest : projectStartOn(n);
+}
+
+CriticalPathIndex::Date CriticalPathIndex::earlyStartWithLink(const LinkRef& link, int n)
+{
+    TaskProtocolMTG& item = *m_nodes[n].item;
+    TaskProtocolMTG* predecessor = link.other >= 0 ? m_nodes[link.other].item : nullptr;
+    const double lag = link.relation->connectionTimeBuffer();
+    const qint64 type = link.relation->typeOfRelation();
+    Date bound;
+    switch (type) {
+    case Relation::FS:
+        if (predecessor && earlyFinishOf(predecessor))
+            bound = add(n, 0, earlyFinishOf(predecessor), true, true);
+        break;
+    case Relation::SS:
+        if (predecessor && earlyStartOf(predecessor))
+            bound = add(n, 0, earlyStartOf(predecessor), true, true);
+        break;
+    case Relation::SF:
+        if (predecessor && earlyStartOf(predecessor))
+            bound = minus(n, item.duration(), earlyStartOf(predecessor), true, false);
+        break;
+    case Relation::FF:
+        if (predecessor && earlyFinishOf(predecessor))
+            bound = minus(n, item.duration(), earlyFinishOf(predecessor), true, false);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (lag != 0 && bound)
+        bound = add(n, lag, bound, true, true);
+    if ((type == Relation::SF || type == Relation::FF) && predecessor && earlier(bound, predecessor->branchStartDate()))
+        bound = projectStartOn(n);
+    if (later(bound, item.startDate()))
+        bound = item.startDate();
+    return bound;
+}

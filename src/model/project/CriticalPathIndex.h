@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CVTimeLines;
+class Project;
+class Relation;
+class TaskProtocolMTG;
+
+// The critical path's passes over a compact copy of the plan's graph: every
+// item gets a dense index (in id order), and its links, groups and children
+// become index ranges, with the visiting order of each direction. The copy is
+// built again only when the plan's graph changes (or a rebuild is asked for);
+// the passes then follow the same per-item rules as CriticalPaths, on arrays
+// instead of id lookups. The working-time answers are kept from pass to pass
+// for as long as the working-time lines stay the same: after an edit only
+// the moved dates are worked out again.
+class CriticalPathIndex {
+public:
+    // One pass: late dates forward, early dates backward, then every item's
+    // start reserve. With `rebuild` the links, groups and children are read
+    // again even when the graph did not change.
+    void run(Project& project, bool forward, bool rebuild);
+
+    // The order the last pass of that direction visited the items in (item
+    // ids), empty before the first.
+    std::vector<qint64> visitingOrder(bool forward) const;
+
+private:
+    enum class Kind : std::uint8_t { Task, Group, MileStone };
+    struct LinkRef {
+        const Relation* relation = nullptr;
+        // The other end's index, -1 when that item is missing.
+        int other = -1;
+    };
+    struct Node {
+        TaskProtocolMTG* item = nullptr;
+        qint64 id = 0;
+        Kind kind = Kind::Task;
+        // True for a group whose child list is not empty, found or not.
+        bool groupWithChildren = false;
+        // The parent when it is an item of the plan, and when it is a group.
+        int parent = -1;
+        int parentGroup = -1;
+        int lineKey = 0;
+        std::uint32_t outFirst = 0, outCount = 0;
+        std::uint32_t inFirst = 0, inCount = 0;
+        std::uint32_t ancestorFirst = 0, ancestorCount = 0;
+        std::uint32_t childFirst = 0, childCount = 0;
+    };
+    using Date = std::optional<double>;
+
+    bool build(Project& project);
+    int indexOf(qint64 id) const;
+    void buildOrder(bool forward);
+    void resolveLines();
+
+    // The per-item rules, as CriticalPaths has them.
+    void lateFinish(int node);
+    void lateStart(int node);
+    Date minLateFinishSuccessors(int node);
+    Date minLateFinish(int node, const LinkRef* links, std::size_t count);
+    Date minLateFinishFromGroups(int node, Date endProject);
+    Date lateFinishWithLink(const LinkRef& link, int node);
+    void earlyStart(int node);
+    void earlyFinish(int node);
+    Date maxEarlyStart(int node, const LinkRef* links, std::size_t count);
+    Date maxEarlyStartFromGroups(int node);
+    Date earlyStartWithLink(const LinkRef& link, int node);
+    void refreshReserve(int node);
+
+    // An item's early and late dates, as its getters give them: in the
+    // plan's direction its own dates, else the stored fields.
+    Date earlyStartOf(const TaskProtocolMTG* item) const;
+    Date earlyFinishOf(const TaskProtocolMTG* item) const;
+    Date lateStartOf(const TaskProtocolMTG* item) const;
+    Date lateFinishOf(const TaskProtocolMTG* item) const;
+
+    // Working-time moves on the item's line, answered once per pass.
+    Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
+    Date minus(int node, double amount, Date date, bool searchStart, bool validIsStart);
+    Date move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
+    Date projectEndOn(int node) { return add(node, 0, m_projectEnd, false, false); }
+    Date projectStartOn(int node) { return add(node, 0, m_projectStart, true, true); }
+
+    struct Answer {
+        double date = 0.0;
+        double amount = 0.0;
+        // A date, or a count of seconds (exact in a double).
+        double value = 0.0;
+        std::uint32_t generation = 0;
+        std::int16_t lineKey = 0;
+        std::uint8_t op = 0;
+        bool found : 1 = false;
+        bool hasValue : 1 = false;
+    };
+    Answer* slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit);
+    // Each item's own last answers, read before the shared table: an item
+    // mostly asks again what it asked in the last pass, and its own few
+    // answers lie together in memory.
+    static constexpr int OwnAnswers = 8;
+    struct OwnAnswer {
+        double date = 0.0;
+        double amount = 0.0;
+        double value = 0.0;
+        std::uint32_t generation = 0;
+        int lineKey = -1;
+        std::uint8_t op = 0;
+        bool hasValue = false;
+    };
+    OwnAnswer* ownAnswer(int node, std::uint8_t op, double amount, double date);
+    void keepOwnAnswer(int node, std::uint8_t op, double amount, double date, std::optional<double> value);
+
+    Project* m_project = nullptr;
+    CVTimeLines* m_lines = nullptr;
+    quint64 m_graphVersion = 0;
+    bool m_built = false;
+    std::vector<Node> m_nodes;
+    // Index by id minus the first id, -1 for none; empty when ids are sparse.
+    std::vector<int> m_byID;
+    qint64 m_firstID = 0;
+    std::vector<LinkRef> m_links;
+    std::vector<int> m_ancestors;
+    std::vector<int> m_children;
+    std::vector<int> m_order[2];
+    bool m_orderBuilt[2] = {false, false};
+    Date m_projectStart;
+    qint64 m_direction = 0;
+    // Set when some item reads another plan's direction: the getters are asked.
+    bool m_plainGetters = false;
+    Date m_projectEnd;
+    // Drops every kept answer; the second only those of the shared table.
+    void forgetAnswers();
+    void forgetSharedAnswers();
+
+    std::vector<Answer> m_answers;
+    std::vector<OwnAnswer> m_ownAnswers;
+    std::vector<std::uint8_t> m_ownNext;
+    // Answers of another generation count as empty slots.
+    std::uint32_t m_generation = 0;
+    std::uint32_t m_sharedGeneration = 0;
+    std::size_t m_answersUsed = 0;
+    // The lines the answers were given on, and their change count then.
+    const CVTimeLines* m_answeredLines = nullptr;
+    quint64 m_linesChangeCount = 0;
+    QHash<QString, int> m_lineKeys;
+};

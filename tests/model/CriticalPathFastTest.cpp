@@ -1,0 +1,294 @@
+// The critical path's passes over the index must give every item exactly the
+// fields the plain pass gives, on random plans and after random edits.
+
+#include "CriticalPaths.h"
+#include "ModelFixture.h"
+#include "TimeIntervale.h"
+
+#include <random>
+
+namespace {
+
+struct Fields {
+    std::optional<double> earlyStart, earlyFinish, lateStart, lateFinish, branchStart, branchFinish;
+    qint64 branchStartID = 0, branchFinishID = 0;
+    std::optional<qint64> startReserve;
+    bool critical = false;
+};
+
+Fields fieldsOf(const TaskProtocolMTG& item)
+{
+    return {item.earlyStartDate(), item.earlyFinishDate(), item.lateStartDate(), item.lateFinishDate(),
+            item.branchStartDate(), item.branchFinishDate(), item.branchStartUniqueID(), item.branchFinishUniqueID(),
+            item.startDateTimeReserve(), item.isCriticalPath()};
+}
+
+void restore(TaskProtocolMTG& item, const Fields& f)
+{
+    item.setEarlyStartDate(f.earlyStart);
+    item.setEarlyFinishDate(f.earlyFinish);
+    item.setLateStartDate(f.lateStart);
+    item.setLateFinishDate(f.lateFinish);
+    item.setBranchStartDate(f.branchStart);
+    item.setBranchFinishDate(f.branchFinish);
+    item.setBranchStartUniqueID(f.branchStartID);
+    item.setBranchFinishUniqueID(f.branchFinishID);
+    item.setStartDateTimeReserve(f.startReserve);
+}
+
+class CriticalPathFastTest : public ModelTest {
+protected:
+    std::mt19937 random;
+    std::vector<TaskProtocolMTG*> items;
+    std::vector<Relation*> links;
+    std::vector<qint64> people;
+    CVCalendar* bertCalendar = nullptr;
+    bool bertShort = false;
+
+    int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
+    CriticalPaths& paths() { return document.projectSettings()->criticalPath(); }
+
+    void enable()
+    {
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
+    }
+
+    void addPeople()
+    {
+        // One person on the project calendar, one working only mornings on
+        // Mondays to Wednesdays and 10-16 on Fridays.
+        people.push_back(addPerson(QStringLiteral("Anna"))->uniqueID());
+        Staff* bert = addPerson(QStringLiteral("Bert"));
+        people.push_back(bert->uniqueID());
+        CVCalendar* own = nullptr;
+        for (CVCalendar* calendar : project->calendarStore().calendars()) {
+            if (calendar != standard)
+                own = calendar;
+        }
+        ASSERT_NE(own, nullptr);
+        bertCalendar = own;
+        for (qint64 day : {2, 3, 4})
+            own->addWeekDay(day).setWorkingTimes({TimeIntervale::fromTimes(8, 0, 12, 0)});
+        own->addWeekDay(6).setWorkingTimes({TimeIntervale::fromTimes(10, 0, 16, 0)});
+        own->refreshWeekIntervals();
+        project->makeTimeLines();
+    }
+
+    bool related(const TaskProtocolMTG* a, const TaskProtocolMTG* b) const
+    {
+        const std::vector<qint64> aUp = a->lavelSortedFathers();
+        const std::vector<qint64> bUp = b->lavelSortedFathers();
+        return std::find(aUp.begin(), aUp.end(), b->uniqueID()) != aUp.end()
+            || std::find(bUp.begin(), bUp.end(), a->uniqueID()) != bUp.end();
+    }
+
+    // A link from an earlier-made item to a later one, between items of which
+    // neither holds the other, of any type, with a lag, a lead or neither.
+    void addRandomLink()
+    {
+        for (int tries = 0; tries < 20; ++tries) {
+            const int from = pick(static_cast<int>(items.size()) - 1);
+            const int to = from + 1 + pick(static_cast<int>(items.size()) - from - 1);
+            if (related(items[from], items[to]))
+                continue;
+            static constexpr double lags[] = {0, 0, 3600, -1800, 86400, -7200};
+            links.push_back(link(items[from], items[to], pick(4), lags[pick(6)]));
+            return;
+        }
+    }
+
+    void buildRandomPlan(int size)
+    {
+        std::vector<Group*> groups;
+        for (int i = 0; i < size; ++i) {
+            const int kind = pick(10);
+            const qint64 father = !groups.empty() && pick(3) != 0 ? groups[pick(static_cast<int>(groups.size()))]->uniqueID() : -1;
+            if (kind < 2) {
+                groups.push_back(addGroup(QStringLiteral("G%1").arg(i), father));
+                items.push_back(groups.back());
+            } else if (kind < 4) {
+                items.push_back(addMileStone(QStringLiteral("M%1").arg(i), father));
+            } else {
+                Task* task = addTask(QStringLiteral("T%1").arg(i), father);
+                task->duration(3600.0 * (1 + pick(20)));
+                if (pick(3) == 0)
+                    task->addResourceWithID(people[pick(static_cast<int>(people.size()))]);
+                items.push_back(task);
+            }
+        }
+        for (int i = 0; i < size * 3 / 2; ++i)
+            addRandomLink();
+    }
+
+    void randomEdit()
+    {
+        switch (pick(8)) {
+        case 0:
+        case 1: {
+            std::vector<Task*> tasks;
+            for (TaskProtocolMTG* item : items) {
+                if (auto* task = dynamic_cast<Task*>(item))
+                    tasks.push_back(task);
+            }
+            if (!tasks.empty())
+                tasks[pick(static_cast<int>(tasks.size()))]->duration(1800.0 * (1 + pick(40)));
+            break;
+        }
+        case 2:
+            addRandomLink();
+            break;
+        case 3:
+            if (!links.empty()) {
+                const int at = pick(static_cast<int>(links.size()));
+                project->removeRelation(links[at]->uniqueID());
+                links.erase(links.begin() + at);
+            }
+            break;
+        case 4:
+            if (!links.empty())
+                links[pick(static_cast<int>(links.size()))]->typeOfRelation(pick(4));
+            break;
+        case 5: {
+            // A person's calendar changes: every answer on their lines is new.
+            bertShort = !bertShort;
+            bertCalendar->removeWeekDay(6);
+            bertCalendar->addWeekDay(6).setWorkingTimes(
+                {bertShort ? TimeIntervale::fromTimes(9, 0, 11, 0) : TimeIntervale::fromTimes(10, 0, 16, 0)});
+            bertCalendar->refreshWeekIntervals();
+            project->timeLines()->refreshAllWithCalendars(std::vector<const CVCalendar*>{bertCalendar});
+            break;
+        }
+        case 6: {
+            // A task gets a person: it counts on another line from now on.
+            std::vector<Task*> tasks;
+            for (TaskProtocolMTG* item : items) {
+                if (auto* task = dynamic_cast<Task*>(item))
+                    tasks.push_back(task);
+            }
+            if (!tasks.empty())
+                tasks[pick(static_cast<int>(tasks.size()))]->addResourceWithID(people[pick(2)]);
+            break;
+        }
+        default:
+            if (!links.empty())
+                links[pick(static_cast<int>(links.size()))]->connectionTimeBuffer(pick(2) ? 5400.0 : -3600.0);
+            break;
+        }
+    }
+
+    // Runs the pass on the index from the plan as it is, then the plain pass
+    // from the same fields, and compares every item's fields.
+    void expectSamePass(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const std::vector<TaskProtocolMTG*> all = paths().allTasksObjects();
+        std::vector<Fields> before;
+        for (const TaskProtocolMTG* item : all)
+            before.push_back(fieldsOf(*item));
+        project->calculatingCriticalPath(false);
+        std::vector<Fields> fast;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            fast.push_back(fieldsOf(*all[i]));
+            restore(*all[i], before[i]);
+        }
+        paths().referencePass(project->direction() == 0);
+        int critical = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(all[i]->title().toStdString());
+            const Fields plain = fieldsOf(*all[i]);
+            const Fields& f = fast[i];
+            EXPECT_EQ(f.earlyStart, plain.earlyStart);
+            EXPECT_EQ(f.earlyFinish, plain.earlyFinish);
+            EXPECT_EQ(f.lateStart, plain.lateStart);
+            EXPECT_EQ(f.lateFinish, plain.lateFinish);
+            EXPECT_EQ(f.branchStart, plain.branchStart);
+            EXPECT_EQ(f.branchFinish, plain.branchFinish);
+            EXPECT_EQ(f.branchStartID, plain.branchStartID);
+            EXPECT_EQ(f.branchFinishID, plain.branchFinishID);
+            EXPECT_EQ(f.startReserve, plain.startReserve);
+            EXPECT_EQ(f.critical, plain.critical);
+            critical += plain.critical ? 1 : 0;
+        }
+        criticalSeen += critical;
+        notCriticalSeen += static_cast<int>(all.size()) - critical;
+    }
+
+    int criticalSeen = 0;
+    int notCriticalSeen = 0;
+};
+
+// A plan per seed, forward (0) and backward (1), with 25 edits after it.
+class CriticalPathFastRandomTest : public CriticalPathFastTest,
+                                   public ::testing::WithParamInterface<std::tuple<int, unsigned>> {};
+
+TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
+{
+    const auto [direction, seed] = GetParam();
+    random.seed(seed);
+    if (direction == 1) {
+        project->setDirection(1);
+        project->setEndDate(at(2024, 4, 26, 17));
+    }
+    addPeople();
+    enable();
+    buildRandomPlan(20 + pick(30));
+    expectSamePass("after building");
+    for (int edit = 0; edit < 25 && !HasFailure(); ++edit) {
+        randomEdit();
+        expectSamePass("after an edit");
+    }
+    // The plan had both critical and free items to tell apart.
+    EXPECT_GT(criticalSeen, 0);
+    EXPECT_GT(notCriticalSeen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1u, 13u)));
+
+class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
+{
+    random.seed(GetParam());
+    addPeople();
+    buildRandomPlan(40);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward);
+        if (forward)
+            paths().criticalPathDirectionForward(true);
+        else
+            paths().criticalPathDirectionBackward(true);
+        const std::vector<TaskProtocolMTG*> plain =
+            forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite();
+        EXPECT_EQ(paths().lastVisitingOrder(forward), Project::taskIDsWithTaskObjects(plain));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastOrderTest, ::testing::Range(1u, 7u));
+
+TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
+{
+    // The settings, and so the index, outlive the project they were used
+    // on: a project made anew (as opening a file makes one) is not taken
+    // for the old one, even where it takes the old one's place in memory.
+    // The same plan each time gives each project the same count of changes.
+    random.seed(3);
+    addPeople();
+    enable();
+    buildRandomPlan(30);
+    expectSamePass("on the first project");
+    for (int round = 0; round < 4; ++round) {
+        SetUp();
+        items.clear();
+        links.clear();
+        people.clear();
+        random.seed(3);
+        addPeople();
+        buildRandomPlan(30);
+        expectSamePass("on a new project");
+    }
+}
+
+} // namespace
