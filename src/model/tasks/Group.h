@@ -86,6 +86,10 @@ public:
     void setDates(std::optional<double> start, std::optional<double> end);
     double duration() const override { return m_duration; }
     double durationFromDate(double, bool) override { return m_duration; }
+    // The working length of the longest child (a child group counts its own
+    // longest child), as the roll-up last found it: what a link that places
+    // the group by its finish (forward) or its start (backward) counts on.
+    double longestChildLength() const { return m_longestChildLength; }
     double effort() const override { return m_effort; }
     double effortDone() const { return m_effortDone; }
     double effortRemaining() const { return m_effort - m_effortDone; }
@@ -222,6 +226,7 @@ private:
     // that follows may find nothing changed, yet the links must hear of it.
     bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
+    double m_longestChildLength = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     qint64 m_uniqueID = -1;

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -169,6 +170,15 @@ void Group::reloadDates()
         end = start;
     }
     const bool empty = m_childrens.empty();
+    // Before the bounds: the links that place the group by its other end
+    // count on this length.
+    double longest = 0.0;
+    for (TaskProtocolMTG* child : childItems()) {
+        auto* group = dynamic_cast<Group*>(child);
+        longest = std::max(longest, group ? group->m_longestChildLength : child->duration());
+    }
+    const bool longestChanged = longest != m_longestChildLength;
+    m_longestChildLength = longest;
     CVTimeLines* lines = timeLines();
     if (forward) {
         const std::optional<double> bound = minStartDate();
@@ -208,7 +218,7 @@ void Group::reloadDates()
     // The effort roll-up runs here too, so a group rolls up once per pass
     // for both its dates and its effort.
     const bool effortChanged = reloadEffortValuesWithoutNotification();
-    if (changed || effortChanged)
+    if (changed || effortChanged || longestChanged)
         owner->requestReloadDates(m_father);
     const bool passOn = changed || m_passOnAtRollUp;
     m_passOnAtRollUp = false;
