@@ -31,8 +31,8 @@ std::string describe(const std::map<QString, TaskProtocolMTG*>& items)
 {
     std::string text;
     for (const auto& [title, item] : items)
-        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " " + when(item->startDate()) + ".." +
-                when(item->endDate()) + "; ";
+        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " in " + std::to_string(item->father()) +
+                " " + when(item->startDate()) + ".." + when(item->endDate()) + "; ";
     return text;
 }
 
@@ -361,18 +361,19 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
                 const qint64 type = pick(4);
                 chain(order[from]->title(), order[to]->title(), type, lags[pick(5)]);
             }
-            apply(edit);
-            expectMirrorRules();
-            if (HasFailure()) {
+            const auto reportPlan = [&] {
                 std::string list;
                 for (Relation* l : links)
                     list += l->stringKey().toStdString() + " ";
                 ADD_FAILURE() << describe(items) << "\nlinks " << list;
-                return;
-            }
+            };
+            apply(edit);
+            expectMirrorRules();
+            if (HasFailure())
+                return reportPlan();
             expectSettled();
             if (HasFailure())
-                return;
+                return reportPlan();
         }
     }
 }

@@ -24,15 +24,12 @@ namespace {
 // item by. A group's rolled-up span depends on where its children land, and a
 // bound from this very rule moves them: a child held by its own link stretches
 // or shrinks the span, so the bound would move again on every pass. A group
-// counts the length of its longest child instead, which the children's places
-// do not change: that child, starting no earlier than the bound, reaches the
-// demanded end, so the group reaches it too. Children without links of their
-// own all start together, so that length is the group's span and the bound is
-// the one the span gives.
+// counts the length its children take as the group and the links among them
+// place them, which their places do not change (see Group::innerLength).
 double lengthAt(TaskProtocolMTG* item, double date, bool likeFromStart)
 {
     if (auto* group = dynamic_cast<Group*>(item))
-        return group->longestChildLength();
+        return group->innerLength();
     return item->durationFromDate(date, likeFromStart);
 }
 

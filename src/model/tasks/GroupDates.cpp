@@ -13,6 +13,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -154,6 +155,93 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildre
     return latest;
 }
 
+// Each child starts as far after the group's start as the links among the
+// children put it (working seconds, never before the start); the length is
+// the latest finish so reached. Whatever else holds a child (a link from
+// outside the group, a pin) only holds it later, so a child on the longest
+// such chain, once the group's bound is its finish minus this length, ends at
+// that finish or after, and the length does not change when the children
+// move. Children without links of their own all start with the group: the
+// length is then the longest of them, the group's span.
+double Group::innerLengthOfChildren() const
+{
+    Project* owner = project();
+    const std::vector<TaskProtocolMTG*> children = childItems();
+    if (!owner || children.empty())
+        return 0.0;
+    const auto movable = [](TaskProtocolMTG* item) {
+        if (auto* task = dynamic_cast<Task*>(item))
+            return !task->isStartDateConstant() && !task->isEndDateConstant();
+        if (auto* group = dynamic_cast<Group*>(item))
+            return !group->m_isStartDateConstant && !group->m_isEndDateConstant;
+        return !item->isStartDateConstant();
+    };
+    const auto lengthOf = [](TaskProtocolMTG* item) {
+        if (auto* group = dynamic_cast<Group*>(item))
+            return group->m_innerLength;
+        return item->kind() == MileStoneKind ? 0.0 : item->duration();
+    };
+    const std::size_t count = children.size();
+    std::unordered_map<qint64, std::size_t> index;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (movable(children[i]))
+            index.emplace(children[i]->uniqueID(), i);
+    }
+    // The links among the movable children, walked in their order.
+    std::vector<std::vector<const Relation*>> leaving(count);
+    std::vector<std::size_t> waiting(count, 0);
+    for (const auto& [id, i] : index) {
+        for (qint64 linkID : children[i]->relations()) {
+            const Relation* link = owner->relation(linkID);
+            if (!link || link->from() != id)
+                continue;
+            const auto to = index.find(link->to());
+            if (to == index.end())
+                continue;
+            leaving[i].push_back(link);
+            ++waiting[to->second];
+        }
+    }
+    std::vector<std::size_t> ready;
+    for (const auto& [id, i] : index) {
+        if (waiting[i] == 0)
+            ready.push_back(i);
+    }
+    std::vector<double> offset(count, 0.0);
+    double longest = 0.0;
+    while (!ready.empty()) {
+        const std::size_t i = ready.back();
+        ready.pop_back();
+        const double start = offset[i];
+        const double length = lengthOf(children[i]);
+        longest = std::max(longest, start + length);
+        for (const Relation* link : leaving[i]) {
+            const std::size_t j = index.at(link->to());
+            const double lag = link->connectionTimeBuffer();
+            const double next = lengthOf(children[j]);
+            double demanded = 0.0;
+            switch (link->typeOfRelation()) {
+            case Relation::FS:
+                demanded = start + length + lag;
+                break;
+            case Relation::SS:
+                demanded = start + lag;
+                break;
+            case Relation::SF:
+                demanded = start + lag - next;
+                break;
+            default:
+                demanded = start + length + lag - next;
+                break;
+            }
+            offset[j] = std::max(offset[j], demanded);
+            if (--waiting[j] == 0)
+                ready.push_back(j);
+        }
+    }
+    return longest;
+}
+
 void Group::reloadDates()
 {
     Project* owner = project();
@@ -172,13 +260,9 @@ void Group::reloadDates()
     const bool empty = m_childrens.empty();
     // Before the bounds: the links that place the group by its other end
     // count on this length.
-    double longest = 0.0;
-    for (TaskProtocolMTG* child : childItems()) {
-        auto* group = dynamic_cast<Group*>(child);
-        longest = std::max(longest, group ? group->m_longestChildLength : child->duration());
-    }
-    const bool longestChanged = longest != m_longestChildLength;
-    m_longestChildLength = longest;
+    const double innerLength = innerLengthOfChildren();
+    const bool innerLengthChanged = innerLength != m_innerLength;
+    m_innerLength = innerLength;
     CVTimeLines* lines = timeLines();
     if (forward) {
         const std::optional<double> bound = minStartDate();
@@ -218,7 +302,7 @@ void Group::reloadDates()
     // The effort roll-up runs here too, so a group rolls up once per pass
     // for both its dates and its effort.
     const bool effortChanged = reloadEffortValuesWithoutNotification();
-    if (changed || effortChanged || longestChanged)
+    if (changed || effortChanged || innerLengthChanged)
         owner->requestReloadDates(m_father);
     const bool passOn = changed || m_passOnAtRollUp;
     m_passOnAtRollUp = false;
