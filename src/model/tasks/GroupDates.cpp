@@ -440,10 +440,13 @@ std::optional<double> Group::enumerateStartDate()
     if (!owner || !canEnumerateStartDate())
         return m_startDate;
     Project::ChangeScope scope(owner);
+    // The bound stands for the group's date only until the roll-up: an item
+    // re-dated from it meanwhile is set right again when the roll-up passes
+    // the change on, even if the group ends up where it was.
     if (owner->direction() == 0)
-        storeDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
+        storeOwnDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
     else
-        storeDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
     postChangeTask();
     reloadChildrens();
     owner->requestReloadDates(m_father);
