@@ -213,6 +213,8 @@ private:
     void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
     double innerLengthOfChildren() const;
+    // A link places the group by its finish (forward) or its start (backward).
+    bool isPlacedByItsLength() const;
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
     ProjectDocument* m_document = nullptr;

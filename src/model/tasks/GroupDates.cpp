@@ -314,6 +314,27 @@ void Group::reloadDates()
     }
     if (changed || effortChanged)
         postChangeTask();
+    // A child's new length changes the bound a link measuring the group by
+    // its length gives: the group is placed again, as the link would place it.
+    if (innerLengthChanged && isPlacedByItsLength())
+        enumerateStartDate();
+}
+
+bool Group::isPlacedByItsLength() const
+{
+    Project* owner = project();
+    if (!owner)
+        return false;
+    const bool forward = owner->direction() == 0;
+    return std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            return false;
+        const qint64 type = link->typeOfRelation();
+        if (forward)
+            return link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS;
+        return link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
+    });
 }
 
 bool Group::reloadEffortValuesWithoutNotification()
