@@ -158,11 +158,12 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildre
 // Each child starts as far after the group's start as the links among the
 // children put it (working seconds, never before the start); the length is
 // the latest finish so reached. Whatever else holds a child (a link from
-// outside the group, a pin) only holds it later, so a child on the longest
-// such chain, once the group's bound is its finish minus this length, ends at
-// that finish or after, and the length does not change when the children
-// move. Children without links of their own all start with the group: the
-// length is then the longest of them, the group's span.
+// outside the group or from deeper inside it) only holds it later, so a child
+// on the longest such chain, once the group's bound is its finish minus this
+// length, ends at that finish or after; and the length does not change when
+// the children move. A pinned child stays where it is and counts for nothing.
+// Children without links of their own all start with the group: the length
+// is then the longest of them, the group's span.
 double Group::innerLengthOfChildren() const
 {
     Project* owner = project();
