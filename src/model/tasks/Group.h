@@ -213,8 +213,9 @@ private:
     void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
     double innerLengthOfChildren() const;
-    // A link places the group by its finish (forward) or its start (backward).
-    bool isPlacedByItsLength() const;
+    // Re-dates the group by the links that place it by its finish (forward)
+    // or its start (backward).
+    void placeAgainByItsLength();
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
     ProjectDocument* m_document = nullptr;

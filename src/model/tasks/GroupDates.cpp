@@ -315,27 +315,34 @@ void Group::reloadDates()
     }
     if (changed || effortChanged)
         postChangeTask();
-    // A child's new length changes the bound a link measuring the group by
-    // its length gives: the group is placed again, as the link would place it.
-    if (innerLengthChanged && isPlacedByItsLength())
-        enumerateStartDate();
+    if (innerLengthChanged)
+        placeAgainByItsLength();
 }
 
-bool Group::isPlacedByItsLength() const
+void Group::placeAgainByItsLength()
 {
     Project* owner = project();
     if (!owner)
-        return false;
+        return;
+    // A new length changes the bound a link that measures the group by its
+    // length gives. The link's other end passes the change on, as a change of
+    // its own would: a pass visits an item a few times at most, so a length
+    // that changes with the group's place cannot re-date it without end.
     const bool forward = owner->direction() == 0;
-    return std::any_of(m_relations.begin(), m_relations.end(), [&](qint64 id) {
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
         const Relation* link = owner->relation(id);
         if (!link)
-            return false;
+            continue;
         const qint64 type = link->typeOfRelation();
-        if (forward)
-            return link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS;
-        return link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
-    });
+        const bool byLength = forward
+            ? link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS
+            : link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
+        if (!byLength)
+            continue;
+        if (TaskProtocolMTG* other = owner->taskFromIDInt(forward ? link->from() : link->to()))
+            other->refreshRelations(false);
+    }
 }
 
 bool Group::reloadEffortValuesWithoutNotification()
