@@ -31,8 +31,8 @@ std::string describe(const std::map<QString, TaskProtocolMTG*>& items)
 {
     std::string text;
     for (const auto& [title, item] : items)
-        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " in " + std::to_string(item->father()) +
-                " " + when(item->startDate()) + ".." + when(item->endDate()) + "; ";
+        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " in " + std::to_string(item->father())
+            + " " + when(item->startDate()) + ".." + when(item->endDate()) + "; ";
     return text;
 }
 
@@ -364,7 +364,8 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
             const auto reportPlan = [&] {
                 std::string list;
                 for (Relation* l : links)
-                    list += l->stringKey().toStdString() + " ";
+                    list +=
+                        l->stringKey().toStdString() + "~" + std::to_string(l->connectionTimeBuffer() / Hour) + "h ";
                 ADD_FAILURE() << describe(items) << "\nlinks " << list;
             };
             apply(edit);

@@ -335,9 +335,8 @@ void Group::placeAgainByItsLength()
         if (!link)
             continue;
         const qint64 type = link->typeOfRelation();
-        const bool byLength = forward
-            ? link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS
-            : link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
+        const bool byLength = forward ? link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS
+                                      : link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
         if (!byLength)
             continue;
         if (TaskProtocolMTG* other = owner->taskFromIDInt(forward ? link->from() : link->to()))
