@@ -303,8 +303,8 @@ TEST_F(SchedulingFaultsTest, ALinkThatPlacesAGroupByItsOtherEndSettles)
         Group* group = nullptr;
         Relation* link = nullptr;
     };
-    // A group of A (8 h) and B (16 h); B is held by a task of 16 h of its
-    // own, before it forward and after it backward, or follows A.
+    // A group of A (8 h) and B (16 h); B is held by a task of its own, before
+    // it forward (16 h) and after it backward (8 h), or follows A.
     const auto makeGroup = [this](bool backward, bool chain) {
         Group* g = addGroup(QStringLiteral("G"));
         Task* a = addTask(QStringLiteral("A"), g->uniqueID());
@@ -316,7 +316,7 @@ TEST_F(SchedulingFaultsTest, ALinkThatPlacesAGroupByItsOtherEndSettles)
             return g;
         }
         Task* held = addTask(QStringLiteral("Held"));
-        held->duration(16 * Hour);
+        held->duration((backward ? 8 : 16) * Hour);
         project->refreshAllTasks();
         if (backward)
             link(b, held);
