@@ -31,8 +31,8 @@ std::string describe(const std::map<QString, TaskProtocolMTG*>& items)
 {
     std::string text;
     for (const auto& [title, item] : items)
-        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " " + when(item->startDate()) + ".." +
-                when(item->endDate()) + "; ";
+        text += title.toStdString() + "#" + std::to_string(item->uniqueID()) + " in " + std::to_string(item->father())
+            + " " + when(item->startDate()) + ".." + when(item->endDate()) + "; ";
     return text;
 }
 
@@ -178,6 +178,17 @@ public:
                 EXPECT_GE(*project->taskFromID(l->to())->startDate(), *l->calculateToTaskStartDate())
                     << when(project->taskFromID(l->to())->startDate()) << " before "
                     << when(l->calculateToTaskStartDate());
+            // A link that places its dependent end by the other end holds
+            // that end, a group's (its children's span) as well as a task's;
+            // no working time lies between a date and one that equals it.
+            if (const std::optional<double> end = l->demandedToTaskEndDate()) {
+                TaskProtocolMTG* to = project->taskFromID(l->to());
+                EXPECT_LE(project->timeLines()->workSeconds(to, to->endDate(), end), 0)
+                    << when(to->endDate()) << " before " << when(end);
+            }
+            if (const std::optional<double> start = l->demandedFromTaskStartDate())
+                EXPECT_LE(project->timeLines()->workSeconds(from, start, from->startDate()), 0)
+                    << when(from->startDate()) << " after " << when(start);
         }
     }
 
@@ -294,7 +305,7 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
     // lead; links run down the outline and never into the linking group, so
     // no plan has a loop.
     const Edit edits[] = {Edit::MoveBound, Edit::MoveBoundBack, Edit::SwitchDirection, Edit::ReapplyCalendar};
-    for (unsigned seed = 1; seed <= 60; ++seed) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
         for (Edit edit : edits) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", edit " + std::to_string(static_cast<int>(edit)));
             SetUp();
@@ -348,28 +359,22 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
                     continue;
                 static constexpr double lags[] = {0, 0, 2, 8, -2};
                 const qint64 type = pick(4);
-                // A link whose rule measures a group by its own length (into a
-                // group at its finish, out of one from its start) moves the
-                // group's children, which changes that length again.
-                const bool intoFinish = type == Relation::FF || type == Relation::SF;
-                const bool outOfStart = type == Relation::SS || type == Relation::SF;
-                const auto isGroup = [&](std::size_t at) { return dynamic_cast<Group*>(order[at]) != nullptr; };
-                if ((intoFinish && isGroup(to)) || (outOfStart && isGroup(from)))
-                    continue;
                 chain(order[from]->title(), order[to]->title(), type, lags[pick(5)]);
             }
-            apply(edit);
-            expectMirrorRules();
-            if (HasFailure()) {
+            const auto reportPlan = [&] {
                 std::string list;
                 for (Relation* l : links)
-                    list += l->stringKey().toStdString() + " ";
+                    list +=
+                        l->stringKey().toStdString() + "~" + std::to_string(l->connectionTimeBuffer() / Hour) + "h ";
                 ADD_FAILURE() << describe(items) << "\nlinks " << list;
-                return;
-            }
+            };
+            apply(edit);
+            expectMirrorRules();
+            if (HasFailure())
+                return reportPlan();
             expectSettled();
             if (HasFailure())
-                return;
+                return reportPlan();
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include <functional>
 #include <set>
 
 // Sequences of user-level edits that once left wrong dates behind: an item
@@ -7,6 +8,8 @@
 // the project's end, or a link whose rule no longer holds.
 
 namespace {
+
+constexpr double Hour = 3600;
 
 class SchedulingFaultsTest : public ModelTest {
 protected:
@@ -286,4 +289,209 @@ TEST_F(SchedulingFaultsTest, AMilestonesPeopleKeepItAtItsBoundInABackwardPlan)
         expectLinksHold();
         expectItemsInPlace();
     }
+}
+
+// A link that places a group by its finish (forward) or by its start
+// (backward) once measured the group by its rolled-up span, which moves with
+// the children the link itself moves: every full re-date moved the group
+// again. Now the group is measured by the length its children take as it and
+// the links among them place them: it reaches the demanded end, and a second
+// re-date changes nothing.
+TEST_F(SchedulingFaultsTest, ALinkThatPlacesAGroupByItsOtherEndSettles)
+{
+    struct Plan {
+        Group* group = nullptr;
+        Relation* link = nullptr;
+    };
+    // A group of A (8 h) and B (16 h); B is held by a task of its own, before
+    // it forward (16 h) and after it backward (8 h), or follows A.
+    const auto makeGroup = [this](bool backward, bool chain) {
+        Group* g = addGroup(QStringLiteral("G"));
+        Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+        Task* b = addTask(QStringLiteral("B"), g->uniqueID());
+        a->duration(8 * Hour);
+        b->duration(16 * Hour);
+        if (chain) {
+            link(a, b);
+            return g;
+        }
+        Task* held = addTask(QStringLiteral("Held"));
+        held->duration((backward ? 8 : 16) * Hour);
+        project->refreshAllTasks();
+        if (backward)
+            link(b, held);
+        else
+            link(held, b);
+        return g;
+    };
+    const struct {
+        const char* name;
+        bool backward;
+        std::function<Plan()> build;
+        double groupStart;
+        double groupEnd;
+    } cases[] = {
+        {"forward, finish to finish into the group", false,
+         [&] {
+             Group* g = makeGroup(false, false);
+             Task* p = addTask(QStringLiteral("P"));
+             p->duration(40 * Hour);
+             return Plan{g, link(p, g, Relation::FF)};
+         },
+         thu(8), fri(17)},
+        {"forward, start to finish into the group", false,
+         [&] {
+             Group* g = makeGroup(false, false);
+             Task* p = addTask(QStringLiteral("P"));
+             return Plan{g, link(p, g, Relation::SF, 40 * Hour)};
+         },
+         thu(8), fri(17)},
+        {"forward, finish to finish into a group holding a chain", false,
+         [&] {
+             Group* g = makeGroup(false, true);
+             Task* p = addTask(QStringLiteral("P"));
+             p->duration(40 * Hour);
+             return Plan{g, link(p, g, Relation::FF)};
+         },
+         wed(8), fri(17)},
+        {"backward, start to start out of the group", true,
+         [&] {
+             Group* g = makeGroup(true, false);
+             Task* s = addTask(QStringLiteral("S"));
+             s->duration(40 * Hour);
+             project->refreshAllTasks();
+             return Plan{g, link(g, s, Relation::SS)};
+         },
+         mon(8), tue(17)},
+        {"backward, start to finish out of the group", true,
+         [&] {
+             Group* g = makeGroup(true, false);
+             Task* s = addTask(QStringLiteral("S"));
+             project->refreshAllTasks();
+             return Plan{g, link(g, s, Relation::SF, 40 * Hour)};
+         },
+         mon(8), tue(17)},
+        {"backward, start to start out of a group holding a chain", true,
+         [&] {
+             Group* g = makeGroup(true, true);
+             Task* s = addTask(QStringLiteral("S"));
+             s->duration(24 * Hour);
+             project->refreshAllTasks();
+             return Plan{g, link(g, s, Relation::SS)};
+         },
+         wed(8), fri(17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.backward)
+            makeBackward(fri(17));
+        const Plan plan = c.build();
+        project->refreshAllTasks();
+        EXPECT_EQ(plan.group->startDate(), c.groupStart);
+        EXPECT_EQ(plan.group->endDate(), c.groupEnd);
+        // No working time lies between the group's end and the demanded one.
+        CVTimeLines* lines = project->timeLines();
+        if (c.backward)
+            EXPECT_LE(lines->workSeconds(plan.group, plan.link->demandedFromTaskStartDate(), plan.group->startDate()), 0);
+        else
+            EXPECT_LE(lines->workSeconds(plan.group, plan.group->endDate(), plan.link->demandedToTaskEndDate()), 0);
+        expectLinksHold();
+        expectItemsInPlace();
+        std::vector<std::pair<std::optional<double>, std::optional<double>>> dates;
+        for (TaskProtocolMTG* item : project->items())
+            dates.emplace_back(item->startDate(), item->endDate());
+        project->refreshAllTasks();
+        project->calendarsWasChanged({standard});
+        std::vector<std::pair<std::optional<double>, std::optional<double>>> again;
+        for (TaskProtocolMTG* item : project->items())
+            again.emplace_back(item->startDate(), item->endDate());
+        EXPECT_EQ(again, dates) << "a second re-date moves nothing";
+    }
+}
+
+// Backward, a group that must start no later than its start-to-start
+// successor follows the deadline wherever it moves, its child inside it and
+// inside the plan.
+TEST_F(SchedulingFaultsTest, AGroupThatStartsItsSuccessorFollowsTheDeadline)
+{
+    makeBackward(fri(17));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Task* c = addTask(QStringLiteral("C"));
+    a->duration(14 * Hour);
+    c->duration(16 * Hour);
+    project->refreshAllTasks();
+    Relation* startToStart = link(g, c, Relation::SS);
+    const struct {
+        const char* name;
+        double deadline;
+        double groupStart;
+        double groupEnd;
+    } steps[] = {
+        {"a week later", at(2024, 3, 14, 17), at(2024, 3, 13, 8), at(2024, 3, 14, 15)},
+        {"back by two days", at(2024, 3, 12, 17), at(2024, 3, 11, 8), at(2024, 3, 12, 15)},
+        {"before the working day", wed(7), mon(8), tue(15)},
+        {"the first deadline again", fri(17), thu(8), fri(15)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        project->endDate(step.deadline);
+        EXPECT_EQ(g->startDate(), step.groupStart);
+        EXPECT_EQ(g->endDate(), step.groupEnd);
+        EXPECT_EQ(a->startDate(), step.groupStart);
+        EXPECT_LE(*g->startDate(), *startToStart->demandedFromTaskStartDate());
+        expectLinksHold();
+        expectItemsInPlace();
+        const std::pair<std::optional<double>, std::optional<double>> dates{a->startDate(), a->endDate()};
+        project->refreshAllTasks();
+        EXPECT_EQ(std::make_pair(a->startDate(), a->endDate()), dates) << "a second re-date moves nothing";
+    }
+
+    // A shorter child makes a shorter group, which the link lets end earlier.
+    a->duration(8 * Hour);
+    EXPECT_EQ(g->startDate(), thu(8));
+    EXPECT_EQ(g->endDate(), thu(17));
+    EXPECT_EQ(a->endDate(), thu(17));
+    expectLinksHold();
+    expectItemsInPlace();
+}
+
+// Re-dating every item in turn (as a calendar change does), a group first
+// stands at its bound until it rolls up: an item re-dated from that passing
+// date is set right when the roll-up passes the change on, even when the
+// group ends up where it was.
+TEST_F(SchedulingFaultsTest, AnItemRedatedFromAGroupsPassingDateIsSetRight)
+{
+    makeBackward(fri(17));
+    Group* first = addGroup(QStringLiteral("First"));
+    Task* a = addTask(QStringLiteral("A"), first->uniqueID());
+    Group* second = addGroup(QStringLiteral("Second"));
+    Task* b = addTask(QStringLiteral("B"), second->uniqueID());
+    Group* third = addGroup(QStringLiteral("Third"));
+    Task* c = addTask(QStringLiteral("C"), third->uniqueID());
+    Task* last = addTask(QStringLiteral("Last"));
+    a->duration(2 * Hour);
+    b->duration(4 * Hour);
+    c->duration(14 * Hour);
+    last->duration(10 * Hour);
+    // Outline order: backward, the re-dating visits Third before Second.
+    project->formWBSStrings();
+    project->refreshAllTasks();
+    // Third ends when Last starts, well before the deadline it passes by.
+    link(c, last);
+    link(second, third, Relation::FF, 2 * Hour);
+    link(a, second, Relation::FF);
+    ASSERT_EQ(third->endDate(), thu(15));
+    ASSERT_EQ(second->endDate(), thu(12));
+    ASSERT_EQ(a->endDate(), thu(12));
+
+    project->calendarsWasChanged({standard});
+
+    EXPECT_EQ(third->endDate(), thu(15));
+    EXPECT_EQ(second->endDate(), thu(12));
+    EXPECT_EQ(a->endDate(), thu(12));
+    EXPECT_EQ(first->endDate(), thu(12));
+    expectLinksHold();
+    expectItemsInPlace();
 }

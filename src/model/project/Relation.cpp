@@ -1,6 +1,7 @@
 #include "Relation.h"
 
 #include "CVTimeLines.h"
+#include "Group.h"
 #include "LoopCheck.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -16,6 +17,23 @@
 #include <cmath>
 #include <memory>
 #include <set>
+
+namespace {
+
+// The working length a rule counts back (or on) from the end it places an
+// item by. A group's rolled-up span depends on where its children land, and a
+// bound from this very rule moves them: a child held by its own link stretches
+// or shrinks the span, so the bound would move again on every pass. A group
+// counts the length its children take as the group and the links among them
+// place them, which their places do not change (see Group::innerLength).
+double lengthAt(TaskProtocolMTG* item, double date, bool likeFromStart)
+{
+    if (auto* group = dynamic_cast<Group*>(item))
+        return group->innerLength();
+    return item->durationFromDate(date, likeFromStart);
+}
+
+} // namespace
 
 Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
                    double connectionTimeBuffer)
@@ -480,35 +498,70 @@ std::optional<double> Relation::toTaskStarDateSS()
     return add(q, lag, p->startDate(), true, true);
 }
 
-std::optional<double> Relation::toTaskStarDateFF()
+std::optional<double> Relation::toTaskEndDateFF()
 {
     TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
     if (!p || !q)
         return std::nullopt;
     const double lag = m_connectionTimeBuffer;
-    std::optional<double> end;
     if (lag < 0)
-        end = add(q, 0, minus(p, -lag, p->endDate(), true, true), false, false);
-    else
-        end = p->endDate() ? add(q, lag, p->endDate(), false, false) : std::nullopt;
+        return add(q, 0, minus(p, -lag, p->endDate(), true, true), false, false);
+    return p->endDate() ? add(q, lag, p->endDate(), false, false) : std::nullopt;
+}
+
+std::optional<double> Relation::toTaskEndDateSF()
+{
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p || !q)
+        return std::nullopt;
+    const double lag = m_connectionTimeBuffer;
+    return lag < 0 ? add(q, 0, minus(p, -lag, p->startDate(), true, true), false, true)
+                   : add(q, lag, p->startDate(), true, true);
+}
+
+std::optional<double> Relation::toTaskStarDateFF()
+{
+    const std::optional<double> end = toTaskEndDateFF();
     if (!end)
         return std::nullopt;
-    return minus(q, q->durationFromDate(*end, false), end, true, false);
+    TaskProtocolMTG* q = successor();
+    return minus(q, lengthAt(q, *end, false), end, true, false);
 }
 
 std::optional<double> Relation::toTaskStarDateSF()
 {
-    TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p || !q)
-        return std::nullopt;
-    const double lag = m_connectionTimeBuffer;
-    const std::optional<double> end = lag < 0 ? add(q, 0, minus(p, -lag, p->startDate(), true, true), false, true)
-                                              : add(q, lag, p->startDate(), true, true);
+    const std::optional<double> end = toTaskEndDateSF();
     if (!end)
         return std::nullopt;
-    return minus(q, q->durationFromDate(*end, true), end, true, true);
+    TaskProtocolMTG* q = successor();
+    return minus(q, lengthAt(q, *end, true), end, true, true);
+}
+
+std::optional<double> Relation::demandedToTaskEndDate()
+{
+    Project* owner = project();
+    if (!owner || owner->direction() != 0)
+        return std::nullopt;
+    if (m_typeOfRelation == SF)
+        return toTaskEndDateSF();
+    if (m_typeOfRelation == FS || m_typeOfRelation == SS)
+        return std::nullopt;
+    return toTaskEndDateFF();
+}
+
+std::optional<double> Relation::demandedFromTaskStartDate()
+{
+    Project* owner = project();
+    TaskProtocolMTG* q = successor();
+    if (!owner || owner->direction() != 1 || !q)
+        return std::nullopt;
+    if (m_typeOfRelation == SS)
+        return fromTaskStartDateStart(q->startDate());
+    if (m_typeOfRelation == SF)
+        return fromTaskStartDateStart(q->endDate());
+    return std::nullopt;
 }
 
 // Backward rules: every step counts on the predecessor's working time; a
@@ -555,7 +608,7 @@ std::optional<double> Relation::fromTaskEndDateStart(std::optional<double> succe
     const std::optional<double> start = fromTaskStartDateStart(successorDate);
     if (!start)
         return std::nullopt;
-    return add(p, p->durationFromDate(*start, true), start, false, true);
+    return add(p, lengthAt(p, *start, true), start, false, true);
 }
 
 std::optional<double> Relation::fromTaskStarDateFS()

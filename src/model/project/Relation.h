@@ -110,6 +110,11 @@ public:
     // forward: the predecessor's own dates.
     std::optional<double> calculateFromTaskStartDate();
     std::optional<double> calculateFromTaskEndDate();
+    // The end a link that places its dependent end by the other end demands
+    // of it: forward, the successor's finish for FF and SF; backward, the
+    // predecessor's start for SS and SF. None for the other types.
+    std::optional<double> demandedToTaskEndDate();
+    std::optional<double> demandedFromTaskStartDate();
 
     std::optional<double> toTaskStarDateFS();
     std::optional<double> toTaskStarDateFF();
@@ -159,6 +164,8 @@ private:
     std::optional<double> fromTaskStartDateFinish(std::optional<double> successorDate, bool endFlag);
     std::optional<double> fromTaskStartDateStart(std::optional<double> successorDate);
     std::optional<double> fromTaskEndDateStart(std::optional<double> successorDate);
+    std::optional<double> toTaskEndDateFF();
+    std::optional<double> toTaskEndDateSF();
 
     ProjectDocument* m_document = nullptr;
     qint64 m_uniqueID = 0;

@@ -86,6 +86,11 @@ public:
     void setDates(std::optional<double> start, std::optional<double> end);
     double duration() const override { return m_duration; }
     double durationFromDate(double, bool) override { return m_duration; }
+    // The working length of the children as the group and the links among
+    // them alone place them, as the roll-up last found it: what a link that
+    // places the group by its finish (forward) or its start (backward)
+    // counts on.
+    double innerLength() const { return m_innerLength; }
     double effort() const override { return m_effort; }
     double effortDone() const { return m_effortDone; }
     double effortRemaining() const { return m_effort - m_effortDone; }
@@ -207,6 +212,10 @@ private:
     // Stores a date the group sets itself ahead of its roll-up.
     void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
+    double innerLengthOfChildren() const;
+    // Re-dates the group by the links that place it by its finish (forward)
+    // or its start (backward).
+    void placeAgainByItsLength();
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
     ProjectDocument* m_document = nullptr;
@@ -222,6 +231,7 @@ private:
     // that follows may find nothing changed, yet the links must hear of it.
     bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
+    double m_innerLength = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     qint64 m_uniqueID = -1;

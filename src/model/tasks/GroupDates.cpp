@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -153,6 +155,94 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildre
     return latest;
 }
 
+// Each child starts as far after the group's start as the links among the
+// children put it (working seconds, never before the start); the length is
+// the latest finish so reached. Whatever else holds a child (a link from
+// outside the group or from deeper inside it) only holds it later, so a child
+// on the longest such chain, once the group's bound is its finish minus this
+// length, ends at that finish or after; and the length does not change when
+// the children move. A pinned child stays where it is and counts for nothing.
+// Children without links of their own all start with the group: the length
+// is then the longest of them, the group's span.
+double Group::innerLengthOfChildren() const
+{
+    Project* owner = project();
+    const std::vector<TaskProtocolMTG*> children = childItems();
+    if (!owner || children.empty())
+        return 0.0;
+    const auto movable = [](TaskProtocolMTG* item) {
+        if (auto* task = dynamic_cast<Task*>(item))
+            return !task->isStartDateConstant() && !task->isEndDateConstant();
+        if (auto* group = dynamic_cast<Group*>(item))
+            return !group->m_isStartDateConstant && !group->m_isEndDateConstant;
+        return !item->isStartDateConstant();
+    };
+    const auto lengthOf = [](TaskProtocolMTG* item) {
+        if (auto* group = dynamic_cast<Group*>(item))
+            return group->m_innerLength;
+        return item->kind() == MileStoneKind ? 0.0 : item->duration();
+    };
+    const std::size_t count = children.size();
+    std::unordered_map<qint64, std::size_t> index;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (movable(children[i]))
+            index.emplace(children[i]->uniqueID(), i);
+    }
+    // The links among the movable children, walked in their order.
+    std::vector<std::vector<const Relation*>> leaving(count);
+    std::vector<std::size_t> waiting(count, 0);
+    for (const auto& [id, i] : index) {
+        for (qint64 linkID : children[i]->relations()) {
+            const Relation* link = owner->relation(linkID);
+            if (!link || link->from() != id)
+                continue;
+            const auto to = index.find(link->to());
+            if (to == index.end())
+                continue;
+            leaving[i].push_back(link);
+            ++waiting[to->second];
+        }
+    }
+    std::vector<std::size_t> ready;
+    for (const auto& [id, i] : index) {
+        if (waiting[i] == 0)
+            ready.push_back(i);
+    }
+    std::vector<double> offset(count, 0.0);
+    double longest = 0.0;
+    while (!ready.empty()) {
+        const std::size_t i = ready.back();
+        ready.pop_back();
+        const double start = offset[i];
+        const double length = lengthOf(children[i]);
+        longest = std::max(longest, start + length);
+        for (const Relation* link : leaving[i]) {
+            const std::size_t j = index.at(link->to());
+            const double lag = link->connectionTimeBuffer();
+            const double next = lengthOf(children[j]);
+            double demanded = 0.0;
+            switch (link->typeOfRelation()) {
+            case Relation::FS:
+                demanded = start + length + lag;
+                break;
+            case Relation::SS:
+                demanded = start + lag;
+                break;
+            case Relation::SF:
+                demanded = start + lag - next;
+                break;
+            default:
+                demanded = start + length + lag - next;
+                break;
+            }
+            offset[j] = std::max(offset[j], demanded);
+            if (--waiting[j] == 0)
+                ready.push_back(j);
+        }
+    }
+    return longest;
+}
+
 void Group::reloadDates()
 {
     Project* owner = project();
@@ -169,6 +259,11 @@ void Group::reloadDates()
         end = start;
     }
     const bool empty = m_childrens.empty();
+    // Before the bounds: the links that place the group by its other end
+    // count on this length.
+    const double innerLength = innerLengthOfChildren();
+    const bool innerLengthChanged = innerLength != m_innerLength;
+    m_innerLength = innerLength;
     CVTimeLines* lines = timeLines();
     if (forward) {
         const std::optional<double> bound = minStartDate();
@@ -208,7 +303,7 @@ void Group::reloadDates()
     // The effort roll-up runs here too, so a group rolls up once per pass
     // for both its dates and its effort.
     const bool effortChanged = reloadEffortValuesWithoutNotification();
-    if (changed || effortChanged)
+    if (changed || effortChanged || innerLengthChanged)
         owner->requestReloadDates(m_father);
     const bool passOn = changed || m_passOnAtRollUp;
     m_passOnAtRollUp = false;
@@ -220,6 +315,33 @@ void Group::reloadDates()
     }
     if (changed || effortChanged)
         postChangeTask();
+    if (innerLengthChanged)
+        placeAgainByItsLength();
+}
+
+void Group::placeAgainByItsLength()
+{
+    Project* owner = project();
+    if (!owner)
+        return;
+    // A new length changes the bound a link that measures the group by its
+    // length gives. The link's other end passes the change on, as a change of
+    // its own would: a pass visits an item a few times at most, so a length
+    // that changes with the group's place cannot re-date it without end.
+    const bool forward = owner->direction() == 0;
+    const std::vector<qint64> links(m_relations.begin(), m_relations.end());
+    for (qint64 id : links) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        const bool byLength = forward ? link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS
+                                      : link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
+        if (!byLength)
+            continue;
+        if (TaskProtocolMTG* other = owner->taskFromIDInt(forward ? link->from() : link->to()))
+            other->refreshRelations(false);
+    }
 }
 
 bool Group::reloadEffortValuesWithoutNotification()
@@ -346,10 +468,13 @@ std::optional<double> Group::enumerateStartDate()
     if (!owner || !canEnumerateStartDate())
         return m_startDate;
     Project::ChangeScope scope(owner);
+    // The bound stands for the group's date only until the roll-up: an item
+    // re-dated from it meanwhile is set right again when the roll-up passes
+    // the change on, even if the group ends up where it was.
     if (owner->direction() == 0)
-        storeDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
+        storeOwnDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
     else
-        storeDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
     postChangeTask();
     reloadChildrens();
     owner->requestReloadDates(m_father);
