@@ -291,6 +291,45 @@ TEST_F(SchedulingFaultsTest, AMilestonesPeopleKeepItAtItsBoundInABackwardPlan)
     }
 }
 
+// A backward plan whose end lies outside working time ends its grouped
+// tasks at the last working moment before it, inside their groups, however
+// the end got there: moved from a working moment, or moved twice.
+TEST_F(SchedulingFaultsTest, GroupedTasksEndAtTheLastWorkingMomentBeforeTheDeadline)
+{
+    const struct {
+        const char* name;
+        double firstEnd;
+        double projectEnd;
+        double expected;
+    } cases[] = {
+        {"an end in the lunch break", fri(17), wed(12, 30), wed(12)},
+        {"an end before the working day", fri(17), wed(7), tue(17)},
+        {"in the lunch break, then before the working day", wed(12, 30), fri(7), thu(17)},
+        {"before the working day, then later in the lunch break", wed(7), fri(12, 30), fri(12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        makeBackward(c.firstEnd);
+        Group* outer = addGroup(QStringLiteral("Outer"));
+        Group* inner = addGroup(QStringLiteral("Inner"), outer->uniqueID());
+        Task* deep = addTask(QStringLiteral("Deep"), inner->uniqueID());
+        Task* shallow = addTask(QStringLiteral("Shallow"), outer->uniqueID());
+        Task* before = addTask(QStringLiteral("Before"), outer->uniqueID());
+        link(before, shallow);
+        project->refreshAllTasks();
+
+        project->endDate(c.projectEnd);
+        EXPECT_EQ(deep->endDate(), c.expected);
+        EXPECT_EQ(shallow->endDate(), c.expected);
+        EXPECT_EQ(inner->endDate(), c.expected);
+        EXPECT_EQ(outer->endDate(), c.expected);
+        EXPECT_LT(*before->endDate(), *shallow->startDate());
+        expectLinksHold();
+        expectItemsInPlace();
+    }
+}
+
 // A link that places a group by its finish (forward) or by its start
 // (backward) once measured the group by its rolled-up span, which moves with
 // the children the link itself moves: every full re-date moved the group
