@@ -1,0 +1,730 @@
+#include "ModelFixture.h"
+#include "PlanInvariants.h"
+
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+
+// Long random runs of the edits a user makes, on plans of tasks, milestones
+// and nested groups with people and materials; after every edit the plan's
+// rules (PlanInvariants.h) must hold.
+//
+// Replay a failure with RANDOM_EDIT_SEED=<seed> (and RANDOM_EDIT_STEPS=<n> to
+// stop early); RANDOM_EDIT_SHRINK=1 also cuts the failing run down to the
+// fewest steps that still break the same rule and prints them.
+
+namespace {
+
+enum class Op {
+    Add,
+    Delete,
+    Transform,
+    Right,
+    Left,
+    Up,
+    Down,
+    Move,
+    Insert,
+    GroupItems,
+    Link,
+    Unlink,
+    LinkType,
+    LinkLag,
+    Duration,
+    Effort,
+    FixedType,
+    TaskStart,
+    TaskEnd,
+    GroupStart,
+    GroupEnd,
+    MileStoneDate,
+    Assign,
+    Unassign,
+    Amount,
+    PlanStart,
+    PlanEnd,
+    Direction,
+    Calendar,
+    Copy,
+};
+
+// One edit. Items are named by labels that stay the same when earlier steps
+// are left out: step index * 100 + the item's place among those the step
+// made. Links are named by the index of the step that made them.
+struct Step {
+    int index = 0;
+    Op op = Op::Add;
+    std::vector<int> items;
+    int target = -1;
+    int link = -1;
+    int kind = 0;
+    double value = 0.0;
+};
+
+// A plan in a document of its own, set up as the model fixture's, with two
+// people and a material, and the labels of what the steps made.
+class EditedPlan {
+public:
+    EditedPlan()
+    {
+        document.setProject(std::make_unique<Project>(&document));
+        project = document.project();
+        project->setCalendarCurID(1);
+        standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8));
+        project->makeTimeLines();
+        for (int k = 0; k < 2; ++k) {
+            const qint64 id = project->resourceCurID();
+            project->setResourceCurID(id + 1);
+            auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(k + 1));
+            person->setUnit(100);
+            Staff* stored = person.get();
+            project->addResourcesObject(std::move(person));
+            project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+            resources.push_back(id);
+        }
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        project->addResourcesObject(std::make_unique<Materials>(&document, id, QStringLiteral("Cement")));
+        resources.push_back(id);
+    }
+
+    InMemoryDocument document;
+    Project* project = nullptr;
+    CVCalendar* standard = nullptr;
+    std::vector<qint64> resources;
+    std::map<int, qint64> itemLabels;
+    std::map<int, qint64> linkLabels;
+
+    TaskProtocolMTG* item(int label) const
+    {
+        const auto found = itemLabels.find(label);
+        return found == itemLabels.end() ? nullptr : project->taskFromID(found->second);
+    }
+    Relation* link(int label) const
+    {
+        const auto found = linkLabels.find(label);
+        return found == linkLabels.end() ? nullptr : project->relation(found->second);
+    }
+    std::vector<int> liveItems() const
+    {
+        std::vector<int> live;
+        for (const auto& [label, id] : itemLabels) {
+            if (project->taskFromID(id))
+                live.push_back(label);
+        }
+        return live;
+    }
+    std::vector<int> liveLinks() const
+    {
+        std::vector<int> live;
+        for (const auto& [label, id] : linkLabels) {
+            if (project->relation(id))
+                live.push_back(label);
+        }
+        return live;
+    }
+
+    // Carries out the step; false when what it names is gone.
+    bool apply(const Step& step)
+    {
+        std::set<qint64> before;
+        for (const TaskProtocolMTG* each : project->items())
+            before.insert(each->uniqueID());
+        std::vector<qint64> ids;
+        for (int label : step.items) {
+            if (TaskProtocolMTG* found = item(label))
+                ids.push_back(found->uniqueID());
+        }
+        if (ids.size() != step.items.size())
+            return false;
+        TaskProtocolMTG* target = step.target >= 0 ? item(step.target) : nullptr;
+        if (step.target >= 0 && !target)
+            return false;
+        const qint64 targetID = target ? target->uniqueID() : -1;
+        TaskProtocolMTG* first = ids.empty() ? nullptr : project->taskFromID(ids.front());
+        const std::set<qint64> idSet(ids.begin(), ids.end());
+        document.projectOrganizer()->selectedTaskID = ids;
+        switch (step.op) {
+        case Op::Add:
+            project->addNewTask(step.kind, targetID);
+            break;
+        case Op::Delete:
+            project->removeTasks(ids);
+            break;
+        case Op::Transform:
+            project->transformTask(ids.front(), step.kind);
+            break;
+        case Op::Right:
+            project->moveTasksRight(ids);
+            break;
+        case Op::Left:
+            project->moveTasksLeft(ids);
+            break;
+        case Op::Up:
+            project->generateBlocks(ids);
+            project->moveTasksUp();
+            break;
+        case Op::Down:
+            project->generateBlocks(ids);
+            project->moveTasksDown();
+            break;
+        case Op::Move: {
+            std::set<qint64> moving = idSet;
+            moving.erase(targetID);
+            project->moveTasks(moving, targetID, step.kind != 0);
+            break;
+        }
+        case Op::Insert: {
+            std::set<qint64> moving = idSet;
+            project->insertTasks(moving, targetID);
+            break;
+        }
+        case Op::GroupItems:
+            project->groupTasks(idSet);
+            break;
+        case Op::Link: {
+            if (ids.size() != 2)
+                return false;
+            if (Relation* made = Relation::createDefaultFrom(ids[0], ids[1], step.kind, step.value, &document))
+                linkLabels[step.index] = made->uniqueID();
+            break;
+        }
+        case Op::Unlink:
+        case Op::LinkType:
+        case Op::LinkLag: {
+            Relation* existing = link(step.link);
+            if (!existing)
+                return false;
+            if (step.op == Op::Unlink)
+                project->removeRelation(existing->uniqueID());
+            else if (step.op == Op::LinkType)
+                existing->typeOfRelation(step.kind);
+            else
+                existing->connectionTimeBuffer(step.value);
+            break;
+        }
+        case Op::Duration:
+        case Op::Effort:
+        case Op::FixedType:
+        case Op::TaskStart:
+        case Op::TaskEnd:
+        case Op::Amount: {
+            auto* task = dynamic_cast<Task*>(first);
+            if (!task)
+                return false;
+            if (step.op == Op::Duration)
+                task->duration(step.value);
+            else if (step.op == Op::Effort)
+                task->effort(step.value);
+            else if (step.op == Op::FixedType)
+                task->fixedTaskType(static_cast<quint64>(step.kind));
+            else if (step.op == Op::TaskStart)
+                task->startDate(step.value);
+            else if (step.op == Op::TaskEnd)
+                task->endDate(step.value);
+            else if (task->assignments().count(resources[static_cast<std::size_t>(step.kind)]))
+                task->setAssigment(step.value, resources[static_cast<std::size_t>(step.kind)]);
+            else
+                return false;
+            break;
+        }
+        case Op::GroupStart:
+        case Op::GroupEnd: {
+            auto* group = dynamic_cast<Group*>(first);
+            if (!group)
+                return false;
+            if (step.op == Op::GroupStart)
+                group->startDate(step.value);
+            else
+                group->endDate(step.value);
+            break;
+        }
+        case Op::MileStoneDate: {
+            auto* milestone = dynamic_cast<MileStone*>(first);
+            if (!milestone)
+                return false;
+            milestone->startDate(step.value);
+            break;
+        }
+        case Op::Assign:
+        case Op::Unassign: {
+            const qint64 resource = resources[static_cast<std::size_t>(step.kind)];
+            if (step.op == Op::Unassign)
+                first->removeResourceWithID(resource);
+            else if (auto* task = dynamic_cast<Task*>(first))
+                task->addResourceWithID(resource);
+            else if (auto* milestone = dynamic_cast<MileStone*>(first))
+                milestone->addResourceWithID(resource);
+            else if (auto* group = dynamic_cast<Group*>(first))
+                group->addResourceWithID(resource);
+            break;
+        }
+        case Op::PlanStart:
+            project->startDate(step.value);
+            break;
+        case Op::PlanEnd:
+            // A forward plan keeps a typed end only until its items move:
+            // the user edits the end of backward plans.
+            if (project->direction() != 1)
+                return false;
+            project->endDate(step.value);
+            break;
+        case Op::Direction:
+            project->direction(step.kind);
+            break;
+        case Op::Calendar:
+            project->calendarsWasChanged({standard});
+            break;
+        case Op::Copy:
+            project->copyTasks(idSet, targetID, step.kind != 0);
+            break;
+        }
+        std::vector<qint64> made;
+        for (const TaskProtocolMTG* each : project->items()) {
+            if (!before.count(each->uniqueID()))
+                made.push_back(each->uniqueID());
+        }
+        std::sort(made.begin(), made.end());
+        for (std::size_t k = 0; k < made.size(); ++k)
+            itemLabels[step.index * 100 + static_cast<int>(k)] = made[k];
+        return true;
+    }
+};
+
+QString labelText(int label)
+{
+    return QStringLiteral("i%1.%2").arg(label / 100).arg(label % 100);
+}
+
+QString describe(const Step& step)
+{
+    QStringList items;
+    for (int label : step.items)
+        items << labelText(label);
+    const QString list = items.join(QLatin1Char(' '));
+    const QString target = step.target >= 0 ? labelText(step.target) : QStringLiteral("end");
+    const QString date = PlanInvariants::dateText(step.value);
+    static const char* const types[] = {"FS", "FF", "SF", "SS"};
+    QString text;
+    switch (step.op) {
+    case Op::Add:
+        text = QStringLiteral("add %1 after %2").arg(PlanInvariants::kindName(step.kind), target);
+        break;
+    case Op::Delete:
+        text = QStringLiteral("delete %1").arg(list);
+        break;
+    case Op::Transform:
+        text = QStringLiteral("change %1 into a %2").arg(list, PlanInvariants::kindName(step.kind));
+        break;
+    case Op::Right:
+        text = QStringLiteral("indent %1").arg(list);
+        break;
+    case Op::Left:
+        text = QStringLiteral("outdent %1").arg(list);
+        break;
+    case Op::Up:
+        text = QStringLiteral("move up %1").arg(list);
+        break;
+    case Op::Down:
+        text = QStringLiteral("move down %1").arg(list);
+        break;
+    case Op::Move:
+        text = QStringLiteral("move %1 %2 %3").arg(list, step.kind ? QStringLiteral("after") : QStringLiteral("before"),
+                                                   target);
+        break;
+    case Op::Insert:
+        text = QStringLiteral("insert %1 into %2").arg(list, target);
+        break;
+    case Op::GroupItems:
+        text = QStringLiteral("group %1").arg(list);
+        break;
+    case Op::Link:
+        text = QStringLiteral("link %1 %2 lag %3 (makes l%4)").arg(list, QString::fromLatin1(types[step.kind]))
+                   .arg(step.value)
+                   .arg(step.index);
+        break;
+    case Op::Unlink:
+        text = QStringLiteral("remove link l%1").arg(step.link);
+        break;
+    case Op::LinkType:
+        text = QStringLiteral("link l%1 type %2").arg(step.link).arg(QString::fromLatin1(types[step.kind]));
+        break;
+    case Op::LinkLag:
+        text = QStringLiteral("link l%1 lag %2").arg(step.link).arg(step.value);
+        break;
+    case Op::Duration:
+        text = QStringLiteral("duration of %1 %2 s").arg(list).arg(step.value);
+        break;
+    case Op::Effort:
+        text = QStringLiteral("effort of %1 %2 s").arg(list).arg(step.value);
+        break;
+    case Op::FixedType:
+        text = QStringLiteral("task type of %1 %2").arg(list).arg(step.kind);
+        break;
+    case Op::TaskStart:
+        text = QStringLiteral("task start of %1 %2").arg(list, date);
+        break;
+    case Op::TaskEnd:
+        text = QStringLiteral("task end of %1 %2").arg(list, date);
+        break;
+    case Op::GroupStart:
+        text = QStringLiteral("group start of %1 %2").arg(list, date);
+        break;
+    case Op::GroupEnd:
+        text = QStringLiteral("group end of %1 %2").arg(list, date);
+        break;
+    case Op::MileStoneDate:
+        text = QStringLiteral("milestone date of %1 %2").arg(list, date);
+        break;
+    case Op::Assign:
+        text = QStringLiteral("assign resource r%2 to %1").arg(list).arg(step.kind);
+        break;
+    case Op::Unassign:
+        text = QStringLiteral("unassign resource r%2 from %1").arg(list).arg(step.kind);
+        break;
+    case Op::Amount:
+        text = QStringLiteral("assignment of r%2 on %1 to %3").arg(list).arg(step.kind).arg(step.value);
+        break;
+    case Op::PlanStart:
+        text = QStringLiteral("plan start %1").arg(date);
+        break;
+    case Op::PlanEnd:
+        text = QStringLiteral("plan end %1").arg(date);
+        break;
+    case Op::Direction:
+        text = step.kind ? QStringLiteral("schedule backward") : QStringLiteral("schedule forward");
+        break;
+    case Op::Calendar:
+        text = QStringLiteral("re-apply the calendar");
+        break;
+    case Op::Copy:
+        text = QStringLiteral("copy %1 %2 %3").arg(list, step.kind ? QStringLiteral("after") : QStringLiteral("before"),
+                                                   target);
+        break;
+    }
+    return QStringLiteral("s%1: %2").arg(step.index).arg(text);
+}
+
+// Makes the next step from the plan as it stands.
+class StepMaker {
+public:
+    explicit StepMaker(unsigned seed) : m_random(seed) {}
+
+    Step next(const EditedPlan& plan, int index)
+    {
+        Step step;
+        step.index = index;
+        const std::vector<int> live = plan.liveItems();
+        // A plan of a dozen items first, then any edit.
+        if (index < 12 || live.size() < 3) {
+            step.op = Op::Add;
+            step.kind = pick(1, 3);
+            step.target = live.empty() || pick(0, 4) == 0 ? -1 : any(live);
+            return step;
+        }
+        const std::vector<int> links = plan.liveLinks();
+        struct Weighted {
+            Op op;
+            int weight;
+        };
+        static const Weighted table[] = {
+            {Op::Add, 8},       {Op::Delete, 3},      {Op::Transform, 4},     {Op::Right, 4},    {Op::Left, 4},
+            {Op::Up, 3},        {Op::Down, 3},        {Op::Move, 3},          {Op::Insert, 2},   {Op::GroupItems, 2},
+            {Op::Link, 14},     {Op::Unlink, 3},      {Op::LinkType, 4},      {Op::LinkLag, 4},  {Op::Duration, 5},
+            {Op::Effort, 4},    {Op::FixedType, 2},   {Op::TaskStart, 5},     {Op::TaskEnd, 4},  {Op::GroupStart, 4},
+            {Op::GroupEnd, 3},  {Op::MileStoneDate, 4}, {Op::Assign, 6},      {Op::Unassign, 3}, {Op::Amount, 3},
+            {Op::PlanStart, 2}, {Op::PlanEnd, 2},     {Op::Direction, 4},     {Op::Calendar, 1}, {Op::Copy, 2},
+        };
+        int total = 0;
+        for (const Weighted& w : table)
+            total += w.weight;
+        int roll = pick(0, total - 1);
+        for (const Weighted& w : table) {
+            if (roll < w.weight) {
+                step.op = w.op;
+                break;
+            }
+            roll -= w.weight;
+        }
+        const bool backward = plan.project->direction() == 1;
+        const double anchor = backward ? plan.project->endDate().value_or(0) : plan.project->startDate().value_or(0);
+        switch (step.op) {
+        case Op::Add:
+            step.kind = pick(1, 3);
+            step.target = pick(0, 5) == 0 ? -1 : any(live);
+            break;
+        case Op::Delete:
+        case Op::Right:
+        case Op::Left:
+        case Op::Up:
+        case Op::Down:
+        case Op::GroupItems:
+            step.items = some(live, step.op == Op::Delete ? 1 : 3);
+            break;
+        case Op::Transform:
+            step.items = {any(live)};
+            step.kind = pick(1, 3);
+            break;
+        case Op::Move:
+        case Op::Copy:
+        case Op::Insert:
+            step.items = some(live, 2);
+            step.target = any(live);
+            step.kind = pick(0, 1);
+            break;
+        case Op::Link: {
+            const int from = any(live);
+            int to = any(live);
+            if (to == from)
+                to = live[(std::find(live.begin(), live.end(), from) - live.begin() + 1) % live.size()];
+            step.items = {from, to};
+            step.kind = pick(0, 3);
+            step.value = lag();
+            break;
+        }
+        case Op::Unlink:
+        case Op::LinkType:
+        case Op::LinkLag:
+            if (links.empty())
+                return next(plan, index);
+            step.link = any(links);
+            step.kind = pick(0, 3);
+            step.value = lag();
+            break;
+        case Op::Duration:
+        case Op::Effort: {
+            static const double amounts[] = {0, 60, 1800, 3600, 14400, 28800, 57600, 144000, 288000};
+            step.items = {any(live)};
+            step.value = amounts[pick(0, 8)];
+            break;
+        }
+        case Op::FixedType:
+            step.items = {any(live)};
+            step.kind = pick(0, 1);
+            break;
+        case Op::TaskStart:
+        case Op::TaskEnd:
+        case Op::GroupStart:
+        case Op::GroupEnd:
+        case Op::MileStoneDate:
+        case Op::PlanStart:
+        case Op::PlanEnd:
+            if (step.op != Op::PlanStart && step.op != Op::PlanEnd)
+                step.items = {any(live)};
+            step.value = dateNear(anchor, backward);
+            break;
+        case Op::Assign:
+        case Op::Unassign:
+            step.items = {any(live)};
+            step.kind = pick(0, 2);
+            break;
+        case Op::Amount: {
+            static const double amounts[] = {25, 50, 100, 150, 200, 1, 3};
+            step.items = {any(live)};
+            step.kind = pick(0, 2);
+            step.value = amounts[pick(0, 6)];
+            break;
+        }
+        case Op::Direction:
+            step.kind = pick(0, 3) == 0 ? static_cast<int>(plan.project->direction()) : 1 - static_cast<int>(plan.project->direction());
+            break;
+        case Op::Calendar:
+            break;
+        }
+        return step;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    int any(const std::vector<int>& from) { return from[static_cast<std::size_t>(pick(0, int(from.size()) - 1))]; }
+    std::vector<int> some(const std::vector<int>& from, int most)
+    {
+        std::vector<int> chosen;
+        const int count = pick(1, most);
+        for (int k = 0; k < count; ++k) {
+            const int label = any(from);
+            if (std::find(chosen.begin(), chosen.end(), label) == chosen.end())
+                chosen.push_back(label);
+        }
+        return chosen;
+    }
+    double lag()
+    {
+        static const double lags[] = {0, 0, 0, 1800, 3600, 14400, 28800, 57600, -3600, -14400, -28800};
+        return lags[pick(0, 10)];
+    }
+    // A moment within a few weeks of the plan's fixed end, in working time
+    // or not (nights, lunch, weekends).
+    double dateNear(double anchor, bool backward)
+    {
+        static const int minutes[] = {0, 7 * 60, 8 * 60, 9 * 60 + 30, 11 * 60, 12 * 60, 12 * 60 + 30, 13 * 60,
+                                      15 * 60, 17 * 60, 18 * 60, 23 * 60 + 30};
+        const int days = backward ? pick(-20, 3) : pick(-3, 20);
+        const double day = DateHelper::addDays(DateHelper::startOfDay(anchor), days);
+        return day + 60.0 * minutes[pick(0, 11)];
+    }
+
+    std::mt19937 m_random;
+};
+
+// A fault in the model that the random runs are known to meet; its rule's
+// breaches are reported but do not fail the run until the fault is fixed.
+// Each has a small test below that shows it.
+struct KnownFault {
+    const char* kind;
+    // Text the breach's message holds (empty: any breach of the rule).
+    const char* holds;
+    const char* test;
+};
+
+const KnownFault knownFaults[] = {
+};
+
+const KnownFault* knownFaultOf(const QString& violation)
+{
+    for (const KnownFault& fault : knownFaults) {
+        if (PlanInvariants::kindOf(violation) == QString::fromLatin1(fault.kind)
+            && violation.contains(QString::fromLatin1(fault.holds)))
+            return &fault;
+    }
+    return nullptr;
+}
+
+struct RunResult {
+    // The step after which the rules first broke, or -1.
+    int failedAt = -1;
+    QStringList violations;
+    std::vector<Step> steps;
+};
+
+// Replays steps (or makes `count` new ones from the seed) and checks the
+// rules after each; stops at the first breach.
+RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullptr)
+{
+    RunResult result;
+    EditedPlan plan;
+    StepMaker maker(seed);
+    const int total = replay ? static_cast<int>(replay->size()) : count;
+    for (int k = 0; k < total; ++k) {
+        const Step step = replay ? (*replay)[static_cast<std::size_t>(k)] : maker.next(plan, k);
+        result.steps.push_back(step);
+        if (!plan.apply(step))
+            continue;
+        // The edits that re-date every item leave a plan that one more
+        // re-date does not move.
+        PlanInvariants::Options options;
+        options.redateStable = step.op == Op::Direction || step.op == Op::PlanStart || step.op == Op::PlanEnd
+                               || step.op == Op::Calendar;
+        const QStringList found = PlanInvariants::violations(*plan.project, options);
+        if (!found.isEmpty()) {
+            result.failedAt = step.index;
+            result.violations = found;
+            return result;
+        }
+    }
+    return result;
+}
+
+QString stepsText(const std::vector<Step>& steps)
+{
+    QStringList lines;
+    for (const Step& step : steps)
+        lines << QStringLiteral("  ") + describe(step);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The fewest steps (by removing chunks, then single steps) whose replay
+// still breaks the rule `kind`.
+std::vector<Step> shrink(std::vector<Step> steps, const QString& kind)
+{
+    auto breaks = [&](const std::vector<Step>& candidate) {
+        const RunResult result = run(0, 0, &candidate);
+        for (const QString& violation : result.violations) {
+            if (PlanInvariants::kindOf(violation) == kind)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        bool removed = true;
+        while (removed) {
+            removed = false;
+            for (std::size_t start = 0; start + chunk <= steps.size(); start += chunk) {
+                std::vector<Step> candidate(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
+                candidate.insert(candidate.end(), steps.begin() + static_cast<std::ptrdiff_t>(start + chunk), steps.end());
+                if (breaks(candidate)) {
+                    steps = std::move(candidate);
+                    removed = true;
+                    break;
+                }
+            }
+        }
+    }
+    // What the last breaching replay kept.
+    const RunResult last = run(0, 0, &steps);
+    std::vector<Step> kept;
+    for (const Step& step : steps) {
+        kept.push_back(step);
+        if (step.index == last.failedAt)
+            break;
+    }
+    return kept;
+}
+
+class RandomEditTest : public ModelTest {};
+
+} // namespace
+
+TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    std::vector<unsigned> seeds = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
+    int steps = 300;
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_SEED")))
+        seeds = {environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt()};
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_STEPS")))
+        steps = environment.value(QStringLiteral("RANDOM_EDIT_STEPS")).toInt();
+    const bool shrinking = environment.contains(QStringLiteral("RANDOM_EDIT_SHRINK"));
+
+    std::map<QString, int> knownMet;
+    for (unsigned seed : seeds) {
+        const RunResult result = run(seed, steps);
+        if (result.failedAt < 0)
+            continue;
+        QStringList unknown;
+        for (const QString& violation : result.violations) {
+            if (const KnownFault* fault = knownFaultOf(violation))
+                ++knownMet[QString::fromLatin1(fault->test)];
+            else
+                unknown << violation;
+        }
+        const QString report = QStringLiteral("seed %1 broke the plan's rules after step s%2:\n%3\nsteps:\n%4")
+                                   .arg(seed)
+                                   .arg(result.failedAt)
+                                   .arg(result.violations.join(QLatin1Char('\n')), stepsText(result.steps));
+        if (unknown.isEmpty()) {
+            std::cout << "[ known    ] " << report.section(QLatin1Char('\n'), 0, 1).toStdString() << '\n';
+            continue;
+        }
+        ADD_FAILURE() << report.toStdString();
+        if (shrinking) {
+            const std::vector<Step> fewest = shrink(result.steps, PlanInvariants::kindOf(unknown.front()));
+            const RunResult again = run(0, 0, &fewest);
+            std::cout << "[ shrunk   ] seed " << seed << ", " << fewest.size() << " steps:\n"
+                      << stepsText(fewest).toStdString() << '\n'
+                      << again.violations.join(QLatin1Char('\n')).toStdString() << '\n';
+        }
+    }
+    for (const auto& [test, count] : knownMet)
+        std::cout << "[ known    ] " << count << " run(s) stopped at the known fault shown by " << test.toStdString()
+                  << '\n';
+}
