@@ -49,6 +49,13 @@ inline QString kindOf(const QString& violation)
     return violation.section(QLatin1Char(':'), 0, 0);
 }
 
+// The rule without the "redated-copy " that marks a breach found on the
+// re-dated copy.
+inline QString ruleOf(const QString& violation)
+{
+    return kindOf(violation).section(QLatin1Char(' '), -1);
+}
+
 inline QString dateText(std::optional<double> date)
 {
     if (!date)
@@ -81,7 +88,9 @@ inline QString itemText(const TaskProtocolMTG* item)
 {
     if (!item)
         return QStringLiteral("(missing item)");
-    return QStringLiteral("#%1 %2 \"%3\"").arg(item->uniqueID()).arg(kindName(item->kind()), item->title());
+    const auto* group = dynamic_cast<const Group*>(item);
+    const QString kind = group && group->allChildrens().empty() ? QStringLiteral("empty group") : kindName(item->kind());
+    return QStringLiteral("#%1 %2 \"%3\"").arg(item->uniqueID()).arg(kind, item->title());
 }
 
 inline QString linkText(const Relation& link)
@@ -249,8 +258,10 @@ inline void dates(Project& project, const Options& options, QStringList& out)
         earliest = earliest ? std::min(*earliest, *start) : *start;
         latest = latest ? std::max(*latest, *end) : *end;
         if (*start > *end)
-            out << QStringLiteral("start-after-end: %1 starts %2 after its end %3")
-                       .arg(itemText(item), dateText(start), dateText(end));
+            out << QStringLiteral("start-after-end: %1 starts %2 after its end %3 (duration %4 s, effort %5 s)")
+                       .arg(itemText(item), dateText(start), dateText(end))
+                       .arg(item->duration())
+                       .arg(item->effort());
         if (item->duration() < 0)
             out << QStringLiteral("negative-duration: %1 lasts %2 s").arg(itemText(item)).arg(item->duration());
         if (item->kind() == TaskProtocolMTG::MileStoneKind && *start != *end)
@@ -283,6 +294,10 @@ inline void dates(Project& project, const Options& options, QStringList& out)
                        .arg(itemText(item), dateText(start), dateText(end), dateText(childStart), dateText(childEnd));
     }
     // The plan's own other end follows the items.
+    if (earliest && !(forward ? project.endDate() : project.startDate()))
+        out << QStringLiteral("project-rollup: the %1 plan has items but no %2")
+                   .arg(forward ? QStringLiteral("forward") : QStringLiteral("backward"),
+                        forward ? QStringLiteral("end") : QStringLiteral("start"));
     if (forward && latest && project.endDate() && std::abs(*project.endDate() - *latest) > tolerance)
         out << QStringLiteral("project-rollup: the forward plan ends %1, its items %2")
                    .arg(dateText(project.endDate()), dateText(latest));
