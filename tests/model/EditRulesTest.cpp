@@ -172,6 +172,23 @@ TEST_F(EditRulesTest, DISABLED_AGroupStartEditCarriesItsSuccessors)
     }
 }
 
+// Forward: a link into a group moves a group nested in it, but not the
+// nested group's own finish-to-finish successor.
+TEST_F(EditRulesTest, DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
+{
+    const qint64 outer = add(TaskProtocolMTG::GroupKind);
+    const qint64 after = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 before = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 inner = add(TaskProtocolMTG::GroupKind, outer);
+    add(TaskProtocolMTG::MileStoneKind, inner);
+    ASSERT_EQ(item(inner)->father(), outer);
+    ASSERT_NE(link(inner, after, Relation::FF), nullptr);
+    ASSERT_NE(link(before, outer, Relation::SS, 1800), nullptr);
+    EXPECT_EQ(item(inner)->endDate(), mon(8, 30));
+    EXPECT_GE(*item(after)->endDate(), *item(inner)->endDate());
+    EXPECT_EQ(broken(), QStringList());
+}
+
 // An effort of 0 is taken: placed on a Saturday the task starts on Monday
 // and ends on Friday.
 TEST_F(EditRulesTest, DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts)
@@ -237,4 +254,18 @@ TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
         task(c.successorEdited ? second : first)->duration(c.successorEdited ? 3600 : 60);
         EXPECT_EQ(broken(), QStringList());
     }
+}
+
+// Forward: a second person halves a finish-to-finish successor's duration;
+// it keeps its start and ends before the link allows.
+TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
+{
+    const qint64 first = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+    task(second)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
+    ASSERT_NE(link(first, second, Relation::FF, 28800), nullptr);
+    ASSERT_EQ(broken(), QStringList());
+    task(second)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
+    EXPECT_LT(item(second)->duration(), 28800);
+    EXPECT_EQ(broken(), QStringList());
 }

@@ -417,6 +417,26 @@ QString describe(const Step& step)
     return QStringLiteral("s%1: %2").arg(step.index).arg(text);
 }
 
+// The step as C++, for a test that replays it.
+QString stepCode(const Step& step)
+{
+    static const char* const names[] = {
+        "Add",     "Delete",    "Transform", "Right",      "Left",      "Up",       "Down",          "Move",
+        "Insert",  "GroupItems", "Link",     "Unlink",     "LinkType",  "LinkLag",  "Duration",      "Effort",
+        "FixedType", "TaskStart", "TaskEnd", "GroupStart", "GroupEnd",  "MileStoneDate", "Assign",  "Unassign",
+        "Amount",  "PlanStart", "PlanEnd",   "Direction",  "Calendar",  "Copy"};
+    QStringList items;
+    for (int label : step.items)
+        items << QString::number(label);
+    return QStringLiteral("{%1, Op::%2, {%3}, %4, %5, %6, %7},")
+        .arg(step.index)
+        .arg(QString::fromLatin1(names[static_cast<int>(step.op)]), items.join(QStringLiteral(", ")))
+        .arg(step.target)
+        .arg(step.link)
+        .arg(step.kind)
+        .arg(QString::number(step.value, 'f', 0));
+}
+
 // Makes the next step from the plan as it stands.
 class StepMaker {
 public:
@@ -590,33 +610,49 @@ struct KnownFault {
     std::vector<Op> after;
     // The rules it breaks (none listed: any rule).
     QStringList rules;
-    // Text the breach's message holds (empty: any).
+    // A pattern that some breach of the same step matches (empty: any).
     QString holds;
 };
 
 const std::vector<KnownFault>& knownFaults()
 {
+    // Edits of the outline, of a task's work and of links.
+    const std::vector<Op> outline = {Op::Add, Op::Delete, Op::Transform, Op::Right, Op::Left, Op::Up,
+                                     Op::Down, Op::Move, Op::Insert, Op::GroupItems, Op::Copy};
+    const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
+    const QString group = QStringLiteral("group");
+    const QString rollup = QStringLiteral("project-rollup");
+    const QString linkRule = QStringLiteral("link-rule");
     static const std::vector<KnownFault> faults = {
-        {"KnownFaultTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, {}, QStringLiteral("empty group")},
-        {"KnownFaultTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, {}, QString()},
-        {"KnownFaultTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {Op::Direction}, {}, QString()},
-        {"KnownFaultTest.DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd", 1, {Op::Assign}, {}, QString()},
-        {"KnownFaultTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add}, {QStringLiteral("project-rollup")},
+        {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, {}, QStringLiteral("empty group")},
+        // A task without effort, in a breach or moved by a re-date.
+        {"EditRulesTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {}, {},
+         QStringLiteral("effort 0 s|task \"[^\"]*\" [^;]* duration 0\\.0 effort 0\\.0")},
+        // Backward plans leave groups behind, whatever moved them.
+        {"EditRulesTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, {}, QString()},
+        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {}, {}, group},
+        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {},
+         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
+        {"EditRulesTest.DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd", 1,
+         {Op::Assign, Op::Unassign, Op::Amount, Op::MileStoneDate}, {}, QStringLiteral("milestone")},
+        // The plan's other end follows its items only when one of them
+        // reports a change.
+        {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, {linkRule},
          QString()},
-        {"KnownFaultTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {Op::Transform, Op::Right, Op::Insert},
-         {QStringLiteral("project-rollup")}, QString()},
-        {"KnownFaultTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete},
-         {QStringLiteral("project-rollup")}, QString()},
-        {"KnownFaultTest.DISABLED_AGroupStartEditCarriesItsSuccessors", 0, {Op::GroupStart},
-         {QStringLiteral("link-rule")}, QString()},
-        {"KnownFaultTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {},
-         {QStringLiteral("start-after-end")}, QStringLiteral("effort 0 s")},
-        {"KnownFaultTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform},
-         {QStringLiteral("link-rule")}, QString()},
-        {"KnownFaultTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, {Op::Right, Op::Insert}, {},
-         QString()},
-        {"KnownFaultTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd", -1, {Op::Duration, Op::Effort},
-         {QStringLiteral("link-rule")}, QString()},
+        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, {}, group},
+        // A moved group does not pass the move on along its own links.
+        {"EditRulesTest.DISABLED_AGroupStartEditCarriesItsSuccessors and "
+         "EditRulesTest.DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors",
+         0, {}, {}, group},
+        // Found only in longer runs, which meet other known faults first.
+        {"RandomEditTest.DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass", 0, {},
+         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
+        {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
+         "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
+         -1, work, {linkRule}, QString()},
     };
     return faults;
 }
@@ -629,7 +665,8 @@ const KnownFault* knownFaultOf(const QString& violation, const QStringList& brea
         if ((fault.direction < 0 || fault.direction == direction)
             && (fault.after.empty() || std::find(fault.after.begin(), fault.after.end(), after) != fault.after.end())
             && (fault.rules.isEmpty() || fault.rules.contains(PlanInvariants::ruleOf(violation)))
-            && (fault.holds.isEmpty() || breach.join(QLatin1Char('\n')).contains(fault.holds)))
+            && (fault.holds.isEmpty()
+                || breach.join(QLatin1Char('\n')).contains(QRegularExpression(fault.holds))))
             return &fault;
     }
     return nullptr;
@@ -749,9 +786,53 @@ std::vector<Step> shrink(std::vector<Step> steps, const QString& rule)
     return kept;
 }
 
+// The plan the steps leave; steps naming what is gone are passed over.
+class Replayed : public EditedPlan {
+public:
+    explicit Replayed(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps)
+            apply(step);
+    }
+};
+
 class RandomEditTest : public ModelTest {};
 
 } // namespace
+
+// The shortest run (from seed 42) after which one re-date of every item of
+// a forward plan, loaded afresh, is not the last: a second one moves a
+// milestone linked between groups. The run meets other known faults on its
+// way (an empty group, a switch to backward).
+TEST_F(RandomEditTest, DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 2, 0},
+        {1, Op::Add, {}, 0, -1, 3, 0},
+        {2, Op::Add, {}, 100, -1, 3, 0},
+        {3, Op::Add, {}, -1, -1, 2, 0},
+        {4, Op::Add, {}, -1, -1, 2, 0},
+        {5, Op::Add, {}, -1, -1, 1, 0},
+        {6, Op::Add, {}, 200, -1, 2, 0},
+        {7, Op::Add, {}, -1, -1, 2, 0},
+        {12, Op::Copy, {700}, 300, -1, 1, 0},
+        {15, Op::Insert, {500, 300}, 600, -1, 0, 0},
+        {17, Op::Copy, {600, 0}, 1200, -1, 1, 0},
+        {35, Op::Link, {1701, 500}, -1, -1, Relation::SF, -14400},
+        {70, Op::GroupItems, {400}, -1, -1, 0, 0},
+        {107, Op::Delete, {400}, -1, -1, 0, 0},
+        {130, Op::Direction, {}, -1, -1, 1, 0},
+        {131, Op::Link, {1200, 1701}, -1, -1, Relation::SS, 28800},
+        {132, Op::Direction, {}, -1, -1, 0, 0},
+        {146, Op::Add, {}, 7000, -1, 2, 0},
+        {148, Op::Link, {7000, 100}, -1, -1, Relation::SS, -14400},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), 0);
+    QStringList found = PlanInvariants::violations(*plan.project);
+    found.removeIf([](const QString& v) { return PlanInvariants::ruleOf(v) != QStringLiteral("redate-twice"); });
+    EXPECT_EQ(found, QStringList());
+}
 
 // Runs of up to 300 edits from seeds 1, 2, 3 ... until 4000 edits were
 // made. A breach a known fault explains is listed; any other ends its run
@@ -766,6 +847,8 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
         firstSeed = environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt();
         budget = 1;
     }
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_BUDGET")))
+        budget = environment.value(QStringLiteral("RANDOM_EDIT_BUDGET")).toInt();
     if (environment.contains(QStringLiteral("RANDOM_EDIT_STEPS")))
         steps = environment.value(QStringLiteral("RANDOM_EDIT_STEPS")).toInt();
     const bool shrinking = environment.contains(QStringLiteral("RANDOM_EDIT_SHRINK"));
@@ -790,7 +873,11 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
             ++met[signature];
             if (!shortest.count(signature) || shortest[signature].size() > fewest.size()) {
                 shortest[signature] = fewest;
-                breaches[signature] = QStringLiteral("seed %1: ").arg(seed) + again.violations.join(QLatin1Char('\n'));
+                breaches[signature] = QStringLiteral("seed %1: ").arg(seed) + again.unknown.join(QLatin1Char('\n'));
+                std::cout << "[ found    ] " << signature.toStdString() << '\n'
+                          << stepsText(fewest).toStdString() << '\n'
+                          << breaches[signature].toStdString() << "\n\n"
+                          << std::flush;
             }
         }
         for (const auto& [signature, fewest] : shortest)
@@ -811,21 +898,27 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
             ++knownMet[test];
         if (result.unknown.isEmpty())
             continue;
-        ADD_FAILURE() << QStringLiteral("seed %1 broke the plan's rules after step s%2:\n%3\nsteps:\n%4")
+        ADD_FAILURE() << QStringLiteral("seed %1 broke the plan's rules after step s%2:\n%3\nwith the step's other "
+                                        "breaches:\n%4\nsteps:\n%5")
                              .arg(seed)
                              .arg(result.failedAt)
-                             .arg(result.violations.join(QLatin1Char('\n')), stepsText(result.steps))
+                             .arg(result.unknown.join(QLatin1Char('\n')), result.violations.join(QLatin1Char('\n')),
+                                  stepsText(result.steps))
                              .toStdString();
         if (shrinking) {
             const std::vector<Step> fewest = shrink(result.steps, PlanInvariants::kindOf(result.unknown.front()));
             const RunResult again = run(0, 0, &fewest);
+            QStringList code;
+            for (const Step& step : fewest)
+                code << stepCode(step);
             std::cout << "[ shrunk   ] seed " << seed << ", " << fewest.size() << " steps:\n"
                       << stepsText(fewest).toStdString() << '\n'
-                      << again.violations.join(QLatin1Char('\n')).toStdString() << '\n';
+                      << again.violations.join(QLatin1Char('\n')).toStdString() << '\n'
+                      << code.join(QLatin1Char('\n')).toStdString() << '\n';
         }
     }
     std::cout << "[ edits    ] " << made << " edits in " << runs << " runs\n";
     for (const auto& [test, count] : knownMet)
-        std::cout << "[ known    ] " << count << " run(s) stopped at the known fault that " << test.toStdString()
+        std::cout << "[ known    ] " << count << " run(s) met the known fault that " << test.toStdString()
                   << " shows\n";
 }
