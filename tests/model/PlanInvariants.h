@@ -233,6 +233,21 @@ inline void links(Project& project, const Options& options, QStringList& out)
         // predecessor's.
         const TaskProtocolMTG* measuredOn = project.direction() == 0 && lag >= 0 ? q : p;
         const double gap = workingSeconds(project, measuredOn, anchor, bounded);
+        // The link's own rule for its dependent end, as the scheduler asks
+        // it: forward the successor starts no earlier than it allows,
+        // backward the predecessor starts no later.
+        if (q->kind() != TaskProtocolMTG::GroupKind && project.direction() == 0) {
+            const std::optional<double> allowed = link->calculateToTaskStartDate();
+            if (allowed && *q->startDate() < *allowed - options.toleranceSeconds)
+                out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not before; it starts %4")
+                           .arg(linkText(*link), itemText(q), dateText(allowed), dateText(q->startDate()));
+        }
+        if (p->kind() != TaskProtocolMTG::GroupKind && project.direction() == 1) {
+            const std::optional<double> allowed = link->calculateFromTaskStartDate();
+            if (allowed && *p->startDate() > *allowed + options.toleranceSeconds)
+                out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not after; it starts %4")
+                           .arg(linkText(*link), itemText(p), dateText(allowed), dateText(p->startDate()));
+        }
         if (gap < lag - options.toleranceSeconds)
             out << QStringLiteral("link-rule: %1 (%2) is broken: %3 %4 of %5 comes %6 working s after %7 %8 of %9")
                        .arg(linkText(*link), project.direction() == 0 ? QStringLiteral("forward") : QStringLiteral("backward"))

@@ -622,7 +622,8 @@ const std::vector<KnownFault>& knownFaults()
     const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
     const QString group = QStringLiteral("group");
     const QString rollup = QStringLiteral("project-rollup");
-    const QString linkRule = QStringLiteral("link-rule");
+    // A link's rule, measured between its ends or asked of the link.
+    const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
         {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, {}, QStringLiteral("empty group")},
         // A task without effort, in a breach or moved by a re-date.
@@ -640,7 +641,7 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
         {"EditRulesTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete}, {rollup}, QString()},
         {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, {linkRule},
+        {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, {}, group},
         // A moved group does not pass the move on along its own links.
@@ -652,7 +653,7 @@ const std::vector<KnownFault>& knownFaults()
          {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
         {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
          "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
-         -1, work, {linkRule}, QString()},
+         -1, work, linkRules, QString()},
     };
     return faults;
 }
