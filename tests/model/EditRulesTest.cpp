@@ -35,7 +35,8 @@ protected:
         options.redateCopy = redate;
         QStringList found = PlanInvariants::violations(*project, options);
         if (!planEnd)
-            found.removeIf([](const QString& v) { return PlanInvariants::ruleOf(v) == QStringLiteral("project-rollup"); });
+            found.removeIf(
+                [](const QString& v) { return PlanInvariants::ruleOf(v) == QStringLiteral("project-rollup"); });
         return found;
     }
 };

@@ -89,7 +89,8 @@ inline QString itemText(const TaskProtocolMTG* item)
     if (!item)
         return QStringLiteral("(missing item)");
     const auto* group = dynamic_cast<const Group*>(item);
-    const QString kind = group && group->allChildrens().empty() ? QStringLiteral("empty group") : kindName(item->kind());
+    const QString kind =
+        group && group->allChildrens().empty() ? QStringLiteral("empty group") : kindName(item->kind());
     return QStringLiteral("#%1 %2 \"%3\"").arg(item->uniqueID()).arg(kind, item->title());
 }
 
@@ -153,7 +154,9 @@ inline void outline(const Project& project, QStringList& out)
         if (const auto* group = dynamic_cast<const Group*>(row)) {
             for (qint64 child : group->allChildrens()) {
                 if (!project.taskFromID(child) || project.taskFromID(child)->father() != group->uniqueID()) {
-                    out << QStringLiteral("outline: %1 lists #%2, which is not its child").arg(itemText(group)).arg(child);
+                    out << QStringLiteral("outline: %1 lists #%2, which is not its child")
+                               .arg(itemText(group))
+                               .arg(child);
                     return;
                 }
             }
@@ -250,10 +253,12 @@ inline void links(Project& project, const Options& options, QStringList& out)
         }
         if (gap < lag - options.toleranceSeconds)
             out << QStringLiteral("link-rule: %1 (%2) is broken: %3 %4 of %5 comes %6 working s after %7 %8 of %9")
-                       .arg(linkText(*link), project.direction() == 0 ? QStringLiteral("forward") : QStringLiteral("backward"))
+                       .arg(linkText(*link),
+                            project.direction() == 0 ? QStringLiteral("forward") : QStringLiteral("backward"))
                        .arg(toFinish ? QStringLiteral("end") : QStringLiteral("start"), dateText(bounded), itemText(q))
                        .arg(gap)
-                       .arg(fromFinish ? QStringLiteral("end") : QStringLiteral("start"), dateText(anchor), itemText(p));
+                       .arg(fromFinish ? QStringLiteral("end") : QStringLiteral("start"), dateText(anchor),
+                            itemText(p));
     }
 }
 

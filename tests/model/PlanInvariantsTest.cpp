@@ -52,8 +52,10 @@ TEST_F(PlanInvariantsTest, EachBrokenRuleIsReportedUnderItsName)
     } cases[] = {
         {"outline", [](PlanInvariantsTest& t) { t.point->curentPosition(7); }},
         {"outline", [](PlanInvariantsTest& t) { t.point->formWBSStringFromString(QString(), 5); }},
-        {"start-after-end", [](PlanInvariantsTest& t) { t.holder->setDates(t.holder->endDate(), t.holder->startDate()); }},
-        {"group-encloses", [](PlanInvariantsTest& t) { t.holder->setDates(t.second->startDate(), t.holder->endDate()); }},
+        {"start-after-end",
+         [](PlanInvariantsTest& t) { t.holder->setDates(t.holder->endDate(), t.holder->startDate()); }},
+        {"group-encloses",
+         [](PlanInvariantsTest& t) { t.holder->setDates(t.second->startDate(), t.holder->endDate()); }},
         {"group-rollup", [](PlanInvariantsTest& t) { t.holder->setDates(t.at(2024, 3, 1, 8), t.at(2024, 3, 29, 17)); }},
         {"project-bounds", [](PlanInvariantsTest& t) { t.project->setStartDate(t.wed(8)); }},
         {"project-rollup", [](PlanInvariantsTest& t) { t.project->setEndDate(t.at(2024, 3, 29, 17)); }},

@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -14,11 +13,15 @@
 
 // Long random runs of the edits a user makes, on plans of tasks, milestones
 // and nested groups with people and materials; after every edit the plan's
-// rules (PlanInvariants.h) must hold.
+// rules (PlanInvariants.h) must hold. Breaches that a known fault explains
+// are listed and let pass (knownFaults, each with the small test that shows
+// it): when a fault is fixed, its entry goes and its test is enabled.
 //
 // Replay a failure with RANDOM_EDIT_SEED=<seed> (and RANDOM_EDIT_STEPS=<n> to
 // stop early); RANDOM_EDIT_SHRINK=1 also cuts the failing run down to the
-// fewest steps that still break the same rule and prints them.
+// fewest steps that still break the same rule and prints them, as text and
+// as steps for a replaying test. RANDOM_EDIT_BUDGET=<n> runs more edits, and
+// RANDOM_EDIT_EXPLORE=<n> cuts down every unexplained breach of seeds 1..n.
 
 namespace {
 
@@ -557,9 +560,11 @@ public:
             step.value = amounts[pick(0, 6)];
             break;
         }
-        case Op::Direction:
-            step.kind = pick(0, 3) == 0 ? static_cast<int>(plan.project->direction()) : 1 - static_cast<int>(plan.project->direction());
+        case Op::Direction: {
+            const int now = static_cast<int>(plan.project->direction());
+            step.kind = pick(0, 3) == 0 ? now : 1 - now;
             break;
+        }
         case Op::Calendar:
             break;
         }
@@ -621,21 +626,29 @@ const std::vector<KnownFault>& knownFaults()
                                      Op::Down, Op::Move, Op::Insert, Op::GroupItems, Op::Copy};
     const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
     const QString group = QStringLiteral("group");
+    // The rules about dates; the outline, the links' lists and the stored
+    // plan are never excused.
+    const QStringList dates = {QStringLiteral("dates"),          QStringLiteral("start-after-end"),
+                               QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
+                               QStringLiteral("group-rollup"),    QStringLiteral("project-bounds"),
+                               QStringLiteral("project-rollup"),  QStringLiteral("link-rule"),
+                               QStringLiteral("link-demand"),     QStringLiteral("redate-stable"),
+                               QStringLiteral("redate-twice")};
     const QString rollup = QStringLiteral("project-rollup");
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, {}, QStringLiteral("empty group")},
+        {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, dates, QStringLiteral("empty group")},
         // A task without effort, in a breach or moved by a re-date.
-        {"EditRulesTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {}, {},
+        {"EditRulesTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {}, dates,
          QStringLiteral("effort 0 s|task \"[^\"]*\" [^;]* duration 0\\.0 effort 0\\.0")},
         // Backward plans leave groups behind, whatever moved them.
-        {"EditRulesTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, {}, QString()},
-        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {}, {}, group},
+        {"EditRulesTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, dates, QString()},
+        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {}, dates, group},
         {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {},
          {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
         {"EditRulesTest.DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd", 1,
-         {Op::Assign, Op::Unassign, Op::Amount, Op::MileStoneDate}, {}, QStringLiteral("milestone")},
+         {Op::Assign, Op::Unassign, Op::Amount, Op::MileStoneDate}, dates, QStringLiteral("milestone")},
         // The plan's other end follows its items only when one of them
         // reports a change.
         {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
@@ -643,11 +656,11 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
-        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, {}, group},
+        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
         // A moved group does not pass the move on along its own links.
         {"EditRulesTest.DISABLED_AGroupStartEditCarriesItsSuccessors and "
          "EditRulesTest.DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors",
-         0, {}, {}, group},
+         0, {}, dates, group},
         // Found only in longer runs, which meet other known faults first.
         {"RandomEditTest.DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass", 0, {},
          {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
@@ -768,7 +781,8 @@ std::vector<Step> shrink(std::vector<Step> steps, const QString& rule)
             removed = false;
             for (std::size_t start = 0; start + chunk <= steps.size(); start += chunk) {
                 std::vector<Step> candidate(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
-                candidate.insert(candidate.end(), steps.begin() + static_cast<std::ptrdiff_t>(start + chunk), steps.end());
+                candidate.insert(candidate.end(), steps.begin() + static_cast<std::ptrdiff_t>(start + chunk),
+                                 steps.end());
                 if (breaks(candidate)) {
                     steps = std::move(candidate);
                     removed = true;
@@ -835,14 +849,14 @@ TEST_F(RandomEditTest, DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass)
     EXPECT_EQ(found, QStringList());
 }
 
-// Runs of up to 300 edits from seeds 1, 2, 3 ... until 4000 edits were
+// Runs of up to 300 edits from seeds 1, 2, 3 ... until 8000 edits were
 // made. A breach a known fault explains is listed; any other ends its run
 // and fails the test with the seed and the edits to replay.
 TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     int steps = 300;
-    int budget = 4000;
+    int budget = 8000;
     unsigned firstSeed = 1;
     if (environment.contains(QStringLiteral("RANDOM_EDIT_SEED"))) {
         firstSeed = environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt();
