@@ -621,7 +621,7 @@ struct KnownFault {
 
 const std::vector<KnownFault>& knownFaults()
 {
-    // Edits of the outline, of a task's work and of links.
+    // Edits of the outline, and of a task's work.
     const std::vector<Op> outline = {Op::Add, Op::Delete, Op::Transform, Op::Right, Op::Left, Op::Up,
                                      Op::Down, Op::Move, Op::Insert, Op::GroupItems, Op::Copy};
     const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
