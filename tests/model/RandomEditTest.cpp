@@ -695,6 +695,8 @@ struct RunResult {
     // The known faults met on the way, by their tests.
     std::set<QString> known;
     std::vector<Step> steps;
+    // The steps carried out (not passed over for naming what was gone).
+    int applied = 0;
 };
 
 // A breach by its rule and the items and links it names: the same breach
@@ -725,6 +727,7 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         const int directionBefore = static_cast<int>(plan.project->direction());
         if (!plan.apply(step))
             continue;
+        ++result.applied;
         const int direction = static_cast<int>(plan.project->direction());
         // The edits that re-date every item leave a plan that one more
         // re-date does not move.
@@ -904,10 +907,12 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
 
     std::map<QString, int> knownMet;
     int made = 0;
+    int applied = 0;
     int runs = 0;
     for (unsigned seed = firstSeed; made < budget; ++seed) {
         const RunResult result = run(seed, steps);
         made += static_cast<int>(result.steps.size());
+        applied += result.applied;
         ++runs;
         for (const QString& test : result.known)
             ++knownMet[test];
@@ -932,7 +937,9 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
                       << code.join(QLatin1Char('\n')).toStdString() << '\n';
         }
     }
-    std::cout << "[ edits    ] " << made << " edits in " << runs << " runs\n";
+    std::cout << "[ edits    ] " << made << " edits in " << runs << " runs, " << applied << " carried out\n";
+    // Most steps must reach the plan, or the runs test little.
+    EXPECT_GT(applied, made / 2);
     for (const auto& [test, count] : knownMet)
         std::cout << "[ known    ] " << count << " run(s) met the known fault that " << test.toStdString()
                   << " shows\n";
