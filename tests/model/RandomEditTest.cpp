@@ -657,11 +657,13 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
+        // Found only in longer runs, which meet other known faults first.
+        {"RandomEditTest.DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne", 0, {Op::Link},
+         {QStringLiteral("group-encloses"), QStringLiteral("group-rollup")}, QString()},
         // A moved group does not pass the move on along its own links.
         {"EditRulesTest.DISABLED_AGroupStartEditCarriesItsSuccessors and "
          "EditRulesTest.DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors",
          0, {}, dates, group},
-        // Found only in longer runs, which meet other known faults first.
         {"RandomEditTest.DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass", 0, {},
          {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
         {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
@@ -675,7 +677,13 @@ const std::vector<KnownFault>& knownFaults()
 // breach of the step, since one fault breaks several rules at once.
 const KnownFault* knownFaultOf(const QString& violation, const QStringList& breach, int direction, Op after)
 {
+    // RANDOM_EDIT_UNEXCUSE=<part of a test's name>: that fault's breaches
+    // fail again, to see what else its entry lets pass.
+    static const QString unexcused =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("RANDOM_EDIT_UNEXCUSE"));
     for (const KnownFault& fault : knownFaults()) {
+        if (!unexcused.isEmpty() && QString::fromLatin1(fault.test).contains(unexcused))
+            continue;
         if ((fault.direction < 0 || fault.direction == direction)
             && (fault.after.empty() || std::find(fault.after.begin(), fault.after.end(), after) != fault.after.end())
             && (fault.rules.isEmpty() || fault.rules.contains(PlanInvariants::ruleOf(violation)))
@@ -817,6 +825,43 @@ public:
 class RandomEditTest : public ModelTest {};
 
 } // namespace
+
+// The shortest run (from seed 1, with the group faults' entry left out)
+// after which a group of a forward plan starts at 17:00 while a milestone
+// inside it stays at 08:00 that morning: the new start-to-start link moved
+// one child and the group rolled up from it alone.
+TEST_F(RandomEditTest, DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 2, 0},
+        {1, Op::Add, {}, 0, -1, 3, 0},
+        {4, Op::Add, {}, -1, -1, 1, 0},
+        {5, Op::Add, {}, -1, -1, 2, 0},
+        {6, Op::Add, {}, 400, -1, 2, 0},
+        {9, Op::Add, {}, 100, -1, 3, 0},
+        {19, Op::Add, {}, 0, -1, 1, 0},
+        {31, Op::Add, {}, 1900, -1, 1, 0},
+        {54, Op::Add, {}, 900, -1, 2, 0},
+        {90, Op::Add, {}, 600, -1, 3, 0},
+        {91, Op::GroupItems, {500, 3100}, -1, -1, 0, 0},
+        {137, Op::Add, {}, 100, -1, 1, 0},
+        {156, Op::Add, {}, 13700, -1, 1, 0},
+        {185, Op::Link, {9000, 100}, -1, -1, Relation::SS, 28800},
+        {206, Op::LinkType, {}, -1, 185, Relation::FF, 0},
+        {215, Op::Delete, {900}, -1, -1, 0, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), 0);
+    auto groupBreaches = [&plan] {
+        QStringList found = PlanInvariants::violations(*plan.project);
+        found.removeIf(
+            [](const QString& v) { return !PlanInvariants::ruleOf(v).startsWith(QStringLiteral("group-")); });
+        return found;
+    };
+    ASSERT_EQ(groupBreaches(), QStringList());
+    ASSERT_TRUE(plan.apply({216, Op::Link, {9100, 15600}, -1, -1, Relation::SS, 14400}));
+    EXPECT_EQ(groupBreaches(), QStringList());
+}
 
 // The shortest run (from seed 42) after which one re-date of every item of
 // a forward plan, loaded afresh, is not the last: a second one moves a
