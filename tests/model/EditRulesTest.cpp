@@ -1,0 +1,272 @@
+#include "ModelFixture.h"
+#include "PlanInvariants.h"
+
+// The smallest runs of user edits in which the random runs
+// (RandomEditTest.cpp) found the plan's rules broken, one test per fault.
+// They are disabled while the faults stand; each is named in the list of
+// known faults there, which goes with it when the fault is fixed.
+
+namespace {
+
+class EditRulesTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        // An empty plan, as a new document has it: it ends where it starts.
+        project->setEndDate(project->startDate());
+    }
+
+    qint64 add(int kind, qint64 after = -1) { return project->addNewTask(kind, after); }
+    TaskProtocolMTG* item(qint64 id) const { return project->taskFromID(id); }
+    Task* task(qint64 id) const { return dynamic_cast<Task*>(project->taskFromID(id)); }
+    Group* group(qint64 id) const { return dynamic_cast<Group*>(project->taskFromID(id)); }
+    MileStone* milestone(qint64 id) const { return dynamic_cast<MileStone*>(project->taskFromID(id)); }
+    Relation* link(qint64 from, qint64 to, qint64 type, double lag = 0)
+    {
+        return Relation::createDefaultFrom(from, to, type, lag, &document);
+    }
+    // The plan's rules, without the re-dating checks unless asked and
+    // without the plan's own other end, which new items do not carry yet
+    // (ANewItemExtendsTheForwardPlanEnd).
+    QStringList broken(bool redate = false, bool planEnd = false)
+    {
+        PlanInvariants::Options options;
+        options.redateCopy = redate;
+        QStringList found = PlanInvariants::violations(*project, options);
+        if (!planEnd)
+            found.removeIf(
+                [](const QString& v) { return PlanInvariants::ruleOf(v) == QStringLiteral("project-rollup"); });
+        return found;
+    }
+};
+
+} // namespace
+
+// Forward: a later plan start moves an empty group's start but not its end.
+TEST_F(EditRulesTest, DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd)
+{
+    const qint64 first = add(TaskProtocolMTG::TaskKind);
+    const qint64 empty = add(TaskProtocolMTG::GroupKind, first);
+    ASSERT_EQ(item(empty)->father(), -1);
+    project->startDate(at(2024, 3, 11, 12));
+    EXPECT_LE(*item(empty)->startDate(), *item(empty)->endDate());
+    EXPECT_GE(item(empty)->duration(), 0);
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// Backward: an earlier plan end leaves a grouped task where it was, ending
+// after the plan and outside its group.
+TEST_F(EditRulesTest, DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
+{
+    // A working morning, and a Sunday.
+    for (double end : {at(2024, 2, 19, 9, 30), at(2024, 3, 3, 0, 0)}) {
+        SCOPED_TRACE(PlanInvariants::dateText(end).toStdString());
+        SetUp();
+        const qint64 holder = add(TaskProtocolMTG::GroupKind);
+        const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+        ASSERT_EQ(item(inner)->father(), holder);
+        project->direction(1);
+        project->endDate(end);
+        EXPECT_LE(*item(inner)->endDate(), end);
+        EXPECT_LE(*item(inner)->endDate(), *item(holder)->endDate());
+        EXPECT_EQ(broken(true), QStringList());
+    }
+}
+
+// Switching to backward leaves a group's children at their forward dates:
+// only a second re-date brings them to the plan's end.
+TEST_F(EditRulesTest, DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep)
+{
+    const qint64 holder = add(TaskProtocolMTG::GroupKind);
+    const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+    add(TaskProtocolMTG::MileStoneKind, inner);
+    const qint64 late = add(TaskProtocolMTG::TaskKind);
+    task(late)->startDate(at(2024, 3, 13, 8));
+    project->direction(1);
+    const std::map<qint64, QString> once = PlanInvariants::scheduleDump(*project);
+    EXPECT_EQ(item(inner)->endDate(), project->endDate());
+    project->refreshAllTasks();
+    EXPECT_EQ(PlanInvariants::scheduleDump(*project), once);
+}
+
+// Backward: a person assigned to a milestone at the plan's end moves it to
+// the next working morning, after the plan's end.
+TEST_F(EditRulesTest, DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
+{
+    const qint64 point = add(TaskProtocolMTG::MileStoneKind);
+    project->direction(1);
+    project->endDate(at(2024, 3, 7, 17));
+    ASSERT_EQ(item(point)->startDate(), at(2024, 3, 7, 17));
+    milestone(point)->addResourceWithID(addPerson()->uniqueID());
+    EXPECT_EQ(item(point)->startDate(), at(2024, 3, 7, 17));
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// Forward: a new item that ends after the plan does not carry the plan's end.
+TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
+{
+    const qint64 made = add(TaskProtocolMTG::TaskKind);
+    EXPECT_EQ(project->endDate(), item(made)->endDate());
+    EXPECT_EQ(broken(false, true), QStringList());
+}
+
+// A change of kind moves the item's end, but the plan's other end stays.
+TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
+{
+    const struct {
+        const char* name;
+        int from;
+        int to;
+    } cases[] = {
+        {"a task of a week becomes a milestone", TaskProtocolMTG::TaskKind, TaskProtocolMTG::MileStoneKind},
+        {"a milestone becomes a task of a day", TaskProtocolMTG::MileStoneKind, TaskProtocolMTG::TaskKind},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const qint64 changed = add(c.from);
+        if (c.from == TaskProtocolMTG::TaskKind)
+            task(changed)->effort(144000);
+        project->reloadDates();
+        ASSERT_EQ(project->endDate(), item(changed)->endDate());
+        project->transformTask(changed, c.to);
+        EXPECT_EQ(project->endDate(), item(changed)->endDate());
+    }
+}
+
+// Deleting the item that ends a forward plan (starts a backward one) leaves
+// the plan's other end where that item was.
+TEST_F(EditRulesTest, DISABLED_DeletingTheLastItemBringsThePlanEndBack)
+{
+    for (qint64 direction : {0, 1}) {
+        SCOPED_TRACE(direction);
+        SetUp();
+        const qint64 first = add(TaskProtocolMTG::TaskKind);
+        const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+        project->direction(direction);
+        link(first, second, Relation::FS);
+        const qint64 kept = direction == 0 ? first : second;
+        project->removeTasks({direction == 0 ? second : first});
+        if (direction == 0)
+            EXPECT_EQ(project->endDate(), item(kept)->endDate());
+        else
+            EXPECT_EQ(project->startDate(), item(kept)->startDate());
+    }
+}
+
+// Forward: a later group start leaves the group's finish-to-start and
+// finish-to-finish successors behind.
+TEST_F(EditRulesTest, DISABLED_AGroupStartEditCarriesItsSuccessors)
+{
+    for (qint64 type : {Relation::FS, Relation::FF}) {
+        SCOPED_TRACE(type);
+        SetUp();
+        const qint64 holder = add(TaskProtocolMTG::GroupKind);
+        add(TaskProtocolMTG::TaskKind, holder);
+        const qint64 after = add(TaskProtocolMTG::TaskKind);
+        ASSERT_NE(link(holder, after, type), nullptr);
+        group(holder)->startDate(at(2024, 3, 20, 12));
+        const double bounded = type == Relation::FS ? *item(after)->startDate() : *item(after)->endDate();
+        EXPECT_GE(bounded, *item(holder)->endDate());
+        EXPECT_EQ(broken(), QStringList());
+    }
+}
+
+// Forward: a link into a group moves a group nested in it, but not the
+// nested group's own finish-to-finish successor.
+TEST_F(EditRulesTest, DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
+{
+    const qint64 outer = add(TaskProtocolMTG::GroupKind);
+    const qint64 after = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 before = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 inner = add(TaskProtocolMTG::GroupKind, outer);
+    add(TaskProtocolMTG::MileStoneKind, inner);
+    ASSERT_EQ(item(inner)->father(), outer);
+    ASSERT_NE(link(inner, after, Relation::FF), nullptr);
+    ASSERT_NE(link(before, outer, Relation::SS, 1800), nullptr);
+    EXPECT_EQ(item(inner)->endDate(), mon(8, 30));
+    EXPECT_GE(*item(after)->endDate(), *item(inner)->endDate());
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// An effort of 0 is taken: placed on a Saturday the task starts on Monday
+// and ends on Friday.
+TEST_F(EditRulesTest, DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts)
+{
+    const qint64 idle = add(TaskProtocolMTG::TaskKind);
+    task(idle)->effort(0);
+    task(idle)->startDate(at(2024, 3, 9, 8));
+    EXPECT_LE(*item(idle)->startDate(), *item(idle)->endDate());
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// Forward: a start-to-finish successor changed into a milestone keeps the
+// task's start as its date, before the lag allows.
+TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
+{
+    const qint64 before = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 changed = add(TaskProtocolMTG::TaskKind, before);
+    ASSERT_NE(link(before, changed, Relation::SF, 1800), nullptr);
+    project->transformTask(changed, TaskProtocolMTG::MileStoneKind);
+    EXPECT_EQ(item(changed)->startDate(), mon(8, 30));
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// Forward: a start-to-finish successor that becomes a group when an item is
+// indented below it keeps its start from the link and its end from the
+// child: the group ends before it starts and the link's rule breaks.
+TEST_F(EditRulesTest, DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren)
+{
+    const qint64 before = add(TaskProtocolMTG::TaskKind);
+    const qint64 later = add(TaskProtocolMTG::TaskKind, before);
+    ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
+    const qint64 point = add(TaskProtocolMTG::MileStoneKind, later);
+    project->moveTasksRight({point});
+    ASSERT_NE(group(later), nullptr);
+    EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
+    EXPECT_EQ(broken(true), QStringList());
+}
+
+// A shorter duration keeps the task's anchored end (its start forward, its
+// end backward) and lets the other end break the links that bound it.
+TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
+{
+    const struct {
+        const char* name;
+        qint64 direction;
+        qint64 type;
+        double lag;
+        bool successorEdited;
+    } cases[] = {
+        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true},
+        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true},
+        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false},
+        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const qint64 first = add(TaskProtocolMTG::TaskKind);
+        const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+        project->direction(c.direction);
+        ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
+        ASSERT_EQ(broken(), QStringList());
+        task(c.successorEdited ? second : first)->duration(c.successorEdited ? 3600 : 60);
+        EXPECT_EQ(broken(), QStringList());
+    }
+}
+
+// Forward: a second person halves a finish-to-finish successor's duration;
+// it keeps its start and ends before the link allows.
+TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
+{
+    const qint64 first = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+    task(second)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
+    ASSERT_NE(link(first, second, Relation::FF, 28800), nullptr);
+    ASSERT_EQ(broken(), QStringList());
+    task(second)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
+    EXPECT_LT(item(second)->duration(), 28800);
+    EXPECT_EQ(broken(), QStringList());
+}

@@ -1,0 +1,991 @@
+#include "ModelFixture.h"
+#include "PlanInvariants.h"
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+
+// Long random runs of the edits a user makes, on plans of tasks, milestones
+// and nested groups with people and materials; after every edit the plan's
+// rules (PlanInvariants.h) must hold. Breaches that a known fault explains
+// are listed and let pass (knownFaults, each with the small test that shows
+// it): when a fault is fixed, its entry goes and its test is enabled.
+//
+// Replay a failure with RANDOM_EDIT_SEED=<seed> (and RANDOM_EDIT_STEPS=<n> to
+// stop early); RANDOM_EDIT_SHRINK=1 also cuts the failing run down to the
+// fewest steps that still break the same rule and prints them, as text and
+// as steps for a replaying test. RANDOM_EDIT_BUDGET=<n> runs more edits, and
+// RANDOM_EDIT_EXPLORE=<n> cuts down every unexplained breach of seeds 1..n.
+
+namespace {
+
+enum class Op {
+    Add,
+    Delete,
+    Transform,
+    Right,
+    Left,
+    Up,
+    Down,
+    Move,
+    Insert,
+    GroupItems,
+    Link,
+    Unlink,
+    LinkType,
+    LinkLag,
+    Duration,
+    Effort,
+    FixedType,
+    TaskStart,
+    TaskEnd,
+    GroupStart,
+    GroupEnd,
+    MileStoneDate,
+    Assign,
+    Unassign,
+    Amount,
+    PlanStart,
+    PlanEnd,
+    Direction,
+    Calendar,
+    Copy,
+};
+
+// One edit. Items are named by labels that stay the same when earlier steps
+// are left out: step index * 100 + the item's place among those the step
+// made. Links are named by the index of the step that made them.
+struct Step {
+    int index = 0;
+    Op op = Op::Add;
+    std::vector<int> items;
+    int target = -1;
+    int link = -1;
+    int kind = 0;
+    double value = 0.0;
+};
+
+// A plan in a document of its own, set up as the model fixture's, with two
+// people and a material, and the labels of what the steps made.
+class EditedPlan {
+public:
+    EditedPlan()
+    {
+        document.setProject(std::make_unique<Project>(&document));
+        project = document.project();
+        project->setCalendarCurID(1);
+        standard = project->calendarStore().addCalendar(
+            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+        project->calendarStore().setCalendarUID(standard->uniqueID());
+        // An empty plan, as a new document has it: it ends where it starts.
+        project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8));
+        project->setEndDate(project->startDate());
+        project->makeTimeLines();
+        for (int k = 0; k < 2; ++k) {
+            const qint64 id = project->resourceCurID();
+            project->setResourceCurID(id + 1);
+            auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(k + 1));
+            person->setUnit(100);
+            Staff* stored = person.get();
+            project->addResourcesObject(std::move(person));
+            project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+            resources.push_back(id);
+        }
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        project->addResourcesObject(std::make_unique<Materials>(&document, id, QStringLiteral("Cement")));
+        resources.push_back(id);
+    }
+
+    InMemoryDocument document;
+    Project* project = nullptr;
+    CVCalendar* standard = nullptr;
+    std::vector<qint64> resources;
+    std::map<int, qint64> itemLabels;
+    std::map<int, qint64> linkLabels;
+
+    TaskProtocolMTG* item(int label) const
+    {
+        const auto found = itemLabels.find(label);
+        return found == itemLabels.end() ? nullptr : project->taskFromID(found->second);
+    }
+    Relation* link(int label) const
+    {
+        const auto found = linkLabels.find(label);
+        return found == linkLabels.end() ? nullptr : project->relation(found->second);
+    }
+    std::vector<int> liveItems() const
+    {
+        std::vector<int> live;
+        for (const auto& [label, id] : itemLabels) {
+            if (project->taskFromID(id))
+                live.push_back(label);
+        }
+        return live;
+    }
+    std::vector<int> liveLinks() const
+    {
+        std::vector<int> live;
+        for (const auto& [label, id] : linkLabels) {
+            if (project->relation(id))
+                live.push_back(label);
+        }
+        return live;
+    }
+
+    // Carries out the step; false when what it names is gone.
+    bool apply(const Step& step)
+    {
+        std::set<qint64> before;
+        for (const TaskProtocolMTG* each : project->items())
+            before.insert(each->uniqueID());
+        std::vector<qint64> ids;
+        for (int label : step.items) {
+            if (TaskProtocolMTG* found = item(label))
+                ids.push_back(found->uniqueID());
+        }
+        if (ids.size() != step.items.size())
+            return false;
+        TaskProtocolMTG* target = step.target >= 0 ? item(step.target) : nullptr;
+        if (step.target >= 0 && !target)
+            return false;
+        const qint64 targetID = target ? target->uniqueID() : -1;
+        TaskProtocolMTG* first = ids.empty() ? nullptr : project->taskFromID(ids.front());
+        const std::set<qint64> idSet(ids.begin(), ids.end());
+        document.projectOrganizer()->selectedTaskID = ids;
+        switch (step.op) {
+        case Op::Add:
+            project->addNewTask(step.kind, targetID);
+            break;
+        case Op::Delete:
+            project->removeTasks(ids);
+            break;
+        case Op::Transform:
+            project->transformTask(ids.front(), step.kind);
+            break;
+        case Op::Right:
+            project->moveTasksRight(ids);
+            break;
+        case Op::Left:
+            project->moveTasksLeft(ids);
+            break;
+        case Op::Up:
+            project->generateBlocks(ids);
+            project->moveTasksUp();
+            break;
+        case Op::Down:
+            project->generateBlocks(ids);
+            project->moveTasksDown();
+            break;
+        case Op::Move: {
+            std::set<qint64> moving = idSet;
+            moving.erase(targetID);
+            project->moveTasks(moving, targetID, step.kind != 0);
+            break;
+        }
+        case Op::Insert: {
+            std::set<qint64> moving = idSet;
+            project->insertTasks(moving, targetID);
+            break;
+        }
+        case Op::GroupItems:
+            project->groupTasks(idSet);
+            break;
+        case Op::Link: {
+            if (ids.size() != 2)
+                return false;
+            if (Relation* made = Relation::createDefaultFrom(ids[0], ids[1], step.kind, step.value, &document))
+                linkLabels[step.index] = made->uniqueID();
+            break;
+        }
+        case Op::Unlink:
+        case Op::LinkType:
+        case Op::LinkLag: {
+            Relation* existing = link(step.link);
+            if (!existing)
+                return false;
+            if (step.op == Op::Unlink)
+                project->removeRelation(existing->uniqueID());
+            else if (step.op == Op::LinkType)
+                existing->typeOfRelation(step.kind);
+            else
+                existing->connectionTimeBuffer(step.value);
+            break;
+        }
+        case Op::Duration:
+        case Op::Effort:
+        case Op::FixedType:
+        case Op::TaskStart:
+        case Op::TaskEnd:
+        case Op::Amount: {
+            auto* task = dynamic_cast<Task*>(first);
+            if (!task)
+                return false;
+            if (step.op == Op::Duration)
+                task->duration(step.value);
+            else if (step.op == Op::Effort)
+                task->effort(step.value);
+            else if (step.op == Op::FixedType)
+                task->fixedTaskType(static_cast<quint64>(step.kind));
+            else if (step.op == Op::TaskStart)
+                task->startDate(step.value);
+            else if (step.op == Op::TaskEnd)
+                task->endDate(step.value);
+            else if (task->assignments().count(resources[static_cast<std::size_t>(step.kind)]))
+                task->setAssigment(step.value, resources[static_cast<std::size_t>(step.kind)]);
+            else
+                return false;
+            break;
+        }
+        case Op::GroupStart:
+        case Op::GroupEnd: {
+            auto* group = dynamic_cast<Group*>(first);
+            if (!group)
+                return false;
+            if (step.op == Op::GroupStart)
+                group->startDate(step.value);
+            else
+                group->endDate(step.value);
+            break;
+        }
+        case Op::MileStoneDate: {
+            auto* milestone = dynamic_cast<MileStone*>(first);
+            if (!milestone)
+                return false;
+            milestone->startDate(step.value);
+            break;
+        }
+        case Op::Assign:
+        case Op::Unassign: {
+            const qint64 resource = resources[static_cast<std::size_t>(step.kind)];
+            if (step.op == Op::Unassign)
+                first->removeResourceWithID(resource);
+            else if (auto* task = dynamic_cast<Task*>(first))
+                task->addResourceWithID(resource);
+            else if (auto* milestone = dynamic_cast<MileStone*>(first))
+                milestone->addResourceWithID(resource);
+            else if (auto* group = dynamic_cast<Group*>(first))
+                group->addResourceWithID(resource);
+            break;
+        }
+        case Op::PlanStart:
+            project->startDate(step.value);
+            break;
+        case Op::PlanEnd:
+            // A forward plan keeps a typed end only until its items move:
+            // the user edits the end of backward plans.
+            if (project->direction() != 1)
+                return false;
+            project->endDate(step.value);
+            break;
+        case Op::Direction:
+            project->direction(step.kind);
+            break;
+        case Op::Calendar:
+            project->calendarsWasChanged({standard});
+            break;
+        case Op::Copy:
+            project->copyTasks(idSet, targetID, step.kind != 0);
+            break;
+        }
+        std::vector<qint64> made;
+        for (const TaskProtocolMTG* each : project->items()) {
+            if (!before.count(each->uniqueID()))
+                made.push_back(each->uniqueID());
+        }
+        std::sort(made.begin(), made.end());
+        for (std::size_t k = 0; k < made.size(); ++k)
+            itemLabels[step.index * 100 + static_cast<int>(k)] = made[k];
+        return true;
+    }
+};
+
+QString labelText(int label)
+{
+    return QStringLiteral("i%1.%2").arg(label / 100).arg(label % 100);
+}
+
+QString describe(const Step& step)
+{
+    QStringList items;
+    for (int label : step.items)
+        items << labelText(label);
+    const QString list = items.join(QLatin1Char(' '));
+    const QString target = step.target >= 0 ? labelText(step.target) : QStringLiteral("end");
+    const QString date = PlanInvariants::dateText(step.value);
+    static const char* const types[] = {"FS", "FF", "SF", "SS"};
+    QString text;
+    switch (step.op) {
+    case Op::Add:
+        text = QStringLiteral("add %1 after %2").arg(PlanInvariants::kindName(step.kind), target);
+        break;
+    case Op::Delete:
+        text = QStringLiteral("delete %1").arg(list);
+        break;
+    case Op::Transform:
+        text = QStringLiteral("change %1 into a %2").arg(list, PlanInvariants::kindName(step.kind));
+        break;
+    case Op::Right:
+        text = QStringLiteral("indent %1").arg(list);
+        break;
+    case Op::Left:
+        text = QStringLiteral("outdent %1").arg(list);
+        break;
+    case Op::Up:
+        text = QStringLiteral("move up %1").arg(list);
+        break;
+    case Op::Down:
+        text = QStringLiteral("move down %1").arg(list);
+        break;
+    case Op::Move:
+        text = QStringLiteral("move %1 %2 %3").arg(list, step.kind ? QStringLiteral("after") : QStringLiteral("before"),
+                                                   target);
+        break;
+    case Op::Insert:
+        text = QStringLiteral("insert %1 into %2").arg(list, target);
+        break;
+    case Op::GroupItems:
+        text = QStringLiteral("group %1").arg(list);
+        break;
+    case Op::Link:
+        text = QStringLiteral("link %1 %2 lag %3 (makes l%4)").arg(list, QString::fromLatin1(types[step.kind]))
+                   .arg(step.value)
+                   .arg(step.index);
+        break;
+    case Op::Unlink:
+        text = QStringLiteral("remove link l%1").arg(step.link);
+        break;
+    case Op::LinkType:
+        text = QStringLiteral("link l%1 type %2").arg(step.link).arg(QString::fromLatin1(types[step.kind]));
+        break;
+    case Op::LinkLag:
+        text = QStringLiteral("link l%1 lag %2").arg(step.link).arg(step.value);
+        break;
+    case Op::Duration:
+        text = QStringLiteral("duration of %1 %2 s").arg(list).arg(step.value);
+        break;
+    case Op::Effort:
+        text = QStringLiteral("effort of %1 %2 s").arg(list).arg(step.value);
+        break;
+    case Op::FixedType:
+        text = QStringLiteral("task type of %1 %2").arg(list).arg(step.kind);
+        break;
+    case Op::TaskStart:
+        text = QStringLiteral("task start of %1 %2").arg(list, date);
+        break;
+    case Op::TaskEnd:
+        text = QStringLiteral("task end of %1 %2").arg(list, date);
+        break;
+    case Op::GroupStart:
+        text = QStringLiteral("group start of %1 %2").arg(list, date);
+        break;
+    case Op::GroupEnd:
+        text = QStringLiteral("group end of %1 %2").arg(list, date);
+        break;
+    case Op::MileStoneDate:
+        text = QStringLiteral("milestone date of %1 %2").arg(list, date);
+        break;
+    case Op::Assign:
+        text = QStringLiteral("assign resource r%2 to %1").arg(list).arg(step.kind);
+        break;
+    case Op::Unassign:
+        text = QStringLiteral("unassign resource r%2 from %1").arg(list).arg(step.kind);
+        break;
+    case Op::Amount:
+        text = QStringLiteral("assignment of r%2 on %1 to %3").arg(list).arg(step.kind).arg(step.value);
+        break;
+    case Op::PlanStart:
+        text = QStringLiteral("plan start %1").arg(date);
+        break;
+    case Op::PlanEnd:
+        text = QStringLiteral("plan end %1").arg(date);
+        break;
+    case Op::Direction:
+        text = step.kind ? QStringLiteral("schedule backward") : QStringLiteral("schedule forward");
+        break;
+    case Op::Calendar:
+        text = QStringLiteral("re-apply the calendar");
+        break;
+    case Op::Copy:
+        text = QStringLiteral("copy %1 %2 %3").arg(list, step.kind ? QStringLiteral("after") : QStringLiteral("before"),
+                                                   target);
+        break;
+    }
+    return QStringLiteral("s%1: %2").arg(step.index).arg(text);
+}
+
+// The step as C++, for a test that replays it.
+QString stepCode(const Step& step)
+{
+    static const char* const names[] = {
+        "Add",     "Delete",    "Transform", "Right",      "Left",      "Up",       "Down",          "Move",
+        "Insert",  "GroupItems", "Link",     "Unlink",     "LinkType",  "LinkLag",  "Duration",      "Effort",
+        "FixedType", "TaskStart", "TaskEnd", "GroupStart", "GroupEnd",  "MileStoneDate", "Assign",  "Unassign",
+        "Amount",  "PlanStart", "PlanEnd",   "Direction",  "Calendar",  "Copy"};
+    QStringList items;
+    for (int label : step.items)
+        items << QString::number(label);
+    return QStringLiteral("{%1, Op::%2, {%3}, %4, %5, %6, %7},")
+        .arg(step.index)
+        .arg(QString::fromLatin1(names[static_cast<int>(step.op)]), items.join(QStringLiteral(", ")))
+        .arg(step.target)
+        .arg(step.link)
+        .arg(step.kind)
+        .arg(QString::number(step.value, 'f', 0));
+}
+
+// Makes the next step from the plan as it stands.
+class StepMaker {
+public:
+    explicit StepMaker(unsigned seed) : m_random(seed) {}
+
+    Step next(const EditedPlan& plan, int index)
+    {
+        Step step;
+        step.index = index;
+        const std::vector<int> live = plan.liveItems();
+        // A plan of a dozen items first, then any edit.
+        if (index < 12 || live.size() < 3) {
+            step.op = Op::Add;
+            step.kind = pick(1, 3);
+            step.target = live.empty() || pick(0, 4) == 0 ? -1 : any(live);
+            return step;
+        }
+        const std::vector<int> links = plan.liveLinks();
+        struct Weighted {
+            Op op;
+            int weight;
+        };
+        static const Weighted table[] = {
+            {Op::Add, 8},       {Op::Delete, 3},      {Op::Transform, 4},     {Op::Right, 4},    {Op::Left, 4},
+            {Op::Up, 3},        {Op::Down, 3},        {Op::Move, 3},          {Op::Insert, 2},   {Op::GroupItems, 2},
+            {Op::Link, 14},     {Op::Unlink, 3},      {Op::LinkType, 4},      {Op::LinkLag, 4},  {Op::Duration, 5},
+            {Op::Effort, 4},    {Op::FixedType, 2},   {Op::TaskStart, 5},     {Op::TaskEnd, 4},  {Op::GroupStart, 4},
+            {Op::GroupEnd, 3},  {Op::MileStoneDate, 4}, {Op::Assign, 6},      {Op::Unassign, 3}, {Op::Amount, 3},
+            {Op::PlanStart, 2}, {Op::PlanEnd, 2},     {Op::Direction, 4},     {Op::Calendar, 1}, {Op::Copy, 2},
+        };
+        int total = 0;
+        for (const Weighted& w : table)
+            total += w.weight;
+        int roll = pick(0, total - 1);
+        for (const Weighted& w : table) {
+            if (roll < w.weight) {
+                step.op = w.op;
+                break;
+            }
+            roll -= w.weight;
+        }
+        const bool backward = plan.project->direction() == 1;
+        const double anchor = backward ? plan.project->endDate().value_or(0) : plan.project->startDate().value_or(0);
+        switch (step.op) {
+        case Op::Add:
+            step.kind = pick(1, 3);
+            step.target = pick(0, 5) == 0 ? -1 : any(live);
+            break;
+        case Op::Delete:
+        case Op::Right:
+        case Op::Left:
+        case Op::Up:
+        case Op::Down:
+        case Op::GroupItems:
+            step.items = some(live, step.op == Op::Delete ? 1 : 3);
+            break;
+        case Op::Transform:
+            step.items = {any(live)};
+            step.kind = pick(1, 3);
+            break;
+        case Op::Move:
+        case Op::Copy:
+        case Op::Insert:
+            step.items = some(live, 2);
+            step.target = any(live);
+            step.kind = pick(0, 1);
+            break;
+        case Op::Link: {
+            const int from = any(live);
+            int to = any(live);
+            if (to == from)
+                to = live[(std::find(live.begin(), live.end(), from) - live.begin() + 1) % live.size()];
+            step.items = {from, to};
+            step.kind = pick(0, 3);
+            step.value = lag();
+            break;
+        }
+        case Op::Unlink:
+        case Op::LinkType:
+        case Op::LinkLag:
+            if (links.empty())
+                return next(plan, index);
+            step.link = any(links);
+            step.kind = pick(0, 3);
+            step.value = lag();
+            break;
+        case Op::Duration:
+        case Op::Effort: {
+            static const double amounts[] = {0, 60, 1800, 3600, 14400, 28800, 57600, 144000, 288000};
+            step.items = {any(live)};
+            step.value = amounts[pick(0, 8)];
+            break;
+        }
+        case Op::FixedType:
+            step.items = {any(live)};
+            step.kind = pick(0, 1);
+            break;
+        case Op::TaskStart:
+        case Op::TaskEnd:
+        case Op::GroupStart:
+        case Op::GroupEnd:
+        case Op::MileStoneDate:
+        case Op::PlanStart:
+        case Op::PlanEnd:
+            if (step.op != Op::PlanStart && step.op != Op::PlanEnd)
+                step.items = {any(live)};
+            step.value = dateNear(anchor, backward);
+            break;
+        case Op::Assign:
+        case Op::Unassign:
+            step.items = {any(live)};
+            step.kind = pick(0, 2);
+            break;
+        case Op::Amount: {
+            static const double amounts[] = {25, 50, 100, 150, 200, 1, 3};
+            step.items = {any(live)};
+            step.kind = pick(0, 2);
+            step.value = amounts[pick(0, 6)];
+            break;
+        }
+        case Op::Direction: {
+            const int now = static_cast<int>(plan.project->direction());
+            step.kind = pick(0, 3) == 0 ? now : 1 - now;
+            break;
+        }
+        case Op::Calendar:
+            break;
+        }
+        return step;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    int any(const std::vector<int>& from) { return from[static_cast<std::size_t>(pick(0, int(from.size()) - 1))]; }
+    std::vector<int> some(const std::vector<int>& from, int most)
+    {
+        std::vector<int> chosen;
+        const int count = pick(1, most);
+        for (int k = 0; k < count; ++k) {
+            const int label = any(from);
+            if (std::find(chosen.begin(), chosen.end(), label) == chosen.end())
+                chosen.push_back(label);
+        }
+        return chosen;
+    }
+    double lag()
+    {
+        static const double lags[] = {0, 0, 0, 1800, 3600, 14400, 28800, 57600, -3600, -14400, -28800};
+        return lags[pick(0, 10)];
+    }
+    // A moment within a few weeks of the plan's fixed end, in working time
+    // or not (nights, lunch, weekends).
+    double dateNear(double anchor, bool backward)
+    {
+        static const int minutes[] = {0, 7 * 60, 8 * 60, 9 * 60 + 30, 11 * 60, 12 * 60, 12 * 60 + 30, 13 * 60,
+                                      15 * 60, 17 * 60, 18 * 60, 23 * 60 + 30};
+        const int days = backward ? pick(-20, 3) : pick(-3, 20);
+        const double day = DateHelper::addDays(DateHelper::startOfDay(anchor), days);
+        return day + 60.0 * minutes[pick(0, 11)];
+    }
+
+    std::mt19937 m_random;
+};
+
+// A fault in the model that the random runs are known to meet. Its breaches
+// are reported but fail no run until the fault is fixed and its entry goes;
+// each names the small test below that shows it.
+struct KnownFault {
+    const char* test;
+    // 0 forward, 1 backward, -1 either.
+    int direction;
+    // The edits after which it shows (none listed: any edit).
+    std::vector<Op> after;
+    // The rules it breaks (none listed: any rule).
+    QStringList rules;
+    // A pattern that some breach of the same step matches (empty: any).
+    QString holds;
+};
+
+const std::vector<KnownFault>& knownFaults()
+{
+    // Edits of the outline, and of a task's work.
+    const std::vector<Op> outline = {Op::Add, Op::Delete, Op::Transform, Op::Right, Op::Left, Op::Up,
+                                     Op::Down, Op::Move, Op::Insert, Op::GroupItems, Op::Copy};
+    const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
+    const QString group = QStringLiteral("group");
+    // The rules about dates; the outline, the links' lists and the stored
+    // plan are never excused.
+    const QStringList dates = {QStringLiteral("dates"),          QStringLiteral("start-after-end"),
+                               QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
+                               QStringLiteral("group-rollup"),    QStringLiteral("project-bounds"),
+                               QStringLiteral("project-rollup"),  QStringLiteral("link-rule"),
+                               QStringLiteral("link-demand"),     QStringLiteral("redate-stable"),
+                               QStringLiteral("redate-twice")};
+    const QString rollup = QStringLiteral("project-rollup");
+    // A link's rule, measured between its ends or asked of the link.
+    const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
+    static const std::vector<KnownFault> faults = {
+        {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, dates, QStringLiteral("empty group")},
+        // A task without effort, in a breach or moved by a re-date.
+        {"EditRulesTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {}, dates,
+         QStringLiteral("effort 0 s|task \"[^\"]*\" [^;]* duration 0\\.0 effort 0\\.0")},
+        // Backward plans leave groups behind, whatever moved them.
+        {"EditRulesTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, dates, QString()},
+        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {}, dates, group},
+        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {},
+         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
+        {"EditRulesTest.DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd", 1,
+         {Op::Assign, Op::Unassign, Op::Amount, Op::MileStoneDate}, dates, QStringLiteral("milestone")},
+        // The plan's other end follows its items only when one of them
+        // reports a change.
+        {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
+        {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
+         QString()},
+        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
+        // Found only in longer runs, which meet other known faults first.
+        {"RandomEditTest.DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne", 0, {Op::Link},
+         {QStringLiteral("group-encloses"), QStringLiteral("group-rollup")}, QString()},
+        // A moved group does not pass the move on along its own links.
+        {"EditRulesTest.DISABLED_AGroupStartEditCarriesItsSuccessors and "
+         "EditRulesTest.DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors",
+         0, {}, dates, group},
+        {"RandomEditTest.DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass", 0, {},
+         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
+        {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
+         "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
+         -1, work, linkRules, QString()},
+    };
+    return faults;
+}
+
+// The fault that explains one breach of `breach`: `holds` may stand in any
+// breach of the step, since one fault breaks several rules at once.
+const KnownFault* knownFaultOf(const QString& violation, const QStringList& breach, int direction, Op after)
+{
+    // RANDOM_EDIT_UNEXCUSE=<part of a test's name>: that fault's breaches
+    // fail again, to see what else its entry lets pass.
+    static const QString unexcused =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("RANDOM_EDIT_UNEXCUSE"));
+    for (const KnownFault& fault : knownFaults()) {
+        if (!unexcused.isEmpty() && QString::fromLatin1(fault.test).contains(unexcused))
+            continue;
+        if ((fault.direction < 0 || fault.direction == direction)
+            && (fault.after.empty() || std::find(fault.after.begin(), fault.after.end(), after) != fault.after.end())
+            && (fault.rules.isEmpty() || fault.rules.contains(PlanInvariants::ruleOf(violation)))
+            && (fault.holds.isEmpty()
+                || breach.join(QLatin1Char('\n')).contains(QRegularExpression(fault.holds))))
+            return &fault;
+    }
+    return nullptr;
+}
+
+struct RunResult {
+    // The step after which a breach no known fault explains showed, or -1.
+    int failedAt = -1;
+    // That step's breaches, and those no known fault explains.
+    QStringList violations;
+    QStringList unknown;
+    // The known faults met on the way, by their tests.
+    std::set<QString> known;
+    std::vector<Step> steps;
+    // The steps carried out (not passed over for naming what was gone).
+    int applied = 0;
+};
+
+// A breach by its rule and the items and links it names: the same breach
+// seen again after a later step is the one already judged.
+QString breachKey(const QString& violation)
+{
+    QStringList ids;
+    static const QRegularExpression id(QStringLiteral("#(\\d+)"));
+    for (auto match = id.globalMatch(violation); match.hasNext();)
+        ids << match.next().captured(1);
+    ids.sort();
+    return PlanInvariants::kindOf(violation) + QLatin1Char(' ') + ids.join(QLatin1Char(','));
+}
+
+// Replays steps (or makes `count` new ones from the seed) and checks the
+// rules after each. A breach a known fault explains is noted and the run
+// goes on; the run stops at the first breach none explains.
+RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullptr)
+{
+    RunResult result;
+    EditedPlan plan;
+    StepMaker maker(seed);
+    std::set<QString> judged;
+    const int total = replay ? static_cast<int>(replay->size()) : count;
+    for (int k = 0; k < total; ++k) {
+        const Step step = replay ? (*replay)[static_cast<std::size_t>(k)] : maker.next(plan, k);
+        result.steps.push_back(step);
+        const int directionBefore = static_cast<int>(plan.project->direction());
+        if (!plan.apply(step))
+            continue;
+        ++result.applied;
+        const int direction = static_cast<int>(plan.project->direction());
+        // The edits that re-date every item leave a plan that one more
+        // re-date does not move.
+        PlanInvariants::Options options;
+        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar
+                               || (step.op == Op::PlanStart && directionBefore == 0) || step.op == Op::PlanEnd;
+        const QStringList found = PlanInvariants::violations(*plan.project, options);
+        QStringList unknown;
+        std::set<QString> keys;
+        for (const QString& violation : found) {
+            const QString key = breachKey(violation);
+            keys.insert(key);
+            if (judged.count(key))
+                continue;
+            if (const KnownFault* fault = knownFaultOf(violation, found, direction, step.op))
+                result.known.insert(QString::fromLatin1(fault->test));
+            else
+                unknown << violation;
+        }
+        judged = keys;
+        if (!unknown.isEmpty()) {
+            result.failedAt = step.index;
+            result.violations = found;
+            result.unknown = unknown;
+            return result;
+        }
+    }
+    return result;
+}
+
+QString stepsText(const std::vector<Step>& steps)
+{
+    QStringList lines;
+    for (const Step& step : steps)
+        lines << QStringLiteral("  ") + describe(step);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The fewest steps (by removing chunks, then single steps) whose replay
+// still breaks the rule `rule` in a way no known fault explains.
+std::vector<Step> shrink(std::vector<Step> steps, const QString& rule)
+{
+    auto breaks = [&](const std::vector<Step>& candidate) {
+        const RunResult result = run(0, 0, &candidate);
+        for (const QString& violation : result.unknown) {
+            if (PlanInvariants::kindOf(violation) == rule)
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        bool removed = true;
+        while (removed) {
+            removed = false;
+            for (std::size_t start = 0; start + chunk <= steps.size(); start += chunk) {
+                std::vector<Step> candidate(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
+                candidate.insert(candidate.end(), steps.begin() + static_cast<std::ptrdiff_t>(start + chunk),
+                                 steps.end());
+                if (breaks(candidate)) {
+                    steps = std::move(candidate);
+                    removed = true;
+                    break;
+                }
+            }
+        }
+    }
+    const RunResult last = run(0, 0, &steps);
+    std::vector<Step> kept;
+    for (const Step& step : steps) {
+        kept.push_back(step);
+        if (step.index == last.failedAt)
+            break;
+    }
+    return kept;
+}
+
+// The plan the steps leave; steps naming what is gone are passed over.
+class Replayed : public EditedPlan {
+public:
+    explicit Replayed(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps)
+            apply(step);
+    }
+};
+
+class RandomEditTest : public ModelTest {};
+
+} // namespace
+
+// The shortest run (from seed 1, with the group faults' entry left out)
+// after which a group of a forward plan starts at 17:00 while a milestone
+// inside it stays at 08:00 that morning: the new start-to-start link moved
+// one child and the group rolled up from it alone.
+TEST_F(RandomEditTest, DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 2, 0},
+        {1, Op::Add, {}, 0, -1, 3, 0},
+        {4, Op::Add, {}, -1, -1, 1, 0},
+        {5, Op::Add, {}, -1, -1, 2, 0},
+        {6, Op::Add, {}, 400, -1, 2, 0},
+        {9, Op::Add, {}, 100, -1, 3, 0},
+        {19, Op::Add, {}, 0, -1, 1, 0},
+        {31, Op::Add, {}, 1900, -1, 1, 0},
+        {54, Op::Add, {}, 900, -1, 2, 0},
+        {90, Op::Add, {}, 600, -1, 3, 0},
+        {91, Op::GroupItems, {500, 3100}, -1, -1, 0, 0},
+        {137, Op::Add, {}, 100, -1, 1, 0},
+        {156, Op::Add, {}, 13700, -1, 1, 0},
+        {185, Op::Link, {9000, 100}, -1, -1, Relation::SS, 28800},
+        {206, Op::LinkType, {}, -1, 185, Relation::FF, 0},
+        {215, Op::Delete, {900}, -1, -1, 0, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), 0);
+    auto groupBreaches = [&plan] {
+        QStringList found = PlanInvariants::violations(*plan.project);
+        found.removeIf(
+            [](const QString& v) { return !PlanInvariants::ruleOf(v).startsWith(QStringLiteral("group-")); });
+        return found;
+    };
+    ASSERT_EQ(groupBreaches(), QStringList());
+    ASSERT_TRUE(plan.apply({216, Op::Link, {9100, 15600}, -1, -1, Relation::SS, 14400}));
+    EXPECT_EQ(groupBreaches(), QStringList());
+}
+
+// The shortest run (from seed 42) after which one re-date of every item of
+// a forward plan, loaded afresh, is not the last: a second one moves a
+// milestone linked between groups. The run meets other known faults on its
+// way (an empty group, a switch to backward).
+TEST_F(RandomEditTest, DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 2, 0},
+        {1, Op::Add, {}, 0, -1, 3, 0},
+        {2, Op::Add, {}, 100, -1, 3, 0},
+        {3, Op::Add, {}, -1, -1, 2, 0},
+        {4, Op::Add, {}, -1, -1, 2, 0},
+        {5, Op::Add, {}, -1, -1, 1, 0},
+        {6, Op::Add, {}, 200, -1, 2, 0},
+        {7, Op::Add, {}, -1, -1, 2, 0},
+        {12, Op::Copy, {700}, 300, -1, 1, 0},
+        {15, Op::Insert, {500, 300}, 600, -1, 0, 0},
+        {17, Op::Copy, {600, 0}, 1200, -1, 1, 0},
+        {35, Op::Link, {1701, 500}, -1, -1, Relation::SF, -14400},
+        {70, Op::GroupItems, {400}, -1, -1, 0, 0},
+        {107, Op::Delete, {400}, -1, -1, 0, 0},
+        {130, Op::Direction, {}, -1, -1, 1, 0},
+        {131, Op::Link, {1200, 1701}, -1, -1, Relation::SS, 28800},
+        {132, Op::Direction, {}, -1, -1, 0, 0},
+        {146, Op::Add, {}, 7000, -1, 2, 0},
+        {148, Op::Link, {7000, 100}, -1, -1, Relation::SS, -14400},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), 0);
+    QStringList found = PlanInvariants::violations(*plan.project);
+    found.removeIf([](const QString& v) { return PlanInvariants::ruleOf(v) != QStringLiteral("redate-twice"); });
+    EXPECT_EQ(found, QStringList());
+}
+
+// Runs of up to 300 edits from seeds 1, 2, 3 ... until 8000 edits were
+// made. A breach a known fault explains is listed; any other ends its run
+// and fails the test with the seed and the edits to replay.
+TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    int steps = 300;
+    int budget = 8000;
+    unsigned firstSeed = 1;
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_SEED"))) {
+        firstSeed = environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt();
+        budget = 1;
+    }
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_BUDGET")))
+        budget = environment.value(QStringLiteral("RANDOM_EDIT_BUDGET")).toInt();
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_STEPS")))
+        steps = environment.value(QStringLiteral("RANDOM_EDIT_STEPS")).toInt();
+    const bool shrinking = environment.contains(QStringLiteral("RANDOM_EDIT_SHRINK"));
+    // RANDOM_EDIT_EXPLORE=<n>: runs seeds 1..n, cuts each unexplained breach
+    // down and prints the shortest run for each rule and last edit.
+    const unsigned explore = environment.value(QStringLiteral("RANDOM_EDIT_EXPLORE")).toUInt();
+    if (explore > 0) {
+        std::map<QString, std::vector<Step>> shortest;
+        std::map<QString, QString> breaches;
+        std::map<QString, int> met;
+        for (unsigned seed = 1; seed <= explore; ++seed) {
+            const RunResult result = run(seed, steps);
+            if (result.unknown.isEmpty())
+                continue;
+            const QString rule = PlanInvariants::kindOf(result.unknown.front());
+            const std::vector<Step> fewest = shrink(result.steps, rule);
+            const RunResult again = run(0, 0, &fewest);
+            if (again.unknown.isEmpty() || fewest.empty())
+                continue;
+            const QString signature = rule + QStringLiteral(" after ")
+                                      + describe(fewest.back()).section(QLatin1Char(' '), 1, 1);
+            ++met[signature];
+            if (!shortest.count(signature) || shortest[signature].size() > fewest.size()) {
+                shortest[signature] = fewest;
+                breaches[signature] = QStringLiteral("seed %1: ").arg(seed) + again.unknown.join(QLatin1Char('\n'));
+                std::cout << "[ found    ] " << signature.toStdString() << '\n'
+                          << stepsText(fewest).toStdString() << '\n'
+                          << breaches[signature].toStdString() << "\n\n"
+                          << std::flush;
+            }
+        }
+        for (const auto& [signature, fewest] : shortest)
+            std::cout << "[ explore  ] " << signature.toStdString() << " (" << met[signature] << " seeds)\n"
+                      << stepsText(fewest).toStdString() << '\n'
+                      << breaches[signature].toStdString() << "\n\n";
+        return;
+    }
+
+    std::map<QString, int> knownMet;
+    int made = 0;
+    int applied = 0;
+    int runs = 0;
+    for (unsigned seed = firstSeed; made < budget; ++seed) {
+        const RunResult result = run(seed, steps);
+        made += static_cast<int>(result.steps.size());
+        applied += result.applied;
+        ++runs;
+        for (const QString& test : result.known)
+            ++knownMet[test];
+        if (result.unknown.isEmpty())
+            continue;
+        ADD_FAILURE() << QStringLiteral("seed %1 broke the plan's rules after step s%2:\n%3\nwith the step's other "
+                                        "breaches:\n%4\nsteps:\n%5")
+                             .arg(seed)
+                             .arg(result.failedAt)
+                             .arg(result.unknown.join(QLatin1Char('\n')), result.violations.join(QLatin1Char('\n')),
+                                  stepsText(result.steps))
+                             .toStdString();
+        if (shrinking) {
+            const std::vector<Step> fewest = shrink(result.steps, PlanInvariants::kindOf(result.unknown.front()));
+            const RunResult again = run(0, 0, &fewest);
+            QStringList code;
+            for (const Step& step : fewest)
+                code << stepCode(step);
+            std::cout << "[ shrunk   ] seed " << seed << ", " << fewest.size() << " steps:\n"
+                      << stepsText(fewest).toStdString() << '\n'
+                      << again.violations.join(QLatin1Char('\n')).toStdString() << '\n'
+                      << code.join(QLatin1Char('\n')).toStdString() << '\n';
+        }
+    }
+    std::cout << "[ edits    ] " << made << " edits in " << runs << " runs, " << applied << " carried out\n";
+    // Most steps must reach the plan, or the runs test little.
+    EXPECT_GT(applied, made / 2);
+    for (const auto& [test, count] : knownMet)
+        std::cout << "[ known    ] " << count << " run(s) met the known fault that " << test.toStdString()
+                  << " shows\n";
+}
