@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 // Forward: a later plan start moves an empty group's start but not its end.
-TEST_F(EditRulesTest, DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd)
+TEST_F(EditRulesTest, AnEmptyGroupKeepsItsStartBeforeItsEnd)
 {
     const qint64 first = add(TaskProtocolMTG::TaskKind);
     const qint64 empty = add(TaskProtocolMTG::GroupKind, first);
@@ -57,7 +57,7 @@ TEST_F(EditRulesTest, DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd)
 
 // Backward: an earlier plan end leaves a grouped task where it was, ending
 // after the plan and outside its group.
-TEST_F(EditRulesTest, DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
+TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
 {
     // A working morning, and a Sunday.
     for (double end : {at(2024, 2, 19, 9, 30), at(2024, 3, 3, 0, 0)}) {
@@ -76,7 +76,7 @@ TEST_F(EditRulesTest, DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
 
 // Switching to backward leaves a group's children at their forward dates:
 // only a second re-date brings them to the plan's end.
-TEST_F(EditRulesTest, DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep)
+TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 {
     const qint64 holder = add(TaskProtocolMTG::GroupKind);
     const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
@@ -92,7 +92,7 @@ TEST_F(EditRulesTest, DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep)
 
 // Backward: a person assigned to a milestone at the plan's end moves it to
 // the next working morning, after the plan's end.
-TEST_F(EditRulesTest, DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
+TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 {
     const qint64 point = add(TaskProtocolMTG::MileStoneKind);
     project->direction(1);
@@ -157,7 +157,7 @@ TEST_F(EditRulesTest, DISABLED_DeletingTheLastItemBringsThePlanEndBack)
 
 // Forward: a later group start leaves the group's finish-to-start and
 // finish-to-finish successors behind.
-TEST_F(EditRulesTest, DISABLED_AGroupStartEditCarriesItsSuccessors)
+TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
 {
     for (qint64 type : {Relation::FS, Relation::FF}) {
         SCOPED_TRACE(type);
@@ -175,7 +175,7 @@ TEST_F(EditRulesTest, DISABLED_AGroupStartEditCarriesItsSuccessors)
 
 // Forward: a link into a group moves a group nested in it, but not the
 // nested group's own finish-to-finish successor.
-TEST_F(EditRulesTest, DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
+TEST_F(EditRulesTest, ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
 {
     const qint64 outer = add(TaskProtocolMTG::GroupKind);
     const qint64 after = add(TaskProtocolMTG::MileStoneKind);
@@ -192,7 +192,7 @@ TEST_F(EditRulesTest, DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSucces
 
 // An effort of 0 is taken: placed on a Saturday the task starts on Monday
 // and ends on Friday.
-TEST_F(EditRulesTest, DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts)
+TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 {
     const qint64 idle = add(TaskProtocolMTG::TaskKind);
     task(idle)->effort(0);

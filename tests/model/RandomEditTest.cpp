@@ -638,17 +638,6 @@ const std::vector<KnownFault>& knownFaults()
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        {"EditRulesTest.DISABLED_AnEmptyGroupKeepsItsStartBeforeItsEnd", -1, {}, dates, QStringLiteral("empty group")},
-        // A task without effort, in a breach or moved by a re-date.
-        {"EditRulesTest.DISABLED_ATaskWithoutEffortNeverEndsBeforeItStarts", -1, {}, dates,
-         QStringLiteral("effort 0 s|task \"[^\"]*\" [^;]* duration 0\\.0 effort 0\\.0")},
-        // Backward plans leave groups behind, whatever moved them.
-        {"EditRulesTest.DISABLED_AnEarlierEndOfABackwardPlanCarriesGroupedTasks", 1, {Op::PlanEnd}, dates, QString()},
-        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {}, dates, group},
-        {"EditRulesTest.DISABLED_SwitchingToBackwardCarriesGroupedTasksInOneStep", 1, {},
-         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
-        {"EditRulesTest.DISABLED_AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd", 1,
-         {Op::Assign, Op::Unassign, Op::Amount, Op::MileStoneDate}, dates, QStringLiteral("milestone")},
         // The plan's other end follows its items only when one of them
         // reports a change.
         {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
@@ -657,15 +646,6 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
-        // Found only in longer runs, which meet other known faults first.
-        {"RandomEditTest.DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne", 0, {Op::Link},
-         {QStringLiteral("group-encloses"), QStringLiteral("group-rollup")}, QString()},
-        // A moved group does not pass the move on along its own links.
-        {"EditRulesTest.DISABLED_AGroupStartEditCarriesItsSuccessors and "
-         "EditRulesTest.DISABLED_ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors",
-         0, {}, dates, group},
-        {"RandomEditTest.DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass", 0, {},
-         {QStringLiteral("redate-stable"), QStringLiteral("redate-twice")}, QString()},
         {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
          "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
          -1, work, linkRules, QString()},
@@ -830,7 +810,7 @@ class RandomEditTest : public ModelTest {};
 // after which a group of a forward plan starts at 17:00 while a milestone
 // inside it stays at 08:00 that morning: the new start-to-start link moved
 // one child and the group rolled up from it alone.
-TEST_F(RandomEditTest, DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne)
+TEST_F(RandomEditTest, AGroupRollsUpItsChildrenAfterALinkMovesOne)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 2, 0},
@@ -867,7 +847,7 @@ TEST_F(RandomEditTest, DISABLED_AGroupRollsUpItsChildrenAfterALinkMovesOne)
 // a forward plan, loaded afresh, is not the last: a second one moves a
 // milestone linked between groups. The run meets other known faults on its
 // way (an empty group, a switch to backward).
-TEST_F(RandomEditTest, DISABLED_AForwardReDateOfLinkedGroupsSettlesInOnePass)
+TEST_F(RandomEditTest, AForwardReDateOfLinkedGroupsSettlesInOnePass)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 2, 0},
