@@ -26,10 +26,10 @@ protected:
     // person and a material assigned, and a conflict record.
     ProjectArchiveData storedPlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::GroupKind, -1);
-        const qint64 first = project->addNewTask(TaskProtocolMTG::TaskKind, group);
-        const qint64 second = project->addNewTask(TaskProtocolMTG::TaskKind, first);
-        const qint64 end = project->addNewTask(TaskProtocolMTG::MileStoneKind, second);
+        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
+        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, group);
+        const qint64 second = project->addNewTask(TaskProtocolMTG::Kind::Task, first);
+        const qint64 end = project->addNewTask(TaskProtocolMTG::Kind::MileStone, second);
         Staff* anna = addPerson();
         Materials* cement = addMaterial();
         static_cast<Task*>(project->taskFromID(first))->addResourceWithID(anna->uniqueID());
@@ -52,11 +52,11 @@ protected:
     // them, linked in a chain; a person on two tasks, a material on one.
     ProjectArchiveData ninePlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::GroupKind, -1);
+        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
         std::vector<TaskProtocolMTG*> chain;
         for (int i = 0; i < 7; ++i)
-            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::TaskKind, -1)));
-        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::MileStoneKind, -1)));
+            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::Task, -1)));
+        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::MileStone, -1)));
         for (int i = 0; i < 3; ++i)
             chain[i]->father(group);
         Staff* anna = addPerson();
@@ -184,7 +184,7 @@ protected:
                     EXPECT_LE(std::abs(*date), FarthestDate);
                 }
             }
-            if (item.type == TaskProtocolMTG::TaskKind) {
+            if (item.type == TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task)) {
                 // What the task's type keeps stays within its field's range;
                 // with people the other follows from it and their shares.
                 const bool withPeople =
@@ -207,7 +207,7 @@ protected:
             EXPECT_GE(item.comlited, 0.0);
             EXPECT_LE(item.comlited, 100.0);
             EXPECT_GE(item.taskCost, 0.0);
-            if (item.type != TaskProtocolMTG::GroupKind) {
+            if (item.type != TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Group)) {
                 EXPECT_LE(item.taskCost, Task::MaxTaskCost);
             }
             EXPECT_TRUE(std::isfinite(item.taskCost));
@@ -570,7 +570,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
             // Parents are groups of the plan, and no chain comes back.
             EXPECT_FALSE(LoopCheck::isAncestor(*loaded, item->uniqueID(), item->uniqueID()));
             if (item->father() >= 0) {
-                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::GroupKind);
+                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::Kind::Group);
             }
             for (qint64 linkID : item->relations()) {
                 const Relation* link = loaded->relation(linkID);
@@ -578,7 +578,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
                 EXPECT_TRUE(link->from() == item->uniqueID() || link->to() == item->uniqueID());
             }
             // A group's assignments are its children's.
-            if (item->kind() == TaskProtocolMTG::GroupKind)
+            if (item->kind() == TaskProtocolMTG::Kind::Group)
                 continue;
             for (const auto& [resourceID, amount] : item->resources()) {
                 ASSERT_NE(loaded->resourceFromID(resourceID), nullptr);
@@ -716,7 +716,7 @@ TEST_F(ProjectArchiveTest, IdsBeyondWhatACounterCanPassAreRefused)
         expectSaneValues(*loaded);
         // The next item takes the counter's value, and the counter grows.
         const qint64 next = loaded->taskCurID();
-        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::TaskKind, -1), next);
+        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::Kind::Task, -1), next);
         EXPECT_EQ(loaded->taskCurID(), next + 1);
         ResetFixture();
     }
@@ -1039,7 +1039,7 @@ TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
         resource.tasks.clear();
     for (qint64 id = 0; id < Count; ++id) {
         TaskArchiveData item;
-        item.type = TaskProtocolMTG::TaskKind;
+        item.type = TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
         item.uniqueID = id;
         item.curentPosition = id;
         item.startDate = mon(8);
@@ -1082,7 +1082,8 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         const int groups = pick(0, std::min(4, items - 1));
         for (int i = 0; i < items; ++i) {
             TaskArchiveData item;
-            item.type = i < groups ? TaskProtocolMTG::GroupKind : TaskProtocolMTG::TaskKind;
+            item.type =
+                TaskProtocolMTG::storedKind(i < groups ? TaskProtocolMTG::Kind::Group : TaskProtocolMTG::Kind::Task);
             item.uniqueID = i;
             item.curentPosition = i;
             // Under an earlier group, or at the top level.

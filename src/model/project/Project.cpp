@@ -72,7 +72,7 @@ Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSe
     project->m_endDate =
         project->m_timeLines->addWorkTimeIntervalDuration(nullptr, project->m_duration, *project->m_startDate, false, true)
             .resultDate;
-    project->addNewTask(TaskProtocolMTG::TaskKind, -1);
+    project->addNewTask(TaskProtocolMTG::Kind::Task, -1);
     project->reloadDates();
     project->addResource();
     project->reloadTasks();
@@ -718,7 +718,7 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
 
 void Project::requestReloadDates(qint64 fatherID)
 {
-    auto* group = fatherID >= 0 ? dynamic_cast<Group*>(taskFromIDInt(fatherID)) : nullptr;
+    auto* group = fatherID >= 0 ? TaskProtocolMTG::asGroup(taskFromIDInt(fatherID)) : nullptr;
     if (m_scopeDepth == 0) {
         if (group)
             group->reloadDates();
@@ -762,7 +762,7 @@ void Project::flush()
             const qint64 id = deepest->second;
             m_dirtyFathers.erase(deepest);
             m_dirtyFatherIDs.erase(id);
-            if (auto* group = dynamic_cast<Group*>(taskFromIDInt(id)))
+            if (auto* group = TaskProtocolMTG::asGroup(taskFromIDInt(id)))
                 group->reloadDates();
             continue;
         }

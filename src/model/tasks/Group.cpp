@@ -15,7 +15,8 @@
 #include <algorithm>
 
 Group::Group(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::Group)
+    , m_document(document)
 {
 }
 
@@ -104,7 +105,7 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
 TaskArchiveData Group::archiveData() const
 {
     TaskArchiveData data;
-    data.type = GroupKind;
+    data.type = storedKind(Kind::Group);
     data.startDate = m_startDate;
     data.endDate = m_endDate;
     data.title = m_title;
@@ -236,9 +237,9 @@ std::unique_ptr<Group> Group::initFromMileStone(MileStone& source, ProjectDocume
 
 std::unique_ptr<Group> Group::toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* task = dynamic_cast<Task*>(item))
+    if (auto* task = asTask(item))
         return initFromTask(*task, document);
-    if (auto* milestone = dynamic_cast<MileStone*>(item))
+    if (auto* milestone = asMileStone(item))
         return initFromMileStone(*milestone, document);
     // A group has nothing to change; an unknown kind has nothing to take over.
     return nullptr;
@@ -312,7 +313,7 @@ void Group::removeOldFather()
 {
     Project* owner = project();
     if (m_father >= 0 && owner) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
             parent->removeChild(m_uniqueID);
     }
 }
@@ -320,7 +321,7 @@ void Group::removeOldFather()
 void Group::setNewFather(qint64 id)
 {
     Project* owner = project();
-    auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
     willChangeValueForKey(QStringLiteral("father"));
@@ -384,7 +385,7 @@ int Group::childrensCountWithoutGroups() const
     Project* owner = project();
     int count = 0;
     for (qint64 id : m_childrens) {
-        if (!owner || !dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        if (!owner || !asGroup(owner->taskFromIDInt(id)))
             ++count;
     }
     return count;
@@ -400,7 +401,7 @@ std::set<qint64> Group::attachedChildrens() const
         pending.pop_back();
         if (!all.insert(id).second)
             continue;
-        if (auto* group = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+        if (auto* group = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr)
             pending.insert(pending.end(), group->m_childrens.begin(), group->m_childrens.end());
     }
     return all;
@@ -429,7 +430,7 @@ void collectDescendants(const Project& project, const Group& group, bool stopAtC
     });
     for (TaskProtocolMTG* child : children) {
         collected.push_back(child);
-        auto* inner = dynamic_cast<Group*>(child);
+        auto* inner = child->asGroup();
         if (inner && !(stopAtCollapsed && inner->collapsedInUI()) && inner != &group)
             collectDescendants(project, *inner, stopAtCollapsed, collected);
     }

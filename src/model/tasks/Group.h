@@ -41,7 +41,6 @@ public:
     TaskArchiveData archiveData() const override;
     ~Group() override;
 
-    int kind() const override { return GroupKind; }
     bool isProject() const override { return false; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
@@ -247,3 +246,19 @@ private:
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
 };
+
+inline Group* TaskProtocolMTG::asGroup()
+{
+    if (!isGroup())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Group*>(this));
+    return static_cast<Group*>(this);
+}
+
+inline const Group* TaskProtocolMTG::asGroup() const
+{
+    if (!isGroup())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Group*>(this));
+    return static_cast<const Group*>(this);
+}

@@ -48,7 +48,8 @@ QString tr(const char* text)
 // Coming into being
 
 MileStone::MileStone(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::MileStone)
+    , m_document(document)
 {
 }
 
@@ -118,7 +119,7 @@ std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveDat
 TaskArchiveData MileStone::archiveData() const
 {
     TaskArchiveData data;
-    data.type = MileStoneKind;
+    data.type = storedKind(Kind::MileStone);
     data.startDate = m_startDate;
     data.endDate = m_startDate;
     data.constraintDate = m_constraintDate;
@@ -248,9 +249,9 @@ std::unique_ptr<MileStone> MileStone::initFromGroup(Group& source, ProjectDocume
 
 std::unique_ptr<MileStone> MileStone::toMileStoneFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* task = dynamic_cast<Task*>(item))
+    if (auto* task = asTask(item))
         return initFromTask(*task, document);
-    if (auto* group = dynamic_cast<Group*>(item))
+    if (auto* group = asGroup(item))
         return group->allChildrens().empty() ? initFromGroup(*group, document) : nullptr;
     // A milestone has nothing to change; an unknown kind has nothing to take over.
     return nullptr;
@@ -269,7 +270,7 @@ std::unique_ptr<MileStone> MileStone::toMileStoneFrom(TaskProtocolMTG* item, Pro
 void MileStone::requestParentReload()
 {
     if (Project* owner = project())
-        owner->requestReloadDates(m_father >= 0 && dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) ? m_father : -1);
+        owner->requestReloadDates(m_father >= 0 && asGroup(owner->taskFromIDInt(m_father)) ? m_father : -1);
 }
 
 void MileStone::killSelf()
@@ -296,7 +297,7 @@ void MileStone::removeOldFather()
     if (!owner)
         return;
     if (m_father >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
             parent->removeChild(m_uniqueID);
     }
     owner->calculatingCriticalPath(true);
@@ -305,7 +306,7 @@ void MileStone::removeOldFather()
 void MileStone::setNewFather(qint64 id)
 {
     Project* owner = project();
-    auto* parent = (owner && id >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    auto* parent = (owner && id >= 0) ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
     willChangeValueForKey(QStringLiteral("father"));
@@ -344,7 +345,7 @@ void MileStone::father(qint64 id)
     requestParentReload();
     // Both the new and the old group count the milestone's resource cost anew.
     for (qint64 groupID : {m_father, oldFather}) {
-        if (auto* group = (owner && groupID >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(groupID)) : nullptr)
+        if (auto* group = (owner && groupID >= 0) ? asGroup(owner->taskFromIDInt(groupID)) : nullptr)
             group->recalculateResourcesCost();
     }
 }
@@ -834,7 +835,7 @@ double MileStone::recalculateResourcesCost()
         didChangeValueForKey(QStringLiteral("resourcesCost"));
     }
     Project* owner = project();
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
     return m_resourcesCost;
 }
@@ -987,7 +988,7 @@ void MileStone::taskCost(double amount)
         m_taskCost = value;
         didChangeValueForKey(QStringLiteral("taskCost"));
     }
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->taskCost(0.0);
     post(Notifications::RefrashSideInfoViews);
 }
@@ -1015,7 +1016,7 @@ void MileStone::complited(float percent)
     willChangeValueForKey(QStringLiteral("complited"));
     m_complited = percent;
     didChangeValueForKey(QStringLiteral("complited"));
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->reloadEffortValues();
     post(Notifications::ChangeComplited);
     post(Notifications::RefrashSideInfoViews);

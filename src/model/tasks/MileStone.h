@@ -49,7 +49,6 @@ public:
     TaskArchiveData archiveData() const override;
     ~MileStone() override;
 
-    int kind() const override { return MileStoneKind; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
 
@@ -258,3 +257,19 @@ private:
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
 };
+
+inline MileStone* TaskProtocolMTG::asMileStone()
+{
+    if (!isMileStone())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<MileStone*>(this));
+    return static_cast<MileStone*>(this);
+}
+
+inline const MileStone* TaskProtocolMTG::asMileStone() const
+{
+    if (!isMileStone())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const MileStone*>(this));
+    return static_cast<const MileStone*>(this);
+}

@@ -16,7 +16,8 @@
 #include <cmath>
 
 Task::Task(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::Task)
+    , m_document(document)
 {
 }
 
@@ -112,7 +113,7 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
 TaskArchiveData Task::archiveData() const
 {
     TaskArchiveData data;
-    data.type = TaskKind;
+    data.type = storedKind(Kind::Task);
     data.startDate = m_startDate;
     data.endDate = m_endDate;
     data.constraintDate = m_constraintDate;
@@ -278,9 +279,9 @@ std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* docume
 
 std::unique_ptr<Task> Task::toTaskFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* milestone = dynamic_cast<MileStone*>(item))
+    if (auto* milestone = asMileStone(item))
         return initFromMileStone(*milestone, document);
-    if (auto* group = dynamic_cast<Group*>(item))
+    if (auto* group = asGroup(item))
         return group->allChildrens().empty() ? initFromGroup(*group, document) : nullptr;
     // A task has nothing to change; an unknown kind has nothing to take over.
     return nullptr;

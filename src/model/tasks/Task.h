@@ -49,7 +49,6 @@ public:
     std::unique_ptr<Task> copy() const;
     ~Task() override;
 
-    int kind() const override { return TaskKind; }
     ProjectDocument* document() const override { return m_document; }
     void setDocument(ProjectDocument* document) override { m_document = document; }
 
@@ -277,3 +276,19 @@ private:
     qint64 m_constraintType = 0;
     std::optional<double> m_constraintDate;
 };
+
+inline Task* TaskProtocolMTG::asTask()
+{
+    if (!isTask())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Task*>(this));
+    return static_cast<Task*>(this);
+}
+
+inline const Task* TaskProtocolMTG::asTask() const
+{
+    if (!isTask())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Task*>(this));
+    return static_cast<const Task*>(this);
+}

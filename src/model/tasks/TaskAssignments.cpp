@@ -454,7 +454,7 @@ double Task::recalculateResourcesCost()
     }
     // The parents' sums change only when this one did.
     if (storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"))) {
-        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
             parent->recalculateResourcesCost();
     }
     return m_resourcesCost;

@@ -33,7 +33,7 @@ FatherProtocol* TaskProtocolMTG::fatherObject(qint64 id) const
     Project* owner = project();
     if (!owner)
         return nullptr;
-    if (auto* group = id >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+    if (auto* group = id >= 0 ? asGroup(owner->taskFromIDInt(id)) : nullptr)
         return group;
     return owner;
 }
@@ -43,7 +43,7 @@ std::vector<qint64> TaskProtocolMTG::lavelSortedFathers(std::vector<qint64> coll
     Project* owner = project();
     const qint64 me = uniqueID();
     for (qint64 id = father(); owner && id >= 0 && id != me;) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        auto* parent = asGroup(owner->taskFromIDInt(id));
         if (!parent || std::find(collected.begin(), collected.end(), id) != collected.end())
             break;
         collected.push_back(id);
@@ -57,7 +57,7 @@ std::vector<Group*> TaskProtocolMTG::fathersObjects() const
     std::vector<Group*> groups;
     Project* owner = project();
     for (qint64 id : lavelSortedFathers()) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(id)))
             groups.push_back(parent);
     }
     return groups;
@@ -168,7 +168,7 @@ void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& 
             record->killSelf();
     }
     if (father() >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner.taskFromIDInt(father())))
+        if (auto* parent = asGroup(owner.taskFromIDInt(father())))
             parent->removeChild(uniqueID());
     }
 }
@@ -214,15 +214,29 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
 std::unique_ptr<TaskProtocolMTG> TaskProtocolMTG::deserializedAnyTask(const TaskArchiveData& factory,
                                                                       ProjectDocument* document)
 {
-    switch (factory.type) {
-    case MileStoneKind:
-        return MileStone::initWithFactoryObject(factory, document);
-    case TaskKind:
-        return Task::initWithFactoryObject(factory, document);
-    case GroupKind:
-        return Group::initWithFactoryObject(factory, document);
-    default:
+    const std::optional<Kind> kind = kindFromStored(factory.type);
+    if (!kind)
         return nullptr;
+    switch (*kind) {
+    case Kind::MileStone:
+        return MileStone::initWithFactoryObject(factory, document);
+    case Kind::Task:
+        return Task::initWithFactoryObject(factory, document);
+    case Kind::Group:
+        return Group::initWithFactoryObject(factory, document);
+    }
+    return nullptr;
+}
+
+std::optional<TaskProtocolMTG::Kind> TaskProtocolMTG::kindFromStored(int type)
+{
+    switch (type) {
+    case static_cast<int>(Kind::MileStone):
+    case static_cast<int>(Kind::Task):
+    case static_cast<int>(Kind::Group):
+        return static_cast<Kind>(type);
+    default:
+        return std::nullopt;
     }
 }
 

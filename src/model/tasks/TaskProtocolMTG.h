@@ -17,17 +17,23 @@
 class CVTimeLines;
 class FatherProtocol;
 class Group;
+class MileStone;
 class Project;
 class Relation;
 class ProjectDocument;
 class ProjectSettings;
+class Task;
 
 // What every schedule item offers, whatever its kind (milestone, task or
 // group): identity, place in the outline, dates, links, re-dating and
 // announcements of its fields by key.
 class TaskProtocolMTG : public WorkTimeItem, public SafeObservable {
 public:
-    enum Kind { MileStoneKind = 1, TaskKind = 2, GroupKind = 3 };
+    // The numbers are the stored `type` of an item.
+    enum class Kind { MileStone = 1, Task = 2, Group = 3 };
+    // The kind a stored `type` names; nothing for an unknown number.
+    static std::optional<Kind> kindFromStored(int type);
+    static int storedKind(Kind kind) { return static_cast<int>(kind); }
 
     // The item of the stored kind (1 milestone, 2 task, 3 group) rebuilt
     // from its stored values; nothing for another kind.
@@ -35,7 +41,26 @@ public:
                                                                 ProjectDocument* document);
     virtual TaskArchiveData archiveData() const = 0;
 
-    virtual int kind() const = 0;
+    Kind kind() const { return m_kind; }
+    bool isGroup() const { return m_kind == Kind::Group; }
+    bool isTask() const { return m_kind == Kind::Task; }
+    bool isMileStone() const { return m_kind == Kind::MileStone; }
+    // The item as its kind, null when it is of another kind (defined beside
+    // each kind). The static forms also take a null item, as lookups by id
+    // hand them.
+    Group* asGroup();
+    const Group* asGroup() const;
+    Task* asTask();
+    const Task* asTask() const;
+    MileStone* asMileStone();
+    const MileStone* asMileStone() const;
+    static Group* asGroup(TaskProtocolMTG* item) { return item ? item->asGroup() : nullptr; }
+    static const Group* asGroup(const TaskProtocolMTG* item) { return item ? item->asGroup() : nullptr; }
+    static Task* asTask(TaskProtocolMTG* item) { return item ? item->asTask() : nullptr; }
+    static const Task* asTask(const TaskProtocolMTG* item) { return item ? item->asTask() : nullptr; }
+    static MileStone* asMileStone(TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
+    static const MileStone* asMileStone(const TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
+
     virtual ProjectDocument* document() const = 0;
     virtual void setDocument(ProjectDocument* document) = 0;
 
@@ -179,6 +204,8 @@ public:
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
 protected:
+    explicit TaskProtocolMTG(Kind kind) : m_kind(kind) {}
+
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
     qint64 projectDirection() const;
@@ -218,6 +245,8 @@ protected:
 
 private:
     void refreshLinksWhere(bool leaving);
+
+    Kind m_kind;
 
     std::optional<double> m_earlyStartDate;
     std::optional<double> m_earlyFinishDate;
