@@ -15,8 +15,7 @@
 #include <algorithm>
 
 Group::Group(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::Group)
-    , m_document(document)
+    : TaskProtocolMTG(Kind::Group, document)
 {
 }
 

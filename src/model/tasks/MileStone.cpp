@@ -48,8 +48,7 @@ QString tr(const char* text)
 // Coming into being
 
 MileStone::MileStone(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::MileStone)
-    , m_document(document)
+    : TaskProtocolMTG(Kind::MileStone, document)
 {
 }
 

@@ -16,9 +16,10 @@
 #include <cmath>
 
 Task::Task(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::Task)
-    , m_document(document)
+    : TaskProtocolMTG(Kind::Task, document)
 {
+    // A blank task stands on the first row; the other kinds on none (-1).
+    m_curentPosition = 0;
 }
 
 Task::~Task() = default;

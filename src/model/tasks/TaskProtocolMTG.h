@@ -61,34 +61,61 @@ public:
     static MileStone* asMileStone(TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
     static const MileStone* asMileStone(const TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
 
-    virtual ProjectDocument* document() const = 0;
-    virtual void setDocument(ProjectDocument* document) = 0;
+    // --- What every kind stores: plain accessors, they store and announce
+    // nothing.
+    ProjectDocument* document() const { return m_document; }
+    void setDocument(ProjectDocument* document) { m_document = document; }
+    qint64 uniqueID() const override { return m_uniqueID; }
+    void setUniqueID(qint64 id) { m_uniqueID = id; }
+    qint64 curentPosition() const { return m_curentPosition; }
+    void curentPosition(qint64 position) { m_curentPosition = position; }
+    qint64 father() const { return m_father; }
+    void setFather(qint64 id) { m_father = id; }
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
+    const QString& WBSString() const { return m_WBSString; }
+    qint64 outlineLevel() const { return m_outlineLevel; }
+    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
+    qint64 priority() const { return m_priority; }
+    void priority(qint64 value) { m_priority = value; }
+    bool isStartDateConstant() const { return m_isStartDateConstant; }
+    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    qint64 direction() const { return m_direction; }
+    void direction(qint64 value) { m_direction = value; }
+    quint64 fixedTaskType() const { return m_fixedTaskType; }
+    qint64 constraintType() const { return m_constraintType; }
+    void setConstraintType(qint64 value) { m_constraintType = value; }
+    std::optional<double> constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
+    double resourcesCost() const { return m_resourcesCost; }
+    // Ids of the conflict records about the item.
+    std::vector<qint64>& conflictes() { return m_conflictes; }
+    const std::vector<qint64>& conflictes() const { return m_conflictes; }
+    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
+    // Ids of the links that start or end at the item.
+    std::set<qint64>& relations() { return m_relations; }
+    const std::set<qint64>& relations() const { return m_relations; }
+    void setRelations(const std::set<qint64>& value) { m_relations = value; }
+    // Ids of links that exist only while a loop test runs.
+    std::set<qint64>& checkLoopRelations() { return m_checkLoopRelations; }
+    void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }
 
-    virtual void setUniqueID(qint64 id) = 0;
-    virtual qint64 curentPosition() const = 0;
-    virtual void curentPosition(qint64 position) = 0;
-    virtual qint64 father() const = 0;
-    virtual const QString& title() const = 0;
     // Edits, as the user makes them: the title, and the parent group (-1
     // for the top level) under that group's rules.
     virtual void title(const QString& title) = 0;
     virtual void father(qint64 id) = 0;
-    virtual const QString& WBSString() const = 0;
     virtual void formWBSStringFromString(const QString& string, quint64 andIndex) = 0;
 
-    virtual std::optional<double> startDate() const = 0;
+    virtual std::optional<double> startDate() const { return m_startDate; }
     virtual std::optional<double> endDate() const = 0;
     virtual double duration() const = 0;
     // The duration the item would have when placed at the date.
     virtual double durationFromDate(double date, bool likeFromStart) = 0;
     virtual double effort() const = 0;
     virtual float complited() const = 0;
-    virtual bool isStartDateConstant() const = 0;
-    virtual void direction(qint64 value) = 0;
 
-    // Ids of the links that start or end at the item.
-    virtual std::set<qint64>& relations() = 0;
-    virtual const std::set<qint64>& relations() const = 0;
     // Tells the item's observers that a derived value changed (a resource's
     // name, say).
     void announceChangeOfKey(const QString& key)
@@ -100,8 +127,6 @@ public:
     void addRelationAnnounced(qint64 linkID);
     // Takes a link id out of `relations`, announced as a change of "relations".
     void removeRelationAnnounced(qint64 linkID);
-    // Ids of links that exist only while a loop test runs.
-    virtual std::set<qint64>& checkLoopRelations() = 0;
 
     // Re-dates the item from its parent and links; answers its start.
     virtual std::optional<double> enumerateStartDate() = 0;
@@ -123,7 +148,6 @@ public:
     virtual double totalCost() const = 0;
     // Re-registers the item with its resources and recomputes what they give it.
     virtual void refreshResources() = 0;
-    virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
     // Stores the amount of the resource's assignment as it is (a resource
@@ -204,7 +228,11 @@ public:
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
 protected:
-    explicit TaskProtocolMTG(Kind kind) : m_kind(kind) {}
+    TaskProtocolMTG(Kind kind, ProjectDocument* document)
+        : m_document(document)
+        , m_kind(kind)
+    {
+    }
 
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
@@ -242,6 +270,34 @@ protected:
     // Stores the outline number made from the parent's number and the index;
     // true when it changed (announced, side views asked to refresh).
     bool storeWBSString(QString& field, const QString& parentNumber, quint64 index);
+
+    ProjectDocument* m_document = nullptr;
+    bool m_isStartDateConstant = false;
+    // A task's is recomputed from its efforts when read.
+    mutable float m_complited = 0.0f;
+    std::optional<double> m_startDate;
+    qint64 m_uniqueID = -1;
+    qint64 m_curentPosition = -1;
+    // A group's is its children's sum, refreshed when read.
+    mutable double m_taskCost = 0.0;
+    qint64 m_priority = 500;
+    QString m_title;
+    QString m_notes;
+    std::vector<qint64> m_conflictes;
+    std::set<qint64> m_relations;
+    qint64 m_father = -1;
+    std::optional<Color> m_color;
+    qint64 m_direction = 0;
+    quint64 m_fixedTaskType = 0;
+    double m_resourcesCost = 0.0;
+    QString m_WBSString;
+    qint64 m_outlineLevel = 0;
+    std::optional<Color> m_compliteColor;
+    std::optional<Color> m_borderColor;
+    std::set<qint64> m_checkLoopRelations;
+    std::vector<qint64> m_orderResources;
+    qint64 m_constraintType = 0;
+    std::optional<double> m_constraintDate;
 
 private:
     void refreshLinksWhere(bool leaving);
