@@ -1125,3 +1125,57 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         EXPECT_EQ(kept, expected);
     }
 }
+
+TEST_F(ProjectArchiveTest, EveryKindStoresAndReadsTheSharedValuesAlike)
+{
+    // Values unusual enough that a shared field lost or mixed up on the way
+    // shows; the end is the start, as a milestone stores it.
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = stored.startDate;
+    stored.constraintDate = at(2024, 3, 7, 8);
+    stored.title = QStringLiteral("Pour");
+    stored.notes = QStringLiteral("Before the rain");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.conflictes = {4, 9};
+    stored.relations = {11, 12};
+    stored.uniqueID = 77;
+    stored.curentPosition = 5;
+    stored.father = 3;
+    stored.priority = 700;
+    stored.fixedTaskType = 1;
+    stored.constraintType = 2;
+    stored.direction = 1;
+    stored.comlited = 37.5;
+    stored.taskCost = 120.5;
+    stored.resourcesCost = 26;
+    stored.isStartDateConstant = true;
+    stored.color = Color{0.5f, 0.25f, 0.125f};
+    stored.borderColor = Color{0.1f, 0.2f, 0.3f};
+    stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
+
+    for (const TaskProtocolMTG::Kind kind :
+         {TaskProtocolMTG::Kind::MileStone, TaskProtocolMTG::Kind::Task, TaskProtocolMTG::Kind::Group}) {
+        SCOPED_TRACE(TaskProtocolMTG::storedKind(kind));
+        TaskArchiveData data = stored;
+        data.type = TaskProtocolMTG::storedKind(kind);
+        std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->kind(), kind);
+        // A group's cost is its children's, and this one has none.
+        if (kind == TaskProtocolMTG::Kind::Group)
+            data.taskCost = 0;
+        EXPECT_EQ(item->archiveData(), data);
+
+        // An item not numbered yet stores its empty outline number as every
+        // kind does, and reads it back empty.
+        data.WBSString = QString();
+        item = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        EXPECT_EQ(item->archiveData().WBSString, std::optional<QString>(QString()));
+        data.WBSString.reset();
+        EXPECT_EQ(TaskProtocolMTG::deserializedAnyTask(data, &document)->WBSString(), QString());
+    }
+    TaskArchiveData unknown = stored;
+    unknown.type = 4;
+    EXPECT_EQ(TaskProtocolMTG::deserializedAnyTask(unknown, &document), nullptr);
+}

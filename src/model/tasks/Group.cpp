@@ -68,33 +68,13 @@ std::unique_ptr<Group> Group::initWithDefaultsAndTitle(const QString& title, qin
 std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    group->m_startDate = factory.startDate;
-    group->m_title = factory.title;
-    group->m_conflictes = factory.conflictes;
-    group->m_notes = factory.notes;
-    group->m_uniqueID = factory.uniqueID;
-    group->m_curentPosition = factory.curentPosition;
-    group->m_father = factory.father;
-    group->m_priority = factory.priority;
-    group->m_taskCost = factory.taskCost;
-    group->m_resourcesCost = factory.resourcesCost;
-    group->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    group->m_isStartDateConstant = factory.isStartDateConstant;
+    group->readSharedArchiveData(factory);
     group->m_endDate = factory.endDate;
     group->m_duration = factory.duration;
     group->m_effort = factory.effort;
     group->m_effortDone = factory.effortDone;
     group->m_isEndDateConstant = factory.isEndDateConstant;
     group->m_childrens = std::set<qint64>(factory.childrens.begin(), factory.childrens.end());
-    group->m_fixedTaskType = factory.fixedTaskType;
-    group->m_constraintType = factory.constraintType;
-    group->m_constraintDate = factory.constraintDate;
-    group->m_color = factory.color;
-    group->m_borderColor = factory.borderColor;
-    group->m_compliteColor = factory.compliteColor;
-    group->m_direction = factory.direction;
-    group->m_complited = static_cast<float>(factory.comlited);
-    group->m_WBSString = factory.WBSString.value_or(QString());
     group->m_collapsedInUI = factory.collapsedInUI;
     group->m_collapsedInUIND = factory.collapsedInUIND;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
@@ -104,34 +84,19 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
 TaskArchiveData Group::archiveData() const
 {
     TaskArchiveData data;
-    data.type = storedKind(Kind::Group);
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_endDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    data.conflictes = m_conflictes;
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
+    // The cost summed from the children now and the colours as the group
+    // shows them.
     data.taskCost = taskCost();
-    data.father = m_father;
-    data.priority = m_priority;
-    data.resourcesCost = m_resourcesCost;
-    data.relations.assign(m_relations.begin(), m_relations.end());
-    data.isStartDateConstant = m_isStartDateConstant;
+    data.color = color();
+    data.borderColor = borderColor();
+    data.compliteColor = compliteColor();
     data.isEndDateConstant = m_isEndDateConstant;
     data.duration = m_duration;
     data.effort = m_effort;
     data.effortDone = m_effortDone;
     data.childrens.assign(m_childrens.begin(), m_childrens.end());
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.constraintDate = m_constraintDate;
-    data.color = color();
-    data.borderColor = borderColor();
-    data.compliteColor = compliteColor();
-    data.direction = m_direction;
-    data.comlited = m_complited;
-    data.WBSString = m_WBSString;
     data.collapsedInUI = m_collapsedInUI;
     data.collapsedInUIND = m_collapsedInUIND;
     return data;
@@ -140,31 +105,13 @@ TaskArchiveData Group::archiveData() const
 std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    group->m_title = source.m_title;
-    group->m_notes = source.m_notes;
-    group->m_startDate = source.m_startDate;
+    // A group's duplicate takes no outline level, unlike the other kinds.
+    group->takeOverSharedForDuplicate(source);
     group->m_endDate = source.m_endDate;
     group->m_duration = source.m_duration;
     group->m_effort = source.m_effort;
     group->m_effortDone = source.m_effortDone;
-    if (Project* owner = group->project()) {
-        group->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(group->m_uniqueID + 1);
-        group->m_curentPosition = owner->taskCount();
-    }
-    group->m_taskCost = source.taskCost();
-    group->m_resourcesCost = source.m_resourcesCost;
-    group->m_priority = source.m_priority;
-    group->m_isStartDateConstant = source.m_isStartDateConstant;
     group->m_isEndDateConstant = source.m_isEndDateConstant;
-    group->m_fixedTaskType = source.m_fixedTaskType;
-    group->m_constraintType = source.m_constraintType;
-    group->m_constraintDate = source.m_constraintDate;
-    group->m_direction = source.m_direction;
-    group->m_complited = source.m_complited;
-    group->m_color = source.m_color;
-    group->m_borderColor = source.m_borderColor;
-    group->m_compliteColor = source.m_compliteColor;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
     return group;
 }

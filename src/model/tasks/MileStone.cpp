@@ -84,33 +84,15 @@ std::unique_ptr<MileStone> MileStone::initWithDefaultsAndTitle(const QString& ti
 std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    milestone->m_startDate = factory.startDate;
-    milestone->m_title = factory.title;
-    milestone->m_conflictes = factory.conflictes;
-    milestone->m_notes = factory.notes;
-    milestone->m_uniqueID = factory.uniqueID;
-    milestone->m_curentPosition = factory.curentPosition;
-    milestone->m_taskCost = factory.taskCost;
-    milestone->m_father = factory.father;
-    milestone->m_priority = factory.priority;
-    milestone->m_resourcesCost = factory.resourcesCost;
+    milestone->readSharedArchiveData(factory);
     // Keys and amounts pair by position; the plan reader drops keys that
     // name no resource of the plan it rebuilds.
     const std::size_t pairs = std::min(factory.resourcesKeys.size(), factory.resourcesValues.size());
     for (std::size_t i = 0; i < pairs; ++i)
         milestone->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
-    milestone->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    milestone->m_isStartDateConstant = factory.isStartDateConstant;
-    milestone->m_fixedTaskType = factory.fixedTaskType;
-    milestone->m_constraintType = factory.constraintType;
-    milestone->m_constraintDate = factory.constraintDate;
-    milestone->m_color = factory.color;
-    milestone->m_borderColor = factory.borderColor;
-    milestone->m_compliteColor = factory.compliteColor;
-    milestone->m_direction = factory.direction;
-    // The stored completion comes back with its fraction.
-    milestone->m_complited = std::isfinite(factory.comlited) ? static_cast<float>(factory.comlited) : 0.0f;
-    milestone->m_WBSString = factory.WBSString.value_or(QString());
+    // A stored completion that is no number reads as none.
+    if (!std::isfinite(factory.comlited))
+        milestone->m_complited = 0.0f;
     milestone->refreshLineID();
     return milestone;
 }
@@ -118,68 +100,25 @@ std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveDat
 TaskArchiveData MileStone::archiveData() const
 {
     TaskArchiveData data;
-    data.type = storedKind(Kind::MileStone);
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_startDate;
-    data.constraintDate = m_constraintDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    if (!m_WBSString.isEmpty())
-        data.WBSString = m_WBSString;
-    data.conflictes = m_conflictes;
-    data.relations.assign(m_relations.begin(), m_relations.end());
     for (const auto& [id, amount] : m_resources) {
         data.resourcesKeys.push_back(id);
         data.resourcesValues.push_back(amount);
     }
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
-    data.father = m_father;
-    data.priority = m_priority;
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.direction = m_direction;
-    data.comlited = static_cast<double>(m_complited);
-    data.taskCost = m_taskCost;
-    data.resourcesCost = m_resourcesCost;
-    data.isStartDateConstant = m_isStartDateConstant;
-    data.color = m_color;
-    data.borderColor = m_borderColor;
-    data.compliteColor = m_compliteColor;
     return data;
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    milestone->m_title = source.m_title;
-    milestone->m_notes = source.m_notes;
-    milestone->m_startDate = source.m_startDate;
-    Project* owner = milestone->project();
-    if (owner) {
-        milestone->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(milestone->m_uniqueID + 1);
-        milestone->m_curentPosition = owner->taskCount();
-    }
-    milestone->m_taskCost = source.m_taskCost;
-    milestone->m_resourcesCost = source.m_resourcesCost;
-    milestone->m_priority = source.m_priority;
+    milestone->takeOverSharedForDuplicate(source);
     milestone->m_outlineLevel = source.m_outlineLevel;
-    milestone->m_isStartDateConstant = source.m_isStartDateConstant;
-    milestone->m_fixedTaskType = source.m_fixedTaskType;
-    milestone->m_constraintType = source.m_constraintType;
-    milestone->m_constraintDate = source.m_constraintDate;
-    milestone->m_direction = source.m_direction;
-    milestone->m_father = -1;
     // Each resource first at its default amount, then at the source's.
     for (const auto& [id, amount] : source.m_resources) {
         milestone->addResourceWithID(id);
         milestone->setAssigment(amount, id);
     }
-    milestone->m_complited = source.m_complited;
-    milestone->m_color = source.m_color;
-    milestone->m_borderColor = source.m_borderColor;
-    milestone->m_compliteColor = source.m_compliteColor;
     milestone->refreshLineID();
     return milestone;
 }

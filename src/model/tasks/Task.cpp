@@ -71,17 +71,7 @@ std::unique_ptr<Task> Task::initWithDocument(ProjectDocument* document)
 std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    task->m_startDate = factory.startDate;
-    task->m_title = factory.title;
-    task->m_conflictes = factory.conflictes;
-    task->m_notes = factory.notes;
-    // Ids and positions keep their full 64 bits.
-    task->m_uniqueID = factory.uniqueID;
-    task->m_curentPosition = factory.curentPosition;
-    task->m_taskCost = factory.taskCost;
-    task->m_father = factory.father;
-    task->m_priority = factory.priority;
-    task->m_resourcesCost = factory.resourcesCost;
+    task->readSharedArchiveData(factory);
     Project* owner = task->project();
     // Keys and amounts pair by position. Whether the resources exist is the
     // plan reader's business: a free-standing copy (an undo snapshot) may
@@ -90,23 +80,11 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
     for (std::size_t i = 0; i < pairs; ++i)
         task->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
     task->sortedResources();
-    task->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    task->m_isStartDateConstant = factory.isStartDateConstant;
     task->m_endDate = factory.endDate;
     task->m_duration = factory.duration;
     task->m_effort = factory.effort;
     task->m_effortDone = factory.effortDone;
     task->m_isEndDateConstant = factory.isEndDateConstant;
-    task->m_fixedTaskType = factory.fixedTaskType;
-    task->m_constraintType = factory.constraintType;
-    task->m_constraintDate = factory.constraintDate;
-    task->m_color = factory.color;
-    task->m_direction = factory.direction;
-    // The stored completion comes back as stored, fraction included.
-    task->m_complited = static_cast<float>(factory.comlited);
-    task->m_WBSString = factory.WBSString.value_or(QString());
-    task->m_borderColor = factory.borderColor;
-    task->m_compliteColor = factory.compliteColor;
     task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
     return task;
 }
@@ -114,72 +92,30 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
 TaskArchiveData Task::archiveData() const
 {
     TaskArchiveData data;
-    data.type = storedKind(Kind::Task);
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_endDate;
-    data.constraintDate = m_constraintDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    data.WBSString = m_WBSString;
-    data.conflictes = m_conflictes;
-    data.relations.assign(m_relations.begin(), m_relations.end());
     for (const auto& [id, amount] : m_resources) {
         data.resourcesKeys.push_back(id);
         data.resourcesValues.push_back(amount);
     }
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
-    data.father = m_father;
-    data.priority = m_priority;
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.direction = m_direction;
-    data.comlited = static_cast<double>(m_complited);
-    data.taskCost = m_taskCost;
-    data.resourcesCost = m_resourcesCost;
     data.duration = m_duration;
     data.effort = m_effort;
     data.effortDone = m_effortDone;
-    data.isStartDateConstant = m_isStartDateConstant;
     data.isEndDateConstant = m_isEndDateConstant;
-    data.color = m_color;
-    data.borderColor = m_borderColor;
-    data.compliteColor = m_compliteColor;
     return data;
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    task->m_title = source.m_title;
-    task->m_notes = source.m_notes;
-    task->m_startDate = source.m_startDate;
+    task->takeOverSharedForDuplicate(source);
     task->m_endDate = source.m_endDate;
     task->m_duration = source.m_duration;
     task->m_effort = source.m_effort;
     task->m_effortDone = source.m_effortDone;
-    Project* owner = task->project();
-    if (owner) {
-        task->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(task->m_uniqueID + 1);
-        task->m_curentPosition = owner->taskCount();
-    }
-    task->m_taskCost = source.m_taskCost;
-    task->m_resourcesCost = source.m_resourcesCost;
-    task->m_priority = source.m_priority;
     task->m_outlineLevel = source.m_outlineLevel;
-    task->m_isStartDateConstant = source.m_isStartDateConstant;
     task->m_isEndDateConstant = source.m_isEndDateConstant;
-    task->m_fixedTaskType = source.m_fixedTaskType;
-    task->m_constraintType = source.m_constraintType;
-    task->m_constraintDate = source.m_constraintDate;
-    task->m_direction = source.m_direction;
-    task->m_father = -1;
-    task->m_complited = source.complited();
-    task->m_color = source.m_color;
-    task->m_borderColor = source.m_borderColor;
-    task->m_compliteColor = source.m_compliteColor;
-    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
     // The same assignments with the same amounts; they re-date the duplicate.
     for (const auto& [id, amount] : source.m_resources) {
         task->addResourceWithID(id);

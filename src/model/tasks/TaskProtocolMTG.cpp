@@ -240,6 +240,86 @@ std::optional<TaskProtocolMTG::Kind> TaskProtocolMTG::kindFromStored(int type)
     }
 }
 
+void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
+{
+    m_startDate = factory.startDate;
+    m_title = factory.title;
+    m_conflictes = factory.conflictes;
+    m_notes = factory.notes;
+    // Ids and positions keep their full 64 bits.
+    m_uniqueID = factory.uniqueID;
+    m_curentPosition = factory.curentPosition;
+    m_taskCost = factory.taskCost;
+    m_father = factory.father;
+    m_priority = factory.priority;
+    m_resourcesCost = factory.resourcesCost;
+    m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    m_isStartDateConstant = factory.isStartDateConstant;
+    m_fixedTaskType = factory.fixedTaskType;
+    m_constraintType = factory.constraintType;
+    m_constraintDate = factory.constraintDate;
+    m_color = factory.color;
+    m_borderColor = factory.borderColor;
+    m_compliteColor = factory.compliteColor;
+    m_direction = factory.direction;
+    // The stored completion comes back as stored, fraction included.
+    m_complited = static_cast<float>(factory.comlited);
+    // A missing outline number reads as an empty one.
+    m_WBSString = factory.WBSString.value_or(QString());
+}
+
+void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
+{
+    data.type = storedKind(m_kind);
+    data.startDate = m_startDate;
+    data.constraintDate = m_constraintDate;
+    data.title = m_title;
+    data.notes = m_notes;
+    // Stored even when empty, by every kind alike.
+    data.WBSString = m_WBSString;
+    data.conflictes = m_conflictes;
+    data.relations.assign(m_relations.begin(), m_relations.end());
+    data.uniqueID = m_uniqueID;
+    data.curentPosition = m_curentPosition;
+    data.father = m_father;
+    data.priority = m_priority;
+    data.fixedTaskType = m_fixedTaskType;
+    data.constraintType = m_constraintType;
+    data.direction = m_direction;
+    data.comlited = static_cast<double>(m_complited);
+    data.taskCost = m_taskCost;
+    data.resourcesCost = m_resourcesCost;
+    data.isStartDateConstant = m_isStartDateConstant;
+    data.color = m_color;
+    data.borderColor = m_borderColor;
+    data.compliteColor = m_compliteColor;
+}
+
+void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
+{
+    m_title = source.m_title;
+    m_notes = source.m_notes;
+    m_startDate = source.m_startDate;
+    if (Project* owner = project()) {
+        m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(m_uniqueID + 1);
+        m_curentPosition = owner->taskCount();
+    }
+    m_taskCost = source.taskCost();
+    m_resourcesCost = source.m_resourcesCost;
+    m_priority = source.m_priority;
+    m_isStartDateConstant = source.m_isStartDateConstant;
+    m_fixedTaskType = source.m_fixedTaskType;
+    m_constraintType = source.m_constraintType;
+    m_constraintDate = source.m_constraintDate;
+    m_direction = source.m_direction;
+    m_father = -1;
+    m_complited = source.complited();
+    m_color = source.m_color;
+    m_borderColor = source.m_borderColor;
+    m_compliteColor = source.m_compliteColor;
+}
+
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
     return projectDirection() == 0 ? startDate() : m_earlyStartDate;

@@ -234,6 +234,18 @@ protected:
     {
     }
 
+    // The shared part of the stored values, read by each kind's rebuilding
+    // from an archive before its own fields.
+    void readSharedArchiveData(const TaskArchiveData& factory);
+    // The shared part of the archive, the kind's stored number included;
+    // each kind adds its own fields.
+    void fillSharedArchiveData(TaskArchiveData& data) const;
+    // What every duplicate takes over from its source, with a new id from
+    // the plan's counter on the last row and no parent; no links, conflict
+    // records or outline number. The outline level and the assignments are
+    // the kind's to take or not.
+    void takeOverSharedForDuplicate(const TaskProtocolMTG& source);
+
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
     qint64 projectDirection() const;
