@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -1178,4 +1179,60 @@ TEST_F(ProjectArchiveTest, EveryKindStoresAndReadsTheSharedValuesAlike)
     TaskArchiveData unknown = stored;
     unknown.type = 4;
     EXPECT_EQ(TaskProtocolMTG::deserializedAnyTask(unknown, &document), nullptr);
+}
+
+TEST_F(ProjectArchiveTest, EveryKindAnswersTheSharedKeysAlike)
+{
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = wed(17);
+    stored.title = QStringLiteral("Pour");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.father = 3;
+    stored.fixedTaskType = 1;
+    stored.comlited = 37.5;
+    stored.taskCost = 120.5;
+    stored.resourcesCost = 26;
+    stored.duration = 14400;
+    stored.effort = 7200;
+    stored.effortDone = 3600;
+
+    using Kind = TaskProtocolMTG::Kind;
+    std::map<Kind, std::unique_ptr<TaskProtocolMTG>> items;
+    for (const Kind kind : {Kind::MileStone, Kind::Task, Kind::Group}) {
+        TaskArchiveData data = stored;
+        data.type = TaskProtocolMTG::storedKind(kind);
+        items[kind] = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        ASSERT_NE(items[kind], nullptr);
+    }
+    const QVariant none;
+    struct Case {
+        const char* key;
+        QVariant milestone, task, group;
+    };
+    // A milestone ends where it starts and has no duration or effort; a
+    // group's cost is its children's (none here).
+    const Case cases[] = {
+        {"startDate", wed(13), wed(13), wed(13)},
+        {"endDate", wed(13), wed(17), wed(17)},
+        {"duration", 0.0, 14400.0, 14400.0},
+        {"effort", 0.0, 7200.0, 7200.0},
+        {"effortDone", none, 3600.0, 3600.0},
+        {"complited", 37.5f, 37.5f, 37.5f},
+        {"taskCost", 120.5, 120.5, 0.0},
+        {"resourcesCost", 26.0, 26.0, 26.0},
+        {"title", QStringLiteral("Pour"), QStringLiteral("Pour"), QStringLiteral("Pour")},
+        {"father", qint64(3), qint64(3), qint64(3)},
+        {"fixedTaskType", quint64(1), quint64(1), quint64(1)},
+        {"WBSString", QStringLiteral("1.2"), QStringLiteral("1.2"), QStringLiteral("1.2")},
+        {"resourcesValue", false, none, none},
+        {"priority", none, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(items[Kind::MileStone]->valueForKey(key), c.milestone);
+        EXPECT_EQ(items[Kind::Task]->valueForKey(key), c.task);
+        EXPECT_EQ(items[Kind::Group]->valueForKey(key), c.group);
+    }
 }

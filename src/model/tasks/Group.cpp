@@ -425,28 +425,13 @@ void Group::killSelf()
 
 QVariant Group::valueForKey(const QString& key) const
 {
-    const auto date = [](const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); };
-    if (key == QLatin1String("startDate"))
-        return date(m_startDate);
     if (key == QLatin1String("endDate"))
-        return date(m_endDate);
+        return m_endDate ? QVariant(*m_endDate) : QVariant();
     if (key == QLatin1String("duration"))
         return m_duration;
     if (key == QLatin1String("effort"))
         return m_effort;
     if (key == QLatin1String("effortDone"))
         return m_effortDone;
-    if (key == QLatin1String("complited"))
-        return m_complited;
-    if (key == QLatin1String("taskCost"))
-        return taskCost();
-    if (key == QLatin1String("resourcesCost"))
-        return m_resourcesCost;
-    if (key == QLatin1String("title"))
-        return m_title;
-    if (key == QLatin1String("father"))
-        return m_father;
-    if (key == QLatin1String("WBSString"))
-        return m_WBSString;
-    return QVariant();
+    return TaskProtocolMTG::valueForKey(key);
 }

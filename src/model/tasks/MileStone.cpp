@@ -1072,25 +1072,12 @@ QString MileStone::status() const
 
 QVariant MileStone::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("startDate") || key == QLatin1String("endDate"))
-        return m_startDate ? QVariant(*m_startDate) : QVariant();
+    // A milestone ends where it starts.
+    if (key == QLatin1String("endDate"))
+        return TaskProtocolMTG::valueForKey(QStringLiteral("startDate"));
     if (key == QLatin1String("duration") || key == QLatin1String("effort"))
         return 0.0;
-    if (key == QLatin1String("complited"))
-        return m_complited;
-    if (key == QLatin1String("taskCost"))
-        return m_taskCost;
-    if (key == QLatin1String("resourcesCost"))
-        return m_resourcesCost;
-    if (key == QLatin1String("title"))
-        return m_title;
-    if (key == QLatin1String("father"))
-        return m_father;
-    if (key == QLatin1String("fixedTaskType"))
-        return m_fixedTaskType;
-    if (key == QLatin1String("WBSString"))
-        return m_WBSString;
     if (key == QLatin1String("resourcesValue") || key == QLatin1String("resourcesName"))
         return false;
-    return QVariant();
+    return TaskProtocolMTG::valueForKey(key);
 }

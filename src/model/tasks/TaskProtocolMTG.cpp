@@ -320,6 +320,27 @@ void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
     m_compliteColor = source.m_compliteColor;
 }
 
+QVariant TaskProtocolMTG::valueForKey(const QString& key) const
+{
+    if (key == QLatin1String("startDate"))
+        return m_startDate ? QVariant(*m_startDate) : QVariant();
+    if (key == QLatin1String("complited"))
+        return m_complited;
+    if (key == QLatin1String("taskCost"))
+        return taskCost();
+    if (key == QLatin1String("resourcesCost"))
+        return m_resourcesCost;
+    if (key == QLatin1String("title"))
+        return m_title;
+    if (key == QLatin1String("father"))
+        return m_father;
+    if (key == QLatin1String("fixedTaskType"))
+        return m_fixedTaskType;
+    if (key == QLatin1String("WBSString"))
+        return m_WBSString;
+    return QVariant();
+}
+
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
     return projectDirection() == 0 ? startDate() : m_earlyStartDate;

@@ -116,6 +116,9 @@ public:
     virtual double effort() const = 0;
     virtual float complited() const = 0;
 
+    // The values of the keys every kind answers alike; each kind answers its
+    // own keys and leaves the rest to this.
+    QVariant valueForKey(const QString& key) const override;
     // Tells the item's observers that a derived value changed (a resource's
     // name, say).
     void announceChangeOfKey(const QString& key)
