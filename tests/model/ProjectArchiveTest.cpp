@@ -1236,3 +1236,76 @@ TEST_F(ProjectArchiveTest, EveryKindAnswersTheSharedKeysAlike)
         EXPECT_EQ(items[Kind::Group]->valueForKey(key), c.group);
     }
 }
+
+TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
+{
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = wed(13);
+    stored.constraintDate = at(2024, 3, 7, 8);
+    stored.title = QStringLiteral("Pour");
+    stored.notes = QStringLiteral("Before the rain");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.conflictes = {4, 9};
+    stored.relations = {11, 12};
+    stored.uniqueID = 77;
+    stored.curentPosition = 5;
+    stored.father = 3;
+    stored.priority = 700;
+    stored.fixedTaskType = 1;
+    stored.constraintType = 2;
+    stored.direction = 1;
+    stored.isStartDateConstant = true;
+    stored.color = Color{0.5f, 0.25f, 0.125f};
+    stored.borderColor = Color{0.1f, 0.2f, 0.3f};
+    stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
+
+    using Kind = TaskProtocolMTG::Kind;
+    const auto converted = [this](TaskProtocolMTG* item, Kind to) -> std::unique_ptr<TaskProtocolMTG> {
+        switch (to) {
+        case Kind::MileStone:
+            return MileStone::toMileStoneFrom(item, &document);
+        case Kind::Task:
+            return Task::toTaskFrom(item, &document);
+        case Kind::Group:
+            return Group::toGroupFrom(item, &document);
+        }
+        return nullptr;
+    };
+    const Kind kinds[] = {Kind::MileStone, Kind::Task, Kind::Group};
+    for (const Kind from : kinds) {
+        for (const Kind to : kinds) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1 to %2").arg(TaskProtocolMTG::storedKind(from)).arg(
+                TaskProtocolMTG::storedKind(to)).toStdString());
+            TaskArchiveData data = stored;
+            data.type = TaskProtocolMTG::storedKind(from);
+            std::unique_ptr<TaskProtocolMTG> source = TaskProtocolMTG::deserializedAnyTask(data, &document);
+            source->setOutlineLevel(2);
+            std::unique_ptr<TaskProtocolMTG> item = converted(source.get(), to);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->kind(), to);
+            EXPECT_EQ(item->uniqueID(), 77);
+            EXPECT_EQ(item->curentPosition(), 5);
+            EXPECT_EQ(item->father(), 3);
+            EXPECT_EQ(item->title(), stored.title);
+            EXPECT_EQ(item->notes(), stored.notes);
+            EXPECT_EQ(item->WBSString(), *stored.WBSString);
+            EXPECT_EQ(item->outlineLevel(), 2);
+            EXPECT_EQ(item->priority(), 700);
+            EXPECT_TRUE(item->isStartDateConstant());
+            EXPECT_EQ(item->fixedTaskType(), 1u);
+            EXPECT_EQ(item->constraintType(), 2);
+            EXPECT_EQ(item->constraintDate(), stored.constraintDate);
+            EXPECT_EQ(item->direction(), 1);
+            EXPECT_EQ(item->color(), stored.color);
+            EXPECT_EQ(item->borderColor(), stored.borderColor);
+            EXPECT_EQ(item->compliteColor(), stored.compliteColor);
+            // The links keep pointing at the same id; a group keeps no
+            // conflict records of its own.
+            EXPECT_EQ(item->relations(), (std::set<qint64>{11, 12}));
+            EXPECT_EQ(item->conflictes(), to == Kind::Group ? std::vector<qint64>{} : stored.conflictes);
+        }
+    }
+}

@@ -116,39 +116,13 @@ std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument
     return group;
 }
 
-namespace {
-
-// What a group takes over from the item it replaces.
-template <typename Source>
-void takeOver(Group& group, Source& source)
-{
-    group.setNotes(source.notes());
-    group.setUniqueID(source.uniqueID());
-    group.curentPosition(source.curentPosition());
-    group.priority(source.priority());
-    group.setOutlineLevel(source.outlineLevel());
-    group.isStartDateConstant(source.isStartDateConstant());
-    group.setConstraintType(source.constraintType());
-    group.setConstraintDate(source.constraintDate());
-    group.direction(source.direction());
-}
-
-} // namespace
-
 std::unique_ptr<Group> Group::initFromTask(Task& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
     const std::optional<double> date = group->projectDirection() == 0 ? source.startDate() : source.endDate();
     group->m_startDate = group->m_endDate = date;
-    group->m_title = source.title();
-    takeOver(*group, source);
-    group->m_father = source.father();
+    group->takeOverSharedForReplacement(source);
     group->m_isEndDateConstant = source.isEndDateConstant();
-    group->m_fixedTaskType = source.fixedTaskType();
-    group->m_color = source.color();
-    group->m_borderColor = source.borderColor();
-    group->m_compliteColor = source.compliteColor();
-    group->m_WBSString = source.WBSString();
     // A group carries no assignments of its own: the task gives them up.
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : source.assignments())
@@ -164,14 +138,7 @@ std::unique_ptr<Group> Group::initFromMileStone(MileStone& source, ProjectDocume
 {
     auto group = std::unique_ptr<Group>(new Group(document));
     group->m_startDate = group->m_endDate = source.startDate();
-    group->m_title = source.title();
-    takeOver(*group, source);
-    group->m_father = source.father();
-    group->m_fixedTaskType = source.fixedTaskType();
-    group->m_color = source.color();
-    group->m_borderColor = source.borderColor();
-    group->m_compliteColor = source.compliteColor();
-    group->m_WBSString = source.WBSString();
+    group->takeOverSharedForReplacement(source);
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : source.resources())
         assigned.push_back(id);

@@ -128,43 +128,22 @@ std::unique_ptr<MileStone> MileStone::copy() const
     return initFromMileStone(*this, m_document);
 }
 
-namespace {
-
-// What a milestone takes over from the task or group it replaces.
-template <typename Source>
-void takeOver(MileStone& milestone, Source& source, qint64 direction)
+void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
 {
-    milestone.setStartDate(direction == 0 ? source.startDate() : source.endDate());
-    milestone.setTitle(source.title());
-    milestone.setNotes(source.notes());
-    milestone.setUniqueID(source.uniqueID());
-    milestone.curentPosition(source.curentPosition());
-    milestone.setFather(source.father());
-    milestone.priority(source.priority());
-    milestone.setOutlineLevel(source.outlineLevel());
-    milestone.isStartDateConstant(source.isStartDateConstant());
-    milestone.setComplited(source.complited());
-    milestone.setConstraintType(source.constraintType());
-    milestone.setConstraintDate(source.constraintDate());
-    milestone.direction(source.direction());
+    takeOverSharedForReplacement(source);
+    m_startDate = projectDirection() == 0 ? source.startDate() : source.endDate();
+    m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
-    milestone.setRelations(source.relations());
-    milestone.setConflictes(source.conflictes());
+    m_relations = source.relations();
+    m_conflictes = source.conflictes();
+    m_taskCost = source.taskCost();
 }
-
-} // namespace
 
 std::unique_ptr<MileStone> MileStone::initFromTask(Task& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    takeOver(*milestone, source, milestone->projectDirection());
+    milestone->takeOverReplaced(source);
     milestone->m_resources = source.assignments();
-    milestone->m_taskCost = source.taskCost();
-    milestone->m_fixedTaskType = source.fixedTaskType();
-    milestone->m_color = source.color();
-    milestone->m_borderColor = source.borderColor();
-    milestone->m_compliteColor = source.compliteColor();
-    milestone->m_WBSString = source.WBSString();
     milestone->refreshLineID();
     milestone->m_resourcesCost = milestone->sumOfResourcesCosts();
     return milestone;
@@ -173,14 +152,8 @@ std::unique_ptr<MileStone> MileStone::initFromTask(Task& source, ProjectDocument
 std::unique_ptr<MileStone> MileStone::initFromGroup(Group& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    takeOver(*milestone, source, milestone->projectDirection());
     // A group's assignments are its children's: the milestone starts without.
-    milestone->m_taskCost = source.taskCost();
-    milestone->m_fixedTaskType = source.fixedTaskType();
-    milestone->m_color = source.color();
-    milestone->m_borderColor = source.borderColor();
-    milestone->m_compliteColor = source.compliteColor();
-    milestone->m_WBSString = source.WBSString();
+    milestone->takeOverReplaced(source);
     milestone->refreshLineID();
     return milestone;
 }

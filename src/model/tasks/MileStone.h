@@ -195,6 +195,10 @@ private:
     void lineAfterStaffRemoval();
     double sumOfResourcesCosts() const;
     void requestParentReload();
+    // What the milestone takes over from the task or group it replaces: the
+    // shared part, the date of the schedule's direction, the completion,
+    // the fixed cost, the links and the conflict records.
+    void takeOverReplaced(const TaskProtocolMTG& source);
 
     std::map<qint64, double> m_resources;
     QString m_effortLineID = QStringLiteral("None");

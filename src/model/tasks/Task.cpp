@@ -129,27 +129,6 @@ std::unique_ptr<Task> Task::copy() const
     return initFromTask(*this, m_document);
 }
 
-namespace {
-
-// The part common to a task made from a milestone or a group.
-template <typename Source>
-void takeOver(Task& task, Source& source)
-{
-    task.setNotes(source.notes());
-    task.setUniqueID(source.uniqueID());
-    task.curentPosition(source.curentPosition());
-    task.priority(source.priority());
-    task.setOutlineLevel(source.outlineLevel());
-    task.isStartDateConstant(source.isStartDateConstant());
-    task.setConstraintType(source.constraintType());
-    task.setConstraintDate(source.constraintDate());
-    task.direction(source.direction());
-    task.conflictes() = source.conflictes();
-    task.relations() = source.relations();
-}
-
-} // namespace
-
 void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
 {
     const ProjectSettings* settings = projectSettings();
@@ -175,15 +154,10 @@ void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
 std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    takeOver(*task, source);
-    task->m_title = source.title();
+    task->takeOverSharedForReplacement(source);
+    task->m_conflictes = source.conflictes();
+    task->m_relations = source.relations();
     task->m_taskCost = source.taskCost();
-    task->m_father = source.father();
-    task->m_fixedTaskType = source.fixedTaskType();
-    task->m_color = source.color();
-    task->m_borderColor = source.borderColor();
-    task->m_compliteColor = source.compliteColor();
-    task->m_WBSString = source.WBSString();
     task->m_resources = source.resources();
     task->sortedResources();
     task->takeOneWorkingDayFrom(source);
@@ -193,14 +167,9 @@ std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument
 std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    takeOver(*task, source);
-    task->m_title = source.title();
-    task->m_father = source.father();
-    task->m_fixedTaskType = source.fixedTaskType();
-    task->m_color = source.color();
-    task->m_borderColor = source.borderColor();
-    task->m_compliteColor = source.compliteColor();
-    task->m_WBSString = source.WBSString();
+    task->takeOverSharedForReplacement(source);
+    task->m_conflictes = source.conflictes();
+    task->m_relations = source.relations();
     task->m_isEndDateConstant = source.isEndDateConstant();
     task->m_resources = source.resources();
     task->sortedResources();

@@ -320,6 +320,26 @@ void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
     m_compliteColor = source.m_compliteColor;
 }
 
+void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source)
+{
+    m_title = source.m_title;
+    m_notes = source.m_notes;
+    m_uniqueID = source.m_uniqueID;
+    m_curentPosition = source.m_curentPosition;
+    m_father = source.m_father;
+    m_priority = source.m_priority;
+    m_outlineLevel = source.m_outlineLevel;
+    m_isStartDateConstant = source.m_isStartDateConstant;
+    m_fixedTaskType = source.m_fixedTaskType;
+    m_constraintType = source.m_constraintType;
+    m_constraintDate = source.m_constraintDate;
+    m_direction = source.m_direction;
+    m_color = source.color();
+    m_borderColor = source.borderColor();
+    m_compliteColor = source.compliteColor();
+    m_WBSString = source.m_WBSString;
+}
+
 QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 {
     if (key == QLatin1String("startDate"))
