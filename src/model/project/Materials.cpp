@@ -56,7 +56,7 @@ std::unique_ptr<Materials> Materials::initFromStaff(const Staff& person, Project
 
 std::unique_ptr<Materials> Materials::toMaterialsFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
 {
-    const auto* person = dynamic_cast<const Staff*>(resource);
+    const auto* person = ResourcesProtocolGSME::asStaff(resource);
     return person ? initFromStaff(*person, document) : nullptr;
 }
 

@@ -389,14 +389,14 @@ void Project::removeResource(qint64 id)
     if (!resource)
         return;
     const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
-    if (auto* person = dynamic_cast<Staff*>(resource); person && person->calendarID()) {
+    if (auto* person = ResourcesProtocolGSME::asStaff(resource); person && person->calendarID()) {
         // Only the person's own calendar goes: not the project calendar, not
         // a base calendar, nothing another calendar follows or another
         // resource uses.
         const qint64 calendarID = *person->calendarID();
         const CVCalendar* own = m_calendars.calendar(calendarID);
         const bool shared = std::any_of(m_resources.begin(), m_resources.end(), [&](const auto& entry) {
-            const auto* other = dynamic_cast<const Staff*>(entry.second.get());
+            const auto* other = ResourcesProtocolGSME::asStaff(entry.second.get());
             return other && other != person && other->calendarID() == calendarID;
         });
         const std::vector<CVCalendar*> calendars = m_calendars.calendars();
@@ -585,14 +585,14 @@ std::vector<TaskProtocolMTG*> Project::taskObjectsWithTaskIDs(const std::vector<
 
 WorkTimeStaff* Project::staffFromID(qint64 id) const
 {
-    return dynamic_cast<Staff*>(resourceFromID(id));
+    return ResourcesProtocolGSME::asStaff(resourceFromID(id));
 }
 
 std::vector<WorkTimeStaff*> Project::projectStaff() const
 {
     std::vector<WorkTimeStaff*> list;
     for (qint64 id : m_resourceOrder) {
-        if (auto* staff = dynamic_cast<Staff*>(m_resources.at(id).get()))
+        if (auto* staff = ResourcesProtocolGSME::asStaff(m_resources.at(id).get()))
             list.push_back(staff);
     }
     return list;

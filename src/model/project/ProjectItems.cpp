@@ -313,7 +313,7 @@ void Project::transformResource(qint64 id, int kind)
         ChangeScope scope(this);
         m_resources[id] = std::move(converted);
         // A person needs a calendar of its own; a material brings none.
-        if (auto* person = dynamic_cast<Staff*>(resource);
+        if (auto* person = ResourcesProtocolGSME::asStaff(resource);
             person && (!person->calendarID() || !m_calendars.calendar(*person->calendarID()))) {
             std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
             person->setCalendarID(own->uniqueID());

@@ -81,7 +81,7 @@ std::unique_ptr<Staff> Staff::initFromMaterial(const Materials& material, Projec
 
 std::unique_ptr<Staff> Staff::toStaffFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
 {
-    const auto* material = dynamic_cast<const Materials*>(resource);
+    const auto* material = ResourcesProtocolGSME::asMaterials(resource);
     return material ? initFromMaterial(*material, document) : nullptr;
 }
 
@@ -93,7 +93,7 @@ qint64 Staff::addStaffResourceFromContact(const ContactRecord& contact, ProjectD
     NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document);
     const qint64 id = owner->addResource();
     // The title is filled in directly: the calendar keeps its first title.
-    if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(id)))
+    if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)))
         person->setDatasFromABRecordRef(contact);
     return id;
 }

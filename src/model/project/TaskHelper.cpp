@@ -51,9 +51,9 @@ std::optional<QString> infoStringForResource(const TaskProtocolMTG& item, qint64
 
 std::optional<Color> resourceColor(const ResourcesProtocolGSME& resource)
 {
-    if (const auto* person = dynamic_cast<const Staff*>(&resource))
+    if (const auto* person = resource.asStaff())
         return person->color();
-    if (const auto* material = dynamic_cast<const Materials*>(&resource))
+    if (const auto* material = resource.asMaterials())
         return material->color();
     return std::nullopt;
 }

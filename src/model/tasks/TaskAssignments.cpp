@@ -19,12 +19,12 @@ namespace {
 
 Staff* asStaff(Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Staff*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
 }
 
 Materials* asMaterial(Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Materials*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
 }
 
 } // namespace

@@ -213,7 +213,7 @@ QString Task::status() const
 QString Task::infoStringForStaffResource(qint64 resourceID) const
 {
     Project* owner = project();
-    auto* person = owner ? dynamic_cast<Staff*>(owner->resourceFromID(resourceID)) : nullptr;
+    auto* person = owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(resourceID)) : nullptr;
     const auto found = m_resources.find(resourceID);
     if (!person || found == m_resources.end())
         return QString();
@@ -229,7 +229,7 @@ QString Task::infoStringForStaffResource(qint64 resourceID) const
 QString Task::infoStringForMaterialResource(qint64 resourceID) const
 {
     Project* owner = project();
-    auto* material = owner ? dynamic_cast<Materials*>(owner->resourceFromID(resourceID)) : nullptr;
+    auto* material = owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(resourceID)) : nullptr;
     const auto found = m_resources.find(resourceID);
     if (!material || found == m_resources.end())
         return QString();

@@ -139,7 +139,7 @@ void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedRe
         return;
     std::vector<WorkTimeStaff*> people;
     for (qint64 id : orderedResources) {
-        if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(id)))
+        if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)))
             people.push_back(person);
     }
     if (lines->usedAllRecources(people)) {
@@ -147,7 +147,7 @@ void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedRe
         return;
     }
     std::vector<WorkTimeStaff*> added;
-    if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(resourceID)))
+    if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(resourceID)))
         added.push_back(person);
     lines->refreshAllWithStaffs(added);
     if (!owner->blockOperation())
