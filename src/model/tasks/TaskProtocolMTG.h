@@ -249,9 +249,10 @@ protected:
     // the kind's to take or not.
     void takeOverSharedForDuplicate(const TaskProtocolMTG& source);
     // What every item that replaces another of a different kind takes over:
-    // its id, row, parent, outline number and level, texts, pins, type,
-    // constraint, direction and the colours it shows. Dates, links,
-    // conflict records, costs and assignments are the kind's to take or not.
+    // its id, row, parent, outline number and level, title, notes, start
+    // pin, fixed type, constraint, direction and the colours it shows. Dates,
+    // links, conflict records, costs and assignments are the kind's to take
+    // or not.
     void takeOverSharedForReplacement(const TaskProtocolMTG& source);
 
     CVTimeLines* timeLines() const;
