@@ -48,7 +48,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
         ASSERT_TRUE(order.valid());
         std::vector<qint64> fathers{-1};
         for (const TaskProtocolMTG* item : items) {
-            if (item->kind() == TaskProtocolMTG::GroupKind)
+            if (item->kind() == TaskProtocolMTG::Kind::Group)
                 fathers.push_back(item->uniqueID());
         }
         for (int trial = 0; trial < 20; ++trial) {

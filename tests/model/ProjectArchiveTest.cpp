@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -26,10 +27,10 @@ protected:
     // person and a material assigned, and a conflict record.
     ProjectArchiveData storedPlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::GroupKind, -1);
-        const qint64 first = project->addNewTask(TaskProtocolMTG::TaskKind, group);
-        const qint64 second = project->addNewTask(TaskProtocolMTG::TaskKind, first);
-        const qint64 end = project->addNewTask(TaskProtocolMTG::MileStoneKind, second);
+        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
+        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, group);
+        const qint64 second = project->addNewTask(TaskProtocolMTG::Kind::Task, first);
+        const qint64 end = project->addNewTask(TaskProtocolMTG::Kind::MileStone, second);
         Staff* anna = addPerson();
         Materials* cement = addMaterial();
         static_cast<Task*>(project->taskFromID(first))->addResourceWithID(anna->uniqueID());
@@ -52,11 +53,11 @@ protected:
     // them, linked in a chain; a person on two tasks, a material on one.
     ProjectArchiveData ninePlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::GroupKind, -1);
+        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
         std::vector<TaskProtocolMTG*> chain;
         for (int i = 0; i < 7; ++i)
-            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::TaskKind, -1)));
-        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::MileStoneKind, -1)));
+            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::Task, -1)));
+        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::MileStone, -1)));
         for (int i = 0; i < 3; ++i)
             chain[i]->father(group);
         Staff* anna = addPerson();
@@ -184,7 +185,7 @@ protected:
                     EXPECT_LE(std::abs(*date), FarthestDate);
                 }
             }
-            if (item.type == TaskProtocolMTG::TaskKind) {
+            if (item.type == TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task)) {
                 // What the task's type keeps stays within its field's range;
                 // with people the other follows from it and their shares.
                 const bool withPeople =
@@ -207,7 +208,7 @@ protected:
             EXPECT_GE(item.comlited, 0.0);
             EXPECT_LE(item.comlited, 100.0);
             EXPECT_GE(item.taskCost, 0.0);
-            if (item.type != TaskProtocolMTG::GroupKind) {
+            if (item.type != TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Group)) {
                 EXPECT_LE(item.taskCost, Task::MaxTaskCost);
             }
             EXPECT_TRUE(std::isfinite(item.taskCost));
@@ -570,7 +571,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
             // Parents are groups of the plan, and no chain comes back.
             EXPECT_FALSE(LoopCheck::isAncestor(*loaded, item->uniqueID(), item->uniqueID()));
             if (item->father() >= 0) {
-                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::GroupKind);
+                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::Kind::Group);
             }
             for (qint64 linkID : item->relations()) {
                 const Relation* link = loaded->relation(linkID);
@@ -578,7 +579,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
                 EXPECT_TRUE(link->from() == item->uniqueID() || link->to() == item->uniqueID());
             }
             // A group's assignments are its children's.
-            if (item->kind() == TaskProtocolMTG::GroupKind)
+            if (item->kind() == TaskProtocolMTG::Kind::Group)
                 continue;
             for (const auto& [resourceID, amount] : item->resources()) {
                 ASSERT_NE(loaded->resourceFromID(resourceID), nullptr);
@@ -716,7 +717,7 @@ TEST_F(ProjectArchiveTest, IdsBeyondWhatACounterCanPassAreRefused)
         expectSaneValues(*loaded);
         // The next item takes the counter's value, and the counter grows.
         const qint64 next = loaded->taskCurID();
-        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::TaskKind, -1), next);
+        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::Kind::Task, -1), next);
         EXPECT_EQ(loaded->taskCurID(), next + 1);
         ResetFixture();
     }
@@ -1039,7 +1040,7 @@ TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
         resource.tasks.clear();
     for (qint64 id = 0; id < Count; ++id) {
         TaskArchiveData item;
-        item.type = TaskProtocolMTG::TaskKind;
+        item.type = TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
         item.uniqueID = id;
         item.curentPosition = id;
         item.startDate = mon(8);
@@ -1082,7 +1083,8 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         const int groups = pick(0, std::min(4, items - 1));
         for (int i = 0; i < items; ++i) {
             TaskArchiveData item;
-            item.type = i < groups ? TaskProtocolMTG::GroupKind : TaskProtocolMTG::TaskKind;
+            item.type =
+                TaskProtocolMTG::storedKind(i < groups ? TaskProtocolMTG::Kind::Group : TaskProtocolMTG::Kind::Task);
             item.uniqueID = i;
             item.curentPosition = i;
             // Under an earlier group, or at the top level.
@@ -1122,5 +1124,188 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         for (const RelationArchiveData& link : loaded->archiveData().relations)
             kept.insert(link.uniqueID);
         EXPECT_EQ(kept, expected);
+    }
+}
+
+TEST_F(ProjectArchiveTest, EveryKindStoresAndReadsTheSharedValuesAlike)
+{
+    // Values unusual enough that a shared field lost or mixed up on the way
+    // shows; the end is the start, as a milestone stores it.
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = stored.startDate;
+    stored.constraintDate = at(2024, 3, 7, 8);
+    stored.title = QStringLiteral("Pour");
+    stored.notes = QStringLiteral("Before the rain");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.conflictes = {4, 9};
+    stored.relations = {11, 12};
+    stored.uniqueID = 77;
+    stored.curentPosition = 5;
+    stored.father = 3;
+    stored.priority = 700;
+    stored.fixedTaskType = 1;
+    stored.constraintType = 2;
+    stored.direction = 1;
+    stored.comlited = 37.5;
+    stored.taskCost = 120.5;
+    stored.resourcesCost = 26;
+    stored.isStartDateConstant = true;
+    stored.color = Color{0.5f, 0.25f, 0.125f};
+    stored.borderColor = Color{0.1f, 0.2f, 0.3f};
+    stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
+
+    for (const TaskProtocolMTG::Kind kind :
+         {TaskProtocolMTG::Kind::MileStone, TaskProtocolMTG::Kind::Task, TaskProtocolMTG::Kind::Group}) {
+        SCOPED_TRACE(TaskProtocolMTG::storedKind(kind));
+        TaskArchiveData data = stored;
+        data.type = TaskProtocolMTG::storedKind(kind);
+        std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->kind(), kind);
+        // A group's cost is its children's, and this one has none.
+        if (kind == TaskProtocolMTG::Kind::Group)
+            data.taskCost = 0;
+        EXPECT_EQ(item->archiveData(), data);
+
+        // An item not numbered yet stores its empty outline number as every
+        // kind does, and reads it back empty.
+        data.WBSString = QString();
+        item = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        EXPECT_EQ(item->archiveData().WBSString, std::optional<QString>(QString()));
+        data.WBSString.reset();
+        EXPECT_EQ(TaskProtocolMTG::deserializedAnyTask(data, &document)->WBSString(), QString());
+    }
+    TaskArchiveData unknown = stored;
+    unknown.type = 4;
+    EXPECT_EQ(TaskProtocolMTG::deserializedAnyTask(unknown, &document), nullptr);
+}
+
+TEST_F(ProjectArchiveTest, EveryKindAnswersTheSharedKeysAlike)
+{
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = wed(17);
+    stored.title = QStringLiteral("Pour");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.father = 3;
+    stored.fixedTaskType = 1;
+    stored.comlited = 37.5;
+    stored.taskCost = 120.5;
+    stored.resourcesCost = 26;
+    stored.duration = 14400;
+    stored.effort = 7200;
+    stored.effortDone = 3600;
+
+    using Kind = TaskProtocolMTG::Kind;
+    std::map<Kind, std::unique_ptr<TaskProtocolMTG>> items;
+    for (const Kind kind : {Kind::MileStone, Kind::Task, Kind::Group}) {
+        TaskArchiveData data = stored;
+        data.type = TaskProtocolMTG::storedKind(kind);
+        items[kind] = TaskProtocolMTG::deserializedAnyTask(data, &document);
+        ASSERT_NE(items[kind], nullptr);
+    }
+    const QVariant none;
+    struct Case {
+        const char* key;
+        QVariant milestone, task, group;
+    };
+    // A milestone ends where it starts and has no duration or effort; a
+    // group's cost is its children's (none here).
+    const Case cases[] = {
+        {"startDate", wed(13), wed(13), wed(13)},
+        {"endDate", wed(13), wed(17), wed(17)},
+        {"duration", 0.0, 14400.0, 14400.0},
+        {"effort", 0.0, 7200.0, 7200.0},
+        {"effortDone", none, 3600.0, 3600.0},
+        {"complited", 37.5f, 37.5f, 37.5f},
+        {"taskCost", 120.5, 120.5, 0.0},
+        {"resourcesCost", 26.0, 26.0, 26.0},
+        {"title", QStringLiteral("Pour"), QStringLiteral("Pour"), QStringLiteral("Pour")},
+        {"father", qint64(3), qint64(3), qint64(3)},
+        {"fixedTaskType", quint64(1), quint64(1), quint64(1)},
+        {"WBSString", QStringLiteral("1.2"), QStringLiteral("1.2"), QStringLiteral("1.2")},
+        {"resourcesValue", false, none, none},
+        {"priority", none, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(items[Kind::MileStone]->valueForKey(key), c.milestone);
+        EXPECT_EQ(items[Kind::Task]->valueForKey(key), c.task);
+        EXPECT_EQ(items[Kind::Group]->valueForKey(key), c.group);
+    }
+}
+
+TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
+{
+    TaskArchiveData stored;
+    stored.startDate = wed(13);
+    stored.endDate = wed(13);
+    stored.constraintDate = at(2024, 3, 7, 8);
+    stored.title = QStringLiteral("Pour");
+    stored.notes = QStringLiteral("Before the rain");
+    stored.WBSString = QStringLiteral("1.2");
+    stored.conflictes = {4, 9};
+    stored.relations = {11, 12};
+    stored.uniqueID = 77;
+    stored.curentPosition = 5;
+    stored.father = 3;
+    stored.priority = 700;
+    stored.fixedTaskType = 1;
+    stored.constraintType = 2;
+    stored.direction = 1;
+    stored.isStartDateConstant = true;
+    stored.color = Color{0.5f, 0.25f, 0.125f};
+    stored.borderColor = Color{0.1f, 0.2f, 0.3f};
+    stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
+
+    using Kind = TaskProtocolMTG::Kind;
+    const auto converted = [this](TaskProtocolMTG* item, Kind to) -> std::unique_ptr<TaskProtocolMTG> {
+        switch (to) {
+        case Kind::MileStone:
+            return MileStone::toMileStoneFrom(item, &document);
+        case Kind::Task:
+            return Task::toTaskFrom(item, &document);
+        case Kind::Group:
+            return Group::toGroupFrom(item, &document);
+        }
+        return nullptr;
+    };
+    const Kind kinds[] = {Kind::MileStone, Kind::Task, Kind::Group};
+    for (const Kind from : kinds) {
+        for (const Kind to : kinds) {
+            if (from == to)
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1 to %2").arg(TaskProtocolMTG::storedKind(from)).arg(
+                TaskProtocolMTG::storedKind(to)).toStdString());
+            TaskArchiveData data = stored;
+            data.type = TaskProtocolMTG::storedKind(from);
+            std::unique_ptr<TaskProtocolMTG> source = TaskProtocolMTG::deserializedAnyTask(data, &document);
+            source->setOutlineLevel(2);
+            std::unique_ptr<TaskProtocolMTG> item = converted(source.get(), to);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->kind(), to);
+            EXPECT_EQ(item->uniqueID(), 77);
+            EXPECT_EQ(item->curentPosition(), 5);
+            EXPECT_EQ(item->father(), 3);
+            EXPECT_EQ(item->title(), stored.title);
+            EXPECT_EQ(item->notes(), stored.notes);
+            EXPECT_EQ(item->WBSString(), *stored.WBSString);
+            EXPECT_EQ(item->outlineLevel(), 2);
+            EXPECT_EQ(item->priority(), 700);
+            EXPECT_TRUE(item->isStartDateConstant());
+            EXPECT_EQ(item->fixedTaskType(), 1u);
+            EXPECT_EQ(item->constraintType(), 2);
+            EXPECT_EQ(item->constraintDate(), stored.constraintDate);
+            EXPECT_EQ(item->direction(), 1);
+            EXPECT_EQ(item->color(), stored.color);
+            EXPECT_EQ(item->borderColor(), stored.borderColor);
+            EXPECT_EQ(item->compliteColor(), stored.compliteColor);
+            // The links keep pointing at the same id; a group keeps no
+            // conflict records of its own.
+            EXPECT_EQ(item->relations(), (std::set<qint64>{11, 12}));
+            EXPECT_EQ(item->conflictes(), to == Kind::Group ? std::vector<qint64>{} : stored.conflictes);
+        }
     }
 }

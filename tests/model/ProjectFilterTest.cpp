@@ -29,17 +29,17 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        g = add(TaskProtocolMTG::GroupKind, "G", -1);
-        h = add(TaskProtocolMTG::GroupKind, "H", -1);
-        t3 = add(TaskProtocolMTG::TaskKind, "T3", -1);
-        m3 = add(TaskProtocolMTG::MileStoneKind, "M3", -1);
-        e = add(TaskProtocolMTG::GroupKind, "E", -1);
+        g = add(TaskProtocolMTG::Kind::Group, "G", -1);
+        h = add(TaskProtocolMTG::Kind::Group, "H", -1);
+        t3 = add(TaskProtocolMTG::Kind::Task, "T3", -1);
+        m3 = add(TaskProtocolMTG::Kind::MileStone, "M3", -1);
+        e = add(TaskProtocolMTG::Kind::Group, "E", -1);
         // After an open group an item becomes its first child.
-        m1 = add(TaskProtocolMTG::MileStoneKind, "M1", g);
-        t1 = add(TaskProtocolMTG::TaskKind, "T1", g);
-        k = add(TaskProtocolMTG::GroupKind, "K", h);
-        t2 = add(TaskProtocolMTG::TaskKind, "T2", k);
-        m2 = add(TaskProtocolMTG::MileStoneKind, "M2", k);
+        m1 = add(TaskProtocolMTG::Kind::MileStone, "M1", g);
+        t1 = add(TaskProtocolMTG::Kind::Task, "T1", g);
+        k = add(TaskProtocolMTG::Kind::Group, "K", h);
+        t2 = add(TaskProtocolMTG::Kind::Task, "T2", k);
+        m2 = add(TaskProtocolMTG::Kind::MileStone, "M2", k);
 
         person = addPerson(QStringLiteral("P"));
         material = addMaterial(QStringLiteral("C"));
@@ -55,7 +55,7 @@ protected:
         milestone(m3)->complited(40.0f);
     }
 
-    qint64 add(int kind, const char* title, qint64 after)
+    qint64 add(TaskProtocolMTG::Kind kind, const char* title, qint64 after)
     {
         return project->addNewTask(kind, QString::fromLatin1(title), after);
     }
@@ -183,7 +183,7 @@ TEST_F(ProjectFilterTest, ReferencesToMissingItemsAreSkipped)
 
     // An item whose parent id names no item, in the last row.
     TaskArchiveData stored;
-    stored.type = TaskProtocolMTG::TaskKind;
+    stored.type = TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
     stored.title = QStringLiteral("Stray");
     stored.uniqueID = project->taskCurID();
     stored.curentPosition = project->taskCount();

@@ -14,7 +14,7 @@ void BranchTreeProject::setGroupe(bool value)
 void BranchTreeProject::appendVisibleBranches(std::vector<BranchTreeProject*>& visible)
 {
     if (m_groupe && m_childrens) {
-        const auto* group = dynamic_cast<const Group*>(m_task);
+        const auto* group = TaskProtocolMTG::asGroup(m_task);
         if (!group) {
             // A group node always carries its group; should one not, its
             // children stay visible rather than vanish from the outline.

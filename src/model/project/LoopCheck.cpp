@@ -102,7 +102,7 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                         continue;
                     // A plain item leads on by itself; a group with all it holds.
                     const TaskProtocolMTG* next = project.taskFromIDInt(link->to());
-                    if (next && next->kind() != TaskProtocolMTG::GroupKind && (!move || move->newFather != link->to())) {
+                    if (next && !next->isGroup() && (!move || move->newFather != link->to())) {
                         walked.insert(link->to());
                         work.push_back(link->to());
                         continue;

@@ -56,7 +56,7 @@ std::unique_ptr<Materials> Materials::initFromStaff(const Staff& person, Project
 
 std::unique_ptr<Materials> Materials::toMaterialsFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
 {
-    const auto* person = dynamic_cast<const Staff*>(resource);
+    const auto* person = ResourcesProtocolGSME::asStaff(resource);
     return person ? initFromStaff(*person, document) : nullptr;
 }
 
@@ -83,7 +83,7 @@ double Materials::costForTask(qint64 taskID) const
     // Every item counts, whatever the filter shows.
     Project* owner = project();
     TaskProtocolMTG* item = owner ? owner->taskFromIDInt(taskID) : nullptr;
-    if (!item || item->kind() == TaskProtocolMTG::GroupKind || !m_tasks.count(taskID))
+    if (!item || item->isGroup() || !m_tasks.count(taskID))
         return 0.0;
     return item->assignmentAmount(m_uniqueID).value_or(0.0) * m_costToUse;
 }
@@ -94,7 +94,7 @@ void Materials::reloadDatas()
     double quantity = 0.0;
     for (qint64 taskID : m_tasks) {
         TaskProtocolMTG* item = owner ? owner->taskFromIDInt(taskID) : nullptr;
-        if (!item || item->kind() == TaskProtocolMTG::GroupKind)
+        if (!item || item->isGroup())
             continue;
         quantity += item->assignmentAmount(m_uniqueID).value_or(0.0);
     }

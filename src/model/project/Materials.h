@@ -52,3 +52,19 @@ public:
 private:
     double m_unit = 0.0;
 };
+
+inline Materials* ResourcesProtocolGSME::asMaterials()
+{
+    if (!isMaterials())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Materials*>(this));
+    return static_cast<Materials*>(this);
+}
+
+inline const Materials* ResourcesProtocolGSME::asMaterials() const
+{
+    if (!isMaterials())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Materials*>(this));
+    return static_cast<const Materials*>(this);
+}

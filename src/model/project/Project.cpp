@@ -73,7 +73,7 @@ Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSe
     project->m_endDate =
         project->m_timeLines->addWorkTimeIntervalDuration(nullptr, project->m_duration, *project->m_startDate, false, true)
             .resultDate;
-    project->addNewTask(TaskProtocolMTG::TaskKind, -1);
+    project->addNewTask(TaskProtocolMTG::Kind::Task, -1);
     project->reloadDates();
     project->addResource();
     project->reloadTasks();
@@ -396,14 +396,14 @@ void Project::removeResource(qint64 id)
     if (!resource)
         return;
     const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
-    if (auto* person = dynamic_cast<Staff*>(resource); person && person->calendarID()) {
+    if (auto* person = ResourcesProtocolGSME::asStaff(resource); person && person->calendarID()) {
         // Only the person's own calendar goes: not the project calendar, not
         // a base calendar, nothing another calendar follows or another
         // resource uses.
         const qint64 calendarID = *person->calendarID();
         const CVCalendar* own = m_calendars.calendar(calendarID);
         const bool shared = std::any_of(m_resources.begin(), m_resources.end(), [&](const auto& entry) {
-            const auto* other = dynamic_cast<const Staff*>(entry.second.get());
+            const auto* other = ResourcesProtocolGSME::asStaff(entry.second.get());
             return other && other != person && other->calendarID() == calendarID;
         });
         const std::vector<CVCalendar*> calendars = m_calendars.calendars();
@@ -592,14 +592,14 @@ std::vector<TaskProtocolMTG*> Project::taskObjectsWithTaskIDs(const std::vector<
 
 WorkTimeStaff* Project::staffFromID(qint64 id) const
 {
-    return dynamic_cast<Staff*>(resourceFromID(id));
+    return ResourcesProtocolGSME::asStaff(resourceFromID(id));
 }
 
 std::vector<WorkTimeStaff*> Project::projectStaff() const
 {
     std::vector<WorkTimeStaff*> list;
     for (qint64 id : m_resourceOrder) {
-        if (auto* staff = dynamic_cast<Staff*>(m_resources.at(id).get()))
+        if (auto* staff = ResourcesProtocolGSME::asStaff(m_resources.at(id).get()))
             list.push_back(staff);
     }
     return list;
@@ -725,7 +725,7 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
 
 void Project::requestReloadDates(qint64 fatherID)
 {
-    auto* group = fatherID >= 0 ? dynamic_cast<Group*>(taskFromIDInt(fatherID)) : nullptr;
+    auto* group = fatherID >= 0 ? TaskProtocolMTG::asGroup(taskFromIDInt(fatherID)) : nullptr;
     if (m_scopeDepth == 0) {
         if (group)
             group->reloadDates();
@@ -769,7 +769,7 @@ void Project::flush()
             const qint64 id = deepest->second;
             m_dirtyFathers.erase(deepest);
             m_dirtyFatherIDs.erase(id);
-            if (auto* group = dynamic_cast<Group*>(taskFromIDInt(id)))
+            if (auto* group = TaskProtocolMTG::asGroup(taskFromIDInt(id)))
                 group->reloadDates();
             continue;
         }

@@ -136,7 +136,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
 
     for (const ResourceArchiveData& stored : factory.resources) {
         std::unique_ptr<ResourcesProtocolGSME> resource = ResourcesProtocolGSME::deserializedAnyResource(stored, m_document);
-        if (auto* person = dynamic_cast<Staff*>(resource.get())) {
+        if (auto* person = ResourcesProtocolGSME::asStaff(resource.get())) {
             // A person whose calendar is not in the plan gets an own one.
             if (!person->calendarID() || !m_calendars.calendar(*person->calendarID())) {
                 const qint64 next = m_calendars.calendarCurID();

@@ -53,7 +53,7 @@ std::vector<qint64> Project::makeCopysOf(const std::set<qint64>& ids, qint64 toT
     std::vector<TaskProtocolMTG*> sources;
     for (TaskProtocolMTG* item : TaskOrderings(*this).tasksSortedByPosition(fullList)) {
         // Copies and sources are matched by their index.
-        if (dynamic_cast<Task*>(item) || dynamic_cast<Group*>(item) || dynamic_cast<MileStone*>(item))
+        if (item)
             sources.push_back(item);
     }
     const std::vector<TaskProtocolMTG*> copies = makeTasksCopyFrom(sources);
@@ -75,11 +75,11 @@ std::vector<TaskProtocolMTG*> Project::makeTasksCopyFrom(const std::vector<TaskP
     copies.reserve(sources.size());
     for (TaskProtocolMTG* source : sources) {
         std::unique_ptr<TaskProtocolMTG> copy;
-        if (const auto* task = dynamic_cast<const Task*>(source))
+        if (const auto* task = TaskProtocolMTG::asTask(source))
             copy = Task::initFromTask(*task, m_document);
-        else if (const auto* group = dynamic_cast<const Group*>(source))
+        else if (const auto* group = TaskProtocolMTG::asGroup(source))
             copy = Group::initFromGroup(*group, m_document);
-        else if (const auto* milestone = dynamic_cast<const MileStone*>(source))
+        else if (const auto* milestone = TaskProtocolMTG::asMileStone(source))
             copy = MileStone::initFromMileStone(*milestone, m_document);
         // Stored at once: the next duplicate takes the next id and row.
         if (copy)
@@ -117,21 +117,21 @@ void Project::setDatesPositionsForTasks(const std::vector<TaskProtocolMTG*>& cop
             const std::optional<double> start = source->startDate();
             if (!start || copy->startDate() == start)
                 continue;
-            if (auto* task = dynamic_cast<Task*>(copy))
+            if (auto* task = TaskProtocolMTG::asTask(copy))
                 task->startDate(*start);
-            else if (auto* group = dynamic_cast<Group*>(copy))
+            else if (auto* group = TaskProtocolMTG::asGroup(copy))
                 group->startDate(*start);
-            else if (auto* milestone = dynamic_cast<MileStone*>(copy))
+            else if (auto* milestone = TaskProtocolMTG::asMileStone(copy))
                 milestone->startDate(*start);
         } else if (m_direction == 1) {
             const std::optional<double> end = source->endDate();
             if (!end || copy->endDate() == end)
                 continue;
-            if (auto* task = dynamic_cast<Task*>(copy))
+            if (auto* task = TaskProtocolMTG::asTask(copy))
                 task->endDate(*end);
-            else if (auto* group = dynamic_cast<Group*>(copy))
+            else if (auto* group = TaskProtocolMTG::asGroup(copy))
                 group->endDate(*end);
-            else if (auto* milestone = dynamic_cast<MileStone*>(copy))
+            else if (auto* milestone = TaskProtocolMTG::asMileStone(copy))
                 milestone->endDate(*end);
         }
     }

@@ -44,11 +44,11 @@ bool passes(qint64 kind, const TaskProtocolMTG& item)
     case Completed:
         return item.complited() == 100.0f;
     case PlainTasks:
-        return item.kind() == TaskProtocolMTG::TaskKind;
+        return item.isTask();
     case MileStones:
-        return item.kind() == TaskProtocolMTG::MileStoneKind;
+        return item.isMileStone();
     case Groups:
-        return item.kind() == TaskProtocolMTG::GroupKind;
+        return item.isGroup();
     default:
         return true;
     }
@@ -78,7 +78,7 @@ std::vector<qint64> Project::filteredTaskIDs() const
         // ancestors came along with it).
         for (qint64 fatherID = item->father(); fatherID >= 0;) {
             TaskProtocolMTG* father = taskFromIDInt(fatherID);
-            if (!father || father->kind() != TaskProtocolMTG::GroupKind)
+            if (!father || !father->isGroup())
                 break;
             if (!seen.insert(fatherID).second)
                 break;

@@ -21,7 +21,7 @@
 
 namespace {
 
-Group* asGroup(TaskProtocolMTG* item) { return dynamic_cast<Group*>(item); }
+Group* asGroup(TaskProtocolMTG* item) { return TaskProtocolMTG::asGroup(item); }
 
 
 } // namespace
@@ -46,36 +46,37 @@ qint64 Project::getFatherIDForAddingTaskAfterTask(qint64 afterID) const
     return anchor->father();
 }
 
-std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position, int kind, qint64 father)
+std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position, TaskProtocolMTG::Kind kind,
+                                                                qint64 father)
 {
     switch (kind) {
-    case TaskProtocolMTG::MileStoneKind:
+    case TaskProtocolMTG::Kind::MileStone:
         return MileStone::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Milestone")),
                                                    position, father, m_document);
-    case TaskProtocolMTG::TaskKind:
+    case TaskProtocolMTG::Kind::Task:
         return Task::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Task")), position,
                                               father, m_document);
-    case TaskProtocolMTG::GroupKind:
+    case TaskProtocolMTG::Kind::Group:
         return Group::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Group")), position,
                                                father, m_document);
     default:
         qWarning("We must never be here: %s position %lld kind %d father %lld", Q_FUNC_INFO,
-                 static_cast<long long>(position), kind, static_cast<long long>(father));
+                 static_cast<long long>(position), static_cast<int>(kind), static_cast<long long>(father));
         return nullptr;
     }
 }
 
-qint64 Project::addNewTask(int kind, qint64 afterID)
+qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, qint64 afterID)
 {
     return addNewTask(kind, std::nullopt, afterID);
 }
 
-qint64 Project::addNewTask(int kind, const QString& name, qint64 afterID)
+qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const QString& name, qint64 afterID)
 {
     return addNewTask(kind, std::optional<QString>(name), afterID);
 }
 
-qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 afterID)
+qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID)
 {
     const qint64 position = getPositionForAddingTaskAfterTask(afterID);
     const qint64 father = getFatherIDForAddingTaskAfterTask(afterID);
@@ -231,17 +232,17 @@ void Project::formWBSStrings()
         item->formWBSStringFromString(QString(), ++index);
 }
 
-std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, int kind)
+std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, TaskProtocolMTG::Kind kind)
 {
     TaskProtocolMTG* item = taskFromIDInt(id);
     if (!item)
         return nullptr;
     switch (kind) {
-    case TaskProtocolMTG::MileStoneKind:
+    case TaskProtocolMTG::Kind::MileStone:
         return MileStone::toMileStoneFrom(item, m_document);
-    case TaskProtocolMTG::TaskKind:
+    case TaskProtocolMTG::Kind::Task:
         return Task::toTaskFrom(item, m_document);
-    case TaskProtocolMTG::GroupKind:
+    case TaskProtocolMTG::Kind::Group:
         return Group::toGroupFrom(item, m_document);
     default:
         qWarning("We must never be here: %s", Q_FUNC_INFO);
@@ -249,7 +250,7 @@ std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, int kin
     }
 }
 
-void Project::transformTask(qint64 id, int kind)
+void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
 {
     std::unique_ptr<TaskProtocolMTG> converted = transformedTaskFrom(id, kind);
     if (converted) {
@@ -312,7 +313,7 @@ void Project::transformResource(qint64 id, int kind)
         ChangeScope scope(this);
         m_resources[id] = std::move(converted);
         // A person needs a calendar of its own; a material brings none.
-        if (auto* person = dynamic_cast<Staff*>(resource);
+        if (auto* person = ResourcesProtocolGSME::asStaff(resource);
             person && (!person->calendarID() || !m_calendars.calendar(*person->calendarID()))) {
             std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
             person->setCalendarID(own->uniqueID());

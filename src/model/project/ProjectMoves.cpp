@@ -20,7 +20,7 @@
 
 namespace {
 
-Group* asGroup(TaskProtocolMTG* item) { return dynamic_cast<Group*>(item); }
+Group* asGroup(TaskProtocolMTG* item) { return TaskProtocolMTG::asGroup(item); }
 
 // Whether the group `father` or any group above it carries a link. Only then
 // can placing an item under it close a loop: without links on its new
@@ -286,7 +286,7 @@ bool Project::insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids
         removeRelationBetweenTask(intoTask, id);
     bool changed = target->relations().size() != linksBefore;
     if (!asGroup(target)) {
-        transformTask(intoTask, TaskProtocolMTG::GroupKind);
+        transformTask(intoTask, TaskProtocolMTG::Kind::Group);
         target = taskFromIDInt(intoTask);
         if (!asGroup(target)) {
             qWarning("We must never be here: %s", Q_FUNC_INFO);
@@ -316,7 +316,7 @@ qint64 Project::groupTasks(const std::set<qint64>& ids)
         return -1;
     }
     const qint64 first = byRow.front();
-    const qint64 group = addNewTask(TaskProtocolMTG::GroupKind, first);
+    const qint64 group = addNewTask(TaskProtocolMTG::Kind::Group, first);
     if (group < 0)
         return -1;
     // After an open group the new group would be its first child; it takes

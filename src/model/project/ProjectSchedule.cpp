@@ -83,7 +83,7 @@ void Project::refreshAllTasks()
     ChangeScope scope(this);
     for (TaskProtocolMTG* item : ordered) {
         // A group re-dates by rolling up its children.
-        if (auto* group = dynamic_cast<Group*>(item))
+        if (auto* group = TaskProtocolMTG::asGroup(item))
             group->reloadDates();
         else
             item->enumerateStartDate();
@@ -111,7 +111,7 @@ void Project::findEndDateFromTasks()
     for (const auto& [id, item] : m_tasks) {
         // A milestone's end is its date.
         const std::optional<double> itemEnd =
-            item->kind() == TaskProtocolMTG::MileStoneKind ? item->startDate() : item->endDate();
+            item->isMileStone() ? item->startDate() : item->endDate();
         if (itemEnd && (!end || *itemEnd > *end))
             end = itemEnd;
     }
@@ -133,11 +133,11 @@ double Project::complited() const
     double done = 0.0;
     double effort = 0.0;
     for (const auto& [id, item] : m_tasks) {
-        if (const auto* milestone = dynamic_cast<const MileStone*>(item.get())) {
+        if (const auto* milestone = TaskProtocolMTG::asMileStone(item.get())) {
             milestoneSum += milestone->complited();
             ++milestones;
             openMilestone = openMilestone || milestone->complited() < 100.0f;
-        } else if (const auto* task = dynamic_cast<const Task*>(item.get())) {
+        } else if (const auto* task = TaskProtocolMTG::asTask(item.get())) {
             done += task->effortDone();
             effort += task->effort();
         }

@@ -22,7 +22,7 @@
 
 namespace {
 
-Group* asGroup(TaskProtocolMTG* item) { return dynamic_cast<Group*>(item); }
+Group* asGroup(TaskProtocolMTG* item) { return TaskProtocolMTG::asGroup(item); }
 
 // The group's child in the lowest row, or null for a group without children.
 const TaskProtocolMTG* lastChildByRow(const Project& project, const Group& group)
@@ -357,7 +357,7 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             if (newFather < 0)
                 continue;
             if (!asGroup(taskFromIDInt(newFather))) {
-                transformTask(newFather, TaskProtocolMTG::GroupKind);
+                transformTask(newFather, TaskProtocolMTG::Kind::Group);
                 if (!asGroup(taskFromIDInt(newFather)))
                     continue;
                 moved = true;

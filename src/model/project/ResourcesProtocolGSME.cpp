@@ -228,7 +228,7 @@ LPTimePeriodCollection ResourcesProtocolGSME::createPeriodsForVisualDiagram() co
         entries.reserve(m_tasks.size());
         for (qint64 taskID : m_tasks) {
             const TaskProtocolMTG* item = owner->taskFromIDInt(taskID);
-            if (!item || item->kind() != TaskProtocolMTG::TaskKind || !item->startDate() || !item->endDate())
+            if (!item || !item->isTask() || !item->startDate() || !item->endDate())
                 continue;
             // Fractions of a unit count.
             entries.push_back({*item->startDate(), *item->endDate(), taskID,

@@ -12,8 +12,10 @@
 #include <optional>
 #include <set>
 
+class Materials;
 class Project;
 class ProjectDocument;
+class Staff;
 
 // What both kinds of resource (person and material) are and do: the items
 // they are assigned to, their costs, colour, title and removal. A person
@@ -34,6 +36,28 @@ public:
                                                                           ProjectDocument* document);
     virtual ResourceArchiveData archiveData() const = 0;
     virtual int resourceKind() const = 0;
+    bool isStaff() const { return resourceKind() == StaffKind; }
+    bool isMaterials() const { return resourceKind() == MaterialsKind; }
+    // The resource as its kind, null when it is of the other kind (defined
+    // beside each kind). The static forms also take a null resource, as
+    // lookups by id hand them.
+    Staff* asStaff();
+    const Staff* asStaff() const;
+    Materials* asMaterials();
+    const Materials* asMaterials() const;
+    static Staff* asStaff(ResourcesProtocolGSME* resource) { return resource ? resource->asStaff() : nullptr; }
+    static const Staff* asStaff(const ResourcesProtocolGSME* resource)
+    {
+        return resource ? resource->asStaff() : nullptr;
+    }
+    static Materials* asMaterials(ResourcesProtocolGSME* resource)
+    {
+        return resource ? resource->asMaterials() : nullptr;
+    }
+    static const Materials* asMaterials(const ResourcesProtocolGSME* resource)
+    {
+        return resource ? resource->asMaterials() : nullptr;
+    }
 
     // --- Plain accessors (no undo step, no announcement).
     ProjectDocument* document() const { return m_document; }

@@ -81,7 +81,7 @@ std::unique_ptr<Staff> Staff::initFromMaterial(const Materials& material, Projec
 
 std::unique_ptr<Staff> Staff::toStaffFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document)
 {
-    const auto* material = dynamic_cast<const Materials*>(resource);
+    const auto* material = ResourcesProtocolGSME::asMaterials(resource);
     return material ? initFromMaterial(*material, document) : nullptr;
 }
 
@@ -93,7 +93,7 @@ qint64 Staff::addStaffResourceFromContact(const ContactRecord& contact, ProjectD
     NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document);
     const qint64 id = owner->addResource();
     // The title is filled in directly: the calendar keeps its first title.
-    if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(id)))
+    if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)))
         person->setDatasFromABRecordRef(contact);
     return id;
 }
@@ -123,9 +123,9 @@ void Staff::unit(double value)
     const std::vector<qint64> ids(m_tasks.begin(), m_tasks.end());
     for (qint64 taskID : ids) {
         TaskProtocolMTG* item = owner->taskFromIDInt(taskID);
-        if (auto* task = dynamic_cast<Task*>(item))
+        if (auto* task = TaskProtocolMTG::asTask(item))
             task->setAssigment(m_unit, m_uniqueID);
-        else if (auto* milestone = dynamic_cast<MileStone*>(item))
+        else if (auto* milestone = TaskProtocolMTG::asMileStone(item))
             milestone->setAssigment(m_unit, m_uniqueID);
     }
 }
@@ -148,7 +148,7 @@ void Staff::productivity(double value)
     const std::vector<TaskProtocolMTG*> items =
         TaskOrderings(*owner).tasksSortedByWBS(std::vector<qint64>(m_tasks.begin(), m_tasks.end()));
     for (TaskProtocolMTG* item : items) {
-        if (auto* task = dynamic_cast<Task*>(item))
+        if (auto* task = TaskProtocolMTG::asTask(item))
             task->refreshLineID();
         lines->updateCalendarLineWithTask(item, CVTimeLineDay::idEffortTimeLineWithTask(item, owner));
     }
@@ -274,7 +274,7 @@ double Staff::costForTask(qint64 taskID) const
     // still part of the plan.
     Project* owner = project();
     TaskProtocolMTG* item = owner ? owner->taskFromIDInt(taskID) : nullptr;
-    if (!item || item->kind() == TaskProtocolMTG::GroupKind || !m_tasks.count(taskID))
+    if (!item || item->isGroup() || !m_tasks.count(taskID))
         return 0.0;
     const std::optional<double> amount = item->assignmentAmount(m_uniqueID);
     if (!amount)

@@ -120,3 +120,19 @@ private:
     QStringList m_addresses;
     QStringList m_phoneNumbers;
 };
+
+inline Staff* ResourcesProtocolGSME::asStaff()
+{
+    if (!isStaff())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Staff*>(this));
+    return static_cast<Staff*>(this);
+}
+
+inline const Staff* ResourcesProtocolGSME::asStaff() const
+{
+    if (!isStaff())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Staff*>(this));
+    return static_cast<const Staff*>(this);
+}

@@ -23,6 +23,11 @@
 
 namespace {
 
+bool storedAs(const TaskArchiveData& item, TaskProtocolMTG::Kind kind)
+{
+    return item.type == TaskProtocolMTG::storedKind(kind);
+}
+
 // An id a record may keep: not below 0, and at most MaxStoredID unless its
 // kind's (usable) counter lies above it, having handed it out.
 bool usableID(qint64 id, qint64 counter)
@@ -222,7 +227,7 @@ private:
         for (std::optional<double>* date : {&item.startDate, &item.endDate, &item.constraintDate})
             dropUnusableDate(*date);
         const double any = std::numeric_limits<double>::max();
-        if (item.type == TaskProtocolMTG::TaskKind) {
+        if (storedAs(item, TaskProtocolMTG::Kind::Task)) {
             // Without people the duration and the effort are one, kept as
             // their fields keep them. With people, the one the task's type
             // fixes is kept so; the other follows from it and the people's
@@ -247,7 +252,7 @@ private:
         }
         item.comlited = within(item.comlited, 0.0, 100.0, 0.0);
         // A group's cost is its children's, summed.
-        const double costliest = item.type == TaskProtocolMTG::GroupKind ? any : Task::MaxTaskCost;
+        const double costliest = storedAs(item, TaskProtocolMTG::Kind::Group) ? any : Task::MaxTaskCost;
         item.taskCost = within(item.taskCost, 0.0, costliest, 0.0);
         item.resourcesCost = within(item.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
     }
@@ -257,8 +262,7 @@ private:
         keepFirstOfEachID(
             m_data.tasks, m_data.taskCurID, [](const TaskArchiveData& t) { return t.uniqueID; },
             [](const TaskArchiveData& t) {
-                return t.type == TaskProtocolMTG::MileStoneKind || t.type == TaskProtocolMTG::TaskKind
-                    || t.type == TaskProtocolMTG::GroupKind;
+                return TaskProtocolMTG::kindFromStored(t.type).has_value();
             });
         for (std::size_t i = 0; i < m_data.tasks.size(); ++i)
             m_itemIndex.emplace(m_data.tasks[i].uniqueID, i);
@@ -268,7 +272,7 @@ private:
             // the plan has; groups hand theirs to their children.
             std::vector<qint64> keys;
             std::vector<double> amounts;
-            if (item.type != TaskProtocolMTG::GroupKind) {
+            if (!storedAs(item, TaskProtocolMTG::Kind::Group)) {
                 const std::size_t pairs = std::min(item.resourcesKeys.size(), item.resourcesValues.size());
                 std::set<qint64> taken;
                 for (std::size_t i = 0; i < pairs; ++i) {
@@ -300,7 +304,7 @@ private:
         // A parent is a group of the plan other than the item itself.
         for (TaskArchiveData& child : m_data.tasks) {
             const TaskArchiveData* parent = child.father >= 0 ? item(child.father) : nullptr;
-            if (!parent || parent->type != TaskProtocolMTG::GroupKind || child.father == child.uniqueID)
+            if (!parent || !storedAs(*parent, TaskProtocolMTG::Kind::Group) || child.father == child.uniqueID)
                 child.father = -1;
         }
         // Parent chains that come back to themselves are cut where the loop
@@ -735,7 +739,7 @@ private:
         std::optional<double> last;
         for (const TaskArchiveData& entry : m_data.tasks) {
             const std::optional<double> end =
-                entry.type == TaskProtocolMTG::MileStoneKind ? entry.startDate : entry.endDate;
+                storedAs(entry, TaskProtocolMTG::Kind::MileStone) ? entry.startDate : entry.endDate;
             if (withinCalendar(entry.startDate) && (!first || *entry.startDate < *first))
                 first = entry.startDate;
             if (withinCalendar(end) && (!last || *end > *last))

@@ -29,31 +29,31 @@ const QString ListSeparator = QStringLiteral("; ");
 // The item's resources in the order it keeps them.
 std::vector<qint64> orderedResourceIDs(const TaskProtocolMTG& item)
 {
-    if (const auto* task = dynamic_cast<const Task*>(&item))
+    if (const auto* task = item.asTask())
         return task->orderResources();
-    if (const auto* milestone = dynamic_cast<const MileStone*>(&item))
+    if (const auto* milestone = item.asMileStone())
         return milestone->orderResources();
-    if (const auto* group = dynamic_cast<const Group*>(&item))
+    if (const auto* group = item.asGroup())
         return group->orderResources();
     return {};
 }
 
 std::optional<QString> infoStringForResource(const TaskProtocolMTG& item, qint64 resourceID)
 {
-    if (const auto* task = dynamic_cast<const Task*>(&item))
+    if (const auto* task = item.asTask())
         return task->infoStringForResource(resourceID);
-    if (const auto* milestone = dynamic_cast<const MileStone*>(&item))
+    if (const auto* milestone = item.asMileStone())
         return milestone->infoStringForResource(resourceID);
-    if (const auto* group = dynamic_cast<const Group*>(&item))
+    if (const auto* group = item.asGroup())
         return group->infoStringForResource(resourceID);
     return std::nullopt;
 }
 
 std::optional<Color> resourceColor(const ResourcesProtocolGSME& resource)
 {
-    if (const auto* person = dynamic_cast<const Staff*>(&resource))
+    if (const auto* person = resource.asStaff())
         return person->color();
-    if (const auto* material = dynamic_cast<const Materials*>(&resource))
+    if (const auto* material = resource.asMaterials())
         return material->color();
     return std::nullopt;
 }

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 Group::Group(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::Group, document)
 {
 }
 
@@ -68,33 +68,13 @@ std::unique_ptr<Group> Group::initWithDefaultsAndTitle(const QString& title, qin
 std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    group->m_startDate = factory.startDate;
-    group->m_title = factory.title;
-    group->m_conflictes = factory.conflictes;
-    group->m_notes = factory.notes;
-    group->m_uniqueID = factory.uniqueID;
-    group->m_curentPosition = factory.curentPosition;
-    group->m_father = factory.father;
-    group->m_priority = factory.priority;
-    group->m_taskCost = factory.taskCost;
-    group->m_resourcesCost = factory.resourcesCost;
-    group->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    group->m_isStartDateConstant = factory.isStartDateConstant;
+    group->readSharedArchiveData(factory);
     group->m_endDate = factory.endDate;
     group->m_duration = factory.duration;
     group->m_effort = factory.effort;
     group->m_effortDone = factory.effortDone;
     group->m_isEndDateConstant = factory.isEndDateConstant;
     group->m_childrens = std::set<qint64>(factory.childrens.begin(), factory.childrens.end());
-    group->m_fixedTaskType = factory.fixedTaskType;
-    group->m_constraintType = factory.constraintType;
-    group->m_constraintDate = factory.constraintDate;
-    group->m_color = factory.color;
-    group->m_borderColor = factory.borderColor;
-    group->m_compliteColor = factory.compliteColor;
-    group->m_direction = factory.direction;
-    group->m_complited = static_cast<float>(factory.comlited);
-    group->m_WBSString = factory.WBSString.value_or(QString());
     group->m_collapsedInUI = factory.collapsedInUI;
     group->m_collapsedInUIND = factory.collapsedInUIND;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
@@ -104,34 +84,19 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
 TaskArchiveData Group::archiveData() const
 {
     TaskArchiveData data;
-    data.type = GroupKind;
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_endDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    data.conflictes = m_conflictes;
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
+    // The cost summed from the children now and the colours as the group
+    // shows them.
     data.taskCost = taskCost();
-    data.father = m_father;
-    data.priority = m_priority;
-    data.resourcesCost = m_resourcesCost;
-    data.relations.assign(m_relations.begin(), m_relations.end());
-    data.isStartDateConstant = m_isStartDateConstant;
+    data.color = color();
+    data.borderColor = borderColor();
+    data.compliteColor = compliteColor();
     data.isEndDateConstant = m_isEndDateConstant;
     data.duration = m_duration;
     data.effort = m_effort;
     data.effortDone = m_effortDone;
     data.childrens.assign(m_childrens.begin(), m_childrens.end());
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.constraintDate = m_constraintDate;
-    data.color = color();
-    data.borderColor = borderColor();
-    data.compliteColor = compliteColor();
-    data.direction = m_direction;
-    data.comlited = m_complited;
-    data.WBSString = m_WBSString;
     data.collapsedInUI = m_collapsedInUI;
     data.collapsedInUIND = m_collapsedInUIND;
     return data;
@@ -140,68 +105,24 @@ TaskArchiveData Group::archiveData() const
 std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    group->m_title = source.m_title;
-    group->m_notes = source.m_notes;
-    group->m_startDate = source.m_startDate;
+    // A group's duplicate takes no outline level, unlike the other kinds.
+    group->takeOverSharedForDuplicate(source);
     group->m_endDate = source.m_endDate;
     group->m_duration = source.m_duration;
     group->m_effort = source.m_effort;
     group->m_effortDone = source.m_effortDone;
-    if (Project* owner = group->project()) {
-        group->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(group->m_uniqueID + 1);
-        group->m_curentPosition = owner->taskCount();
-    }
-    group->m_taskCost = source.taskCost();
-    group->m_resourcesCost = source.m_resourcesCost;
-    group->m_priority = source.m_priority;
-    group->m_isStartDateConstant = source.m_isStartDateConstant;
     group->m_isEndDateConstant = source.m_isEndDateConstant;
-    group->m_fixedTaskType = source.m_fixedTaskType;
-    group->m_constraintType = source.m_constraintType;
-    group->m_constraintDate = source.m_constraintDate;
-    group->m_direction = source.m_direction;
-    group->m_complited = source.m_complited;
-    group->m_color = source.m_color;
-    group->m_borderColor = source.m_borderColor;
-    group->m_compliteColor = source.m_compliteColor;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
     return group;
 }
-
-namespace {
-
-// What a group takes over from the item it replaces.
-template <typename Source>
-void takeOver(Group& group, Source& source)
-{
-    group.setNotes(source.notes());
-    group.setUniqueID(source.uniqueID());
-    group.curentPosition(source.curentPosition());
-    group.priority(source.priority());
-    group.setOutlineLevel(source.outlineLevel());
-    group.isStartDateConstant(source.isStartDateConstant());
-    group.setConstraintType(source.constraintType());
-    group.setConstraintDate(source.constraintDate());
-    group.direction(source.direction());
-}
-
-} // namespace
 
 std::unique_ptr<Group> Group::initFromTask(Task& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
     const std::optional<double> date = group->projectDirection() == 0 ? source.startDate() : source.endDate();
     group->m_startDate = group->m_endDate = date;
-    group->m_title = source.title();
-    takeOver(*group, source);
-    group->m_father = source.father();
+    group->takeOverSharedForReplacement(source);
     group->m_isEndDateConstant = source.isEndDateConstant();
-    group->m_fixedTaskType = source.fixedTaskType();
-    group->m_color = source.color();
-    group->m_borderColor = source.borderColor();
-    group->m_compliteColor = source.compliteColor();
-    group->m_WBSString = source.WBSString();
     // A group carries no assignments of its own: the task gives them up.
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : source.assignments())
@@ -217,14 +138,7 @@ std::unique_ptr<Group> Group::initFromMileStone(MileStone& source, ProjectDocume
 {
     auto group = std::unique_ptr<Group>(new Group(document));
     group->m_startDate = group->m_endDate = source.startDate();
-    group->m_title = source.title();
-    takeOver(*group, source);
-    group->m_father = source.father();
-    group->m_fixedTaskType = source.fixedTaskType();
-    group->m_color = source.color();
-    group->m_borderColor = source.borderColor();
-    group->m_compliteColor = source.compliteColor();
-    group->m_WBSString = source.WBSString();
+    group->takeOverSharedForReplacement(source);
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : source.resources())
         assigned.push_back(id);
@@ -236,9 +150,9 @@ std::unique_ptr<Group> Group::initFromMileStone(MileStone& source, ProjectDocume
 
 std::unique_ptr<Group> Group::toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* task = dynamic_cast<Task*>(item))
+    if (auto* task = asTask(item))
         return initFromTask(*task, document);
-    if (auto* milestone = dynamic_cast<MileStone*>(item))
+    if (auto* milestone = asMileStone(item))
         return initFromMileStone(*milestone, document);
     // A group has nothing to change; an unknown kind has nothing to take over.
     return nullptr;
@@ -312,7 +226,7 @@ void Group::removeOldFather()
 {
     Project* owner = project();
     if (m_father >= 0 && owner) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
             parent->removeChild(m_uniqueID);
     }
 }
@@ -320,7 +234,7 @@ void Group::removeOldFather()
 void Group::setNewFather(qint64 id)
 {
     Project* owner = project();
-    auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
     willChangeValueForKey(QStringLiteral("father"));
@@ -384,7 +298,7 @@ int Group::childrensCountWithoutGroups() const
     Project* owner = project();
     int count = 0;
     for (qint64 id : m_childrens) {
-        if (!owner || !dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        if (!owner || !asGroup(owner->taskFromIDInt(id)))
             ++count;
     }
     return count;
@@ -400,7 +314,7 @@ std::set<qint64> Group::attachedChildrens() const
         pending.pop_back();
         if (!all.insert(id).second)
             continue;
-        if (auto* group = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+        if (auto* group = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr)
             pending.insert(pending.end(), group->m_childrens.begin(), group->m_childrens.end());
     }
     return all;
@@ -429,7 +343,7 @@ void collectDescendants(const Project& project, const Group& group, bool stopAtC
     });
     for (TaskProtocolMTG* child : children) {
         collected.push_back(child);
-        auto* inner = dynamic_cast<Group*>(child);
+        auto* inner = child->asGroup();
         if (inner && !(stopAtCollapsed && inner->collapsedInUI()) && inner != &group)
             collectDescendants(project, *inner, stopAtCollapsed, collected);
     }
@@ -478,28 +392,13 @@ void Group::killSelf()
 
 QVariant Group::valueForKey(const QString& key) const
 {
-    const auto date = [](const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); };
-    if (key == QLatin1String("startDate"))
-        return date(m_startDate);
     if (key == QLatin1String("endDate"))
-        return date(m_endDate);
+        return m_endDate ? QVariant(*m_endDate) : QVariant();
     if (key == QLatin1String("duration"))
         return m_duration;
     if (key == QLatin1String("effort"))
         return m_effort;
     if (key == QLatin1String("effortDone"))
         return m_effortDone;
-    if (key == QLatin1String("complited"))
-        return m_complited;
-    if (key == QLatin1String("taskCost"))
-        return taskCost();
-    if (key == QLatin1String("resourcesCost"))
-        return m_resourcesCost;
-    if (key == QLatin1String("title"))
-        return m_title;
-    if (key == QLatin1String("father"))
-        return m_father;
-    if (key == QLatin1String("WBSString"))
-        return m_WBSString;
-    return QVariant();
+    return TaskProtocolMTG::valueForKey(key);
 }

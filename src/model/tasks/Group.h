@@ -41,44 +41,18 @@ public:
     TaskArchiveData archiveData() const override;
     ~Group() override;
 
-    int kind() const override { return GroupKind; }
     bool isProject() const override { return false; }
-    ProjectDocument* document() const override { return m_document; }
-    void setDocument(ProjectDocument* document) override { m_document = document; }
 
-    // --- Plain accessors.
-    qint64 uniqueID() const override { return m_uniqueID; }
-    void setUniqueID(qint64 id) override { m_uniqueID = id; }
-    qint64 curentPosition() const override { return m_curentPosition; }
-    void curentPosition(qint64 position) override { m_curentPosition = position; }
-    qint64 father() const override { return m_father; }
-    const QString& title() const override { return m_title; }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& notes) { m_notes = notes; }
-    const QString& WBSString() const override { return m_WBSString; }
-    qint64 priority() const { return m_priority; }
-    void priority(qint64 value) { m_priority = value; }
-    qint64 outlineLevel() const { return m_outlineLevel; }
-    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
-    bool isStartDateConstant() const override { return m_isStartDateConstant; }
-    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    // --- Plain accessors beside the shared ones.
+    using TaskProtocolMTG::father;
+    using TaskProtocolMTG::fixedTaskType;
+    using TaskProtocolMTG::title;
     bool isEndDateConstant() const { return m_isEndDateConstant; }
     void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
     bool collapsedInUI() const { return m_collapsedInUI; }
     void setCollapsedInUI(bool value) { m_collapsedInUI = value; }
     bool collapsedInUIND() const { return m_collapsedInUIND; }
     void setCollapsedInUIND(bool value) { m_collapsedInUIND = value; }
-    void direction(qint64 value) override { m_direction = value; }
-    qint64 direction() const { return m_direction; }
-    quint64 fixedTaskType() const { return m_fixedTaskType; }
-    qint64 constraintType() const { return m_constraintType; }
-    void setConstraintType(qint64 value) { m_constraintType = value; }
-    std::optional<double> constraintDate() const { return m_constraintDate; }
-    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
-    std::vector<qint64>& conflictes() { return m_conflictes; }
-    std::set<qint64>& relations() override { return m_relations; }
-    const std::set<qint64>& relations() const override { return m_relations; }
-    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
 
     std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_endDate; }
@@ -175,7 +149,6 @@ public:
     void addTaskCost(double step);
     void minusTaskCost(double step);
     double totalCost() const override;
-    double resourcesCost() const override { return m_resourcesCost; }
     double recalculateResourcesCost() override;
     void refreshResources() override { recalculateResourcesCost(); }
     std::optional<Color> color() const override;
@@ -218,14 +191,10 @@ private:
     void placeAgainByItsLength();
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
-    ProjectDocument* m_document = nullptr;
     std::set<qint64> m_childrens;
-    bool m_isStartDateConstant = false;
     bool m_isEndDateConstant = false;
     bool m_collapsedInUI = false;
     bool m_collapsedInUIND = false;
-    float m_complited = 0.0f;
-    std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     // The group's own dates were set before its children moved: the roll-up
     // that follows may find nothing changed, yet the links must hear of it.
@@ -234,26 +203,21 @@ private:
     double m_innerLength = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
-    qint64 m_uniqueID = -1;
-    qint64 m_curentPosition = -1;
-    mutable double m_taskCost = 0.0;
-    qint64 m_priority = 500;
-    QString m_title;
-    QString m_notes;
-    std::vector<qint64> m_conflictes;
-    std::set<qint64> m_relations;
-    qint64 m_father = -1;
-    std::optional<Color> m_color;
-    qint64 m_direction = 0;
-    quint64 m_fixedTaskType = 0;
-    double m_resourcesCost = 0.0;
-    QString m_WBSString;
-    qint64 m_outlineLevel = 0;
-    std::optional<Color> m_borderColor;
-    std::optional<Color> m_compliteColor;
-    std::set<qint64> m_checkLoopRelations;
-    std::vector<qint64> m_orderResources;
     std::optional<QString> m_effortLineID;
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
 };
+
+inline Group* TaskProtocolMTG::asGroup()
+{
+    if (!isGroup())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Group*>(this));
+    return static_cast<Group*>(this);
+}
+
+inline const Group* TaskProtocolMTG::asGroup() const
+{
+    if (!isGroup())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Group*>(this));
+    return static_cast<const Group*>(this);
+}

@@ -41,7 +41,7 @@ std::map<qint64, double> Group::resources() const
 {
     std::map<qint64, double> counts;
     for (TaskProtocolMTG* child : childItems()) {
-        if (child->kind() == GroupKind)
+        if (child->isGroup())
             continue;
         for (const auto& [id, amount] : child->resources()) {
             Q_UNUSED(amount);
@@ -86,9 +86,9 @@ void Group::handDown(const std::function<void(TaskProtocolMTG&)>& apply)
 void Group::addResourceWithID(qint64 resourceID)
 {
     handDown([resourceID](TaskProtocolMTG& child) {
-        if (auto* task = dynamic_cast<Task*>(&child))
+        if (auto* task = child.asTask())
             task->addResourceWithID(resourceID);
-        else if (auto* group = dynamic_cast<Group*>(&child))
+        else if (auto* group = child.asGroup())
             group->addResourceWithID(resourceID);
     });
 }
@@ -101,9 +101,9 @@ void Group::removeResourceWithID(qint64 resourceID)
 void Group::removeResourceWithIDKillTask(qint64 resourceID)
 {
     handDown([resourceID](TaskProtocolMTG& child) {
-        if (auto* task = dynamic_cast<Task*>(&child))
+        if (auto* task = child.asTask())
             task->removeResourceWithIDKillTask(resourceID);
-        else if (auto* group = dynamic_cast<Group*>(&child))
+        else if (auto* group = child.asGroup())
             group->removeResourceWithIDKillTask(resourceID);
         else
             child.removeResourceWithID(resourceID);
@@ -113,9 +113,9 @@ void Group::removeResourceWithIDKillTask(qint64 resourceID)
 void Group::setAssigment(double amount, qint64 forResourceID)
 {
     handDown([amount, forResourceID](TaskProtocolMTG& child) {
-        if (auto* task = dynamic_cast<Task*>(&child))
+        if (auto* task = child.asTask())
             task->setAssigment(amount, forResourceID);
-        else if (auto* group = dynamic_cast<Group*>(&child))
+        else if (auto* group = child.asGroup())
             group->setAssigment(amount, forResourceID);
     });
 }
@@ -125,9 +125,9 @@ void Group::addAssigment(double step, qint64 forResource)
     handDown([step, forResource](TaskProtocolMTG& child) {
         if (!child.resources().count(forResource))
             return;
-        if (auto* task = dynamic_cast<Task*>(&child))
+        if (auto* task = child.asTask())
             task->addAssigment(step, forResource);
-        else if (auto* group = dynamic_cast<Group*>(&child))
+        else if (auto* group = child.asGroup())
             group->addAssigment(step, forResource);
     });
     post(Notifications::RefrashAssigment);
@@ -138,9 +138,9 @@ void Group::minusAssigment(double step, qint64 forResource)
     handDown([step, forResource](TaskProtocolMTG& child) {
         if (!child.resources().count(forResource))
             return;
-        if (auto* task = dynamic_cast<Task*>(&child))
+        if (auto* task = child.asTask())
             task->minusAssigment(step, forResource);
-        else if (auto* group = dynamic_cast<Group*>(&child))
+        else if (auto* group = child.asGroup())
             group->minusAssigment(step, forResource);
     });
 }
@@ -160,7 +160,7 @@ void Group::taskCost(double)
     post(Notifications::RefrashSideInfoViews);
     didChangeValueForKey(QStringLiteral("taskCost"));
     Project* owner = project();
-    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->taskCost(0.0);
 }
 
@@ -182,9 +182,9 @@ double Group::totalCost() const
 {
     double sum = 0.0;
     for (TaskProtocolMTG* child : childItems()) {
-        if (auto* task = dynamic_cast<Task*>(child))
+        if (auto* task = asTask(child))
             sum += task->totalCost();
-        else if (auto* group = dynamic_cast<Group*>(child))
+        else if (auto* group = asGroup(child))
             sum += group->totalCost();
         else
             sum += child->taskCost() + child->resourcesCost();
@@ -203,7 +203,7 @@ double Group::recalculateResourcesCost()
     m_resourcesCost = sum;
     didChangeValueForKey(QStringLiteral("resourcesCost"));
     Project* owner = project();
-    if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
     return m_resourcesCost;
 }

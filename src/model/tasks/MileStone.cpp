@@ -29,12 +29,12 @@ namespace {
 
 Staff* asStaff(const Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Staff*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
 }
 
 Materials* asMaterial(const Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Materials*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
 }
 
 QString tr(const char* text)
@@ -48,7 +48,7 @@ QString tr(const char* text)
 // Coming into being
 
 MileStone::MileStone(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::MileStone, document)
 {
 }
 
@@ -84,33 +84,15 @@ std::unique_ptr<MileStone> MileStone::initWithDefaultsAndTitle(const QString& ti
 std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    milestone->m_startDate = factory.startDate;
-    milestone->m_title = factory.title;
-    milestone->m_conflictes = factory.conflictes;
-    milestone->m_notes = factory.notes;
-    milestone->m_uniqueID = factory.uniqueID;
-    milestone->m_curentPosition = factory.curentPosition;
-    milestone->m_taskCost = factory.taskCost;
-    milestone->m_father = factory.father;
-    milestone->m_priority = factory.priority;
-    milestone->m_resourcesCost = factory.resourcesCost;
+    milestone->readSharedArchiveData(factory);
     // Keys and amounts pair by position; the plan reader drops keys that
     // name no resource of the plan it rebuilds.
     const std::size_t pairs = std::min(factory.resourcesKeys.size(), factory.resourcesValues.size());
     for (std::size_t i = 0; i < pairs; ++i)
         milestone->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
-    milestone->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    milestone->m_isStartDateConstant = factory.isStartDateConstant;
-    milestone->m_fixedTaskType = factory.fixedTaskType;
-    milestone->m_constraintType = factory.constraintType;
-    milestone->m_constraintDate = factory.constraintDate;
-    milestone->m_color = factory.color;
-    milestone->m_borderColor = factory.borderColor;
-    milestone->m_compliteColor = factory.compliteColor;
-    milestone->m_direction = factory.direction;
-    // The stored completion comes back with its fraction.
-    milestone->m_complited = std::isfinite(factory.comlited) ? static_cast<float>(factory.comlited) : 0.0f;
-    milestone->m_WBSString = factory.WBSString.value_or(QString());
+    // A stored completion that is no number reads as none.
+    if (!std::isfinite(factory.comlited))
+        milestone->m_complited = 0.0f;
     milestone->refreshLineID();
     return milestone;
 }
@@ -118,68 +100,25 @@ std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveDat
 TaskArchiveData MileStone::archiveData() const
 {
     TaskArchiveData data;
-    data.type = MileStoneKind;
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_startDate;
-    data.constraintDate = m_constraintDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    if (!m_WBSString.isEmpty())
-        data.WBSString = m_WBSString;
-    data.conflictes = m_conflictes;
-    data.relations.assign(m_relations.begin(), m_relations.end());
     for (const auto& [id, amount] : m_resources) {
         data.resourcesKeys.push_back(id);
         data.resourcesValues.push_back(amount);
     }
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
-    data.father = m_father;
-    data.priority = m_priority;
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.direction = m_direction;
-    data.comlited = static_cast<double>(m_complited);
-    data.taskCost = m_taskCost;
-    data.resourcesCost = m_resourcesCost;
-    data.isStartDateConstant = m_isStartDateConstant;
-    data.color = m_color;
-    data.borderColor = m_borderColor;
-    data.compliteColor = m_compliteColor;
     return data;
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    milestone->m_title = source.m_title;
-    milestone->m_notes = source.m_notes;
-    milestone->m_startDate = source.m_startDate;
-    Project* owner = milestone->project();
-    if (owner) {
-        milestone->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(milestone->m_uniqueID + 1);
-        milestone->m_curentPosition = owner->taskCount();
-    }
-    milestone->m_taskCost = source.m_taskCost;
-    milestone->m_resourcesCost = source.m_resourcesCost;
-    milestone->m_priority = source.m_priority;
+    milestone->takeOverSharedForDuplicate(source);
     milestone->m_outlineLevel = source.m_outlineLevel;
-    milestone->m_isStartDateConstant = source.m_isStartDateConstant;
-    milestone->m_fixedTaskType = source.m_fixedTaskType;
-    milestone->m_constraintType = source.m_constraintType;
-    milestone->m_constraintDate = source.m_constraintDate;
-    milestone->m_direction = source.m_direction;
-    milestone->m_father = -1;
     // Each resource first at its default amount, then at the source's.
     for (const auto& [id, amount] : source.m_resources) {
         milestone->addResourceWithID(id);
         milestone->setAssigment(amount, id);
     }
-    milestone->m_complited = source.m_complited;
-    milestone->m_color = source.m_color;
-    milestone->m_borderColor = source.m_borderColor;
-    milestone->m_compliteColor = source.m_compliteColor;
     milestone->refreshLineID();
     return milestone;
 }
@@ -189,43 +128,22 @@ std::unique_ptr<MileStone> MileStone::copy() const
     return initFromMileStone(*this, m_document);
 }
 
-namespace {
-
-// What a milestone takes over from the task or group it replaces.
-template <typename Source>
-void takeOver(MileStone& milestone, Source& source, qint64 direction)
+void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
 {
-    milestone.setStartDate(direction == 0 ? source.startDate() : source.endDate());
-    milestone.setTitle(source.title());
-    milestone.setNotes(source.notes());
-    milestone.setUniqueID(source.uniqueID());
-    milestone.curentPosition(source.curentPosition());
-    milestone.setFather(source.father());
-    milestone.priority(source.priority());
-    milestone.setOutlineLevel(source.outlineLevel());
-    milestone.isStartDateConstant(source.isStartDateConstant());
-    milestone.setComplited(source.complited());
-    milestone.setConstraintType(source.constraintType());
-    milestone.setConstraintDate(source.constraintDate());
-    milestone.direction(source.direction());
+    takeOverSharedForReplacement(source);
+    m_startDate = projectDirection() == 0 ? source.startDate() : source.endDate();
+    m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
-    milestone.setRelations(source.relations());
-    milestone.setConflictes(source.conflictes());
+    m_relations = source.relations();
+    m_conflictes = source.conflictes();
+    m_taskCost = source.taskCost();
 }
-
-} // namespace
 
 std::unique_ptr<MileStone> MileStone::initFromTask(Task& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    takeOver(*milestone, source, milestone->projectDirection());
+    milestone->takeOverReplaced(source);
     milestone->m_resources = source.assignments();
-    milestone->m_taskCost = source.taskCost();
-    milestone->m_fixedTaskType = source.fixedTaskType();
-    milestone->m_color = source.color();
-    milestone->m_borderColor = source.borderColor();
-    milestone->m_compliteColor = source.compliteColor();
-    milestone->m_WBSString = source.WBSString();
     milestone->refreshLineID();
     milestone->m_resourcesCost = milestone->sumOfResourcesCosts();
     return milestone;
@@ -234,23 +152,17 @@ std::unique_ptr<MileStone> MileStone::initFromTask(Task& source, ProjectDocument
 std::unique_ptr<MileStone> MileStone::initFromGroup(Group& source, ProjectDocument* document)
 {
     auto milestone = std::unique_ptr<MileStone>(new MileStone(document));
-    takeOver(*milestone, source, milestone->projectDirection());
     // A group's assignments are its children's: the milestone starts without.
-    milestone->m_taskCost = source.taskCost();
-    milestone->m_fixedTaskType = source.fixedTaskType();
-    milestone->m_color = source.color();
-    milestone->m_borderColor = source.borderColor();
-    milestone->m_compliteColor = source.compliteColor();
-    milestone->m_WBSString = source.WBSString();
+    milestone->takeOverReplaced(source);
     milestone->refreshLineID();
     return milestone;
 }
 
 std::unique_ptr<MileStone> MileStone::toMileStoneFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* task = dynamic_cast<Task*>(item))
+    if (auto* task = asTask(item))
         return initFromTask(*task, document);
-    if (auto* group = dynamic_cast<Group*>(item))
+    if (auto* group = asGroup(item))
         return group->allChildrens().empty() ? initFromGroup(*group, document) : nullptr;
     // A milestone has nothing to change; an unknown kind has nothing to take over.
     return nullptr;
@@ -269,7 +181,7 @@ std::unique_ptr<MileStone> MileStone::toMileStoneFrom(TaskProtocolMTG* item, Pro
 void MileStone::requestParentReload()
 {
     if (Project* owner = project())
-        owner->requestReloadDates(m_father >= 0 && dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) ? m_father : -1);
+        owner->requestReloadDates(m_father >= 0 && asGroup(owner->taskFromIDInt(m_father)) ? m_father : -1);
 }
 
 void MileStone::killSelf()
@@ -296,7 +208,7 @@ void MileStone::removeOldFather()
     if (!owner)
         return;
     if (m_father >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
             parent->removeChild(m_uniqueID);
     }
     owner->calculatingCriticalPath(true);
@@ -305,7 +217,7 @@ void MileStone::removeOldFather()
 void MileStone::setNewFather(qint64 id)
 {
     Project* owner = project();
-    auto* parent = (owner && id >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    auto* parent = (owner && id >= 0) ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
     willChangeValueForKey(QStringLiteral("father"));
@@ -344,7 +256,7 @@ void MileStone::father(qint64 id)
     requestParentReload();
     // Both the new and the old group count the milestone's resource cost anew.
     for (qint64 groupID : {m_father, oldFather}) {
-        if (auto* group = (owner && groupID >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(groupID)) : nullptr)
+        if (auto* group = (owner && groupID >= 0) ? asGroup(owner->taskFromIDInt(groupID)) : nullptr)
             group->recalculateResourcesCost();
     }
 }
@@ -834,7 +746,7 @@ double MileStone::recalculateResourcesCost()
         didChangeValueForKey(QStringLiteral("resourcesCost"));
     }
     Project* owner = project();
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
     return m_resourcesCost;
 }
@@ -987,7 +899,7 @@ void MileStone::taskCost(double amount)
         m_taskCost = value;
         didChangeValueForKey(QStringLiteral("taskCost"));
     }
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->taskCost(0.0);
     post(Notifications::RefrashSideInfoViews);
 }
@@ -1015,7 +927,7 @@ void MileStone::complited(float percent)
     willChangeValueForKey(QStringLiteral("complited"));
     m_complited = percent;
     didChangeValueForKey(QStringLiteral("complited"));
-    if (auto* parent = (owner && m_father >= 0) ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->reloadEffortValues();
     post(Notifications::ChangeComplited);
     post(Notifications::RefrashSideInfoViews);
@@ -1133,25 +1045,12 @@ QString MileStone::status() const
 
 QVariant MileStone::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("startDate") || key == QLatin1String("endDate"))
-        return m_startDate ? QVariant(*m_startDate) : QVariant();
+    // A milestone ends where it starts.
+    if (key == QLatin1String("endDate"))
+        return TaskProtocolMTG::valueForKey(QStringLiteral("startDate"));
     if (key == QLatin1String("duration") || key == QLatin1String("effort"))
         return 0.0;
-    if (key == QLatin1String("complited"))
-        return m_complited;
-    if (key == QLatin1String("taskCost"))
-        return m_taskCost;
-    if (key == QLatin1String("resourcesCost"))
-        return m_resourcesCost;
-    if (key == QLatin1String("title"))
-        return m_title;
-    if (key == QLatin1String("father"))
-        return m_father;
-    if (key == QLatin1String("fixedTaskType"))
-        return m_fixedTaskType;
-    if (key == QLatin1String("WBSString"))
-        return m_WBSString;
     if (key == QLatin1String("resourcesValue") || key == QLatin1String("resourcesName"))
         return false;
-    return QVariant();
+    return TaskProtocolMTG::valueForKey(key);
 }

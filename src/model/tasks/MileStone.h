@@ -49,49 +49,16 @@ public:
     TaskArchiveData archiveData() const override;
     ~MileStone() override;
 
-    int kind() const override { return MileStoneKind; }
-    ProjectDocument* document() const override { return m_document; }
-    void setDocument(ProjectDocument* document) override { m_document = document; }
-
-    // --- Plain accessors: they store and announce nothing.
-    qint64 uniqueID() const override { return m_uniqueID; }
-    void setUniqueID(qint64 id) override { m_uniqueID = id; }
-    qint64 curentPosition() const override { return m_curentPosition; }
-    void curentPosition(qint64 position) override { m_curentPosition = position; }
-    qint64 priority() const { return m_priority; }
-    void priority(qint64 value) { m_priority = value; }
-    bool isStartDateConstant() const override { return m_isStartDateConstant; }
-    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
-    qint64 direction() const { return m_direction; }
-    void direction(qint64 value) override { m_direction = value; }
-    qint64 father() const override { return m_father; }
-    void setFather(qint64 id) { m_father = id; }
-    const QString& title() const override { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& notes) { m_notes = notes; }
-    const QString& WBSString() const override { return m_WBSString; }
-    qint64 outlineLevel() const { return m_outlineLevel; }
-    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
-    quint64 fixedTaskType() const { return m_fixedTaskType; }
-    qint64 constraintType() const { return m_constraintType; }
-    void setConstraintType(qint64 value) { m_constraintType = value; }
-    std::optional<double> constraintDate() const { return m_constraintDate; }
-    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
-    std::vector<qint64>& conflictes() { return m_conflictes; }
-    const std::vector<qint64>& conflictes() const { return m_conflictes; }
-    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
-    std::set<qint64>& relations() override { return m_relations; }
-    const std::set<qint64>& relations() const override { return m_relations; }
-    void setRelations(const std::set<qint64>& value) { m_relations = value; }
-    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
-    void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }
+    // --- Plain accessors beside the shared ones: they store and announce nothing.
+    using TaskProtocolMTG::father;
+    using TaskProtocolMTG::fixedTaskType;
+    using TaskProtocolMTG::startDate;
+    using TaskProtocolMTG::title;
     // Never set: their announcements tell views that the assignments changed.
     bool resourcesValue() const { return false; }
     bool resourcesName() const { return false; }
 
     // A milestone ends where it starts; it has no duration and no effort.
-    std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_startDate; }
     // Stores the date without bounds, announcements or re-dating.
     void setStartDate(std::optional<double> date) { m_startDate = date; }
@@ -103,7 +70,6 @@ public:
     float complited() const override { return m_complited; }
     void setComplited(float value) { m_complited = value; }
     double taskCost() const override { return m_taskCost; }
-    double resourcesCost() const override { return m_resourcesCost; }
     double totalCost() const override { return m_taskCost + m_resourcesCost; }
 
     std::map<qint64, double> resources() const override { return m_resources; }
@@ -229,32 +195,27 @@ private:
     void lineAfterStaffRemoval();
     double sumOfResourcesCosts() const;
     void requestParentReload();
+    // What the milestone takes over from the task or group it replaces: the
+    // shared part, the date of the schedule's direction, the completion,
+    // the fixed cost, the links and the conflict records.
+    void takeOverReplaced(const TaskProtocolMTG& source);
 
-    ProjectDocument* m_document = nullptr;
-    bool m_isStartDateConstant = false;
-    float m_complited = 0.0f;
-    std::optional<double> m_startDate;
-    qint64 m_uniqueID = -1;
-    qint64 m_curentPosition = -1;
-    double m_taskCost = 0.0;
-    qint64 m_priority = 500;
-    QString m_title;
-    QString m_notes;
-    std::vector<qint64> m_conflictes;
-    std::set<qint64> m_relations;
     std::map<qint64, double> m_resources;
-    qint64 m_father = -1;
-    std::optional<Color> m_color;
-    qint64 m_direction = 0;
-    quint64 m_fixedTaskType = 0;
-    double m_resourcesCost = 0.0;
-    QString m_WBSString;
-    qint64 m_outlineLevel = 0;
-    std::optional<Color> m_compliteColor;
-    std::optional<Color> m_borderColor;
-    std::set<qint64> m_checkLoopRelations;
-    std::vector<qint64> m_orderResources;
     QString m_effortLineID = QStringLiteral("None");
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
 };
+
+inline MileStone* TaskProtocolMTG::asMileStone()
+{
+    if (!isMileStone())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<MileStone*>(this));
+    return static_cast<MileStone*>(this);
+}
+
+inline const MileStone* TaskProtocolMTG::asMileStone() const
+{
+    if (!isMileStone())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const MileStone*>(this));
+    return static_cast<const MileStone*>(this);
+}

@@ -16,8 +16,10 @@
 #include <cmath>
 
 Task::Task(ProjectDocument* document)
-    : m_document(document)
+    : TaskProtocolMTG(Kind::Task, document)
 {
+    // A blank task stands on the first row; the other kinds on none (-1).
+    m_curentPosition = 0;
 }
 
 Task::~Task() = default;
@@ -69,17 +71,7 @@ std::unique_ptr<Task> Task::initWithDocument(ProjectDocument* document)
 std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    task->m_startDate = factory.startDate;
-    task->m_title = factory.title;
-    task->m_conflictes = factory.conflictes;
-    task->m_notes = factory.notes;
-    // Ids and positions keep their full 64 bits.
-    task->m_uniqueID = factory.uniqueID;
-    task->m_curentPosition = factory.curentPosition;
-    task->m_taskCost = factory.taskCost;
-    task->m_father = factory.father;
-    task->m_priority = factory.priority;
-    task->m_resourcesCost = factory.resourcesCost;
+    task->readSharedArchiveData(factory);
     Project* owner = task->project();
     // Keys and amounts pair by position. Whether the resources exist is the
     // plan reader's business: a free-standing copy (an undo snapshot) may
@@ -88,23 +80,11 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
     for (std::size_t i = 0; i < pairs; ++i)
         task->m_resources[factory.resourcesKeys[i]] = factory.resourcesValues[i];
     task->sortedResources();
-    task->m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
-    task->m_isStartDateConstant = factory.isStartDateConstant;
     task->m_endDate = factory.endDate;
     task->m_duration = factory.duration;
     task->m_effort = factory.effort;
     task->m_effortDone = factory.effortDone;
     task->m_isEndDateConstant = factory.isEndDateConstant;
-    task->m_fixedTaskType = factory.fixedTaskType;
-    task->m_constraintType = factory.constraintType;
-    task->m_constraintDate = factory.constraintDate;
-    task->m_color = factory.color;
-    task->m_direction = factory.direction;
-    // The stored completion comes back as stored, fraction included.
-    task->m_complited = static_cast<float>(factory.comlited);
-    task->m_WBSString = factory.WBSString.value_or(QString());
-    task->m_borderColor = factory.borderColor;
-    task->m_compliteColor = factory.compliteColor;
     task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
     return task;
 }
@@ -112,72 +92,30 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
 TaskArchiveData Task::archiveData() const
 {
     TaskArchiveData data;
-    data.type = TaskKind;
-    data.startDate = m_startDate;
+    fillSharedArchiveData(data);
     data.endDate = m_endDate;
-    data.constraintDate = m_constraintDate;
-    data.title = m_title;
-    data.notes = m_notes;
-    data.WBSString = m_WBSString;
-    data.conflictes = m_conflictes;
-    data.relations.assign(m_relations.begin(), m_relations.end());
     for (const auto& [id, amount] : m_resources) {
         data.resourcesKeys.push_back(id);
         data.resourcesValues.push_back(amount);
     }
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
-    data.father = m_father;
-    data.priority = m_priority;
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
-    data.direction = m_direction;
-    data.comlited = static_cast<double>(m_complited);
-    data.taskCost = m_taskCost;
-    data.resourcesCost = m_resourcesCost;
     data.duration = m_duration;
     data.effort = m_effort;
     data.effortDone = m_effortDone;
-    data.isStartDateConstant = m_isStartDateConstant;
     data.isEndDateConstant = m_isEndDateConstant;
-    data.color = m_color;
-    data.borderColor = m_borderColor;
-    data.compliteColor = m_compliteColor;
     return data;
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    task->m_title = source.m_title;
-    task->m_notes = source.m_notes;
-    task->m_startDate = source.m_startDate;
+    task->takeOverSharedForDuplicate(source);
     task->m_endDate = source.m_endDate;
     task->m_duration = source.m_duration;
     task->m_effort = source.m_effort;
     task->m_effortDone = source.m_effortDone;
-    Project* owner = task->project();
-    if (owner) {
-        task->m_uniqueID = owner->taskCurID();
-        owner->setTaskCurID(task->m_uniqueID + 1);
-        task->m_curentPosition = owner->taskCount();
-    }
-    task->m_taskCost = source.m_taskCost;
-    task->m_resourcesCost = source.m_resourcesCost;
-    task->m_priority = source.m_priority;
     task->m_outlineLevel = source.m_outlineLevel;
-    task->m_isStartDateConstant = source.m_isStartDateConstant;
     task->m_isEndDateConstant = source.m_isEndDateConstant;
-    task->m_fixedTaskType = source.m_fixedTaskType;
-    task->m_constraintType = source.m_constraintType;
-    task->m_constraintDate = source.m_constraintDate;
-    task->m_direction = source.m_direction;
-    task->m_father = -1;
-    task->m_complited = source.complited();
-    task->m_color = source.m_color;
-    task->m_borderColor = source.m_borderColor;
-    task->m_compliteColor = source.m_compliteColor;
-    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), owner);
+    task->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(task.get(), task->project());
     // The same assignments with the same amounts; they re-date the duplicate.
     for (const auto& [id, amount] : source.m_resources) {
         task->addResourceWithID(id);
@@ -190,27 +128,6 @@ std::unique_ptr<Task> Task::copy() const
 {
     return initFromTask(*this, m_document);
 }
-
-namespace {
-
-// The part common to a task made from a milestone or a group.
-template <typename Source>
-void takeOver(Task& task, Source& source)
-{
-    task.setNotes(source.notes());
-    task.setUniqueID(source.uniqueID());
-    task.curentPosition(source.curentPosition());
-    task.priority(source.priority());
-    task.setOutlineLevel(source.outlineLevel());
-    task.isStartDateConstant(source.isStartDateConstant());
-    task.setConstraintType(source.constraintType());
-    task.setConstraintDate(source.constraintDate());
-    task.direction(source.direction());
-    task.conflictes() = source.conflictes();
-    task.relations() = source.relations();
-}
-
-} // namespace
 
 void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
 {
@@ -237,15 +154,10 @@ void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
 std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    takeOver(*task, source);
-    task->m_title = source.title();
+    task->takeOverSharedForReplacement(source);
+    task->m_conflictes = source.conflictes();
+    task->m_relations = source.relations();
     task->m_taskCost = source.taskCost();
-    task->m_father = source.father();
-    task->m_fixedTaskType = source.fixedTaskType();
-    task->m_color = source.color();
-    task->m_borderColor = source.borderColor();
-    task->m_compliteColor = source.compliteColor();
-    task->m_WBSString = source.WBSString();
     task->m_resources = source.resources();
     task->sortedResources();
     task->takeOneWorkingDayFrom(source);
@@ -255,14 +167,9 @@ std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument
 std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* document)
 {
     auto task = std::unique_ptr<Task>(new Task(document));
-    takeOver(*task, source);
-    task->m_title = source.title();
-    task->m_father = source.father();
-    task->m_fixedTaskType = source.fixedTaskType();
-    task->m_color = source.color();
-    task->m_borderColor = source.borderColor();
-    task->m_compliteColor = source.compliteColor();
-    task->m_WBSString = source.WBSString();
+    task->takeOverSharedForReplacement(source);
+    task->m_conflictes = source.conflictes();
+    task->m_relations = source.relations();
     task->m_isEndDateConstant = source.isEndDateConstant();
     task->m_resources = source.resources();
     task->sortedResources();
@@ -278,9 +185,9 @@ std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* docume
 
 std::unique_ptr<Task> Task::toTaskFrom(TaskProtocolMTG* item, ProjectDocument* document)
 {
-    if (auto* milestone = dynamic_cast<MileStone*>(item))
+    if (auto* milestone = asMileStone(item))
         return initFromMileStone(*milestone, document);
-    if (auto* group = dynamic_cast<Group*>(item))
+    if (auto* group = asGroup(item))
         return group->allChildrens().empty() ? initFromGroup(*group, document) : nullptr;
     // A task has nothing to change; an unknown kind has nothing to take over.
     return nullptr;
@@ -354,30 +261,13 @@ std::set<qint64> Task::fromToEndRelations() const
 
 QVariant Task::valueForKey(const QString& key) const
 {
-    const auto date = [](const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); };
-    if (key == QLatin1String("startDate"))
-        return date(m_startDate);
     if (key == QLatin1String("endDate"))
-        return date(m_endDate);
+        return m_endDate ? QVariant(*m_endDate) : QVariant();
     if (key == QLatin1String("duration"))
         return m_duration;
     if (key == QLatin1String("effort"))
         return m_effort;
     if (key == QLatin1String("effortDone"))
         return m_effortDone;
-    if (key == QLatin1String("complited"))
-        return m_complited;
-    if (key == QLatin1String("taskCost"))
-        return m_taskCost;
-    if (key == QLatin1String("resourcesCost"))
-        return m_resourcesCost;
-    if (key == QLatin1String("title"))
-        return m_title;
-    if (key == QLatin1String("father"))
-        return m_father;
-    if (key == QLatin1String("fixedTaskType"))
-        return m_fixedTaskType;
-    if (key == QLatin1String("WBSString"))
-        return m_WBSString;
-    return QVariant();
+    return TaskProtocolMTG::valueForKey(key);
 }

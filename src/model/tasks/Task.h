@@ -49,30 +49,13 @@ public:
     std::unique_ptr<Task> copy() const;
     ~Task() override;
 
-    int kind() const override { return TaskKind; }
-    ProjectDocument* document() const override { return m_document; }
-    void setDocument(ProjectDocument* document) override { m_document = document; }
-
-    // --- Plain accessors.
-    qint64 uniqueID() const override { return m_uniqueID; }
-    void setUniqueID(qint64 id) override { m_uniqueID = id; }
-    qint64 curentPosition() const override { return m_curentPosition; }
-    void curentPosition(qint64 position) override { m_curentPosition = position; }
-    qint64 priority() const { return m_priority; }
-    void priority(qint64 value) { m_priority = value; }
-    bool isStartDateConstant() const override { return m_isStartDateConstant; }
-    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    // --- Plain accessors beside the shared ones.
+    using TaskProtocolMTG::father;
+    using TaskProtocolMTG::fixedTaskType;
+    using TaskProtocolMTG::startDate;
+    using TaskProtocolMTG::title;
     bool isEndDateConstant() const { return m_isEndDateConstant; }
     void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
-    qint64 direction() const { return m_direction; }
-    void direction(qint64 value) override { m_direction = value; }
-    const QString& title() const override { return m_title; }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& notes) { m_notes = notes; }
-    std::vector<qint64>& conflictes() { return m_conflictes; }
-    std::set<qint64>& relations() override { return m_relations; }
-    const std::set<qint64>& relations() const override { return m_relations; }
-    std::set<qint64>& checkLoopRelations() override { return m_checkLoopRelations; }
     std::map<qint64, double> resources() const override { return m_resources; }
     const std::map<qint64, double>& assignments() const { return m_resources; }
     std::optional<double> assignmentAmount(qint64 resourceID) const override
@@ -83,18 +66,7 @@ public:
     const std::vector<qint64>& orderResources() const { return m_orderResources; }
     std::optional<QString> effortLineID() const override { return m_effortLineID; }
     void setEffortLineID(const QString& key) { m_effortLineID = key; }
-    qint64 father() const override { return m_father; }
-    const QString& WBSString() const override { return m_WBSString; }
-    qint64 outlineLevel() const { return m_outlineLevel; }
-    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
-    qint64 constraintType() const { return m_constraintType; }
-    void setConstraintType(qint64 value) { m_constraintType = value; }
-    std::optional<double> constraintDate() const { return m_constraintDate; }
-    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
-    double resourcesCost() const override { return m_resourcesCost; }
-    quint64 fixedTaskType() const { return m_fixedTaskType; }
 
-    std::optional<double> startDate() const override { return m_startDate; }
     std::optional<double> endDate() const override { return m_endDate; }
     double duration() const override { return m_duration; }
     double effort() const override { return m_effort; }
@@ -244,36 +216,27 @@ private:
     void refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining);
     void requestParentReload();
 
-    ProjectDocument* m_document = nullptr;
-    bool m_isStartDateConstant = false;
     bool m_isEndDateConstant = false;
-    mutable float m_complited = 0.0f;
-    std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     double m_duration = 0.0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
-    qint64 m_uniqueID = -1;
-    qint64 m_curentPosition = 0;
-    double m_taskCost = 0.0;
-    qint64 m_priority = 500;
-    quint64 m_fixedTaskType = 0;
-    QString m_title;
-    QString m_notes;
-    std::vector<qint64> m_conflictes;
-    std::set<qint64> m_relations;
     std::map<qint64, double> m_resources;
-    qint64 m_father = -1;
-    std::optional<Color> m_color;
-    qint64 m_direction = 0;
-    double m_resourcesCost = 0.0;
-    QString m_WBSString;
-    qint64 m_outlineLevel = 0;
-    std::optional<Color> m_compliteColor;
-    std::optional<Color> m_borderColor;
-    std::set<qint64> m_checkLoopRelations;
-    std::vector<qint64> m_orderResources;
     QString m_effortLineID = QStringLiteral("None");
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
 };
+
+inline Task* TaskProtocolMTG::asTask()
+{
+    if (!isTask())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<Task*>(this));
+    return static_cast<Task*>(this);
+}
+
+inline const Task* TaskProtocolMTG::asTask() const
+{
+    if (!isTask())
+        return nullptr;
+    Q_ASSERT(dynamic_cast<const Task*>(this));
+    return static_cast<const Task*>(this);
+}

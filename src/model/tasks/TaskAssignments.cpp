@@ -19,12 +19,12 @@ namespace {
 
 Staff* asStaff(Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Staff*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
 }
 
 Materials* asMaterial(Project* owner, qint64 id)
 {
-    return owner ? dynamic_cast<Materials*>(owner->resourceFromID(id)) : nullptr;
+    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
 }
 
 } // namespace
@@ -454,7 +454,7 @@ double Task::recalculateResourcesCost()
     }
     // The parents' sums change only when this one did.
     if (storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"))) {
-        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
             parent->recalculateResourcesCost();
     }
     return m_resourcesCost;

@@ -33,7 +33,7 @@ void Task::taskCost(double amount)
     storeIfDifferent(m_taskCost, std::max(0.0, amount), QStringLiteral("taskCost"));
     if (m_father >= 0) {
         Project* owner = project();
-        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
             parent->taskCost(0.0);
     }
     post(Notifications::RefrashSideInfoViews);
@@ -50,7 +50,7 @@ void Task::effortDone(double seconds)
     storeIfDifferent(m_effortDone, value, QStringLiteral("effortDone"));
     if (m_father >= 0) {
         Project* owner = project();
-        if (auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
             parent->reloadEffortValues();
     }
     post(Notifications::ChangeComplited);
@@ -71,7 +71,7 @@ void Task::removeOldFather()
 {
     Project* owner = project();
     if (m_father >= 0 && owner) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(m_father)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
             parent->removeChild(m_uniqueID);
     }
 }
@@ -79,7 +79,7 @@ void Task::removeOldFather()
 void Task::setNewFather(qint64 id)
 {
     Project* owner = project();
-    auto* parent = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr;
+    auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
     willChangeValueForKey(QStringLiteral("father"));
@@ -116,7 +116,7 @@ void Task::father(qint64 id)
     center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
     postChangeTask(1);
     requestParentReload();
-    if (auto* group = owner ? dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) : nullptr)
+    if (auto* group = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         group->recalculateResourcesCost();
 }
 
@@ -213,7 +213,7 @@ QString Task::status() const
 QString Task::infoStringForStaffResource(qint64 resourceID) const
 {
     Project* owner = project();
-    auto* person = owner ? dynamic_cast<Staff*>(owner->resourceFromID(resourceID)) : nullptr;
+    auto* person = owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(resourceID)) : nullptr;
     const auto found = m_resources.find(resourceID);
     if (!person || found == m_resources.end())
         return QString();
@@ -229,7 +229,7 @@ QString Task::infoStringForStaffResource(qint64 resourceID) const
 QString Task::infoStringForMaterialResource(qint64 resourceID) const
 {
     Project* owner = project();
-    auto* material = owner ? dynamic_cast<Materials*>(owner->resourceFromID(resourceID)) : nullptr;
+    auto* material = owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(resourceID)) : nullptr;
     const auto found = m_resources.find(resourceID);
     if (!material || found == m_resources.end())
         return QString();

@@ -33,7 +33,7 @@ FatherProtocol* TaskProtocolMTG::fatherObject(qint64 id) const
     Project* owner = project();
     if (!owner)
         return nullptr;
-    if (auto* group = id >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(id)) : nullptr)
+    if (auto* group = id >= 0 ? asGroup(owner->taskFromIDInt(id)) : nullptr)
         return group;
     return owner;
 }
@@ -43,7 +43,7 @@ std::vector<qint64> TaskProtocolMTG::lavelSortedFathers(std::vector<qint64> coll
     Project* owner = project();
     const qint64 me = uniqueID();
     for (qint64 id = father(); owner && id >= 0 && id != me;) {
-        auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id));
+        auto* parent = asGroup(owner->taskFromIDInt(id));
         if (!parent || std::find(collected.begin(), collected.end(), id) != collected.end())
             break;
         collected.push_back(id);
@@ -57,7 +57,7 @@ std::vector<Group*> TaskProtocolMTG::fathersObjects() const
     std::vector<Group*> groups;
     Project* owner = project();
     for (qint64 id : lavelSortedFathers()) {
-        if (auto* parent = dynamic_cast<Group*>(owner->taskFromIDInt(id)))
+        if (auto* parent = asGroup(owner->taskFromIDInt(id)))
             groups.push_back(parent);
     }
     return groups;
@@ -139,7 +139,7 @@ void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedRe
         return;
     std::vector<WorkTimeStaff*> people;
     for (qint64 id : orderedResources) {
-        if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(id)))
+        if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)))
             people.push_back(person);
     }
     if (lines->usedAllRecources(people)) {
@@ -147,7 +147,7 @@ void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedRe
         return;
     }
     std::vector<WorkTimeStaff*> added;
-    if (auto* person = dynamic_cast<Staff*>(owner->resourceFromID(resourceID)))
+    if (auto* person = ResourcesProtocolGSME::asStaff(owner->resourceFromID(resourceID)))
         added.push_back(person);
     lines->refreshAllWithStaffs(added);
     if (!owner->blockOperation())
@@ -168,7 +168,7 @@ void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& 
             record->killSelf();
     }
     if (father() >= 0) {
-        if (auto* parent = dynamic_cast<Group*>(owner.taskFromIDInt(father())))
+        if (auto* parent = asGroup(owner.taskFromIDInt(father())))
             parent->removeChild(uniqueID());
     }
 }
@@ -214,16 +214,151 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
 std::unique_ptr<TaskProtocolMTG> TaskProtocolMTG::deserializedAnyTask(const TaskArchiveData& factory,
                                                                       ProjectDocument* document)
 {
-    switch (factory.type) {
-    case MileStoneKind:
-        return MileStone::initWithFactoryObject(factory, document);
-    case TaskKind:
-        return Task::initWithFactoryObject(factory, document);
-    case GroupKind:
-        return Group::initWithFactoryObject(factory, document);
-    default:
+    const std::optional<Kind> kind = kindFromStored(factory.type);
+    if (!kind)
         return nullptr;
+    switch (*kind) {
+    case Kind::MileStone:
+        return MileStone::initWithFactoryObject(factory, document);
+    case Kind::Task:
+        return Task::initWithFactoryObject(factory, document);
+    case Kind::Group:
+        return Group::initWithFactoryObject(factory, document);
     }
+    return nullptr;
+}
+
+std::optional<TaskProtocolMTG::Kind> TaskProtocolMTG::kindFromStored(int type)
+{
+    switch (type) {
+    case static_cast<int>(Kind::MileStone):
+    case static_cast<int>(Kind::Task):
+    case static_cast<int>(Kind::Group):
+        return static_cast<Kind>(type);
+    default:
+        return std::nullopt;
+    }
+}
+
+void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
+{
+    m_startDate = factory.startDate;
+    m_title = factory.title;
+    m_conflictes = factory.conflictes;
+    m_notes = factory.notes;
+    // Ids and positions keep their full 64 bits.
+    m_uniqueID = factory.uniqueID;
+    m_curentPosition = factory.curentPosition;
+    m_taskCost = factory.taskCost;
+    m_father = factory.father;
+    m_priority = factory.priority;
+    m_resourcesCost = factory.resourcesCost;
+    m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    m_isStartDateConstant = factory.isStartDateConstant;
+    m_fixedTaskType = factory.fixedTaskType;
+    m_constraintType = factory.constraintType;
+    m_constraintDate = factory.constraintDate;
+    m_color = factory.color;
+    m_borderColor = factory.borderColor;
+    m_compliteColor = factory.compliteColor;
+    m_direction = factory.direction;
+    // The stored completion comes back as stored, fraction included.
+    m_complited = static_cast<float>(factory.comlited);
+    // A missing outline number reads as an empty one.
+    m_WBSString = factory.WBSString.value_or(QString());
+}
+
+void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
+{
+    data.type = storedKind(m_kind);
+    data.startDate = m_startDate;
+    data.constraintDate = m_constraintDate;
+    data.title = m_title;
+    data.notes = m_notes;
+    // Stored even when empty, by every kind alike.
+    data.WBSString = m_WBSString;
+    data.conflictes = m_conflictes;
+    data.relations.assign(m_relations.begin(), m_relations.end());
+    data.uniqueID = m_uniqueID;
+    data.curentPosition = m_curentPosition;
+    data.father = m_father;
+    data.priority = m_priority;
+    data.fixedTaskType = m_fixedTaskType;
+    data.constraintType = m_constraintType;
+    data.direction = m_direction;
+    data.comlited = static_cast<double>(m_complited);
+    data.taskCost = m_taskCost;
+    data.resourcesCost = m_resourcesCost;
+    data.isStartDateConstant = m_isStartDateConstant;
+    data.color = m_color;
+    data.borderColor = m_borderColor;
+    data.compliteColor = m_compliteColor;
+}
+
+void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
+{
+    m_title = source.m_title;
+    m_notes = source.m_notes;
+    m_startDate = source.m_startDate;
+    if (Project* owner = project()) {
+        m_uniqueID = owner->taskCurID();
+        owner->setTaskCurID(m_uniqueID + 1);
+        m_curentPosition = owner->taskCount();
+    }
+    m_taskCost = source.taskCost();
+    m_resourcesCost = source.m_resourcesCost;
+    m_priority = source.m_priority;
+    m_isStartDateConstant = source.m_isStartDateConstant;
+    m_fixedTaskType = source.m_fixedTaskType;
+    m_constraintType = source.m_constraintType;
+    m_constraintDate = source.m_constraintDate;
+    m_direction = source.m_direction;
+    m_father = -1;
+    m_complited = source.complited();
+    m_color = source.m_color;
+    m_borderColor = source.m_borderColor;
+    m_compliteColor = source.m_compliteColor;
+}
+
+void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source)
+{
+    m_title = source.m_title;
+    m_notes = source.m_notes;
+    m_uniqueID = source.m_uniqueID;
+    m_curentPosition = source.m_curentPosition;
+    m_father = source.m_father;
+    m_priority = source.m_priority;
+    m_outlineLevel = source.m_outlineLevel;
+    m_isStartDateConstant = source.m_isStartDateConstant;
+    m_fixedTaskType = source.m_fixedTaskType;
+    m_constraintType = source.m_constraintType;
+    m_constraintDate = source.m_constraintDate;
+    m_direction = source.m_direction;
+    m_color = source.color();
+    m_borderColor = source.borderColor();
+    m_compliteColor = source.compliteColor();
+    m_WBSString = source.m_WBSString;
+}
+
+QVariant TaskProtocolMTG::valueForKey(const QString& key) const
+{
+    if (key == QLatin1String("startDate"))
+        return m_startDate ? QVariant(*m_startDate) : QVariant();
+    if (key == QLatin1String("complited"))
+        return m_complited;
+    if (key == QLatin1String("taskCost"))
+        return taskCost();
+    if (key == QLatin1String("resourcesCost"))
+        return m_resourcesCost;
+    if (key == QLatin1String("title"))
+        return m_title;
+    if (key == QLatin1String("father"))
+        return m_father;
+    if (key == QLatin1String("fixedTaskType"))
+        return m_fixedTaskType;
+    if (key == QLatin1String("WBSString"))
+        return m_WBSString;
+    return QVariant();
 }
 
 std::optional<double> TaskProtocolMTG::earlyStartDate() const

@@ -17,17 +17,23 @@
 class CVTimeLines;
 class FatherProtocol;
 class Group;
+class MileStone;
 class Project;
 class Relation;
 class ProjectDocument;
 class ProjectSettings;
+class Task;
 
 // What every schedule item offers, whatever its kind (milestone, task or
 // group): identity, place in the outline, dates, links, re-dating and
 // announcements of its fields by key.
 class TaskProtocolMTG : public WorkTimeItem, public SafeObservable {
 public:
-    enum Kind { MileStoneKind = 1, TaskKind = 2, GroupKind = 3 };
+    // The numbers are the stored `type` of an item.
+    enum class Kind { MileStone = 1, Task = 2, Group = 3 };
+    // The kind a stored `type` names; nothing for an unknown number.
+    static std::optional<Kind> kindFromStored(int type);
+    static int storedKind(Kind kind) { return static_cast<int>(kind); }
 
     // The item of the stored kind (1 milestone, 2 task, 3 group) rebuilt
     // from its stored values; nothing for another kind.
@@ -35,35 +41,84 @@ public:
                                                                 ProjectDocument* document);
     virtual TaskArchiveData archiveData() const = 0;
 
-    virtual int kind() const = 0;
-    virtual ProjectDocument* document() const = 0;
-    virtual void setDocument(ProjectDocument* document) = 0;
+    Kind kind() const { return m_kind; }
+    bool isGroup() const { return m_kind == Kind::Group; }
+    bool isTask() const { return m_kind == Kind::Task; }
+    bool isMileStone() const { return m_kind == Kind::MileStone; }
+    // The item as its kind, null when it is of another kind (defined beside
+    // each kind). The static forms also take a null item, as lookups by id
+    // hand them.
+    Group* asGroup();
+    const Group* asGroup() const;
+    Task* asTask();
+    const Task* asTask() const;
+    MileStone* asMileStone();
+    const MileStone* asMileStone() const;
+    static Group* asGroup(TaskProtocolMTG* item) { return item ? item->asGroup() : nullptr; }
+    static const Group* asGroup(const TaskProtocolMTG* item) { return item ? item->asGroup() : nullptr; }
+    static Task* asTask(TaskProtocolMTG* item) { return item ? item->asTask() : nullptr; }
+    static const Task* asTask(const TaskProtocolMTG* item) { return item ? item->asTask() : nullptr; }
+    static MileStone* asMileStone(TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
+    static const MileStone* asMileStone(const TaskProtocolMTG* item) { return item ? item->asMileStone() : nullptr; }
 
-    virtual void setUniqueID(qint64 id) = 0;
-    virtual qint64 curentPosition() const = 0;
-    virtual void curentPosition(qint64 position) = 0;
-    virtual qint64 father() const = 0;
-    virtual const QString& title() const = 0;
+    // --- What every kind stores: plain accessors, they store and announce
+    // nothing.
+    ProjectDocument* document() const { return m_document; }
+    void setDocument(ProjectDocument* document) { m_document = document; }
+    qint64 uniqueID() const override { return m_uniqueID; }
+    void setUniqueID(qint64 id) { m_uniqueID = id; }
+    qint64 curentPosition() const { return m_curentPosition; }
+    void curentPosition(qint64 position) { m_curentPosition = position; }
+    qint64 father() const { return m_father; }
+    void setFather(qint64 id) { m_father = id; }
+    const QString& title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    const QString& notes() const { return m_notes; }
+    void setNotes(const QString& notes) { m_notes = notes; }
+    const QString& WBSString() const { return m_WBSString; }
+    qint64 outlineLevel() const { return m_outlineLevel; }
+    void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
+    qint64 priority() const { return m_priority; }
+    void priority(qint64 value) { m_priority = value; }
+    bool isStartDateConstant() const { return m_isStartDateConstant; }
+    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    qint64 direction() const { return m_direction; }
+    void direction(qint64 value) { m_direction = value; }
+    quint64 fixedTaskType() const { return m_fixedTaskType; }
+    qint64 constraintType() const { return m_constraintType; }
+    void setConstraintType(qint64 value) { m_constraintType = value; }
+    std::optional<double> constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
+    double resourcesCost() const { return m_resourcesCost; }
+    // Ids of the conflict records about the item.
+    std::vector<qint64>& conflictes() { return m_conflictes; }
+    const std::vector<qint64>& conflictes() const { return m_conflictes; }
+    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
+    // Ids of the links that start or end at the item.
+    std::set<qint64>& relations() { return m_relations; }
+    const std::set<qint64>& relations() const { return m_relations; }
+    void setRelations(const std::set<qint64>& value) { m_relations = value; }
+    // Ids of links that exist only while a loop test runs.
+    std::set<qint64>& checkLoopRelations() { return m_checkLoopRelations; }
+    void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }
+
     // Edits, as the user makes them: the title, and the parent group (-1
     // for the top level) under that group's rules.
     virtual void title(const QString& title) = 0;
     virtual void father(qint64 id) = 0;
-    virtual const QString& WBSString() const = 0;
     virtual void formWBSStringFromString(const QString& string, quint64 andIndex) = 0;
 
-    virtual std::optional<double> startDate() const = 0;
+    virtual std::optional<double> startDate() const { return m_startDate; }
     virtual std::optional<double> endDate() const = 0;
     virtual double duration() const = 0;
     // The duration the item would have when placed at the date.
     virtual double durationFromDate(double date, bool likeFromStart) = 0;
     virtual double effort() const = 0;
     virtual float complited() const = 0;
-    virtual bool isStartDateConstant() const = 0;
-    virtual void direction(qint64 value) = 0;
 
-    // Ids of the links that start or end at the item.
-    virtual std::set<qint64>& relations() = 0;
-    virtual const std::set<qint64>& relations() const = 0;
+    // The values of the keys every kind answers alike; each kind answers its
+    // own keys and leaves the rest to this.
+    QVariant valueForKey(const QString& key) const override;
     // Tells the item's observers that a derived value changed (a resource's
     // name, say).
     void announceChangeOfKey(const QString& key)
@@ -75,8 +130,6 @@ public:
     void addRelationAnnounced(qint64 linkID);
     // Takes a link id out of `relations`, announced as a change of "relations".
     void removeRelationAnnounced(qint64 linkID);
-    // Ids of links that exist only while a loop test runs.
-    virtual std::set<qint64>& checkLoopRelations() = 0;
 
     // Re-dates the item from its parent and links; answers its start.
     virtual std::optional<double> enumerateStartDate() = 0;
@@ -98,7 +151,6 @@ public:
     virtual double totalCost() const = 0;
     // Re-registers the item with its resources and recomputes what they give it.
     virtual void refreshResources() = 0;
-    virtual double resourcesCost() const = 0;
     virtual double recalculateResourcesCost() = 0;
     virtual void removeResourceWithID(qint64 resourceID) = 0;
     // Stores the amount of the resource's assignment as it is (a resource
@@ -184,6 +236,30 @@ public:
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
 protected:
+    TaskProtocolMTG(Kind kind, ProjectDocument* document)
+        : m_document(document)
+        , m_kind(kind)
+    {
+    }
+
+    // The shared part of the stored values, read by each kind's rebuilding
+    // from an archive before its own fields.
+    void readSharedArchiveData(const TaskArchiveData& factory);
+    // The shared part of the archive, the kind's stored number included;
+    // each kind adds its own fields.
+    void fillSharedArchiveData(TaskArchiveData& data) const;
+    // What every duplicate takes over from its source, with a new id from
+    // the plan's counter on the last row and no parent; no links, conflict
+    // records or outline number. The outline level and the assignments are
+    // the kind's to take or not.
+    void takeOverSharedForDuplicate(const TaskProtocolMTG& source);
+    // What every item that replaces another of a different kind takes over:
+    // its id, row, parent, outline number and level, title, notes, start
+    // pin, fixed type, constraint, direction and the colours it shows. Dates,
+    // links, conflict records, costs and assignments are the kind's to take
+    // or not.
+    void takeOverSharedForReplacement(const TaskProtocolMTG& source);
+
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
     qint64 projectDirection() const;
@@ -221,8 +297,38 @@ protected:
     // true when it changed (announced, side views asked to refresh).
     bool storeWBSString(QString& field, const QString& parentNumber, quint64 index);
 
+    ProjectDocument* m_document = nullptr;
+    bool m_isStartDateConstant = false;
+    // A task's is recomputed from its efforts when read.
+    mutable float m_complited = 0.0f;
+    std::optional<double> m_startDate;
+    qint64 m_uniqueID = -1;
+    qint64 m_curentPosition = -1;
+    // A group's is its children's sum, refreshed when read.
+    mutable double m_taskCost = 0.0;
+    qint64 m_priority = 500;
+    QString m_title;
+    QString m_notes;
+    std::vector<qint64> m_conflictes;
+    std::set<qint64> m_relations;
+    qint64 m_father = -1;
+    std::optional<Color> m_color;
+    qint64 m_direction = 0;
+    quint64 m_fixedTaskType = 0;
+    double m_resourcesCost = 0.0;
+    QString m_WBSString;
+    qint64 m_outlineLevel = 0;
+    std::optional<Color> m_compliteColor;
+    std::optional<Color> m_borderColor;
+    std::set<qint64> m_checkLoopRelations;
+    std::vector<qint64> m_orderResources;
+    qint64 m_constraintType = 0;
+    std::optional<double> m_constraintDate;
+
 private:
     void refreshLinksWhere(bool leaving);
+
+    Kind m_kind;
 
     std::optional<double> m_earlyStartDate;
     std::optional<double> m_earlyFinishDate;

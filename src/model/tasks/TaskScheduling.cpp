@@ -54,7 +54,7 @@ LineResult Task::minusByType(double date, bool searchStartDate, bool validIsStar
 void Task::requestParentReload()
 {
     if (Project* owner = project())
-        owner->requestReloadDates(m_father >= 0 && dynamic_cast<Group*>(owner->taskFromIDInt(m_father)) ? m_father : -1);
+        owner->requestReloadDates(m_father >= 0 && asGroup(owner->taskFromIDInt(m_father)) ? m_father : -1);
 }
 
 void Task::announceAndPassOn()
