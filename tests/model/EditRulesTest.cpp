@@ -17,7 +17,7 @@ protected:
         project->setEndDate(project->startDate());
     }
 
-    qint64 add(int kind, qint64 after = -1) { return project->addNewTask(kind, after); }
+    qint64 add(TaskProtocolMTG::Kind kind, qint64 after = -1) { return project->addNewTask(kind, after); }
     TaskProtocolMTG* item(qint64 id) const { return project->taskFromID(id); }
     Task* task(qint64 id) const { return dynamic_cast<Task*>(project->taskFromID(id)); }
     Group* group(qint64 id) const { return dynamic_cast<Group*>(project->taskFromID(id)); }
@@ -46,8 +46,8 @@ protected:
 // Forward: a later plan start moves an empty group's start but not its end.
 TEST_F(EditRulesTest, AnEmptyGroupKeepsItsStartBeforeItsEnd)
 {
-    const qint64 first = add(TaskProtocolMTG::TaskKind);
-    const qint64 empty = add(TaskProtocolMTG::GroupKind, first);
+    const qint64 first = add(TaskProtocolMTG::Kind::Task);
+    const qint64 empty = add(TaskProtocolMTG::Kind::Group, first);
     ASSERT_EQ(item(empty)->father(), -1);
     project->startDate(at(2024, 3, 11, 12));
     EXPECT_LE(*item(empty)->startDate(), *item(empty)->endDate());
@@ -63,8 +63,8 @@ TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
     for (double end : {at(2024, 2, 19, 9, 30), at(2024, 3, 3, 0, 0)}) {
         SCOPED_TRACE(PlanInvariants::dateText(end).toStdString());
         SetUp();
-        const qint64 holder = add(TaskProtocolMTG::GroupKind);
-        const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+        const qint64 holder = add(TaskProtocolMTG::Kind::Group);
+        const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
         ASSERT_EQ(item(inner)->father(), holder);
         project->direction(1);
         project->endDate(end);
@@ -78,10 +78,10 @@ TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
 // only a second re-date brings them to the plan's end.
 TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 {
-    const qint64 holder = add(TaskProtocolMTG::GroupKind);
-    const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
-    add(TaskProtocolMTG::MileStoneKind, inner);
-    const qint64 late = add(TaskProtocolMTG::TaskKind);
+    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
+    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+    add(TaskProtocolMTG::Kind::MileStone, inner);
+    const qint64 late = add(TaskProtocolMTG::Kind::Task);
     task(late)->startDate(at(2024, 3, 13, 8));
     project->direction(1);
     const std::map<qint64, QString> once = PlanInvariants::scheduleDump(*project);
@@ -94,7 +94,7 @@ TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 // the next working morning, after the plan's end.
 TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 {
-    const qint64 point = add(TaskProtocolMTG::MileStoneKind);
+    const qint64 point = add(TaskProtocolMTG::Kind::MileStone);
     project->direction(1);
     project->endDate(at(2024, 3, 7, 17));
     ASSERT_EQ(item(point)->startDate(), at(2024, 3, 7, 17));
@@ -106,7 +106,7 @@ TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 // Forward: a new item that ends after the plan does not carry the plan's end.
 TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
 {
-    const qint64 made = add(TaskProtocolMTG::TaskKind);
+    const qint64 made = add(TaskProtocolMTG::Kind::Task);
     EXPECT_EQ(project->endDate(), item(made)->endDate());
     EXPECT_EQ(broken(false, true), QStringList());
 }
@@ -116,17 +116,17 @@ TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
 {
     const struct {
         const char* name;
-        int from;
-        int to;
+        TaskProtocolMTG::Kind from;
+        TaskProtocolMTG::Kind to;
     } cases[] = {
-        {"a task of a week becomes a milestone", TaskProtocolMTG::TaskKind, TaskProtocolMTG::MileStoneKind},
-        {"a milestone becomes a task of a day", TaskProtocolMTG::MileStoneKind, TaskProtocolMTG::TaskKind},
+        {"a task of a week becomes a milestone", TaskProtocolMTG::Kind::Task, TaskProtocolMTG::Kind::MileStone},
+        {"a milestone becomes a task of a day", TaskProtocolMTG::Kind::MileStone, TaskProtocolMTG::Kind::Task},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const qint64 changed = add(c.from);
-        if (c.from == TaskProtocolMTG::TaskKind)
+        if (c.from == TaskProtocolMTG::Kind::Task)
             task(changed)->effort(144000);
         project->reloadDates();
         ASSERT_EQ(project->endDate(), item(changed)->endDate());
@@ -142,8 +142,8 @@ TEST_F(EditRulesTest, DISABLED_DeletingTheLastItemBringsThePlanEndBack)
     for (qint64 direction : {0, 1}) {
         SCOPED_TRACE(direction);
         SetUp();
-        const qint64 first = add(TaskProtocolMTG::TaskKind);
-        const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+        const qint64 first = add(TaskProtocolMTG::Kind::Task);
+        const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
         project->direction(direction);
         link(first, second, Relation::FS);
         const qint64 kept = direction == 0 ? first : second;
@@ -162,9 +162,9 @@ TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
     for (qint64 type : {Relation::FS, Relation::FF}) {
         SCOPED_TRACE(type);
         SetUp();
-        const qint64 holder = add(TaskProtocolMTG::GroupKind);
-        add(TaskProtocolMTG::TaskKind, holder);
-        const qint64 after = add(TaskProtocolMTG::TaskKind);
+        const qint64 holder = add(TaskProtocolMTG::Kind::Group);
+        add(TaskProtocolMTG::Kind::Task, holder);
+        const qint64 after = add(TaskProtocolMTG::Kind::Task);
         ASSERT_NE(link(holder, after, type), nullptr);
         group(holder)->startDate(at(2024, 3, 20, 12));
         const double bounded = type == Relation::FS ? *item(after)->startDate() : *item(after)->endDate();
@@ -177,11 +177,11 @@ TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
 // nested group's own finish-to-finish successor.
 TEST_F(EditRulesTest, ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
 {
-    const qint64 outer = add(TaskProtocolMTG::GroupKind);
-    const qint64 after = add(TaskProtocolMTG::MileStoneKind);
-    const qint64 before = add(TaskProtocolMTG::MileStoneKind);
-    const qint64 inner = add(TaskProtocolMTG::GroupKind, outer);
-    add(TaskProtocolMTG::MileStoneKind, inner);
+    const qint64 outer = add(TaskProtocolMTG::Kind::Group);
+    const qint64 after = add(TaskProtocolMTG::Kind::MileStone);
+    const qint64 before = add(TaskProtocolMTG::Kind::MileStone);
+    const qint64 inner = add(TaskProtocolMTG::Kind::Group, outer);
+    add(TaskProtocolMTG::Kind::MileStone, inner);
     ASSERT_EQ(item(inner)->father(), outer);
     ASSERT_NE(link(inner, after, Relation::FF), nullptr);
     ASSERT_NE(link(before, outer, Relation::SS, 1800), nullptr);
@@ -194,7 +194,7 @@ TEST_F(EditRulesTest, ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
 // and ends on Friday.
 TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 {
-    const qint64 idle = add(TaskProtocolMTG::TaskKind);
+    const qint64 idle = add(TaskProtocolMTG::Kind::Task);
     task(idle)->effort(0);
     task(idle)->startDate(at(2024, 3, 9, 8));
     EXPECT_LE(*item(idle)->startDate(), *item(idle)->endDate());
@@ -205,10 +205,10 @@ TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 // task's start as its date, before the lag allows.
 TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
 {
-    const qint64 before = add(TaskProtocolMTG::MileStoneKind);
-    const qint64 changed = add(TaskProtocolMTG::TaskKind, before);
+    const qint64 before = add(TaskProtocolMTG::Kind::MileStone);
+    const qint64 changed = add(TaskProtocolMTG::Kind::Task, before);
     ASSERT_NE(link(before, changed, Relation::SF, 1800), nullptr);
-    project->transformTask(changed, TaskProtocolMTG::MileStoneKind);
+    project->transformTask(changed, TaskProtocolMTG::Kind::MileStone);
     EXPECT_EQ(item(changed)->startDate(), mon(8, 30));
     EXPECT_EQ(broken(), QStringList());
 }
@@ -218,10 +218,10 @@ TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
 // child: the group ends before it starts and the link's rule breaks.
 TEST_F(EditRulesTest, DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren)
 {
-    const qint64 before = add(TaskProtocolMTG::TaskKind);
-    const qint64 later = add(TaskProtocolMTG::TaskKind, before);
+    const qint64 before = add(TaskProtocolMTG::Kind::Task);
+    const qint64 later = add(TaskProtocolMTG::Kind::Task, before);
     ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
-    const qint64 point = add(TaskProtocolMTG::MileStoneKind, later);
+    const qint64 point = add(TaskProtocolMTG::Kind::MileStone, later);
     project->moveTasksRight({point});
     ASSERT_NE(group(later), nullptr);
     EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
@@ -247,8 +247,8 @@ TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        const qint64 first = add(TaskProtocolMTG::TaskKind);
-        const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+        const qint64 first = add(TaskProtocolMTG::Kind::Task);
+        const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
         project->direction(c.direction);
         ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
         ASSERT_EQ(broken(), QStringList());
@@ -261,8 +261,8 @@ TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
 // it keeps its start and ends before the link allows.
 TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
 {
-    const qint64 first = add(TaskProtocolMTG::MileStoneKind);
-    const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+    const qint64 first = add(TaskProtocolMTG::Kind::MileStone);
+    const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
     task(second)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
     ASSERT_NE(link(first, second, Relation::FF, 28800), nullptr);
     ASSERT_EQ(broken(), QStringList());

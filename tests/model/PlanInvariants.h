@@ -70,17 +70,17 @@ inline QString dateText(std::optional<double> date)
         .arg(c.second.value_or(0), 2, 10, QLatin1Char('0'));
 }
 
-inline QString kindName(int kind)
+inline QString kindName(TaskProtocolMTG::Kind kind)
 {
     switch (kind) {
-    case TaskProtocolMTG::MileStoneKind:
+    case TaskProtocolMTG::Kind::MileStone:
         return QStringLiteral("milestone");
-    case TaskProtocolMTG::TaskKind:
+    case TaskProtocolMTG::Kind::Task:
         return QStringLiteral("task");
-    case TaskProtocolMTG::GroupKind:
+    case TaskProtocolMTG::Kind::Group:
         return QStringLiteral("group");
     default:
-        return QStringLiteral("kind %1").arg(kind);
+        return QStringLiteral("kind %1").arg(static_cast<int>(kind));
     }
 }
 
@@ -239,13 +239,13 @@ inline void links(Project& project, const Options& options, QStringList& out)
         // The link's own rule for its dependent end, as the scheduler asks
         // it: forward the successor starts no earlier than it allows,
         // backward the predecessor starts no later.
-        if (q->kind() != TaskProtocolMTG::GroupKind && project.direction() == 0) {
+        if (q->kind() != TaskProtocolMTG::Kind::Group && project.direction() == 0) {
             const std::optional<double> allowed = link->calculateToTaskStartDate();
             if (allowed && *q->startDate() < *allowed - options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not before; it starts %4")
                            .arg(linkText(*link), itemText(q), dateText(allowed), dateText(q->startDate()));
         }
-        if (p->kind() != TaskProtocolMTG::GroupKind && project.direction() == 1) {
+        if (p->kind() != TaskProtocolMTG::Kind::Group && project.direction() == 1) {
             const std::optional<double> allowed = link->calculateFromTaskStartDate();
             if (allowed && *p->startDate() > *allowed + options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not after; it starts %4")
@@ -284,7 +284,7 @@ inline void dates(Project& project, const Options& options, QStringList& out)
                        .arg(item->effort());
         if (item->duration() < 0)
             out << QStringLiteral("negative-duration: %1 lasts %2 s").arg(itemText(item)).arg(item->duration());
-        if (item->kind() == TaskProtocolMTG::MileStoneKind && *start != *end)
+        if (item->kind() == TaskProtocolMTG::Kind::MileStone && *start != *end)
             out << QStringLiteral("dates: milestone %1 starts %2 and ends %3")
                        .arg(itemText(item), dateText(start), dateText(end));
         if (forward && project.startDate() && *start < *project.startDate() - tolerance)

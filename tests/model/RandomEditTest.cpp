@@ -67,8 +67,12 @@ struct Step {
     std::vector<int> items;
     int target = -1;
     int link = -1;
+    // An item's kind, a link's type, a task type, a resource's place or a
+    // direction, as the operation reads it.
     int kind = 0;
     double value = 0.0;
+
+    TaskProtocolMTG::Kind itemKind() const { return static_cast<TaskProtocolMTG::Kind>(kind); }
 };
 
 // A plan in a document of its own, set up as the model fixture's, with two
@@ -161,13 +165,13 @@ public:
         document.projectOrganizer()->selectedTaskID = ids;
         switch (step.op) {
         case Op::Add:
-            project->addNewTask(step.kind, targetID);
+            project->addNewTask(step.itemKind(), targetID);
             break;
         case Op::Delete:
             project->removeTasks(ids);
             break;
         case Op::Transform:
-            project->transformTask(ids.front(), step.kind);
+            project->transformTask(ids.front(), step.itemKind());
             break;
         case Op::Right:
             project->moveTasksRight(ids);
@@ -323,13 +327,13 @@ QString describe(const Step& step)
     QString text;
     switch (step.op) {
     case Op::Add:
-        text = QStringLiteral("add %1 after %2").arg(PlanInvariants::kindName(step.kind), target);
+        text = QStringLiteral("add %1 after %2").arg(PlanInvariants::kindName(step.itemKind()), target);
         break;
     case Op::Delete:
         text = QStringLiteral("delete %1").arg(list);
         break;
     case Op::Transform:
-        text = QStringLiteral("change %1 into a %2").arg(list, PlanInvariants::kindName(step.kind));
+        text = QStringLiteral("change %1 into a %2").arg(list, PlanInvariants::kindName(step.itemKind()));
         break;
     case Op::Right:
         text = QStringLiteral("indent %1").arg(list);

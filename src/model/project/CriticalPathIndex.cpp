@@ -75,14 +75,10 @@ bool CriticalPathIndex::build(Project& project)
         Node& node = m_nodes[i];
         node.item = items[i].second;
         node.id = items[i].first;
-        // The item's own word for its kind spares a type check per task.
-        const int kind = node.item->kind();
-        if (kind == TaskProtocolMTG::GroupKind) {
-            if (const auto* group = dynamic_cast<const Group*>(node.item)) {
-                node.kind = Kind::Group;
-                node.groupWithChildren = !group->allChildrens().empty();
-            }
-        } else if (kind == TaskProtocolMTG::MileStoneKind && dynamic_cast<const MileStone*>(node.item)) {
+        if (const Group* group = node.item->asGroup()) {
+            node.kind = Kind::Group;
+            node.groupWithChildren = !group->allChildrens().empty();
+        } else if (node.item->isMileStone()) {
             node.kind = Kind::MileStone;
         }
     }

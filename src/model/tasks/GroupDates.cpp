@@ -180,7 +180,7 @@ double Group::innerLengthOfChildren() const
     const auto lengthOf = [](TaskProtocolMTG* item) {
         if (auto* group = dynamic_cast<Group*>(item))
             return group->m_innerLength;
-        return item->kind() == MileStoneKind ? 0.0 : item->duration();
+        return item->isMileStone() ? 0.0 : item->duration();
     };
     const std::size_t count = children.size();
     std::unordered_map<qint64, std::size_t> index;
