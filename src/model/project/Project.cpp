@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,8 @@ namespace {
 // item reached again after an earlier predecessor moved, and a bound that
 // ends the walk on a loop of links.
 constexpr int MaxVisitsPerPass = 8;
+// A pass that has walked this many items takes the order of the link graph.
+constexpr std::size_t OrderedPassFrom = 64;
 
 } // namespace
 
@@ -211,7 +214,7 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
 const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
 {
     if (!m_linkGraphOrder || m_linkGraphOrder->version() != m_graphVersion) {
-        m_linkGraphOrder = std::make_unique<LoopCheck::LinkGraphOrder>(*this);
+        m_linkGraphOrder = std::make_shared<LoopCheck::LinkGraphOrder>(*this);
         m_linkGraphOrder->setVersion(m_graphVersion);
     }
     return *m_linkGraphOrder;
@@ -698,22 +701,64 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
     ChangeScope scope(this);
     if (newPass && !m_draining)
         m_passVisits.clear();
-    int& visits = m_passVisits[item.uniqueID()];
+    const qint64 id = item.uniqueID();
+    // An item still waiting passes its latest dates on when its turn comes.
+    if (m_draining && m_waiting.count(id))
+        return;
+    int& visits = m_passVisits[id];
     if (visits >= MaxVisitsPerPass)
         return;
     ++visits;
-    m_propagation.push_back(item.uniqueID());
+    m_waiting.insert(id);
+    m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
+    std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
     if (m_draining)
         return;
     // A work list rather than recursion: a chain of any length is walked
-    // without deepening the stack.
+    // without deepening the stack. Items take their turns in the order of
+    // the link graph, so that an item passes its dates on once all it
+    // follows has settled; a wide change would otherwise pass each item on
+    // again for every path that reaches it.
     m_draining = true;
-    for (std::size_t next = 0; next < m_propagation.size(); ++next) {
-        if (TaskProtocolMTG* walked = taskFromIDInt(m_propagation[next]))
-            walked->refreshRelationsForDirection();
+    std::size_t walked = 0;
+    while (!m_propagation.empty()) {
+        if (++walked == OrderedPassFrom && !m_propagationOrder)
+            orderPropagation();
+        std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+        const qint64 next = m_propagation.back().id;
+        m_propagation.pop_back();
+        m_waiting.erase(next);
+        if (TaskProtocolMTG* each = taskFromIDInt(next))
+            each->refreshRelationsForDirection();
     }
-    m_propagation.clear();
+    m_propagationOrder.reset();
+    m_propagationSequence = 0;
     m_draining = false;
+}
+
+int Project::propagationRank(qint64 id) const
+{
+    if (!m_propagationOrder)
+        return 0;
+    // Forward, a successor's entry comes after its predecessor's exit and a
+    // child's entry after its group's; backward the exits, the other way.
+    if (m_direction == 1) {
+        const std::optional<int> exit = m_propagationOrder->exit(id);
+        return exit ? -*exit : std::numeric_limits<int>::min();
+    }
+    return m_propagationOrder->entry(id).value_or(std::numeric_limits<int>::min());
+}
+
+void Project::orderPropagation()
+{
+    linkGraphOrder();
+    if (!m_linkGraphOrder->valid())
+        return;
+    // Held apart: a check during the pass may make the project's order anew.
+    m_propagationOrder = m_linkGraphOrder;
+    for (Waiting& each : m_propagation)
+        each.rank = propagationRank(each.id);
+    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
 }
 
 void Project::requestReloadDates(qint64 fatherID)

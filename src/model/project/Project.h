@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ConflictProtocol;
@@ -475,7 +477,23 @@ private:
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
     bool m_draining = false;
-    std::vector<qint64> m_propagation;
+    // The items waiting to pass their dates on, a heap by rank in the link
+    // graph and then by arrival.
+    struct Waiting {
+        int rank = 0;
+        quint64 sequence = 0;
+        qint64 id = -1;
+        bool operator>(const Waiting& other) const
+        {
+            return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
+        }
+    };
+    std::vector<Waiting> m_propagation;
+    std::unordered_set<qint64> m_waiting;
+    quint64 m_propagationSequence = 0;
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
+    int propagationRank(qint64 id) const;
+    void orderPropagation();
     std::unordered_map<qint64, int> m_passVisits;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
@@ -494,7 +512,7 @@ private:
     mutable bool m_titleNumbersValid = false;
     void noteTitle(const QString& title, int delta) const;
     std::size_t m_walkedWithoutOrder = 0;
-    std::unique_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
+    std::shared_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;
 };
