@@ -331,6 +331,34 @@ TEST_F(ProjectMovesTest, GroupingAGroupPutsTheNewGroupInItsPlace)
     }
 }
 
+// The groups' resource costs are summed once per command, when it ends:
+// both the groups the items left and those they joined, at every level.
+TEST_F(ProjectMovesTest, GroupCostsFollowTheMovedItems)
+{
+    build(QStringLiteral("A .B ..m1 ..m2 .x C .t"));
+    Materials* cement = addMaterial();
+    cement->setCostToUse(4);
+    static_cast<MileStone*>(item(QStringLiteral("m1")))->addResourceWithID(cement->uniqueID());
+    static_cast<MileStone*>(item(QStringLiteral("m2")))->addResourceWithID(cement->uniqueID());
+    const auto costs = [this] {
+        std::vector<double> each;
+        for (const char* title : {"A", "B", "C"})
+            each.push_back(item(QString::fromLatin1(title))->resourcesCost());
+        return each;
+    };
+    ASSERT_EQ(costs(), (std::vector<double>{8, 8, 0}));
+
+    project->moveTasks(idSet(words("m1")), id(QStringLiteral("t")), true);
+    EXPECT_EQ(costs(), (std::vector<double>{4, 4, 4}));
+    std::set<qint64> into = idSet(words("m2"));
+    project->insertTasks(into, id(QStringLiteral("C")));
+    EXPECT_EQ(costs(), (std::vector<double>{0, 0, 8}));
+    select(words("C"));
+    project->moveTasksRight(idList(words("C")));
+    EXPECT_EQ(outline(), QStringLiteral("A .B .x .C ..m2 ..t ..m1"));
+    EXPECT_EQ(costs(), (std::vector<double>{8, 0, 8}));
+}
+
 TEST_F(ProjectMovesTest, ResourceOrderMovesOnlyWithinTheList)
 {
     const qint64 first = addPerson(QStringLiteral("Anna"))->uniqueID();

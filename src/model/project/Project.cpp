@@ -775,15 +775,31 @@ void Project::requestReloadDates(qint64 fatherID)
         m_projectDirty = true;
         return;
     }
-    if (m_dirtyFatherIDs.insert(fatherID).second) {
-        int depth = 0;
-        for (TaskProtocolMTG* item = group; item->father() >= 0 && depth < 10000; ++depth) {
-            item = taskFromIDInt(item->father());
-            if (!item)
-                break;
-        }
-        m_dirtyFathers.insert({depth, fatherID});
+    if (m_dirtyFatherIDs.insert(fatherID).second)
+        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
+}
+
+int Project::outlineDepth(const TaskProtocolMTG& item) const
+{
+    int depth = 0;
+    for (const TaskProtocolMTG* up = &item; up->father() >= 0 && depth < 10000; ++depth) {
+        up = taskFromIDInt(up->father());
+        if (!up)
+            break;
     }
+    return depth;
+}
+
+bool Project::deferCostRollUp(qint64 groupID)
+{
+    if (m_scopeDepth == 0 || groupID == m_summingCostOf)
+        return false;
+    const TaskProtocolMTG* group = taskFromIDInt(groupID);
+    if (!group)
+        return false;
+    if (m_dirtyCostIDs.insert(groupID).second)
+        m_dirtyCosts.insert({outlineDepth(*group), groupID});
+    return true;
 }
 
 void Project::requestResourceReload(qint64 resourceID)
@@ -800,7 +816,7 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
-    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty()) {
+    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
         if (!m_dirtyFathers.empty()) {
             // Deepest groups first: their parents then roll up once.
             const auto deepest = std::prev(m_dirtyFathers.end());
@@ -814,6 +830,20 @@ void Project::flush()
         if (m_projectDirty) {
             m_projectDirty = false;
             reloadDates();
+            continue;
+        }
+        if (!m_dirtyCosts.empty() && m_dirtyResources.empty()) {
+            // Deepest first, as the dates: a parent sums its children once.
+            const auto deepest = std::prev(m_dirtyCosts.end());
+            const qint64 id = deepest->second;
+            m_dirtyCosts.erase(deepest);
+            m_dirtyCostIDs.erase(id);
+            if (TaskProtocolMTG* group = taskFromIDInt(id)) {
+                const qint64 outer = m_summingCostOf;
+                m_summingCostOf = id;
+                group->recalculateResourcesCost();
+                m_summingCostOf = outer;
+            }
             continue;
         }
         const std::set<qint64> resources = std::move(m_dirtyResources);

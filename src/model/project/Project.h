@@ -390,6 +390,9 @@ public:
     void requestReloadDates(qint64 fatherID);
     // The resource recomputes its load and totals.
     void requestResourceReload(qint64 resourceID);
+    // True when the group's resource cost is to be summed when the change
+    // ends rather than now; it is then noted for that.
+    bool deferCostRollUp(qint64 groupID);
     bool isInPass() const { return m_scopeDepth > 0; }
 
     // --- The graph the loop checks walk (links and parents). Its version
@@ -498,6 +501,11 @@ private:
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
     std::set<qint64> m_dirtyFatherIDs;
+    // Groups to sum their resource costs, by depth, and the one summing now.
+    std::set<std::pair<int, qint64>> m_dirtyCosts;
+    std::set<qint64> m_dirtyCostIDs;
+    qint64 m_summingCostOf = -1;
+    int outlineDepth(const TaskProtocolMTG& item) const;
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
     quint64 m_graphVersion = 0;
