@@ -88,6 +88,27 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
             }
             item->father(oldFather);
         }
+        // The project keeps its order while links go, and it still rules
+        // out only walks that cannot succeed.
+        const LoopCheck::LinkGraphOrder* kept = &project->linkGraphOrder();
+        for (int removal = 0; removal < 5; ++removal) {
+            std::vector<qint64> links;
+            for (const TaskProtocolMTG* item : items)
+                links.insert(links.end(), item->relations().begin(), item->relations().end());
+            if (links.empty())
+                break;
+            project->removeRelation(links[std::uniform_int_distribution<std::size_t>(0, links.size() - 1)(random)]);
+            ASSERT_EQ(project->currentLinkGraphOrder(), kept);
+            for (const TaskProtocolMTG* a : items) {
+                for (const TaskProtocolMTG* b : items) {
+                    if (a != b && !LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID())
+                        && !LoopCheck::isAncestor(*project, b->uniqueID(), a->uniqueID())
+                        && !kept->mayReach(a->uniqueID(), b->uniqueID(), nullptr)) {
+                        ASSERT_FALSE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID()));
+                    }
+                }
+            }
+        }
     }
     // The order is worth having: most walks are ruled out without walking.
     EXPECT_GT(ruledOut, 10000);

@@ -230,6 +230,14 @@ const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
     return &linkGraphOrder();
 }
 
+void Project::graphLostLink()
+{
+    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
+    graphChanged();
+    if (current)
+        m_linkGraphOrder->setVersion(m_graphVersion);
+}
+
 void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
 {
     // Removed links only take steps away; the move's two new steps must go
@@ -325,7 +333,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
-    graphChanged();
+    graphLostLink();
     m_visibleRelations.erase(id);
     return removed;
 }

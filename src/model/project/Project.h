@@ -399,6 +399,8 @@ public:
     // grows with every change of items, links or parents.
     quint64 graphVersion() const { return m_graphVersion; }
     void graphChanged() { ++m_graphVersion; }
+    // A link left the graph: an order of the graph with it still fits.
+    void graphLostLink();
     // A topological order of that graph, made again when it changed.
     const LoopCheck::LinkGraphOrder& linkGraphOrder();
     // The order when it fits the graph as it is, else none. Making it costs
