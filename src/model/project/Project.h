@@ -427,7 +427,8 @@ private:
     void refreshViews();
     void flush();
     qint64 addNewTask(int kind, const std::optional<QString>& name, qint64 afterID);
-    void compactRows();
+    // Closes the gaps in the rows; answers every item's id in row order.
+    std::vector<qint64> compactRows();
     void beginScheduleEdit();
     void endScheduleEdit(const QString& rowsReload);
     void renumberSiblingsOf(TaskProtocolMTG* item);

@@ -139,8 +139,7 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
                       rows[static_cast<std::size_t>(row)] == moved[i]->uniqueID();
     }
     if (!rowsCurrent) {
-        compactRows();
-        rows = orderings.taskIDsSortedByPosition(this->items());
+        rows = compactRows();
         std::stable_sort(moved.begin(), moved.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
             return a->curentPosition() < b->curentPosition();
         });
