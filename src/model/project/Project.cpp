@@ -230,11 +230,19 @@ const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
     return &linkGraphOrder();
 }
 
-void Project::graphLostLink()
+void Project::graphLostStep()
 {
     const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
     graphChanged();
     if (current)
+        m_linkGraphOrder->setVersion(m_graphVersion);
+}
+
+void Project::graphGainedChild(qint64 groupID, qint64 childID)
+{
+    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
+    graphChanged();
+    if (current && m_linkGraphOrder->fits(LoopCheck::Move{childID, groupID}))
         m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
@@ -333,7 +341,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
-    graphLostLink();
+    graphLostStep();
     m_visibleRelations.erase(id);
     return removed;
 }

@@ -399,8 +399,11 @@ public:
     // grows with every change of items, links or parents.
     quint64 graphVersion() const { return m_graphVersion; }
     void graphChanged() { ++m_graphVersion; }
-    // A link left the graph: an order of the graph with it still fits.
-    void graphLostLink();
+    // A link or a group's hold on a child left the graph: an order of the
+    // graph with it still fits.
+    void graphLostStep();
+    // The group took the child in: the order is kept when it fits that.
+    void graphGainedChild(qint64 groupID, qint64 childID);
     // A topological order of that graph, made again when it changed.
     const LoopCheck::LinkGraphOrder& linkGraphOrder();
     // The order when it fits the graph as it is, else none. Making it costs

@@ -279,7 +279,7 @@ void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
     relations().erase(linkID);
     didChangeValueForKey(QStringLiteral("relations"));
     if (Project* owner = project())
-        owner->graphLostLink();
+        owner->graphLostStep();
 }
 
 void TaskProtocolMTG::titleChangedFrom(const QString& old) const
