@@ -719,7 +719,7 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
         m_passVisits.clear();
     const qint64 id = item.uniqueID();
     // An item still waiting passes its latest dates on when its turn comes.
-    if (m_draining && m_waiting.count(id))
+    if ((m_draining || m_passesHeld) && m_waiting.count(id))
         return;
     int& visits = m_passVisits[id];
     if (visits >= MaxVisitsPerPass)
@@ -728,16 +728,22 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
     m_waiting.insert(id);
     m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
     std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-    if (m_draining)
+    if (m_draining || m_passesHeld)
         return;
+    drainPropagation(std::numeric_limits<int>::max());
+}
+
+void Project::drainPropagation(int belowRank)
+{
     // A work list rather than recursion: a chain of any length is walked
     // without deepening the stack. Items take their turns in the order of
     // the link graph, so that an item passes its dates on once all it
     // follows has settled; a wide change would otherwise pass each item on
     // again for every path that reaches it.
+    const bool wasDraining = m_draining;
     m_draining = true;
     std::size_t walked = 0;
-    while (!m_propagation.empty()) {
+    while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
         if (++walked == OrderedPassFrom && !m_propagationOrder)
             orderPropagation();
         std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
@@ -747,9 +753,57 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
         if (TaskProtocolMTG* each = taskFromIDInt(next))
             each->refreshRelationsForDirection();
     }
-    m_propagationOrder.reset();
-    m_propagationSequence = 0;
-    m_draining = false;
+    m_draining = wasDraining;
+    if (m_propagation.empty() && !m_draining && !m_passesHeld) {
+        m_propagationOrder.reset();
+        m_propagationSequence = 0;
+    }
+}
+
+namespace {
+bool passHoldingAllowed = true;
+} // namespace
+
+void Project::setPassHolding(bool allowed)
+{
+    passHoldingAllowed = allowed;
+}
+
+bool Project::holdPasses()
+{
+    if (!passHoldingAllowed)
+        return false;
+    // Holding needs the order of the graph as it is, to tell what must
+    // settle before an item is read.
+    if (m_passesHeld || m_draining || !m_propagation.empty())
+        return false;
+    const LoopCheck::LinkGraphOrder* order = currentLinkGraphOrder();
+    if (!order || !order->valid())
+        return false;
+    m_propagationOrder = m_linkGraphOrder;
+    m_passesHeld = true;
+    return true;
+}
+
+void Project::settlePassesBefore(std::initializer_list<qint64> ids)
+{
+    if (!m_passesHeld)
+        return;
+    // An item the order does not know could rest on anything.
+    int rank = std::numeric_limits<int>::min();
+    for (qint64 id : ids) {
+        const bool known = m_propagationOrder && m_propagationOrder->entry(id);
+        rank = std::max(rank, known ? propagationRank(id) : std::numeric_limits<int>::max());
+    }
+    drainPropagation(rank);
+}
+
+void Project::releasePasses()
+{
+    if (!m_passesHeld)
+        return;
+    m_passesHeld = false;
+    drainPropagation(std::numeric_limits<int>::max());
 }
 
 int Project::propagationRank(qint64 id) const

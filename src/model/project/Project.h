@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -394,6 +395,17 @@ public:
     // ends rather than now; it is then noted for that.
     bool deferCostRollUp(qint64 groupID);
     bool isInPass() const { return m_scopeDepth > 0; }
+    // Within one step of a move, the changes passed along the links wait
+    // until `releasePasses`, except what the items named depend on, which
+    // settles before they are read (`settlePassesBefore`). False, and
+    // nothing held, when there is no order of the link graph to tell that
+    // by. The graph may lose links while held, but gain nothing.
+    bool holdPasses();
+    // Off, moves place their items with nothing held, one after the other;
+    // for comparing the two.
+    static void setPassHolding(bool allowed);
+    void settlePassesBefore(std::initializer_list<qint64> ids);
+    void releasePasses();
 
     // --- The graph the loop checks walk (links and parents). Its version
     // grows with every change of items, links or parents.
@@ -503,6 +515,9 @@ private:
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
     int propagationRank(qint64 id) const;
     void orderPropagation();
+    // Walks the waiting items of a rank below `belowRank`.
+    void drainPropagation(int belowRank);
+    bool m_passesHeld = false;
     std::unordered_map<qint64, int> m_passVisits;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
