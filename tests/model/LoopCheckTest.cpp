@@ -88,6 +88,35 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
             }
             item->father(oldFather);
         }
+        // The project keeps its order while links go and items move in a
+        // way it fits, and it still rules out only walks that cannot succeed.
+        const LoopCheck::LinkGraphOrder* kept = &project->linkGraphOrder();
+        for (int change = 0; change < 10; ++change) {
+            std::vector<qint64> links;
+            for (const TaskProtocolMTG* item : items)
+                links.insert(links.end(), item->relations().begin(), item->relations().end());
+            TaskProtocolMTG* moved = project->taskFromIDInt(
+                items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)]->uniqueID());
+            const qint64 father = fathers[std::uniform_int_distribution<std::size_t>(0, fathers.size() - 1)(random)];
+            if (change % 2 == 0 && !links.empty()) {
+                project->removeRelation(links[std::uniform_int_distribution<std::size_t>(0, links.size() - 1)(random)]);
+            } else if (kept->fits(LoopCheck::Move{moved->uniqueID(), father}) && father != moved->uniqueID()
+                       && !LoopCheck::isAncestor(*project, moved->uniqueID(), father)) {
+                moved->father(father);
+            } else {
+                continue;
+            }
+            ASSERT_EQ(project->currentLinkGraphOrder(), kept);
+            for (const TaskProtocolMTG* a : items) {
+                for (const TaskProtocolMTG* b : items) {
+                    if (a != b && !LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID())
+                        && !LoopCheck::isAncestor(*project, b->uniqueID(), a->uniqueID())
+                        && !kept->mayReach(a->uniqueID(), b->uniqueID(), nullptr)) {
+                        ASSERT_FALSE(LoopCheck::pathExists(*project, a->uniqueID(), b->uniqueID()));
+                    }
+                }
+            }
+        }
     }
     // The order is worth having: most walks are ruled out without walking.
     EXPECT_GT(ruledOut, 10000);

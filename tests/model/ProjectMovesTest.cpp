@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -331,6 +332,34 @@ TEST_F(ProjectMovesTest, GroupingAGroupPutsTheNewGroupInItsPlace)
     }
 }
 
+// The groups' resource costs are summed once per command, when it ends:
+// both the groups the items left and those they joined, at every level.
+TEST_F(ProjectMovesTest, GroupCostsFollowTheMovedItems)
+{
+    build(QStringLiteral("A .B ..m1 ..m2 .x C .t"));
+    Materials* cement = addMaterial();
+    cement->setCostToUse(4);
+    static_cast<MileStone*>(item(QStringLiteral("m1")))->addResourceWithID(cement->uniqueID());
+    static_cast<MileStone*>(item(QStringLiteral("m2")))->addResourceWithID(cement->uniqueID());
+    const auto costs = [this] {
+        std::vector<double> each;
+        for (const char* title : {"A", "B", "C"})
+            each.push_back(item(QString::fromLatin1(title))->resourcesCost());
+        return each;
+    };
+    ASSERT_EQ(costs(), (std::vector<double>{8, 8, 0}));
+
+    project->moveTasks(idSet(words("m1")), id(QStringLiteral("t")), true);
+    EXPECT_EQ(costs(), (std::vector<double>{4, 4, 4}));
+    std::set<qint64> into = idSet(words("m2"));
+    project->insertTasks(into, id(QStringLiteral("C")));
+    EXPECT_EQ(costs(), (std::vector<double>{0, 0, 8}));
+    select(words("C"));
+    project->moveTasksRight(idList(words("C")));
+    EXPECT_EQ(outline(), QStringLiteral("A .B .x .C ..m2 ..t ..m1"));
+    EXPECT_EQ(costs(), (std::vector<double>{8, 0, 8}));
+}
+
 TEST_F(ProjectMovesTest, ResourceOrderMovesOnlyWithinTheList)
 {
     const qint64 first = addPerson(QStringLiteral("Anna"))->uniqueID();
@@ -346,35 +375,62 @@ TEST_F(ProjectMovesTest, ResourceOrderMovesOnlyWithinTheList)
     EXPECT_EQ(project->resourcesOrder(), (std::vector<qint64>{first, second, third}));
 }
 
-// Random moves, insertions and groupings on a random outline: after each the
-// rows are dense, every subtree is one run below its group and the outline
-// numbers follow the tree.
+// Random moves, insertions and groupings on a random outline with random
+// links: after each the rows are dense, every subtree is one run below its
+// group and the outline numbers follow the tree. Every item has the dates it
+// would have if the changes a move passes along its links were passed on
+// item by item.
 TEST_F(ProjectMovesTest, RandomOutlineOperationsKeepTheOutlineWhole)
 {
-    std::mt19937 random(11);
-    buildRandomOutline(random);
-    ASSERT_EQ(outlineProblem(), QString());
-    for (int round = 0; round < 150; ++round) {
-        std::vector<qint64> all;
-        for (const TaskProtocolMTG* each : project->items())
-            all.push_back(each->uniqueID());
-        std::sort(all.begin(), all.end());
-        std::set<qint64> chosen;
-        const int size = 1 + static_cast<int>(random() % 4);
-        for (int k = 0; k < size; ++k)
-            chosen.insert(all[random() % all.size()]);
-        const qint64 target = all[random() % all.size()];
-        const unsigned operation = random() % 4;
-        if (operation == 3) {
-            project->groupTasks(chosen);
-        } else if (operation == 2) {
-            project->insertTasks(chosen, target);
-        } else {
-            chosen.erase(target);
-            project->moveTasks(chosen, target, operation == 1);
+    std::vector<std::vector<std::pair<std::optional<double>, std::optional<double>>>> datesByWay;
+    for (const bool holding : {true, false}) {
+        SCOPED_TRACE(holding ? "held" : "item by item");
+        SetUp();
+        ids.clear();
+        Project::setPassHolding(holding);
+        std::mt19937 random(11);
+        buildRandomOutline(random);
+        ASSERT_EQ(outlineProblem(), QString());
+        std::vector<qint64> built;
+        for (const auto& [title, each] : ids)
+            built.push_back(each);
+        std::sort(built.begin(), built.end());
+        for (qint64 each : built) {
+            if (auto* task = dynamic_cast<Task*>(project->taskFromID(each)))
+                task->duration(8 * 3600.0 * static_cast<double>(1 + random() % 5));
         }
-        ASSERT_EQ(outlineProblem(), QString()) << "round " << round << " operation " << operation;
+        for (int k = 0; k < 60; ++k) {
+            Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
+                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+        }
+        std::vector<std::pair<std::optional<double>, std::optional<double>>> dates;
+        for (int round = 0; round < 150; ++round) {
+            std::vector<qint64> all;
+            for (const TaskProtocolMTG* each : project->items())
+                all.push_back(each->uniqueID());
+            std::sort(all.begin(), all.end());
+            std::set<qint64> chosen;
+            const int size = 1 + static_cast<int>(random() % 4);
+            for (int k = 0; k < size; ++k)
+                chosen.insert(all[random() % all.size()]);
+            const qint64 target = all[random() % all.size()];
+            const unsigned operation = random() % 4;
+            if (operation == 3) {
+                project->groupTasks(chosen);
+            } else if (operation == 2) {
+                project->insertTasks(chosen, target);
+            } else {
+                chosen.erase(target);
+                project->moveTasks(chosen, target, operation == 1);
+            }
+            ASSERT_EQ(outlineProblem(), QString()) << "round " << round << " operation " << operation;
+            for (qint64 each : built)
+                dates.emplace_back(project->taskFromID(each)->startDate(), project->taskFromID(each)->endDate());
+        }
+        datesByWay.push_back(std::move(dates));
     }
+    Project::setPassHolding(true);
+    EXPECT_TRUE(datesByWay.front() == datesByWay.back());
 }
 
 // --- The selection's moves.

@@ -534,3 +534,35 @@ TEST_F(SchedulingFaultsTest, AnItemRedatedFromAGroupsPassingDateIsSetRight)
     expectLinksHold();
     expectItemsInPlace();
 }
+// A change at one end of a long chain whose items are reached along many
+// paths (each item linked to the next two) reaches the far end: every item
+// is re-dated from its settled neighbours, rather than passed on again for
+// every path until it gives up.
+TEST_F(SchedulingFaultsTest, AChangeReachesTheFarEndOfAChainReachedAlongManyPaths)
+{
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        SetUp();
+        if (!forward)
+            makeBackward(at(2024, 12, 20, 17));
+        std::vector<Task*> chain;
+        for (int i = 0; i < 100; ++i)
+            chain.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            link(chain[i], chain[i + 1]);
+            if (i + 2 < chain.size())
+                link(chain[i], chain[i + 2]);
+        }
+        expectLinksHold();
+
+        // A change far larger than the chain's steps, at the end it starts
+        // from: the head forward, the tail backward. Each item is reached
+        // first along the short paths, which now hold it more than the long
+        // ones did before.
+        Task* changed = forward ? chain.front() : chain.back();
+        changed->duration(changed->duration() * 100);
+
+        expectLinksHold();
+        expectItemsInPlace();
+    }
+}

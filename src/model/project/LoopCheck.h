@@ -56,11 +56,11 @@ public:
     // The plan's graph version the order was made (or last kept) for.
     quint64 version() const { return m_version; }
     void setVersion(quint64 version) { m_version = version; }
-
-private:
+    // The places of the item's entry and exit in the order.
     std::optional<int> entry(qint64 id) const;
     std::optional<int> exit(qint64 id) const;
 
+private:
     bool m_valid = false;
     quint64 m_version = 0;
     // Per item: the positions of its entry and its exit.

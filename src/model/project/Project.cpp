@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -27,6 +28,8 @@ namespace {
 // item reached again after an earlier predecessor moved, and a bound that
 // ends the walk on a loop of links.
 constexpr int MaxVisitsPerPass = 8;
+// A pass that has walked this many items takes the order of the link graph.
+constexpr std::size_t OrderedPassFrom = 64;
 
 } // namespace
 
@@ -218,7 +221,7 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
 const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
 {
     if (!m_linkGraphOrder || m_linkGraphOrder->version() != m_graphVersion) {
-        m_linkGraphOrder = std::make_unique<LoopCheck::LinkGraphOrder>(*this);
+        m_linkGraphOrder = std::make_shared<LoopCheck::LinkGraphOrder>(*this);
         m_linkGraphOrder->setVersion(m_graphVersion);
     }
     return *m_linkGraphOrder;
@@ -232,6 +235,22 @@ const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
         return nullptr;
     m_walkedWithoutOrder = 0;
     return &linkGraphOrder();
+}
+
+void Project::graphLostStep()
+{
+    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
+    graphChanged();
+    if (current)
+        m_linkGraphOrder->setVersion(m_graphVersion);
+}
+
+void Project::graphGainedChild(qint64 groupID, qint64 childID)
+{
+    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
+    graphChanged();
+    if (current && m_linkGraphOrder->fits(LoopCheck::Move{childID, groupID}))
+        m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
 void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
@@ -329,7 +348,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
-    graphChanged();
+    graphLostStep();
     m_visibleRelations.erase(id);
     return removed;
 }
@@ -705,22 +724,118 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
     ChangeScope scope(this);
     if (newPass && !m_draining)
         m_passVisits.clear();
-    int& visits = m_passVisits[item.uniqueID()];
+    const qint64 id = item.uniqueID();
+    // An item still waiting passes its latest dates on when its turn comes.
+    if ((m_draining || m_passesHeld) && m_waiting.count(id))
+        return;
+    int& visits = m_passVisits[id];
     if (visits >= MaxVisitsPerPass)
         return;
     ++visits;
-    m_propagation.push_back(item.uniqueID());
-    if (m_draining)
+    m_waiting.insert(id);
+    m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
+    std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+    if (m_draining || m_passesHeld)
         return;
+    drainPropagation(std::numeric_limits<int>::max());
+}
+
+void Project::drainPropagation(int belowRank)
+{
     // A work list rather than recursion: a chain of any length is walked
-    // without deepening the stack.
+    // without deepening the stack. Items take their turns in the order of
+    // the link graph, so that an item passes its dates on once all it
+    // follows has settled; a wide change would otherwise pass each item on
+    // again for every path that reaches it.
+    const bool wasDraining = m_draining;
     m_draining = true;
-    for (std::size_t next = 0; next < m_propagation.size(); ++next) {
-        if (TaskProtocolMTG* walked = taskFromIDInt(m_propagation[next]))
-            walked->refreshRelationsForDirection();
+    std::size_t walked = 0;
+    while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
+        if (++walked == OrderedPassFrom && !m_propagationOrder)
+            orderPropagation();
+        std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+        const qint64 next = m_propagation.back().id;
+        m_propagation.pop_back();
+        m_waiting.erase(next);
+        if (TaskProtocolMTG* each = taskFromIDInt(next))
+            each->refreshRelationsForDirection();
     }
-    m_propagation.clear();
-    m_draining = false;
+    m_draining = wasDraining;
+    if (m_propagation.empty() && !m_draining && !m_passesHeld) {
+        m_propagationOrder.reset();
+        m_propagationSequence = 0;
+    }
+}
+
+namespace {
+bool passHoldingAllowed = true;
+} // namespace
+
+void Project::setPassHolding(bool allowed)
+{
+    passHoldingAllowed = allowed;
+}
+
+bool Project::holdPasses()
+{
+    if (!passHoldingAllowed)
+        return false;
+    // Holding needs the order of the graph as it is, to tell what must
+    // settle before an item is read.
+    if (m_passesHeld || m_draining || !m_propagation.empty())
+        return false;
+    const LoopCheck::LinkGraphOrder* order = currentLinkGraphOrder();
+    if (!order || !order->valid())
+        return false;
+    m_propagationOrder = m_linkGraphOrder;
+    m_passesHeld = true;
+    return true;
+}
+
+void Project::settlePassesBefore(std::initializer_list<qint64> ids)
+{
+    if (!m_passesHeld)
+        return;
+    // An item the order does not know could rest on anything.
+    int rank = std::numeric_limits<int>::min();
+    for (qint64 id : ids) {
+        const bool known = m_propagationOrder && m_propagationOrder->entry(id);
+        rank = std::max(rank, known ? propagationRank(id) : std::numeric_limits<int>::max());
+    }
+    drainPropagation(rank);
+}
+
+void Project::releasePasses()
+{
+    if (!m_passesHeld)
+        return;
+    m_passesHeld = false;
+    drainPropagation(std::numeric_limits<int>::max());
+}
+
+int Project::propagationRank(qint64 id) const
+{
+    if (!m_propagationOrder)
+        return 0;
+    // Forward, a successor's entry comes after its predecessor's exit and a
+    // child's entry after its group's; backward the exits, the other way.
+    if (m_direction == 1) {
+        const std::optional<int> exit = m_propagationOrder->exit(id);
+        return exit ? -*exit : std::numeric_limits<int>::min();
+    }
+    return m_propagationOrder->entry(id).value_or(std::numeric_limits<int>::min());
+}
+
+void Project::orderPropagation()
+{
+    linkGraphOrder();
+    if (!m_linkGraphOrder->valid())
+        return;
+    // Held apart: a check during the pass may make the project's order anew.
+    m_propagationOrder = m_linkGraphOrder;
+    for (Waiting& each : m_propagation)
+        each.rank = propagationRank(each.id);
+    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
 }
 
 void Project::requestReloadDates(qint64 fatherID)
@@ -737,15 +852,31 @@ void Project::requestReloadDates(qint64 fatherID)
         m_projectDirty = true;
         return;
     }
-    if (m_dirtyFatherIDs.insert(fatherID).second) {
-        int depth = 0;
-        for (TaskProtocolMTG* item = group; item->father() >= 0 && depth < 10000; ++depth) {
-            item = taskFromIDInt(item->father());
-            if (!item)
-                break;
-        }
-        m_dirtyFathers.insert({depth, fatherID});
+    if (m_dirtyFatherIDs.insert(fatherID).second)
+        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
+}
+
+int Project::outlineDepth(const TaskProtocolMTG& item) const
+{
+    int depth = 0;
+    for (const TaskProtocolMTG* up = &item; up->father() >= 0 && depth < 10000; ++depth) {
+        up = taskFromIDInt(up->father());
+        if (!up)
+            break;
     }
+    return depth;
+}
+
+bool Project::deferCostRollUp(qint64 groupID)
+{
+    if (m_scopeDepth == 0 || groupID == m_summingCostOf)
+        return false;
+    const TaskProtocolMTG* group = taskFromIDInt(groupID);
+    if (!group)
+        return false;
+    if (m_dirtyCostIDs.insert(groupID).second)
+        m_dirtyCosts.insert({outlineDepth(*group), groupID});
+    return true;
 }
 
 void Project::requestResourceReload(qint64 resourceID)
@@ -762,7 +893,7 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
-    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty()) {
+    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
         if (!m_dirtyFathers.empty()) {
             // Deepest groups first: their parents then roll up once.
             const auto deepest = std::prev(m_dirtyFathers.end());
@@ -776,6 +907,20 @@ void Project::flush()
         if (m_projectDirty) {
             m_projectDirty = false;
             reloadDates();
+            continue;
+        }
+        if (!m_dirtyCosts.empty() && m_dirtyResources.empty()) {
+            // Deepest first, as the dates: a parent sums its children once.
+            const auto deepest = std::prev(m_dirtyCosts.end());
+            const qint64 id = deepest->second;
+            m_dirtyCosts.erase(deepest);
+            m_dirtyCostIDs.erase(id);
+            if (TaskProtocolMTG* group = taskFromIDInt(id)) {
+                const qint64 outer = m_summingCostOf;
+                m_summingCostOf = id;
+                group->recalculateResourcesCost();
+                m_summingCostOf = outer;
+            }
             continue;
         }
         const std::set<qint64> resources = std::move(m_dirtyResources);

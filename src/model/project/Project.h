@@ -12,11 +12,14 @@
 #include <QHash>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class ConflictProtocol;
@@ -404,7 +407,21 @@ public:
     void requestReloadDates(qint64 fatherID);
     // The resource recomputes its load and totals.
     void requestResourceReload(qint64 resourceID);
+    // True when the group's resource cost is to be summed when the change
+    // ends rather than now; it is then noted for that.
+    bool deferCostRollUp(qint64 groupID);
     bool isInPass() const { return m_scopeDepth > 0; }
+    // Within one step of a move, the changes passed along the links wait
+    // until `releasePasses`, except what the items named depend on, which
+    // settles before they are read (`settlePassesBefore`). False, and
+    // nothing held, when there is no order of the link graph to tell that
+    // by. The graph may lose links while held, but gain nothing.
+    bool holdPasses();
+    // Off, moves place their items with nothing held, one after the other;
+    // for comparing the two.
+    static void setPassHolding(bool allowed);
+    void settlePassesBefore(std::initializer_list<qint64> ids);
+    void releasePasses();
 
     // --- The graph the loop checks walk (links and parents). Its version
     // grows with every change of items, links or parents; no two projects
@@ -413,6 +430,11 @@ public:
     quint64 graphVersion() const { return m_graphVersion; }
     void graphChanged() { ++m_graphVersion; }
     static quint64 firstGraphVersion();
+    // A link or a group's hold on a child left the graph: an order of the
+    // graph with it still fits.
+    void graphLostStep();
+    // The group took the child in: the order is kept when it fits that.
+    void graphGainedChild(qint64 groupID, qint64 childID);
     // A topological order of that graph, made again when it changed.
     const LoopCheck::LinkGraphOrder& linkGraphOrder();
     // The order when it fits the graph as it is, else none. Making it costs
@@ -441,7 +463,8 @@ private:
     void refreshViews();
     void flush();
     qint64 addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID);
-    void compactRows();
+    // Closes the gaps in the rows; answers every item's id in row order.
+    std::vector<qint64> compactRows();
     void beginScheduleEdit();
     void endScheduleEdit(const QString& rowsReload);
     void renumberSiblingsOf(TaskProtocolMTG* item);
@@ -496,11 +519,35 @@ private:
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
     bool m_draining = false;
-    std::vector<qint64> m_propagation;
+    // The items waiting to pass their dates on, a heap by rank in the link
+    // graph and then by arrival.
+    struct Waiting {
+        int rank = 0;
+        quint64 sequence = 0;
+        qint64 id = -1;
+        bool operator>(const Waiting& other) const
+        {
+            return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
+        }
+    };
+    std::vector<Waiting> m_propagation;
+    std::unordered_set<qint64> m_waiting;
+    quint64 m_propagationSequence = 0;
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
+    int propagationRank(qint64 id) const;
+    void orderPropagation();
+    // Walks the waiting items of a rank below `belowRank`.
+    void drainPropagation(int belowRank);
+    bool m_passesHeld = false;
     std::unordered_map<qint64, int> m_passVisits;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
     std::set<qint64> m_dirtyFatherIDs;
+    // Groups to sum their resource costs, by depth, and the one summing now.
+    std::set<std::pair<int, qint64>> m_dirtyCosts;
+    std::set<qint64> m_dirtyCostIDs;
+    qint64 m_summingCostOf = -1;
+    int outlineDepth(const TaskProtocolMTG& item) const;
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
     quint64 m_graphVersion = firstGraphVersion();
@@ -515,7 +562,7 @@ private:
     mutable bool m_titleNumbersValid = false;
     void noteTitle(const QString& title, int delta) const;
     std::size_t m_walkedWithoutOrder = 0;
-    std::unique_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
+    std::shared_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;
 };

@@ -151,19 +151,36 @@ void Project::removeTasks(const std::vector<qint64>& ids)
     }
 }
 
-void Project::compactRows()
+std::vector<qint64> Project::compactRows()
 {
-    std::vector<TaskProtocolMTG*> ordered = items();
-    std::sort(ordered.begin(), ordered.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-        return a->curentPosition() != b->curentPosition() ? a->curentPosition() < b->curentPosition()
-                                                          : a->uniqueID() < b->uniqueID();
-    });
+    // Rows are mostly dense already: then each item stands at its row.
+    std::vector<TaskProtocolMTG*> ordered(m_tasks.size(), nullptr);
+    bool dense = true;
+    for (const auto& [id, item] : m_tasks) {
+        const qint64 row = item->curentPosition();
+        if (row < 0 || row >= static_cast<qint64>(ordered.size()) || ordered[static_cast<std::size_t>(row)]) {
+            dense = false;
+            break;
+        }
+        ordered[static_cast<std::size_t>(row)] = item.get();
+    }
+    if (!dense) {
+        ordered = items();
+        std::sort(ordered.begin(), ordered.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+            return a->curentPosition() != b->curentPosition() ? a->curentPosition() < b->curentPosition()
+                                                              : a->uniqueID() < b->uniqueID();
+        });
+    }
+    std::vector<qint64> rows;
+    rows.reserve(ordered.size());
     qint64 row = 0;
     for (TaskProtocolMTG* item : ordered) {
         if (item->curentPosition() != row)
             item->curentPosition(row);
+        rows.push_back(item->uniqueID());
         ++row;
     }
+    return rows;
 }
 
 bool Project::numberAfterTopLevelOf(TaskProtocolMTG* item, qint64 anchorID)

@@ -139,8 +139,7 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
                       rows[static_cast<std::size_t>(row)] == moved[i]->uniqueID();
     }
     if (!rowsCurrent) {
-        compactRows();
-        rows = orderings.taskIDsSortedByPosition(this->items());
+        rows = compactRows();
         std::stable_sort(moved.begin(), moved.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
             return a->curentPosition() < b->curentPosition();
         });
@@ -217,15 +216,28 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
     m_blockCalculatingCriticalPath = true;
     {
         ChangeScope scope(this);
+        const bool mayLoop = father >= 0 && enclosingGroupsCarryLinks(*this, father);
         for (TaskProtocolMTG* item : moved) {
             if (inMove.count(item->father()) || item->father() == father)
                 continue;
             const quint64 versionBefore = graphVersion();
+            const LoopCheck::Move move{item->uniqueID(), father};
+            // The links deleted re-date what follows them, and the new parent
+            // may re-date the item again: what follows is walked once, after
+            // both. What the item and its new parent rest on settles before
+            // the item is placed, as it would item by item. A group's
+            // children come after it in the order, so a group is placed with
+            // nothing held.
+            const bool held = mayLoop && !asGroup(item) && linkGraphOrder().valid() && holdPasses();
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
+            if (held)
+                settlePassesBefore({item->uniqueID(), father});
             item->father(father);
+            if (held)
+                releasePasses();
             // The order of the walks' graph stays good for the next item
             // when this one's new place fits it.
-            keepLinkGraphOrder(LoopCheck::Move{item->uniqueID(), father}, versionBefore);
+            keepLinkGraphOrder(move, versionBefore);
             changed = true;
         }
     }

@@ -244,10 +244,8 @@ std::vector<TaskProtocolMTG*> Project::blockByRow(const std::vector<qint64>& blo
 {
     TaskOrderings orderings(*this);
     // The command's row order is made once and kept by every step.
-    if (rows.size() != m_tasks.size()) {
-        compactRows();
-        rows = orderings.taskIDsSortedByPosition(items());
-    }
+    if (rows.size() != m_tasks.size())
+        rows = compactRows();
     return orderings.tasksSortedByPosition(block);
 }
 
@@ -322,8 +320,7 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
     bool moved = false;
     {
         CriticalPathHold hold(*this);
-        compactRows();
-        std::vector<qint64> rows = TaskOrderings(*this).taskIDsSortedByPosition(items());
+        std::vector<qint64> rows = compactRows();
         // Each parent's children in row order, and each item's place there.
         std::unordered_map<qint64, std::vector<qint64>> siblings;
         std::unordered_map<qint64, std::size_t> place;
@@ -379,8 +376,7 @@ void Project::moveTasksLeft(const std::vector<qint64>& selected)
     bool moved = false;
     {
         CriticalPathHold hold(*this);
-        compactRows();
-        std::vector<qint64> rows = TaskOrderings(*this).taskIDsSortedByPosition(items());
+        std::vector<qint64> rows = compactRows();
         // Each former group's last row at the start; the items outdented
         // from it land after that row, in their order.
         std::unordered_map<qint64, qint64> anchors;

@@ -194,7 +194,7 @@ void Group::addChild(qint64 childID)
     m_childrens.insert(childID);
     Project* owner = project();
     if (owner)
-        owner->graphChanged();
+        owner->graphGainedChild(m_uniqueID, childID);
     Project::ChangeScope scope(owner);
     if (owner)
         owner->requestReloadDates(m_uniqueID);
@@ -213,7 +213,7 @@ void Group::removeChild(qint64 childID)
     m_childrens.erase(childID);
     Project* owner = project();
     if (owner)
-        owner->graphChanged();
+        owner->graphLostStep();
     Project::ChangeScope scope(owner);
     if (owner)
         owner->requestReloadDates(m_uniqueID);

@@ -194,6 +194,12 @@ double Group::totalCost() const
 
 double Group::recalculateResourcesCost()
 {
+    // Within a change the sum is made once, when the change ends: a move of
+    // many items into a large group would otherwise add up its children for
+    // every item.
+    Project* owner = project();
+    if (owner && owner->deferCostRollUp(m_uniqueID))
+        return m_resourcesCost;
     double sum = 0.0;
     for (TaskProtocolMTG* child : childItems())
         sum += child->resourcesCost();
@@ -202,7 +208,6 @@ double Group::recalculateResourcesCost()
     willChangeValueForKey(QStringLiteral("resourcesCost"));
     m_resourcesCost = sum;
     didChangeValueForKey(QStringLiteral("resourcesCost"));
-    Project* owner = project();
     if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
     return m_resourcesCost;

@@ -414,7 +414,7 @@ void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
     relations().erase(linkID);
     didChangeValueForKey(QStringLiteral("relations"));
     if (Project* owner = project())
-        owner->graphChanged();
+        owner->graphLostStep();
 }
 
 void TaskProtocolMTG::titleChangedFrom(const QString& old) const
