@@ -88,6 +88,19 @@ QDate DateHelper::localDate(double date)
 
 double DateHelper::startOfDay(double date)
 {
+    // Away from offset changes the day starts lie on a grid of whole days in
+    // local time: the same figures as through the calendar date, without it.
+    const ZoneOffsetCache& zone = settings().zone;
+    const qint64 utc = TimePoint::toUnixMilliseconds(date);
+    const ZoneOffsetCache::Stretch stretch = zone.stretchAt(utc);
+    const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
+    const qint64 local = utc + offsetMs;
+    qint64 days = local / DayMs;
+    if (local % DayMs < 0)
+        --days;
+    const qint64 midnight = days * DayMs;
+    if (stretch.begin <= midnight - DayMs && midnight + DayMs < stretch.end)
+        return TimePoint::fromUnixSeconds(static_cast<double>(midnight - offsetMs) / 1000.0);
     return startOf(localDate(date));
 }
 

@@ -193,10 +193,14 @@ private:
     const CVTimeLine* generalPieceAfter(qint64 day, qint64 piece) const;
     const CVTimeLine* generalPieceBefore(qint64 day, qint64 piece) const;
 
+    // The line of the key, or null; see m_lineCache.
+    const EffortLine* findLine(const QString& key) const;
     const EffortLine& prepareLine(const WorkTimeItem* item, const QString& key, double date);
     LinePosition searchLineIndexWithDate(double date, const EffortLine& line) const;
     std::optional<qint64> dayKeySearch(const EffortLine& line, double dayKey) const;
-    LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure) const;
+    // `near`: a day at or near the one holding the value, where the search starts.
+    LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure,
+                                 qint64 near) const;
     std::optional<Placement> forwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
@@ -241,5 +245,15 @@ private:
     std::optional<double> m_scannedLast;
     QHash<QString, EffortLine> m_lines;
     quint64 m_changeCount = 0;
+    // The line found last by key. Every change to the lines goes with a new
+    // change count (and empties it), so a pointer kept under the same count
+    // still points into the hash as it is.
+    struct LineCache {
+        QString key;
+        const EffortLine* line = nullptr;
+        quint64 changeCount = 0;
+        bool filled = false;
+    };
+    mutable LineCache m_lineCache;
     static std::atomic<quint64> s_changes;
 };

@@ -9,11 +9,10 @@
 
 qint64 CVTimeLines::generalDayPosition(double dayKey) const
 {
-    const auto found = std::lower_bound(m_days.begin(), m_days.end(), dayKey,
-                                        [](const CVTimeLineDay& day, double key) { return day.day < key; });
-    if (found == m_days.end() || found->day != dayKey)
+    const qint64 found = lowerBoundByDayKey(m_days, dayKey, [](const CVTimeLineDay& day) { return day.day; });
+    if (found == static_cast<qint64>(m_days.size()) || m_days[found].day != dayKey)
         return -1;
-    return found - m_days.begin();
+    return found;
 }
 
 std::optional<double> CVTimeLines::firstWorkingMoment() const
