@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 constexpr qint64 DayMs = 24 * 3600 * 1000;
@@ -95,9 +97,13 @@ double DateHelper::startOfDay(double date)
     const ZoneOffsetCache::Stretch stretch = zone.stretchAt(utc);
     const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
     const qint64 local = utc + offsetMs;
-    qint64 days = local / DayMs;
-    if (local % DayMs < 0)
+    // Floating division, put right by one day where it rounded across a
+    // midnight: cheaper than the integer one.
+    qint64 days = static_cast<qint64>(std::floor(static_cast<double>(local) / static_cast<double>(DayMs)));
+    if (days * DayMs > local)
         --days;
+    else if ((days + 1) * DayMs <= local)
+        ++days;
     const qint64 midnight = days * DayMs;
     if (stretch.begin <= midnight - DayMs && midnight + DayMs < stretch.end)
         return TimePoint::fromUnixSeconds(static_cast<double>(midnight - offsetMs) / 1000.0);

@@ -227,6 +227,10 @@ private:
     // the intervals of an earlier template that older days still hold.
     std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
+    // The window's first and last working moments, kept with the days: every
+    // query compares its dates with them.
+    double m_firstMoment = 0.0;
+    double m_lastMoment = 0.0;
     WeekTemplate m_oneWeekFromDay;
     // Counts the week templates made, to tell lines built with an earlier one.
     quint64 m_templateGeneration = 0;

@@ -38,7 +38,10 @@ const EffortLine* CVTimeLines::findLine(const QString& key) const
 {
     // Most questions in a row are about the same line: it is looked up once
     // for as long as no line is built or dropped.
-    if (m_lineCache.filled && m_lineCache.changeCount == m_changeCount && m_lineCache.key == key)
+    const auto sameKey = [&key](const QString& kept) {
+        return (kept.constData() == key.constData() && kept.size() == key.size()) || kept == key;
+    };
+    if (m_lineCache.filled && m_lineCache.changeCount == m_changeCount && sameKey(m_lineCache.key))
         return m_lineCache.line;
     const auto found = m_lines.constFind(key);
     const EffortLine* line = found == m_lines.constEnd() ? nullptr : &found.value();
@@ -48,7 +51,7 @@ const EffortLine* CVTimeLines::findLine(const QString& key) const
 
 const EffortLine& CVTimeLines::getValuesLine(const QString& key) const
 {
-    const EffortLine* line = findLine(key.isEmpty() ? QStringLiteral("None") : key);
+    const EffortLine* line = key.isEmpty() ? findLine(QStringLiteral("None")) : findLine(key);
     return line ? *line : emptyLine();
 }
 

@@ -63,8 +63,11 @@ bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, st
 const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QString& key, double date)
 {
     checkingBoundariesTimelineWithDate(date);
-    if (validUpdateLine(key, findLine(key), date))
+    const EffortLine* line = findLine(key);
+    if (validUpdateLine(key, line, date))
         updateCalendarLineWithTask(item, key);
+    else if (line && !key.isEmpty())
+        return *line;
     return getValuesLine(key);
 }
 

@@ -17,12 +17,12 @@ qint64 CVTimeLines::generalDayPosition(double dayKey) const
 
 std::optional<double> CVTimeLines::firstWorkingMoment() const
 {
-    return m_days.empty() ? std::nullopt : std::optional<double>(m_days.front().intervals.front().start);
+    return m_days.empty() ? std::nullopt : std::optional<double>(m_firstMoment);
 }
 
 std::optional<double> CVTimeLines::lastWorkingMoment() const
 {
-    return m_days.empty() ? std::nullopt : std::optional<double>(m_days.back().intervals.back().end);
+    return m_days.empty() ? std::nullopt : std::optional<double>(m_lastMoment);
 }
 
 void CVTimeLines::setWithStartDate(double startDate, double endDate)
@@ -66,6 +66,8 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
                                      [](double key, const CVTimeLineDay& day) { return key < day.day; });
     const auto at = m_days.erase(from, to);
     m_days.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    m_firstMoment = m_days.front().intervals.front().start;
+    m_lastMoment = m_days.back().intervals.back().end;
 }
 
 void CVTimeLines::renumber()
