@@ -229,11 +229,13 @@ bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
     bool inside = true;
     const std::size_t before = m_days.size();
     // A date past the growth limit is not chased at all.
-    if (*date < *firstWorkingMoment()) {
-        inside = *date >= growthLimit(false) && growBackward([&] { return *date >= *firstWorkingMoment(); });
-    } else if (*date > *lastWorkingMoment()) {
+    // The moments are read from the members: the window is not empty here,
+    // and every growth step keeps them up to date.
+    if (*date < m_firstMoment) {
+        inside = *date >= growthLimit(false) && growBackward([&] { return *date >= m_firstMoment; });
+    } else if (*date > m_lastMoment) {
         inside = *date < DateHelper::addDays(growthLimit(true), 1)
-            && growForward([&] { return *date <= *lastWorkingMoment(); });
+            && growForward([&] { return *date <= m_lastMoment; });
     }
     grew = grew || m_days.size() != before;
     if (grew)
