@@ -89,6 +89,8 @@ public:
     // Grows the window until it holds the date; false when that could not
     // be done within the growth bound (or the date is absent).
     bool checkingBoundariesTimelineWithDate(std::optional<double> date);
+    // The same for a date that is present.
+    bool holdsDate(double date);
 
     // --- General queries over the union of the calendars in use.
     IntervalResultGeneral generalSecondsWithStartDate(std::optional<double> startDate, std::optional<double> endDate);

@@ -62,7 +62,7 @@ bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, st
 
 const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QString& key, double date)
 {
-    checkingBoundariesTimelineWithDate(date);
+    holdsDate(date);
     const EffortLine* line = findLine(key);
     if (validUpdateLine(key, line, date))
         updateCalendarLineWithTask(item, key);
@@ -427,8 +427,8 @@ IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<doub
     if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
     const QString key = getID(item);
-    checkingBoundariesTimelineWithDate(startDate);
-    checkingBoundariesTimelineWithDate(endDate);
+    holdsDate(*startDate);
+    holdsDate(*endDate);
     const EffortLine& line = prepareLine(item, key, *startDate);
     if (line.isEmpty())
         return {};

@@ -208,6 +208,16 @@ bool CVTimeLines::growBackward(const std::function<bool()>& reached, bool weekWo
     return false;
 }
 
+bool CVTimeLines::holdsDate(double date)
+{
+    // Inside the window nothing is to be done: answered without the work
+    // of the general case (and without passing the date as optional, which
+    // costs a stall on every query).
+    if (!m_days.empty() && m_firstMoment <= date && date <= m_lastMoment)
+        return true;
+    return checkingBoundariesTimelineWithDate(date);
+}
+
 bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
 {
     bool grew = false;
