@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 namespace {
 
 constexpr qint64 DayMs = 24 * 3600 * 1000;
@@ -109,12 +107,12 @@ double DateHelper::startOfDay(double date)
     const ZoneOffsetCache::Stretch stretch = s.zone.stretchAt(utc);
     const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
     const qint64 local = utc + offsetMs;
-    // Floating division, put right by one day where it rounded across a
+    // Floating division, truncated and put right where it rounded across a
     // midnight: cheaper than the integer one.
-    qint64 days = static_cast<qint64>(std::floor(static_cast<double>(local) / static_cast<double>(DayMs)));
-    if (days * DayMs > local)
+    qint64 days = static_cast<qint64>(static_cast<double>(local) / static_cast<double>(DayMs));
+    while (days * DayMs > local)
         --days;
-    else if ((days + 1) * DayMs <= local)
+    while ((days + 1) * DayMs <= local)
         ++days;
     const qint64 midnight = days * DayMs;
     if (stretch.begin <= midnight - DayMs && midnight + DayMs < stretch.end) {
