@@ -18,6 +18,8 @@ ZoneOffsetCache::ZoneOffsetCache(const QTimeZone& zone)
         // Zones without a transition table but with daylight time still need QTimeZone.
         m_fixed = !m_zone.hasDaylightTime();
         m_fixedOffset = offset;
+        if (m_fixed)
+            m_last = Stretch{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), offset};
     }
 }
 
@@ -30,12 +32,10 @@ int ZoneOffsetCache::offsetAt(qint64 utcMs) const
     return stretchAt(utcMs).offset;
 }
 
-ZoneOffsetCache::Stretch ZoneOffsetCache::stretchAt(qint64 utcMs) const
+ZoneOffsetCache::Stretch ZoneOffsetCache::lookUp(qint64 utcMs) const
 {
     if (m_fixed)
         return Stretch{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_fixedOffset};
-    if (m_last.begin <= utcMs && utcMs < m_last.end)
-        return m_last;
     auto found = m_spans.upper_bound(utcMs);
     if (found != m_spans.begin()) {
         --found;

@@ -28,9 +28,14 @@ public:
         int offset;
     };
     // The stretch holding the instant, as far as it is known.
-    Stretch stretchAt(qint64 utcMs) const;
+    Stretch stretchAt(qint64 utcMs) const
+    {
+        return (m_last.begin <= utcMs && utcMs < m_last.end) ? m_last : lookUp(utcMs);
+    }
 
 private:
+    Stretch lookUp(qint64 utcMs) const;
+
     struct Span {
         qint64 end; // exclusive
         int offset;
@@ -42,5 +47,6 @@ private:
     // Keyed by the first instant of each span.
     mutable std::map<qint64, Span> m_spans;
     // The span met last: most conversions in a row fall into the same one.
+    // A zone of one fixed offset has a single span over all time.
     mutable Stretch m_last{0, 0, 0};
 };
