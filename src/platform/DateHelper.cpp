@@ -10,8 +10,17 @@ namespace {
 constexpr qint64 DayMs = 24 * 3600 * 1000;
 constexpr qint64 UnixEpochJulianDay = 2440588;
 
+// The day met last by startOfDay: the instants [first, end) all start at
+// `start`. Kept only for days wholly inside one span of the zone's offset.
+struct LastDay {
+    qint64 first = 0;
+    qint64 end = 0;
+    double start = 0.0;
+};
+
 struct Settings {
     ZoneOffsetCache zone{QTimeZone::systemTimeZone()};
+    LastDay lastDay;
     QLocale locale = QLocale::system();
     QCalendar calendar;
     int firstWeekday = DateHelper::weekdayFromQt(QLocale::system().firstDayOfWeek());
@@ -65,6 +74,7 @@ void DateHelper::configure(const QTimeZone& zone, const QLocale& locale, int fir
 {
     Settings& s = settings();
     s.zone = ZoneOffsetCache(zone);
+    s.lastDay = LastDay{};
     s.locale = locale;
     s.calendar = calendar;
     s.firstWeekday = (firstWeekday >= 1 && firstWeekday <= 7) ? firstWeekday
@@ -88,6 +98,31 @@ QDate DateHelper::localDate(double date)
 
 double DateHelper::startOfDay(double date)
 {
+    // Away from offset changes the day starts lie on a grid of whole days in
+    // local time: the same figures as through the calendar date, without it.
+    Settings& s = settings();
+    const qint64 utc = TimePoint::toUnixMilliseconds(date);
+    if (s.lastDay.first <= utc && utc < s.lastDay.end)
+        return s.lastDay.start;
+    const ZoneOffsetCache::Stretch stretch = s.zone.stretchAt(utc);
+    const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
+    const qint64 local = utc + offsetMs;
+    // Floating division, truncated and put right where it rounded across a
+    // midnight: cheaper than the integer one.
+    qint64 days = static_cast<qint64>(static_cast<double>(local) / static_cast<double>(DayMs));
+    while (days * DayMs > local)
+        --days;
+    while ((days + 1) * DayMs <= local)
+        ++days;
+    const qint64 midnight = days * DayMs;
+    if (stretch.begin <= midnight - DayMs && midnight + DayMs < stretch.end) {
+        const double start = TimePoint::fromUnixSeconds(static_cast<double>(midnight - offsetMs) / 1000.0);
+        // Every instant of the day then has the same offset and the same day.
+        const qint64 first = midnight - offsetMs;
+        if (stretch.begin <= first && first + DayMs <= stretch.end)
+            s.lastDay = LastDay{first, first + DayMs, start};
+        return start;
+    }
     return startOf(localDate(date));
 }
 

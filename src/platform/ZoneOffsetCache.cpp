@@ -18,6 +18,8 @@ ZoneOffsetCache::ZoneOffsetCache(const QTimeZone& zone)
         // Zones without a transition table but with daylight time still need QTimeZone.
         m_fixed = !m_zone.hasDaylightTime();
         m_fixedOffset = offset;
+        if (m_fixed)
+            m_last = Stretch{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), offset};
     }
 }
 
@@ -25,11 +27,22 @@ int ZoneOffsetCache::offsetAt(qint64 utcMs) const
 {
     if (m_fixed)
         return m_fixedOffset;
+    if (m_last.begin <= utcMs && utcMs < m_last.end)
+        return m_last.offset;
+    return stretchAt(utcMs).offset;
+}
+
+ZoneOffsetCache::Stretch ZoneOffsetCache::lookUp(qint64 utcMs) const
+{
+    if (m_fixed)
+        return Stretch{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_fixedOffset};
     auto found = m_spans.upper_bound(utcMs);
     if (found != m_spans.begin()) {
         --found;
-        if (utcMs < found->second.end)
-            return found->second.offset;
+        if (utcMs < found->second.end) {
+            m_last = Stretch{found->first, found->second.end, found->second.offset};
+            return m_last;
+        }
     }
 
     const QDateTime instant = QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc());
@@ -49,11 +62,16 @@ int ZoneOffsetCache::offsetAt(qint64 utcMs) const
             end = utcMs + 1;
     }
     m_spans[begin] = Span{end, offset};
-    return offset;
+    m_last = Stretch{begin, end, offset};
+    return m_last;
 }
 
 qint64 ZoneOffsetCache::toUtc(qint64 localMs) const
 {
+    // A whole day either side within one span: the offset of that span.
+    const Stretch around = stretchAt(localMs);
+    if (around.begin <= localMs - DayMs && localMs + DayMs < around.end)
+        return localMs - static_cast<qint64>(around.offset) * 1000;
     const int before = offsetAt(localMs - DayMs);
     const int after = offsetAt(localMs + DayMs);
     const qint64 first = localMs - static_cast<qint64>(before) * 1000;

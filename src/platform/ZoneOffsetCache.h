@@ -21,7 +21,21 @@ public:
     // offset before the gap, which moves it forward by the gap's length.
     qint64 toUtc(qint64 localMs) const;
 
+    // A stretch of instants over which the offset stays the same.
+    struct Stretch {
+        qint64 begin; // inclusive
+        qint64 end;   // exclusive
+        int offset;
+    };
+    // The stretch holding the instant, as far as it is known.
+    Stretch stretchAt(qint64 utcMs) const
+    {
+        return (m_last.begin <= utcMs && utcMs < m_last.end) ? m_last : lookUp(utcMs);
+    }
+
 private:
+    Stretch lookUp(qint64 utcMs) const;
+
     struct Span {
         qint64 end; // exclusive
         int offset;
@@ -32,4 +46,7 @@ private:
     int m_fixedOffset = 0;
     // Keyed by the first instant of each span.
     mutable std::map<qint64, Span> m_spans;
+    // The span met last: most conversions in a row fall into the same one.
+    // A zone of one fixed offset has a single span over all time.
+    mutable Stretch m_last{0, 0, 0};
 };

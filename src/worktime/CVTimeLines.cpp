@@ -25,6 +25,7 @@ std::atomic<quint64> CVTimeLines::s_changes{0};
 void CVTimeLines::noteChange()
 {
     m_changeCount = ++s_changes;
+    m_lineCache = LineCache{};
 }
 
 std::unique_ptr<CVTimeLines> CVTimeLines::initWithNewDocument(WorkTimeDocument* document)

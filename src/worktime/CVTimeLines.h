@@ -89,6 +89,8 @@ public:
     // Grows the window until it holds the date; false when that could not
     // be done within the growth bound (or the date is absent).
     bool checkingBoundariesTimelineWithDate(std::optional<double> date);
+    // The same for a date that is present.
+    bool holdsDate(double date);
 
     // --- General queries over the union of the calendars in use.
     IntervalResultGeneral generalSecondsWithStartDate(std::optional<double> startDate, std::optional<double> endDate);
@@ -193,10 +195,14 @@ private:
     const CVTimeLine* generalPieceAfter(qint64 day, qint64 piece) const;
     const CVTimeLine* generalPieceBefore(qint64 day, qint64 piece) const;
 
+    // The line of the key, or null; see m_lineCache.
+    const EffortLine* findLine(const QString& key) const;
     const EffortLine& prepareLine(const WorkTimeItem* item, const QString& key, double date);
     LinePosition searchLineIndexWithDate(double date, const EffortLine& line) const;
     std::optional<qint64> dayKeySearch(const EffortLine& line, double dayKey) const;
-    LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure) const;
+    // `near`: a day at or near the one holding the value, where the search starts.
+    LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure,
+                                 qint64 near) const;
     std::optional<Placement> forwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     std::optional<Placement> backwardPlacement(const EffortLine& line, LinePosition position, double date) const;
     LineResult addOnLine(const WorkTimeItem* item, double amount, double date, bool searchStartDate, Measure measure);
@@ -223,6 +229,10 @@ private:
     // the intervals of an earlier template that older days still hold.
     std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
+    // The window's first and last working moments, kept with the days: every
+    // query compares its dates with them.
+    double m_firstMoment = 0.0;
+    double m_lastMoment = 0.0;
     WeekTemplate m_oneWeekFromDay;
     // Counts the week templates made, to tell lines built with an earlier one.
     quint64 m_templateGeneration = 0;
@@ -241,5 +251,15 @@ private:
     std::optional<double> m_scannedLast;
     QHash<QString, EffortLine> m_lines;
     quint64 m_changeCount = 0;
+    // The line found last by key. Every change to the lines goes with a new
+    // change count (and empties it), so a pointer kept under the same count
+    // still points into the hash as it is.
+    struct LineCache {
+        QString key;
+        const EffortLine* line = nullptr;
+        quint64 changeCount = 0;
+        bool filled = false;
+    };
+    mutable LineCache m_lineCache;
     static std::atomic<quint64> s_changes;
 };

@@ -34,10 +34,25 @@ const EffortLine& CVTimeLines::getEffortLineWithTask(const WorkTimeItem* item) c
     return getValuesLine(getID(item));
 }
 
+const EffortLine* CVTimeLines::findLine(const QString& key) const
+{
+    // Most questions in a row are about the same line: it is looked up once
+    // for as long as no line is built or dropped.
+    const auto sameKey = [&key](const QString& kept) {
+        return (kept.constData() == key.constData() && kept.size() == key.size()) || kept == key;
+    };
+    if (m_lineCache.filled && m_lineCache.changeCount == m_changeCount && sameKey(m_lineCache.key))
+        return m_lineCache.line;
+    const auto found = m_lines.constFind(key);
+    const EffortLine* line = found == m_lines.constEnd() ? nullptr : &found.value();
+    m_lineCache = LineCache{key, line, m_changeCount, true};
+    return line;
+}
+
 const EffortLine& CVTimeLines::getValuesLine(const QString& key) const
 {
-    const auto found = m_lines.constFind(key.isEmpty() ? QStringLiteral("None") : key);
-    return found == m_lines.constEnd() ? emptyLine() : found.value();
+    const EffortLine* line = key.isEmpty() ? findLine(QStringLiteral("None")) : findLine(key);
+    return line ? *line : emptyLine();
 }
 
 bool CVTimeLines::hasValuesLine(const QString& key) const
@@ -112,6 +127,8 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
     line.days.reserve(dayCount);
     double effort = 0.0;
     double duration = 0.0;
+    line.durationRises = true;
+    line.effortRises = true;
     std::optional<double> previousKey;
     for (const CVTimeLineDay& day : m_days) {
         CVTimeLineValues record;
@@ -125,6 +142,8 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
             if (e == 0.0)
                 continue;
             const double d = rate.works ? length : 0.0;
+            line.durationRises = line.durationRises && duration + d > duration;
+            line.effortRises = line.effortRises && effort + e > effort;
             effort += e;
             duration += d;
             line.points.push_back({piece.start, piece.end, effort, duration, d != 0.0 ? e / d : 1.0});
@@ -153,6 +172,7 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         line.builtLastDay = m_days.back().date;
     }
     m_lines.emplace(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+    m_lineCache = LineCache{};
 }
 
 void CVTimeLines::addCalendarLines()

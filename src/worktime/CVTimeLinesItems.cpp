@@ -25,8 +25,8 @@ QString CVTimeLines::getID(const WorkTimeItem* item) const
 {
     if (!item)
         return QStringLiteral("None");
-    const std::optional<QString> key = item->effortLineID();
-    return (key && !key->isEmpty()) ? *key : QStringLiteral("None");
+    std::optional<QString> key = item->effortLineID();
+    return (key && !key->isEmpty()) ? std::move(*key) : QStringLiteral("None");
 }
 
 bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const
@@ -62,10 +62,12 @@ bool CVTimeLines::validUpdateLine(const QString& key, const EffortLine* line, st
 
 const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QString& key, double date)
 {
-    checkingBoundariesTimelineWithDate(date);
-    const auto found = m_lines.constFind(key);
-    if (validUpdateLine(key, found == m_lines.constEnd() ? nullptr : &found.value(), date))
+    holdsDate(date);
+    const EffortLine* line = findLine(key);
+    if (validUpdateLine(key, line, date))
         updateCalendarLineWithTask(item, key);
+    else if (line && !key.isEmpty())
+        return *line;
     return getValuesLine(key);
 }
 
@@ -81,21 +83,72 @@ std::optional<qint64> CVTimeLines::dayKeySearch(const EffortLine& line, double d
 {
     // The record whose range (previous day key, own day key] holds the key:
     // the next day with work for a day without work.
-    const auto found = std::lower_bound(line.days.begin(), line.days.end(), dayKey,
-                                        [](const CVTimeLineValues& day, double key) { return day.dayIndex < key; });
-    if (found == line.days.end())
+    const qint64 found =
+        lowerBoundByDayKey(line.days, dayKey, [](const CVTimeLineValues& day) { return day.dayIndex; });
+    if (found == static_cast<qint64>(line.days.size()))
         return std::nullopt;
-    return found - line.days.begin();
+    return found;
 }
 
 CVTimeLines::LinePosition CVTimeLines::searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value,
-                                                       Measure measure) const
+                                                       Measure measure, qint64 near) const
 {
     const bool byEffort = measure == Measure::Effort;
+    if (low > high)
+        return {NotFound, NotFound};
+    if (byEffort ? line.effortRises : line.durationRises) {
+        // Totals that rise strictly are held by at most one day, the first
+        // whose end reaches the value: found by steps growing away from the
+        // day near it, which the binary search below would find as well.
+        const auto reaches = [&](qint64 day) { return !(line.dayEndValue(day, byEffort) < value); };
+        qint64 from = std::clamp(near, low, high);
+        qint64 to = from;
+        qint64 step = 1;
+        if (reaches(from)) {
+            for (;; step *= 2) {
+                const qint64 probe = to - step;
+                if (probe < low) {
+                    from = low;
+                    break;
+                }
+                if (!reaches(probe)) {
+                    from = probe + 1;
+                    break;
+                }
+                to = probe;
+            }
+        } else {
+            const qint64 origin = from;
+            from = origin + 1;
+            for (;; step *= 2) {
+                const qint64 probe = origin + step;
+                if (probe >= high) {
+                    to = high;
+                    break;
+                }
+                if (reaches(probe)) {
+                    to = probe;
+                    break;
+                }
+                from = probe + 1;
+            }
+        }
+        while (from < to) {
+            const qint64 middle = from + (to - from) / 2;
+            if (reaches(middle))
+                to = middle;
+            else
+                from = middle + 1;
+        }
+        if (from > high || !reaches(from) || !(line.dayStartValue(from, byEffort) < value))
+            return {NotFound, NotFound};
+        return {from, byEffort ? line.searchIndexWithEffort(from, value)
+                               : line.searchIndexDurationWithDuration(from, value)};
+    }
     while (low <= high) {
         const qint64 probe = high - (high - low) / 2;
-        const double first = startOf(line.firstPiece(probe), byEffort);
-        const double last = endOf(line.lastPiece(probe), byEffort);
+        const double first = line.dayStartValue(probe, byEffort);
+        const double last = line.dayEndValue(probe, byEffort);
         if (first < value && value <= last)
             return {probe, byEffort ? line.searchIndexWithEffort(probe, value)
                                     : line.searchIndexDurationWithDuration(probe, value)};
@@ -236,7 +289,8 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     }
 
     const qint64 lastDay = static_cast<qint64>(line->days.size()) - 1;
-    const LinePosition held = searchLineIndex(*line, std::max<qint64>(dayPosition - 1, 0), lastDay, target, measure);
+    const LinePosition held =
+        searchLineIndex(*line, std::max<qint64>(dayPosition - 1, 0), lastDay, target, measure, dayPosition);
     if (held.day == NotFound || held.piece == NotFound)
         return echo(valid);
     const CVTimeLineEffort piece = line->piece(held.day, held.piece);
@@ -320,7 +374,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
         result = line->piece(0).startDate;
     } else {
         const qint64 lastDay = static_cast<qint64>(line->days.size()) - 1;
-        const LinePosition held = searchLineIndex(*line, 0, lastDay, target, measure);
+        const LinePosition held = searchLineIndex(*line, 0, lastDay, target, measure, placed->day);
         if (held.day == NotFound || held.piece == NotFound)
             return echo(valid);
         const CVTimeLineEffort piece = line->piece(held.day, held.piece);
@@ -373,8 +427,8 @@ IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<doub
     if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
     const QString key = getID(item);
-    checkingBoundariesTimelineWithDate(startDate);
-    checkingBoundariesTimelineWithDate(endDate);
+    holdsDate(*startDate);
+    holdsDate(*endDate);
     const EffortLine& line = prepareLine(item, key, *startDate);
     if (line.isEmpty())
         return {};

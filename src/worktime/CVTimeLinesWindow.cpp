@@ -9,21 +9,20 @@
 
 qint64 CVTimeLines::generalDayPosition(double dayKey) const
 {
-    const auto found = std::lower_bound(m_days.begin(), m_days.end(), dayKey,
-                                        [](const CVTimeLineDay& day, double key) { return day.day < key; });
-    if (found == m_days.end() || found->day != dayKey)
+    const qint64 found = lowerBoundByDayKey(m_days, dayKey, [](const CVTimeLineDay& day) { return day.day; });
+    if (found == static_cast<qint64>(m_days.size()) || m_days[found].day != dayKey)
         return -1;
-    return found - m_days.begin();
+    return found;
 }
 
 std::optional<double> CVTimeLines::firstWorkingMoment() const
 {
-    return m_days.empty() ? std::nullopt : std::optional<double>(m_days.front().intervals.front().start);
+    return m_days.empty() ? std::nullopt : std::optional<double>(m_firstMoment);
 }
 
 std::optional<double> CVTimeLines::lastWorkingMoment() const
 {
-    return m_days.empty() ? std::nullopt : std::optional<double>(m_days.back().intervals.back().end);
+    return m_days.empty() ? std::nullopt : std::optional<double>(m_lastMoment);
 }
 
 void CVTimeLines::setWithStartDate(double startDate, double endDate)
@@ -67,6 +66,8 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
                                      [](double key, const CVTimeLineDay& day) { return key < day.day; });
     const auto at = m_days.erase(from, to);
     m_days.insert(at, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    m_firstMoment = m_days.front().intervals.front().start;
+    m_lastMoment = m_days.back().intervals.back().end;
 }
 
 void CVTimeLines::renumber()
@@ -207,6 +208,16 @@ bool CVTimeLines::growBackward(const std::function<bool()>& reached, bool weekWo
     return false;
 }
 
+bool CVTimeLines::holdsDate(double date)
+{
+    // Inside the window nothing is to be done: answered without the work
+    // of the general case (and without passing the date as optional, which
+    // costs a stall on every query).
+    if (!m_days.empty() && m_firstMoment <= date && date <= m_lastMoment)
+        return true;
+    return checkingBoundariesTimelineWithDate(date);
+}
+
 bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
 {
     bool grew = false;
@@ -228,11 +239,13 @@ bool CVTimeLines::checkingBoundariesTimelineWithDate(std::optional<double> date)
     bool inside = true;
     const std::size_t before = m_days.size();
     // A date past the growth limit is not chased at all.
-    if (*date < *firstWorkingMoment()) {
-        inside = *date >= growthLimit(false) && growBackward([&] { return *date >= *firstWorkingMoment(); });
-    } else if (*date > *lastWorkingMoment()) {
+    // The moments are read from the members: the window is not empty here,
+    // and every growth step keeps them up to date.
+    if (*date < m_firstMoment) {
+        inside = *date >= growthLimit(false) && growBackward([&] { return *date >= m_firstMoment; });
+    } else if (*date > m_lastMoment) {
         inside = *date < DateHelper::addDays(growthLimit(true), 1)
-            && growForward([&] { return *date <= *lastWorkingMoment(); });
+            && growForward([&] { return *date <= m_lastMoment; });
     }
     grew = grew || m_days.size() != before;
     if (grew)

@@ -20,11 +20,10 @@ CVTimeLineEffort EffortLine::piece(qint64 index) const
 
 qint64 EffortLine::dayPosition(double dayKey) const
 {
-    const auto found = std::lower_bound(days.begin(), days.end(), dayKey,
-                                        [](const CVTimeLineValues& day, double key) { return day.dayIndex < key; });
-    if (found == days.end() || found->dayIndex != dayKey)
+    const qint64 found = lowerBoundByDayKey(days, dayKey, [](const CVTimeLineValues& day) { return day.dayIndex; });
+    if (found == static_cast<qint64>(days.size()) || days[found].dayIndex != dayKey)
         return -1;
-    return found - days.begin();
+    return found;
 }
 
 qint64 EffortLine::searchIndex(qint64 day, double date) const

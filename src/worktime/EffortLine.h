@@ -4,7 +4,63 @@
 #include "CVTimeLineValues.h"
 #include "TimeLineResults.h"
 
+#include <algorithm>
 #include <vector>
+
+// std::lower_bound over records ascending by a day key, started from where
+// the key would lie if the days were spread evenly: days of working time
+// nearly are, so the search settles within a step or two of the guess.
+template <typename Record, typename KeyOf>
+qint64 lowerBoundByDayKey(const std::vector<Record>& records, double key, KeyOf keyOf)
+{
+    const auto n = static_cast<qint64>(records.size());
+    if (n == 0 || !(key > keyOf(records.front())))
+        return 0;
+    const double last = keyOf(records.back());
+    if (key > last)
+        return n;
+    // Here front < key <= back, so the answer lies in [1, n - 1].
+    const double first = keyOf(records.front());
+    qint64 guess = static_cast<qint64>((key - first) / (last - first) * static_cast<double>(n - 1));
+    guess = std::clamp<qint64>(guess, 1, n - 1);
+    qint64 low = 0;
+    qint64 high = 0;
+    qint64 step = 1;
+    if (keyOf(records[guess]) < key) {
+        low = guess + 1;
+        for (;;) {
+            const qint64 probe = guess + step;
+            if (probe >= n - 1) {
+                high = n - 1;
+                break;
+            }
+            if (!(keyOf(records[probe]) < key)) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+            step *= 2;
+        }
+    } else {
+        high = guess;
+        for (;;) {
+            const qint64 probe = high - step;
+            if (probe < 1) {
+                low = 1;
+                break;
+            }
+            if (keyOf(records[probe]) < key) {
+                low = probe + 1;
+                break;
+            }
+            high = probe;
+            step *= 2;
+        }
+    }
+    const auto found = std::lower_bound(records.begin() + low, records.begin() + high + 1, key,
+                                        [&keyOf](const Record& record, double value) { return keyOf(record) < value; });
+    return found - records.begin();
+}
 
 // What one set of assigned people produces over the general line: day
 // records in day order over one flat array of piece records, whose
@@ -39,6 +95,10 @@ public:
     bool worksEveryWeek = true;
     // The week template the line was built with (see CVTimeLines).
     quint64 templateGeneration = 0;
+    // Whether every piece adds duration (effort): the running totals then
+    // rise strictly, and a day holding a total can be searched from any day.
+    bool durationRises = false;
+    bool effortRises = false;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.
@@ -48,6 +108,12 @@ public:
     CVTimeLineEffort firstPiece(qint64 day) const { return piece(days[day].first); }
     CVTimeLineEffort lastPiece(qint64 day) const { return piece(days[day].first + days[day].count - 1); }
     qint64 pieceCount(qint64 day) const { return days[day].count; }
+    // The running total before the day's first piece and after its last one.
+    double dayStartValue(qint64 day, bool byEffort) const { return startOf(days[day].first, byEffort); }
+    double dayEndValue(qint64 day, bool byEffort) const
+    {
+        return endOf(days[day].first + days[day].count - 1, byEffort);
+    }
 
     // The position of the day record with that key, or -1.
     qint64 dayPosition(double dayKey) const;
