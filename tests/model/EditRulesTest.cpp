@@ -104,7 +104,7 @@ TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 }
 
 // Forward: a new item that ends after the plan does not carry the plan's end.
-TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
+TEST_F(EditRulesTest, ANewItemExtendsTheForwardPlanEnd)
 {
     const qint64 made = add(TaskProtocolMTG::TaskKind);
     EXPECT_EQ(project->endDate(), item(made)->endDate());
@@ -112,7 +112,7 @@ TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
 }
 
 // A change of kind moves the item's end, but the plan's other end stays.
-TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
+TEST_F(EditRulesTest, AChangeOfKindBringsThePlanEndAlong)
 {
     const struct {
         const char* name;
@@ -135,9 +135,38 @@ TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
     }
 }
 
+// Commands that re-date or re-parent items without any of them reporting a
+// change leave the plan's open end where it was.
+TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
+{
+    {
+        SCOPED_TRACE("back to forward after an end outside working time");
+        const qint64 only = add(TaskProtocolMTG::TaskKind);
+        project->direction(1);
+        project->endDate(at(2024, 3, 6, 7));
+        ASSERT_EQ(item(only)->endDate(), at(2024, 3, 5, 17));
+        project->direction(0);
+        EXPECT_EQ(project->endDate(), item(only)->endDate());
+        EXPECT_EQ(broken(false, true), QStringList());
+    }
+    {
+        SCOPED_TRACE("backward: a week's task becomes the group of a day's task");
+        SetUp();
+        const qint64 holder = add(TaskProtocolMTG::TaskKind);
+        const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+        task(holder)->effort(144000);
+        project->direction(1);
+        ASSERT_EQ(project->startDate(), item(holder)->startDate());
+        project->moveTasksRight({inner});
+        ASSERT_NE(group(holder), nullptr);
+        EXPECT_EQ(project->startDate(), item(inner)->startDate());
+        EXPECT_EQ(broken(false, true), QStringList());
+    }
+}
+
 // Deleting the item that ends a forward plan (starts a backward one) leaves
 // the plan's other end where that item was.
-TEST_F(EditRulesTest, DISABLED_DeletingTheLastItemBringsThePlanEndBack)
+TEST_F(EditRulesTest, DeletingTheLastItemBringsThePlanEndBack)
 {
     for (qint64 direction : {0, 1}) {
         SCOPED_TRACE(direction);

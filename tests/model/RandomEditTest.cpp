@@ -634,15 +634,9 @@ const std::vector<KnownFault>& knownFaults()
                                QStringLiteral("project-rollup"),  QStringLiteral("link-rule"),
                                QStringLiteral("link-demand"),     QStringLiteral("redate-stable"),
                                QStringLiteral("redate-twice")};
-    const QString rollup = QStringLiteral("project-rollup");
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        // The plan's other end follows its items only when one of them
-        // reports a change.
-        {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},

@@ -664,8 +664,15 @@ void Project::reloadDates()
 
 void Project::calculatingCriticalPath(bool afterStructureChange)
 {
+    if (m_blockCalculatingCriticalPath)
+        return;
+    // A command of many steps holds the plan's roll-up until it ends here.
+    if (m_projectDirty && m_scopeDepth == 0) {
+        m_projectDirty = false;
+        reloadDates();
+    }
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
+    if (!settings || !settings->criticalPathEnabled())
         return;
     // Within a change the path is worked out once, when the change ends and
     // every date has settled.
@@ -726,7 +733,7 @@ void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
 void Project::requestReloadDates(qint64 fatherID)
 {
     auto* group = fatherID >= 0 ? dynamic_cast<Group*>(taskFromIDInt(fatherID)) : nullptr;
-    if (m_scopeDepth == 0) {
+    if (m_scopeDepth == 0 && (group || !m_blockCalculatingCriticalPath)) {
         if (group)
             group->reloadDates();
         else
@@ -762,7 +769,10 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
-    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty()) {
+    // While a command of many steps holds the critical path, the plan's
+    // roll-up (a scan of all items) waits for its end as well.
+    const auto projectDue = [this] { return m_projectDirty && !m_blockCalculatingCriticalPath; };
+    while (!m_dirtyFathers.empty() || projectDue() || !m_dirtyResources.empty()) {
         if (!m_dirtyFathers.empty()) {
             // Deepest groups first: their parents then roll up once.
             const auto deepest = std::prev(m_dirtyFathers.end());
@@ -773,7 +783,7 @@ void Project::flush()
                 group->reloadDates();
             continue;
         }
-        if (m_projectDirty) {
+        if (projectDue()) {
             m_projectDirty = false;
             reloadDates();
             continue;

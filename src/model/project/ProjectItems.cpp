@@ -95,8 +95,13 @@ qint64 Project::addNewTask(int kind, const std::optional<QString>& name, qint64 
     TaskProtocolMTG* item = addTasksObject(std::move(made));
     if (name)
         item->title(*name);
-    if (father >= 0)
-        item->father(father);
+    {
+        ChangeScope scope(this);
+        if (father >= 0)
+            item->father(father);
+        // The new item may end the plan (start a backward one).
+        requestReloadDates(-1);
+    }
     if (!(last && father < 0 && numberAfterTopLevelOf(item, afterID)))
         renumberSiblingsOf(item);
     if (ProjectViews* views = m_document ? m_document->views() : nullptr)
@@ -111,6 +116,7 @@ qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
     if (!item)
         return -1;
     const qint64 id = addTasksObject(std::move(item))->uniqueID();
+    requestReloadDates(-1);
     formWBSStrings();
     return id;
 }
@@ -129,6 +135,8 @@ void Project::removeTask(qint64 id)
     {
         ChangeScope scope(this);
         removed->killSelf();
+        // The plan's other end may have been this item's.
+        requestReloadDates(-1);
     }
     if (--m_removalDepth == 0) {
         compactRows();
@@ -268,6 +276,8 @@ void Project::transformTask(qint64 id, int kind)
             item->recalculateResourcesCost();
             if (item->father() >= 0)
                 requestReloadDates(item->father());
+            // The new kind may end elsewhere: the plan's other end follows.
+            requestReloadDates(-1);
         }
         // The parent has re-dated when the views hear of the change.
         NotificationCenter& center = NotificationCenter::defaultCenter();
