@@ -232,7 +232,7 @@ TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 
 // Forward: a start-to-finish successor changed into a milestone keeps the
 // task's start as its date, before the lag allows.
-TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
+TEST_F(EditRulesTest, AnItemChangedIntoAMilestoneKeepsItsLinks)
 {
     const qint64 before = add(TaskProtocolMTG::MileStoneKind);
     const qint64 changed = add(TaskProtocolMTG::TaskKind, before);

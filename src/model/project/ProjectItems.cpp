@@ -272,6 +272,11 @@ void Project::transformTask(qint64 id, int kind)
             noteTitle(item->title(), 1);
             graphChanged();
             item->refreshResources();
+            // The new kind keeps the old one's dates, which its links may not
+            // allow (a milestone's date is the task's start); a group rolls
+            // up from its children instead.
+            if (item->kind() != TaskProtocolMTG::GroupKind)
+                item->enumerateStartDate();
             item->refreshRelations(true);
             item->recalculateResourcesCost();
             if (item->father() >= 0)
