@@ -245,16 +245,27 @@ TEST_F(EditRulesTest, AnItemChangedIntoAMilestoneKeepsItsLinks)
 // Forward: a start-to-finish successor that becomes a group when an item is
 // indented below it keeps its start from the link and its end from the
 // child: the group ends before it starts and the link's rule breaks.
-TEST_F(EditRulesTest, DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren)
+TEST_F(EditRulesTest, ALinkedTaskThatBecomesAGroupCarriesItsChildren)
 {
-    const qint64 before = add(TaskProtocolMTG::TaskKind);
-    const qint64 later = add(TaskProtocolMTG::TaskKind, before);
-    ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
-    const qint64 point = add(TaskProtocolMTG::MileStoneKind, later);
-    project->moveTasksRight({point});
-    ASSERT_NE(group(later), nullptr);
-    EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
-    EXPECT_EQ(broken(true), QStringList());
+    for (bool indent : {true, false}) {
+        SCOPED_TRACE(indent ? "indented below it" : "inserted into it");
+        SetUp();
+        const qint64 before = add(TaskProtocolMTG::TaskKind);
+        const qint64 later = add(TaskProtocolMTG::TaskKind, before);
+        ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
+        const qint64 point = add(TaskProtocolMTG::MileStoneKind, later);
+        if (indent) {
+            project->moveTasksRight({point});
+        } else {
+            std::set<qint64> moved = {point};
+            project->insertTasks(moved, later);
+        }
+        ASSERT_NE(group(later), nullptr);
+        ASSERT_EQ(item(point)->father(), later);
+        EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
+        EXPECT_EQ(item(point)->startDate(), mon(9));
+        EXPECT_EQ(broken(true), QStringList());
+    }
 }
 
 // A shorter duration keeps the task's anchored end (its start forward, its

@@ -637,7 +637,6 @@ const std::vector<KnownFault>& knownFaults()
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
         {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
          "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
          -1, work, linkRules, QString()},

@@ -273,10 +273,10 @@ void Project::transformTask(qint64 id, int kind)
             graphChanged();
             item->refreshResources();
             // The new kind keeps the old one's dates, which its links may not
-            // allow (a milestone's date is the task's start); a group rolls
-            // up from its children instead.
-            if (item->kind() != TaskProtocolMTG::GroupKind)
-                item->enumerateStartDate();
+            // allow: a milestone's date is the task's start, and a new group
+            // is placed by its links as one moment, so that the children it
+            // takes in next land where the links put it.
+            item->enumerateStartDate();
             item->refreshRelations(true);
             item->recalculateResourcesCost();
             if (item->father() >= 0)
