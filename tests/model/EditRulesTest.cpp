@@ -26,9 +26,8 @@ protected:
     {
         return Relation::createDefaultFrom(from, to, type, lag, &document);
     }
-    // The plan's rules, without the re-dating checks unless asked and
-    // without the plan's own other end, which new items do not carry yet
-    // (ANewItemExtendsTheForwardPlanEnd).
+    // The plan's rules, without the re-dating checks and the plan's own
+    // other end unless asked.
     QStringList broken(bool redate = false, bool planEnd = false)
     {
         PlanInvariants::Options options;

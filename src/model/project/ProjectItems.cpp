@@ -116,7 +116,9 @@ qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
     if (!item)
         return -1;
     const qint64 id = addTasksObject(std::move(item))->uniqueID();
-    requestReloadDates(-1);
+    // A paste adds its items one by one: the plan's other end follows them
+    // once, when the paste ends with the critical path or the next change.
+    m_projectDirty = true;
     formWBSStrings();
     return id;
 }
