@@ -26,9 +26,8 @@ protected:
     {
         return Relation::createDefaultFrom(from, to, type, lag, &document);
     }
-    // The plan's rules, without the re-dating checks unless asked and
-    // without the plan's own other end, which new items do not carry yet
-    // (ANewItemExtendsTheForwardPlanEnd).
+    // The plan's rules, without the re-dating checks and the plan's own
+    // other end unless asked.
     QStringList broken(bool redate = false, bool planEnd = false)
     {
         PlanInvariants::Options options;
@@ -104,7 +103,7 @@ TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 }
 
 // Forward: a new item that ends after the plan does not carry the plan's end.
-TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
+TEST_F(EditRulesTest, ANewItemExtendsTheForwardPlanEnd)
 {
     const qint64 made = add(TaskProtocolMTG::Kind::Task);
     EXPECT_EQ(project->endDate(), item(made)->endDate());
@@ -112,7 +111,7 @@ TEST_F(EditRulesTest, DISABLED_ANewItemExtendsTheForwardPlanEnd)
 }
 
 // A change of kind moves the item's end, but the plan's other end stays.
-TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
+TEST_F(EditRulesTest, AChangeOfKindBringsThePlanEndAlong)
 {
     const struct {
         const char* name;
@@ -135,9 +134,38 @@ TEST_F(EditRulesTest, DISABLED_AChangeOfKindBringsThePlanEndAlong)
     }
 }
 
+// Commands that re-date or re-parent items without any of them reporting a
+// change leave the plan's open end where it was.
+TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
+{
+    {
+        SCOPED_TRACE("back to forward after an end outside working time");
+        const qint64 only = add(TaskProtocolMTG::Kind::Task);
+        project->direction(1);
+        project->endDate(at(2024, 3, 6, 7));
+        ASSERT_EQ(item(only)->endDate(), at(2024, 3, 5, 17));
+        project->direction(0);
+        EXPECT_EQ(project->endDate(), item(only)->endDate());
+        EXPECT_EQ(broken(false, true), QStringList());
+    }
+    {
+        SCOPED_TRACE("backward: a week's task becomes the group of a day's task");
+        SetUp();
+        const qint64 holder = add(TaskProtocolMTG::Kind::Task);
+        const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+        task(holder)->effort(144000);
+        project->direction(1);
+        ASSERT_EQ(project->startDate(), item(holder)->startDate());
+        project->moveTasksRight({inner});
+        ASSERT_NE(group(holder), nullptr);
+        EXPECT_EQ(project->startDate(), item(inner)->startDate());
+        EXPECT_EQ(broken(false, true), QStringList());
+    }
+}
+
 // Deleting the item that ends a forward plan (starts a backward one) leaves
 // the plan's other end where that item was.
-TEST_F(EditRulesTest, DISABLED_DeletingTheLastItemBringsThePlanEndBack)
+TEST_F(EditRulesTest, DeletingTheLastItemBringsThePlanEndBack)
 {
     for (qint64 direction : {0, 1}) {
         SCOPED_TRACE(direction);
@@ -203,7 +231,7 @@ TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 
 // Forward: a start-to-finish successor changed into a milestone keeps the
 // task's start as its date, before the lag allows.
-TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
+TEST_F(EditRulesTest, AnItemChangedIntoAMilestoneKeepsItsLinks)
 {
     const qint64 before = add(TaskProtocolMTG::Kind::MileStone);
     const qint64 changed = add(TaskProtocolMTG::Kind::Task, before);
@@ -216,16 +244,27 @@ TEST_F(EditRulesTest, DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks)
 // Forward: a start-to-finish successor that becomes a group when an item is
 // indented below it keeps its start from the link and its end from the
 // child: the group ends before it starts and the link's rule breaks.
-TEST_F(EditRulesTest, DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren)
+TEST_F(EditRulesTest, ALinkedTaskThatBecomesAGroupCarriesItsChildren)
 {
-    const qint64 before = add(TaskProtocolMTG::Kind::Task);
-    const qint64 later = add(TaskProtocolMTG::Kind::Task, before);
-    ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
-    const qint64 point = add(TaskProtocolMTG::Kind::MileStone, later);
-    project->moveTasksRight({point});
-    ASSERT_NE(group(later), nullptr);
-    EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
-    EXPECT_EQ(broken(true), QStringList());
+    for (bool indent : {true, false}) {
+        SCOPED_TRACE(indent ? "indented below it" : "inserted into it");
+        SetUp();
+        const qint64 before = add(TaskProtocolMTG::Kind::Task);
+        const qint64 later = add(TaskProtocolMTG::Kind::Task, before);
+        ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
+        const qint64 point = add(TaskProtocolMTG::Kind::MileStone, later);
+        if (indent) {
+            project->moveTasksRight({point});
+        } else {
+            std::set<qint64> moved = {point};
+            project->insertTasks(moved, later);
+        }
+        ASSERT_NE(group(later), nullptr);
+        ASSERT_EQ(item(point)->father(), later);
+        EXPECT_LE(*item(later)->startDate(), *item(later)->endDate());
+        EXPECT_EQ(item(point)->startDate(), mon(9));
+        EXPECT_EQ(broken(true), QStringList());
+    }
 }
 
 // A shorter duration keeps the task's anchored end (its start forward, its

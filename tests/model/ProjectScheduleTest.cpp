@@ -159,6 +159,8 @@ TEST_F(ProjectScheduleTest, TheOpenEndOfThePlanFollowsItsItems)
         SCOPED_TRACE("backward without items: nothing changes");
         a->killSelf();
         m->killSelf();
+        // Deleting rolls the start up to the last item left; set it apart.
+        project->setStartDate(tue(8));
         project->findStartDateFromTasks();
         EXPECT_EQ(project->startDate(), tue(8));
     }

@@ -638,18 +638,14 @@ const std::vector<KnownFault>& knownFaults()
                                QStringLiteral("project-rollup"),  QStringLiteral("link-rule"),
                                QStringLiteral("link-demand"),     QStringLiteral("redate-stable"),
                                QStringLiteral("redate-twice")};
-    const QString rollup = QStringLiteral("project-rollup");
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        // The plan's other end follows its items only when one of them
-        // reports a change.
-        {"EditRulesTest.DISABLED_ANewItemExtendsTheForwardPlanEnd", -1, {Op::Add, Op::Copy}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_DeletingTheLastItemBringsThePlanEndBack", -1, {Op::Delete}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_AChangeOfKindBringsThePlanEndAlong", -1, {}, {rollup}, QString()},
-        {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
-         QString()},
-        {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
+        {"RandomEditTest.DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren", 1,
+         {Op::Up, Op::Down, Op::Right, Op::Left, Op::Move, Op::Insert, Op::GroupItems, Op::Copy},
+         {QStringLiteral("start-after-end"), QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
+          QStringLiteral("group-rollup")},
+         group},
         {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
          "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
          -1, work, linkRules, QString()},
@@ -972,4 +968,49 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
     for (const auto& [test, count] : knownMet)
         std::cout << "[ known    ] " << count << " run(s) met the known fault that " << test.toStdString()
                   << " shows\n";
+}
+
+// The shortest run (from seed 136, beyond the default run's edits) after
+// which, in a backward plan, a milestone moved up into a group made from a
+// task lands at the plan's end (08:00 the next working morning) while a link
+// of the group bounds it at 17:00: the group's roll-up cuts its end to the
+// bound, does not place the child again, and starts after it ends.
+TEST_F(RandomEditTest, DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 1, 0},
+        {2, Op::Add, {}, 0, -1, 1, 0},
+        {4, Op::Add, {}, 0, -1, 3, 0},
+        {6, Op::Add, {}, 200, -1, 1, 0},
+        {7, Op::Add, {}, 0, -1, 1, 0},
+        {9, Op::Add, {}, 700, -1, 1, 0},
+        {10, Op::Add, {}, 700, -1, 3, 0},
+        {11, Op::Add, {}, -1, -1, 1, 0},
+        {15, Op::Add, {}, -1, -1, 3, 0},
+        {18, Op::Right, {1500, 700, 400}, -1, -1, 0, 0},
+        {25, Op::GroupItems, {700, 200, 1000}, -1, -1, 0, 0},
+        {37, Op::Add, {}, 700, -1, 3, 0},
+        {53, Op::GroupItems, {900}, -1, -1, 0, 0},
+        {105, Op::Add, {}, -1, -1, 1, 0},
+        {108, Op::Left, {2500, 3700}, -1, -1, 0, 0},
+        {173, Op::Move, {600}, 0, -1, 1, 0},
+        {187, Op::Add, {}, 0, -1, 2, 0},
+        {191, Op::Add, {}, -1, -1, 1, 0},
+        {207, Op::Add, {}, -1, -1, 2, 0},
+        {218, Op::GroupItems, {0, 20700, 19100}, -1, -1, 0, 0},
+        {220, Op::Add, {}, 21800, -1, 2, 0},
+        {222, Op::Copy, {21800, 18700}, 19100, -1, 0, 0},
+        {224, Op::Down, {0, 5300}, -1, -1, 0, 0},
+        {230, Op::Link, {18700, 22000}, -1, -1, Relation::FS, 0},
+        {235, Op::Right, {1000, 600}, -1, -1, 0, 0},
+        {236, Op::Link, {22000, 19100}, -1, -1, Relation::SS, 28800},
+        {237, Op::Right, {10500, 22200}, -1, -1, 0, 0},
+        {246, Op::Direction, {}, -1, -1, 1, 0},
+        {248, Op::Add, {}, 2500, -1, 2, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), 1);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({252, Op::Up, {0, 24800, 5300}, -1, -1, 0, 0}));
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }

@@ -683,8 +683,15 @@ void Project::reloadDates()
 
 void Project::calculatingCriticalPath(bool afterStructureChange)
 {
+    if (m_blockCalculatingCriticalPath)
+        return;
+    // A command of many steps holds the plan's roll-up until it ends here.
+    if (m_projectDirty && m_scopeDepth == 0) {
+        m_projectDirty = false;
+        reloadDates();
+    }
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings || !settings->criticalPathEnabled() || m_blockCalculatingCriticalPath)
+    if (!settings || !settings->criticalPathEnabled())
         return;
     // Within a change the path is worked out once, when the change ends and
     // every date has settled.
@@ -841,7 +848,7 @@ void Project::orderPropagation()
 void Project::requestReloadDates(qint64 fatherID)
 {
     auto* group = fatherID >= 0 ? TaskProtocolMTG::asGroup(taskFromIDInt(fatherID)) : nullptr;
-    if (m_scopeDepth == 0) {
+    if (m_scopeDepth == 0 && (group || !m_blockCalculatingCriticalPath)) {
         if (group)
             group->reloadDates();
         else
@@ -893,7 +900,10 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
-    while (!m_dirtyFathers.empty() || m_projectDirty || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
+    // While a command of many steps holds the critical path, the plan's
+    // roll-up (a scan of all items) waits for its end as well.
+    const auto projectDue = [this] { return m_projectDirty && !m_blockCalculatingCriticalPath; };
+    while (!m_dirtyFathers.empty() || projectDue() || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
         if (!m_dirtyFathers.empty()) {
             // Deepest groups first: their parents then roll up once.
             const auto deepest = std::prev(m_dirtyFathers.end());
@@ -904,7 +914,7 @@ void Project::flush()
                 group->reloadDates();
             continue;
         }
-        if (m_projectDirty) {
+        if (projectDue()) {
             m_projectDirty = false;
             reloadDates();
             continue;

@@ -63,6 +63,7 @@ std::vector<qint64> Project::makeCopysOf(const std::set<qint64>& ids, qint64 toT
         // The copied groups roll up once, from all their new children.
         ChangeScope scope(this);
         restoreFatherChildRelationsFor(copies, sources, sourceIDs);
+        requestReloadDates(-1);
     }
     setDatesPositionsForTasks(copies, sources);
     restoreRelationsBetweenCopiedTasks(copyIDs, sourceIDs);

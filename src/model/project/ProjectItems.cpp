@@ -96,8 +96,13 @@ qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QStri
     TaskProtocolMTG* item = addTasksObject(std::move(made));
     if (name)
         item->title(*name);
-    if (father >= 0)
-        item->father(father);
+    {
+        ChangeScope scope(this);
+        if (father >= 0)
+            item->father(father);
+        // The new item may end the plan (start a backward one).
+        requestReloadDates(-1);
+    }
     if (!(last && father < 0 && numberAfterTopLevelOf(item, afterID)))
         renumberSiblingsOf(item);
     if (ProjectViews* views = m_document ? m_document->views() : nullptr)
@@ -112,6 +117,9 @@ qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
     if (!item)
         return -1;
     const qint64 id = addTasksObject(std::move(item))->uniqueID();
+    // A paste adds its items one by one: the plan's other end follows them
+    // once, when the paste ends with the critical path or the next change.
+    m_projectDirty = true;
     formWBSStrings();
     return id;
 }
@@ -130,6 +138,8 @@ void Project::removeTask(qint64 id)
     {
         ChangeScope scope(this);
         removed->killSelf();
+        // The plan's other end may have been this item's.
+        requestReloadDates(-1);
     }
     if (--m_removalDepth == 0) {
         compactRows();
@@ -282,10 +292,17 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             noteTitle(item->title(), 1);
             graphChanged();
             item->refreshResources();
+            // The new kind keeps the old one's dates, which its links may not
+            // allow: a milestone's date is the task's start, and a new group
+            // is placed by its links as one moment, so that the children it
+            // takes in next land where the links put it.
+            item->enumerateStartDate();
             item->refreshRelations(true);
             item->recalculateResourcesCost();
             if (item->father() >= 0)
                 requestReloadDates(item->father());
+            // The new kind may end elsewhere: the plan's other end follows.
+            requestReloadDates(-1);
         }
         // The parent has re-dated when the views hear of the change.
         NotificationCenter& center = NotificationCenter::defaultCenter();

@@ -240,6 +240,10 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             keepLinkGraphOrder(move, versionBefore);
             changed = true;
         }
+        // Items under a new parent take new dates; the plan's other end
+        // follows them once, when the command ends.
+        if (changed)
+            requestReloadDates(-1);
     }
     m_blockCalculatingCriticalPath = wasBlocked;
     calculatingCriticalPath(true);

@@ -88,6 +88,9 @@ void Project::refreshAllTasks()
         else
             item->enumerateStartDate();
     }
+    // Items that kept their dates report nothing, yet the plan's other end
+    // may lie elsewhere (after a change of direction).
+    requestReloadDates(-1);
 }
 
 void Project::findStartDateFromTasks()
