@@ -215,7 +215,7 @@ void CriticalPaths::calculatingEarlyStartDateTask(TaskProtocolMTG& item)
     Project* owner = project();
     if (!owner)
         return;
-    auto* parent = item.father() >= 0 ? dynamic_cast<Group*>(owner->taskFromIDInt(item.father())) : nullptr;
+    auto* parent = item.father() >= 0 ? TaskProtocolMTG::asGroup(owner->taskFromIDInt(item.father())) : nullptr;
     if (!item.bufferToMeRelation().empty()) {
         item.setEarlyStartDate(maxEarlyStartDatePrerequisite(item));
         if (parent && !parent->bufferToMeRelation().empty()) {

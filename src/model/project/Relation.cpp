@@ -28,7 +28,7 @@ namespace {
 // place them, which their places do not change (see Group::innerLength).
 double lengthAt(TaskProtocolMTG* item, double date, bool likeFromStart)
 {
-    if (auto* group = dynamic_cast<Group*>(item))
+    if (const Group* group = item->asGroup())
         return group->innerLength();
     return item->durationFromDate(date, likeFromStart);
 }

@@ -171,14 +171,14 @@ double Group::innerLengthOfChildren() const
     if (!owner || children.empty())
         return 0.0;
     const auto movable = [](TaskProtocolMTG* item) {
-        if (auto* task = dynamic_cast<Task*>(item))
+        if (const Task* task = item->asTask())
             return !task->isStartDateConstant() && !task->isEndDateConstant();
-        if (auto* group = dynamic_cast<Group*>(item))
+        if (const Group* group = item->asGroup())
             return !group->m_isStartDateConstant && !group->m_isEndDateConstant;
         return !item->isStartDateConstant();
     };
     const auto lengthOf = [](TaskProtocolMTG* item) {
-        if (auto* group = dynamic_cast<Group*>(item))
+        if (const Group* group = item->asGroup())
             return group->m_innerLength;
         return item->isMileStone() ? 0.0 : item->duration();
     };
@@ -352,15 +352,15 @@ bool Group::reloadEffortValuesWithoutNotification()
     int milestones = 0;
     bool unfinishedMilestone = false;
     for (TaskProtocolMTG* child : childItems()) {
-        if (auto* milestone = dynamic_cast<MileStone*>(child)) {
+        if (const MileStone* milestone = child->asMileStone()) {
             complited = (static_cast<float>(milestones) * complited + milestone->complited()) / static_cast<float>(milestones + 1);
             ++milestones;
             if (milestone->complited() < 100.0f)
                 unfinishedMilestone = true;
-        } else if (auto* task = dynamic_cast<Task*>(child)) {
+        } else if (const Task* task = child->asTask()) {
             done += task->effortDone();
             effort += task->effort();
-        } else if (auto* group = dynamic_cast<Group*>(child)) {
+        } else if (const Group* group = child->asGroup()) {
             done += group->m_effortDone;
             effort += group->m_effort;
         }
@@ -495,9 +495,9 @@ void Group::reloadChildrens()
         m_endDate = end;
         if (owner->direction() == 0) {
             if (start && child->startDate() && *start > *child->startDate()) {
-                if (auto* task = dynamic_cast<Task*>(child))
+                if (Task* task = child->asTask())
                     task->startDate(*start);
-                else if (auto* group = dynamic_cast<Group*>(child))
+                else if (Group* group = child->asGroup())
                     group->startDate(*start);
                 else
                     child->enumerateStartDate();
@@ -508,9 +508,9 @@ void Group::reloadChildrens()
             child->enumerateStartDate();
         } else {
             if (end && child->endDate() && *end < *child->endDate()) {
-                if (auto* task = dynamic_cast<Task*>(child))
+                if (Task* task = child->asTask())
                     task->endDate(*end);
-                else if (auto* group = dynamic_cast<Group*>(child))
+                else if (Group* group = child->asGroup())
                     group->endDate(*end);
                 else
                     child->enumerateStartDate();
