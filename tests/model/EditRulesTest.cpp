@@ -228,9 +228,13 @@ TEST_F(EditRulesTest, DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren)
     EXPECT_EQ(broken(true), QStringList());
 }
 
-// A shorter duration keeps the task's anchored end (its start forward, its
-// end backward) and lets the other end break the links that bound it.
-TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
+// A shorter task is placed again as re-dating places it when a link on the
+// end that moves depends on its length (forward a finish-to-finish or
+// start-to-finish link into it, backward a start-to-start or start-to-finish
+// link out of it); under the other links it keeps its anchored end (its start
+// forward, its end backward). Shortened by duration or effort, with and
+// without a person, for either task type.
+TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
 {
     const struct {
         const char* name;
@@ -238,28 +242,60 @@ TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
         qint64 type;
         double lag;
         bool successorEdited;
+        bool lengthBound;
     } cases[] = {
-        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true},
-        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true},
-        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false},
-        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false},
+        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true, true},
+        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true, true},
+        {"forward, finish-to-start successor", 0, Relation::FS, 0, true, false},
+        {"forward, start-to-start successor", 0, Relation::SS, 14400, true, false},
+        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false, true},
+        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false, true},
+        {"backward, finish-to-start predecessor", 1, Relation::FS, 0, false, false},
+        {"backward, finish-to-finish predecessor", 1, Relation::FF, 14400, false, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        const qint64 first = add(TaskProtocolMTG::TaskKind);
-        const qint64 second = add(TaskProtocolMTG::TaskKind, first);
-        project->direction(c.direction);
-        ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
-        ASSERT_EQ(broken(), QStringList());
-        task(c.successorEdited ? second : first)->duration(c.successorEdited ? 3600 : 60);
-        EXPECT_EQ(broken(), QStringList());
+    const struct {
+        const char* name;
+        bool effort;
+        bool person;
+        quint64 fixedType;
+    } edits[] = {
+        {"duration", false, false, 0},
+        {"effort", true, false, 1},
+        {"duration, with a person, fixed effort", false, true, 0},
+        {"effort, with a person, fixed duration", true, true, 1},
+    };
+    for (const auto& e : edits) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "; " + e.name);
+            SetUp();
+            const qint64 first = add(TaskProtocolMTG::TaskKind);
+            const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+            Task* edited = task(c.successorEdited ? second : first);
+            edited->fixedTaskType(e.fixedType);
+            if (e.person)
+                edited->addResourceWithID(addPerson()->uniqueID());
+            project->direction(c.direction);
+            ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
+            ASSERT_EQ(broken(true), QStringList());
+            const std::optional<double> anchor = c.direction == 0 ? edited->startDate() : edited->endDate();
+            const double length = c.successorEdited ? 3600 : 60;
+            if (e.effort)
+                edited->effort(length);
+            else
+                edited->duration(length);
+            EXPECT_EQ(edited->duration(), length);
+            EXPECT_EQ(broken(true), QStringList());
+            if (!c.lengthBound)
+                EXPECT_EQ(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+            else
+                EXPECT_NE(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+        }
     }
 }
 
 // Forward: a second person halves a finish-to-finish successor's duration;
 // it keeps its start and ends before the link allows.
-TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
+TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
 {
     const qint64 first = add(TaskProtocolMTG::MileStoneKind);
     const qint64 second = add(TaskProtocolMTG::TaskKind, first);

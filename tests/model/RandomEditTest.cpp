@@ -646,9 +646,6 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
-        {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
-         "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
-         -1, work, linkRules, QString()},
     };
     return faults;
 }

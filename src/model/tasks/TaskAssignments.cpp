@@ -10,6 +10,7 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Staff.h"
+#include "TaskLengthLinks.h"
 
 #include <QDebug>
 
@@ -149,6 +150,7 @@ void Task::addResourceWithID(qint64 resourceID)
     else
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
+    redateForLengthLinks(*this);
     refreshResources();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -225,6 +227,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     }
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
+    redateForLengthLinks(*this);
     recalculateResourcesCost();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -369,6 +372,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     } else if (m_fixedTaskType == 0) {
         setAssigmentWhenEffortFxdForStaffResourceID(value, forResourceID);
     }
+    redateForLengthLinks(*this);
     if (resource)
         owner->requestResourceReload(forResourceID);
     recalculateResourcesCost();
