@@ -306,3 +306,20 @@ TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
     EXPECT_LT(item(second)->duration(), 28800);
     EXPECT_EQ(broken(), QStringList());
 }
+
+// A person given to a fixed-duration task through its group's group keeps the
+// task's length but places its end on the person's working time (12:00, not
+// the equal 13:00 after lunch); the task's group follows.
+TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
+{
+    const qint64 holder = add(TaskProtocolMTG::GroupKind);
+    const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+    ASSERT_EQ(item(inner)->father(), holder);
+    const qint64 outer = project->groupTasks({holder});
+    ASSERT_NE(group(outer), nullptr);
+    task(inner)->fixedTaskType(1);
+    task(inner)->endDate(at(2024, 3, 19, 13));
+    ASSERT_EQ(broken(), QStringList());
+    group(outer)->addResourceWithID(addPerson()->uniqueID());
+    EXPECT_EQ(broken(), QStringList());
+}

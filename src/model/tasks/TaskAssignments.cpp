@@ -204,6 +204,9 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
     redateKeeping(false);
     checkEffortDone();
     postChangeTask(1);
+    // The length stays, but the end may move onto the person's working time.
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::removeResourceWithID(qint64 resourceID)
@@ -316,6 +319,8 @@ void Task::removeStaffResWithFxtDuration(qint64 resourceID)
         storeEffort(m_duration);
     checkEffortDone();
     post(Notifications::ChangeComplited);
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::removeResourceWithIDKillTask(qint64 resourceID)
@@ -406,6 +411,8 @@ void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 r
         storeEffort(m_duration);
     checkEffortDone();
     postChangeTask(1);
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::addAssigment(double step, qint64 forResource)
