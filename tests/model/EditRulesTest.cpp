@@ -323,3 +323,18 @@ TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
     group(outer)->addResourceWithID(addPerson()->uniqueID());
     EXPECT_EQ(broken(), QStringList());
 }
+
+// A fixed-effort task whose only person works on it at 1% and which is then
+// cut to 60 s keeps 0.6 s of effort; the stored plan raises a fixed effort to
+// at least 60 s when it is read, so the plan read back differs.
+TEST_F(EditRulesTest, DISABLED_AShortTaskWithASmallShareIsReadBackAsStored)
+{
+    const qint64 holder = add(TaskProtocolMTG::GroupKind);
+    const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+    Staff* person = addPerson();
+    group(holder)->addResourceWithID(person->uniqueID());
+    task(inner)->setAssigment(1, person->uniqueID());
+    ASSERT_EQ(broken(), QStringList());
+    task(inner)->duration(60);
+    EXPECT_EQ(broken(), QStringList());
+}

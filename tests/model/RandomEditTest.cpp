@@ -646,6 +646,8 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_AnItemChangedIntoAMilestoneKeepsItsLinks", -1, {Op::Transform}, linkRules,
          QString()},
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
+        {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
+         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
     };
     return faults;
 }
