@@ -307,6 +307,49 @@ TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
     EXPECT_EQ(broken(), QStringList());
 }
 
+// A change of the people on a fixed-effort task changes its length: it is
+// placed again by the links on the end that moves, both ways.
+TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
+{
+    const struct {
+        const char* name;
+        qint64 direction;
+        qint64 type;
+    } cases[] = {
+        {"forward, finish-to-finish successor", 0, Relation::FF},
+        {"forward, start-to-finish successor", 0, Relation::SF},
+        {"backward, start-to-start predecessor", 1, Relation::SS},
+        {"backward, start-to-finish predecessor", 1, Relation::SF},
+    };
+    enum Edit { AddBen, RemoveBen, HalveAnna };
+    for (Edit edit : {AddBen, RemoveBen, HalveAnna}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "; edit " + std::to_string(edit));
+            SetUp();
+            const qint64 first = add(TaskProtocolMTG::TaskKind);
+            const qint64 second = add(TaskProtocolMTG::TaskKind, first);
+            Task* edited = task(c.direction == 0 ? second : first);
+            const qint64 anna = addPerson(QStringLiteral("Anna"))->uniqueID();
+            const qint64 ben = addPerson(QStringLiteral("Ben"))->uniqueID();
+            edited->addResourceWithID(anna);
+            if (edit == RemoveBen)
+                edited->addResourceWithID(ben);
+            project->direction(c.direction);
+            ASSERT_NE(link(first, second, c.type, 28800), nullptr);
+            ASSERT_EQ(broken(true), QStringList());
+            const double before = edited->duration();
+            if (edit == AddBen)
+                edited->addResourceWithID(ben);
+            else if (edit == RemoveBen)
+                edited->removeResourceWithID(ben);
+            else
+                edited->setAssigment(50, anna);
+            EXPECT_NE(edited->duration(), before);
+            EXPECT_EQ(broken(true), QStringList());
+        }
+    }
+}
+
 // A person given to a fixed-duration task through its group's group keeps the
 // task's length but places its end on the person's working time (12:00, not
 // the equal 13:00 after lunch); the task's group follows.
