@@ -307,6 +307,20 @@ TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
     EXPECT_EQ(broken(), QStringList());
 }
 
+// A second person halves a fixed-effort task of a minute to 30 s; made a
+// fixed-duration task it keeps that duration, which the stored plan raises to
+// a minute when it is read, so the plan read back differs.
+TEST_F(EditRulesTest, DISABLED_AHalvedMinuteTaskIsReadBackAsStored)
+{
+    const qint64 only = add(TaskProtocolMTG::TaskKind);
+    task(only)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
+    task(only)->duration(60);
+    task(only)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
+    ASSERT_EQ(broken(), QStringList());
+    task(only)->fixedTaskType(1);
+    EXPECT_EQ(broken(), QStringList());
+}
+
 // A change of the people on a fixed-effort task changes its length: it is
 // placed again by the links on the end that moves, both ways.
 TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)

@@ -648,6 +648,8 @@ const std::vector<KnownFault>& knownFaults()
         {"EditRulesTest.DISABLED_ALinkedTaskThatBecomesAGroupCarriesItsChildren", -1, outline, dates, group},
         {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
          {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
+        {"EditRulesTest.DISABLED_AHalvedMinuteTaskIsReadBackAsStored", -1, {Op::FixedType, Op::Copy},
+         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in duration")},
     };
     return faults;
 }
