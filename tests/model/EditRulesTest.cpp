@@ -395,3 +395,31 @@ TEST_F(EditRulesTest, DISABLED_AShortTaskWithASmallShareIsReadBackAsStored)
     task(inner)->duration(60);
     EXPECT_EQ(broken(), QStringList());
 }
+
+// Backward, a person's small share stretches a task that ends just before
+// lunch; re-dated, the task is measured back from the plan's end, and found
+// forward again by its effort that end fell past the break by rounding.
+TEST_F(EditRulesTest, ARedatedTaskWithASmallShareEndsBeforeTheBreak)
+{
+    for (double share : {1.0, 3.0, 7.0}) {
+        for (double length : {60.0, 120.0, 3600.0, 28800.0}) {
+            for (bool grouped : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("share %1, %2 s%3").arg(share).arg(length).arg(grouped ? ", grouped" : "")
+                                 .toStdString());
+                SetUp();
+                const qint64 holder = grouped ? add(TaskProtocolMTG::GroupKind) : -1;
+                const qint64 inner = add(TaskProtocolMTG::TaskKind, holder);
+                Staff* person = addPerson();
+                task(inner)->addResourceWithID(person->uniqueID());
+                task(inner)->duration(length);
+                project->direction(1);
+                project->endDate(at(2024, 3, 5, 12));
+                ASSERT_EQ(broken(true), QStringList());
+                task(inner)->setAssigment(share, person->uniqueID());
+                EXPECT_EQ(broken(true), QStringList());
+                item(inner)->enumerateStartDate();
+                EXPECT_EQ(item(inner)->endDate(), at(2024, 3, 5, 12));
+            }
+        }
+    }
+}
