@@ -145,8 +145,10 @@ std::optional<double> Task::enumerateStartDate()
     if (!start)
         return m_startDate;
     double duration = durationFromDate(*start, true);
-    // Backward, the end the start was measured back from: the end found again
-    // forward from that start by effort may fall past a break by rounding.
+    // Backward, the parent's end the start was measured back from, and that
+    // end on working time: the end found again forward from the start by
+    // effort may fall past a break after it by rounding.
+    std::optional<double> endBound;
     std::optional<double> measuredEnd;
     // The start is bounded by the parent's earliest allowed start (part of
     // minStartDate), not by the group's current rolled-up start, so a task
@@ -161,6 +163,7 @@ std::optional<double> Task::enumerateStartDate()
             duration = durationFromDate(*parentEnd, false);
             const LineResult back = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false);
             start = back.resultDate;
+            endBound = parentEnd;
             measuredEnd = back.validDate;
             if (!start)
                 return m_startDate;
@@ -176,9 +179,9 @@ std::optional<double> Task::enumerateStartDate()
     storeDuration(duration);
     storeEffort(effort);
     if (m_startDate) {
-        const std::optional<double> end =
-            measuredEnd ? measuredEnd
-                        : lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        if (end && endBound && measuredEnd && *end > *endBound)
+            end = measuredEnd;
         if (end)
             storeEnd(end);
     }
