@@ -267,9 +267,13 @@ TEST_F(EditRulesTest, ALinkedTaskThatBecomesAGroupCarriesItsChildren)
     }
 }
 
-// A shorter duration keeps the task's anchored end (its start forward, its
-// end backward) and lets the other end break the links that bound it.
-TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
+// A shorter task is placed again as re-dating places it when a link on the
+// end that moves depends on its length (forward a finish-to-finish or
+// start-to-finish link into it, backward a start-to-start or start-to-finish
+// link out of it); under the other links it keeps its anchored end (its start
+// forward, its end backward). Shortened by duration or effort, with and
+// without a person, for either task type.
+TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
 {
     const struct {
         const char* name;
@@ -277,28 +281,60 @@ TEST_F(EditRulesTest, DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd)
         qint64 type;
         double lag;
         bool successorEdited;
+        bool lengthBound;
     } cases[] = {
-        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true},
-        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true},
-        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false},
-        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false},
+        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true, true},
+        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true, true},
+        {"forward, finish-to-start successor", 0, Relation::FS, 0, true, false},
+        {"forward, start-to-start successor", 0, Relation::SS, 14400, true, false},
+        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false, true},
+        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false, true},
+        {"backward, finish-to-start predecessor", 1, Relation::FS, 0, false, false},
+        {"backward, finish-to-finish predecessor", 1, Relation::FF, 14400, false, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        const qint64 first = add(TaskProtocolMTG::Kind::Task);
-        const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
-        project->direction(c.direction);
-        ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
-        ASSERT_EQ(broken(), QStringList());
-        task(c.successorEdited ? second : first)->duration(c.successorEdited ? 3600 : 60);
-        EXPECT_EQ(broken(), QStringList());
+    const struct {
+        const char* name;
+        bool effort;
+        bool person;
+        quint64 fixedType;
+    } edits[] = {
+        {"duration", false, false, 0},
+        {"effort", true, false, 1},
+        {"duration, with a person, fixed effort", false, true, 0},
+        {"effort, with a person, fixed duration", true, true, 1},
+    };
+    for (const auto& e : edits) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "; " + e.name);
+            SetUp();
+            const qint64 first = add(TaskProtocolMTG::Kind::Task);
+            const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+            Task* edited = task(c.successorEdited ? second : first);
+            edited->fixedTaskType(e.fixedType);
+            if (e.person)
+                edited->addResourceWithID(addPerson()->uniqueID());
+            project->direction(c.direction);
+            ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
+            ASSERT_EQ(broken(true), QStringList());
+            const std::optional<double> anchor = c.direction == 0 ? edited->startDate() : edited->endDate();
+            const double length = c.successorEdited ? 3600 : 60;
+            if (e.effort)
+                edited->effort(length);
+            else
+                edited->duration(length);
+            EXPECT_EQ(edited->duration(), length);
+            EXPECT_EQ(broken(true), QStringList());
+            if (!c.lengthBound)
+                EXPECT_EQ(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+            else
+                EXPECT_NE(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+        }
     }
 }
 
 // Forward: a second person halves a finish-to-finish successor's duration;
 // it keeps its start and ends before the link allows.
-TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
+TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
 {
     const qint64 first = add(TaskProtocolMTG::Kind::MileStone);
     const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
@@ -308,4 +344,121 @@ TEST_F(EditRulesTest, DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd)
     task(second)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
     EXPECT_LT(item(second)->duration(), 28800);
     EXPECT_EQ(broken(), QStringList());
+}
+
+// A second person halves a fixed-effort task of a minute to 30 s; made a
+// fixed-duration task it keeps that duration, which the stored plan raises to
+// a minute when it is read, so the plan read back differs.
+TEST_F(EditRulesTest, DISABLED_AHalvedMinuteTaskIsReadBackAsStored)
+{
+    const qint64 only = add(TaskProtocolMTG::Kind::Task);
+    task(only)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
+    task(only)->duration(60);
+    task(only)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
+    ASSERT_EQ(broken(), QStringList());
+    task(only)->fixedTaskType(1);
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// A change of the people on a fixed-effort task changes its length: it is
+// placed again by the links on the end that moves, both ways.
+TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
+{
+    const struct {
+        const char* name;
+        qint64 direction;
+        qint64 type;
+    } cases[] = {
+        {"forward, finish-to-finish successor", 0, Relation::FF},
+        {"forward, start-to-finish successor", 0, Relation::SF},
+        {"backward, start-to-start predecessor", 1, Relation::SS},
+        {"backward, start-to-finish predecessor", 1, Relation::SF},
+    };
+    enum Edit { AddBen, RemoveBen, HalveAnna };
+    for (Edit edit : {AddBen, RemoveBen, HalveAnna}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + "; edit " + std::to_string(edit));
+            SetUp();
+            const qint64 first = add(TaskProtocolMTG::Kind::Task);
+            const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+            Task* edited = task(c.direction == 0 ? second : first);
+            const qint64 anna = addPerson(QStringLiteral("Anna"))->uniqueID();
+            const qint64 ben = addPerson(QStringLiteral("Ben"))->uniqueID();
+            edited->addResourceWithID(anna);
+            if (edit == RemoveBen)
+                edited->addResourceWithID(ben);
+            project->direction(c.direction);
+            ASSERT_NE(link(first, second, c.type, 28800), nullptr);
+            ASSERT_EQ(broken(true), QStringList());
+            const double before = edited->duration();
+            if (edit == AddBen)
+                edited->addResourceWithID(ben);
+            else if (edit == RemoveBen)
+                edited->removeResourceWithID(ben);
+            else
+                edited->setAssigment(50, anna);
+            EXPECT_NE(edited->duration(), before);
+            EXPECT_EQ(broken(true), QStringList());
+        }
+    }
+}
+
+// A person given to a fixed-duration task through its group's group keeps the
+// task's length but places its end on the person's working time (12:00, not
+// the equal 13:00 after lunch); the task's group follows.
+TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
+{
+    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
+    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+    ASSERT_EQ(item(inner)->father(), holder);
+    const qint64 outer = project->groupTasks({holder});
+    ASSERT_NE(group(outer), nullptr);
+    task(inner)->fixedTaskType(1);
+    task(inner)->endDate(at(2024, 3, 19, 13));
+    ASSERT_EQ(broken(), QStringList());
+    group(outer)->addResourceWithID(addPerson()->uniqueID());
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// A fixed-effort task whose only person works on it at 1% and which is then
+// cut to 60 s keeps 0.6 s of effort; the stored plan raises a fixed effort to
+// at least 60 s when it is read, so the plan read back differs.
+TEST_F(EditRulesTest, DISABLED_AShortTaskWithASmallShareIsReadBackAsStored)
+{
+    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
+    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+    Staff* person = addPerson();
+    group(holder)->addResourceWithID(person->uniqueID());
+    task(inner)->setAssigment(1, person->uniqueID());
+    ASSERT_EQ(broken(), QStringList());
+    task(inner)->duration(60);
+    EXPECT_EQ(broken(), QStringList());
+}
+
+// Backward, a person's small share stretches a task that ends just before
+// lunch; re-dated, the task is measured back from the plan's end, and found
+// forward again by its effort that end fell past the break by rounding.
+TEST_F(EditRulesTest, ARedatedTaskWithASmallShareEndsBeforeTheBreak)
+{
+    for (double share : {1.0, 3.0, 7.0}) {
+        for (double length : {60.0, 120.0, 3600.0, 28800.0}) {
+            for (bool grouped : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("share %1, %2 s%3").arg(share).arg(length).arg(grouped ? ", grouped" : "")
+                                 .toStdString());
+                SetUp();
+                const qint64 holder = grouped ? add(TaskProtocolMTG::Kind::Group) : -1;
+                const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+                Staff* person = addPerson();
+                task(inner)->addResourceWithID(person->uniqueID());
+                task(inner)->duration(length);
+                project->direction(1);
+                project->endDate(at(2024, 3, 5, 12));
+                ASSERT_EQ(broken(true), QStringList());
+                task(inner)->setAssigment(share, person->uniqueID());
+                EXPECT_EQ(broken(true), QStringList());
+                item(inner)->enumerateStartDate();
+                EXPECT_EQ(item(inner)->endDate(), at(2024, 3, 5, 12));
+            }
+        }
+    }
 }

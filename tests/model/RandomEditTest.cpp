@@ -646,9 +646,10 @@ const std::vector<KnownFault>& knownFaults()
          {QStringLiteral("start-after-end"), QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
           QStringLiteral("group-rollup")},
          group},
-        {"EditRulesTest.DISABLED_ADurationEditKeepsTheLinksOfTheMovedEnd and "
-         "EditRulesTest.DISABLED_ASecondPersonKeepsTheLinksOfTheMovedEnd",
-         -1, work, linkRules, QString()},
+        {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
+         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
+        {"EditRulesTest.DISABLED_AHalvedMinuteTaskIsReadBackAsStored", -1, {Op::FixedType, Op::Copy},
+         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in duration")},
     };
     return faults;
 }

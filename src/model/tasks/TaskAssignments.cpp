@@ -10,6 +10,7 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Staff.h"
+#include "TaskLengthLinks.h"
 
 #include <QDebug>
 
@@ -149,6 +150,7 @@ void Task::addResourceWithID(qint64 resourceID)
     else
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
+    redateForLengthLinks(*this);
     refreshResources();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -202,6 +204,9 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
     redateKeeping(false);
     checkEffortDone();
     postChangeTask(1);
+    // The length stays, but the end may move onto the person's working time.
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::removeResourceWithID(qint64 resourceID)
@@ -225,6 +230,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     }
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
+    redateForLengthLinks(*this);
     recalculateResourcesCost();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -313,6 +319,8 @@ void Task::removeStaffResWithFxtDuration(qint64 resourceID)
         storeEffort(m_duration);
     checkEffortDone();
     post(Notifications::ChangeComplited);
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::removeResourceWithIDKillTask(qint64 resourceID)
@@ -369,6 +377,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     } else if (m_fixedTaskType == 0) {
         setAssigmentWhenEffortFxdForStaffResourceID(value, forResourceID);
     }
+    redateForLengthLinks(*this);
     if (resource)
         owner->requestResourceReload(forResourceID);
     recalculateResourcesCost();
@@ -402,6 +411,8 @@ void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 r
         storeEffort(m_duration);
     checkEffortDone();
     postChangeTask(1);
+    refreshRelations(true);
+    requestParentReload();
 }
 
 void Task::addAssigment(double step, qint64 forResource)

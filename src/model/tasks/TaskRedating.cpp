@@ -145,6 +145,11 @@ std::optional<double> Task::enumerateStartDate()
     if (!start)
         return m_startDate;
     double duration = durationFromDate(*start, true);
+    // Backward, the parent's end the start was measured back from, and that
+    // end on working time: the end found again forward from the start by
+    // effort may fall past a break after it by rounding.
+    std::optional<double> endBound;
+    std::optional<double> measuredEnd;
     // The start is bounded by the parent's earliest allowed start (part of
     // minStartDate), not by the group's current rolled-up start, so a task
     // moves earlier again once what held it back is gone. Backward, the
@@ -156,7 +161,10 @@ std::optional<double> Task::enumerateStartDate()
         const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
         if (parentEnd && end && *parentEnd < *end) {
             duration = durationFromDate(*parentEnd, false);
-            start = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false).resultDate;
+            const LineResult back = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false);
+            start = back.resultDate;
+            endBound = parentEnd;
+            measuredEnd = back.validDate;
             if (!start)
                 return m_startDate;
         }
@@ -171,7 +179,9 @@ std::optional<double> Task::enumerateStartDate()
     storeDuration(duration);
     storeEffort(effort);
     if (m_startDate) {
-        const std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        if (end && endBound && measuredEnd && *end > *endBound)
+            end = measuredEnd;
         if (end)
             storeEnd(end);
     }

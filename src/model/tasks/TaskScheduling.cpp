@@ -8,6 +8,7 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
+#include "TaskLengthLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,6 +195,7 @@ void Task::duration(double seconds)
         setDurationWhenNoStaffs(seconds);
         post(Notifications::ChangeTaskDurationObject);
     }
+    redateForLengthLinks(*this);
 }
 
 void Task::setDurationWhenNoStaffs(double seconds)
@@ -285,6 +287,7 @@ void Task::effort(double seconds)
     } else {
         setEffortWhenNoStaffs(seconds);
     }
+    redateForLengthLinks(*this);
 }
 
 void Task::setEffortWhenNoStaffs(double seconds)
