@@ -215,6 +215,12 @@ private:
     void refreshLineForNewStaff(qint64 resourceID);
     void refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& remaining);
     void requestParentReload();
+    // After the length changed with the anchor end kept: placed again as
+    // re-dating places it when a link on the end that moved has a rule that
+    // depends on the length (forward a finish-to-finish or start-to-finish
+    // link into the task, backward a start-to-start or start-to-finish link
+    // out of it). Other links bound the kept end or are met already.
+    void redateForLengthLinks();
 
     bool m_isEndDateConstant = false;
     std::optional<double> m_endDate;

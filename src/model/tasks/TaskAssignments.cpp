@@ -10,7 +10,6 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Staff.h"
-#include "TaskLengthLinks.h"
 
 #include <QDebug>
 
@@ -150,7 +149,7 @@ void Task::addResourceWithID(qint64 resourceID)
     else
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
-    redateForLengthLinks(*this);
+    redateForLengthLinks();
     refreshResources();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -230,7 +229,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     }
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
-    redateForLengthLinks(*this);
+    redateForLengthLinks();
     recalculateResourcesCost();
     didChangeValueForKey(QStringLiteral("resourcesValue"));
     post(Notifications::RefrashSideInfoViews);
@@ -377,7 +376,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     } else if (m_fixedTaskType == 0) {
         setAssigmentWhenEffortFxdForStaffResourceID(value, forResourceID);
     }
-    redateForLengthLinks(*this);
+    redateForLengthLinks();
     if (resource)
         owner->requestResourceReload(forResourceID);
     recalculateResourcesCost();

@@ -192,6 +192,20 @@ std::optional<double> Task::enumerateStartDate()
     return m_startDate;
 }
 
-
-
-
+void Task::redateForLengthLinks()
+{
+    Project* owner = project();
+    if (!owner || owner->blockOperation())
+        return;
+    const bool forward = owner->direction() == 0;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link || (forward ? link->to() : link->from()) != m_uniqueID)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::SF || type == (forward ? Relation::FF : Relation::SS)) {
+            enumerateStartDate();
+            return;
+        }
+    }
+}

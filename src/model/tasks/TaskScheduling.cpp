@@ -8,7 +8,6 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
-#include "TaskLengthLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +194,7 @@ void Task::duration(double seconds)
         setDurationWhenNoStaffs(seconds);
         post(Notifications::ChangeTaskDurationObject);
     }
-    redateForLengthLinks(*this);
+    redateForLengthLinks();
 }
 
 void Task::setDurationWhenNoStaffs(double seconds)
@@ -287,7 +286,7 @@ void Task::effort(double seconds)
     } else {
         setEffortWhenNoStaffs(seconds);
     }
-    redateForLengthLinks(*this);
+    redateForLengthLinks();
 }
 
 void Task::setEffortWhenNoStaffs(double seconds)
