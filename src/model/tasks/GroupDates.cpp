@@ -28,6 +28,28 @@ double openFuture()
     return DateHelper::dateFrom(5000, 1, 1);
 }
 
+std::pair<std::optional<double>, TaskProtocolMTG*> earliestStartAmong(const std::vector<TaskProtocolMTG*>& children)
+{
+    std::pair<std::optional<double>, TaskProtocolMTG*> earliest{openFuture(), nullptr};
+    for (TaskProtocolMTG* child : children) {
+        const std::optional<double> start = child->startDate();
+        if (start && *start < *earliest.first)
+            earliest = {start, child};
+    }
+    return earliest;
+}
+
+std::pair<std::optional<double>, TaskProtocolMTG*> latestEndAmong(const std::vector<TaskProtocolMTG*>& children)
+{
+    std::pair<std::optional<double>, TaskProtocolMTG*> latest{openPast(), nullptr};
+    for (TaskProtocolMTG* child : children) {
+        const std::optional<double> end = child->endDate();
+        if (end && *end > *latest.first)
+            latest = {end, child};
+    }
+    return latest;
+}
+
 } // namespace
 
 void Group::storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key)
@@ -134,24 +156,12 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::erliestStartDateOfChil
 {
     if (m_childrens.empty())
         return {defaultStartDate(-1), nullptr};
-    std::pair<std::optional<double>, TaskProtocolMTG*> earliest{openFuture(), nullptr};
-    for (TaskProtocolMTG* child : childItems()) {
-        const std::optional<double> start = child->startDate();
-        if (start && *start < *earliest.first)
-            earliest = {start, child};
-    }
-    return earliest;
+    return earliestStartAmong(childItems());
 }
 
 std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildrens()
 {
-    std::pair<std::optional<double>, TaskProtocolMTG*> latest{openPast(), nullptr};
-    for (TaskProtocolMTG* child : childItems()) {
-        const std::optional<double> end = child->endDate();
-        if (end && *end > *latest.first)
-            latest = {end, child};
-    }
-    return latest;
+    return latestEndAmong(childItems());
 }
 
 // Each child starts as far after the group's start as the links among the
@@ -163,10 +173,9 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildre
 // the children move. A pinned child stays where it is and counts for nothing.
 // Children without links of their own all start with the group: the length
 // is then the longest of them, the group's span.
-double Group::innerLengthOfChildren() const
+double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& children) const
 {
     Project* owner = project();
-    const std::vector<TaskProtocolMTG*> children = childItems();
     if (!owner || children.empty())
         return 0.0;
     const auto movable = [](TaskProtocolMTG* item) {
@@ -283,9 +292,11 @@ void Group::reloadDates()
     const bool forward = owner->direction() == 0;
     std::optional<double> start;
     std::optional<double> end;
+    // The children are looked up once for the whole roll-up.
+    const std::vector<TaskProtocolMTG*> children = childItems();
     if (!m_childrens.empty()) {
-        start = erliestStartDateOfChildrens().first;
-        end = latestEndDateOfChildrens().first;
+        start = earliestStartAmong(children).first;
+        end = latestEndAmong(children).first;
     } else {
         start = forward ? m_startDate : m_endDate;
         end = start;
@@ -293,7 +304,7 @@ void Group::reloadDates()
     const bool empty = m_childrens.empty();
     // Before the bounds: the links that place the group by its other end
     // count on this length.
-    const double innerLength = innerLengthOfChildren();
+    const double innerLength = innerLengthOfChildren(children);
     const bool innerLengthChanged = innerLength != m_innerLength;
     m_innerLength = innerLength;
     CVTimeLines* lines = timeLines();
