@@ -63,6 +63,47 @@ TEST_F(TaskOrderingsTest, OutlineNumbersOrderByTheirNumbersInAnyGivenOrder)
     }
 }
 
+// The rows usually follow the outline, and the order is then read off them;
+// wherever they do not, or two items share a number, the outline numbers
+// decide and items sharing a number keep the order they were given in.
+TEST_F(TaskOrderingsTest, OutlineOrderWhateverTheRowsSay)
+{
+    const struct {
+        const char* name;
+        std::vector<qint64> rows; // for the items numbered 1, 1.1, 1.2, 1.10, 2
+    } cases[] = {
+        {"rows follow the outline", {0, 1, 2, 3, 4}},
+        {"rows follow the text order", {0, 1, 3, 2, 4}},
+        {"rows reversed", {4, 3, 2, 1, 0}},
+        {"rows shared", {0, 0, 1, 1, 2}},
+    };
+    const std::vector<QString> expected = {QStringLiteral("1"), QStringLiteral("1.1"), QStringLiteral("1.2"),
+                                           QStringLiteral("1.10"), QStringLiteral("2")};
+    std::vector<TaskProtocolMTG*> items = {numbered({}, 1), numbered(QStringLiteral("1"), 1),
+                                           numbered(QStringLiteral("1"), 2), numbered(QStringLiteral("1"), 10),
+                                           numbered({}, 2)};
+    std::mt19937 random(11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i]->curentPosition(c.rows[i]);
+        std::vector<TaskProtocolMTG*> given = items;
+        std::shuffle(given.begin(), given.end(), random);
+        EXPECT_EQ(numbersOf(orderings().tasksSortedByWBS(given)), expected);
+    }
+
+    // Two items numbered alike, their rows in outline order: the given order
+    // stands, not the rows'.
+    Task* first = numbered(QStringLiteral("3"), 1);
+    Task* second = numbered(QStringLiteral("3"), 1);
+    first->curentPosition(10);
+    second->curentPosition(11);
+    EXPECT_EQ(orderings().taskIDsSortedByWBS(std::vector<TaskProtocolMTG*>{second, first}),
+              (std::vector<qint64>{second->uniqueID(), first->uniqueID()}));
+    EXPECT_EQ(orderings().taskIDsSortedByWBS(std::vector<TaskProtocolMTG*>{first, second}),
+              (std::vector<qint64>{first->uniqueID(), second->uniqueID()}));
+}
+
 TEST_F(TaskOrderingsTest, DeeperNumbersAndItemsWithoutANumber)
 {
     Task* deep = numbered(QStringLiteral("1.9"), 9);  // 1.9.9

@@ -82,9 +82,18 @@ std::vector<qint64> TaskOrderings::reversedTaskIDsSortedByPosition(const Input& 
 
 std::vector<TaskProtocolMTG*> TaskOrderings::tasksSortedByWBS(const Input& input) const
 {
-    return sorted(convertToTasks(input), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+    const auto byOutline = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
         return compareOutlineNumbers(a->WBSString(), b->WBSString()) < 0;
-    });
+    };
+    // Rows usually follow the outline: when the row order is strictly
+    // increasing by outline number it is the only sorted order, found with one
+    // comparison per item instead of a full sort of text keys.
+    Items items = tasksSortedByPosition(input);
+    if (std::adjacent_find(items.begin(), items.end(), [&](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+            return !byOutline(a, b);
+        }) == items.end())
+        return items;
+    return sorted(convertToTasks(input), byOutline);
 }
 
 std::vector<qint64> TaskOrderings::taskIDsSortedByWBS(const Input& input) const

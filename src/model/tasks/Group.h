@@ -185,7 +185,7 @@ private:
     // Stores a date the group sets itself ahead of its roll-up.
     void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
-    double innerLengthOfChildren() const;
+    double innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& children) const;
     // Re-dates the group by the links that place it by its finish (forward)
     // or its start (backward).
     void placeAgainByItsLength();

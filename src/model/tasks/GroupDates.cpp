@@ -13,7 +13,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,6 +26,28 @@ double openPast()
 double openFuture()
 {
     return DateHelper::dateFrom(5000, 1, 1);
+}
+
+std::pair<std::optional<double>, TaskProtocolMTG*> earliestStartAmong(const std::vector<TaskProtocolMTG*>& children)
+{
+    std::pair<std::optional<double>, TaskProtocolMTG*> earliest{openFuture(), nullptr};
+    for (TaskProtocolMTG* child : children) {
+        const std::optional<double> start = child->startDate();
+        if (start && *start < *earliest.first)
+            earliest = {start, child};
+    }
+    return earliest;
+}
+
+std::pair<std::optional<double>, TaskProtocolMTG*> latestEndAmong(const std::vector<TaskProtocolMTG*>& children)
+{
+    std::pair<std::optional<double>, TaskProtocolMTG*> latest{openPast(), nullptr};
+    for (TaskProtocolMTG* child : children) {
+        const std::optional<double> end = child->endDate();
+        if (end && *end > *latest.first)
+            latest = {end, child};
+    }
+    return latest;
 }
 
 } // namespace
@@ -135,24 +156,12 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::erliestStartDateOfChil
 {
     if (m_childrens.empty())
         return {defaultStartDate(-1), nullptr};
-    std::pair<std::optional<double>, TaskProtocolMTG*> earliest{openFuture(), nullptr};
-    for (TaskProtocolMTG* child : childItems()) {
-        const std::optional<double> start = child->startDate();
-        if (start && *start < *earliest.first)
-            earliest = {start, child};
-    }
-    return earliest;
+    return earliestStartAmong(childItems());
 }
 
 std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildrens()
 {
-    std::pair<std::optional<double>, TaskProtocolMTG*> latest{openPast(), nullptr};
-    for (TaskProtocolMTG* child : childItems()) {
-        const std::optional<double> end = child->endDate();
-        if (end && *end > *latest.first)
-            latest = {end, child};
-    }
-    return latest;
+    return latestEndAmong(childItems());
 }
 
 // Each child starts as far after the group's start as the links among the
@@ -164,10 +173,9 @@ std::pair<std::optional<double>, TaskProtocolMTG*> Group::latestEndDateOfChildre
 // the children move. A pinned child stays where it is and counts for nothing.
 // Children without links of their own all start with the group: the length
 // is then the longest of them, the group's span.
-double Group::innerLengthOfChildren() const
+double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& children) const
 {
     Project* owner = project();
-    const std::vector<TaskProtocolMTG*> children = childItems();
     if (!owner || children.empty())
         return 0.0;
     const auto movable = [](TaskProtocolMTG* item) {
@@ -183,25 +191,57 @@ double Group::innerLengthOfChildren() const
         return item->isMileStone() ? 0.0 : item->duration();
     };
     const std::size_t count = children.size();
-    std::unordered_map<qint64, std::size_t> index;
+    // The children come in the order of their ids, so the movable ones are
+    // found by a binary search over a flat list instead of a hash table.
+    std::vector<std::pair<qint64, std::size_t>> index;
+    index.reserve(count);
+    std::vector<double> length(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
-        if (movable(children[i]))
-            index.emplace(children[i]->uniqueID(), i);
+        if (movable(children[i])) {
+            index.emplace_back(children[i]->uniqueID(), i);
+            length[i] = lengthOf(children[i]);
+        }
     }
-    // The links among the movable children, walked in their order.
-    std::vector<std::vector<const Relation*>> leaving(count);
+    const bool inIDOrder = std::is_sorted(index.begin(), index.end());
+    if (!inIDOrder)
+        std::sort(index.begin(), index.end());
+    const auto find = [&index](qint64 id) -> const std::pair<qint64, std::size_t>* {
+        const auto found = std::lower_bound(index.begin(), index.end(), std::pair<qint64, std::size_t>(id, 0),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return found != index.end() && found->first == id ? &*found : nullptr;
+    };
+    // The links among the movable children, walked in their order; each
+    // link is kept with the place of its later child.
+    struct Step {
+        std::size_t from;
+        std::size_t to;
+        const Relation* link;
+    };
+    std::vector<Step> steps;
     std::vector<std::size_t> waiting(count, 0);
     for (const auto& [id, i] : index) {
         for (qint64 linkID : children[i]->relations()) {
             const Relation* link = owner->relation(linkID);
             if (!link || link->from() != id)
                 continue;
-            const auto to = index.find(link->to());
-            if (to == index.end())
+            const auto* to = find(link->to());
+            if (!to)
                 continue;
-            leaving[i].push_back(link);
+            steps.push_back({i, to->second, link});
             ++waiting[to->second];
         }
+    }
+    // Grouped by the earlier child, so each child's links are one run.
+    std::vector<std::size_t> firstStep(count + 1, 0);
+    for (const Step& step : steps)
+        ++firstStep[step.from + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        firstStep[i + 1] += firstStep[i];
+    std::vector<Step> leaving(steps.size());
+    {
+        std::vector<std::size_t> next(firstStep.begin(), firstStep.end() - 1);
+        for (const Step& step : steps)
+            leaving[next[step.from]++] = step;
     }
     std::vector<std::size_t> ready;
     for (const auto& [id, i] : index) {
@@ -214,16 +254,17 @@ double Group::innerLengthOfChildren() const
         const std::size_t i = ready.back();
         ready.pop_back();
         const double start = offset[i];
-        const double length = lengthOf(children[i]);
-        longest = std::max(longest, start + length);
-        for (const Relation* link : leaving[i]) {
-            const std::size_t j = index.at(link->to());
+        const double itemLength = length[i];
+        longest = std::max(longest, start + itemLength);
+        for (std::size_t k = firstStep[i]; k < firstStep[i + 1]; ++k) {
+            const Relation* link = leaving[k].link;
+            const std::size_t j = leaving[k].to;
             const double lag = link->connectionTimeBuffer();
-            const double next = lengthOf(children[j]);
+            const double next = length[j];
             double demanded = 0.0;
             switch (link->typeOfRelation()) {
             case Relation::FS:
-                demanded = start + length + lag;
+                demanded = start + itemLength + lag;
                 break;
             case Relation::SS:
                 demanded = start + lag;
@@ -232,7 +273,7 @@ double Group::innerLengthOfChildren() const
                 demanded = start + lag - next;
                 break;
             default:
-                demanded = start + length + lag - next;
+                demanded = start + itemLength + lag - next;
                 break;
             }
             offset[j] = std::max(offset[j], demanded);
@@ -251,9 +292,11 @@ void Group::reloadDates()
     const bool forward = owner->direction() == 0;
     std::optional<double> start;
     std::optional<double> end;
+    // The children are looked up once for the whole roll-up.
+    const std::vector<TaskProtocolMTG*> children = childItems();
     if (!m_childrens.empty()) {
-        start = erliestStartDateOfChildrens().first;
-        end = latestEndDateOfChildrens().first;
+        start = earliestStartAmong(children).first;
+        end = latestEndAmong(children).first;
     } else {
         start = forward ? m_startDate : m_endDate;
         end = start;
@@ -261,7 +304,7 @@ void Group::reloadDates()
     const bool empty = m_childrens.empty();
     // Before the bounds: the links that place the group by its other end
     // count on this length.
-    const double innerLength = innerLengthOfChildren();
+    const double innerLength = innerLengthOfChildren(children);
     const bool innerLengthChanged = innerLength != m_innerLength;
     m_innerLength = innerLength;
     CVTimeLines* lines = timeLines();

@@ -14,6 +14,8 @@
 #include "Staff.h"
 #include "Task.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 Project* TaskProtocolMTG::project() const
@@ -157,7 +159,7 @@ void TaskProtocolMTG::renewLinesForNewStaff(const std::vector<qint64>& orderedRe
 void TaskProtocolMTG::untieFromModel(Project& owner, const std::vector<qint64>& conflicts)
 {
     // Killing a link takes its id out of the set: walk a copy.
-    const std::vector<qint64> links(relations().begin(), relations().end());
+    const QVarLengthArray<qint64, 16> links(relations().begin(), relations().end());
     for (qint64 id : links) {
         if (Relation* link = owner.relation(id))
             link->killSelf();
@@ -201,7 +203,7 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
         return;
     const qint64 me = uniqueID();
     // A re-check can add or drop links of the item: walk a copy.
-    const std::vector<qint64> links(relations().begin(), relations().end());
+    const QVarLengthArray<qint64, 16> links(relations().begin(), relations().end());
     for (qint64 id : links) {
         Relation* link = owner->relation(id);
         if (!link || (leaving ? link->from() : link->to()) != me)
