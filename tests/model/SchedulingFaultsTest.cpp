@@ -566,3 +566,31 @@ TEST_F(SchedulingFaultsTest, AChangeReachesTheFarEndOfAChainReachedAlongManyPath
         expectItemsInPlace();
     }
 }
+
+// Every link a command makes inside one change (a paste, an import) is
+// placed as if it were made alone: the visits that stop a pass on a loop of
+// links count within one pass, not across the command.
+TEST_F(SchedulingFaultsTest, ManyLinksMadeInOneChangeAllHold)
+{
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        SetUp();
+        if (!forward)
+            makeBackward(at(2024, 12, 20, 17));
+        std::vector<Task*> chain;
+        for (int i = 0; i < 40; ++i)
+            chain.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        {
+            Project::ChangeScope command(project);
+            // Each new link comes before the ones made already, so every
+            // one moves all the items the earlier ones placed.
+            for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+                const std::size_t from = forward ? chain.size() - 2 - i : i;
+                link(chain[from], chain[from + 1]);
+            }
+        }
+        expectLinksHold();
+        expectItemsInPlace();
+    }
+}
+

@@ -769,6 +769,12 @@ void Project::drainPropagation(int belowRank)
     }
     m_draining = wasDraining;
     if (m_propagation.empty() && !m_draining && !m_passesHeld) {
+        // The pass is over: the visits that end a walk on a loop of links
+        // count afresh in the next, even within one command. The roll-ups
+        // at the command's end count theirs together, as a group's new
+        // dates and its links may move each other again.
+        if (!m_flushing)
+            m_passVisits.clear();
         m_propagationOrder.reset();
         m_propagationSequence = 0;
     }
@@ -900,6 +906,8 @@ void Project::flush()
 {
     // Requests made while flushing are collected and handled by this loop.
     ++m_scopeDepth;
+    const bool wasFlushing = m_flushing;
+    m_flushing = true;
     // While a command of many steps holds the critical path, the plan's
     // roll-up (a scan of all items) waits for its end as well.
     const auto projectDue = [this] { return m_projectDirty && !m_blockCalculatingCriticalPath; };
@@ -940,6 +948,7 @@ void Project::flush()
                 resource->reloadDatas();
         }
     }
+    m_flushing = wasFlushing;
     --m_scopeDepth;
     if (m_criticalPathPending) {
         const bool rebuild = m_criticalPathRebuild;

@@ -519,6 +519,7 @@ private:
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
     bool m_draining = false;
+    bool m_flushing = false;
     // The items waiting to pass their dates on, a heap by rank in the link
     // graph and then by arrival.
     struct Waiting {
