@@ -10,6 +10,7 @@
 #include "MileStone.h"
 #include "Project.h"
 #include "Relation.h"
+#include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
 #include <QHash>
@@ -28,16 +29,6 @@ bool later(std::optional<double> a, std::optional<double> b)
 bool earlier(std::optional<double> a, std::optional<double> b)
 {
     return a && b && *a < *b;
-}
-
-// The order the item sorts take: a missing date after every present one.
-bool earlierDate(const std::optional<double>& a, const std::optional<double>& b)
-{
-    if (!a)
-        return false;
-    if (!b)
-        return true;
-    return *a < *b;
 }
 
 // The question kinds: 0-7 a move (direction and flags, see opCode), 8 the
@@ -522,7 +513,7 @@ void CriticalPathIndex::lateFinish(int n)
         TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
         for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
             TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (!earlierDate(child->endDate(), last->endDate()))
+            if (!TaskOrderings::earlierDate(child->endDate(), last->endDate()))
                 last = child;
         }
         item.setLateFinishDate(lateFinishOf(last));
@@ -547,7 +538,7 @@ void CriticalPathIndex::lateStart(int n)
         TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
         for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
             TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (earlierDate(lateStartOf(child), lateStartOf(first)))
+            if (TaskOrderings::earlierDate(lateStartOf(child), lateStartOf(first)))
                 first = child;
         }
         if (lateStartOf(first))
@@ -689,9 +680,9 @@ void CriticalPathIndex::earlyStart(int n)
         const auto before = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
             const Date startA = a->startDate();
             const Date startB = b->startDate();
-            if (earlierDate(startA, startB))
+            if (TaskOrderings::earlierDate(startA, startB))
                 return true;
-            if (earlierDate(startB, startA))
+            if (TaskOrderings::earlierDate(startB, startA))
                 return false;
             return startA && a->curentPosition() < b->curentPosition();
         };
@@ -723,7 +714,7 @@ void CriticalPathIndex::earlyFinish(int n)
         TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
         for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
             TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (!earlierDate(earlyFinishOf(child), earlyFinishOf(last)))
+            if (!TaskOrderings::earlierDate(earlyFinishOf(child), earlyFinishOf(last)))
                 last = child;
         }
         const Date childFinish = earlyFinishOf(last);

@@ -13,17 +13,6 @@ using Items = std::vector<TaskProtocolMTG*>;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// A missing date sorts after every present one, so the order stays a strict
-// weak order whatever mix of items a caller passes.
-bool earlierDate(const std::optional<double>& a, const std::optional<double>& b)
-{
-    if (!a)
-        return false;
-    if (!b)
-        return true;
-    return *a < *b;
-}
-
 template <typename Less>
 Items sorted(Items items, Less less)
 {
@@ -191,4 +180,13 @@ int TaskOrderings::naturalCompare(const QString& a, const QString& b, Qt::CaseSe
     if (j < m)
         return -1;
     return 0;
+}
+
+bool TaskOrderings::earlierDate(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (!a)
+        return false;
+    if (!b)
+        return true;
+    return *a < *b;
 }

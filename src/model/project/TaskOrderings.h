@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     };
 
     explicit TaskOrderings(const Project& project) : m_project(project) {}
+
+    // The order of the date sorts: a missing date after every present one,
+    // so the order stays a strict weak order whatever mix of items it sees.
+    static bool earlierDate(const std::optional<double>& a, const std::optional<double>& b);
 
     // The items of the input, in input order; unknown ids and nulls dropped.
     std::vector<TaskProtocolMTG*> convertToTasks(const Input& input) const;
