@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ModelFixture.h"
+
+#include <string>
+
+// What the tests shared by the item kinds need to know of each kind.
+struct TaskKind {
+    using Item = Task;
+    static constexpr const char* name = "Task";
+    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
+    // The work done at a completion: a part of the default day of effort.
+    static double doneEffortAt(float percent) { return static_cast<double>(percent) / 100.0 * 28800; }
+};
+
+struct MileStoneKind {
+    using Item = MileStone;
+    static constexpr const char* name = "MileStone";
+    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::MileStone;
+    // A milestone has no effort, done or not.
+    static double doneEffortAt(float) { return 0; }
+};
+
+struct GroupKind {
+    using Item = Group;
+    static constexpr const char* name = "Group";
+    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Group;
+};
+
+// The kinds that carry their own assignments, costs and completion.
+using LeafKinds = ::testing::Types<TaskKind, MileStoneKind>;
+using AllKinds = ::testing::Types<TaskKind, MileStoneKind, GroupKind>;
+
+struct KindName {
+    template <typename K>
+    static std::string GetName(int) { return K::name; }
+};
+
+template <typename K>
+class ItemKindTest : public ModelTest {
+protected:
+    using Item = typename K::Item;
+
+    Item* addItem(const QString& title = QStringLiteral("Item"), qint64 father = -1)
+    {
+        auto* item = static_cast<Item*>(
+            project->addTasksObject(Item::initWithDefaultsAndTitle(title, -1, father, &document)));
+        if (father >= 0)
+            item->father(father);
+        return item;
+    }
+};
