@@ -11,6 +11,10 @@ struct TaskKind {
     static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
     // The work done at a completion: a part of the default day of effort.
     static double doneEffortAt(float percent) { return static_cast<double>(percent) / 100.0 * 28800; }
+    static double effortDoneOf(const Task& task) { return task.effortDone(); }
+    // A cost nudge past the top stores the sum, then the top: two undo steps.
+    static constexpr int undoStepsOfACappedCostNudge = 2;
+    static constexpr bool theSameFillIsAnEdit = false;
 };
 
 struct MileStoneKind {
@@ -19,12 +23,18 @@ struct MileStoneKind {
     static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::MileStone;
     // A milestone has no effort, done or not.
     static double doneEffortAt(float) { return 0; }
+    static double effortDoneOf(const MileStone&) { return 0; }
+    // A milestone clamps a cost nudge before it stores it.
+    static constexpr int undoStepsOfACappedCostNudge = 1;
+    static constexpr bool theSameFillIsAnEdit = false;
 };
 
 struct GroupKind {
     using Item = Group;
     static constexpr const char* name = "Group";
     static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Group;
+    // A group records and passes on every colour edit, the same fill too.
+    static constexpr bool theSameFillIsAnEdit = true;
 };
 
 // The kinds that carry their own assignments, costs and completion.

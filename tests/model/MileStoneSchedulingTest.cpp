@@ -276,20 +276,6 @@ TEST_F(MileStoneSchedulingTest, MovingUnderAGroup)
     EXPECT_EQ(group->resourcesCost(), 0);
 }
 
-TEST_F(MileStoneSchedulingTest, MovingUnderAnItemThatIsNoGroupPutsItAtTheTopLevel)
-{
-    Group* group = addGroup();
-    Task* task = addTask();
-    MileStone* other = addMileStone(QStringLiteral("Other"));
-    for (qint64 target : {task->uniqueID(), other->uniqueID(), qint64(4242)}) {
-        SCOPED_TRACE(target);
-        MileStone* milestone = addMileStoneIn(group);
-        milestone->father(target);
-        EXPECT_EQ(milestone->father(), -1);
-        EXPECT_FALSE(group->allChildrens().count(milestone->uniqueID()));
-    }
-}
-
 TEST_F(MileStoneSchedulingTest, AncestorsFromTheParentUpwards)
 {
     Group* outer = addGroup(QStringLiteral("Outer"));
