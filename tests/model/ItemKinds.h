@@ -2,7 +2,38 @@
 
 #include "ModelFixture.h"
 
+#include <map>
 #include <string>
+#include <vector>
+
+// Records the announcements of some keys of one item: true for the one
+// made before a change, false for the one after.
+class Announcements {
+public:
+    Announcements(SafeObservable& item, const QStringList& keys)
+        : m_item(item)
+        , m_keys(keys)
+    {
+        for (const QString& key : keys) {
+            std::vector<bool>* log = &m_log[key];
+            item.addSafeObserver(this, key, KeyValueObservingOptionPrior,
+                                 [log](const KeyValueChange& change) { log->push_back(change.isPrior); });
+        }
+    }
+    ~Announcements()
+    {
+        for (const QString& key : m_keys)
+            m_item.removeSafeObserver(this, key);
+    }
+    const std::vector<bool>& of(const QString& key) { return m_log[key]; }
+
+private:
+    SafeObservable& m_item;
+    QStringList m_keys;
+    std::map<QString, std::vector<bool>> m_log;
+};
+
+inline const std::vector<bool> BeforeAndAfter{true, false};
 
 // What the tests shared by the item kinds need to know of each kind.
 struct TaskKind {
