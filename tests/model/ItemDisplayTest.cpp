@@ -324,4 +324,47 @@ TYPED_TEST(LeafItemDisplayTest, MovingUnderAnItemThatIsNoGroupPutsItAtTheTopLeve
     }
 }
 
+TYPED_TEST(LeafItemDisplayTest, MovingBetweenGroups)
+{
+    Group* outer = this->addGroup(QStringLiteral("Outer"));
+    Group* inner = this->addGroup(QStringLiteral("Inner"), outer->uniqueID());
+    Group* other = this->addGroup(QStringLiteral("Other"));
+    auto* item = this->addItem(QStringLiteral("Moved"), other->uniqueID());
+    Materials* cement = this->addMaterial();
+    cement->setCostToUse(7);
+    item->addResourceWithID(cement->uniqueID());
+    ASSERT_EQ(other->resourcesCost(), 7);
+
+    PostCounter posts({Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask});
+    std::vector<bool> locks;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::RefrashLockAllDrawNotifications, this,
+        [&locks](const Notification& n) { locks.push_back(n.object().toBool()); });
+    item->father(inner->uniqueID());
+    EXPECT_EQ(item->father(), inner->uniqueID());
+    EXPECT_TRUE(inner->allChildrens().count(item->uniqueID()));
+    EXPECT_FALSE(other->allChildrens().count(item->uniqueID()));
+    EXPECT_EQ(item->fathers(), (std::set<qint64>{inner->uniqueID(), outer->uniqueID()}));
+    EXPECT_EQ(item->fathers({77}), (std::set<qint64>{77, inner->uniqueID(), outer->uniqueID()}));
+    EXPECT_EQ(item->lavelSortedFathers(), (std::vector<qint64>{inner->uniqueID(), outer->uniqueID()}));
+    EXPECT_EQ(item->fathersObjects(), (std::vector<Group*>{inner, outer}));
+    EXPECT_FALSE(item->fatherObject()->isProject());
+    EXPECT_EQ(inner->resourcesCost(), 7);
+    EXPECT_EQ(outer->resourcesCost(), 7);
+    EXPECT_EQ(other->resourcesCost(), 0);
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(posts.posted().back(), Notifications::ChangeTask);
+
+    // The same parent again changes nothing.
+    posts.clear();
+    item->father(inner->uniqueID());
+    EXPECT_TRUE(posts.posted().isEmpty());
+
+    item->father(-1);
+    EXPECT_FALSE(inner->allChildrens().count(item->uniqueID()));
+    EXPECT_TRUE(item->fatherObject()->isProject());
+    EXPECT_EQ(inner->resourcesCost(), 0);
+    EXPECT_EQ(outer->resourcesCost(), 0);
+}
+
 } // namespace

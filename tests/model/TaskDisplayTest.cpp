@@ -182,34 +182,6 @@ TEST_F(TaskDisplayTest, ResourceTextsOfUnassignedIdsAreAbsent)
     }
 }
 
-TEST_F(TaskDisplayTest, MovingBetweenGroups)
-{
-    Group* outer = addGroup(QStringLiteral("Outer"));
-    Group* inner = addGroup(QStringLiteral("Inner"), outer->uniqueID());
-    Group* other = addGroup(QStringLiteral("Other"));
-    Task* task = addTask(QStringLiteral("Moved"), other->uniqueID());
-    Materials* cement = addMaterial();
-    cement->setCostToUse(7);
-    task->addResourceWithID(cement->uniqueID());
-    ASSERT_EQ(other->resourcesCost(), 7);
-
-    PostCounter posts({Notifications::ChangeTask});
-    task->father(inner->uniqueID());
-    EXPECT_EQ(task->father(), inner->uniqueID());
-    EXPECT_TRUE(inner->allChildrens().count(task->uniqueID()));
-    EXPECT_FALSE(other->allChildrens().count(task->uniqueID()));
-    EXPECT_EQ(task->fathers(), (std::set<qint64>{inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(task->lavelSortedFathers(), (std::vector<qint64>{inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(inner->resourcesCost(), 7);
-    EXPECT_EQ(outer->resourcesCost(), 7);
-    EXPECT_GE(posts.count(Notifications::ChangeTask), 1);
-
-    // The same parent again changes nothing.
-    posts.clear();
-    task->father(inner->uniqueID());
-    EXPECT_TRUE(posts.posted().isEmpty());
-}
-
 TEST_F(TaskDisplayTest, ATaskMovedIntoALaterGroupStartsWithTheGroup)
 {
     // The group is held after its predecessor by a link, so it stays there
