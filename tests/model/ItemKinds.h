@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct TaskKind {
     // A cost nudge past the top stores the sum, then the top: two undo steps.
     static constexpr int undoStepsOfACappedCostNudge = 2;
     static constexpr bool theSameFillIsAnEdit = false;
+    static std::unique_ptr<Task> changedFrom(TaskProtocolMTG* item, ProjectDocument* document)
+    {
+        return Task::toTaskFrom(item, document);
+    }
 };
 
 struct MileStoneKind {
@@ -58,6 +63,10 @@ struct MileStoneKind {
     // A milestone clamps a cost nudge before it stores it.
     static constexpr int undoStepsOfACappedCostNudge = 1;
     static constexpr bool theSameFillIsAnEdit = false;
+    static std::unique_ptr<MileStone> changedFrom(TaskProtocolMTG* item, ProjectDocument* document)
+    {
+        return MileStone::toMileStoneFrom(item, document);
+    }
 };
 
 struct GroupKind {
@@ -66,6 +75,10 @@ struct GroupKind {
     static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Group;
     // A group records and passes on every colour edit, the same fill too.
     static constexpr bool theSameFillIsAnEdit = true;
+    static std::unique_ptr<Group> changedFrom(TaskProtocolMTG* item, ProjectDocument* document)
+    {
+        return Group::toGroupFrom(item, document);
+    }
 };
 
 // The kinds that carry their own assignments, costs and completion.

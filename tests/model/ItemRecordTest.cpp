@@ -2,6 +2,8 @@
 
 #include "ConflictProtocol.h"
 
+#include <functional>
+
 namespace {
 
 template <typename K>
@@ -279,6 +281,48 @@ TYPED_TEST(LeafItemRecordTest, DeletingAnItemThatIsNoLongerStoredRemovesNothingE
     EXPECT_TRUE(loose->relations().empty());
     EXPECT_EQ(this->project->taskCount(), items);
     EXPECT_EQ(this->project->taskFromIDInt(other->uniqueID()), other);
+}
+
+TYPED_TEST(ItemRecordTest, ChangingTheKindKeepsTheIdLinksParentAndTitle)
+{
+    Group* parent = this->addGroup(QStringLiteral("Parent"));
+    Task* next = this->addTask(QStringLiteral("Next"));
+    const struct {
+        const char* name;
+        std::function<TaskProtocolMTG*()> make;
+    } sources[] = {
+        {"a task", [this, parent] { return this->addTask(QStringLiteral("Source"), parent->uniqueID()); }},
+        {"a milestone", [this, parent] { return this->addMileStone(QStringLiteral("Source"), parent->uniqueID()); }},
+        {"an empty group", [this, parent] { return this->addGroup(QStringLiteral("Source"), parent->uniqueID()); }},
+    };
+    for (const auto& c : sources) {
+        SCOPED_TRACE(c.name);
+        TaskProtocolMTG* source = c.make();
+        if (source->kind() == TypeParam::kind) {
+            // Nothing to change.
+            EXPECT_EQ(TypeParam::changedFrom(source, &this->document), nullptr);
+            continue;
+        }
+        Relation* relation = this->link(source, next);
+        source->setNotes(QStringLiteral("Notes"));
+        source->priority(800);
+        auto changed = TypeParam::changedFrom(source, &this->document);
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->uniqueID(), source->uniqueID());
+        EXPECT_EQ(changed->kind(), TypeParam::kind);
+        EXPECT_EQ(changed->curentPosition(), source->curentPosition());
+        EXPECT_EQ(changed->father(), parent->uniqueID());
+        EXPECT_EQ(changed->relations(), (std::set<qint64>{relation->uniqueID()}));
+        EXPECT_EQ(changed->title(), QStringLiteral("Source"));
+        EXPECT_EQ(changed->notes(), QStringLiteral("Notes"));
+        EXPECT_EQ(changed->priority(), 800);
+    }
+
+    // A group with children keeps its kind.
+    Group* full = this->addGroup(QStringLiteral("Full"));
+    this->addTask(QStringLiteral("Child"), full->uniqueID());
+    if (TypeParam::kind != TaskProtocolMTG::Kind::Group)
+        EXPECT_EQ(TypeParam::changedFrom(full, &this->document), nullptr);
 }
 
 } // namespace

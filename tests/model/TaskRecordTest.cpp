@@ -16,20 +16,12 @@ TEST_F(ModelTest, NewTasksTakeTheDefaults)
     EXPECT_EQ(task->color(), AppColors::shared().defaultTaskColor());
 }
 
-TEST_F(ModelTest, ChangingTheKindKeepsTheId)
+TEST_F(ModelTest, ATaskMadeFromAnotherKindKeepsItsDatesAndAssignments)
 {
-    Task* task = addTask();
-    EXPECT_EQ(Task::toTaskFrom(task, &document), nullptr);
-
-    Group* full = addGroup();
-    addTask(QStringLiteral("Child"), full->uniqueID());
-    EXPECT_EQ(Task::toTaskFrom(full, &document), nullptr);
-
     Group* empty = addGroup();
     empty->setDates(tue(8), tue(17));
     auto fromGroup = Task::toTaskFrom(empty, &document);
     ASSERT_NE(fromGroup, nullptr);
-    EXPECT_EQ(fromGroup->uniqueID(), empty->uniqueID());
     EXPECT_EQ(fromGroup->effort(), 28800);
     EXPECT_EQ(fromGroup->startDate(), tue(8));
     EXPECT_EQ(fromGroup->endDate(), tue(17));
@@ -40,7 +32,6 @@ TEST_F(ModelTest, ChangingTheKindKeepsTheId)
     milestone->assignments()[cement->uniqueID()] = 3;
     auto fromMilestone = Task::toTaskFrom(milestone, &document);
     ASSERT_NE(fromMilestone, nullptr);
-    EXPECT_EQ(fromMilestone->uniqueID(), milestone->uniqueID());
     EXPECT_EQ(fromMilestone->startDate(), wed(13));
     EXPECT_EQ(fromMilestone->endDate(), at(2024, 3, 7, 12));
     EXPECT_EQ(fromMilestone->assignments().at(cement->uniqueID()), 3);
