@@ -134,8 +134,9 @@ TYPED_TEST(LeafItemDisplayTest, CompletionEdits)
         EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
         EXPECT_EQ(announced, c.undoSteps);
         EXPECT_GE(posts.count(Notifications::RefrashSideInfoViews), c.undoSteps);
-        if (!c.undoSteps)
+        if (!c.undoSteps) {
             EXPECT_TRUE(posts.posted().isEmpty());
+        }
     }
 }
 
@@ -180,11 +181,12 @@ TYPED_TEST(ItemDisplayTest, ColoursFollowTheFill)
 
         PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::TaskColorChanged});
         item->color(c.fill);
-        if (TypeParam::theSameFillIsAnEdit)
+        if (TypeParam::theSameFillIsAnEdit) {
             EXPECT_EQ(posts.posted(),
                       (QStringList{Notifications::UndoManagerAddChanges, Notifications::TaskColorChanged}));
-        else
+        } else {
             EXPECT_TRUE(posts.posted().isEmpty());
+        }
     }
     // A darker shade outside the palette.
     const Color outside{0.9f, 0.3f, 0.1f};
@@ -365,6 +367,24 @@ TYPED_TEST(LeafItemDisplayTest, MovingBetweenGroups)
     EXPECT_TRUE(item->fatherObject()->isProject());
     EXPECT_EQ(inner->resourcesCost(), 0);
     EXPECT_EQ(outer->resourcesCost(), 0);
+}
+
+TYPED_TEST(LeafItemDisplayTest, StatusWords)
+{
+    // The completion texts differ by kind: see TaskDisplayTest and MileStoneDisplayTest.
+    const struct {
+        float completion;
+        const char* word;
+    } cases[] = {
+        {0, "Not started"},   {0.4f, "In progress"},  {1, "In progress"},      {37.6f, "In progress"},
+        {50, "In progress"},  {99.6f, "In progress"}, {99.99f, "In progress"}, {100, "Completed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.completion);
+        auto* item = this->addItem();
+        item->complited(c.completion);
+        EXPECT_EQ(item->status().toStdString(), c.word);
+    }
 }
 
 } // namespace

@@ -35,23 +35,16 @@ TEST_F(MileStoneDisplayTest, CompletionTexts)
     const struct {
         float value;
         const char* text;
-        const char* status;
     } cases[] = {
-        {0, "0%", "Not started"},
-        {0.4f, "<1%", "In progress"},
-        {1, "1%", "In progress"},
-        {37.6f, "37%", "In progress"},
+        {0, "0%"}, {0.4f, "<1%"}, {1, "1%"}, {37.6f, "37%"},
         // Only a complete milestone reads 100%.
-        {99.6f, "99%", "In progress"},
-        {99.99f, "99%", "In progress"},
-        {100, "100%", "Completed"},
+        {99.6f, "99%"}, {99.99f, "99%"}, {100, "100%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         MileStone* milestone = addMileStone();
         milestone->complited(c.value);
         EXPECT_EQ(milestone->complitedStringValue().toStdString(), c.text);
-        EXPECT_EQ(milestone->status().toStdString(), c.status);
     }
 }
 

@@ -72,26 +72,6 @@ TEST_F(TaskDisplayTest, CompletionText)
     EXPECT_EQ(task->complitedStringValue().toStdString(), "25%");
 }
 
-TEST_F(TaskDisplayTest, StatusWord)
-{
-    const struct {
-        float completion;
-        const char* word;
-    } cases[] = {
-        {0, "Not started"},
-        {0.4f, "In progress"},
-        {50, "In progress"},
-        {99.9f, "In progress"},
-        {100, "Completed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.completion);
-        Task* task = addTask();
-        task->complited(c.completion);
-        EXPECT_EQ(task->status().toStdString(), c.word);
-    }
-}
-
 TEST_F(TaskDisplayTest, StatusOfATaskWithoutEffortGivesTheWordForItsStoredCompletion)
 {
     const struct {
