@@ -326,4 +326,25 @@ TYPED_TEST(ItemRecordTest, ChangingTheKindKeepsTheIdLinksParentAndTitle)
     }
 }
 
+TYPED_TEST(ItemRecordTest, ANewItemHasTheSharedDefaults)
+{
+    using Item = typename TestFixture::Item;
+    Group* group = this->addGroup();
+    auto item = Item::initWithDefaultsAndTitle(QStringLiteral("Review"), -1, group->uniqueID(), &this->document);
+    EXPECT_EQ(item->title(), QStringLiteral("Review"));
+    EXPECT_TRUE(item->notes().isEmpty());
+    // The parent only chooses the date; filing comes afterwards.
+    EXPECT_EQ(item->father(), -1);
+    EXPECT_EQ(item->priority(), 500);
+    EXPECT_EQ(item->complited(), 0);
+    EXPECT_EQ(item->taskCost(), 0);
+    EXPECT_FALSE(item->isStartDateConstant());
+    EXPECT_TRUE(item->relations().empty());
+    EXPECT_TRUE(item->WBSString().isEmpty());
+    EXPECT_EQ(item->effortLineID(), QStringLiteral("None"));
+    EXPECT_EQ(item->color(), AppColors::shared().defaultTaskColor());
+    EXPECT_EQ(item->borderColor(), AppColors::shared().defaultTaskBorderColor());
+    EXPECT_EQ(item->compliteColor(), AppColors::shared().defaultTaskCompliteColor());
+}
+
 } // namespace

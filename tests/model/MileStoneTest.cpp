@@ -19,22 +19,10 @@ TEST_F(MileStoneTest, ANewMilestoneHasTheDefaults)
     Group* group = addGroup();
     group->setDates(tue(13), wed(17));
     auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("Review"), -1, group->uniqueID(), &document);
-    EXPECT_EQ(milestone->title(), QStringLiteral("Review"));
-    EXPECT_TRUE(milestone->notes().isEmpty());
-    // The parent only chooses the date; filing comes afterwards.
-    EXPECT_EQ(milestone->father(), -1);
     EXPECT_EQ(milestone->startDate(), tue(13));
     EXPECT_EQ(milestone->endDate(), milestone->startDate());
     EXPECT_EQ(milestone->duration(), 0);
     EXPECT_EQ(milestone->effort(), 0);
-    EXPECT_EQ(milestone->priority(), 500);
-    EXPECT_EQ(milestone->complited(), 0);
-    EXPECT_EQ(milestone->taskCost(), 0);
-    EXPECT_FALSE(milestone->isStartDateConstant());
-    EXPECT_EQ(milestone->effortLineID(), QStringLiteral("None"));
-    EXPECT_EQ(milestone->color(), AppColors::shared().defaultTaskColor());
-    EXPECT_EQ(milestone->borderColor(), AppColors::shared().defaultTaskBorderColor());
-    EXPECT_EQ(milestone->compliteColor(), AppColors::shared().defaultTaskCompliteColor());
 
     auto blank = MileStone::initWithDocument(&document);
     EXPECT_EQ(blank->startDate(), mon(8));

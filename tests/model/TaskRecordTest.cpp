@@ -7,13 +7,8 @@ TEST_F(ModelTest, NewTasksTakeTheDefaults)
     Task* task = addTask(QStringLiteral("Design"));
     EXPECT_EQ(task->duration(), 28800);
     EXPECT_EQ(task->effort(), 28800);
-    EXPECT_EQ(task->priority(), 500);
-    EXPECT_TRUE(task->notes().isEmpty());
-    EXPECT_EQ(task->father(), -1);
-    EXPECT_EQ(task->effortLineID(), QStringLiteral("None"));
     EXPECT_EQ(task->startDate(), mon(8));
     EXPECT_EQ(task->endDate(), mon(17));
-    EXPECT_EQ(task->color(), AppColors::shared().defaultTaskColor());
 }
 
 TEST_F(ModelTest, ATaskMadeFromAnotherKindKeepsItsDatesAndAssignments)
