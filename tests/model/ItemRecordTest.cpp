@@ -347,4 +347,16 @@ TYPED_TEST(ItemRecordTest, ANewItemHasTheSharedDefaults)
     EXPECT_EQ(item->compliteColor(), AppColors::shared().defaultTaskCompliteColor());
 }
 
+TYPED_TEST(ItemRecordTest, ParentLookupAndIncomingLinks)
+{
+    auto* item = this->addItem();
+    EXPECT_TRUE(item->fatherObject(12345)->isProject());
+    EXPECT_TRUE(item->fatherObject()->isProject());
+    Task* other = this->addTask();
+    this->link(item, other);
+    EXPECT_FALSE(item->hasToMeRelations());
+    this->link(other, item, Relation::FF);
+    EXPECT_TRUE(item->hasToMeRelations());
+}
+
 } // namespace

@@ -32,15 +32,12 @@ TEST_F(ModelTest, ATaskMadeFromAnotherKindKeepsItsDatesAndAssignments)
     EXPECT_EQ(fromMilestone->assignments().at(cement->uniqueID()), 3);
 }
 
-TEST_F(ModelTest, ParentLookupAndLinkQueries)
+TEST_F(ModelTest, LinksToTheStartAndToTheEnd)
 {
     Task* task = addTask();
-    EXPECT_TRUE(task->fatherObject(12345)->isProject());
-    EXPECT_TRUE(task->fatherObject()->isProject());
     Task* other = addTask();
     link(other, task, Relation::FS);
     link(task, other, Relation::FF);
-    EXPECT_TRUE(task->hasToMeRelations());
     EXPECT_EQ(task->fromToStartRelations().size(), 1u);
     EXPECT_EQ(task->fromToEndRelations().size(), 1u);
 }
