@@ -540,7 +540,27 @@ private:
     // Walks the waiting items of a rank below `belowRank`.
     void drainPropagation(int belowRank);
     bool m_passesHeld = false;
-    std::unordered_map<qint64, int> m_passVisits;
+    // The visits of each item in the current pass. A pass ends after every
+    // item a plan-wide re-date passes on, so clearing is a new pass number
+    // rather than a sweep over a table as large as the plan.
+    class PassVisits {
+    public:
+        int& operator[](qint64 id)
+        {
+            auto& [pass, visits] = m_visits[id];
+            if (pass != m_pass) {
+                pass = m_pass;
+                visits = 0;
+            }
+            return visits;
+        }
+        void clear() { ++m_pass; }
+
+    private:
+        std::unordered_map<qint64, std::pair<quint64, int>> m_visits;
+        quint64 m_pass = 1;
+    };
+    PassVisits m_passVisits;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
     std::set<qint64> m_dirtyFatherIDs;
