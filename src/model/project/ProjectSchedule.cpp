@@ -81,16 +81,41 @@ void Project::refreshAllTasks()
     if (m_direction != 0)
         std::reverse(ordered.begin(), ordered.end());
     ChangeScope scope(this);
-    for (TaskProtocolMTG* item : ordered) {
+    m_wholePlanPlaces.clear();
+    m_wholePlanPlaces.reserve(ordered.size());
+    for (std::size_t place = 0; place < ordered.size(); ++place)
+        m_wholePlanPlaces.emplace(ordered[place]->uniqueID(), place);
+    for (std::size_t place = 0; place < ordered.size(); ++place) {
+        m_wholePlanReached = place;
+        TaskProtocolMTG* item = ordered[place];
         // A group re-dates by rolling up its children.
         if (auto* group = TaskProtocolMTG::asGroup(item))
             group->reloadDates();
         else
             item->enumerateStartDate();
     }
+    m_wholePlanReached = NotRedatingWholePlan;
+    m_wholePlanPlaces.clear();
     // Items that kept their dates report nothing, yet the plan's other end
     // may lie elsewhere (after a change of direction).
     requestReloadDates(-1);
+}
+
+namespace {
+bool wholePlanShortcutAllowed = true;
+} // namespace
+
+void Project::setWholePlanShortcut(bool allowed)
+{
+    wholePlanShortcutAllowed = allowed;
+}
+
+bool Project::leftToWholePlanRedate(const TaskProtocolMTG& item) const
+{
+    if (!wholePlanShortcutAllowed || m_wholePlanReached == NotRedatingWholePlan || item.isGroup())
+        return false;
+    const auto found = m_wholePlanPlaces.find(item.uniqueID());
+    return found != m_wholePlanPlaces.end() && found->second > m_wholePlanReached;
 }
 
 void Project::findStartDateFromTasks()
