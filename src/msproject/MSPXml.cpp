@@ -24,11 +24,12 @@ qint64 lineAt(const QByteArray& data, qint64 offset)
     return 1 + std::count(data.constBegin(), data.constBegin() + offset, '\n');
 }
 
-// A parse error at the very end of the text means the text stops inside the
+// A parse error in the last piece of markup means the text stops inside the
 // document: truncated rather than malformed.
 bool stopsShort(const QByteArray& data, const pugi::xml_parse_result& parsed)
 {
     switch (parsed.status) {
+    case pugi::status_unrecognized_tag:
     case pugi::status_end_element_mismatch:
     case pugi::status_bad_start_element:
     case pugi::status_bad_end_element:
@@ -41,10 +42,10 @@ bool stopsShort(const QByteArray& data, const pugi::xml_parse_result& parsed)
     default:
         return false;
     }
-    qint64 end = data.size();
-    while (end > 0 && std::strchr(" \t\r\n", data.at(end - 1)) && data.at(end - 1) != '\0')
-        --end;
-    return parsed.offset >= end;
+    // pugixml stops at or just before the point it could not go on from; when
+    // no markup closes after it, the text simply ends there.
+    const qint64 from = std::min<qint64>(qint64(parsed.offset) + 1, data.size());
+    return data.indexOf('>', from) < 0;
 }
 
 // The namespace the element's name belongs to, from its own or its
@@ -148,11 +149,18 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
                                                 .arg(QString::fromUtf8(parsed.description()))
                                                 .arg(lineAt(data, parsed.offset)));
     }
+    int roots = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_doctype)
             return failure(MSPXmlError::DocumentType,
                            QStringLiteral("The file declares a document type, which an MSPDI file never does."));
+        if (node.type() == pugi::node_element)
+            ++roots;
     }
+    // pugixml takes several top-level elements as a fragment; XML allows one.
+    if (roots > 1)
+        return failure(MSPXmlError::NotXml,
+                       QStringLiteral("The file is not well-formed XML: it has %1 root elements.").arg(roots));
     const pugi::xml_node root = document.document_element();
     if (MSPMapper::localName(root) != "Project")
         return failure(MSPXmlError::WrongRoot, QStringLiteral("The root element is <%1>, not <Project>.")
