@@ -31,7 +31,8 @@ template <class T>
 class MSPElementClass {
 public:
     MSPElementClass(const char* elementName, std::initializer_list<MSPBinding<T>> bindings)
-        : m_elementName(elementName), m_bindings(bindings)
+        : m_elementName(elementName)
+        , m_bindings(bindings)
     {
         for (std::size_t i = 0; i < m_bindings.size(); ++i)
             m_index.emplace(std::string_view(m_bindings[i].name), i);
@@ -129,16 +130,16 @@ MSPBinding<ObjectOf<Member>> text(const char* name)
     using T = ObjectOf<Member>;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-                if (object.*Member || MSPMapper::hasElementChild(element))
-                    return false;
-                object.*Member = MSPMapper::text(element);
-                return true;
+        if (object.*Member || MSPMapper::hasElementChild(element))
+            return false;
+        object.*Member = MSPMapper::text(element);
+        return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-                if (object.*Member)
-                    MSPMapper::appendText(parent, elementName, *(object.*Member));
-            },
-            [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
+        if (object.*Member)
+            MSPMapper::appendText(parent, elementName, *(object.*Member));
+    },
+        [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
 }
 
 template <auto Member>
@@ -147,16 +148,16 @@ MSPBinding<ObjectOf<Member>> integer(const char* name)
     using T = ObjectOf<Member>;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-                if (object.*Member || MSPMapper::hasElementChild(element))
-                    return false;
-                object.*Member = MSPMapper::parseInteger(MSPMapper::rawText(element));
-                return bool(object.*Member);
+        if (object.*Member || MSPMapper::hasElementChild(element))
+            return false;
+        object.*Member = MSPMapper::parseInteger(MSPMapper::rawText(element));
+        return bool(object.*Member);
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-                if (object.*Member)
-                    parent.append_child(elementName).text().set(MSPMapper::integerText(*(object.*Member)).c_str());
-            },
-            [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
+        if (object.*Member)
+            parent.append_child(elementName).text().set(MSPMapper::integerText(*(object.*Member)).c_str());
+    },
+        [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
 }
 
 template <auto Member>
@@ -165,16 +166,16 @@ MSPBinding<ObjectOf<Member>> decimal(const char* name)
     using T = ObjectOf<Member>;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-                if (object.*Member || MSPMapper::hasElementChild(element))
-                    return false;
-                object.*Member = MSPMapper::parseDecimal(MSPMapper::rawText(element));
-                return bool(object.*Member);
+        if (object.*Member || MSPMapper::hasElementChild(element))
+            return false;
+        object.*Member = MSPMapper::parseDecimal(MSPMapper::rawText(element));
+        return bool(object.*Member);
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-                if (object.*Member)
-                    parent.append_child(elementName).text().set(MSPMapper::decimalText(*(object.*Member)).c_str());
-            },
-            [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
+        if (object.*Member)
+            parent.append_child(elementName).text().set(MSPMapper::decimalText(*(object.*Member)).c_str());
+    },
+        [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
 }
 
 template <auto Member>
@@ -184,20 +185,20 @@ MSPBinding<ObjectOf<Member>> nested(const char* name)
     using Nested = typename MemberOf<decltype(Member)>::Type::value_type;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-                if (object.*Member)
-                    return false;
-                MSPMapper::readChildren((object.*Member).emplace(), element);
-                return true;
+        if (object.*Member)
+            return false;
+        MSPMapper::readChildren((object.*Member).emplace(), element);
+        return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-                if (!(object.*Member))
-                    return;
-                pugi::xml_node child = parent.append_child(elementName);
-                MSPMapper::writeChildren<Nested>(*(object.*Member), child);
-            },
-            [](const T& object) -> qsizetype {
-                return (object.*Member) ? 1 + MSPMapper::countChildren<Nested>(*(object.*Member)) : 0;
-            }};
+        if (!(object.*Member))
+            return;
+        pugi::xml_node child = parent.append_child(elementName);
+        MSPMapper::writeChildren<Nested>(*(object.*Member), child);
+    },
+        [](const T& object) -> qsizetype {
+            return (object.*Member) ? 1 + MSPMapper::countChildren<Nested>(*(object.*Member)) : 0;
+        }};
 }
 
 template <auto Member>
@@ -207,21 +208,21 @@ MSPBinding<ObjectOf<Member>> list(const char* name)
     using Item = typename MemberOf<decltype(Member)>::Type::value_type;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-                MSPMapper::readChildren((object.*Member).emplace_back(), element);
-                return true;
+        MSPMapper::readChildren((object.*Member).emplace_back(), element);
+        return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-                for (const Item& item : object.*Member) {
-                    pugi::xml_node child = parent.append_child(elementName);
-                    MSPMapper::writeChildren<Item>(item, child);
-                }
-            },
-            [](const T& object) -> qsizetype {
-                qsizetype count = 0;
-                for (const Item& item : object.*Member)
-                    count += 1 + MSPMapper::countChildren<Item>(item);
-                return count;
-            }};
+        for (const Item& item : object.*Member) {
+            pugi::xml_node child = parent.append_child(elementName);
+            MSPMapper::writeChildren<Item>(item, child);
+        }
+    },
+        [](const T& object) -> qsizetype {
+            qsizetype count = 0;
+            for (const Item& item : object.*Member)
+                count += 1 + MSPMapper::countChildren<Item>(item);
+            return count;
+        }};
 }
 
 } // namespace MSPBind

@@ -54,8 +54,8 @@ std::string_view namespaceOf(const pugi::xml_node& element)
 {
     const std::string_view name(element.name());
     const auto colon = name.find(':');
-    std::string attribute = colon == std::string_view::npos ? std::string("xmlns")
-                                                            : "xmlns:" + std::string(name.substr(0, colon));
+    std::string attribute =
+        colon == std::string_view::npos ? std::string("xmlns") : "xmlns:" + std::string(name.substr(0, colon));
     for (pugi::xml_node node = element; node; node = node.parent()) {
         if (const pugi::xml_attribute declared = node.attribute(attribute.c_str()))
             return declared.value();
@@ -112,7 +112,10 @@ MSPXmlReadResult checkBounds(const pugi::xml_document& document, const MSPXmlLim
 
 class ByteArrayWriter : public pugi::xml_writer {
 public:
-    explicit ByteArrayWriter(QByteArray& target) : m_target(target) {}
+    explicit ByteArrayWriter(QByteArray& target)
+        : m_target(target)
+    {
+    }
     void write(const void* data, size_t size) override
     {
         m_target.append(static_cast<const char*>(data), qsizetype(size));
@@ -145,9 +148,10 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
             return failure(MSPXmlError::Truncated,
                            QStringLiteral("The file ends before its XML is complete (%1).")
                                .arg(QString::fromUtf8(parsed.description())));
-        return failure(MSPXmlError::NotXml, QStringLiteral("The file is not well-formed XML: %1 at line %2.")
-                                                .arg(QString::fromUtf8(parsed.description()))
-                                                .arg(lineAt(data, parsed.offset)));
+        return failure(MSPXmlError::NotXml,
+                       QStringLiteral("The file is not well-formed XML: %1 at line %2.")
+                           .arg(QString::fromUtf8(parsed.description()))
+                           .arg(lineAt(data, parsed.offset)));
     }
     int roots = 0;
     for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
@@ -163,8 +167,8 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
                        QStringLiteral("The file is not well-formed XML: it has %1 root elements.").arg(roots));
     const pugi::xml_node root = document.document_element();
     if (MSPMapper::localName(root) != "Project")
-        return failure(MSPXmlError::WrongRoot, QStringLiteral("The root element is <%1>, not <Project>.")
-                                                   .arg(QString::fromUtf8(root.name())));
+        return failure(MSPXmlError::WrongRoot,
+                       QStringLiteral("The root element is <%1>, not <Project>.").arg(QString::fromUtf8(root.name())));
     const std::string_view uri = namespaceOf(root);
     if (uri != NamespaceURI)
         return failure(MSPXmlError::WrongNamespace,

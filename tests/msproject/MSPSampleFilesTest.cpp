@@ -35,8 +35,8 @@ bool schemaAccepts(const QString& schema, const QString& file, QString* output)
 {
     QProcess xmllint;
     xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral(CORVANE_XMLLINT), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                                    QStringLiteral("--schema"), schema, file});
+    xmllint.start(QStringLiteral(CORVANE_XMLLINT),
+                  {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"), schema, file});
     xmllint.waitForFinished(60000);
     *output = QString::fromUtf8(xmllint.readAll());
     return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;

@@ -1,5 +1,5 @@
-#include "MSPTestData.h"
 #include "MSPXml.h"
+#include "MSPTestData.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -106,8 +106,8 @@ TEST(MSPXmlReading, AcceptsPrefixedNamesUtf16AndAnyOrderOfChildren)
     EXPECT_EQ(prefixed->pTitle, QStringLiteral("T"));
 
     QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray utf16 = toUtf16(QString::fromUtf8(
-        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Project " + Namespace + "><Name>Ünïcode plan</Name></Project>"));
+    const QByteArray utf16 = toUtf16(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Project "
+                                                       + Namespace + "><Name>Ünïcode plan</Name></Project>"));
     const auto wide = readOk(utf16);
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->pName, QStringLiteral("Ünïcode plan"));
@@ -183,24 +183,23 @@ TEST(MSPXmlWriting, WritesPresentElementsOnlyInTheSchemaOrder)
     project.foreign.push_back({QStringLiteral("GUID"), QStringLiteral("abc"), {}});
 
     const QByteArray xml = MSPXml::write(project);
-    const QByteArray expected =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
-        "  <SaveVersion>14</SaveVersion>\n"
-        "  <Name>plan.xml</Name>\n"
-        "  <Title>Plan &lt;1&gt; &amp; \"2\"</Title>\n"
-        "  <CurrencyCode>EUR</CurrencyCode>\n"
-        "  <DefaultStandardRate>150000.0</DefaultStandardRate>\n"
-        "  <DefaultOvertimeRate>0.1</DefaultOvertimeRate>\n"
-        "  <Calendars />\n"
-        "  <Tasks>\n"
-        "    <Task>\n"
-        "      <UID>1</UID>\n"
-        "      <Name>Task</Name>\n"
-        "    </Task>\n"
-        "  </Tasks>\n"
-        "  <GUID>abc</GUID>\n"
-        "</Project>\n";
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
+                                "  <SaveVersion>14</SaveVersion>\n"
+                                "  <Name>plan.xml</Name>\n"
+                                "  <Title>Plan &lt;1&gt; &amp; \"2\"</Title>\n"
+                                "  <CurrencyCode>EUR</CurrencyCode>\n"
+                                "  <DefaultStandardRate>150000.0</DefaultStandardRate>\n"
+                                "  <DefaultOvertimeRate>0.1</DefaultOvertimeRate>\n"
+                                "  <Calendars />\n"
+                                "  <Tasks>\n"
+                                "    <Task>\n"
+                                "      <UID>1</UID>\n"
+                                "      <Name>Task</Name>\n"
+                                "    </Task>\n"
+                                "  </Tasks>\n"
+                                "  <GUID>abc</GUID>\n"
+                                "</Project>\n";
     EXPECT_EQ(xml.toStdString(), expected.toStdString());
     const auto back = readOk(xml);
     ASSERT_TRUE(back);
@@ -211,7 +210,8 @@ TEST(MSPXmlWriting, WritesPresentElementsOnlyInTheSchemaOrder)
 
 TEST(MSPXmlWriting, DecimalsReadBackToTheSameValue)
 {
-    for (const double value : {0.0, -0.0, 1.0, 0.1, 1.0 / 3.0, 150000.0, 1e-9, 1e22, -2.5e-300, 1.7976931348623157e308}) {
+    for (const double value :
+         {0.0, -0.0, 1.0, 0.1, 1.0 / 3.0, 150000.0, 1e-9, 1e22, -2.5e-300, 1.7976931348623157e308}) {
         SCOPED_TRACE(value);
         MSPProject project;
         project.pDefaultStandardRate = value;
