@@ -1,3 +1,7 @@
+#include "DateHelper.h"
+#include "MSPCalendarRules.h"
+#include "MSPDateTime.h"
+#include "MSPDuration.h"
 #include "MSPTestData.h"
 #include "MSPXml.h"
 
@@ -98,4 +102,95 @@ TEST(MSPSampleFiles, WhatTheSchemaAcceptsIsStillAcceptedWhenWrittenAgain)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(MSPSampleFiles, APlanBuiltInTheElementModelIsWrittenAsTheSchemaWantsIt)
+{
+    const QString schema = MSPTestData::schema();
+    if (schema.isEmpty() || QStringLiteral(CORVANE_XMLLINT).isEmpty())
+        GTEST_SKIP() << "No schema or no xmllint";
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    const double start = DateHelper::dateFrom(2024, 3, 4, 8);
+
+    MSPProject project;
+    // Set in another order than the schema's on purpose: the writer orders.
+    project.pCalendarUID = 1;
+    project.pTitle = QStringLiteral("Plan");
+    project.pSaveVersion = 14;
+    project.pStartDate = MSPDateTime::stringFromDateTime(start);
+    project.pFinishDate = MSPDateTime::stringFromDateTime(DateHelper::dateFrom(2024, 3, 8, 17));
+    project.pScheduleFromStart = 1;
+    project.pCurrencyCode = QStringLiteral("EUR");
+
+    MSPCalendar& calendar = project.pCalendars.emplace().pCalendar.emplace_back();
+    calendar.pUID = 1;
+    calendar.pName = QStringLiteral("Night & day");
+    calendar.pIsBaseCalendar = 1;
+    calendar.pBaseCalendarUID = -1;
+    MSPWeekDays& week = calendar.pWeekDays.emplace();
+    for (qint64 day = 1; day <= 7; ++day) {
+        MSPWeekDay& weekDay = week.pWeekDay.emplace_back();
+        weekDay.pDayType = day;
+        weekDay.pDayWorking = day == 1 || day == 7 ? 0 : 1;
+        if (day != 1 && day != 7)
+            weekDay.pWorkingTimes = MSPCalendarRules::workingTimes({{13 * 3600, 86400}, {0, 8 * 3600}});
+    }
+    MSPException& exception = calendar.pExceptions.emplace().pException.emplace_back();
+    exception.pEnteredByOccurrences = 0;
+    exception.pTimePeriod.emplace();
+    exception.pTimePeriod->pFromDate = MSPDateTime::stringFromDateTime(DateHelper::dateFrom(2024, 5, 1));
+    exception.pTimePeriod->pToDate = MSPDateTime::stringFromDateTime(DateHelper::dateFrom(2024, 5, 1, 23, 59, 59));
+    exception.pOccurrences = 1;
+    exception.pName = QStringLiteral("Holiday");
+    exception.pType = 1;
+    exception.pDayWorking = 0;
+
+    MSPTasks& tasks = project.pTasks.emplace();
+    MSPTask& summary = tasks.pTask.emplace_back();
+    summary.pUID = 0;
+    summary.pID = 0;
+    summary.pSummary = 1;
+    MSPTask& task = tasks.pTask.emplace_back();
+    task.pNotes = QStringLiteral("<notes>");
+    task.pDuration = MSPDuration::durationText(16 * 3600);
+    task.pStart = MSPDateTime::stringFromDateTime(start);
+    task.pName = QStringLiteral("Build");
+    task.pUID = 1;
+    task.pID = 1;
+    task.pFixedCost = 1250;
+    task.pConstraintType = 4;
+    task.pConstraintDate = MSPDateTime::stringFromDateTime(start);
+    MSPPredecessorLink& link = task.pPredecessorLink.emplace_back();
+    link.pLinkLag = 4800;
+    link.pType = 1;
+    link.pPredecessorUID = 0;
+
+    MSPResources& resources = project.pResources.emplace();
+    MSPResource& resource = resources.pResource.emplace_back();
+    resource.pCalendarUID = 1;
+    resource.pStandardRate = 20;
+    resource.pCostPerUse = 500;
+    resource.pMaxUnits = 1;
+    resource.pType = 1;
+    resource.pName = QStringLiteral("Ann");
+    resource.pUID = 1;
+
+    MSPAssignment& assignment = project.pAssignments.emplace().pAssignment.emplace_back();
+    assignment.pWork = MSPDuration::durationText(16 * 3600);
+    assignment.pUnits = 1;
+    assignment.pResourceUID = 1;
+    assignment.pTaskUID = 1;
+    assignment.pUID = 1;
+    assignment.pStart = task.pStart;
+    assignment.pFinish = MSPDateTime::stringFromDateTime(DateHelper::dateFrom(2024, 3, 5, 17));
+    DateHelper::configureFromSystem();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile written(folder.filePath(QStringLiteral("plan.xml")));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(MSPXml::write(project));
+    written.close();
+    QString output;
+    EXPECT_TRUE(schemaAccepts(schema, written.fileName(), &output)) << output.toStdString();
 }
