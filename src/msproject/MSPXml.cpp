@@ -170,7 +170,9 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
         return failure(MSPXmlError::WrongRoot,
                        QStringLiteral("The root element is <%1>, not <Project>.").arg(QString::fromUtf8(root.name())));
     const std::string_view uri = namespaceOf(root);
-    if (uri != NamespaceURI)
+    // Files in the wild vary the scheme (https) and add to the address; the
+    // address itself must be there.
+    if (uri.find(std::string_view(NamespaceURI).substr(std::strlen("http://"))) == std::string_view::npos)
         return failure(MSPXmlError::WrongNamespace,
                        QStringLiteral("The root element's namespace is \"%1\", not \"%2\".")
                            .arg(QString::fromUtf8(uri.data(), qsizetype(uri.size())), QLatin1String(NamespaceURI)));

@@ -51,6 +51,8 @@ TEST(MSPXmlBadInput, IsRefusedWithItsReasonAndNoProject)
         {"html", "<html><body>Project</body></html>", MSPXmlError::WrongRoot},
         {"no namespace", "<Project><Name>x</Name></Project>", MSPXmlError::WrongNamespace},
         {"other namespace", "<Project xmlns=\"http://example.com/project\"/>", MSPXmlError::WrongNamespace},
+        {"namespace on another element", "<Project><Name xmlns=\"http://schemas.microsoft.com/project\"/></Project>",
+         MSPXmlError::WrongNamespace},
         {"prefix without declaration", "<p:Project/>", MSPXmlError::WrongNamespace},
         {"billion laughs",
          "<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;\">"
@@ -99,6 +101,14 @@ TEST(MSPXmlBadInput, SampleFilesCutAnywhereAreRefusedAsTruncated)
 
 TEST(MSPXmlReading, AcceptsPrefixedNamesUtf16AndAnyOrderOfChildren)
 {
+    for (const char* uri : {"https://schemas.microsoft.com/project", "http://schemas.microsoft.com/project/",
+                            "urn:x http://schemas.microsoft.com/project"}) {
+        SCOPED_TRACE(uri);
+        const auto read = readOk(QByteArray("<Project xmlns=\"") + uri + "\"><Name>N</Name></Project>");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->xmlns, QString::fromLatin1(uri));
+    }
+
     const auto prefixed = readOk("<msp:Project xmlns:msp=\"http://schemas.microsoft.com/project\">"
                                  "<msp:Title>T</msp:Title><msp:Name>N</msp:Name></msp:Project>");
     ASSERT_TRUE(prefixed);
