@@ -3,10 +3,13 @@
 // 1,000 assignments, 20 calendars.
 
 #include "DateHelper.h"
+#include "InMemoryDocument.h"
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPImport.h"
 #include "MSPXml.h"
+#include "Project.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@ MSPProject generatedProject()
     project.pSaveVersion = 14;
     project.pTitle = QStringLiteral("Generated");
     project.pStartDate = MSPDateTime::stringFromDateTime(start);
+    project.pFinishDate = MSPDateTime::stringFromDateTime(DateHelper::addDays(start, 290));
     project.pCalendarUID = 1;
 
     MSPCalendars& calendars = project.pCalendars.emplace();
@@ -166,6 +170,30 @@ void BM_MSPTaskTexts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MSPTaskTexts)->Unit(benchmark::kMillisecond);
+
+// The elements made into a plan's stored values, before the model builds it.
+void BM_MSPArchiveData(benchmark::State& state)
+{
+    const MSPXmlReadResult read = MSPXml::read(generatedText());
+    for (auto _ : state) {
+        ProjectArchiveData plan = MSPImport::archiveData(*read.project);
+        benchmark::DoNotOptimize(plan.tasks.data());
+    }
+}
+BENCHMARK(BM_MSPArchiveData)->Unit(benchmark::kMillisecond);
+
+// The whole import: the text read, the plan built and dated.
+void BM_MSPImport(benchmark::State& state)
+{
+    const QByteArray& text = generatedText();
+    for (auto _ : state) {
+        const MSPXmlReadResult read = MSPXml::read(text);
+        InMemoryDocument document;
+        Project* project = MSPImport::importProject(*read.project, &document);
+        benchmark::DoNotOptimize(project);
+    }
+}
+BENCHMARK(BM_MSPImport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
