@@ -455,6 +455,8 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
                                          [&](qint64 id) { return plan.resources[resourceAt[id]].typeR == 1; });
         if (stored.type == 2 && (!staffed || stored.effort <= 0))
             stored.effort = stored.duration;
+        // A task's completion is the share of its work done.
+        stored.effortDone = stored.comlited / 100 * stored.effort;
     }
     for (const auto& [task, left] : assignmentsOfTask)
         unplaced += qsizetype(left.size());

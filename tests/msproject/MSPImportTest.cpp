@@ -47,6 +47,23 @@ protected:
             + "</Task>";
     }
 
+    // Monday to Friday 08:00-12:00 and 13:00-17:00.
+    static QByteArray standardCalendar()
+    {
+        QByteArray days;
+        for (int day = 1; day <= 7; ++day) {
+            days += "<WeekDay><DayType>" + QByteArray::number(day) + "</DayType>";
+            if (day == 1 || day == 7)
+                days += "<DayWorking>0</DayWorking></WeekDay>";
+            else
+                days += "<DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime>"
+                        "<ToTime>12:00:00</ToTime></WorkingTime><WorkingTime><FromTime>13:00:00</FromTime>"
+                        "<ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay>";
+        }
+        return "<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><WeekDays>"
+            + days + "</WeekDays></Calendar></Calendars>";
+    }
+
     static const TaskArchiveData* item(const ProjectArchiveData& plan, qint64 id)
     {
         for (const TaskArchiveData& stored : plan.tasks) {
@@ -276,7 +293,10 @@ TEST_F(MSPImportTest, TheProjectKeepsItsTitleCurrencyDatesAndDirection)
 {
     InMemoryDocument forward;
     Project* project = MSPImport::importProject(
-        element("<Title>Plan</Title><CurrencyCode>EUR</CurrencyCode><Tasks>" + task(1) + "</Tasks>"), &forward);
+        element("<Title>Plan</Title><CurrencyCode>EUR</CurrencyCode><CalendarUID>1</CalendarUID>" + standardCalendar()
+                + "<Tasks>" + task(1, "<Duration>PT12H0M0S</Duration><PercentComplete>25</PercentComplete>")
+                + task(2, "<Milestone>1</Milestone><PercentComplete>100</PercentComplete>") + "</Tasks>"),
+        &forward);
     ASSERT_TRUE(project);
     EXPECT_EQ(project->title(), QStringLiteral("Plan"));
     EXPECT_EQ(forward.projectSettings()->currency().ISOcode(), QStringLiteral("EUR"));
@@ -284,6 +304,10 @@ TEST_F(MSPImportTest, TheProjectKeepsItsTitleCurrencyDatesAndDirection)
     EXPECT_EQ(project->startDate(), at(2024, 3, 4, 8));
     ASSERT_TRUE(project->taskFromID(1));
     EXPECT_EQ(project->taskFromID(1)->startDate(), at(2024, 3, 4, 8));
+    EXPECT_EQ(project->taskFromID(1)->endDate(), at(2024, 3, 5, 12));
+    EXPECT_EQ(project->taskFromID(1)->complited(), 25.0f);
+    ASSERT_TRUE(project->taskFromID(2));
+    EXPECT_EQ(project->taskFromID(2)->complited(), 100.0f);
 
     // Scheduled from its end, a plan keeps the finish date of the file.
     InMemoryDocument backward;

@@ -1,9 +1,12 @@
 #include "DateHelper.h"
+#include "InMemoryDocument.h"
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPImport.h"
 #include "MSPTestData.h"
 #include "MSPXml.h"
+#include "Project.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -285,6 +288,12 @@ TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
         }
         ++read;
         readTexts(*result.project);
+        // Whatever reads makes a plan, and the plan holds no more than the file.
+        InMemoryDocument document;
+        MSPLog log;
+        const Project* project = MSPImport::importProject(*result.project, &document, &log);
+        ASSERT_TRUE(project);
+        EXPECT_LE(project->taskCount(), result.project->pTasks ? qsizetype(result.project->pTasks->pTask.size()) : 0);
         const QByteArray written = MSPXml::write(*result.project);
         EXPECT_EQ(countElements(written), MSPXml::elementCount(*result.project));
         const MSPXmlReadResult again = MSPXml::read(written);
