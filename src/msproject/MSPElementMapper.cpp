@@ -1,8 +1,34 @@
 #include "MSPElementMapper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// XML 1.0 has no way to write most control characters, not even as
+// references; readers such as Project's refuse the file. pugixml reads them
+// all the same, so they are left out both ways.
+bool forbidden(QChar c)
+{
+    const char16_t code = c.unicode();
+    return (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || code == 0xfffe || code == 0xffff;
+}
+
+QString withoutForbidden(QString value)
+{
+    if (std::any_of(value.begin(), value.end(), forbidden))
+        value.removeIf(forbidden);
+    return value;
+}
+
+QByteArray xmlText(const QString& value)
+{
+    return withoutForbidden(value).toUtf8();
+}
+
+} // namespace
 
 namespace MSPMapper {
 
@@ -39,14 +65,14 @@ bool hasElementChild(const pugi::xml_node& element)
 QString text(const pugi::xml_node& element)
 {
     const std::string raw = rawText(element);
-    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+    return withoutForbidden(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
 }
 
 void appendText(pugi::xml_node& parent, const char* name, const QString& value)
 {
     pugi::xml_node child = parent.append_child(name);
     if (!value.isEmpty())
-        child.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+        child.append_child(pugi::node_pcdata).set_value(xmlText(value).constData());
 }
 
 std::optional<qint64> parseInteger(std::string_view text)
@@ -114,7 +140,7 @@ void writeForeign(const MSPForeignElement& element, pugi::xml_node& parent)
 {
     pugi::xml_node written = parent.append_child(element.name.toUtf8().constData());
     if (!element.text.isEmpty())
-        written.append_child(pugi::node_pcdata).set_value(element.text.toUtf8().constData());
+        written.append_child(pugi::node_pcdata).set_value(xmlText(element.text).constData());
     for (const MSPForeignElement& child : element.children)
         writeForeign(child, written);
 }

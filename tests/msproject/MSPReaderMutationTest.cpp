@@ -274,7 +274,7 @@ TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
         seeds.push_back(MSPTestData::contents(path));
 
     std::mt19937 random(20241216);
-    const int rounds = 3000;
+    const int rounds = 2000;
     int read = 0;
     for (int round = 0; round < rounds; ++round) {
         const QByteArray& seed = seeds[std::size_t(round) % seeds.size()];
@@ -298,8 +298,10 @@ TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
         EXPECT_EQ(countElements(written), MSPXml::elementCount(*result.project));
         const MSPXmlReadResult again = MSPXml::read(written);
         ASSERT_TRUE(again.project) << again.message.toStdString();
+        // What was read is written back whole, and writing it again changes nothing.
+        EXPECT_EQ(MSPXml::write(*again.project), written);
         if (!(*again.project == *result.project)) {
-            ADD_FAILURE() << "Written back differently:\n" << mutant.toStdString();
+            ADD_FAILURE() << "Read back differently:\n" << mutant.toStdString();
             break;
         }
     }

@@ -230,3 +230,20 @@ TEST(MSPXmlWriting, DecimalsReadBackToTheSameValue)
         EXPECT_EQ(*back->pDefaultStandardRate, value);
     }
 }
+
+TEST(MSPXmlWriting, CharactersXmlCannotHoldAreLeftOut)
+{
+    // A file may carry them, raw or as references, which pugixml reads, but
+    // no XML 1.0 reader takes them back.
+    const auto read = readOk(projectWith("<Name>a&#1;b&#x0B;c\td\x02</Name><Extra>e&#31;f</Extra>"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->pName, QStringLiteral("abc\td"));
+    ASSERT_EQ(read->foreign.size(), 1u);
+    EXPECT_EQ(read->foreign[0].text, QStringLiteral("ef"));
+
+    MSPProject project;
+    project.pName = QStringLiteral("a\u0001b\u000bc\td\uffff");
+    const QByteArray written = MSPXml::write(project);
+    EXPECT_FALSE(written.contains("&#"));
+    EXPECT_TRUE(written.contains("<Name>abc\td</Name>"));
+}
