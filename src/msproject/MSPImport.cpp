@@ -3,6 +3,7 @@
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPXml.h"
 
 #include "CVTimeLines.h"
 #include "DateHelper.h"
@@ -486,5 +487,23 @@ Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* do
     if (project->timeLines() && project->startDate() && project->endDate())
         project->duration(
             project->timeLines()->generalSecondsWithStartDate(project->startDate(), project->endDate()).duration);
+    return project;
+}
+
+Project* MSPImport::importData(const QByteArray& data, const QString& path, ProjectDocument* document, MSPLog* log)
+{
+    logLine(log, QStringLiteral("Importing XML (MSPDI) file to CV document bundle..."));
+    logLine(log, QStringLiteral("Input:'%1'").arg(path));
+    logLine(log, QStringLiteral("Begin loading XML document ..."));
+    logLine(log, QStringLiteral("Process XML DOM ..."));
+    const MSPXmlReadResult read = MSPXml::read(data);
+    if (!read.project || !document) {
+        logLine(log, read.message);
+        logLine(log, QStringLiteral("Source XML DOM is not a valid MSPDI document."));
+        logLine(log, QStringLiteral("Import FAILED."));
+        return nullptr;
+    }
+    Project* project = importProject(*read.project, document, log);
+    logLine(log, QStringLiteral("End loading XML document ..."));
     return project;
 }

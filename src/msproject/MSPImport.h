@@ -37,4 +37,11 @@ public:
     // calendars; its title and the currency of the document's settings
     // follow the file.
     static Project* importProject(const MSPProject& element, ProjectDocument* document, MSPLog* log = nullptr);
+    // The whole import of a file's bytes, with the import log's lines from
+    // the first ("Importing XML (MSPDI) file to CV document bundle...") to the
+    // last ("End loading XML document ..." or, with the reason before it,
+    // "Import FAILED."). A file that is not MSPDI leaves the document as it
+    // was and gives nothing.
+    static Project* importData(const QByteArray& data, const QString& path, ProjectDocument* document,
+                               MSPLog* log = nullptr);
 };

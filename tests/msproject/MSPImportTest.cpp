@@ -424,3 +424,28 @@ TEST_F(MSPImportTest, EverySampleFileImportsWithEveryItemLinkResourceAssignmentA
         }
     }
 }
+
+TEST_F(MSPImportTest, TheImportLogsItsStepsAndLeavesTheDocumentAloneOnFailure)
+{
+    InMemoryDocument document;
+    MSPLog failed;
+    EXPECT_FALSE(MSPImport::importData("<html/>", QStringLiteral("/tmp/page.xml"), &document, &failed));
+    EXPECT_FALSE(document.project());
+    EXPECT_EQ(failed.lines(),
+              (QStringList{
+                  QStringLiteral("Importing XML (MSPDI) file to CV document bundle..."),
+                  QStringLiteral("Input:'/tmp/page.xml'"), QStringLiteral("Begin loading XML document ..."),
+                  QStringLiteral("Process XML DOM ..."), QStringLiteral("The root element is <html>, not <Project>."),
+                  QStringLiteral("Source XML DOM is not a valid MSPDI document."), QStringLiteral("Import FAILED.")}));
+
+    MSPLog done;
+    const Project* project = MSPImport::importData(
+        "<Project xmlns=\"http://schemas.microsoft.com/project\"><StartDate>2024-03-04T08:00:00</StartDate>"
+        "<Tasks><Task><UID>1</UID><Duration>PT8H0M0S</Duration></Task></Tasks></Project>",
+        QStringLiteral("/tmp/plan.xml"), &document, &done);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(document.project(), project);
+    EXPECT_EQ(project->taskCount(), 1);
+    EXPECT_EQ(done.lines().size(), 5);
+    EXPECT_EQ(done.lines().last(), QStringLiteral("End loading XML document ..."));
+}
