@@ -124,8 +124,39 @@ std::string decimalText(double value)
     return written;
 }
 
+namespace {
+thread_local ReadBudget* currentBudget = nullptr;
+}
+
+ReadBudget::ReadBudget(qint64 bytes)
+    : m_left(bytes)
+    , m_outer(currentBudget)
+{
+    currentBudget = this;
+}
+
+ReadBudget::~ReadBudget()
+{
+    currentBudget = m_outer;
+}
+
+bool ReadBudget::spend(qint64 bytes)
+{
+    ReadBudget* budget = currentBudget;
+    if (!budget)
+        return true;
+    if (budget->m_spent || bytes > budget->m_left) {
+        budget->m_spent = true;
+        return false;
+    }
+    budget->m_left -= bytes;
+    return true;
+}
+
 MSPForeignElement foreign(const pugi::xml_node& element)
 {
+    if (!ReadBudget::spend(qint64(sizeof(MSPForeignElement))))
+        return {};
     MSPForeignElement kept;
     kept.name = QString::fromUtf8(localName(element).data(), qsizetype(localName(element).size()));
     kept.text = text(element);

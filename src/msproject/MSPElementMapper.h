@@ -71,6 +71,28 @@ std::string integerText(qint64 value);
 // with ".0" for whole values (150000 gives 150000.0).
 std::string decimalText(double value);
 
+// Element objects are far larger than the text that makes them (an empty
+// <Assignment/> of 13 bytes is an object of kilobytes), so a read spends from
+// a budget of bytes and stops making objects once it is spent. The budget
+// belongs to the reading that sets it up, on its own thread.
+class ReadBudget {
+public:
+    explicit ReadBudget(qint64 bytes);
+    ~ReadBudget();
+    ReadBudget(const ReadBudget&) = delete;
+    ReadBudget& operator=(const ReadBudget&) = delete;
+    bool spent() const { return m_spent; }
+
+    // False, for good, once the bytes asked for are not left (always true
+    // outside a budget's reading).
+    static bool spend(qint64 bytes);
+
+private:
+    qint64 m_left;
+    bool m_spent = false;
+    ReadBudget* m_outer;
+};
+
 MSPForeignElement foreign(const pugi::xml_node& element);
 void writeForeign(const MSPForeignElement& element, pugi::xml_node& parent);
 qsizetype countForeign(const MSPForeignElement& element);
@@ -187,7 +209,8 @@ MSPBinding<ObjectOf<Member>> nested(const char* name)
             [](T& object, const pugi::xml_node& element) {
         if (object.*Member)
             return false;
-        MSPMapper::readChildren((object.*Member).emplace(), element);
+        if (MSPMapper::ReadBudget::spend(qint64(sizeof(Nested))))
+            MSPMapper::readChildren((object.*Member).emplace(), element);
         return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
@@ -208,7 +231,8 @@ MSPBinding<ObjectOf<Member>> list(const char* name)
     using Item = typename MemberOf<decltype(Member)>::Type::value_type;
     return {name,
             [](T& object, const pugi::xml_node& element) {
-        MSPMapper::readChildren((object.*Member).emplace_back(), element);
+        if (MSPMapper::ReadBudget::spend(qint64(sizeof(Item))))
+            MSPMapper::readChildren((object.*Member).emplace_back(), element);
         return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {

@@ -182,7 +182,12 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
     MSPXmlReadResult result;
     result.project = std::make_unique<MSPProject>();
     result.project->xmlns = QString::fromUtf8(uri.data(), qsizetype(uri.size()));
+    MSPMapper::ReadBudget budget(limits.maxModelBytes);
     MSPMapper::readChildren(*result.project, root);
+    if (budget.spent())
+        return failure(
+            MSPXmlError::TooLarge,
+            QStringLiteral("The file's elements would take more than %1 bytes of memory.").arg(limits.maxModelBytes));
     return result;
 }
 

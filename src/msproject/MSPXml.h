@@ -15,6 +15,8 @@ struct MSPXmlLimits {
     int maxDepth = 64;
     qint64 maxElements = 20'000'000;
     qint64 maxValueBytes = 16LL * 1024 * 1024;
+    // What the element objects may take in memory, their texts aside.
+    qint64 maxModelBytes = 1024LL * 1024 * 1024;
 };
 
 enum class MSPXmlError {

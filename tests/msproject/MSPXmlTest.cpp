@@ -72,6 +72,10 @@ TEST(MSPXmlBadInput, IsRefusedWithItsReasonAndNoProject)
         {"too many elements", projectWith(QByteArray("<Name>x</Name>").repeated(20)), MSPXmlError::TooManyElements,
          small},
         {"too deep", projectWith(deep), MSPXmlError::TooDeep},
+        // A few kilobytes of empty elements that would each make an object of kilobytes.
+        {"too large in memory",
+         projectWith("<Assignments>" + QByteArray("<Assignment/>").repeated(200) + "</Assignments>"),
+         MSPXmlError::TooLarge, MSPXmlLimits{.maxModelBytes = 100'000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
