@@ -185,6 +185,8 @@ TEST_F(MSPImportTest, ResourcesAndAssignments)
     EXPECT_EQ(ann.costPerHour, 20);
     EXPECT_EQ(ann.calendarID, 1);
     EXPECT_EQ(plan.resources[1].typeR, 2);
+    // Without MaxUnits a resource has the schema's default, one unit.
+    EXPECT_EQ(plan.resources[1].unit, 100);
     EXPECT_EQ(plan.resources[2].typeR, 2);
     // A calendar the file lacks gives way to the project calendar.
     EXPECT_EQ(plan.resources[3].calendarID, 1);
