@@ -191,6 +191,8 @@ TEST_F(PickerFixture, TypedTextThatIsNotADateKeepsTheOldValue)
         {"4.3.", {2024, 3, 4}, false},
         {"05032024", {2024, 3, 5}, true},
         {"05.03.320", {2024, 3, 4}, false},
+        {"05.03.0320", {2024, 3, 4}, false},
+        {"05.03.9999", {9999, 3, 5}, true},
         {"1.4.2024", {2024, 4, 1}, true},
     };
     for (const Case& c : cases) {
@@ -208,6 +210,22 @@ TEST_F(PickerFixture, TypedTextThatIsNotADateKeepsTheOldValue)
         EXPECT_EQ(!proposals.isEmpty(), c.reported);
         if (!proposals.isEmpty())
             EXPECT_EQ(proposals.last().date.date(), c.expected);
+    }
+}
+
+TEST_F(PickerFixture, ATypedDateOutsideTheFieldsRangeKeepsTheOldValueInsteadOfTheNearestBound)
+{
+    field->setDateRange(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    for (const char* typed : {"05.03.2025", "31.12.2023", "05.03.0320"}) {
+        SCOPED_TRACE(typed);
+        field->setDateTime(start);
+        proposals.clear();
+        field->setFocus();
+        field->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->date(), QDate(2024, 3, 4));
+        EXPECT_TRUE(proposals.isEmpty());
     }
 }
 
