@@ -92,7 +92,7 @@ PDDatePicker::PDDatePicker(QWidget* parent)
     m_showPopoverButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; background: transparent; }"));
     connect(m_showPopoverButton, &QToolButton::clicked, this, [this] { performClick(m_showPopoverButton); });
     // Room for the button, so the text never runs under it.
-    lineEdit()->setTextMargins(0, 0, 24, 0);
+    lineEdit()->setTextMargins(4, 0, 24, 0);
 
     m_lastDateTime = dateTime();
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &PDDatePicker::userChangedDate);
@@ -123,6 +123,10 @@ void PDDatePicker::applyAppearance()
             both.addPixmap(icon.pixmap(size), mode);
     m_showPopoverButton->setIcon(both);
     applyThemePalette(lineEdit(), enabled);
+    QPalette clear = lineEdit()->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        clear.setColor(group, QPalette::Base, Qt::transparent);
+    lineEdit()->setPalette(clear);
     if (m_datePickerViewController)
         applyThemePalette(m_datePickerViewController, true);
 }
@@ -150,11 +154,10 @@ void PDDatePicker::paintEvent(QPaintEvent* event)
 {
     if (m_appearance != int(NamedColors::currentAppearance()))
         applyAppearance();
-    {
-        QPainter painter(this);
-        DatePickerCell::drawBackground(painter, QRectF(rect()), isEnabled());
-    }
+    // Over the style's plain panel; the editor draws its text on top, without a background.
     QDateTimeEdit::paintEvent(event);
+    QPainter painter(this);
+    DatePickerCell::drawBackground(painter, QRectF(rect()), isEnabled());
 }
 
 void PDDatePicker::keyPressEvent(QKeyEvent* event)

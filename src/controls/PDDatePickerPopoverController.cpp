@@ -3,10 +3,40 @@
 #include "NamedQColor.h"
 
 #include <QCalendarWidget>
+#include <QPainterPath>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QTimeEdit>
+
+namespace {
+
+QIcon chevron(const QColor& color, bool pointsLeft)
+{
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0, 3.0}) {
+        QPixmap pixmap(QSize(16, 16) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        const double tip = pointsLeft ? 5.5 : 10.5;
+        const double back = pointsLeft ? 10.5 : 5.5;
+        path.moveTo(back, 3.5);
+        path.lineTo(tip, 8.0);
+        path.lineTo(back, 12.5);
+        painter.drawPath(path);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
 
 PDDatePickerPopoverController::PDDatePickerPopoverController(QWidget* parent)
     : QWidget(parent, Qt::Popup)
@@ -98,6 +128,7 @@ void PDDatePickerPopoverController::showDatePickerRelativeToRect(const QRect& re
     const bool time = showsTime(m_elements);
     m_calendar->setVisible(date);
     m_clock->setVisible(time);
+    applyAppearance();
     // The asked-for size, but never less than the Qt calendar and clock need
     // to show every day and both digits.
     QSize content = m_calendarSize;
@@ -124,6 +155,25 @@ void PDDatePickerPopoverController::showDatePickerRelativeToRect(const QRect& re
         m_calendar->setFocus(Qt::PopupFocusReason);
     else if (time)
         m_clock->setFocus(Qt::PopupFocusReason);
+}
+
+void PDDatePickerPopoverController::applyAppearance()
+{
+    const QColor text = namedQColor(QStringLiteral("ControlViewType1FontColor"));
+    QTextCharFormat days;
+    days.setForeground(text);
+    for (const Qt::DayOfWeek day : {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday,
+                                    Qt::Saturday, Qt::Sunday})
+        m_calendar->setWeekdayTextFormat(day, days);
+    QTextCharFormat header;
+    header.setForeground(namedQColor(QStringLiteral("ControlViewType2FontColor")));
+    header.setBackground(namedQColor(QStringLiteral("ControlViewType2FillColor")));
+    m_calendar->setHeaderTextFormat(header);
+    const QColor arrows = palette().color(QPalette::HighlightedText);
+    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
+        previous->setIcon(chevron(arrows, true));
+    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
+        next->setIcon(chevron(arrows, false));
 }
 
 void PDDatePickerPopoverController::hideEvent(QHideEvent* event)

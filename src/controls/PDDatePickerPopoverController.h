@@ -46,6 +46,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+    // Weekend days, headers and the month arrows in the theme's colours, anew
+    // at every showing so a change of colour scheme reaches the popup.
+    void applyAppearance();
+
 private:
     void dateChanged();
 
