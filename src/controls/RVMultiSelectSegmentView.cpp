@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace {
 
@@ -65,6 +66,19 @@ void RVMultiSelectSegmentView::setDefaultValue()
 void RVMultiSelectSegmentView::setItems(const QStringList& items)
 {
     m_items = items;
+    buildGeometry();
+}
+
+void RVMultiSelectSegmentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Qt gives a control its size after the owner set its items.
+    if (event->size().width() != event->oldSize().width())
+        buildGeometry();
+}
+
+void RVMultiSelectSegmentView::buildGeometry()
+{
     m_sectiosWidth.clear();
     if (m_items.isEmpty()) {
         update();

@@ -13,7 +13,8 @@
 
 // A row of title-only segments of which any set may be selected; each click on a
 // segment toggles it and tells the owner through `selectBlock` or `deselectBlock`.
-// The geometry is built once by `setItems`, from the width at that moment. With
+// The geometry is built by `setItems` from the width at that moment, and again
+// whenever the owner's layout gives the control another width. With
 // the keyboard, Left and Right move the focus between segments and Space or
 // Return toggles the focused one.
 class RVMultiSelectSegmentView : public QWidget {
@@ -55,9 +56,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setDefaultValue();
+    void buildGeometry();
     void toggle(qint64 index);
 
     QStringList m_items;

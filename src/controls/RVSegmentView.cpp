@@ -63,6 +63,14 @@ void RVSegmentView::setResizing(bool resizing)
     watchSuperview();
 }
 
+void RVSegmentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Qt gives a control its size after the owner set its items.
+    if (!m_items.isEmpty())
+        m_itemWidth = double(width()) / double(m_items.size());
+}
+
 QColor RVSegmentView::fillColor() const
 {
     return m_fillColor ? *m_fillColor : namedQColor(QStringLiteral("ControlViewType2FillColor"));

@@ -16,7 +16,8 @@
 // button-like colours. The choice is made when the button is released over a
 // segment and reaches the owner through `selectBlock`; setting the index from
 // code never calls it. Left and Right pick the neighbouring segment, as a click
-// on it would.
+// on it would. Laid out anew by its owner's layout, it shares its new width
+// among the segments, as `setItems` does.
 class RVSegmentView : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -212,3 +212,17 @@ TEST(RVMultiSelectSegmentView, OnlyTheFirstAndLastHighlightsHaveRoundedCornersAn
     EXPECT_EQ(view.highlightRect(1), QRectF(101, 0, 99, 24));
     EXPECT_EQ(view.seperatorRect(0), QRectF(100, 1, 0.5, 22));
 }
+
+TEST(RVMultiSelectSegmentView, AControlLaidOutAfterItsItemsWereSetSpreadsThemOverItsNewWidth)
+{
+    QWidget window;
+    auto* view = new RVMultiSelectSegmentView(&window);
+    view->setIsEqualParts(true);
+    view->setItems({"A", "B", "C", "D"});
+    window.show();
+    view->resize(400, 24);
+    EXPECT_EQ(widths(*view), (QList<double>{100.0, 100.0, 100.0, 100.0}));
+    view->resize(0, 24);
+    EXPECT_EQ(widths(*view), (QList<double>{0.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(view->segmentAt(0.0), -1);
+}

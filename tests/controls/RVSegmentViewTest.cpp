@@ -323,3 +323,18 @@ TEST(RVSegmentView, TheSelectedSegmentShowsItsOwnImageAndTheDisabledOneItsDisabl
     // A selected segment without a selected image shows none.
     EXPECT_TRUE(view.imageRect(1).isEmpty());
 }
+
+TEST(RVSegmentView, AControlLaidOutAfterItsItemsWereSetSharesItsNewWidth)
+{
+    QWidget window;
+    auto* view = new RVSegmentView(&window);
+    view->setItems(titled({"One", "Two", "Three", "Four"}));
+    window.show();
+    view->resize(400, 24);
+    EXPECT_DOUBLE_EQ(view->itemWidth(), 100.0);
+    int calls = 0;
+    view->setSelectBlock([&calls](qint64) { ++calls; });
+    QTest::mouseClick(view, Qt::LeftButton, {}, {350, 12});
+    EXPECT_EQ(view->selectedIndex(), 3);
+    EXPECT_EQ(calls, 1);
+}
