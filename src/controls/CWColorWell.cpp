@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The popup that carries the grid. A press on the well while it is open only
@@ -130,12 +132,14 @@ void CWColorWell::paintEvent(QPaintEvent*)
 void CWColorWell::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    m_pressed = event->button() == Qt::LeftButton;
 }
 
 void CWColorWell::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton)
+    const bool pressed = std::exchange(m_pressed, false);
+    if (!pressed || !isEnabled() || event->button() != Qt::LeftButton)
         return;
     const QPointF point = event->position();
     // The well itself, or the square of its height beside its right edge.

@@ -72,4 +72,7 @@ private:
     CWColorGridViewDefaultDelegate m_defaultDelegate;
     CWColorGridView* m_colorGridView = nullptr;
     QPointer<QWidget> m_popover;
+    // A release counts as a click only after a press on the well: the press
+    // that closed the popup is swallowed, and its release must not reopen it.
+    bool m_pressed = false;
 };

@@ -79,6 +79,23 @@ TEST_F(WellFixture, AClickOpensTheGridAndASecondClickOnlyClosesIt)
     EXPECT_EQ(well->colorGridView(), grid);
 }
 
+TEST_F(WellFixture, AClickOnTheWellThroughTheWindowSystemWhileTheGridIsOpenOnlyClosesIt)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, well->geometry().center());
+    ASSERT_TRUE(well->isPopoverShown());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, well->geometry().center());
+    EXPECT_FALSE(well->isPopoverShown());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, well->geometry().center());
+    EXPECT_TRUE(well->isPopoverShown());
+}
+
+TEST_F(WellFixture, AReleaseWithoutAPressOnTheWellOpensNothing)
+{
+    // As after the press that closed the popup, which the popup swallows.
+    QTest::mouseRelease(well, Qt::LeftButton, {}, {22, 11});
+    EXPECT_FALSE(well->isPopoverShown());
+}
+
 TEST_F(WellFixture, AReleaseOpensTheGridOnlyOnTheWellOrTheSquareBesideItsRightEdge)
 {
     struct Case {
