@@ -127,6 +127,8 @@ TEST(ChoiceControlsGallery, RendersEveryControlInBothColourSchemes)
             multi->selectSegment(0);
             multi->selectSegment(3);
             multi->setEnabled(variant == 0);
+            if (variant == 0)
+                QTest::mousePress(multi, Qt::LeftButton, {}, multi->cellRect(1).center().toPoint());
             y += 30;
         }
         label(QStringLiteral("Colour wells (preset, half transparent, disabled) and date fields"));
