@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class PaletteDelegate : public CWColorWellDelegate {
@@ -178,6 +180,99 @@ TEST(ChoiceControlsGallery, RendersEveryControlInBothColourSchemes)
                                                  + scheme + QStringLiteral(".png")));
             popover->close();
         }
+    }
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+}
+
+TEST(ChoiceControlsGallery, EachControlTakesItsFillFromTheCurrentColourScheme)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget* parent)> make;
+        QPoint probe;
+        const char* fill;
+    };
+    const Case cases[] = {
+        {"single choice",
+         [](QWidget* parent) {
+             auto* view = new RVSegmentView(parent);
+             view->resize(200, 24);
+             view->setItems({RVSegmentViewItem::initWithTitle("A"), RVSegmentViewItem::initWithTitle("B")});
+             return view;
+         },
+         {20, 12}, "ControlViewType2FillColor"},
+        {"several choices",
+         [](QWidget* parent) {
+             auto* view = new RVMultiSelectSegmentView(parent);
+             view->resize(200, 24);
+             view->setItems({"A", "B"});
+             return view;
+         },
+         {10, 12}, "ControlViewType2FillColor"},
+        {"disabled colour well",
+         [](QWidget* parent) {
+             auto* well = new CWColorWell(parent);
+             well->resize(44, 22);
+             well->setColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+             well->setEnabled(false);
+             return well;
+         },
+         {22, 11}, "ControlViewType1FillColor"},
+        {"date field",
+         [](QWidget* parent) {
+             auto* field = new PDDatePicker(parent);
+             field->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+             field->resize(160, 24);
+             return field;
+         },
+         {120, 12}, "ControlViewType1FillColor"},
+    };
+    for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
+        NamedColors::setCurrentAppearance(appearance);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (appearance == NamedColors::Appearance::Dark ? " dark" : " light"));
+            QWidget window;
+            QWidget* control = c.make(&window);
+            window.show();
+            QImage image(control->size(), QImage::Format_ARGB32);
+            image.fill(Qt::magenta);
+            control->render(&image);
+            EXPECT_EQ(image.pixelColor(c.probe), namedQColor(QString::fromLatin1(c.fill)));
+        }
+    }
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+}
+
+TEST(ChoiceControlsGallery, ThePopupsTakeTheirBackgroundFromTheCurrentColourScheme)
+{
+    PaletteDelegate presets;
+    for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
+        NamedColors::setCurrentAppearance(appearance);
+        SCOPED_TRACE(appearance == NamedColors::Appearance::Dark ? "dark" : "light");
+        const QColor fill = namedQColor(QStringLiteral("ControlViewType1FillColor"));
+        QWidget window;
+        auto* well = new CWColorWell(&window);
+        well->setGeometry(10, 10, 44, 22);
+        well->setDelegate(&presets);
+        auto* field = new PDDatePicker(&window);
+        field->setGeometry(10, 40, 160, 24);
+        window.show();
+
+        QTest::keyClick(well, Qt::Key_Space);
+        ASSERT_TRUE(well->isPopoverShown());
+        QImage grid(well->popover()->size(), QImage::Format_ARGB32);
+        well->popover()->render(&grid);
+        EXPECT_EQ(grid.pixelColor(4, 4), fill);
+        well->closePopover();
+
+        field->performClick(field->showPopoverButton());
+        PDDatePickerPopoverController* popover = field->datePickerViewController();
+        ASSERT_TRUE(popover->isVisible());
+        QImage calendar(popover->size(), QImage::Format_ARGB32);
+        popover->render(&calendar);
+        EXPECT_EQ(calendar.pixelColor(3, 3), fill);
+        EXPECT_EQ(popover->calendar()->palette().color(QPalette::Base), fill);
+        popover->close();
     }
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 }
