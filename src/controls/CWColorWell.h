@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 class CWColorGridView;

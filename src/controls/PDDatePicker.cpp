@@ -43,7 +43,9 @@ QIcon calendarIcon(const QColor& color)
             for (int column = 0; column < 3; ++column)
                 painter.fillRect(QRectF(3.5 + column * 2.75, 5.5 + row * 2.5, 1.5, 1.5), color);
         painter.end();
-        icon.addPixmap(pixmap);
+        // The same look in every mode: the glyph shows the field's state, not Qt's greyed copy.
+        for (const auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            icon.addPixmap(pixmap, mode);
     }
     return icon;
 }
@@ -115,13 +117,7 @@ void PDDatePicker::applyAppearance()
     m_showPopoverButton->setProperty("imageName", buttonImageName());
     const QColor glyph = namedQColor(enabled ? QStringLiteral("ControlViewType2FontSelectColor")
                                              : QStringLiteral("ControlViewType1FontDisableColor"));
-    // Both modes carry the same pixmaps: the button shows the field's state, not Qt's greyed copy.
-    const QIcon icon = calendarIcon(glyph);
-    QIcon both;
-    for (const QSize& size : icon.availableSizes())
-        for (const auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
-            both.addPixmap(icon.pixmap(size), mode);
-    m_showPopoverButton->setIcon(both);
+    m_showPopoverButton->setIcon(calendarIcon(glyph));
     applyThemePalette(lineEdit(), enabled);
     QPalette clear = lineEdit()->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

@@ -10,6 +10,9 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A rectangle with only its left or only its right corners rounded.

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 RVSegmentView::RVSegmentView(QWidget* parent)
     : QWidget(parent)
@@ -26,7 +28,6 @@ void RVSegmentView::setDefaultValue()
     m_itemWidth = 0.0;
     m_enteredItem = 0;
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 QFont RVSegmentView::defaultTitleFont()
