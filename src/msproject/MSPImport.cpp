@@ -438,7 +438,8 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
                 ++unplaced;
                 continue;
             }
-            const double amount = std::max(*assignment->pUnits * 100, 1.0);
+            // At least 1, as the model keeps amounts; no more than it takes.
+            const double amount = std::clamp(*assignment->pUnits * 100, 1.0, 1e9);
             const auto key = std::find(stored.resourcesKeys.begin(), stored.resourcesKeys.end(), *resource);
             if (key != stored.resourcesKeys.end()) {
                 stored.resourcesValues[std::size_t(key - stored.resourcesKeys.begin())] = amount;
