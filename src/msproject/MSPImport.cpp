@@ -241,6 +241,11 @@ MSPImport::Range MSPImport::exceptionRange(const MSPProject& element)
     return {start.addYears(-1), finish.addYears(5)};
 }
 
+qint64 MSPImport::outlineLevelOfNumber(const QString& number)
+{
+    return number.split(u'.', Qt::SkipEmptyParts).size();
+}
+
 ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
 {
     ProjectArchiveData plan;
@@ -354,7 +359,9 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         }
         // What holds a task in place is a link, a constraint or work already
         // begun; without any it starts with the plan. The last two pin it.
-        const bool constrained = task->pConstraintDate || task->pConstraintType.value_or(0) > 1;
+        // A manually scheduled task stays where it was put.
+        const bool constrained =
+            task->pConstraintDate || task->pConstraintType.value_or(0) > 1 || task->pManual.value_or(0) == 1;
         const bool begun = task->pActualStart.has_value();
         if (!task->pPredecessorLink.empty() || constrained || begun) {
             stored.startDate = projectDate(task->pStart, log);
@@ -379,7 +386,9 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         }
         if (stored.type == 1)
             stored.endDate = stored.startDate;
-        levels.push_back(task->pOutlineLevel.value_or(0));
+        levels.push_back(task->pOutlineLevel        ? *task->pOutlineLevel
+                             : task->pOutlineNumber ? outlineLevelOfNumber(*task->pOutlineNumber)
+                                                    : 0);
         stored.curentPosition = qint64(plan.tasks.size());
         plan.tasks.push_back(std::move(stored));
     }

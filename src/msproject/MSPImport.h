@@ -22,6 +22,8 @@ class ProjectDocument;
 // - calendars based on a calendar the file lacks, or on themselves through a
 //   chain, take the project calendar as their base or none;
 // - a task with a link or a constraint but no start starts with the project;
+//   one pinned by a constraint, by work begun or by manual scheduling keeps
+//   the start of the file, and the project starts no later than it;
 // - blank rows and the project summary task make no item.
 class MSPImport {
 public:
@@ -31,6 +33,10 @@ public:
         QDate to;
     };
     static Range exceptionRange(const MSPProject& element);
+
+    // The outline level an outline number stands for: its parts between full
+    // stops that are not empty ("1.2.3" 3, "4" 1, "1..2" 2, "" 0).
+    static qint64 outlineLevelOfNumber(const QString& number);
 
     static ProjectArchiveData archiveData(const MSPProject& element, MSPLog* log = nullptr);
     // The document's project becomes the plan of the element, dated over its

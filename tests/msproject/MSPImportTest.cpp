@@ -122,6 +122,20 @@ TEST_F(MSPImportTest, TheOutlineFollowsTheLevelsInOnePass)
     EXPECT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
 }
 
+TEST_F(MSPImportTest, WithoutLevelsTheOutlineNumbersGiveTheOutline)
+{
+    const std::pair<const char*, qint64> numbers[] = {{"1.2.3", 3}, {"4", 1}, {"", 0}, {"1..2", 2}, {"1.", 1}};
+    for (const auto& [number, level] : numbers)
+        EXPECT_EQ(MSPImport::outlineLevelOfNumber(QString::fromLatin1(number)), level) << number;
+
+    const ProjectArchiveData plan = MSPImport::archiveData(
+        element("<Tasks>" + task(1, "<Duration>PT8H0M0S</Duration><OutlineNumber>1</OutlineNumber>")
+                + task(2, "<Duration>PT8H0M0S</Duration><OutlineNumber>1.1</OutlineNumber>")
+                + task(3, "<Duration>PT8H0M0S</Duration><OutlineNumber>2</OutlineNumber>") + "</Tasks>"));
+    EXPECT_EQ(item(plan, 2)->father, 1);
+    EXPECT_EQ(item(plan, 3)->father, -1);
+}
+
 TEST_F(MSPImportTest, LinksTakeTheirTypeAndLag)
 {
     const struct {
@@ -324,15 +338,26 @@ TEST_F(MSPImportTest, ALinkedTaskWithoutStartStartsWithTheProject)
 {
     MSPLog log;
     const ProjectArchiveData plan = MSPImport::archiveData(
-        element("<Tasks>" + task(1)
-                + task(2,
-                       "<Duration>PT8H0M0S</Duration><PredecessorLink><PredecessorUID>1"
-                       "</PredecessorUID></PredecessorLink>")
-                + task(3, "<Duration>PT8H0M0S</Duration><Start>2024-03-11T08:00:00</Start>") + "</Tasks>"),
+        element(
+            "<Tasks>" + task(1)
+            + task(2,
+                   "<Duration>PT8H0M0S</Duration><PredecessorLink><PredecessorUID>1"
+                   "</PredecessorUID></PredecessorLink>")
+            + task(3, "<Duration>PT8H0M0S</Duration><Start>2024-03-11T08:00:00</Start>")
+            + task(4, "<Duration>PT8H0M0S</Duration><Start>2024-03-11T08:00:00</Start><Manual>1</Manual>")
+            + task(5,
+                   "<Duration>PT8H0M0S</Duration><Start>2024-03-12T08:00:00</Start><ConstraintType>4</ConstraintType>")
+            + "</Tasks>"),
         &log);
     EXPECT_EQ(item(plan, 2)->startDate, at(2024, 3, 4, 8));
     // Nothing holds the third one where the file has it.
     EXPECT_EQ(item(plan, 3)->startDate, at(2024, 3, 4, 8));
+    EXPECT_FALSE(item(plan, 3)->isStartDateConstant);
+    // A manually scheduled task and one that starts no earlier than a date stay put.
+    EXPECT_EQ(item(plan, 4)->startDate, at(2024, 3, 11, 8));
+    EXPECT_TRUE(item(plan, 4)->isStartDateConstant);
+    EXPECT_EQ(item(plan, 5)->startDate, at(2024, 3, 12, 8));
+    EXPECT_TRUE(item(plan, 5)->isStartDateConstant);
     EXPECT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
 }
 
