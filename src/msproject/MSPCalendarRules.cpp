@@ -297,6 +297,19 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
                                                        MSPLog* log)
 {
     std::vector<MSPDatedRule> rules;
+    // However the file repeats its exceptions, a calendar takes a bounded
+    // number of runs of days.
+    const auto add = [&](std::vector<MSPDatedRule> runs) {
+        if (rules.size() + runs.size() > std::size_t(MaxDatedRules)) {
+            logLine(log,
+                    QStringLiteral("Calendar %1 has more than %2 runs of exception days; the rest are left out.")
+                        .arg(calendarName(calendar))
+                        .arg(MaxDatedRules));
+            return false;
+        }
+        rules.insert(rules.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+        return true;
+    };
     if (calendar.pExceptions) {
         for (const MSPException& exception : calendar.pExceptions->pException) {
             MSPDatedRule pattern;
@@ -304,8 +317,8 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
             pattern.name = exception.pName;
             if (pattern.working && exception.pWorkingTimes)
                 pattern.intervals = intervals(*exception.pWorkingTimes, log);
-            std::vector<MSPDatedRule> runs = runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern);
-            rules.insert(rules.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+            if (!add(runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern)))
+                break;
         }
     } else if (calendar.pWeekDays) {
         // The older form: week days of type 0 with a period of their own.
@@ -319,8 +332,8 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
             pattern.working = day.pDayWorking.value_or(0) == 1;
             if (pattern.working && day.pWorkingTimes)
                 pattern.intervals = intervals(*day.pWorkingTimes, log);
-            std::vector<MSPDatedRule> runs = runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern);
-            rules.insert(rules.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+            if (!add(runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern)))
+                break;
         }
     }
     // Sorted through positions: by first day, then last day, then file order.

@@ -44,6 +44,8 @@ struct MSPDatedRule {
 // as runs of days. Whatever cannot be read is left out with a log line.
 class MSPCalendarRules {
 public:
+    static constexpr qsizetype MaxDatedRules = 100000;
+
     // Sorted by begin, then end (a strict weak order, unlike an order by
     // begin against end); an interval without both times, or ending before
     // it begins, is left out. An end of "00:00:00", "24:00:00" or "23:59:59"

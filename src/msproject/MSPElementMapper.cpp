@@ -39,13 +39,13 @@ std::string_view localName(const pugi::xml_node& element)
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-std::string rawText(const pugi::xml_node& element)
+std::string_view rawText(const pugi::xml_node& element, std::string& joined)
 {
     const pugi::xml_node first = element.first_child();
-    // The common case, one run of text, without joining.
+    // The common case, one run of text, without copying.
     if (first && !first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
         return first.value();
-    std::string joined;
+    joined.clear();
     for (pugi::xml_node child = first; child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             joined += child.value();
@@ -64,7 +64,8 @@ bool hasElementChild(const pugi::xml_node& element)
 
 QString text(const pugi::xml_node& element)
 {
-    const std::string raw = rawText(element);
+    std::string joined;
+    const std::string_view raw = rawText(element, joined);
     return withoutForbidden(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
 }
 

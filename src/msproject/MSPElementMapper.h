@@ -57,7 +57,9 @@ namespace MSPMapper {
 // The element's name without a namespace prefix.
 std::string_view localName(const pugi::xml_node& element);
 // The element's character data (text and CDATA sections joined), as UTF-8.
-std::string rawText(const pugi::xml_node& element);
+// `joined` holds the text when it has to be put together from several runs;
+// otherwise the view points into the document.
+std::string_view rawText(const pugi::xml_node& element, std::string& joined);
 bool hasElementChild(const pugi::xml_node& element);
 QString text(const pugi::xml_node& element);
 void appendText(pugi::xml_node& parent, const char* name, const QString& value);
@@ -172,7 +174,8 @@ MSPBinding<ObjectOf<Member>> integer(const char* name)
             [](T& object, const pugi::xml_node& element) {
         if (object.*Member || MSPMapper::hasElementChild(element))
             return false;
-        object.*Member = MSPMapper::parseInteger(MSPMapper::rawText(element));
+        std::string joined;
+        object.*Member = MSPMapper::parseInteger(MSPMapper::rawText(element, joined));
         return bool(object.*Member);
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
@@ -190,7 +193,8 @@ MSPBinding<ObjectOf<Member>> decimal(const char* name)
             [](T& object, const pugi::xml_node& element) {
         if (object.*Member || MSPMapper::hasElementChild(element))
             return false;
-        object.*Member = MSPMapper::parseDecimal(MSPMapper::rawText(element));
+        std::string joined;
+        object.*Member = MSPMapper::parseDecimal(MSPMapper::rawText(element, joined));
         return bool(object.*Member);
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {

@@ -238,7 +238,8 @@ MSPImport::Range MSPImport::exceptionRange(const MSPProject& element)
     const QDate today = QDate::currentDate();
     const QDate start = day(element.pStartDate).value_or(today);
     const QDate finish = std::max(day(element.pFinishDate).value_or(start), start);
-    return {start.addYears(-1), finish.addYears(5)};
+    // A plan of more than a lifetime is no plan: the range stays bounded.
+    return {start.addYears(-1), std::min(finish, start.addYears(100)).addYears(5)};
 }
 
 qint64 MSPImport::outlineLevelOfNumber(const QString& number)

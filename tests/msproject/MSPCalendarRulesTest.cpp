@@ -410,3 +410,18 @@ TEST(MSPCalendarRules, EveryCalendarOfTheSampleFilesReads)
         }
     }
 }
+
+TEST(MSPCalendarRules, ACalendarTakesABoundedNumberOfExceptionDays)
+{
+    // Every other day for three centuries, a hundred times over.
+    MSPCalendar calendar;
+    MSPExceptions& exceptions = calendar.pExceptions.emplace();
+    for (int i = 0; i < 100; ++i)
+        exceptions.pException.push_back(
+            exception({.from = "1900-01-01T00:00:00", .to = "2199-12-31T23:59:00", .type = 1, .period = 2}));
+    MSPLog log;
+    const auto rules = MSPCalendarRules::exceptions(calendar, QDate(1900, 1, 1), QDate(2199, 12, 31), &log);
+    EXPECT_LE(qsizetype(rules.size()), MSPCalendarRules::MaxDatedRules);
+    EXPECT_GT(rules.size(), 0u);
+    EXPECT_EQ(log.lines().size(), 1);
+}
