@@ -55,14 +55,6 @@ void ThemedPainting::paintFrame(QPainter& painter, const QRectF& rect, const std
     }
 }
 
-void ThemedPainting::clear(QPainter& painter, const QRectF& rect)
-{
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect, Qt::transparent);
-    painter.restore();
-}
-
 qreal ThemedPainting::centredTop(qreal referenceHeight, qreal textHeight, qreal correction, qreal referenceTop)
 {
     return (referenceHeight - textHeight) / 2.0 + correction + referenceTop;

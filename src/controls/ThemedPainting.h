@@ -29,8 +29,6 @@ public:
     // the frame itself as clip so only the inner half of the line shows.
     static void paintFrame(QPainter& painter, const QRectF& rect, const std::optional<QColor>& fill,
                            const std::optional<QColor>& border, qreal lineWidth = 0.5, qreal radius = 4.0);
-    // Makes `rect` fully transparent (copy, not blend).
-    static void clear(QPainter& painter, const QRectF& rect);
 
     // Keyboard focus shown as an accent outline just inside `rect`.
     static void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius = 4.0);

@@ -1,0 +1,21 @@
+#include "CleanRowView.h"
+
+#include "ThemedPainting.h"
+
+#include <QPainter>
+
+QRectF CleanRowView::separatorRect(const QRectF& rowRect)
+{
+    return QRectF(rowRect.left(), rowRect.top() + rowRect.height() - 0.5, rowRect.width(), 0.5);
+}
+
+void CleanRowView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem plain(option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    plain.backgroundBrush = Qt::NoBrush;
+    QStyledItemDelegate::paint(painter, plain, index);
+    painter->save();
+    painter->fillRect(separatorRect(QRectF(option.rect)), ThemedPainting::color(QStringLiteral("TableSeperatorColor")));
+    painter->restore();
+}
