@@ -8,8 +8,5 @@
 class ClipsView : public QWidget {
     Q_OBJECT
 public:
-    explicit ClipsView(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-    }
+    explicit ClipsView(QWidget* parent = nullptr);
 };
