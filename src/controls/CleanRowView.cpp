@@ -3,6 +3,7 @@
 #include "ThemedPainting.h"
 
 #include <QPainter>
+#include <QWidget>
 
 QRectF CleanRowView::separatorRect(const QRectF& rowRect)
 {
@@ -14,6 +15,9 @@ void CleanRowView::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyleOptionViewItem plain(option);
     plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     plain.backgroundBrush = Qt::NoBrush;
+    // The table has painted its selection under the row already; the row
+    // shows the table's own background instead.
+    painter->fillRect(option.rect, option.widget ? option.widget->palette().brush(QPalette::Base) : option.palette.base());
     QStyledItemDelegate::paint(painter, plain, index);
     painter->save();
     painter->fillRect(separatorRect(QRectF(option.rect)), ThemedPainting::color(QStringLiteral("TableSeperatorColor")));

@@ -19,8 +19,9 @@ ContactSearchFieldCell::ContactSearchFieldCell(QWidget* parent)
 void ContactSearchFieldCell::paintEvent(QPaintEvent* event)
 {
     const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
-    // The placeholder colour is the one the original gives: a light grey at 70 %.
-    const QColor placeholder = QColor::fromRgbF(225.0 / 255.0, 225.0 / 255.0, 225.0 / 255.0, 0.7);
+    // The original's fixed light grey vanishes on the light fill; the
+    // disabled text colour reads in both schemes.
+    const QColor placeholder = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
     QPalette colors = palette();
     if (colors.color(QPalette::Text) != text || colors.color(QPalette::PlaceholderText) != placeholder
         || colors.color(QPalette::Base) != QColor(Qt::transparent)) {

@@ -7,7 +7,7 @@
 void HeaderCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
-    const QFont font = ThemedPainting::systemFont(13, QFont::DemiBold);
+    const QFont font = ThemedPainting::systemFont(12, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const QRectF row = QRectF(option.rect);
     painter->setFont(font);
@@ -22,7 +22,7 @@ void HeaderCell::paint(QPainter* painter, const QStyleOptionViewItem& option, co
 
 QSize HeaderCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QFontMetrics metrics(ThemedPainting::systemFont(13, QFont::DemiBold));
+    const QFontMetrics metrics(ThemedPainting::systemFont(12, QFont::DemiBold));
     return QSize(metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 12,
                  std::max(option.rect.height(), metrics.height() + 10));
 }

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QSet>
 
+#include <algorithm>
+
 QColor ThemedPainting::toQColor(const Color& color)
 {
     return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
@@ -28,7 +30,9 @@ QColor ThemedPainting::color(const QString& name)
 QFont ThemedPainting::systemFont(qreal pointSize, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(pointSize);
+    // The original's points are device-independent pixels, not 1/72 inch:
+    // 13 points there is 13 logical pixels here, at any screen density.
+    font.setPixelSize(std::max(1, qRound(pointSize)));
     font.setWeight(weight);
     return font;
 }

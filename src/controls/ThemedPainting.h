@@ -22,7 +22,7 @@ public:
     static QColor color(const QString& name);
 
     // The platform font names of the original ("SFProText-Light") stand for
-    // the system font at that weight.
+    // the system font at that weight; sizes are in the original's points.
     static QFont systemFont(qreal pointSize, QFont::Weight weight = QFont::Light);
 
     // Rounded rectangle of radius 4 over `rect`: filled, then outlined with

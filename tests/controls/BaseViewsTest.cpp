@@ -210,3 +210,23 @@ TEST(NoteScrollView, PaintsTheThemedFrameInBothSchemes)
     }
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 }
+
+TEST(CleanRowView, ASelectedRowInATableShowsTheTableBackground)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        TableFixture fixture;
+        QPalette palette = fixture.table.palette();
+        palette.setColor(QPalette::Base, QColor(250, 250, 250));
+        palette.setColor(QPalette::Highlight, QColor(255, 0, 0));
+        fixture.table.setPalette(palette);
+        fixture.table.setShowGrid(false);
+        if (kind == 0)
+            fixture.table.setItemDelegate(new CleanRowView(&fixture.table));
+        else
+            fixture.table.setItemDelegate(new ClearTableRowView(&fixture.table));
+        fixture.table.selectRow(2);
+        const QImage image = fixture.table.viewport()->grab().toImage();
+        EXPECT_EQ(pixel(image, fixture.table.columnViewportPosition(1) + 20, 2 * 20 + 5), QColor(250, 250, 250));
+    }
+}

@@ -283,3 +283,12 @@ TEST(ResourceSegmentController, SelectsBySegmentClickAndArrowKeys)
     EXPECT_EQ(segments.selectedSegment(), 0);
     EXPECT_EQ(changes.count(), 2);
 }
+
+TEST(ThemedPainting, FontSizesAreTheOriginalsPointsAsLogicalPixels)
+{
+    const QFont font = ThemedPainting::systemFont(13);
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_EQ(font.weight(), QFont::Light);
+    EXPECT_EQ(ThemedPainting::systemFont(0.2).pixelSize(), 1);
+    EXPECT_EQ(RVTextFieldCell().font().pixelSize(), 13);
+}
