@@ -63,12 +63,17 @@ void CVTextField::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRectF bounds = QRectF(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this))
                               .adjusted(textMargins().left() + 2, 0, -textMargins().right() - 2, 0);
-    const QString shown = echoMode() == QLineEdit::Normal ? text() : QString(text().size(), QChar(0x2022));
+    QString shown = echoMode() == QLineEdit::Normal ? text() : QString(text().size(), QChar(0x2022));
+    QPalette::ColorRole role = QPalette::Text;
+    if (shown.isEmpty() && !placeholderText().isEmpty()) {
+        shown = placeholderText();
+        role = QPalette::PlaceholderText;
+    }
     const std::optional<qreal> textHeight =
         shown.isEmpty() ? std::nullopt : std::optional<qreal>(QFontMetricsF(font()).height());
     const QRectF title = CVTextFieldCell::titleRect(bounds, textHeight);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, role));
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     painter.drawText(title, int(horizontal | Qt::AlignTop | Qt::TextSingleLine),
                      fontMetrics().elidedText(shown, Qt::ElideRight, int(title.width())));

@@ -184,6 +184,13 @@ TEST(CVTextField, ClickGoesToTheDelegateInsteadOfEditing)
         EXPECT_EQ(field->hasFocus(), !withClick);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
         EXPECT_EQ(field->text().contains(QLatin1Char('x')), !withClick);
+
+        // Tab still reaches the field, and Space does what the click does.
+        field->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Space);
+        EXPECT_EQ(clicks, withClick ? 2 : 0);
+        EXPECT_EQ(field->text().contains(QLatin1Char(' ')), !withClick);
     }
 }
 

@@ -292,3 +292,18 @@ TEST(ThemedPainting, FontSizesAreTheOriginalsPointsAsLogicalPixels)
     EXPECT_EQ(ThemedPainting::systemFont(0.2).pixelSize(), 1);
     EXPECT_EQ(RVTextFieldCell().font().pixelSize(), 13);
 }
+
+TEST(PopUpButtonCell, ArrowKeysChooseTheItem)
+{
+    QWidget window;
+    PopUpButtonCell* popUp = new PopUpButtonCell(&window);
+    popUp->addItems({QStringLiteral("Standard"), QStringLiteral("Night Shift"), QStringLiteral("24 Hours")});
+    popUp->setGeometry(0, 0, 150, 22);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    popUp->setFocus();
+    QTest::keyClick(popUp, Qt::Key_Down);
+    EXPECT_EQ(popUp->currentText(), QStringLiteral("Night Shift"));
+    QTest::keyClick(popUp, Qt::Key_Up);
+    EXPECT_EQ(popUp->currentIndex(), 0);
+}
