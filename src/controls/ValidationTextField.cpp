@@ -89,7 +89,9 @@ void ValidationTextField::setValue(const QVariant& value, const QString& text)
 void ValidationTextField::commit()
 {
     const QString typed = text();
-    if (typed == m_valueText && m_error.isEmpty())
+    // Unchanged text (the stored value shown again after an error included)
+    // stores nothing.
+    if (typed == m_valueText)
         return;
     if (!m_parser) {
         m_value = typed;

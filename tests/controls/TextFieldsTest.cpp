@@ -137,6 +137,9 @@ TEST(ValidationTextField, ATypedValueThatDoesNotParseKeepsTheStoredValue)
             EXPECT_EQ(field.text(), QStringLiteral("42"));
             EXPECT_TRUE(field.hasError());
             EXPECT_TRUE(field.toolTip().contains(QString::fromUtf8(item.typed)));
+            // Leaving the field now stores nothing either.
+            QTest::keyClick(&field, Qt::Key_Return);
+            EXPECT_EQ(committed.count() + rejected.count(), 1);
             // The error goes away with the next edit.
             QTest::keyClicks(&field, QStringLiteral("1"));
             EXPECT_FALSE(field.hasError());
