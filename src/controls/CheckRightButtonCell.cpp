@@ -16,7 +16,7 @@ void CheckRightButtonCell::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ThemedPainting::color(isEnabled() ? QStringLiteral("ControlViewType1FontColor")
                                                      : QStringLiteral("ControlViewType1FontDisableColor")));
-    const QRectF title(0, ThemedPainting::centredTop(height(), metrics.height(), -3.0), std::max<qreal>(0, box.left() - 4),
+    const QRectF title(0, ThemedPainting::centredTop(height(), metrics.height(), 0.0), std::max<qreal>(0, box.left() - 4),
                        metrics.height());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      metrics.elidedText(text(), Qt::ElideRight, title.width()));

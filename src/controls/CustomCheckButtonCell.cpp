@@ -41,11 +41,6 @@ QSize CustomCheckButtonCell::sizeHint() const
     return QSize(natural.width() + 5, natural.height());
 }
 
-qreal CustomCheckButtonCell::titleTop(qreal textHeight) const
-{
-    return (height() - textHeight) / 2.0;
-}
-
 void CustomCheckButtonCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -56,7 +51,7 @@ void CustomCheckButtonCell::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ThemedPainting::color(isEnabled() ? QStringLiteral("ControlViewType1FontColor")
                                                      : QStringLiteral("ControlViewType1FontDisableColor")));
-    painter.drawText(QRectF(box.right() + 4, titleTop(metrics.height()), width() - box.right() - 4, metrics.height()),
+    painter.drawText(QRectF(box.right() + 4, ThemedPainting::centredTop(height(), metrics.height(), 0.0), width() - box.right() - 4, metrics.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
     if (hasFocus())
         ThemedPainting::paintFocusRing(painter, box.adjusted(-2, -2, 2, 2), 5);

@@ -19,8 +19,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
-    // The title's top; the box's own placement is Qt's.
-    virtual qreal titleTop(qreal textHeight) const;
     QString currentImageName() const;
 
 private:

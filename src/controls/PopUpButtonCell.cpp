@@ -77,7 +77,9 @@ void PopUpButtonCell::paintEvent(QPaintEvent*)
         left += size.width() + 4.0;
     }
     const QFontMetricsF metrics(font());
-    const qreal top = ThemedPainting::centredTop(frame.height(), metrics.height(), titleCorrection());
+    // The original lifts its titles 2 to 3 points to undo the offset its
+    // platform adds when it draws a title; Qt draws exactly where asked.
+    const qreal top = ThemedPainting::centredTop(frame.height(), metrics.height(), 0.0);
     painter.setFont(font());
     painter.setPen(ThemedPainting::color(isEnabled() ? QStringLiteral("ControlViewType1FontColor")
                                                      : QStringLiteral("ControlViewType1FontDisableColor")));

@@ -35,7 +35,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     virtual bool drawsArrows() const { return true; }
-    virtual qreal titleCorrection() const { return -2.0; }
 
 private:
     std::optional<QColor> m_fillColor;

@@ -13,5 +13,4 @@ public:
 
 protected:
     bool drawsArrows() const override { return false; }
-    qreal titleCorrection() const override { return -3.0; }
 };
