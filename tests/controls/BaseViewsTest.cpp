@@ -230,3 +230,31 @@ TEST(CleanRowView, ASelectedRowInATableShowsTheTableBackground)
         EXPECT_EQ(pixel(image, fixture.table.columnViewportPosition(1) + 20, 2 * 20 + 5), QColor(250, 250, 250));
     }
 }
+
+TEST(FlippedView, AClickInAnInactiveWindowReachesTheView)
+{
+    struct CountingView : FlippedView {
+        int presses = 0;
+        void mousePressEvent(QMouseEvent* event) override
+        {
+            ++presses;
+            FlippedView::mousePressEvent(event);
+        }
+    };
+    QWidget first;
+    first.resize(100, 100);
+    auto* view = new CountingView;
+    view->setParent(&first);
+    view->setGeometry(0, 0, 100, 100);
+    QWidget second;
+    second.resize(100, 100);
+    first.show();
+    second.show();
+    QApplication::setActiveWindow(&second);
+    ASSERT_FALSE(first.isActiveWindow());
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_EQ(view->presses, 1);
+    // Clicking also gives it the keyboard focus, which needs its window active.
+    EXPECT_EQ(view->focusPolicy() & Qt::ClickFocus, Qt::ClickFocus);
+}
