@@ -71,10 +71,19 @@ void ComboBoxCell::paintEvent(QPaintEvent*)
     ThemedPainting::paintFrame(painter, frame, std::nullopt, ThemedPainting::color(border));
     if (hasFocus() || (lineEdit() && lineEdit()->hasFocus()))
         ThemedPainting::paintFocusRing(painter, frame);
-    QPalette textPalette = lineEdit() ? lineEdit()->palette() : palette();
-    const QColor font = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
-    if (lineEdit() && textPalette.color(QPalette::Text) != font) {
-        textPalette.setColor(QPalette::Text, font);
+    const QColor ink = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    if (!lineEdit()) {
+        // Made non-editable by its owner: the current item is drawn in place of the editor.
+        const QRectF text = QRectF(textRect(rect()));
+        painter.setFont(font());
+        painter.setPen(ink);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(this->font()).elidedText(currentText(), Qt::ElideRight, text.width()));
+        return;
+    }
+    QPalette textPalette = lineEdit()->palette();
+    if (textPalette.color(QPalette::Text) != ink) {
+        textPalette.setColor(QPalette::Text, ink);
         lineEdit()->setPalette(textPalette);
     }
 }

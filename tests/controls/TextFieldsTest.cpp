@@ -1,10 +1,12 @@
 #include "CBComboBox.h"
 #include "CVTextField.h"
 #include "CVTextFieldCell.h"
+#include "ComboBoxCell.h"
 #include "HyperlinkTextField.h"
 #include "NumberFormatter.h"
 #include "NumberFormatterSettings.h"
 #include "QtPrinters.h"
+#include "ThemedPainting.h"
 #include "ValidationTextField.h"
 
 #include <QApplication>
@@ -343,4 +345,26 @@ TEST(HyperlinkTextField, OpensALinkOnceAndOnlyOnLinkedText)
     EXPECT_EQ(field->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(field, QPoint(3, static_cast<int>(infos[0].rect.center().y())));
     EXPECT_NE(field->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(ComboBoxCell, ShowsTheCurrentItemWhetherEditableOrNot)
+{
+    for (bool editable : {true, false}) {
+        SCOPED_TRACE(editable);
+        ComboBoxCell combo;
+        combo.addItems({QStringLiteral("Standard"), QStringLiteral("Night Shift")});
+        combo.setEditable(editable);
+        combo.resize(160, 22);
+        const QImage image = combo.grab().toImage();
+        const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
+        // The text area holds pixels far from the fill: the item's text.
+        int inked = 0;
+        for (int y = 4; y < 18; ++y)
+            for (int x = 4; x < 80; ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                inked += std::abs(seen.red() - fill.red()) + std::abs(seen.green() - fill.green())
+                             + std::abs(seen.blue() - fill.blue()) > 150;
+            }
+        EXPECT_GT(inked, 20);
+    }
 }
