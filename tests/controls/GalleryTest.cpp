@@ -29,6 +29,19 @@
 #include "ThemedPainting.h"
 #include "WorkingHoursButtonCell.h"
 
+#if __has_include("RVSegmentView.h")
+#define CORVANE_GALLERY_CHOICE_CONTROLS 1
+#include "AppColors.h"
+#include "CWColorGridView.h"
+#include "CWColorWell.h"
+#include "DatePickerCell.h"
+#include "PDDatePicker.h"
+#include "PDDatePickerPopoverController.h"
+#include "RVMultiSelectSegmentView.h"
+#include "RVSegmentView.h"
+#include <QToolButton>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QFormLayout>
@@ -66,8 +79,33 @@ QPalette schemePalette()
     return palette;
 }
 
+#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
+class PresetColours : public CWColorWellDelegate {
+public:
+    quint64 numberOfRowsInColorWell(const CWColorWell*) const override { return 8; }
+    std::optional<Color> colorWell(const CWColorWell*, quint64 row) const override
+    {
+        return AppColors::shared().defaultTaskColors()[row];
+    }
+    std::optional<Color> colorBorderWell(const CWColorWell*, quint64) const override { return std::nullopt; }
+};
+
+// Date cells are drawn by the outline's rows without an editor.
+class DateCells : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        DatePickerCell::drawWithFrame(painter, QRectF(0, 0, 180, 22), true, QStringLiteral("04.03.2024 08:00"));
+    }
+};
+#endif
+
 struct Panel {
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
+#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
+    PresetColours presets;
+#endif
     QList<QPair<QString, QWidget*>> controls;
     QStandardItemModel rows{5, 2};
     QStandardItemModel headerRows{3, 1};
@@ -82,7 +120,7 @@ std::unique_ptr<Panel> buildPanel(const QString& title)
     root.setAutoFillBackground(true);
     root.setPalette(schemePalette());
     auto* columns = new QHBoxLayout(&root);
-    QFormLayout* forms[2] = {new QFormLayout, new QFormLayout};
+    QFormLayout* forms[3] = {new QFormLayout, new QFormLayout, new QFormLayout};
     for (QFormLayout* form : forms) {
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->setVerticalSpacing(8);
@@ -257,6 +295,49 @@ std::unique_ptr<Panel> buildPanel(const QString& title)
     clear->selectRow(0);
     add(QStringLiteral("ClearTableRowView, 1st selected"), clear, QSize(180, 62));
 
+#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
+    column = 2;
+    forms[2]->addRow(new QLabel(QString()));
+    for (int variant = 0; variant < 3; ++variant) {
+        auto* segments = new RVSegmentView;
+        QList<RVSegmentViewItem> items;
+        for (const QString& name : {QStringLiteral("Task"), QStringLiteral("Milestone"), QStringLiteral("Group")})
+            items.append(RVSegmentViewItem::initWithTitle(name));
+        segments->setItems(items);
+        segments->setSelectedIndex(1);
+        segments->setEnabled(variant != 1);
+        if (variant == 2)
+            segments->setSegmentType(1);
+        add(variant == 0   ? QStringLiteral("RVSegmentView")
+            : variant == 1 ? QStringLiteral("RVSegmentView disabled")
+                           : QStringLiteral("RVSegmentView, type 1"),
+            segments, QSize(220, 24));
+    }
+    auto* multi = new RVMultiSelectSegmentView;
+    multi->setItems({QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"), QStringLiteral("Thu"),
+                     QStringLiteral("Fri")});
+    multi->selectSegment(0);
+    multi->selectSegment(2);
+    add(QStringLiteral("RVMultiSelectSegmentView"), multi, QSize(220, 24));
+    const Color wellColours[] = {AppColors::shared().defaultTaskColors()[3], Color{0.9f, 0.2f, 0.3f, 0.5f}};
+    for (int index = 0; index < 2; ++index) {
+        auto* well = new CWColorWell;
+        well->setDelegate(&panel->presets);
+        well->setColor(wellColours[index]);
+        add(index == 0 ? QStringLiteral("CWColorWell") : QStringLiteral("CWColorWell, half transparent"), well,
+            QSize(44, 22));
+    }
+    for (int index = 0; index < 2; ++index) {
+        auto* date = new PDDatePicker;
+        date->setDisplayFormat(index == 0 ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm"));
+        date->setDateTime(QDateTime(QDate(2024, 3, 4), QTime(8, 0)));
+        date->setEnabled(index == 0);
+        add(index == 0 ? QStringLiteral("PDDatePicker") : QStringLiteral("PDDatePicker disabled"), date,
+            QSize(180, 24));
+    }
+    add(QStringLiteral("DatePickerCell"), new DateCells, QSize(180, 22));
+#endif
+
     root.adjustSize();
     root.show();
     return panel;
@@ -269,6 +350,53 @@ QImage renderPanel(QWidget& panel, qreal ratio)
     image.fill(Qt::transparent);
     panel.render(&image);
     return image;
+}
+
+// The popups of the choice controls, open, side by side: the colour grid
+// and the month calendar.
+QImage renderPopups(Panel& panel, qreal ratio)
+{
+    QList<QImage> images;
+#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
+    for (CWColorWell* well : panel.widget->findChildren<CWColorWell*>()) {
+        well->setFocus();
+        QTest::keyClick(well, Qt::Key_Space);
+        if (well->isPopoverShown()) {
+            images.append(renderPanel(*well->popover(), ratio));
+            well->closePopover();
+        }
+        break;
+    }
+    for (PDDatePicker* date : panel.widget->findChildren<PDDatePicker*>()) {
+        if (!date->isEnabled())
+            continue;
+        date->performClick(date->showPopoverButton());
+        if (PDDatePickerPopoverController* popover = date->datePickerViewController(); popover && popover->isVisible()) {
+            images.append(renderPanel(*popover, ratio));
+            popover->close();
+        }
+    }
+#else
+    Q_UNUSED(panel);
+#endif
+    if (images.isEmpty())
+        return QImage();
+    int width = 0;
+    int height = 0;
+    for (const QImage& image : images) {
+        width += image.width() + static_cast<int>(10 * ratio);
+        height = std::max(height, image.height());
+    }
+    QImage strip(std::max(1, width), std::max(1, height), QImage::Format_ARGB32_Premultiplied);
+    strip.setDevicePixelRatio(ratio);
+    strip.fill(named("GantFillColor"));
+    QPainter painter(&strip);
+    qreal left = 0;
+    for (const QImage& image : images) {
+        painter.drawImage(QPointF(left, 0), image);
+        left += image.width() / ratio + 10;
+    }
+    return strip;
 }
 
 // How many different colours a control paints: one means it drew nothing.
@@ -301,9 +429,20 @@ TEST(ControlsGallery, RendersEveryControlInBothColourSchemes)
             else
                 EXPECT_GT(colourCount(*control), 1);
         }
-        const QImage image = renderPanel(*panel->widget, ratio);
+        QImage image = renderPanel(*panel->widget, ratio);
         EXPECT_EQ(image.pixelColor(2, 2), named("GantFillColor"));
-        halves.append(image);
+        const QImage popups = renderPopups(*panel, ratio);
+        QImage withPopups(image.width(), image.height() + (popups.isNull() ? 0 : popups.height()),
+                          QImage::Format_ARGB32_Premultiplied);
+        withPopups.setDevicePixelRatio(ratio);
+        withPopups.fill(named("GantFillColor"));
+        {
+            QPainter painter(&withPopups);
+            painter.drawImage(QPointF(0, 0), image);
+            if (!popups.isNull())
+                painter.drawImage(QPointF(10, image.height() / ratio), popups);
+        }
+        halves.append(withPopups);
     }
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 
