@@ -14,6 +14,15 @@ NoteScrollView::NoteScrollView(QWidget* parent)
     viewport()->setAutoFillBackground(false);
 }
 
+bool NoteScrollView::eventFilter(QObject* watched, QEvent* event)
+{
+    // QScrollArea makes its content paint the window colour over the frame's
+    // fill; the note's text shows on the fill instead.
+    if (watched == widget() && widget()->autoFillBackground())
+        widget()->setAutoFillBackground(false);
+    return QScrollArea::eventFilter(watched, event);
+}
+
 bool NoteScrollView::event(QEvent* event)
 {
     if (event->type() != QEvent::Paint)

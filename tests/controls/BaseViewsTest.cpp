@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -204,9 +205,16 @@ TEST(NoteScrollView, PaintsTheThemedFrameInBothSchemes)
     for (auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
         NamedColors::setCurrentAppearance(appearance);
         NoteScrollView note;
+        auto* text = new QLabel(QStringLiteral("Note"));
+        text->setPalette(QPalette(QColor(255, 0, 255)));
+        note.setWidget(text);
         note.resize(80, 60);
+        note.show();
         const QImage image = note.grab().toImage();
-        EXPECT_EQ(pixel(image, 40, 1), ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+        const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
+        EXPECT_EQ(pixel(image, 40, 1), fill);
+        // The content is transparent: the fill shows behind the text.
+        EXPECT_EQ(pixel(image, text->width() - 2, text->height() - 1), fill);
     }
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 }

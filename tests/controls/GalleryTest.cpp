@@ -1,7 +1,9 @@
 #include "AlignmentImageButtonCell.h"
+#include "AppColors.h"
 #include "ButtonCell.h"
 #include "ButtonCell2.h"
 #include "CBComboBox.h"
+#include "CWColorWell.h"
 #include "CVTextField.h"
 #include "CalendarButtonCell.h"
 #include "CheckButtonCell.h"
@@ -11,6 +13,7 @@
 #include "ComboBoxCell.h"
 #include "ContactSearchFieldCell.h"
 #include "CustomCheckButtonCell.h"
+#include "DatePickerCell.h"
 #include "FlippedView.h"
 #include "HeaderCell.h"
 #include "HyperlinkTextField.h"
@@ -18,9 +21,13 @@
 #include "NoteScrollView.h"
 #include "NumberFormatter.h"
 #include "NumberFormatterSettings.h"
+#include "PDDatePicker.h"
+#include "PDDatePickerPopoverController.h"
 #include "PopUpButtonCell.h"
 #include "RVButtonSelectColor.h"
+#include "RVMultiSelectSegmentView.h"
 #include "RVPopUpButtonCell.h"
+#include "RVSegmentView.h"
 #include "RVTextFieldCell.h"
 #include "RadioButtonCell.h"
 #include "ResourceSegmentController.h"
@@ -28,19 +35,6 @@
 #include "TextFieldCell.h"
 #include "ThemedPainting.h"
 #include "WorkingHoursButtonCell.h"
-
-#if __has_include("RVSegmentView.h")
-#define CORVANE_GALLERY_CHOICE_CONTROLS 1
-#include "AppColors.h"
-#include "CWColorGridView.h"
-#include "CWColorWell.h"
-#include "DatePickerCell.h"
-#include "PDDatePicker.h"
-#include "PDDatePickerPopoverController.h"
-#include "RVMultiSelectSegmentView.h"
-#include "RVSegmentView.h"
-#include <QToolButton>
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +47,7 @@
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +74,6 @@ QPalette schemePalette()
     return palette;
 }
 
-#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
 class PresetColours : public CWColorWellDelegate {
 public:
     quint64 numberOfRowsInColorWell(const CWColorWell*) const override { return 8; }
@@ -99,13 +93,10 @@ protected:
         DatePickerCell::drawWithFrame(painter, QRectF(0, 0, 180, 22), true, QStringLiteral("04.03.2024 08:00"));
     }
 };
-#endif
 
 struct Panel {
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
-#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
     PresetColours presets;
-#endif
     QList<QPair<QString, QWidget*>> controls;
     QStandardItemModel rows{5, 2};
     QStandardItemModel headerRows{3, 1};
@@ -295,7 +286,6 @@ std::unique_ptr<Panel> buildPanel(const QString& title)
     clear->selectRow(0);
     add(QStringLiteral("ClearTableRowView, 1st selected"), clear, QSize(180, 62));
 
-#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
     column = 2;
     forms[2]->addRow(new QLabel(QString()));
     for (int variant = 0; variant < 3; ++variant) {
@@ -336,7 +326,6 @@ std::unique_ptr<Panel> buildPanel(const QString& title)
             QSize(180, 24));
     }
     add(QStringLiteral("DatePickerCell"), new DateCells, QSize(180, 22));
-#endif
 
     root.adjustSize();
     root.show();
@@ -357,7 +346,6 @@ QImage renderPanel(QWidget& panel, qreal ratio)
 QImage renderPopups(Panel& panel, qreal ratio)
 {
     QList<QImage> images;
-#ifdef CORVANE_GALLERY_CHOICE_CONTROLS
     for (CWColorWell* well : panel.widget->findChildren<CWColorWell*>()) {
         well->setFocus();
         QTest::keyClick(well, Qt::Key_Space);
@@ -376,9 +364,6 @@ QImage renderPopups(Panel& panel, qreal ratio)
             popover->close();
         }
     }
-#else
-    Q_UNUSED(panel);
-#endif
     if (images.isEmpty())
         return QImage();
     int width = 0;
@@ -432,6 +417,7 @@ TEST(ControlsGallery, RendersEveryControlInBothColourSchemes)
         QImage image = renderPanel(*panel->widget, ratio);
         EXPECT_EQ(image.pixelColor(2, 2), named("GantFillColor"));
         const QImage popups = renderPopups(*panel, ratio);
+        EXPECT_FALSE(popups.isNull());
         QImage withPopups(image.width(), image.height() + (popups.isNull() ? 0 : popups.height()),
                           QImage::Format_ARGB32_Premultiplied);
         withPopups.setDevicePixelRatio(ratio);
