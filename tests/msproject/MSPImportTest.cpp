@@ -242,6 +242,32 @@ TEST_F(MSPImportTest, UIDsThatCannotServeAreRenumberedAndReferencesFollow)
     EXPECT_EQ(log.lines().size(), 6) << log.lines().join(u'\n').toStdString();
 }
 
+TEST_F(MSPImportTest, ResourcesAndCalendarsAreRenumberedAlike)
+{
+    MSPLog log;
+    const ProjectArchiveData plan = MSPImport::archiveData(
+        element("<CalendarUID>3</CalendarUID><Calendars><Calendar><UID>3</UID><IsBaseCalendar>1</IsBaseCalendar>"
+                "</Calendar><Calendar><UID>3</UID><BaseCalendarUID>3</BaseCalendarUID></Calendar></Calendars><Tasks>"
+                + task(1)
+                + "</Tasks><Resources><Resource><UID>5</UID><Name>First</Name><Type>1</Type>"
+                  "<CalendarUID>3</CalendarUID></Resource><Resource><UID>5</UID><Name>Second</Name><Type>1</Type>"
+                  "</Resource><Resource><Name>Third</Name></Resource></Resources><Assignments>"
+                  "<Assignment><TaskUID>1</TaskUID><ResourceUID>5</ResourceUID><Units>1</Units></Assignment>"
+                  "</Assignments>"),
+        &log);
+    ASSERT_EQ(plan.resources.size(), 3u);
+    EXPECT_EQ(plan.resources[0].uniqueID, 5);
+    EXPECT_EQ(plan.resources[1].uniqueID, 6);
+    EXPECT_EQ(plan.resources[2].uniqueID, 7);
+    EXPECT_EQ(plan.resourceCurID, 8);
+    EXPECT_EQ(item(plan, 1)->resourcesKeys, (std::vector<qint64>{5}));
+    ASSERT_TRUE(plan.calendars && plan.calendars->size() == 2u);
+    EXPECT_EQ((*plan.calendars)[1].uniqueID, 4);
+    // A reference to the repeated UID is to its first holder.
+    EXPECT_EQ((*plan.calendars)[1].baseCalendarID, 3);
+    EXPECT_EQ(log.lines().size(), 3) << log.lines().join(u'\n').toStdString();
+}
+
 TEST_F(MSPImportTest, BaseCalendarsThatLoopOrAreMissingGiveWay)
 {
     MSPLog log;
