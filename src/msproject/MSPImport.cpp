@@ -252,7 +252,7 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
     ProjectArchiveData plan;
     plan.direction = element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? 1 : 0;
     plan.startDate = projectDate(element.pStartDate, log);
-    // Without an end the plan ends when it is read, as the items will tell.
+    // Without a finish date the plan ends now until its items are dated.
     plan.endDate = projectDate(element.pFinishDate, log);
     if (!plan.endDate)
         plan.endDate = TimePoint::now();
