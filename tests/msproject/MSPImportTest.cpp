@@ -472,8 +472,9 @@ TEST_F(MSPImportTest, EverySampleFileImportsWithEveryItemLinkResourceAssignmentA
             const TaskProtocolMTG* item = project->taskFromID(*task.pUID);
             EXPECT_EQ(item->startDate(), MSPDateTime::dateTimeFromString(*task.pStart));
             if (item->isTask() && task.pFinish && !staffed.count(*task.pUID)
-                && !elapsed.count(task.pDurationFormat.value_or(7)))
+                && !elapsed.count(task.pDurationFormat.value_or(7))) {
                 EXPECT_EQ(item->endDate(), MSPDateTime::dateTimeFromString(*task.pFinish));
+            }
         }
     }
 }
