@@ -755,6 +755,9 @@ void Project::drainPropagation(int belowRank)
     // follows has settled; a wide change would otherwise pass each item on
     // again for every path that reaches it.
     const bool wasDraining = m_draining;
+    // A walk starts from the assignments as they are now.
+    if (!wasDraining)
+        m_groupLinesInWalk.clear();
     m_draining = true;
     std::size_t walked = 0;
     while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
@@ -778,6 +781,25 @@ void Project::drainPropagation(int belowRank)
         m_propagationOrder.reset();
         m_propagationSequence = 0;
     }
+}
+
+const QString* Project::groupLineInWalk(qint64 groupID) const
+{
+    if (!m_draining || m_groupLinesVersion != m_graphVersion)
+        return nullptr;
+    const auto found = m_groupLinesInWalk.find(groupID);
+    return found == m_groupLinesInWalk.end() ? nullptr : &found->second;
+}
+
+void Project::keepGroupLineInWalk(qint64 groupID, const QString& key) const
+{
+    if (!m_draining)
+        return;
+    if (m_groupLinesVersion != m_graphVersion) {
+        m_groupLinesInWalk.clear();
+        m_groupLinesVersion = m_graphVersion;
+    }
+    m_groupLinesInWalk[groupID] = key;
 }
 
 namespace {

@@ -421,6 +421,12 @@ public:
     // ends rather than now; it is then noted for that.
     bool deferCostRollUp(qint64 groupID);
     bool isInPass() const { return m_scopeDepth > 0; }
+    // A group's working-time line is made from all its children's, and the
+    // items a pass walks ask for it at every date they work out: it is kept
+    // while the walk lasts (no assignment changes within it) and the graph
+    // of items stays as it is. None when it is not kept.
+    const QString* groupLineInWalk(qint64 groupID) const;
+    void keepGroupLineInWalk(qint64 groupID, const QString& key) const;
     // Within one step of a move, the changes passed along the links wait
     // until `releasePasses`, except what the items named depend on, which
     // settles before they are read (`settlePassesBefore`). False, and
@@ -571,6 +577,8 @@ private:
         quint64 m_pass = 1;
     };
     PassVisits m_passVisits;
+    mutable std::unordered_map<qint64, QString> m_groupLinesInWalk;
+    mutable quint64 m_groupLinesVersion = 0;
     // Each item's place in the whole-plan re-date's order, and the place
     // that re-date has reached.
     static constexpr std::size_t NotRedatingWholePlan = std::numeric_limits<std::size_t>::max();
