@@ -582,7 +582,7 @@ private:
     // Each item's place in the whole-plan re-date's order, and the place
     // that re-date has reached.
     static constexpr std::size_t NotRedatingWholePlan = std::numeric_limits<std::size_t>::max();
-    std::unordered_map<qint64, std::size_t> m_wholePlanPlaces;
+    std::vector<std::size_t> m_wholePlanPlaces;
     std::size_t m_wholePlanReached = NotRedatingWholePlan;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
