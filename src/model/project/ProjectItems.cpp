@@ -290,7 +290,12 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             noteTitle(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
             noteTitle(item->title(), 1);
+            // The new kind keeps the id, the parent and the links: the order
+            // of the graph the loop checks walk still fits it.
+            const bool orderCurrent = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
             graphChanged();
+            if (orderCurrent)
+                m_linkGraphOrder->setVersion(m_graphVersion);
             item->refreshResources();
             // The new kind keeps the old one's dates, which its links may not
             // allow: a milestone's date is the task's start, and a new group
