@@ -54,8 +54,12 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
     for (const RelationArchiveData& link : data.relations)
         factory.m_relations.emplace_back(link, document);
     factory.m_resources.reserve(data.resources.size());
-    for (ResourceArchiveData& resource : data.resources)
-        factory.m_resources.emplace_back(std::move(resource), document);
+    for (ResourceArchiveData& resource : data.resources) {
+        if (const ResourcesProtocolGSME* live = project.resourceFromID(resource.uniqueID))
+            factory.m_resources.push_back(ResorceSerializingFactory::initWithAnyResource(*live, document));
+        else
+            factory.m_resources.emplace_back(std::move(resource), document);
+    }
     for (ConflictArchiveData& record : data.conflicts)
         factory.m_conflicts.emplace_back(std::move(record));
     factory.m_calendars.emplace();

@@ -3,7 +3,11 @@
 #include "ArchiveEncoder.h"
 #include "ArchiveKeys.h"
 #include "LPTimePeriodCollectionSerializingFactory.h"
+#include "Materials.h"
+#include "Staff.h"
 #include "StoredColor.h"
+
+#include <cmath>
 
 ResorceSerializingFactory::ResorceSerializingFactory(ResourceArchiveData data, ProjectDocument* document)
     : m_data(std::move(data))
@@ -15,7 +19,21 @@ ResorceSerializingFactory::ResorceSerializingFactory(ResourceArchiveData data, P
 ResorceSerializingFactory ResorceSerializingFactory::initWithAnyResource(const ResourcesProtocolGSME& resource,
                                                                          ProjectDocument* document)
 {
-    return ResorceSerializingFactory(resource.archiveData(), document);
+    ResourceArchiveData data = resource.archiveData();
+    // Units and productivity are stored as whole numbers cut toward zero.
+    if (const Staff* person = ResourcesProtocolGSME::asStaff(&resource)) {
+        data.unit = static_cast<qint64>(std::trunc(person->unit()));
+        data.productivity = static_cast<qint64>(std::trunc(person->productivity()));
+    } else if (const auto* material = dynamic_cast<const Materials*>(&resource)) {
+        data.unit = static_cast<qint64>(std::trunc(material->unit()));
+        // A material stores nothing of a person's own values.
+        data.productivity = 0;
+        data.totalHours = 0;
+        data.emails.clear();
+        data.addresses.clear();
+        data.phoneNumbers.clear();
+    }
+    return ResorceSerializingFactory(std::move(data), document);
 }
 
 bool ResorceSerializingFactory::isKnownKind() const

@@ -23,6 +23,24 @@ TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double tota
     , m_totalTaskCost(totalTaskCost)
     , m_document(document)
 {
+    // The archive object holds what is stored: nothing for the keys the
+    // item's kind does not have.
+    if (!is(m_type, Kind::Group)) {
+        m_data.childrens.clear();
+        m_data.collapsedInUI = false;
+        m_data.collapsedInUIND = false;
+    }
+    if (is(m_type, Kind::MileStone)) {
+        m_data.endDate.reset();
+        m_data.duration = 0.0;
+        m_data.effort = 0.0;
+        m_data.effortDone = 0.0;
+        m_data.isEndDateConstant = false;
+    }
+    if (is(m_type, Kind::Group)) {
+        m_data.resourcesKeys.clear();
+        m_data.resourcesValues.clear();
+    }
 }
 
 TaskSerializingFactory TaskSerializingFactory::initWithAnyTask(const TaskProtocolMTG& item, ProjectDocument* document)
