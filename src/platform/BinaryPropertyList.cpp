@@ -23,26 +23,28 @@ int bytesFor(quint64 value)
     return 8;
 }
 
-void appendBigEndian(QByteArray& out, quint64 value, int size)
+// Writes `value` in `size` bytes, most significant first.
+char* putBigEndian(char* at, quint64 value, int size)
 {
-    char buffer[8];
     for (int i = size - 1; i >= 0; --i) {
-        buffer[i] = static_cast<char>(value & 0xFF);
+        at[i] = static_cast<char>(value & 0xFF);
         value >>= 8;
     }
-    out.append(buffer, size);
+    return at + size;
 }
 
-void appendCountedMarker(QByteArray& out, quint8 type, quint64 count)
+// The marker of a string or container with its count: at most 10 bytes.
+int countedMarker(char* at, quint8 type, quint64 count)
 {
     if (count < 15) {
-        out.append(static_cast<char>(type | count));
-        return;
+        at[0] = static_cast<char>(type | count);
+        return 1;
     }
-    out.append(static_cast<char>(type | 0x0F));
+    at[0] = static_cast<char>(type | 0x0F);
     const int size = bytesFor(count);
-    out.append(static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size))));
-    appendBigEndian(out, count, size);
+    at[1] = static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size)));
+    putBigEndian(at + 2, count, size);
+    return 2 + size;
 }
 
 } // namespace
@@ -50,9 +52,9 @@ void appendCountedMarker(QByteArray& out, quint8 type, quint64 count)
 BinaryPlistWriter::Ref BinaryPlistWriter::addScalar(const char* bytes, std::size_t size)
 {
     Entry entry;
-    entry.offset = static_cast<std::size_t>(m_scalars.size());
+    entry.offset = m_scalars.size();
     entry.count = size;
-    m_scalars.append(bytes, static_cast<qsizetype>(size));
+    m_scalars.insert(m_scalars.end(), bytes, bytes + size);
     m_objects.push_back(entry);
     return m_objects.size() - 1;
 }
@@ -73,10 +75,10 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
         return found->second;
     // One, two and four byte integers are unsigned; eight bytes signed.
     const int size = value < 0 ? 8 : bytesFor(static_cast<quint64>(value));
-    QByteArray bytes;
-    bytes.append(static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size))));
-    appendBigEndian(bytes, static_cast<quint64>(value), size);
-    const Ref ref = addScalar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    char bytes[9];
+    bytes[0] = static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size)));
+    putBigEndian(bytes + 1, static_cast<quint64>(value), size);
+    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size + 1));
     m_integers.emplace(value, ref);
     return ref;
 }
@@ -87,23 +89,34 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value, bool single)
     const quint64 bits = std::bit_cast<quint64>(value);
     if (const auto found = known.find(bits); found != known.end())
         return found->second;
-    QByteArray bytes;
+    char bytes[9];
     if (single) {
-        bytes.append('\x22');
-        appendBigEndian(bytes, std::bit_cast<quint32>(static_cast<float>(value)), 4);
+        bytes[0] = '\x22';
+        putBigEndian(bytes + 1, std::bit_cast<quint32>(static_cast<float>(value)), 4);
     } else {
-        bytes.append('\x23');
-        appendBigEndian(bytes, bits, 8);
+        bytes[0] = '\x23';
+        putBigEndian(bytes + 1, bits, 8);
     }
-    const Ref ref = addScalar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const Ref ref = addScalar(bytes, single ? 5 : 9);
     known.emplace(bits, ref);
     return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
 {
-    if (const auto found = m_strings.constFind(value); found != m_strings.constEnd())
+    // Literal texts (no heap data of their own) stay where they are for
+    // the whole program: their address names them.
+    const bool literal = !value.data_ptr().isMutable();
+    if (literal) {
+        const auto shared = m_sharedStrings.find(value.constData());
+        if (shared != m_sharedStrings.end() && shared->second.first == value.size())
+            return shared->second.second;
+    }
+    if (const auto found = m_strings.constFind(value); found != m_strings.constEnd()) {
+        if (literal)
+            m_sharedStrings[value.constData()] = {value.size(), *found};
         return *found;
+    }
     bool ascii = true;
     for (QChar c : value) {
         if (c.unicode() >= 0x80) {
@@ -111,30 +124,40 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
             break;
         }
     }
-    QByteArray bytes;
-    if (ascii) {
-        appendCountedMarker(bytes, 0x50, static_cast<quint64>(value.size()));
-        bytes.append(value.toLatin1());
-    } else {
-        appendCountedMarker(bytes, 0x60, static_cast<quint64>(value.size()));
-        for (QChar c : value)
-            appendBigEndian(bytes, c.unicode(), 2);
+    Entry entry;
+    entry.offset = m_scalars.size();
+    char marker[10];
+    const int markerSize = countedMarker(marker, ascii ? 0x50 : 0x60, static_cast<quint64>(value.size()));
+    m_scalars.insert(m_scalars.end(), marker, marker + markerSize);
+    for (QChar c : value) {
+        if (!ascii)
+            m_scalars.push_back(static_cast<char>(c.unicode() >> 8));
+        m_scalars.push_back(static_cast<char>(c.unicode() & 0xFF));
     }
-    const Ref ref = addScalar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    entry.count = m_scalars.size() - entry.offset;
+    m_objects.push_back(entry);
+    const Ref ref = m_objects.size() - 1;
     m_strings.insert(value, ref);
+    if (literal)
+        m_sharedStrings[value.constData()] = {value.size(), ref};
     return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
 {
-    if (const auto found = m_uids.find(value); found != m_uids.end())
-        return found->second;
+    if (value < m_uids.size() && m_uids[value] != NoRef)
+        return m_uids[value];
     const int size = bytesFor(value);
-    QByteArray bytes;
-    bytes.append(static_cast<char>(0x80 | (size - 1)));
-    appendBigEndian(bytes, value, size);
-    const Ref ref = addScalar(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    m_uids.emplace(value, ref);
+    char bytes[9];
+    bytes[0] = static_cast<char>(0x80 | (size - 1));
+    putBigEndian(bytes + 1, value, size);
+    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size + 1));
+    // References run up from 0; a far one is written without the table.
+    if (value < (quint64(1) << 32)) {
+        if (value >= m_uids.size())
+            m_uids.resize(std::max<std::size_t>(value + 1, m_uids.size() * 2), NoRef);
+        m_uids[value] = ref;
+    }
     return ref;
 }
 
@@ -167,33 +190,46 @@ QByteArray BinaryPlistWriter::finish(Ref top) const
 {
     const quint64 count = m_objects.size();
     const int refSize = bytesFor(count ? count - 1 : 0);
-    QByteArray out;
-    out.reserve(m_scalars.size() + static_cast<qsizetype>(m_refs.size()) * refSize
-                + static_cast<qsizetype>(count) * 6 + 64);
-    out.append(Magic, MagicSize);
+    // Where each object starts, then the bytes in one go.
     std::vector<quint64> offsets;
     offsets.reserve(count);
+    quint64 end = MagicSize;
     for (const Entry& entry : m_objects) {
-        offsets.push_back(static_cast<quint64>(out.size()));
+        offsets.push_back(end);
         if (!entry.container) {
-            out.append(m_scalars.constData() + entry.offset, static_cast<qsizetype>(entry.count));
+            end += entry.count;
             continue;
         }
-        appendCountedMarker(out, entry.marker, entry.count);
+        char marker[10];
+        const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
+        end += static_cast<quint64>(countedMarker(marker, entry.marker, entry.count)) + refs * refSize;
+    }
+    const quint64 tableOffset = end;
+    const int offsetSize = bytesFor(tableOffset);
+    QByteArray out(static_cast<qsizetype>(tableOffset + count * offsetSize + TrailerSize), Qt::Uninitialized);
+    char* at = out.data();
+    std::memcpy(at, Magic, MagicSize);
+    at += MagicSize;
+    for (const Entry& entry : m_objects) {
+        if (!entry.container) {
+            std::memcpy(at, m_scalars.data() + entry.offset, entry.count);
+            at += entry.count;
+            continue;
+        }
+        at += countedMarker(at, entry.marker, entry.count);
         const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
         for (std::size_t i = 0; i < refs; ++i)
-            appendBigEndian(out, m_refs[entry.offset + i], refSize);
+            at = putBigEndian(at, m_refs[entry.offset + i], refSize);
     }
-    const quint64 tableOffset = static_cast<quint64>(out.size());
-    const int offsetSize = bytesFor(tableOffset);
     for (quint64 offset : offsets)
-        appendBigEndian(out, offset, offsetSize);
-    out.append(QByteArray(6, '\0'));
-    out.append(static_cast<char>(offsetSize));
-    out.append(static_cast<char>(refSize));
-    appendBigEndian(out, count, 8);
-    appendBigEndian(out, top, 8);
-    appendBigEndian(out, tableOffset, 8);
+        at = putBigEndian(at, offset, offsetSize);
+    std::memset(at, 0, 6);
+    at += 6;
+    *at++ = static_cast<char>(offsetSize);
+    *at++ = static_cast<char>(refSize);
+    at = putBigEndian(at, count, 8);
+    at = putBigEndian(at, top, 8);
+    putBigEndian(at, tableOffset, 8);
     return out;
 }
 
@@ -234,6 +270,18 @@ std::optional<quint64> BinaryPlistReader::readUnsigned(qsizetype offset, int siz
     if (offset < 0 || size < 1 || size > 8 || offset > m_offsetTable - size)
         return std::nullopt;
     const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
+    switch (size) {
+    case 1:
+        return data[0];
+    case 2:
+        return qFromBigEndian<quint16>(data);
+    case 4:
+        return qFromBigEndian<quint32>(data);
+    case 8:
+        return qFromBigEndian<quint64>(data);
+    default:
+        break;
+    }
     quint64 value = 0;
     for (int i = 0; i < size; ++i)
         value = (value << 8) | data[i];
@@ -263,10 +311,21 @@ BinaryPlistReader::Object BinaryPlistReader::object(quint64 index) const
     Object result;
     if (index >= m_objectCount)
         return result;
-    const std::optional<quint64> offset =
-        [&]() -> std::optional<quint64> {
+    const std::optional<quint64> offset = [&]() -> std::optional<quint64> {
         const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + m_offsetTable
             + static_cast<qsizetype>(index) * m_offsetSize;
+        switch (m_offsetSize) {
+        case 1:
+            return data[0];
+        case 2:
+            return qFromBigEndian<quint16>(data);
+        case 4:
+            return qFromBigEndian<quint32>(data);
+        case 8:
+            return qFromBigEndian<quint64>(data);
+        default:
+            break;
+        }
         quint64 value = 0;
         for (int i = 0; i < m_offsetSize; ++i)
             value = (value << 8) | data[i];

@@ -20,6 +20,14 @@ class BinaryPlistWriter {
 public:
     using Ref = quint64;
 
+    BinaryPlistWriter()
+    {
+        // Room for a large plan's objects at once, not by doubling.
+        m_objects.reserve(1 << 16);
+        m_scalars.reserve(1 << 20);
+        m_refs.reserve(1 << 18);
+    }
+
     Ref addBool(bool value);
     Ref addInteger(qint64 value);
     // `single` writes four bytes; the value must then be a float's.
@@ -44,13 +52,18 @@ private:
     Ref addScalar(const char* bytes, std::size_t size);
 
     std::vector<Entry> m_objects;
-    QByteArray m_scalars;
+    std::vector<char> m_scalars;
     std::vector<Ref> m_refs;
     std::unordered_map<qint64, Ref> m_integers;
     std::unordered_map<quint64, Ref> m_reals;
     std::unordered_map<quint64, Ref> m_singleReals;
-    std::unordered_map<quint64, Ref> m_uids;
+    // UIDs count up from 0: indexed by value (NoRef for none yet).
+    static constexpr Ref NoRef = ~Ref(0);
+    std::vector<Ref> m_uids;
     QHash<QString, Ref> m_strings;
+    // Keys are a few literal texts shared by every object: found by where
+    // their characters are before they are hashed.
+    std::unordered_map<const QChar*, std::pair<qsizetype, Ref>> m_sharedStrings;
     std::optional<Ref> m_true;
     std::optional<Ref> m_false;
 };

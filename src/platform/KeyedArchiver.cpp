@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <bit>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -23,7 +24,11 @@ constexpr qint64 ArchiveVersion = 100000;
 
 class Archiver {
 public:
-    Archiver() { m_objects.push_back(m_plist.addString(NullName)); }
+    Archiver()
+    {
+        m_interned.reserve(1 << 16);
+        m_objects.push_back(m_plist.addString(NullName));
+    }
 
     QByteArray finish(const KeyedValue& root)
     {
@@ -38,7 +43,9 @@ public:
     }
 
 private:
-    // The UID of the value in "$objects"; 0 for nothing.
+    // The UID of the value in "$objects"; 0 for nothing. The values of an
+    // archive never change, so equal objects (two items of one colour, the
+    // many empty lists) are written once and referred to wherever they stand.
     quint64 encode(const KeyedValue& value)
     {
         switch (value.type()) {
@@ -50,74 +57,106 @@ private:
         case KeyedValue::Type::String:
             return scalarUid(value);
         case KeyedValue::Type::Date: {
-            const quint64 uid = reserve();
-            std::vector<BinaryPlistWriter::Ref> keys{m_plist.addString(KeyedNames::Time), classKey()};
-            std::vector<BinaryPlistWriter::Ref> values{m_plist.addReal(*value.toDate()),
-                                                       classUid(KeyedNames::NSDate, {})};
-            m_objects[uid] = m_plist.addDictionary(keys, values);
-            return uid;
+            const double time = *value.toDate();
+            m_content.assign({'D', std::bit_cast<quint64>(time)});
+            return intern([&] {
+                return m_plist.addDictionary({m_plist.addString(KeyedNames::Time), classKey()},
+                                             {m_plist.addReal(time), classUid(KeyedNames::NSDate, {})});
+            });
         }
         case KeyedValue::Type::Array: {
             const KeyedCompound& array = *value.compound();
-            const quint64 uid = reserve();
-            std::vector<BinaryPlistWriter::Ref> items;
-            items.reserve(array.items.size());
+            std::vector<quint64> uids;
+            uids.reserve(array.items.size());
             for (const KeyedValue& item : array.items)
-                items.push_back(m_plist.addUid(encode(item)));
+                uids.push_back(encode(item));
             const bool isMutable = array.className == KeyedNames::NSMutableArray;
-            std::vector<BinaryPlistWriter::Ref> keys{m_plist.addString(KeyedNames::Objects), classKey()};
-            std::vector<BinaryPlistWriter::Ref> values{
-                m_plist.addArray(items),
-                isMutable ? classUid(KeyedNames::NSMutableArray, {KeyedNames::NSArray})
-                          : classUid(KeyedNames::NSArray, {})};
-            m_objects[uid] = m_plist.addDictionary(keys, values);
-            return uid;
+            m_content.assign({'A', isMutable ? 1u : 0u});
+            m_content.insert(m_content.end(), uids.begin(), uids.end());
+            return intern([&] {
+                std::vector<BinaryPlistWriter::Ref> items;
+                items.reserve(uids.size());
+                for (quint64 uid : uids)
+                    items.push_back(m_plist.addUid(uid));
+                return m_plist.addDictionary({m_plist.addString(KeyedNames::Objects), classKey()},
+                                             {m_plist.addArray(items),
+                                              isMutable ? classUid(KeyedNames::NSMutableArray, {KeyedNames::NSArray})
+                                                        : classUid(KeyedNames::NSArray, {})});
+            });
         }
         case KeyedValue::Type::Dictionary: {
             const KeyedCompound& dictionary = *value.compound();
-            const quint64 uid = reserve();
-            std::vector<BinaryPlistWriter::Ref> keyRefs;
-            std::vector<BinaryPlistWriter::Ref> valueRefs;
+            std::vector<quint64> keyUids;
+            std::vector<quint64> valueUids;
             for (const KeyedValue& key : dictionary.keys)
-                keyRefs.push_back(m_plist.addUid(encode(key)));
+                keyUids.push_back(encode(key));
             for (const KeyedValue& item : dictionary.items)
-                valueRefs.push_back(m_plist.addUid(encode(item)));
-            std::vector<BinaryPlistWriter::Ref> keys{m_plist.addString(KeyedNames::Keys),
-                                                     m_plist.addString(KeyedNames::Objects), classKey()};
-            std::vector<BinaryPlistWriter::Ref> values{m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
-                                                       classUid(KeyedNames::NSDictionary, {})};
-            m_objects[uid] = m_plist.addDictionary(keys, values);
-            return uid;
+                valueUids.push_back(encode(item));
+            m_content.assign({'M', keyUids.size()});
+            m_content.insert(m_content.end(), keyUids.begin(), keyUids.end());
+            m_content.insert(m_content.end(), valueUids.begin(), valueUids.end());
+            return intern([&] {
+                std::vector<BinaryPlistWriter::Ref> keyRefs;
+                std::vector<BinaryPlistWriter::Ref> valueRefs;
+                for (quint64 uid : keyUids)
+                    keyRefs.push_back(m_plist.addUid(uid));
+                for (quint64 uid : valueUids)
+                    valueRefs.push_back(m_plist.addUid(uid));
+                return m_plist.addDictionary({m_plist.addString(KeyedNames::Keys),
+                                              m_plist.addString(KeyedNames::Objects), classKey()},
+                                             {m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
+                                              classUid(KeyedNames::NSDictionary, {})});
+            });
         }
         case KeyedValue::Type::Object: {
             const KeyedCompound& object = *value.compound();
-            const quint64 uid = reserve();
             std::vector<BinaryPlistWriter::Ref> keys;
             std::vector<BinaryPlistWriter::Ref> values;
             keys.reserve(object.fields.size() + 1);
             values.reserve(object.fields.size() + 1);
+            std::vector<quint64> content{'O', m_plist.addString(object.className)};
             for (const auto& [key, field] : object.fields) {
-                if (object.inlineScalars && field.isNumber()) {
-                    keys.push_back(m_plist.addString(key));
-                    values.push_back(plistScalar(field));
-                    continue;
-                }
                 keys.push_back(m_plist.addString(key));
-                values.push_back(m_plist.addUid(encode(field)));
+                content.push_back(keys.back());
+                if (object.inlineScalars && field.isNumber()) {
+                    values.push_back(plistScalar(field));
+                    content.push_back(~values.back());
+                } else {
+                    const quint64 uid = encode(field);
+                    values.push_back(m_plist.addUid(uid));
+                    content.push_back(uid);
+                }
             }
-            keys.push_back(classKey());
-            values.push_back(classUid(object.className, {}));
-            m_objects[uid] = m_plist.addDictionary(keys, values);
-            return uid;
+            m_content = std::move(content);
+            return intern([&] {
+                keys.push_back(classKey());
+                values.push_back(classUid(object.className, {}));
+                return m_plist.addDictionary(keys, values);
+            });
         }
         }
         return 0;
     }
 
-    quint64 reserve()
+    // The UID of the object whose content m_content describes: the one
+    // written before, or a new one that `write` makes.
+    template <typename Write>
+    quint64 intern(Write write)
     {
-        m_objects.push_back(0);
-        return m_objects.size() - 1;
+        // Large objects (an item with all its keys, the list of all items)
+        // are one of a kind: not worth looking up.
+        if (m_content.size() > MaxInternedContent) {
+            m_objects.push_back(write());
+            return m_objects.size() - 1;
+        }
+        const auto found = m_interned.find(m_content);
+        if (found != m_interned.end())
+            return found->second;
+        const BinaryPlistWriter::Ref ref = write();
+        m_objects.push_back(ref);
+        const quint64 uid = m_objects.size() - 1;
+        m_interned.emplace(m_content, uid);
+        return uid;
     }
 
     BinaryPlistWriter::Ref classKey() { return m_plist.addString(ClassKey); }
@@ -139,25 +178,29 @@ private:
     // Equal numbers and texts share one entry of "$objects".
     quint64 scalarUid(const KeyedValue& value)
     {
-        ScalarKey key{value.type(), value.isSingle(), 0, {}};
+        quint64* known = nullptr;
         switch (value.type()) {
         case KeyedValue::Type::Boolean:
+            known = &m_booleans[*value.toBool() ? 1 : 0];
+            break;
         case KeyedValue::Type::Integer:
-            key.bits = static_cast<quint64>(*value.toInteger());
+            known = &m_integers.try_emplace(*value.toInteger(), 0).first->second;
             break;
         case KeyedValue::Type::Real:
-            key.bits = std::bit_cast<quint64>(*value.toReal());
+            known = &(value.isSingle() ? m_singles : m_reals)
+                         .try_emplace(std::bit_cast<quint64>(*value.toReal()), 0)
+                         .first->second;
             break;
         default:
-            key.text = *value.toString();
+            known = &m_strings[*value.toString()];
             break;
         }
-        if (const auto found = m_scalars.constFind(key); found != m_scalars.constEnd())
-            return *found;
-        m_objects.push_back(plistScalar(value));
-        const quint64 uid = m_objects.size() - 1;
-        m_scalars.insert(key, uid);
-        return uid;
+        // 0 is nothing, never a scalar's place: it marks one not yet written.
+        if (!*known) {
+            m_objects.push_back(plistScalar(value));
+            *known = m_objects.size() - 1;
+        }
+        return *known;
     }
 
     BinaryPlistWriter::Ref classUid(const QString& name, const QStringList& superclasses)
@@ -177,22 +220,27 @@ private:
         return m_plist.addUid(uid);
     }
 
-    struct ScalarKey {
-        KeyedValue::Type type;
-        bool single;
-        quint64 bits;
-        QString text;
-        friend bool operator==(const ScalarKey&, const ScalarKey&) = default;
-    };
-    friend size_t qHash(const ScalarKey& key, size_t seed)
-    {
-        return qHashMulti(seed, static_cast<int>(key.type), key.single, key.bits, key.text);
-    }
+    static constexpr std::size_t MaxInternedContent = 24;
 
     BinaryPlistWriter m_plist;
     std::vector<BinaryPlistWriter::Ref> m_objects;
-    QHash<ScalarKey, quint64> m_scalars;
+    quint64 m_booleans[2] = {0, 0};
+    std::unordered_map<qint64, quint64> m_integers;
+    std::unordered_map<quint64, quint64> m_reals;
+    std::unordered_map<quint64, quint64> m_singles;
+    QHash<QString, quint64> m_strings;
     QHash<QString, quint64> m_classes;
+    std::vector<quint64> m_content;
+    struct ContentHash {
+        std::size_t operator()(const std::vector<quint64>& words) const noexcept
+        {
+            std::size_t hash = words.size();
+            for (quint64 word : words)
+                hash = (hash ^ std::hash<quint64>()(word)) * 0x100000001b3ull;
+            return hash;
+        }
+    };
+    std::unordered_map<std::vector<quint64>, quint64, ContentHash> m_interned;
 };
 
 } // namespace

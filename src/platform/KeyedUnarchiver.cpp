@@ -4,6 +4,7 @@
 
 #include <plist/plist.h>
 
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -183,7 +184,7 @@ private:
                                                                                                   : scalar(object);
         std::optional<quint64> classUid;
         for (quint64 i = 0; i < object.count; ++i) {
-            if (m_plist.asciiBytes(m_plist.object(ref(object, i))) == "$class") {
+            if (keyAt(ref(object, i), uid).isClass) {
                 classUid = asUid(m_plist.object(ref(object, object.count + i)));
                 if (!classUid)
                     fail(QStringLiteral("The keyed archive's object %1 names no class.").arg(uid));
@@ -237,19 +238,16 @@ private:
         compound->className = className;
         compound->fields.reserve(object.count);
         for (quint64 i = 0; i < object.count; ++i) {
-            const quint64 keyIndex = ref(object, i);
-            const BinaryPlistReader::Object key = m_plist.object(keyIndex);
-            if (key.type != Type::String)
-                fail(QStringLiteral("The keyed archive's object %1 has a key that is no text.").arg(uid));
-            if (m_plist.asciiBytes(key) == "$class")
+            const Key& key = keyAt(ref(object, i), uid);
+            if (key.isClass)
                 continue;
             const BinaryPlistReader::Object value = m_plist.object(ref(object, object.count + i));
             if (const std::optional<quint64> reference = asUid(value))
-                compound->add(keyText(keyIndex, key), decode(*reference, depth + 1));
+                compound->add(key.text, decode(*reference, depth + 1));
             else if (value.type != Type::Invalid)
                 // Numbers written in place; containers written in place are
                 // no archived value and read as nothing.
-                compound->add(keyText(keyIndex, key), scalar(value));
+                compound->add(key.text, scalar(value));
             else
                 fail(QStringLiteral("The keyed archive's object %1 cannot be read.").arg(uid));
         }
@@ -257,24 +255,35 @@ private:
     }
 
     // The plist value under `key` in an archived object's dictionary.
-    std::optional<BinaryPlistReader::Object> field(const BinaryPlistReader::Object& object, const QString& key) const
+    std::optional<BinaryPlistReader::Object> field(const BinaryPlistReader::Object& object, const QString& key)
     {
-        const QByteArray wanted = key.toLatin1();
         for (quint64 i = 0; i < object.count; ++i) {
-            if (m_plist.asciiBytes(m_plist.object(ref(object, i))) == wanted)
+            if (keyAt(ref(object, i), 0).text == key)
                 return m_plist.object(ref(object, object.count + i));
         }
         return std::nullopt;
     }
 
-    // Keys come from a few shared texts of the property list: each is made
-    // into a QString once.
-    QString keyText(quint64 index, const BinaryPlistReader::Object& key)
+    struct Key {
+        QString text;
+        bool isClass = false;
+    };
+
+    // Keys come from a few shared texts of the property list: each is read
+    // once, and found again by its place in the list.
+    const Key& keyAt(quint64 index, quint64 uid)
     {
-        const auto found = m_keys.find(index);
-        if (found != m_keys.end())
-            return found->second;
-        return m_keys.emplace(index, m_plist.string(key)).first->second;
+        if (m_keySlots.empty())
+            m_keySlots.assign(m_plist.objectCount(), -1);
+        qint32& slot = m_keySlots[index];
+        if (slot < 0) {
+            const BinaryPlistReader::Object key = m_plist.object(index);
+            if (key.type != Type::String)
+                fail(QStringLiteral("The keyed archive's object %1 has a key that is no text.").arg(uid));
+            slot = static_cast<qint32>(m_keys.size());
+            m_keys.push_back({m_plist.string(key), m_plist.asciiBytes(key) == "$class"});
+        }
+        return m_keys[static_cast<std::size_t>(slot)];
     }
 
     QString classNameAt(quint64 classUid, quint64 uid)
@@ -297,7 +306,8 @@ private:
     std::vector<quint64> m_objects;
     std::vector<KeyedValue> m_values;
     std::vector<State> m_states;
-    std::unordered_map<quint64, QString> m_keys;
+    std::vector<qint32> m_keySlots;
+    std::deque<Key> m_keys;
     std::unordered_map<quint64, QString> m_classNames;
 };
 

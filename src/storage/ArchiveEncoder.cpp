@@ -1,9 +1,10 @@
 #include "ArchiveEncoder.h"
 
-ArchiveEncoder::ArchiveEncoder(const QString& className)
+ArchiveEncoder::ArchiveEncoder(const QString& className, std::size_t keys)
     : m_object(std::make_shared<KeyedCompound>())
 {
     m_object->className = className;
+    m_object->fields.reserve(keys);
 }
 
 void ArchiveEncoder::integer(const QString& key, const std::optional<qint64>& value)

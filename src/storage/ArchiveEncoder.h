@@ -12,7 +12,8 @@
 // them. A value that is absent is written as nothing.
 class ArchiveEncoder {
 public:
-    explicit ArchiveEncoder(const QString& className);
+    // `keys`: how many keys the object will hold, to make room at once.
+    explicit ArchiveEncoder(const QString& className, std::size_t keys = 8);
 
     void nothing(const QString& key) { add(key, KeyedValue()); }
     void integer(const QString& key, qint64 value) { add(key, KeyedValue::integer(value)); }

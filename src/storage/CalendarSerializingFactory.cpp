@@ -56,7 +56,7 @@ std::optional<CalendarSerializingFactory> CalendarSerializingFactory::initWithCa
 
 KeyedValue CalendarSerializingFactory::encodeWithCoder() const
 {
-    ArchiveEncoder coder(ArchiveClass::Calendar);
+    ArchiveEncoder coder(ArchiveClass::Calendar, 11);
     coder.integers(ArchiveKey::workingPlanCalendarKeys, m_data.workingPlanCalendarKeys);
     coder.list(ArchiveKey::workingPlanCalendarValues, intervalTables(m_data.workingPlanCalendarValues));
     coder.componentsList(ArchiveKey::workDayExceptionsKeys, m_data.workDayExceptionsKeys);

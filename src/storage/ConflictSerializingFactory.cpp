@@ -77,7 +77,7 @@ QVariant ConflictSerializingFactory::decodeVariant(const KeyedValue& value)
 
 KeyedValue ConflictSerializingFactory::encodeWithCoder() const
 {
-    ArchiveEncoder coder(ArchiveClass::Conflict);
+    ArchiveEncoder coder(ArchiveClass::Conflict, 9);
     coder.integer(ArchiveKey::type, m_data.type);
     coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);
     coder.integer(ArchiveKey::conflictSort, m_data.conflictSort);

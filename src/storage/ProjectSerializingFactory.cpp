@@ -140,7 +140,7 @@ std::unique_ptr<Project> ProjectSerializingFactory::deserializedProjectCopy() co
 
 KeyedValue ProjectSerializingFactory::encodeWithCoder() const
 {
-    ArchiveEncoder coder(ArchiveClass::Project);
+    ArchiveEncoder coder(ArchiveClass::Project, 21);
     coder.integer(ArchiveKey::direction, m_scalars.direction);
     coder.real(ArchiveKey::duration, m_scalars.duration);
     coder.integer(ArchiveKey::taskCurID, m_scalars.taskCurID);

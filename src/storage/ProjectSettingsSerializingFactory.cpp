@@ -43,7 +43,7 @@ ProjectSettingsSerializingFactory ProjectSettingsSerializingFactory::initWithSet
 
 KeyedValue ProjectSettingsSerializingFactory::encodeWithCoder() const
 {
-    ArchiveEncoder coder(ArchiveClass::Settings);
+    ArchiveEncoder coder(ArchiveClass::Settings, 22);
     coder.single(ArchiveKey::horizontalScale, static_cast<float>(m_data.horizontalScale));
     coder.text(ArchiveKey::currency, m_data.currency);
     coder.single(ArchiveKey::verticalScale, static_cast<float>(m_data.verticalScale));

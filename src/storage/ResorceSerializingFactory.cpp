@@ -51,7 +51,7 @@ std::unique_ptr<ResourcesProtocolGSME> ResorceSerializingFactory::deserializedAn
 KeyedValue ResorceSerializingFactory::encodeWithCoder() const
 {
     const bool person = m_typeR == ResourcesProtocolGSME::StaffKind;
-    ArchiveEncoder coder(ArchiveClass::Resource);
+    ArchiveEncoder coder(ArchiveClass::Resource, 19);
     coder.integer(ArchiveKey::typeR, m_typeR);
     coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);
     coder.text(ArchiveKey::title, m_data.title);

@@ -73,7 +73,7 @@ KeyedValue TaskSerializingFactory::encodeWithCoder() const
 {
     const bool group = is(m_type, Kind::Group);
     const bool milestone = is(m_type, Kind::MileStone);
-    ArchiveEncoder coder(ArchiveClass::Task);
+    ArchiveEncoder coder(ArchiveClass::Task, 33);
     coder.integer(ArchiveKey::type, m_type);
     coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);
     coder.text(ArchiveKey::title, m_data.title);
