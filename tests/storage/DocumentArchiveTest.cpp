@@ -104,6 +104,34 @@ TEST_F(DocumentArchiveTest, AnArchiveWithoutCalendarsTakesTheSettingsCalendar)
     EXPECT_EQ(rebuilt->calendarStore().calendars()[0]->uniqueID(), rebuilt->calendarStore().calendarUID());
 }
 
+// A project without calendars in a document whose settings hold one stores
+// that calendar, converted, as its only calendar and project calendar; the
+// live project is left as it is.
+TEST_F(DocumentArchiveTest, AProjectWithoutCalendarsStoresTheSettingsCalendar)
+{
+    InMemoryDocument older;
+    older.setProject(std::make_unique<Project>(&older));
+    older.project()->setCalendarCurID(4);
+    ASSERT_NE(older.projectSettings()->calendar(), nullptr);
+    const ProjectSerializingFactory stored = ProjectSerializingFactory::initWithProject(*older.project(), &older);
+    ASSERT_TRUE(stored.calendars());
+    ASSERT_EQ(stored.calendars()->size(), 1u);
+    EXPECT_EQ(stored.calendars()->front().data().uniqueID, 4);
+    EXPECT_EQ(stored.readBack().calendarUID, 4);
+    EXPECT_TRUE(older.project()->calendarStore().calendars().empty());
+
+    ArchiveRead<ProjectSerializingFactory> read =
+        DocumentArchive::unarchivedProject(DocumentArchive::archivedData(stored));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    InMemoryDocument opened;
+    read.archive->setDocument(&opened);
+    Project* plan = read.archive->deserializedProject(true);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->calendarStore().calendars().size(), 1u);
+    EXPECT_EQ(plan->calendarStore().calendarUID(), 4);
+    EXPECT_EQ(plan->calendarStore().calendars()[0]->uniqueID(), 4);
+}
+
 // Written with libplist alone, with the edge cases of the key tables.
 TEST_F(DocumentArchiveTest, AnArchiveWrittenByAnotherWriterReadsIntoTheExpectedPlan)
 {
