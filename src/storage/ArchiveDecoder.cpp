@@ -113,6 +113,8 @@ const KeyedCompound* ArchiveDecoder::list(const QString& key) const
     const KeyedCompound* result = value->toArray();
     if (!result)
         wrongType(key, "a list");
+    if (result && !m_issues.charge(result->items.size()))
+        return nullptr;
     return result;
 }
 

@@ -20,7 +20,30 @@ public:
     qsizetype count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
 
+    ArchiveIssues() = default;
+    // `maxListMembers`: how many list members may be read in all.
+    explicit ArchiveIssues(quint64 maxListMembers)
+        : m_maxListMembers(maxListMembers)
+    {
+    }
+
+    // An archive may refer to one object from many places, so a few
+    // kilobytes of lists of lists could stand for billions of values. Each
+    // list member read is charged; past the budget nothing more is read and
+    // the archive is refused.
+    bool charge(quint64 members)
+    {
+        m_members += members;
+        if (m_members > m_maxListMembers)
+            m_exhausted = true;
+        return !m_exhausted;
+    }
+    bool exhausted() const { return m_exhausted; }
+
 private:
     QStringList m_issues;
     qsizetype m_count = 0;
+    quint64 m_maxListMembers = 20'000'000;
+    quint64 m_members = 0;
+    bool m_exhausted = false;
 };

@@ -43,7 +43,7 @@ KeyedValue ConflictSerializingFactory::encodeVariant(const QVariant& value)
     }
 }
 
-QVariant ConflictSerializingFactory::decodeVariant(const KeyedValue& value)
+QVariant ConflictSerializingFactory::decodeVariant(const KeyedValue& value, ArchiveIssues& issues)
 {
     switch (value.type()) {
     case KeyedValue::Type::Boolean:
@@ -56,17 +56,21 @@ QVariant ConflictSerializingFactory::decodeVariant(const KeyedValue& value)
         return *value.toString();
     case KeyedValue::Type::Array: {
         QVariantList list;
+        if (!issues.charge(value.toArray()->items.size()))
+            return list;
         for (const KeyedValue& item : value.toArray()->items)
-            list.append(decodeVariant(item));
+            list.append(decodeVariant(item, issues));
         return list;
     }
     case KeyedValue::Type::Dictionary: {
         QVariantMap map;
         const KeyedCompound* dictionary = value.toDictionary();
+        if (!issues.charge(dictionary->keys.size()))
+            return map;
         for (std::size_t i = 0; i < dictionary->keys.size(); ++i) {
             // Only texts name the entries of a resolution dictionary.
             if (const std::optional<QString> key = dictionary->keys[i].toString())
-                map.insert(*key, decodeVariant(dictionary->items[i]));
+                map.insert(*key, decodeVariant(dictionary->items[i], issues));
         }
         return map;
     }
@@ -104,7 +108,7 @@ ConflictSerializingFactory ConflictSerializingFactory::initWithCoder(const Archi
     for (const auto& [key, map] : {std::pair{&ArchiveKey::resolvesForGuilty, &data.resolvesForGuilty},
                                    std::pair{&ArchiveKey::resolvesForVictom, &data.resolvesForVictom}}) {
         if (const KeyedCompound* dictionary = coder.dictionary(*key))
-            *map = decodeVariant(KeyedValue::dictionary(dictionary->keys, dictionary->items)).toMap();
+            *map = decodeVariant(KeyedValue::dictionary(dictionary->keys, dictionary->items), coder.issues()).toMap();
     }
     return ConflictSerializingFactory(std::move(data));
 }

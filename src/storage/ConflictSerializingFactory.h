@@ -30,7 +30,7 @@ public:
     // A resolution dictionary's plain values (texts, numbers, flags, lists
     // and dictionaries of them) as archived values and back.
     static KeyedValue encodeVariant(const QVariant& value);
-    static QVariant decodeVariant(const KeyedValue& value);
+    static QVariant decodeVariant(const KeyedValue& value, ArchiveIssues& issues);
 
 private:
     ConflictArchiveData m_data;

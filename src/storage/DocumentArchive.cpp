@@ -21,8 +21,16 @@ ArchiveRead<Factory> unarchived(const QByteArray& data, const KeyedArchiveLimits
                              : QStringLiteral("The archive holds no %1.").arg(className);
         return result;
     }
-    ArchiveIssues issues;
+    // Every reference takes a byte at least: a document whose lists hold
+    // many times more members than it has bytes refers to shared lists over
+    // and over.
+    ArchiveIssues issues(std::max<quint64>(1'000'000, 4 * static_cast<quint64>(data.size())));
     result.archive = Factory::initWithCoder(ArchiveDecoder(*root, issues));
+    if (issues.exhausted()) {
+        result.archive.reset();
+        result.error = QStringLiteral("The archive's lists refer to more values than a document may hold.");
+        return result;
+    }
     result.issues = issues.issues();
     if (issues.count() > issues.issues().size())
         result.issues.append(QStringLiteral("... and %1 more.").arg(issues.count() - issues.issues().size()));

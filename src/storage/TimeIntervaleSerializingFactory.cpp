@@ -45,6 +45,8 @@ std::vector<TimeIntervaleArchiveData> TimeIntervaleSerializingFactory::decodeLis
                                                                                   ArchiveIssues& issues)
 {
     std::vector<TimeIntervaleArchiveData> intervals;
+    if (!issues.charge(list.items.size()))
+        return intervals;
     for (const KeyedValue& item : list.items) {
         if (const KeyedCompound* object = item.toObject(className))
             intervals.push_back(initWithCoder(ArchiveDecoder(*object, issues)).data());

@@ -386,6 +386,25 @@ TEST_F(DocumentArchiveTest, CraftedArchivesAreRefusedOrReadWithoutLosingTheRest)
     EXPECT_TRUE(DocumentArchive::unarchivedProject(good).ok());
 }
 
+// A few kilobytes whose lists refer to one object again and again stand for
+// billions of values: refused, and quickly.
+TEST_F(DocumentArchiveTest, AnArchiveOfListsOfSharedListsIsRefused)
+{
+    PlistArchiveBuilder a;
+    const uint64_t interval = a.object("TimeIntervaleSerializingFactory", {{"beginning", a.timeOfDay(8, 0, 0)}});
+    const uint64_t day = a.object("WeekDaySerializingFactory",
+                                  {{"workingTimes", a.array(std::vector<uint64_t>(3000, interval))}});
+    const uint64_t calendar =
+        a.object("CalendarSerializingFactory", {{"workWeekDays", a.array(std::vector<uint64_t>(3000, day))}});
+    const uint64_t root =
+        a.object("ProjectSerializingFactory", {{"calendars", a.array(std::vector<uint64_t>(100, calendar))}});
+    const QByteArray bytes = a.bytes(root);
+    EXPECT_LT(bytes.size(), 100000);
+    const ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(bytes);
+    EXPECT_FALSE(read.ok());
+    EXPECT_FALSE(read.error.isEmpty());
+}
+
 // Random damage to a saved plan, read and rebuilt: a plan or a refusal with
 // a message, never a crash.
 TEST_F(DocumentArchiveTest, DamagedDocumentsNeverCrashTheReaderOrTheRebuild)
