@@ -1,4 +1,5 @@
 #include "BenchPlans.h"
+#include "BinaryPropertyList.h"
 #include "DocumentArchive.h"
 #include "KeyedArchiver.h"
 #include "Materials.h"
@@ -60,6 +61,10 @@ void BM_EncodePlan(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["items"] = stored.project->taskCount();
+    const QByteArray data =
+        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*stored.project, &stored.document));
+    if (const std::optional<BinaryPlistReader> plist = BinaryPlistReader::open(data, 1u << 30, nullptr))
+        state.counters["plistObjects"] = static_cast<double>(plist->objectCount());
 }
 BENCHMARK(BM_EncodePlan)->Unit(benchmark::kMillisecond);
 

@@ -234,10 +234,16 @@ private:
     struct ContentHash {
         std::size_t operator()(const std::vector<quint64>& words) const noexcept
         {
-            std::size_t hash = words.size();
-            for (quint64 word : words)
-                hash = (hash ^ std::hash<quint64>()(word)) * 0x100000001b3ull;
-            return hash;
+            // Each word mixed in fully (splitmix64's finaliser), so that
+            // objects differing in one reference spread over the buckets.
+            quint64 hash = words.size();
+            for (quint64 word : words) {
+                quint64 z = hash + word + 0x9e3779b97f4a7c15ull;
+                z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+                z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+                hash = z ^ (z >> 31);
+            }
+            return static_cast<std::size_t>(hash);
         }
     };
     std::unordered_map<std::vector<quint64>, quint64, ContentHash> m_interned;

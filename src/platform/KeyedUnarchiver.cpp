@@ -76,6 +76,8 @@ public:
         const BinaryPlistReader::Object list = m_plist.object(*objects);
         if (list.type != Type::Array)
             fail(QStringLiteral("The keyed archive's objects are not a list."));
+        if (list.count > m_limits.maxObjects)
+            fail(QStringLiteral("The keyed archive holds more objects than a document may."));
         m_objects.reserve(list.count);
         for (quint64 i = 0; i < list.count; ++i)
             m_objects.push_back(ref(list, i));

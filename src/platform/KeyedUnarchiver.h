@@ -6,11 +6,12 @@
 
 #include <optional>
 
-// What a document may hold at most: bytes, objects of its property list,
-// and objects nested inside one another.
+// What a document may hold at most: bytes, objects (of the property list and
+// of the archive), and objects nested inside one another. A plan of 10,000
+// items takes some 5.5 MB and 160,000 property-list objects.
 struct KeyedArchiveLimits {
     qsizetype maxBytes = qsizetype(1) << 29;
-    quint64 maxObjects = 20'000'000;
+    quint64 maxObjects = 8'000'000;
     int maxDepth = 64;
 };
 
