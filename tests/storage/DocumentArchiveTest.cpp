@@ -69,6 +69,31 @@ TEST_F(DocumentArchiveTest, ARichPlanAndItsSettingsAreTheSameAfterSavingAndOpeni
     EXPECT_TRUE(lead);
 }
 
+// The opened plan's time lines exist before its items are re-dated: an
+// effort change of a person's task moves it as it moves the original.
+TEST_F(DocumentArchiveTest, AnOpenedPlanSchedulesItsItemsAsTheOriginalDoes)
+{
+    buildRichPlan();
+    InMemoryDocument opened;
+    saveAndOpen(document, opened);
+    ASSERT_NE(opened.project()->timeLines(), nullptr);
+    int changed = 0;
+    for (const auto& [id, item] : project->tasks()) {
+        auto* original = dynamic_cast<Task*>(item);
+        auto* copy = dynamic_cast<Task*>(opened.project()->taskFromID(id));
+        if (!original || original->archiveData().resourcesKeys.empty())
+            continue;
+        ASSERT_NE(copy, nullptr);
+        original->effort(3 * 28800.0);
+        copy->effort(3 * 28800.0);
+        EXPECT_EQ(copy->endDate(), original->endDate());
+        EXPECT_NE(copy->endDate(), copy->startDate());
+        ++changed;
+    }
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(opened.project()->archiveData(), project->archiveData());
+}
+
 TEST_F(DocumentArchiveTest, AGeneratedPlanIsTheSameAfterSavingAndOpening)
 {
     buildGeneratedPlan(8, 25);
