@@ -366,6 +366,9 @@ TEST(KeyedArchiveTest, CraftedArchivesAreRefusedWithAMessage)
     small.maxBytes = 100;
     RawPlist overclaimed;
     overclaimed.add(ascii("x"));
+    // A text that claims 2^40 characters.
+    RawPlist longText;
+    longText.add(QByteArray("\x5F\x13\x00\x00\x01\x00\x00\x00\x00\x00", 10) + "short");
     QByteArray wrongArchiver = good;
     wrongArchiver.replace("NSKeyedArchiver", "NSKeyedArchivex");
 
@@ -393,6 +396,7 @@ TEST(KeyedArchiveTest, CraftedArchivesAreRefusedWithAMessage)
         {"huge count", archiveWithReferences(0, 2, 1, quint64(1) << 59), {}},
         {"more objects claimed than the table holds", overclaimed.finish(0, 1u << 20), {}},
         {"top object out of range", overclaimed.finish(5), {}},
+        {"text longer than the data", longText.finish(0), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

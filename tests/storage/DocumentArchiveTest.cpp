@@ -69,6 +69,40 @@ TEST_F(DocumentArchiveTest, ARichPlanAndItsSettingsAreTheSameAfterSavingAndOpeni
     EXPECT_TRUE(lead);
 }
 
+// Our document bytes as another reader of the format sees them.
+TEST_F(DocumentArchiveTest, ASavedPlanIsAKeyedArchiveForLibplist)
+{
+    buildRichPlan();
+    const QByteArray bytes =
+        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
+    plist_t top = nullptr;
+    plist_from_bin(bytes.constData(), static_cast<uint32_t>(bytes.size()), &top);
+    ASSERT_NE(top, nullptr);
+    plist_t objects = plist_dict_get_item(top, "$objects");
+    uint64_t uid = 0;
+    plist_get_uid_val(plist_dict_get_item(plist_dict_get_item(top, "$top"), "root"), &uid);
+    plist_t root = plist_array_get_item(objects, static_cast<uint32_t>(uid));
+    const auto classOf = [objects](plist_t object) {
+        uint64_t classUid = 0;
+        plist_get_uid_val(plist_dict_get_item(object, "$class"), &classUid);
+        char* name = nullptr;
+        plist_get_string_val(plist_dict_get_item(plist_array_get_item(objects, static_cast<uint32_t>(classUid)),
+                                                 "$classname"),
+                             &name);
+        const QString text = QString::fromUtf8(name);
+        free(name);
+        return text;
+    };
+    EXPECT_EQ(classOf(root), QStringLiteral("ProjectSerializingFactory"));
+    plist_get_uid_val(plist_dict_get_item(root, "resources"), &uid);
+    plist_t resources = plist_dict_get_item(plist_array_get_item(objects, static_cast<uint32_t>(uid)), "NS.objects");
+    ASSERT_EQ(plist_array_get_size(resources), 2u);
+    plist_get_uid_val(plist_array_get_item(resources, 0), &uid);
+    EXPECT_EQ(classOf(plist_array_get_item(objects, static_cast<uint32_t>(uid))),
+              QStringLiteral("ResorceSerializingFactory"));
+    plist_free(top);
+}
+
 // The opened plan's time lines exist before its items are re-dated: an
 // effort change of a person's task moves it as it moves the original.
 TEST_F(DocumentArchiveTest, AnOpenedPlanSchedulesItsItemsAsTheOriginalDoes)
