@@ -219,6 +219,16 @@ protected:
     int notCriticalSeen = 0;
 };
 
+// The seeds the random tests run, 12 unless CORVANE_CRITICAL_PATH_SEEDS asks
+// for more (a longer local run).
+unsigned seedCount()
+{
+    const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");
+    bool ok = false;
+    const unsigned count = asked.toUInt(&ok);
+    return ok && count > 0 ? count : 12u;
+}
+
 // A plan per seed, forward (0) and backward (1), with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
                                    public ::testing::WithParamInterface<std::tuple<int, unsigned>> {};
@@ -245,7 +255,7 @@ TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1u, 13u)));
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1u, seedCount() + 1)));
 
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> {};
 
