@@ -236,6 +236,22 @@ void CriticalPathIndex::resolveLines()
             m_lineKeys.insert(key, node.lineKey);
         }
     }
+    // Lines no item counts on any more keep their numbers only while they
+    // are few: past as many again as the lines in use (and some), the
+    // numbers start afresh with the answers given on them.
+    std::vector<char> used(static_cast<std::size_t>(m_lineKeys.size()), 0);
+    std::size_t inUse = 0;
+    for (const Node& node : m_nodes) {
+        if (!used[node.lineKey]) {
+            used[node.lineKey] = 1;
+            ++inUse;
+        }
+    }
+    if (static_cast<std::size_t>(m_lineKeys.size()) > inUse * 2 + SpareLineKeys) {
+        m_lineKeys.clear();
+        forgetAnswers();
+        resolveLines();
+    }
 }
 
 void CriticalPathIndex::forgetAnswers()
@@ -248,6 +264,7 @@ void CriticalPathIndex::forgetAnswers()
     forgetSharedAnswers();
     m_answeredLines = m_lines;
     m_linesChangeCount = m_lines ? m_lines->changeCount() : 0;
+    m_answeredStart = m_projectStart;
 }
 
 void CriticalPathIndex::forgetSharedAnswers()
@@ -288,14 +305,22 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     // answers past half full, and starts again at the next pass once a
     // quarter full.
     const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
-    if (m_answers.size() < wanted) {
+    const bool grown = m_answers.size() < wanted;
+    if (grown)
         m_answers.assign(wanted, Answer{});
+    // How far the engine searches is counted from the project start
+    // (CVTimeLines::growthLimit), and a moved start notes no change in the
+    // lines: an answer of none given before may be a date now.
+    const bool linesChanged = m_answeredLines != m_lines || !m_lines
+        || m_lines->changeCount() != m_linesChangeCount || m_answeredStart != m_projectStart;
+    if (grown || linesChanged) {
         forgetAnswers();
-    }
-    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount)
-        forgetAnswers();
-    else if (m_answersUsed * 4 >= m_answers.size())
+        // No answer is left to read the old numbers: the lines in use now
+        // are numbered afresh.
+        m_lineKeys.clear();
+    } else if (m_answersUsed * 4 >= m_answers.size()) {
         forgetSharedAnswers(); // the items' own answers carry on
+    }
     resolveLines();
     if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
         m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});

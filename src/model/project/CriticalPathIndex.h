@@ -34,6 +34,8 @@ public:
     // The order the last pass of that direction visited the items in (item
     // ids), empty before the first.
     std::vector<qint64> visitingOrder(bool forward) const;
+    // How many lines are numbered for the answers kept.
+    std::size_t lineKeyCount() const { return static_cast<std::size_t>(m_lineKeys.size()); }
 
 private:
     enum class Kind : std::uint8_t { Task, Group, MileStone };
@@ -171,5 +173,10 @@ private:
     // The lines the answers were given on, and their change count then.
     const CVTimeLines* m_answeredLines = nullptr;
     quint64 m_linesChangeCount = 0;
+    // The project start the answers were given under.
+    Date m_answeredStart;
+    // The number of each line the items counted on since the numbers last
+    // started afresh; at most twice the lines in use plus a few.
+    static constexpr std::size_t SpareLineKeys = 16;
     QHash<QString, int> m_lineKeys;
 };

@@ -270,6 +270,11 @@ std::vector<qint64> CriticalPaths::lastVisitingOrder(bool forward) const
     return m_index ? m_index->visitingOrder(forward) : std::vector<qint64>{};
 }
 
+std::size_t CriticalPaths::numberedLines() const
+{
+    return m_index ? m_index->lineKeyCount() : 0;
+}
+
 void CriticalPaths::runPass(bool forward, bool rebuild)
 {
     Project* owner = project();

@@ -77,6 +77,8 @@ public:
     void referencePass(bool forward);
     // The item ids in the order the last pass of that direction visited them.
     std::vector<qint64> lastVisitingOrder(bool forward) const;
+    // How many working-time lines the index keeps numbered for its answers.
+    std::size_t numberedLines() const;
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;
