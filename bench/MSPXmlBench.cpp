@@ -7,6 +7,7 @@
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPExport.h"
 #include "MSPImport.h"
 #include "MSPXml.h"
 #include "Project.h"
@@ -194,6 +195,19 @@ void BM_MSPImport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MSPImport)->Unit(benchmark::kMillisecond);
+
+// The generated plan, imported once, written as a file's bytes.
+void BM_MSPExport(benchmark::State& state)
+{
+    const MSPXmlReadResult read = MSPXml::read(generatedText());
+    InMemoryDocument document;
+    Project* project = MSPImport::importProject(*read.project, &document);
+    for (auto _ : state) {
+        QByteArray text = MSPExport::exportData(*project, document.projectSettings());
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_MSPExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
