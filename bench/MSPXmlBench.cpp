@@ -209,6 +209,19 @@ void BM_MSPExport(benchmark::State& state)
 }
 BENCHMARK(BM_MSPExport)->Unit(benchmark::kMillisecond);
 
+// The export's elements alone, before they are written.
+void BM_MSPExportElements(benchmark::State& state)
+{
+    const MSPXmlReadResult read = MSPXml::read(generatedText());
+    InMemoryDocument document;
+    Project* project = MSPImport::importProject(*read.project, &document);
+    for (auto _ : state) {
+        MSPProject element = MSPExport::projectElement(*project, document.projectSettings());
+        benchmark::DoNotOptimize(&element);
+    }
+}
+BENCHMARK(BM_MSPExportElements)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

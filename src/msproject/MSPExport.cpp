@@ -3,6 +3,7 @@
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPImport.h"
 #include "MSPXml.h"
 
 #include "CVCalendar.h"
@@ -246,7 +247,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         task.pIsNull = 0;
         if (!item->WBSString().isEmpty())
             task.pOutlineNumber = item->WBSString();
-        task.pOutlineLevel = std::max<qint64>(1, item->WBSString().split(u'.', Qt::SkipEmptyParts).size());
+        task.pOutlineLevel = std::max<qint64>(1, MSPImport::outlineLevelOfNumber(item->WBSString()));
         task.pPriority = std::clamp<qint64>(item->priority(), 0, 1000);
 
         std::optional<double> start = item->startDate();

@@ -244,7 +244,17 @@ MSPImport::Range MSPImport::exceptionRange(const MSPProject& element)
 
 qint64 MSPImport::outlineLevelOfNumber(const QString& number)
 {
-    return number.split(u'.', Qt::SkipEmptyParts).size();
+    qint64 parts = 0;
+    bool inPart = false;
+    for (const QChar c : number) {
+        if (c == u'.') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            ++parts;
+        }
+    }
+    return parts;
 }
 
 ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
