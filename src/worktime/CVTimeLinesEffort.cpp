@@ -110,19 +110,23 @@ void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std
         return *templateRates[slot];
     };
 
-    // Counted first so that the line takes just the memory it needs.
-    std::size_t pieceCount = line.points.size();
-    std::size_t dayCount = line.days.size();
-    for (std::size_t at = fromDay; at < m_days.size(); ++at) {
-        const std::size_t before = pieceCount;
-        for (const CVTimeLine& piece : m_days[at].intervals) {
-            if (rateOfPiece(piece).effortPerSecond * piece.length() != 0.0)
-                ++pieceCount;
+    // Counted first so that a new line takes just the memory it needs; a
+    // line carried on grows as its vectors do, by a share of what they hold,
+    // so that its records are not copied whole each time.
+    if (fromDay == 0) {
+        std::size_t pieceCount = 0;
+        std::size_t dayCount = 0;
+        for (const CVTimeLineDay& day : m_days) {
+            const std::size_t before = pieceCount;
+            for (const CVTimeLine& piece : day.intervals) {
+                if (rateOfPiece(piece).effortPerSecond * piece.length() != 0.0)
+                    ++pieceCount;
+            }
+            dayCount += pieceCount != before ? 1 : 0;
         }
-        dayCount += pieceCount != before ? 1 : 0;
+        line.points.reserve(pieceCount);
+        line.days.reserve(dayCount);
     }
-    line.points.reserve(pieceCount);
-    line.days.reserve(dayCount);
     // Carried on from where the line ended, as the loop below would have
     // reached it.
     double effort = line.points.empty() ? 0.0 : line.points.back().endEffort;
