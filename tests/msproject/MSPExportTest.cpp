@@ -661,6 +661,41 @@ TEST_F(MSPExportTest, AnItemNothingHoldsKeepsItsLaterStartThroughAConstraint)
     expectSameLines(describe(*project), describe(*imported));
 }
 
+TEST_F(MSPExportTest, BackwardAnItemNothingHoldsKeepsItsEarlierFinishThroughAConstraint)
+{
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    stored.direction = 1;
+    // Free at the end, free and early, and held by a link out of it.
+    stored.tasks.push_back(item(1, 2, 0, at(2024, 3, 8, 8), at(2024, 3, 8, 17), 8 * 3600));
+    stored.tasks.push_back(item(2, 2, 1, at(2024, 3, 6, 8), at(2024, 3, 6, 17), 8 * 3600));
+    stored.tasks.push_back(item(3, 2, 2, at(2024, 3, 7, 8), at(2024, 3, 7, 17), 8 * 3600));
+    RelationArchiveData link;
+    link.uniqueID = 0;
+    link.from = 3;
+    link.to = 1;
+    stored.relations.push_back(link);
+    Project* project = plan(document, false, stored);
+    project->reloadDates();
+    const MSPProject element = exported(*project, document.projectSettings());
+    EXPECT_EQ(element.pScheduleFromStart, 0);
+    const MSPTask* early = taskWithUID(element, 2);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->pConstraintType, 7);
+    EXPECT_EQ(early->pConstraintDate, QStringLiteral("2024-03-06T17:00:00"));
+    for (const qint64 uid : {1, 3}) {
+        SCOPED_TRACE(uid);
+        const MSPTask* held = taskWithUID(element, uid);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(held->pConstraintType);
+    }
+
+    InMemoryDocument again;
+    Project* imported = MSPImport::importProject(element, &again);
+    ASSERT_TRUE(imported);
+    expectSameLines(describe(*project), describe(*imported));
+}
+
 TEST_F(MSPExportTest, AFailedExportIsReportedAndLeavesNoFileBehind)
 {
     InMemoryDocument document;
