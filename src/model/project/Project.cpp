@@ -210,10 +210,10 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     const qint64 id = item->uniqueID();
     TaskProtocolMTG* stored = item.get();
     if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
-        noteTitle(replaced->second->title(), -1);
+        m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
     m_visibleTasks[id] = stored;
-    noteTitle(stored->title(), 1);
+    m_titleNumbers.note(stored->title(), 1);
     graphChanged();
     return stored;
 }
@@ -515,68 +515,6 @@ QString Project::newCaledarName() const
             numbers.see(*copy->title());
     }
     return numbers.first();
-}
-
-namespace {
-
-// "word n" split into the word and n (written in plain decimal without a
-// leading zero); false for any other title.
-bool splitNumberedTitle(const QString& title, QString& word, qint64& number)
-{
-    const qsizetype space = title.lastIndexOf(QLatin1Char(' '));
-    const qsizetype digits = title.size() - space - 1;
-    if (space < 0 || digits < 1 || digits > 18 || title.at(space + 1) == QLatin1Char('0'))
-        return false;
-    qint64 n = 0;
-    for (qsizetype i = space + 1; i < title.size(); ++i) {
-        const QChar c = title.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    word = title.left(space);
-    number = n;
-    return true;
-}
-
-} // namespace
-
-void Project::noteTitle(const QString& title, int delta) const
-{
-    QString word;
-    qint64 number = 0;
-    if (!m_titleNumbersValid || !splitNumberedTitle(title, word, number))
-        return;
-    TitleNumbersInUse& inUse = m_titleNumbers[word];
-    int& count = inUse.taken[number];
-    count += delta;
-    if (count <= 0) {
-        inUse.taken.erase(number);
-        inUse.firstFree = std::min(inUse.firstFree, number);
-    }
-}
-
-void Project::itemTitleChanged(const QString& old, const QString& title)
-{
-    noteTitle(old, -1);
-    noteTitle(title, 1);
-}
-
-QString Project::newTaskName(const QString& word) const
-{
-    if (!m_titleNumbersValid) {
-        m_titleNumbers.clear();
-        m_titleNumbersValid = true;
-        for (const auto& [id, item] : m_tasks)
-            noteTitle(item->title(), 1);
-    }
-    // The first number from 1 up to the id counter that no title takes,
-    // else one more than the counter.
-    TitleNumbersInUse& inUse = m_titleNumbers[word];
-    while (inUse.taken.count(inUse.firstFree))
-        ++inUse.firstFree;
-    const qint64 number = inUse.firstFree < m_taskCurID ? inUse.firstFree : m_taskCurID + 1;
-    return word + QLatin1Char(' ') + QString::number(number);
 }
 
 QString Project::newResourceName() const

@@ -4,6 +4,7 @@
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
+#include "ProjectTitleNumbers.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -106,9 +107,9 @@ public:
     static std::vector<TaskProtocolMTG*> convertToTasks(const std::vector<TaskProtocolMTG*>& items) { return items; }
     bool conteints0IdTask() const { return taskFromIDInt(0) != nullptr; }
     // A title no item carries yet: the word and the first free number.
-    QString newTaskName(const QString& word) const;
+    QString newTaskName(const QString& word) const { return m_titleNumbers.newTaskName(word); }
     // Keeps the titles' numbers that `newTaskName` draws from up to date.
-    void itemTitleChanged(const QString& old, const QString& title);
+    void itemTitleChanged(const QString& old, const QString& title) { m_titleNumbers.titleChanged(old, title); }
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
@@ -552,16 +553,7 @@ private:
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
     quint64 m_graphVersion = firstGraphVersion();
-    // The numbers the items' titles "word n" take, by word, with the least
-    // number that may be free; made on demand and kept up to date while
-    // items come, go and are renamed.
-    struct TitleNumbersInUse {
-        std::map<qint64, int> taken;
-        qint64 firstFree = 1;
-    };
-    mutable std::unordered_map<QString, TitleNumbersInUse> m_titleNumbers;
-    mutable bool m_titleNumbersValid = false;
-    void noteTitle(const QString& title, int delta) const;
+    ProjectTitleNumbers m_titleNumbers{*this};
     std::size_t m_walkedWithoutOrder = 0;
     std::shared_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
     bool m_criticalPathRebuild = false;

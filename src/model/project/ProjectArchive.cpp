@@ -165,7 +165,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     for (const ConflictArchiveData& stored : factory.conflicts)
         storeConflict(ConflictProtocol::initWithFactoryObject(stored));
 
-    m_titleNumbersValid = false;
+    m_titleNumbers.invalidate();
     makeTimeLines();
     // A plan with neither a usable start nor items starts as a new one does.
     if (!m_startDate) {
