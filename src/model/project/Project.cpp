@@ -173,12 +173,6 @@ ConflictProtocol* Project::storeConflict(std::unique_ptr<ConflictProtocol> recor
     return stored;
 }
 
-quint64 Project::firstGraphVersion()
-{
-    static std::atomic<quint64> projects{0};
-    return ++projects << 32;
-}
-
 Project::~Project()
 {
     // Items, links and resources go before the engine they may reach.
@@ -216,55 +210,6 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     m_titleNumbers.note(stored->title(), 1);
     graphChanged();
     return stored;
-}
-
-const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
-{
-    if (!m_linkGraphOrder || m_linkGraphOrder->version() != m_graphVersion) {
-        m_linkGraphOrder = std::make_shared<LoopCheck::LinkGraphOrder>(*this);
-        m_linkGraphOrder->setVersion(m_graphVersion);
-    }
-    return *m_linkGraphOrder;
-}
-
-const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
-{
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion)
-        return m_linkGraphOrder.get();
-    if (m_walkedWithoutOrder < m_tasks.size() + m_relations.size())
-        return nullptr;
-    m_walkedWithoutOrder = 0;
-    return &linkGraphOrder();
-}
-
-void Project::graphLostStep()
-{
-    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
-    graphChanged();
-    if (current)
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::graphGainedChild(qint64 groupID, qint64 childID)
-{
-    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
-    graphChanged();
-    if (current && m_linkGraphOrder->fits(LoopCheck::Move{childID, groupID}))
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
-{
-    // Removed links only take steps away; the move's two new steps must go
-    // later in the order.
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fits(move))
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore)
-{
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fitsLink(from, to))
-        m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
 void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items)
@@ -735,10 +680,10 @@ bool Project::holdPasses()
     // settle before an item is read.
     if (m_passesHeld || m_draining || !m_propagation.empty())
         return false;
-    const LoopCheck::LinkGraphOrder* order = currentLinkGraphOrder();
+    const LoopCheck::LinkGraphOrder* order = m_graphOrder.current();
     if (!order || !order->valid())
         return false;
-    m_propagationOrder = m_linkGraphOrder;
+    m_propagationOrder = m_graphOrder.shared();
     m_passesHeld = true;
     return true;
 }
@@ -779,11 +724,11 @@ int Project::propagationRank(qint64 id) const
 
 void Project::orderPropagation()
 {
-    linkGraphOrder();
-    if (!m_linkGraphOrder->valid())
-        return;
     // Held apart: a check during the pass may make the project's order anew.
-    m_propagationOrder = m_linkGraphOrder;
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> order = m_graphOrder.shared();
+    if (!order->valid())
+        return;
+    m_propagationOrder = std::move(order);
     for (Waiting& each : m_propagation)
         each.rank = propagationRank(each.id);
     std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());

@@ -4,6 +4,7 @@
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
+#include "ProjectGraphOrder.h"
 #include "ProjectTitleNumbers.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
@@ -424,31 +425,15 @@ public:
     void settlePassesBefore(std::initializer_list<qint64> ids);
     void releasePasses();
 
-    // --- The graph the loop checks walk (links and parents). Its version
-    // grows with every change of items, links or parents; no two projects
-    // start from the same one, so a cache kept beyond one project can tell
-    // them apart.
-    quint64 graphVersion() const { return m_graphVersion; }
-    void graphChanged() { ++m_graphVersion; }
-    static quint64 firstGraphVersion();
-    // A link or a group's hold on a child left the graph: an order of the
-    // graph with it still fits.
-    void graphLostStep();
-    // The group took the child in: the order is kept when it fits that.
-    void graphGainedChild(qint64 groupID, qint64 childID);
-    // A topological order of that graph, made again when it changed.
-    const LoopCheck::LinkGraphOrder& linkGraphOrder();
-    // The order when it fits the graph as it is, else none. Making it costs
-    // about one walk over the whole graph: callers walk instead, telling
-    // how far (`noteWalkWithoutOrder`), until their walks together have
-    // covered the graph once; then it is made.
-    const LoopCheck::LinkGraphOrder* currentLinkGraphOrder();
-    void noteWalkWithoutOrder(std::size_t walkedItems) { m_walkedWithoutOrder += walkedItems; }
-    // After links were removed and one item placed as `move` says, starting
-    // from the graph of `versionBefore`: the order is kept when it still fits.
-    void keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore);
-    // The same after one link was added from `from` to `to`.
-    void keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore);
+    // --- The graph the loop checks and the passes walk (links and parents):
+    // its version and its order (see ProjectGraphOrder).
+    ProjectGraphOrder& graphOrder() { return m_graphOrder; }
+    quint64 graphVersion() const { return m_graphOrder.version(); }
+    void graphChanged() { m_graphOrder.changed(); }
+    void graphLostStep() { m_graphOrder.lostStep(); }
+    void graphGainedChild(qint64 groupID, qint64 childID) { m_graphOrder.gainedChild(groupID, childID); }
+    // The size of that graph: every item and every link.
+    std::size_t itemAndLinkCount() const { return m_tasks.size() + m_relations.size(); }
 
 private:
     // A "Standard" calendar with its week, even while there is no project
@@ -552,10 +537,8 @@ private:
     int outlineDepth(const TaskProtocolMTG& item) const;
     bool m_projectDirty = false;
     bool m_criticalPathPending = false;
-    quint64 m_graphVersion = firstGraphVersion();
     ProjectTitleNumbers m_titleNumbers{*this};
-    std::size_t m_walkedWithoutOrder = 0;
-    std::shared_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
+    ProjectGraphOrder m_graphOrder{*this};
     bool m_criticalPathRebuild = false;
     std::set<qint64> m_dirtyResources;
 };

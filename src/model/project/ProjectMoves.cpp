@@ -64,7 +64,7 @@ bool deleteLinksLoopingUnder(Project& project, TaskProtocolMTG& item, qint64 fat
         // item and its own new groups are caught by the check itself.
         const bool ownGroups = LoopCheck::isAncestor(project, link->from(), link->to(), &move)
             || LoopCheck::isAncestor(project, link->to(), link->from(), &move);
-        if (!ownGroups && !project.linkGraphOrder().mayReach(link->to(), link->from(), &move))
+        if (!ownGroups && !project.graphOrder().order().mayReach(link->to(), link->from(), &move))
             continue;
         if (link->checkForLoopAddNewRelationFrom(movedID, father)) {
             link->killSelf();
@@ -228,7 +228,7 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             // the item is placed, as it would item by item. A group's
             // children come after it in the order, so a group is placed with
             // nothing held.
-            const bool held = mayLoop && !asGroup(item) && linkGraphOrder().valid() && holdPasses();
+            const bool held = mayLoop && !asGroup(item) && m_graphOrder.order().valid() && holdPasses();
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
             if (held)
                 settlePassesBefore({item->uniqueID(), father});
@@ -237,7 +237,7 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
                 releasePasses();
             // The order of the walks' graph stays good for the next item
             // when this one's new place fits it.
-            keepLinkGraphOrder(move, versionBefore);
+            m_graphOrder.keep(move, versionBefore);
             changed = true;
         }
         // Items under a new parent take new dates; the plan's other end
