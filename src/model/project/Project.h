@@ -4,6 +4,7 @@
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
+#include "ProjectChangePass.h"
 #include "ProjectGraphOrder.h"
 #include "ProjectTitleNumbers.h"
 #include "SafeObservable.h"
@@ -387,43 +388,14 @@ public:
     bool includeGroupToFilter() const { return m_includeGroupToFilter; }
     void setIncludeGroupToFilter(bool value) { m_includeGroupToFilter = value; }
 
-    // --- Passes. A change runs as one pass: items re-dated along links are
-    // visited from a work list, and the parents' roll-ups and the resources'
-    // reloads that the change asks for run once each when the outermost
-    // change ends.
-    class ChangeScope {
-    public:
-        explicit ChangeScope(Project* project);
-        ~ChangeScope();
-        ChangeScope(const ChangeScope&) = delete;
-        ChangeScope& operator=(const ChangeScope&) = delete;
-
-    private:
-        Project* m_project;
-    };
-    // Carries the item's change along its links; an item passes a change on
-    // again only when it changed again, a few times at most, which also ends
-    // the walk on a loop of links.
-    void refreshRelations(TaskProtocolMTG& item, bool newPass);
-    // The parent (a group id, or -1 for the project) re-dates itself.
-    void requestReloadDates(qint64 fatherID);
-    // The resource recomputes its load and totals.
-    void requestResourceReload(qint64 resourceID);
-    // True when the group's resource cost is to be summed when the change
-    // ends rather than now; it is then noted for that.
-    bool deferCostRollUp(qint64 groupID);
-    bool isInPass() const { return m_scopeDepth > 0; }
-    // Within one step of a move, the changes passed along the links wait
-    // until `releasePasses`, except what the items named depend on, which
-    // settles before they are read (`settlePassesBefore`). False, and
-    // nothing held, when there is no order of the link graph to tell that
-    // by. The graph may lose links while held, but gain nothing.
-    bool holdPasses();
-    // Off, moves place their items with nothing held, one after the other;
-    // for comparing the two.
-    static void setPassHolding(bool allowed);
-    void settlePassesBefore(std::initializer_list<qint64> ids);
-    void releasePasses();
+    // --- Passes (see ProjectChangePass).
+    ProjectChangePass& changePass() { return m_changePass; }
+    using ChangeScope = ProjectChangePass::Scope;
+    void refreshRelations(TaskProtocolMTG& item, bool newPass) { m_changePass.refreshRelations(item, newPass); }
+    void requestReloadDates(qint64 fatherID) { m_changePass.requestReloadDates(fatherID); }
+    void requestResourceReload(qint64 resourceID) { m_changePass.requestResourceReload(resourceID); }
+    bool deferCostRollUp(qint64 groupID) { return m_changePass.deferCostRollUp(groupID); }
+    bool isInPass() const { return m_changePass.isInPass(); }
 
     // --- The graph the loop checks and the passes walk (links and parents):
     // its version and its order (see ProjectGraphOrder).
@@ -447,7 +419,6 @@ private:
     // The id the next calendar the reader makes takes.
     qint64 freeLoadedCalendarID() const;
     void refreshViews();
-    void flush();
     qint64 addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID);
     // Closes the gaps in the rows; answers every item's id in row order.
     std::vector<qint64> compactRows();
@@ -501,44 +472,9 @@ private:
     bool m_blockOperation = false;
     bool m_blockCalculatingCriticalPath = false;
 
-    int m_scopeDepth = 0;
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
-    bool m_draining = false;
-    bool m_flushing = false;
-    // The items waiting to pass their dates on, a heap by rank in the link
-    // graph and then by arrival.
-    struct Waiting {
-        int rank = 0;
-        quint64 sequence = 0;
-        qint64 id = -1;
-        bool operator>(const Waiting& other) const
-        {
-            return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
-        }
-    };
-    std::vector<Waiting> m_propagation;
-    std::unordered_set<qint64> m_waiting;
-    quint64 m_propagationSequence = 0;
-    std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
-    int propagationRank(qint64 id) const;
-    void orderPropagation();
-    // Walks the waiting items of a rank below `belowRank`.
-    void drainPropagation(int belowRank);
-    bool m_passesHeld = false;
-    std::unordered_map<qint64, int> m_passVisits;
-    // Groups to roll up, by depth in the outline.
-    std::set<std::pair<int, qint64>> m_dirtyFathers;
-    std::set<qint64> m_dirtyFatherIDs;
-    // Groups to sum their resource costs, by depth, and the one summing now.
-    std::set<std::pair<int, qint64>> m_dirtyCosts;
-    std::set<qint64> m_dirtyCostIDs;
-    qint64 m_summingCostOf = -1;
-    int outlineDepth(const TaskProtocolMTG& item) const;
-    bool m_projectDirty = false;
-    bool m_criticalPathPending = false;
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};
-    bool m_criticalPathRebuild = false;
-    std::set<qint64> m_dirtyResources;
+    ProjectChangePass m_changePass{*this};
 };

@@ -119,7 +119,7 @@ qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
     const qint64 id = addTasksObject(std::move(item))->uniqueID();
     // A paste adds its items one by one: the plan's other end follows them
     // once, when the paste ends with the critical path or the next change.
-    m_projectDirty = true;
+    m_changePass.requestProjectRollUp();
     formWBSStrings();
     return id;
 }

@@ -228,13 +228,13 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             // the item is placed, as it would item by item. A group's
             // children come after it in the order, so a group is placed with
             // nothing held.
-            const bool held = mayLoop && !asGroup(item) && m_graphOrder.order().valid() && holdPasses();
+            const bool held = mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses();
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
             if (held)
-                settlePassesBefore({item->uniqueID(), father});
+                m_changePass.settlePassesBefore({item->uniqueID(), father});
             item->father(father);
             if (held)
-                releasePasses();
+                m_changePass.releasePasses();
             // The order of the walks' graph stays good for the next item
             // when this one's new place fits it.
             m_graphOrder.keep(move, versionBefore);
