@@ -5,6 +5,7 @@
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
 #include "ProjectChangePass.h"
+#include "ProjectFilter.h"
 #include "ProjectGraphOrder.h"
 #include "ProjectTitleNumbers.h"
 #include "SafeObservable.h"
@@ -304,16 +305,12 @@ public:
     void startDate(double date);
     void endDate(double date);
     void direction(qint64 value);
-    // The ids of the items the filter code lets through, in row order, each
-    // once. Codes: 0 everything; 100,000,000 + a resource id: that
-    // resource's items; 199,999,999: items without resources; 6 not
-    // started, 7 in progress, 8 not completed, 9 completed; 10 tasks,
-    // 11 milestones, 12 groups; any other code everything. With
-    // `includeGroupToFilter` the groups above an admitted item come along.
-    std::vector<qint64> filteredTaskIDs() const;
+    // The ids of the items the filter lets through, in row order, each once
+    // (see ProjectFilter).
+    std::vector<qint64> filteredTaskIDs() const { return m_filter.admittedIDs(); }
     // The active filter code (0: none); the outline and the chart show what
     // it lets through.
-    qint64 filter() const { return m_filter; }
+    qint64 filter() const { return m_filter.code(); }
     // Sets the filter: the shown items are rebuilt, the views reload and the
     // selection is cleared ("SelectTask" without payload).
     void filter(qint64 code);
@@ -385,8 +382,8 @@ public:
     // While set, the chart does not redraw its period lines when its axis grows.
     bool blockReloadAllScreen() const { return m_blockReloadAllScreen; }
     void setBlockReloadAllScreen(bool value) { m_blockReloadAllScreen = value; }
-    bool includeGroupToFilter() const { return m_includeGroupToFilter; }
-    void setIncludeGroupToFilter(bool value) { m_includeGroupToFilter = value; }
+    bool includeGroupToFilter() const { return m_filter.includesGroups(); }
+    void setIncludeGroupToFilter(bool value) { m_filter.setIncludesGroups(value); }
 
     // --- Passes (see ProjectChangePass).
     ProjectChangePass& changePass() { return m_changePass; }
@@ -462,12 +459,10 @@ private:
     double m_allHoursInProject = 0.0;
     bool m_blockSaveBoffer = false;
     bool m_blockReloadAllScreen = false;
-    bool m_includeGroupToFilter = false;
     qint64 m_direction = 0;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     qint64 m_lastTaskEditedID = -1;
-    qint64 m_filter = 0;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;
     bool m_blockCalculatingCriticalPath = false;
@@ -477,4 +472,5 @@ private:
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};
     ProjectChangePass m_changePass{*this};
+    ProjectFilter m_filter{*this};
 };

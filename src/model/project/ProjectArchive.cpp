@@ -130,7 +130,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     m_endDate = factory.endDate;
     m_notes = factory.notes;
     m_attachments = factory.attachments;
-    m_filter = factory.filter;
+    m_filter.setCode(factory.filter);
 
     readCalendars(factory);
 
@@ -219,7 +219,7 @@ ProjectArchiveData Project::archiveData() const
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
     data.showingResources = m_showingResources;
-    data.filter = m_filter;
+    data.filter = m_filter.code();
     return data;
 }
 
