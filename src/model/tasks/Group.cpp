@@ -1,18 +1,39 @@
+// A group: making one, copies and conversions, archive data, keyed values and its children.
 #include "Group.h"
 
-#include "AppColors.h"
 #include "CVTimeLineDay.h"
-#include "CVTimeLines.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectDocument.h"
-#include "ProjectSettings.h"
-#include "Relation.h"
 #include "Task.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+void collectDescendants(const Project& project, const Group& group, bool stopAtCollapsed,
+                        std::vector<TaskProtocolMTG*>& collected)
+{
+    std::vector<TaskProtocolMTG*> children;
+    for (qint64 id : group.childrens()) {
+        if (TaskProtocolMTG* child = project.taskFromIDInt(id))
+            children.push_back(child);
+    }
+    std::sort(children.begin(), children.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    for (TaskProtocolMTG* child : children) {
+        collected.push_back(child);
+        auto* inner = child->asGroup();
+        if (inner && !(stopAtCollapsed && inner->collapsedInUI()) && inner != &group)
+            collectDescendants(project, *inner, stopAtCollapsed, collected);
+    }
+}
+
+} // namespace
 
 Group::Group(ProjectDocument* document)
     : TaskProtocolMTG(Kind::Group, document)
@@ -20,23 +41,6 @@ Group::Group(ProjectDocument* document)
 }
 
 Group::~Group() = default;
-
-
-
-
-
-
-
-
-bool Group::storeDate(std::optional<double>& field, std::optional<double> value, const QString& key)
-{
-    if (field == value)
-        return false;
-    willChangeValueForKey(key);
-    field = value;
-    didChangeValueForKey(key);
-    return true;
-}
 
 std::unique_ptr<Group> Group::initWithDocument(ProjectDocument* document)
 {
@@ -158,12 +162,6 @@ std::unique_ptr<Group> Group::toGroupFrom(TaskProtocolMTG* item, ProjectDocument
     return nullptr;
 }
 
-void Group::setDates(std::optional<double> start, std::optional<double> end)
-{
-    m_startDate = start;
-    m_endDate = end;
-}
-
 std::vector<TaskProtocolMTG*> Group::childItems() const
 {
     std::vector<TaskProtocolMTG*> items;
@@ -275,10 +273,6 @@ void Group::father(qint64 id)
         owner->requestReloadDates(m_father);
 }
 
-
-
-
-
 bool Group::isAncestorFor(qint64 itemID) const
 {
     Project* owner = project();
@@ -328,29 +322,6 @@ std::set<qint64> Group::attachedChildrensFiltered() const
     return all;
 }
 
-namespace {
-
-void collectDescendants(const Project& project, const Group& group, bool stopAtCollapsed,
-                        std::vector<TaskProtocolMTG*>& collected)
-{
-    std::vector<TaskProtocolMTG*> children;
-    for (qint64 id : group.childrens()) {
-        if (TaskProtocolMTG* child = project.taskFromIDInt(id))
-            children.push_back(child);
-    }
-    std::sort(children.begin(), children.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-        return a->curentPosition() < b->curentPosition();
-    });
-    for (TaskProtocolMTG* child : children) {
-        collected.push_back(child);
-        auto* inner = child->asGroup();
-        if (inner && !(stopAtCollapsed && inner->collapsedInUI()) && inner != &group)
-            collectDescendants(project, *inner, stopAtCollapsed, collected);
-    }
-}
-
-} // namespace
-
 std::vector<TaskProtocolMTG*> Group::attachedChildrensObjects() const
 {
     std::vector<TaskProtocolMTG*> items;
@@ -365,15 +336,6 @@ std::vector<TaskProtocolMTG*> Group::attachedChildrensFilteredObjects() const
     if (Project* owner = project())
         collectDescendants(*owner, *this, true, items);
     return items;
-}
-
-void Group::addRelationWithID(qint64 linkID)
-{
-    willChangeValueForKey(QStringLiteral("relations"));
-    m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
-    if (Project* owner = project())
-        owner->calculatingCriticalPath(true);
 }
 
 void Group::killSelf()
@@ -401,4 +363,12 @@ QVariant Group::valueForKey(const QString& key) const
     if (key == QLatin1String("effortDone"))
         return m_effortDone;
     return TaskProtocolMTG::valueForKey(key);
+}
+
+void Group::fixedTaskType(quint64 value)
+{
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    m_fixedTaskType = value;
+    didChangeValueForKey(QStringLiteral("fixedTaskType"));
 }

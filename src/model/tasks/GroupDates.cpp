@@ -1,18 +1,18 @@
+// A group's dates: rolling up its children, date edits, links and the loop and critical-path walks.
 #include "Group.h"
 
 #include "CVTimeLines.h"
 #include "DateHelper.h"
-#include "MileStone.h"
-#include "NotificationCenter.h"
+#include "LoopCheck.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "ProjectDocument.h"
 #include "Relation.h"
 #include "Task.h"
 
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -51,6 +51,31 @@ std::pair<std::optional<double>, TaskProtocolMTG*> latestEndAmong(const std::vec
 }
 
 } // namespace
+
+bool Group::storeDate(std::optional<double>& field, std::optional<double> value, const QString& key)
+{
+    if (field == value)
+        return false;
+    willChangeValueForKey(key);
+    field = value;
+    didChangeValueForKey(key);
+    return true;
+}
+
+void Group::setDates(std::optional<double> start, std::optional<double> end)
+{
+    m_startDate = start;
+    m_endDate = end;
+}
+
+void Group::addRelationWithID(qint64 linkID)
+{
+    willChangeValueForKey(QStringLiteral("relations"));
+    m_relations.insert(linkID);
+    didChangeValueForKey(QStringLiteral("relations"));
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(true);
+}
 
 void Group::storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key)
 {
@@ -387,54 +412,6 @@ void Group::placeAgainByItsLength()
     }
 }
 
-bool Group::reloadEffortValuesWithoutNotification()
-{
-    double effort = 0.0;
-    double done = 0.0;
-    float complited = 0.0f;
-    int milestones = 0;
-    bool unfinishedMilestone = false;
-    for (TaskProtocolMTG* child : childItems()) {
-        if (const MileStone* milestone = child->asMileStone()) {
-            complited = (static_cast<float>(milestones) * complited + milestone->complited()) / static_cast<float>(milestones + 1);
-            ++milestones;
-            if (milestone->complited() < 100.0f)
-                unfinishedMilestone = true;
-        } else if (const Task* task = child->asTask()) {
-            done += task->effortDone();
-            effort += task->effort();
-        } else if (const Group* group = child->asGroup()) {
-            done += group->m_effortDone;
-            effort += group->m_effort;
-        }
-    }
-    if (effort != 0.0) {
-        const float share = static_cast<float>(done / effort * 100.0);
-        // Done work with an unfinished milestone is not complete.
-        complited = (unfinishedMilestone && share == 100.0f) ? 99.0f : share;
-    }
-    if (effort == m_effort && done == m_effortDone && complited == m_complited)
-        return false;
-    willChangeValueForKey(QStringLiteral("complited"));
-    willChangeValueForKey(QStringLiteral("effort"));
-    willChangeValueForKey(QStringLiteral("effortDone"));
-    m_effort = effort;
-    m_effortDone = done;
-    m_complited = complited;
-    didChangeValueForKey(QStringLiteral("effortDone"));
-    didChangeValueForKey(QStringLiteral("effort"));
-    didChangeValueForKey(QStringLiteral("complited"));
-    return true;
-}
-
-void Group::reloadEffortValues()
-{
-    // A child's done effort changed: the group and its ancestors roll up
-    // once, when the change ends.
-    if (Project* owner = project())
-        owner->requestReloadDates(m_uniqueID);
-}
-
 void Group::startDate(double date)
 {
     Project* owner = project();
@@ -600,6 +577,22 @@ void Group::endDateFromDifference(double seconds)
     owner->calculatingCriticalPath(false);
 }
 
+bool Group::checkCycle(QSet<QString>&, qint64 startTaskID)
+{
+    Project* owner = project();
+    return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
+}
 
+std::vector<TaskProtocolMTG*> Group::allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
+{
+    if (Project* owner = project())
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, true);
+    return collected;
+}
 
-
+std::vector<TaskProtocolMTG*> Group::allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
+{
+    if (Project* owner = project())
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, false);
+    return collected;
+}

@@ -1,23 +1,18 @@
+// What the views show of a group: title, colours and texts.
 #include "Group.h"
 
 #include "AppColors.h"
-#include "CVTimeLineDay.h"
-#include "CVTimeLines.h"
-#include "LoopCheck.h"
-#include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "ProjectDocument.h"
 #include "ProjectSettings.h"
-#include "Relation.h"
 #include "ResourcesProtocolGSME.h"
-#include "Task.h"
 #include "TaskHelper.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -36,182 +31,6 @@ QString grouped(qint64 value)
 }
 
 } // namespace
-
-std::map<qint64, double> Group::resources() const
-{
-    std::map<qint64, double> counts;
-    for (TaskProtocolMTG* child : childItems()) {
-        if (child->isGroup())
-            continue;
-        for (const auto& [id, amount] : child->resources()) {
-            Q_UNUSED(amount);
-            counts[id] += 1.0;
-        }
-    }
-    return counts;
-}
-
-std::vector<qint64> Group::orderResources() const
-{
-    std::vector<qint64> ids;
-    for (const auto& [id, count] : resources())
-        ids.push_back(id);
-    return ids;
-}
-
-void Group::sortedResources()
-{
-    m_orderResources = orderResources();
-}
-
-void Group::refreshLineID()
-{
-    sortedResources();
-    m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
-}
-
-std::optional<QString> Group::effortLineID() const
-{
-    return CVTimeLineDay::idEffortTimeLineWithTask(this, project());
-}
-
-void Group::handDown(const std::function<void(TaskProtocolMTG&)>& apply)
-{
-    Project::ChangeScope scope(project());
-    for (TaskProtocolMTG* child : childItems())
-        apply(*child);
-    post(Notifications::RefrashSideInfoViews);
-}
-
-void Group::addResourceWithID(qint64 resourceID)
-{
-    handDown([resourceID](TaskProtocolMTG& child) {
-        if (auto* task = child.asTask())
-            task->addResourceWithID(resourceID);
-        else if (auto* group = child.asGroup())
-            group->addResourceWithID(resourceID);
-    });
-}
-
-void Group::removeResourceWithID(qint64 resourceID)
-{
-    handDown([resourceID](TaskProtocolMTG& child) { child.removeResourceWithID(resourceID); });
-}
-
-void Group::removeResourceWithIDKillTask(qint64 resourceID)
-{
-    handDown([resourceID](TaskProtocolMTG& child) {
-        if (auto* task = child.asTask())
-            task->removeResourceWithIDKillTask(resourceID);
-        else if (auto* group = child.asGroup())
-            group->removeResourceWithIDKillTask(resourceID);
-        else
-            child.removeResourceWithID(resourceID);
-    });
-}
-
-void Group::setAssigment(double amount, qint64 forResourceID)
-{
-    handDown([amount, forResourceID](TaskProtocolMTG& child) {
-        if (auto* task = child.asTask())
-            task->setAssigment(amount, forResourceID);
-        else if (auto* group = child.asGroup())
-            group->setAssigment(amount, forResourceID);
-    });
-}
-
-void Group::addAssigment(double step, qint64 forResource)
-{
-    handDown([step, forResource](TaskProtocolMTG& child) {
-        if (!child.resources().count(forResource))
-            return;
-        if (auto* task = child.asTask())
-            task->addAssigment(step, forResource);
-        else if (auto* group = child.asGroup())
-            group->addAssigment(step, forResource);
-    });
-    post(Notifications::RefrashAssigment);
-}
-
-void Group::minusAssigment(double step, qint64 forResource)
-{
-    handDown([step, forResource](TaskProtocolMTG& child) {
-        if (!child.resources().count(forResource))
-            return;
-        if (auto* task = child.asTask())
-            task->minusAssigment(step, forResource);
-        else if (auto* group = child.asGroup())
-            group->minusAssigment(step, forResource);
-    });
-}
-
-double Group::taskCost() const
-{
-    double sum = 0.0;
-    for (TaskProtocolMTG* child : childItems())
-        sum += child->taskCost();
-    m_taskCost = sum;
-    return sum;
-}
-
-void Group::taskCost(double)
-{
-    willChangeValueForKey(QStringLiteral("taskCost"));
-    post(Notifications::RefrashSideInfoViews);
-    didChangeValueForKey(QStringLiteral("taskCost"));
-    Project* owner = project();
-    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
-        parent->taskCost(0.0);
-}
-
-void Group::addTaskCost(double)
-{
-    willChangeValueForKey(QStringLiteral("taskCost"));
-    taskCost(0.0);
-    if (taskCost() > Task::MaxTaskCost)
-        taskCost(Task::MaxTaskCost);
-    didChangeValueForKey(QStringLiteral("taskCost"));
-}
-
-void Group::minusTaskCost(double step)
-{
-    addTaskCost(step);
-}
-
-double Group::totalCost() const
-{
-    double sum = 0.0;
-    for (TaskProtocolMTG* child : childItems()) {
-        if (auto* task = asTask(child))
-            sum += task->totalCost();
-        else if (auto* group = asGroup(child))
-            sum += group->totalCost();
-        else
-            sum += child->taskCost() + child->resourcesCost();
-    }
-    return sum;
-}
-
-double Group::recalculateResourcesCost()
-{
-    // Within a change the sum is made once, when the change ends: a move of
-    // many items into a large group would otherwise add up its children for
-    // every item.
-    Project* owner = project();
-    if (owner && owner->deferCostRollUp(m_uniqueID))
-        return m_resourcesCost;
-    double sum = 0.0;
-    for (TaskProtocolMTG* child : childItems())
-        sum += child->resourcesCost();
-    if (sum == m_resourcesCost)
-        return m_resourcesCost;
-    willChangeValueForKey(QStringLiteral("resourcesCost"));
-    m_resourcesCost = sum;
-    didChangeValueForKey(QStringLiteral("resourcesCost"));
-    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
-        parent->recalculateResourcesCost();
-    return m_resourcesCost;
-}
 
 std::optional<Color> Group::color() const
 {
@@ -248,14 +67,6 @@ void Group::borderColor(const Color& value)
 void Group::compliteColor(const Color& value)
 {
     storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
-}
-
-void Group::fixedTaskType(quint64 value)
-{
-    recordUndo();
-    willChangeValueForKey(QStringLiteral("fixedTaskType"));
-    m_fixedTaskType = value;
-    didChangeValueForKey(QStringLiteral("fixedTaskType"));
 }
 
 void Group::title(const QString& title)
@@ -336,30 +147,4 @@ void Group::formWBSStringFromString(const QString& string, quint64 andIndex)
     quint64 index = 0;
     for (TaskProtocolMTG* child : children)
         child->formWBSStringFromString(m_WBSString, ++index);
-}
-
-
-
-
-
-
-
-bool Group::checkCycle(QSet<QString>&, qint64 startTaskID)
-{
-    Project* owner = project();
-    return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
-}
-
-std::vector<TaskProtocolMTG*> Group::allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
-{
-    if (Project* owner = project())
-        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, true);
-    return collected;
-}
-
-std::vector<TaskProtocolMTG*> Group::allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
-{
-    if (Project* owner = project())
-        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, false);
-    return collected;
 }

@@ -1,8 +1,9 @@
+// A task: making one, copies and conversions, archive data, keyed values and its place in the outline.
 #include "Task.h"
 
-#include "AppColors.h"
 #include "CVTimeLineDay.h"
 #include "CVTimeLines.h"
+#include "FatherProtocol.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -10,26 +11,18 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
-#include "Relation.h"
-#include "ResourcesProtocolGSME.h"
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 Task::Task(ProjectDocument* document)
     : TaskProtocolMTG(Kind::Task, document)
 {
-    // A blank task stands on the first row; the other kinds on none (-1).
+    // Row 0 until a maker places it (a blank task from `initWithDocument` stands on none, -1).
     m_curentPosition = 0;
 }
 
 Task::~Task() = default;
-
-
-
-
-
-
-
 
 std::unique_ptr<Task> Task::initWithDefaultsAndTitle(const QString& title, qint64 andPosition, qint64 father,
                                                      ProjectDocument* document)
@@ -209,56 +202,6 @@ void Task::killSelf()
         owner->removeTask(m_uniqueID);
 }
 
-
-bool Task::hasToMeRelations() const
-{
-    Project* owner = project();
-    if (!owner)
-        return false;
-    for (qint64 id : m_relations) {
-        const Relation* link = owner->relation(id);
-        if (link && link->to() == m_uniqueID)
-            return true;
-    }
-    return false;
-}
-
-std::set<qint64> Task::fromToStartRelations() const
-{
-    std::set<qint64> links;
-    Project* owner = project();
-    if (!owner)
-        return links;
-    for (qint64 id : m_relations) {
-        const Relation* link = owner->relation(id);
-        if (!link)
-            continue;
-        const qint64 type = link->typeOfRelation();
-        if (type == Relation::SS || (type == Relation::SF && link->from() == m_uniqueID)
-            || (type == Relation::FS && link->to() == m_uniqueID))
-            links.insert(id);
-    }
-    return links;
-}
-
-std::set<qint64> Task::fromToEndRelations() const
-{
-    std::set<qint64> links;
-    Project* owner = project();
-    if (!owner)
-        return links;
-    for (qint64 id : m_relations) {
-        const Relation* link = owner->relation(id);
-        if (!link)
-            continue;
-        const qint64 type = link->typeOfRelation();
-        if (type == Relation::FF || (type == Relation::SF && link->to() == m_uniqueID)
-            || (type == Relation::FS && link->from() == m_uniqueID))
-            links.insert(id);
-    }
-    return links;
-}
-
 QVariant Task::valueForKey(const QString& key) const
 {
     if (key == QLatin1String("endDate"))
@@ -270,4 +213,65 @@ QVariant Task::valueForKey(const QString& key) const
     if (key == QLatin1String("effortDone"))
         return m_effortDone;
     return TaskProtocolMTG::valueForKey(key);
+}
+
+void Task::removeOldFather()
+{
+    Project* owner = project();
+    if (m_father >= 0 && owner) {
+        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
+            parent->removeChild(m_uniqueID);
+    }
+}
+
+void Task::setNewFather(qint64 id)
+{
+    Project* owner = project();
+    auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
+    if (!parent)
+        id = -1;
+    willChangeValueForKey(QStringLiteral("father"));
+    m_father = id;
+    didChangeValueForKey(QStringLiteral("father"));
+    if (parent)
+        parent->addChild(m_uniqueID);
+    if (owner)
+        owner->calculatingCriticalPath(true);
+}
+
+void Task::father(qint64 id)
+{
+    if (id == m_father)
+        return;
+    Project* owner = project();
+    Project::ChangeScope scope(owner);
+    removeOldFather();
+    setNewFather(id);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    FatherProtocol* parent = fatherObject();
+    if (parent && owner) {
+        if (owner->direction() == 0) {
+            const std::optional<double> parentStart = parent->startDate();
+            if (parentStart && m_startDate && *m_startDate < *parentStart)
+                startDate(*parentStart);
+        } else {
+            const std::optional<double> parentEnd = parent->endDate();
+            if (parentEnd && m_endDate && *m_endDate > *parentEnd)
+                endDate(*parentEnd);
+        }
+    }
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    postChangeTask(1);
+    requestParentReload();
+    if (auto* group = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
+        group->recalculateResourcesCost();
+}
+
+void Task::fixedTaskType(quint64 value)
+{
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    m_fixedTaskType = value;
+    didChangeValueForKey(QStringLiteral("fixedTaskType"));
 }

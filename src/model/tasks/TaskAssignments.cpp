@@ -1,21 +1,26 @@
+// A task's resource assignments, effort, completion and costs.
 #include "Task.h"
 
 #include "CVTimeLineDay.h"
 #include "CVTimeLines.h"
-#include "FatherProtocol.h"
 #include "Group.h"
 #include "Materials.h"
-#include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "ResourcesProtocolGSME.h"
 #include "Staff.h"
 
-#include <QDebug>
-
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+double dayStep(const ProjectSettings* settings, double step)
+{
+    return step > 0 ? step : (settings ? settings->oneWorkingDay() : 28800.0);
+}
 
 Staff* asStaff(Project* owner, qint64 id)
 {
@@ -29,6 +34,159 @@ Materials* asMaterial(Project* owner, qint64 id)
 
 } // namespace
 
+void Task::storeEffort(double value)
+{
+    if (storeIfDifferent(m_effort, value, QStringLiteral("effort")))
+        checkEffortDone();
+}
+
+void Task::effort(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    // The floor of a duration: less work than that would end the task where
+    // it starts, or, placed onto working time, before it.
+    seconds = std::min(std::max(seconds, MinDuration), MaxDuration);
+    if (seconds == m_effort)
+        return;
+    Project::ChangeScope scope(project());
+    recordUndo();
+    if (!staffResources().empty()) {
+        if (m_fixedTaskType == 0 || m_fixedTaskType == 1)
+            setEffortWhenAreStaffs(seconds);
+    } else {
+        setEffortWhenNoStaffs(seconds);
+    }
+    redateForLengthLinks();
+}
+
+void Task::setEffortWhenNoStaffs(double seconds)
+{
+    willChangeValueForKey(QStringLiteral("effort"));
+    m_effort = seconds;
+    m_duration = seconds;
+    didChangeValueForKey(QStringLiteral("effort"));
+    CVTimeLines* lines = timeLines();
+    if (lines && projectDirection() == 1 && m_endDate) {
+        const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
+        if (start) {
+            willChangeValueForKey(QStringLiteral("startDate"));
+            m_startDate = start;
+            didChangeValueForKey(QStringLiteral("startDate"));
+        }
+    } else if (lines && projectDirection() != 1 && m_startDate) {
+        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
+        if (end) {
+            willChangeValueForKey(QStringLiteral("endDate"));
+            m_endDate = end;
+            didChangeValueForKey(QStringLiteral("endDate"));
+        }
+    }
+    checkEffortDone();
+    postChangeTask(1);
+    post(Notifications::RefrashSideInfoViews);
+    refreshRelations(true);
+    refreshResources();
+    requestParentReload();
+}
+
+void Task::setEffortWhenAreStaffs(double seconds)
+{
+    willChangeValueForKey(QStringLiteral("effort"));
+    m_effort = seconds;
+    didChangeValueForKey(QStringLiteral("effort"));
+    CVTimeLines* lines = timeLines();
+    if (lines && projectDirection() == 1 && m_endDate) {
+        const LineResult r = lines->minusWorkTimeIntervalEffort(this, seconds, *m_endDate, true, false);
+        if (r.resultDate) {
+            storeDuration(r.duration);
+            willChangeValueForKey(QStringLiteral("startDate"));
+            m_startDate = r.resultDate;
+            didChangeValueForKey(QStringLiteral("startDate"));
+        }
+    } else if (lines && projectDirection() != 1 && m_startDate) {
+        const LineResult r = lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true);
+        if (r.resultDate) {
+            storeDuration(r.duration);
+            willChangeValueForKey(QStringLiteral("endDate"));
+            m_endDate = r.resultDate;
+            didChangeValueForKey(QStringLiteral("endDate"));
+        }
+    }
+    checkEffortDone();
+    postChangeTask(1);
+    post(Notifications::RefrashSideInfoViews);
+    refreshRelations(true);
+    refreshResources();
+    requestParentReload();
+}
+
+void Task::setEffortWithNumber(double seconds)
+{
+    effort(seconds);
+}
+
+void Task::complited(float percent)
+{
+    if (!std::isfinite(percent) || percent < 0.0f || percent > 100.0f)
+        return;
+    Project::ChangeScope scope(project());
+    recordUndo();
+    willChangeValueForKey(QStringLiteral("complited"));
+    m_complited = percent;
+    effortDone(static_cast<double>(percent) / 100.0 * m_effort);
+    didChangeValueForKey(QStringLiteral("complited"));
+    post(Notifications::RefrashSideInfoViews);
+}
+
+float Task::complited() const
+{
+    if (m_effort == 0.0)
+        return 0.0f;
+    m_complited = static_cast<float>(m_effortDone / m_effort * 100.0);
+    return m_complited;
+}
+
+void Task::addEffort(double seconds)
+{
+    effort(m_effort + dayStep(projectSettings(), seconds));
+}
+
+void Task::minusEffort(double seconds)
+{
+    const double step = dayStep(projectSettings(), seconds);
+    effort(m_effort > step + MinDuration ? m_effort - step : MinDuration);
+}
+
+void Task::addCompletion(qint64 percent)
+{
+    const qint64 step = (percent >= 1 && percent <= 100) ? percent : 10;
+    const float current = complited();
+    complited(current <= 100.0f - static_cast<float>(step) ? current + static_cast<float>(step) : 100.0f);
+}
+
+void Task::minusCompletion(qint64 percent)
+{
+    const qint64 step = (percent >= 1 && percent <= 100) ? percent : 10;
+    const float current = complited();
+    complited(current > static_cast<float>(step) ? current - static_cast<float>(step) : 0.0f);
+}
+
+void Task::addTaskCost(double amount)
+{
+    const double step = amount > 0 ? amount : 10.0;
+    taskCost(m_taskCost + step);
+    if (m_taskCost > MaxTaskCost)
+        taskCost(MaxTaskCost);
+}
+
+void Task::minusTaskCost(double amount)
+{
+    const double step = amount > 0 ? amount : 10.0;
+    taskCost(m_taskCost > step ? m_taskCost - step : 0.0);
+    if (m_taskCost > MaxTaskCost)
+        taskCost(MaxTaskCost);
+}
 
 void Task::sortedResources()
 {
@@ -63,40 +221,6 @@ std::set<qint64> Task::materialResources() const
             ids.insert(id);
     }
     return ids;
-}
-
-void Task::redateKeeping(bool effortHeld)
-{
-    CVTimeLines* lines = timeLines();
-    if (!lines)
-        return;
-    const double amount = effortHeld ? m_effort : m_duration;
-    LineResult r;
-    std::optional<double> start;
-    std::optional<double> end;
-    if (projectDirection() == 0) {
-        if (!m_startDate)
-            return;
-        r = effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
-                       : lines->addWorkTimeIntervalDuration(this, amount, *m_startDate, false, true);
-        start = r.validDate;
-        end = r.resultDate;
-    } else {
-        if (!m_endDate)
-            return;
-        r = effortHeld ? lines->minusWorkTimeIntervalEffort(this, amount, *m_endDate, true, false)
-                       : lines->minusWorkTimeIntervalDuration(this, amount, *m_endDate, true, false);
-        start = r.resultDate;
-        end = r.validDate;
-    }
-    if (!start || !end)
-        return;
-    storeStart(start);
-    if (effortHeld)
-        storeDuration(r.duration);
-    else
-        storeEffort(r.effort);
-    storeEnd(end);
 }
 
 void Task::setAssignmentAmount(qint64 resourceID, double amount)
@@ -487,40 +611,6 @@ void Task::checkEffortDone()
         effortDone(0.0);
 }
 
-std::optional<double> Task::defaultStartDate(qint64 father)
-{
-    FatherProtocol* parent = father == -1 ? fatherObject() : fatherObject(father);
-    CVTimeLines* lines = timeLines();
-    if (!parent || !lines)
-        return std::nullopt;
-    const qint64 direction = projectDirection();
-    if (direction == 1) {
-        const std::optional<double> end = parent->endDate();
-        return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
-    }
-    if (direction == 0) {
-        if (father == -1) {
-            const std::optional<double> bound = parent->minStartDate();
-            return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;
-        }
-        return parent->startDate();
-    }
-    qWarning("we don't ever must be here");
-    return std::nullopt;
-}
-
-double Task::durationFromDate(double date, bool likeFromStart)
-{
-    if (m_fixedTaskType == 0) {
-        CVTimeLines* lines = timeLines();
-        return lines ? lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart).duration
-                     : m_duration;
-    }
-    if (m_fixedTaskType == 1 || m_fixedTaskType == 2)
-        return m_duration;
-    return 0.0;
-}
-
 double Task::newEffort()
 {
     if (m_fixedTaskType == 1) {
@@ -531,4 +621,42 @@ double Task::newEffort()
     if (m_fixedTaskType == 0 || m_fixedTaskType == 2)
         return m_effort;
     return 0.0;
+}
+
+void Task::taskCost(double amount)
+{
+    if (!std::isfinite(amount) || amount == m_taskCost)
+        return;
+    Project::ChangeScope scope(project());
+    recordUndo();
+    storeIfDifferent(m_taskCost, std::max(0.0, amount), QStringLiteral("taskCost"));
+    if (m_father >= 0) {
+        Project* owner = project();
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
+            parent->taskCost(0.0);
+    }
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::effortDone(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    // Done effort stays within nothing done and all of the effort.
+    const double value = std::max(0.0, std::min(m_effort, seconds));
+    if (value == m_effortDone)
+        return;
+    storeIfDifferent(m_effortDone, value, QStringLiteral("effortDone"));
+    if (m_father >= 0) {
+        Project* owner = project();
+        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
+            parent->reloadEffortValues();
+    }
+    post(Notifications::ChangeComplited);
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Task::effortRemaining(double seconds)
+{
+    effortDone(m_effort - seconds);
 }

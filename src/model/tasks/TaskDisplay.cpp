@@ -1,13 +1,12 @@
+// What the views show of a task: title, colours and texts.
 #include "Task.h"
 
 #include "AppColors.h"
-#include "Group.h"
 #include "Materials.h"
-#include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "ProjectDocument.h"
 #include "ProjectSettings.h"
+#include "ResourcesProtocolGSME.h"
 #include "Staff.h"
 #include "TaskHelper.h"
 
@@ -24,108 +23,9 @@ QString tr(const char* text)
 
 } // namespace
 
-void Task::taskCost(double amount)
-{
-    if (!std::isfinite(amount) || amount == m_taskCost)
-        return;
-    Project::ChangeScope scope(project());
-    recordUndo();
-    storeIfDifferent(m_taskCost, std::max(0.0, amount), QStringLiteral("taskCost"));
-    if (m_father >= 0) {
-        Project* owner = project();
-        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
-            parent->taskCost(0.0);
-    }
-    post(Notifications::RefrashSideInfoViews);
-}
-
-void Task::effortDone(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return;
-    // Done effort stays within nothing done and all of the effort.
-    const double value = std::max(0.0, std::min(m_effort, seconds));
-    if (value == m_effortDone)
-        return;
-    storeIfDifferent(m_effortDone, value, QStringLiteral("effortDone"));
-    if (m_father >= 0) {
-        Project* owner = project();
-        if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
-            parent->reloadEffortValues();
-    }
-    post(Notifications::ChangeComplited);
-    post(Notifications::RefrashSideInfoViews);
-}
-
-void Task::effortRemaining(double seconds)
-{
-    effortDone(m_effort - seconds);
-}
-
 void Task::title(const QString& title)
 {
     storeTitleEdit(m_title, title);
-}
-
-void Task::removeOldFather()
-{
-    Project* owner = project();
-    if (m_father >= 0 && owner) {
-        if (auto* parent = asGroup(owner->taskFromIDInt(m_father)))
-            parent->removeChild(m_uniqueID);
-    }
-}
-
-void Task::setNewFather(qint64 id)
-{
-    Project* owner = project();
-    auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
-    if (!parent)
-        id = -1;
-    willChangeValueForKey(QStringLiteral("father"));
-    m_father = id;
-    didChangeValueForKey(QStringLiteral("father"));
-    if (parent)
-        parent->addChild(m_uniqueID);
-    if (owner)
-        owner->calculatingCriticalPath(true);
-}
-
-void Task::father(qint64 id)
-{
-    if (id == m_father)
-        return;
-    Project* owner = project();
-    Project::ChangeScope scope(owner);
-    removeOldFather();
-    setNewFather(id);
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
-    FatherProtocol* parent = fatherObject();
-    if (parent && owner) {
-        if (owner->direction() == 0) {
-            const std::optional<double> parentStart = parent->startDate();
-            if (parentStart && m_startDate && *m_startDate < *parentStart)
-                startDate(*parentStart);
-        } else {
-            const std::optional<double> parentEnd = parent->endDate();
-            if (parentEnd && m_endDate && *m_endDate > *parentEnd)
-                endDate(*parentEnd);
-        }
-    }
-    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
-    postChangeTask(1);
-    requestParentReload();
-    if (auto* group = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
-        group->recalculateResourcesCost();
-}
-
-void Task::fixedTaskType(quint64 value)
-{
-    recordUndo();
-    willChangeValueForKey(QStringLiteral("fixedTaskType"));
-    m_fixedTaskType = value;
-    didChangeValueForKey(QStringLiteral("fixedTaskType"));
 }
 
 std::optional<Color> Task::color() const
@@ -166,9 +66,6 @@ void Task::compliteColor(const Color& value)
 {
     storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
 }
-
-
-
 
 QString Task::complitedStringValue() const
 {

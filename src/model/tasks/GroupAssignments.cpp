@@ -1,0 +1,234 @@
+// A group's resources, effort roll-up and costs, handed down to its children.
+#include "Group.h"
+
+#include "CVTimeLineDay.h"
+#include "MileStone.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "Task.h"
+
+#include <vector>
+
+bool Group::reloadEffortValuesWithoutNotification()
+{
+    double effort = 0.0;
+    double done = 0.0;
+    float complited = 0.0f;
+    int milestones = 0;
+    bool unfinishedMilestone = false;
+    for (TaskProtocolMTG* child : childItems()) {
+        if (const MileStone* milestone = child->asMileStone()) {
+            complited = (static_cast<float>(milestones) * complited + milestone->complited()) / static_cast<float>(milestones + 1);
+            ++milestones;
+            if (milestone->complited() < 100.0f)
+                unfinishedMilestone = true;
+        } else if (const Task* task = child->asTask()) {
+            done += task->effortDone();
+            effort += task->effort();
+        } else if (const Group* group = child->asGroup()) {
+            done += group->m_effortDone;
+            effort += group->m_effort;
+        }
+    }
+    if (effort != 0.0) {
+        const float share = static_cast<float>(done / effort * 100.0);
+        // Done work with an unfinished milestone is not complete.
+        complited = (unfinishedMilestone && share == 100.0f) ? 99.0f : share;
+    }
+    if (effort == m_effort && done == m_effortDone && complited == m_complited)
+        return false;
+    willChangeValueForKey(QStringLiteral("complited"));
+    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(QStringLiteral("effortDone"));
+    m_effort = effort;
+    m_effortDone = done;
+    m_complited = complited;
+    didChangeValueForKey(QStringLiteral("effortDone"));
+    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(QStringLiteral("complited"));
+    return true;
+}
+
+void Group::reloadEffortValues()
+{
+    // A child's done effort changed: the group and its ancestors roll up
+    // once, when the change ends.
+    if (Project* owner = project())
+        owner->requestReloadDates(m_uniqueID);
+}
+
+std::map<qint64, double> Group::resources() const
+{
+    std::map<qint64, double> counts;
+    for (TaskProtocolMTG* child : childItems()) {
+        if (child->isGroup())
+            continue;
+        for (const auto& [id, amount] : child->resources()) {
+            Q_UNUSED(amount);
+            counts[id] += 1.0;
+        }
+    }
+    return counts;
+}
+
+std::vector<qint64> Group::orderResources() const
+{
+    std::vector<qint64> ids;
+    for (const auto& [id, count] : resources())
+        ids.push_back(id);
+    return ids;
+}
+
+void Group::sortedResources()
+{
+    m_orderResources = orderResources();
+}
+
+void Group::refreshLineID()
+{
+    sortedResources();
+    m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
+}
+
+std::optional<QString> Group::effortLineID() const
+{
+    return CVTimeLineDay::idEffortTimeLineWithTask(this, project());
+}
+
+void Group::handDown(const std::function<void(TaskProtocolMTG&)>& apply)
+{
+    Project::ChangeScope scope(project());
+    for (TaskProtocolMTG* child : childItems())
+        apply(*child);
+    post(Notifications::RefrashSideInfoViews);
+}
+
+void Group::addResourceWithID(qint64 resourceID)
+{
+    handDown([resourceID](TaskProtocolMTG& child) {
+        if (auto* task = child.asTask())
+            task->addResourceWithID(resourceID);
+        else if (auto* group = child.asGroup())
+            group->addResourceWithID(resourceID);
+    });
+}
+
+void Group::removeResourceWithID(qint64 resourceID)
+{
+    handDown([resourceID](TaskProtocolMTG& child) { child.removeResourceWithID(resourceID); });
+}
+
+void Group::removeResourceWithIDKillTask(qint64 resourceID)
+{
+    handDown([resourceID](TaskProtocolMTG& child) {
+        if (auto* task = child.asTask())
+            task->removeResourceWithIDKillTask(resourceID);
+        else if (auto* group = child.asGroup())
+            group->removeResourceWithIDKillTask(resourceID);
+        else
+            child.removeResourceWithID(resourceID);
+    });
+}
+
+void Group::setAssigment(double amount, qint64 forResourceID)
+{
+    handDown([amount, forResourceID](TaskProtocolMTG& child) {
+        if (auto* task = child.asTask())
+            task->setAssigment(amount, forResourceID);
+        else if (auto* group = child.asGroup())
+            group->setAssigment(amount, forResourceID);
+    });
+}
+
+void Group::addAssigment(double step, qint64 forResource)
+{
+    handDown([step, forResource](TaskProtocolMTG& child) {
+        if (!child.resources().count(forResource))
+            return;
+        if (auto* task = child.asTask())
+            task->addAssigment(step, forResource);
+        else if (auto* group = child.asGroup())
+            group->addAssigment(step, forResource);
+    });
+    post(Notifications::RefrashAssigment);
+}
+
+void Group::minusAssigment(double step, qint64 forResource)
+{
+    handDown([step, forResource](TaskProtocolMTG& child) {
+        if (!child.resources().count(forResource))
+            return;
+        if (auto* task = child.asTask())
+            task->minusAssigment(step, forResource);
+        else if (auto* group = child.asGroup())
+            group->minusAssigment(step, forResource);
+    });
+}
+
+double Group::taskCost() const
+{
+    double sum = 0.0;
+    for (TaskProtocolMTG* child : childItems())
+        sum += child->taskCost();
+    m_taskCost = sum;
+    return sum;
+}
+
+void Group::taskCost(double)
+{
+    willChangeValueForKey(QStringLiteral("taskCost"));
+    post(Notifications::RefrashSideInfoViews);
+    didChangeValueForKey(QStringLiteral("taskCost"));
+    Project* owner = project();
+    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
+        parent->taskCost(0.0);
+}
+
+void Group::addTaskCost(double)
+{
+    willChangeValueForKey(QStringLiteral("taskCost"));
+    taskCost(0.0);
+    if (taskCost() > Task::MaxTaskCost)
+        taskCost(Task::MaxTaskCost);
+    didChangeValueForKey(QStringLiteral("taskCost"));
+}
+
+void Group::minusTaskCost(double step)
+{
+    addTaskCost(step);
+}
+
+double Group::totalCost() const
+{
+    double sum = 0.0;
+    for (TaskProtocolMTG* child : childItems()) {
+        if (auto* task = asTask(child))
+            sum += task->totalCost();
+        else if (auto* group = asGroup(child))
+            sum += group->totalCost();
+        else
+            sum += child->taskCost() + child->resourcesCost();
+    }
+    return sum;
+}
+
+double Group::recalculateResourcesCost()
+{
+    // Within a change the sum is made once, when the change ends: a move of
+    // many items into a large group would otherwise add up its children for
+    // every item.
+    Project* owner = project();
+    if (owner && owner->deferCostRollUp(m_uniqueID))
+        return m_resourcesCost;
+    double sum = 0.0;
+    for (TaskProtocolMTG* child : childItems())
+        sum += child->resourcesCost();
+    if (sum == m_resourcesCost)
+        return m_resourcesCost;
+    willChangeValueForKey(QStringLiteral("resourcesCost"));
+    m_resourcesCost = sum;
+    didChangeValueForKey(QStringLiteral("resourcesCost"));
+    if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
+        parent->recalculateResourcesCost();
+    return m_resourcesCost;
+}

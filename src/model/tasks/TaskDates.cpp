@@ -1,0 +1,641 @@
+// A task's dates: scheduling, date edits, re-dating, length, links and the loop and critical-path walks.
+#include "Task.h"
+
+#include "CVTimeLines.h"
+#include "FatherProtocol.h"
+#include "Group.h"
+#include "LoopCheck.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+double dayStep(const ProjectSettings* settings, double step)
+{
+    return step > 0 ? step : (settings ? settings->oneWorkingDay() : 28800.0);
+}
+
+} // namespace
+
+bool Task::hasToMeRelations() const
+{
+    Project* owner = project();
+    if (!owner)
+        return false;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (link && link->to() == m_uniqueID)
+            return true;
+    }
+    return false;
+}
+
+std::set<qint64> Task::fromToStartRelations() const
+{
+    std::set<qint64> links;
+    Project* owner = project();
+    if (!owner)
+        return links;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::SS || (type == Relation::SF && link->from() == m_uniqueID)
+            || (type == Relation::FS && link->to() == m_uniqueID))
+            links.insert(id);
+    }
+    return links;
+}
+
+std::set<qint64> Task::fromToEndRelations() const
+{
+    std::set<qint64> links;
+    Project* owner = project();
+    if (!owner)
+        return links;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::FF || (type == Relation::SF && link->to() == m_uniqueID)
+            || (type == Relation::FS && link->from() == m_uniqueID))
+            links.insert(id);
+    }
+    return links;
+}
+
+template <typename T>
+bool Task::storeIfDifferent(T& field, const T& value, const QString& key)
+{
+    if (field == value)
+        return false;
+    willChangeValueForKey(key);
+    field = value;
+    didChangeValueForKey(key);
+    return true;
+}
+
+template bool Task::storeIfDifferent<std::optional<double>>(std::optional<double>&, const std::optional<double>&,
+                                                            const QString&);
+
+template bool Task::storeIfDifferent<double>(double&, const double&, const QString&);
+
+LineResult Task::addByType(double date, bool searchStartDate, bool validIsStartDate)
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines)
+        return LineResult{date, std::nullopt, m_duration, m_effort};
+    return m_fixedTaskType == 0 ? lines->addWorkTimeIntervalEffort(this, m_effort, date, searchStartDate, validIsStartDate)
+                                : lines->addWorkTimeIntervalDuration(this, m_duration, date, searchStartDate, validIsStartDate);
+}
+
+LineResult Task::minusByType(double date, bool searchStartDate, bool validIsStartDate)
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines)
+        return LineResult{date, std::nullopt, m_duration, m_effort};
+    return m_fixedTaskType == 0 ? lines->minusWorkTimeIntervalEffort(this, m_effort, date, searchStartDate, validIsStartDate)
+                                : lines->minusWorkTimeIntervalDuration(this, m_duration, date, searchStartDate, validIsStartDate);
+}
+
+void Task::requestParentReload()
+{
+    if (Project* owner = project())
+        owner->requestReloadDates(m_father >= 0 && asGroup(owner->taskFromIDInt(m_father)) ? m_father : -1);
+}
+
+void Task::announceAndPassOn()
+{
+    post(Notifications::RefrashSideInfoViews);
+    refreshRelations(true);
+    refreshResources();
+    requestParentReload();
+    postChangeTask(1);
+}
+
+void Task::startDate(double date)
+{
+    if (!std::isfinite(date))
+        return;
+    Project::ChangeScope scope(project());
+    if (projectDirection() == 0)
+        setStartDateForDirectionForward(date);
+    else
+        setStartDateForDirectionBackward(date);
+    post(Notifications::ChangeTaskStartDateObject);
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(false);
+}
+
+void Task::endDate(double date)
+{
+    if (!std::isfinite(date))
+        return;
+    Project::ChangeScope scope(project());
+    if (projectDirection() == 0)
+        setEndDateForDirectionForward(date);
+    else
+        setEndDateForDirectionBackward(date);
+    post(Notifications::ChangeTaskEndDateObject);
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(false);
+}
+
+void Task::setStartDateForDirectionForward(double date)
+{
+    const std::optional<double> bound = minStartDate();
+    if (bound && date < *bound)
+        date = *bound;
+    if (m_startDate == date)
+        return;
+    const LineResult r = addByType(date, false, true);
+    if (!r.resultDate)
+        return; // no working time reaches the end: keep the dates
+    storeStart(r.validDate);
+    storeDuration(r.duration);
+    storeEffort(r.effort);
+    storeEnd(r.resultDate);
+    postChangeTask(0);
+    announceAndPassOn();
+}
+
+void Task::setStartDateForDirectionBackward(double date)
+{
+    if (m_startDate == date)
+        return;
+    std::optional<double> end = addByType(date, false, true).resultDate;
+    if (!end)
+        return;
+    const std::optional<double> bound = maxEndDate();
+    if (bound && *end > *bound)
+        end = bound;
+    const LineResult r = minusByType(*end, true, false);
+    if (!r.resultDate)
+        return;
+    storeDuration(r.duration);
+    storeStart(r.resultDate);
+    storeEnd(r.validDate);
+    storeEffort(r.effort);
+    postChangeTask(0);
+    announceAndPassOn();
+}
+
+void Task::setEndDateForDirectionForward(double date)
+{
+    // The start found backward from the new end is a start: on the border of
+    // two working stretches it is the later one's beginning, not the earlier
+    // one's close.
+    const LineResult r = minusByType(date, true, false);
+    if (!r.resultDate)
+        return;
+    std::optional<double> start = r.resultDate;
+    std::optional<double> end = r.validDate;
+    storeDuration(r.duration);
+    const std::optional<double> bound = minStartDate();
+    if (bound && start && *start < *bound) {
+        start = bound;
+        if (CVTimeLines* lines = timeLines())
+            end = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true).resultDate;
+    }
+    if (end == m_endDate)
+        return;
+    storeStart(start);
+    if (start)
+        storeDuration(durationFromDate(*start, true));
+    storeEnd(end);
+    storeEffort(newEffort());
+    announceAndPassOn();
+}
+
+void Task::setEndDateForDirectionBackward(double date)
+{
+    const std::optional<double> bound = maxEndDate();
+    if (bound && date > *bound)
+        date = *bound;
+    const LineResult r = minusByType(date, true, false);
+    if (!r.resultDate || r.validDate == m_endDate)
+        return;
+    storeEnd(r.validDate);
+    storeStart(r.resultDate);
+    storeDuration(r.duration);
+    storeEffort(r.effort);
+    announceAndPassOn();
+}
+
+void Task::duration(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    seconds = std::min(std::max(seconds, MinDuration), MaxDuration);
+    if (seconds == m_duration)
+        return;
+    Project::ChangeScope scope(project());
+    recordUndo();
+    if (!staffResources().empty()) {
+        if (m_fixedTaskType == 0 || m_fixedTaskType == 1)
+            setDurationWhenAreStaffs(seconds);
+        post(Notifications::ChangeTaskDurationObject);
+        if (Project* owner = project())
+            owner->calculatingCriticalPath(false);
+    } else {
+        setDurationWhenNoStaffs(seconds);
+        post(Notifications::ChangeTaskDurationObject);
+    }
+    redateForLengthLinks();
+}
+
+void Task::setDurationWhenNoStaffs(double seconds)
+{
+    willChangeValueForKey(QStringLiteral("duration"));
+    m_duration = seconds;
+    didChangeValueForKey(QStringLiteral("duration"));
+    CVTimeLines* lines = timeLines();
+    if (lines && projectDirection() == 1) {
+        if (m_endDate) {
+            const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
+            if (start) {
+                willChangeValueForKey(QStringLiteral("startDate"));
+                m_startDate = start;
+                didChangeValueForKey(QStringLiteral("startDate"));
+            }
+        }
+    } else if (lines && m_startDate) {
+        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
+        if (end) {
+            willChangeValueForKey(QStringLiteral("endDate"));
+            m_endDate = end;
+            didChangeValueForKey(QStringLiteral("endDate"));
+        }
+    }
+    willChangeValueForKey(QStringLiteral("effort"));
+    m_effort = m_duration;
+    didChangeValueForKey(QStringLiteral("effort"));
+    checkEffortDone();
+    postChangeTask(0);
+    refreshRelations(true);
+    refreshResources();
+    post(Notifications::RefrashSideInfoViews);
+    postChangeTask(1);
+    requestParentReload();
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(false);
+}
+
+void Task::setDurationWhenAreStaffs(double seconds)
+{
+    storeDuration(seconds);
+    CVTimeLines* lines = timeLines();
+    if (lines && projectDirection() == 1 && m_endDate) {
+        const LineResult r = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false);
+        if (r.resultDate) {
+            storeEffort(r.effort);
+            storeStart(r.resultDate);
+        }
+    } else if (lines && projectDirection() != 1 && m_startDate) {
+        const LineResult r = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true);
+        if (r.resultDate) {
+            storeEffort(r.effort);
+            storeEnd(r.resultDate);
+        }
+    }
+    checkEffortDone();
+    postChangeTask(0);
+    refreshRelations(true);
+    refreshResources();
+    post(Notifications::RefrashSideInfoViews);
+    requestParentReload();
+    postChangeTask(1);
+}
+
+void Task::setDurationWithNumber(double seconds)
+{
+    Project::ChangeScope scope(project());
+    duration(seconds);
+    m_effort = newEffort();
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(false);
+}
+
+void Task::addDuration(double seconds)
+{
+    duration(m_duration + dayStep(projectSettings(), seconds));
+}
+
+void Task::minusDuration(double seconds)
+{
+    const double step = dayStep(projectSettings(), seconds);
+    duration(m_duration > step + MinDuration ? m_duration - step : MinDuration);
+}
+
+void Task::addRelationWithID(qint64 linkID)
+{
+    willChangeValueForKey(QStringLiteral("relations"));
+    m_relations.insert(linkID);
+    didChangeValueForKey(QStringLiteral("relations"));
+    if (Project* owner = project())
+        owner->calculatingCriticalPath(true);
+}
+
+void Task::removeRelationWithID(qint64 linkID)
+{
+    m_relations.erase(linkID);
+}
+
+bool Task::canEnumerateStartDate() const
+{
+    if (!m_isStartDateConstant && !m_isEndDateConstant)
+        return true;
+    // A pinned task moves only when it lies outside the project.
+    Project* owner = project();
+    if (!owner)
+        return false;
+    if (owner->direction() == 0)
+        return m_startDate && owner->startDate() && *m_startDate < *owner->startDate();
+    return m_endDate && owner->endDate() && *m_endDate > *owner->endDate();
+}
+
+bool Task::areDatesChanged(std::optional<double> endDate, double newDuration, std::optional<double> newStartDate) const
+{
+    return !(endDate == m_endDate && newDuration == m_duration && newStartDate == m_startDate);
+}
+
+std::vector<double> Task::recomendedStartDatesForDirectionForward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return dates;
+    const std::optional<double> parentBound = parent->minStartDate();
+    std::optional<double> bound;
+    if (parentBound && timeLines())
+        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, true, true).resultDate;
+    if (!bound)
+        bound = parentBound;
+    if (bound)
+        dates.push_back(*bound);
+    appendLinkDates(dates, true, &Relation::calculateToTaskStartDate, bound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedStartDatesForDirectionBackward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return dates;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (parentBound && timeLines())
+        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
+    appendLinkDates(dates, false, &Relation::calculateFromTaskStartDate, bound);
+    if (bound)
+        dates.push_back(*bound);
+    else if (parentBound)
+        dates.push_back(*parentBound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedStartDates()
+{
+    return projectDirection() == 0 ? recomendedStartDatesForDirectionForward() : recomendedStartDatesForDirectionBackward();
+}
+
+std::optional<double> Task::minStartDate()
+{
+    if (!canEnumerateStartDate())
+        return m_startDate;
+    std::vector<double> dates = recomendedStartDates();
+    if (dates.empty())
+        return std::nullopt; // no parent bound and no links: nothing bounds the start
+    std::sort(dates.begin(), dates.end());
+    return projectDirection() == 0 ? dates.back() : dates.front();
+}
+
+std::vector<double> Task::recomendedEndDatesForDirectionForward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent || !timeLines())
+        return dates;
+    const std::optional<double> parentBound = parent->minStartDate();
+    std::optional<double> bound;
+    if (parentBound)
+        bound = timeLines()->addWorkTimeIntervalDuration(this, m_duration, *parentBound, false, true).resultDate;
+    appendLinkDates(dates, true, &Relation::calculateToTaskEndDate, bound);
+    if (bound)
+        dates.push_back(*bound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedEndDatesForDirectionBackward()
+{
+    std::vector<double> dates;
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent || !timeLines())
+        return dates;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (parentBound)
+        bound = timeLines()->minusWorkTimeIntervalDuration(this, 0, *parentBound, false, false).resultDate;
+    appendLinkDates(dates, false, &Relation::calculateFromTaskEndDate, bound);
+    if (bound)
+        dates.push_back(*bound);
+    return dates;
+}
+
+std::vector<double> Task::recomendedEndDates()
+{
+    return projectDirection() == 0 ? recomendedEndDatesForDirectionForward() : recomendedEndDatesForDirectionBackward();
+}
+
+std::optional<double> Task::maxEndDate()
+{
+    if (!canEnumerateStartDate())
+        return m_endDate;
+    std::vector<double> dates = recomendedEndDates();
+    if (dates.empty())
+        return std::nullopt;
+    std::sort(dates.begin(), dates.end());
+    return projectDirection() == 0 ? dates.back() : dates.front();
+}
+
+std::optional<double> Task::enumerateStartDate()
+{
+    CVTimeLines* lines = timeLines();
+    Project* owner = project();
+    if (!canEnumerateStartDate() || !lines || !owner)
+        return m_startDate;
+    Project::ChangeScope scope(owner);
+    std::optional<double> start = minStartDate();
+    if (!start)
+        return m_startDate;
+    double duration = durationFromDate(*start, true);
+    // Backward, the parent's end the start was measured back from, and that
+    // end on working time: the end found again forward from the start by
+    // effort may fall past a break after it by rounding.
+    std::optional<double> endBound;
+    std::optional<double> measuredEnd;
+    // The start is bounded by the parent's earliest allowed start (part of
+    // minStartDate), not by the group's current rolled-up start, so a task
+    // moves earlier again once what held it back is gone. Backward, the
+    // mirror: the end is bounded by the parent's latest allowed end, not by
+    // the group's current end, so a task in a group follows a later deadline.
+    if (owner->direction() == 1) {
+        FatherProtocol* parent = fatherObject();
+        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
+        const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
+        if (parentEnd && end && *parentEnd < *end) {
+            duration = durationFromDate(*parentEnd, false);
+            const LineResult back = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false);
+            start = back.resultDate;
+            endBound = parentEnd;
+            measuredEnd = back.validDate;
+            if (!start)
+                return m_startDate;
+        }
+    }
+    const LineResult r = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true);
+    if (!r.resultDate)
+        return m_startDate; // no working time within reach: keep the dates
+    const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
+    if (!areDatesChanged(r.resultDate, duration, start))
+        return m_startDate;
+    storeStart(start);
+    storeDuration(duration);
+    storeEffort(effort);
+    if (m_startDate) {
+        std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        if (end && endBound && measuredEnd && *end > *endBound)
+            end = measuredEnd;
+        if (end)
+            storeEnd(end);
+    }
+    refreshRelations(false);
+    refreshResources();
+    requestParentReload();
+    postChangeTask(1);
+    return m_startDate;
+}
+
+void Task::redateForLengthLinks()
+{
+    Project* owner = project();
+    if (!owner || owner->blockOperation())
+        return;
+    const bool forward = owner->direction() == 0;
+    for (qint64 id : m_relations) {
+        const Relation* link = owner->relation(id);
+        if (!link || (forward ? link->to() : link->from()) != m_uniqueID)
+            continue;
+        const qint64 type = link->typeOfRelation();
+        if (type == Relation::SF || type == (forward ? Relation::FF : Relation::SS)) {
+            enumerateStartDate();
+            return;
+        }
+    }
+}
+
+bool Task::checkCycle(QSet<QString>& visited, qint64 startTaskID)
+{
+    Q_UNUSED(visited);
+    // Links into groups reach everything inside them, and the links out of
+    // every enclosing group count for their members, at any depth.
+    Project* owner = project();
+    return owner && LoopCheck::pathExists(*owner, m_uniqueID, startTaskID);
+}
+
+std::vector<TaskProtocolMTG*> Task::allTasksFromMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
+{
+    if (Project* owner = project())
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, true);
+    return collected;
+}
+
+std::vector<TaskProtocolMTG*> Task::allTasksToMe(std::vector<TaskProtocolMTG*>& collected, QSet<qint64>& visitedTasks)
+{
+    if (Project* owner = project())
+        LoopCheck::collectReachable(*owner, *this, collected, visitedTasks, false);
+    return collected;
+}
+
+void Task::redateKeeping(bool effortHeld)
+{
+    CVTimeLines* lines = timeLines();
+    if (!lines)
+        return;
+    const double amount = effortHeld ? m_effort : m_duration;
+    LineResult r;
+    std::optional<double> start;
+    std::optional<double> end;
+    if (projectDirection() == 0) {
+        if (!m_startDate)
+            return;
+        r = effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
+                       : lines->addWorkTimeIntervalDuration(this, amount, *m_startDate, false, true);
+        start = r.validDate;
+        end = r.resultDate;
+    } else {
+        if (!m_endDate)
+            return;
+        r = effortHeld ? lines->minusWorkTimeIntervalEffort(this, amount, *m_endDate, true, false)
+                       : lines->minusWorkTimeIntervalDuration(this, amount, *m_endDate, true, false);
+        start = r.resultDate;
+        end = r.validDate;
+    }
+    if (!start || !end)
+        return;
+    storeStart(start);
+    if (effortHeld)
+        storeDuration(r.duration);
+    else
+        storeEffort(r.effort);
+    storeEnd(end);
+}
+
+std::optional<double> Task::defaultStartDate(qint64 father)
+{
+    FatherProtocol* parent = father == -1 ? fatherObject() : fatherObject(father);
+    CVTimeLines* lines = timeLines();
+    if (!parent || !lines)
+        return std::nullopt;
+    const qint64 direction = projectDirection();
+    if (direction == 1) {
+        const std::optional<double> end = parent->endDate();
+        return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
+    }
+    if (direction == 0) {
+        if (father == -1) {
+            const std::optional<double> bound = parent->minStartDate();
+            return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;
+        }
+        return parent->startDate();
+    }
+    qWarning("we don't ever must be here");
+    return std::nullopt;
+}
+
+double Task::durationFromDate(double date, bool likeFromStart)
+{
+    if (m_fixedTaskType == 0) {
+        CVTimeLines* lines = timeLines();
+        return lines ? lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart).duration
+                     : m_duration;
+    }
+    if (m_fixedTaskType == 1 || m_fixedTaskType == 2)
+        return m_duration;
+    return 0.0;
+}
