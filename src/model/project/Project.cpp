@@ -191,6 +191,8 @@ std::vector<TaskProtocolMTG*> Project::items() const
 TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
 {
     const qint64 id = item->uniqueID();
+    // Ids stay below their counter, which hands out the next one.
+    Q_ASSERT(id >= 0 && id < m_taskCurID);
     TaskProtocolMTG* stored = item.get();
     if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
         m_titleNumbers.note(replaced->second->title(), -1);
@@ -238,10 +240,19 @@ Relation* Project::relation(qint64 id) const
     return found == m_relations.end() ? nullptr : found->second.get();
 }
 
+void Project::checkNewRelation(const Relation& relation) const
+{
+    // A link's ends exist and its id stays below its counter.
+    Q_ASSERT(relation.uniqueID() >= 0 && relation.uniqueID() < m_relationCurID);
+    Q_ASSERT(taskFromIDInt(relation.from()) && taskFromIDInt(relation.to()));
+    Q_UNUSED(relation);
+}
+
 Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     if (m_visibleTasks.count(stored->from()) && m_visibleTasks.count(stored->to()))
@@ -255,6 +266,7 @@ Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     if (m_visibleRelations.size() != m_relations.size() || !m_visibleRelations.count(id)) {
@@ -269,6 +281,7 @@ Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     m_visibleRelations[id] = stored;
@@ -316,6 +329,7 @@ std::vector<ResourcesProtocolGSME*> Project::projectResources() const
 ResourcesProtocolGSME* Project::addResourcesObject(std::unique_ptr<ResourcesProtocolGSME> resource)
 {
     const qint64 id = resource->resourceID();
+    Q_ASSERT(id >= 0 && id < m_resourceCurID);
     ResourcesProtocolGSME* stored = resource.get();
     if (m_resources.find(id) == m_resources.end())
         m_resourceOrder.push_back(id);

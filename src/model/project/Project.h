@@ -434,6 +434,8 @@ private:
     bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
     // A block's items by row, with `rows` (every item's id in row order)
     // made first when it is not yet.
+    // Asserts what a stored link must keep.
+    void checkNewRelation(const Relation& relation) const;
     std::vector<TaskProtocolMTG*> blockByRow(const std::vector<qint64>& block, std::vector<qint64>& rows);
 
     ProjectDocument* m_document = nullptr;

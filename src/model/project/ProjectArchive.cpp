@@ -147,6 +147,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
             }
         }
         const qint64 id = resource->resourceID();
+        Q_ASSERT(id >= 0 && id < m_resourceCurID);
         m_resources[id] = std::move(resource);
     }
     m_resourceOrder = factory.resourcesOrder;
@@ -155,10 +156,13 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     for (const TaskArchiveData& stored : factory.tasks) {
         std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(stored, m_document);
         const qint64 id = item->uniqueID();
+        // The repair left every id below its counter.
+        Q_ASSERT(id >= 0 && id < m_taskCurID);
         m_tasks[id] = std::move(item);
     }
     for (const RelationArchiveData& stored : factory.relations) {
         std::unique_ptr<Relation> link = Relation::initWithFactoryObject(stored, m_document);
+        checkNewRelation(*link);
         const qint64 id = link->uniqueID();
         m_relations[id] = std::move(link);
     }

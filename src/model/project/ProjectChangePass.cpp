@@ -185,6 +185,8 @@ int ProjectChangePass::outlineDepth(const TaskProtocolMTG& item) const
 {
     int depth = 0;
     for (const TaskProtocolMTG* up = &item; up->father() >= 0 && depth < 10000; ++depth) {
+        // No parent loop: a chain of parents is shorter than the plan.
+        Q_ASSERT(depth < m_project.taskCount());
         up = m_project.taskFromIDInt(up->father());
         if (!up)
             break;

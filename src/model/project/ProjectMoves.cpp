@@ -186,6 +186,9 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
         const qint64 position = std::clamp<qint64>(afterPosition, -1, last);
         const qint64 low = std::min(position + 1, moved.front()->curentPosition());
         const qint64 high = std::max(position, moved.back()->curentPosition());
+        // The rows are dense and every id stands at the index of its row.
+        Q_ASSERT(rows.size() == m_tasks.size() && low >= 0 && high < static_cast<qint64>(rows.size()));
+        Q_ASSERT(rows[static_cast<std::size_t>(moved.front()->curentPosition())] == moved.front()->uniqueID());
         std::vector<qint64> segment;
         segment.reserve(static_cast<std::size_t>(high - low + 1));
         for (qint64 row = low; row <= position; ++row) {
