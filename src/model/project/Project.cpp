@@ -17,9 +17,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <deque>
 #include <limits>
 
 Project::Project(ProjectDocument* document)
@@ -240,10 +238,12 @@ Relation* Project::relation(qint64 id) const
     return found == m_relations.end() ? nullptr : found->second.get();
 }
 
-void Project::checkNewRelation(const Relation& relation) const
+void Project::checkNewRelation(const Relation& relation, bool trial) const
 {
-    // A link's ends exist and its id stays below its counter.
-    Q_ASSERT(relation.uniqueID() >= 0 && relation.uniqueID() < m_relationCurID);
+    // A link's ends exist and its id stays below its counter; a trial link
+    // borrows the next id without taking it.
+    Q_ASSERT(relation.uniqueID() >= 0 && relation.uniqueID() < m_relationCurID + (trial ? 1 : 0));
+    Q_UNUSED(trial);
     Q_ASSERT(taskFromIDInt(relation.from()) && taskFromIDInt(relation.to()));
     Q_UNUSED(relation);
 }
@@ -281,7 +281,7 @@ Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
-    checkNewRelation(*relation);
+    checkNewRelation(*relation, true);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     m_visibleRelations[id] = stored;

@@ -37,8 +37,10 @@ class TaskProtocolMTG;
 
 // The plan of one document: it owns the items, links, resources and
 // calendars by id, the id counters, the scheduling direction and dates, and
-// the working-time engine, and it runs the passes that carry a change along
-// the links.
+// the working-time engine. Beside the stores it owns the machinery that
+// works on them: the change pass (ProjectChangePass), the order of the link
+// graph (ProjectGraphOrder), the titles' numbers (ProjectTitleNumbers) and
+// the filter (ProjectFilter).
 class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
 public:
     // The reader keeps ids and counters where a counter can always grow by
@@ -435,7 +437,7 @@ private:
     // A block's items by row, with `rows` (every item's id in row order)
     // made first when it is not yet.
     // Asserts what a stored link must keep.
-    void checkNewRelation(const Relation& relation) const;
+    void checkNewRelation(const Relation& relation, bool trial = false) const;
     std::vector<TaskProtocolMTG*> blockByRow(const std::vector<qint64>& block, std::vector<qint64>& rows);
 
     ProjectDocument* m_document = nullptr;
