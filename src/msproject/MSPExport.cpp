@@ -3,7 +3,6 @@
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
-#include "MSPImport.h"
 #include "MSPXml.h"
 
 #include "CVCalendar.h"
@@ -247,7 +246,15 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         task.pIsNull = 0;
         if (!item->WBSString().isEmpty())
             task.pOutlineNumber = item->WBSString();
-        task.pOutlineLevel = std::max<qint64>(1, MSPImport::outlineLevelOfNumber(item->WBSString()));
+        // From the groups above the item, which hold even where the outline
+        // numbers were not made.
+        qint64 level = 1;
+        for (const TaskProtocolMTG* at = item; level <= project.taskCount(); ++level) {
+            at = project.taskFromIDInt(at->father());
+            if (!at || !at->isGroup())
+                break;
+        }
+        task.pOutlineLevel = level;
         task.pPriority = std::clamp<qint64>(item->priority(), 0, 1000);
 
         std::optional<double> start = item->startDate();
