@@ -1,6 +1,6 @@
 // Microsoft Project XML through the element model on a generated file of
 // about 15 MB: 10,000 tasks in the fields Project writes, 10,000 links,
-// 1,000 assignments, 20 calendars.
+// 1,000 assignments, 20 calendars; imported into a plan and exported again.
 
 #include "DateHelper.h"
 #include "InMemoryDocument.h"
