@@ -94,12 +94,12 @@ std::optional<QString> Group::effortLineID() const
 {
     Project* owner = project();
     if (owner) {
-        if (const QString* kept = owner->groupLineInWalk(m_uniqueID))
+        if (const QString* kept = owner->changePass().groupLineInWalk(m_uniqueID))
             return *kept;
     }
     QString key = CVTimeLineDay::idEffortTimeLineWithTask(this, owner);
     if (owner)
-        owner->keepGroupLineInWalk(m_uniqueID, key);
+        owner->changePass().keepGroupLineInWalk(m_uniqueID, key);
     return key;
 }
 
