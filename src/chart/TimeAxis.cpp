@@ -95,6 +95,7 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
         for (std::size_t i = m_dates.size(); i < m_periods.size(); ++i)
             m_periods[i].isDrawing = false;
     }
+    bool hoursChanged = m_periods.size() != m_dates.size();
     m_periods.resize(m_dates.size());
     const double pixelsPerHour = this->pixelsPerHour();
     double distance = 0.0;
@@ -103,10 +104,13 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
         const double start = m_dates[i];
         const double end = DrawingNetForProject::endOfUnit(unitMode, start);
         const bool sameDates = period.startDate == start && period.endDate == end && !period.title.isEmpty();
+        const double hours = cachedHours(mode, start, end);
+        if (!sameDates || period.widthInWorkHours != hours || period.distanceFromStartOfProjectInHours != distance)
+            hoursChanged = true;
         period.isDrawing = true;
         period.startDate = start;
         period.endDate = end;
-        period.widthInWorkHours = cachedHours(mode, start, end);
+        period.widthInWorkHours = hours;
         period.distanceFromStartOfProjectInHours = distance;
         period.X = static_cast<float>(pixelsPerHour * distance);
         period.widthOfPeriodInPixels = static_cast<float>(pixelsPerHour * period.widthInWorkHours);
@@ -114,6 +118,8 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
             period.title = DrawingNetForProject::periodTitle(mode, start, end);
         distance += period.widthInWorkHours;
     }
+    if (hoursChanged)
+        ++m_hoursGeneration;
     m_lastTimeMode = mode;
     // What the hours were computed against, growth of the engine's window
     // during this rebuild included: growing changes no day's working time.
@@ -167,6 +173,7 @@ bool TimeAxis::growAtEnd()
     m_xs.push_back(period.X);
     m_dates.push_back(start);
     m_periods.push_back(std::move(period));
+    ++m_hoursGeneration;
     return true;
 }
 
@@ -194,6 +201,7 @@ void TimeAxis::addPeriodToTheBegginning()
     m_dates.insert(m_dates.begin(), start);
     m_xs.insert(m_xs.begin(), 0.0);
     m_periods.insert(m_periods.begin(), std::move(period));
+    ++m_hoursGeneration;
     rebuildIfAllowed();
 }
 
@@ -266,23 +274,26 @@ std::optional<double> TimeAxis::hoursForDate(double date) const
     const int index = periodFromDate(date);
     if (index < 0)
         return std::nullopt;
-    const Period& period = m_periods[static_cast<std::size_t>(index)];
-    const Project* project = m_document ? m_document->project() : nullptr;
-    CVTimeLines* lines = project ? project->timeLines() : nullptr;
-    const double inside = lines ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date) : 0.0;
-    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+    return hoursInPeriod(index, date);
 }
 
-double TimeAxis::positionDate(int index, double date) const
+double TimeAxis::hoursInPeriod(int index, double date) const
 {
     if (index < 0 || index >= static_cast<int>(m_periods.size()))
         return -1.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
     const Project* project = m_document ? m_document->project() : nullptr;
     CVTimeLines* lines = project ? project->timeLines() : nullptr;
-    const double inside = lines ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date) : 0.0;
-    return pixelsPerHour()
-        * (period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours));
+    const double inside = lines && date > period.startDate
+        ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date)
+        : 0.0;
+    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+}
+
+double TimeAxis::positionDate(int index, double date) const
+{
+    const double hours = hoursInPeriod(index, date);
+    return hours < 0.0 ? -1.0 : pixelsPerHour() * hours;
 }
 
 double TimeAxis::getdistanceFromStartOfProjectToDate(double date) const

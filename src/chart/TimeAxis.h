@@ -59,6 +59,9 @@ public:
     // Working hours from the axis start to the date, or nothing when no
     // period holds it.
     std::optional<double> hoursForDate(double date) const;
+    // Working hours from the axis start to the date counted inside period
+    // `index` (held within the period); -1 for no such period.
+    double hoursInPeriod(int index, double date) const;
     // x of the date inside period `index`.
     double positionDate(int index, double date) const;
     // x of the date on the axis, -1 when no period holds it.
@@ -76,6 +79,11 @@ public:
     // 50 points below the rows.
     QRectF getFrameForViewtoHours(double hours, int visibleRows, double rowHeight, const QSizeF& visible) const;
 
+    // Grows whenever the hours of a period or its distance from the axis
+    // start may have changed, so that hours kept against the axis know when
+    // only the scale changed.
+    quint64 hoursGeneration() const { return m_hoursGeneration; }
+
     // Periods added by one call to the growing operations, at most, so that
     // a plan without working time cannot keep the chart adding forever.
     static constexpr int maxPeriodsPerGrowth = 4096;
@@ -92,6 +100,7 @@ private:
     std::vector<double> m_dates;
     std::vector<double> m_xs;
     std::optional<quint64> m_lastTimeMode;
+    quint64 m_hoursGeneration = 0;
 
     struct Hours {
         double end = 0.0;
