@@ -275,3 +275,35 @@ TEST_F(TimeAxisTest, ZoomKeepsThePeriodHoursAndOnlyRescales)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TimeAxisTest, PeriodHoursAreKeptUntilTheWorkingTimeChanges)
+{
+    useMode(1, 200.0f);
+    project->setEndDate(at(2024, 4, 26, 17));
+    TimeAxis axis(&document);
+    axis.redrawVerticalViewLinesInAllScreen();
+    const quint64 generation = axis.hoursGeneration();
+    const int week = axis.periodFromDate(at(2024, 3, 6));
+    ASSERT_GE(week, 0);
+    EXPECT_DOUBLE_EQ(axis.periodArray()[static_cast<std::size_t>(week)].widthInWorkHours, 40.0);
+    // Zooming only rescales: the hours and their generation stay.
+    document.projectSettings()->setHorisontalScale(300.0f);
+    axis.redrawVerticalViewLinesInAllScreen();
+    EXPECT_EQ(axis.hoursGeneration(), generation);
+    // Fridays off: the engine changes and the weeks are measured again.
+    standard->setWeekDayWorking(6, false);
+    project->timeLines()->refreshAllWithCalendars(std::nullopt);
+    axis.redrawVerticalViewLinesInAllScreen();
+    EXPECT_NE(axis.hoursGeneration(), generation);
+    EXPECT_DOUBLE_EQ(axis.periodArray()[static_cast<std::size_t>(axis.periodFromDate(at(2024, 3, 6)))].widthInWorkHours,
+                     32.0);
+    // A time-mode change measures the new periods.
+    useMode(2, 1028.5714f);
+    axis.redrawVerticalViewLinesInAllScreen();
+    EXPECT_DOUBLE_EQ(axis.periodArray()[static_cast<std::size_t>(axis.periodFromDate(at(2024, 3, 6)))].widthInWorkHours,
+                     16 * 8.0);
+}
+
+} // namespace
