@@ -51,9 +51,11 @@ void ConnectionOrginizer::handle(const Notification& notification)
         return;
     if (name == Notifications::ChangeRelation) {
         const Project* project = m_document->project();
-        const auto found = project ? project->relations().find(id) : decltype(project->relations().end()){};
-        if (project && found != project->relations().end() && found->second
-            && reBuildArrowDueToRelation(*found->second) && m_rows->listener())
+        if (!project)
+            return;
+        const auto found = project->relations().find(id);
+        if (found != project->relations().end() && found->second && reBuildArrowDueToRelation(*found->second)
+            && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
         if (m_arrows.erase(id) > 0 && m_rows->listener())

@@ -27,24 +27,18 @@ const QString PDidDeleteTask = QStringLiteral("PDidDeleteTask");
 std::vector<qint64> idsOf(const QVariant& object)
 {
     std::vector<qint64> ids;
-    if (!object.isValid() || object.isNull())
-        return ids;
-    if (object.canConvert<QVariantList>() && object.typeId() != QMetaType::QString) {
-        const QVariantList list = object.toList();
-        if (!list.isEmpty() || object.typeId() == QMetaType::QVariantList) {
-            for (const QVariant& value : list) {
-                bool ok = false;
-                const qint64 id = value.toLongLong(&ok);
-                if (ok)
-                    ids.push_back(id);
-            }
-            return ids;
-        }
+    const auto add = [&](const QVariant& value) {
+        bool ok = false;
+        const qint64 id = value.toLongLong(&ok);
+        if (ok)
+            ids.push_back(id);
+    };
+    if (object.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& value : object.toList())
+            add(value);
+    } else if (object.isValid() && !object.isNull()) {
+        add(object);
     }
-    bool ok = false;
-    const qint64 id = object.toLongLong(&ok);
-    if (ok)
-        ids.push_back(id);
     return ids;
 }
 
@@ -398,6 +392,38 @@ void RowOrganaizer::setCompletedSetting(int index, bool running)
         m_rows[static_cast<std::size_t>(index)].isCompletedSetting = running;
 }
 
+std::pair<int, int> RowOrganaizer::visibleRowsBetween(double top, double bottom) const
+{
+    const auto byBottom = [this](int index, double at) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+        return row.y + row.height <= at;
+    };
+    const auto first = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), top, byBottom);
+    const auto last = std::lower_bound(first, m_visibleRows.end(), bottom, [this](int index, double at) {
+        return m_rows[static_cast<std::size_t>(index)].y < at;
+    });
+    return {static_cast<int>(first - m_visibleRows.begin()), static_cast<int>(last - m_visibleRows.begin())};
+}
+
+std::vector<int> RowOrganaizer::rowsWithBarAt(const QPointF& point) const
+{
+    std::vector<int> found;
+    const auto [first, last] = visibleRowsBetween(point.y(), point.y() + 1e-9);
+    if (first >= last)
+        return found;
+    // The visible row and the hidden rows that share its line.
+    const int line = m_visibleRows[static_cast<std::size_t>(first)];
+    const double y = m_rows[static_cast<std::size_t>(line)].y;
+    for (int k = line; k < static_cast<int>(m_rows.size()) && m_rows[static_cast<std::size_t>(k)].y == y; ++k) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(k)];
+        const QRectF bar = row.barOnCanvas();
+        if (row.placed && bar.left() <= point.x() && point.x() <= bar.right() && bar.top() <= point.y()
+            && point.y() <= bar.bottom())
+            found.push_back(k);
+    }
+    return found;
+}
+
 int RowOrganaizer::findRowAtY(double y) const
 {
     const auto after = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), y, [this](int index, double at) {
@@ -481,7 +507,7 @@ bool RowOrganaizer::isCollapseAll(bool collapsed) const
     return true;
 }
 
-bool RowOrganaizer::collapseInGantt(const std::vector<qint64>& ids, bool collapsed, bool all)
+bool RowOrganaizer::collapseInGantt(const std::vector<qint64>& ids, bool collapsed)
 {
     const Project* project = m_document->project();
     bool toggled = false;
@@ -499,7 +525,6 @@ bool RowOrganaizer::collapseInGantt(const std::vector<qint64>& ids, bool collaps
     }
     if (!toggled)
         return false;
-    Q_UNUSED(all);
     scaleReBuildAllRows();
     m_connections->reDrawAllArrowsConnections();
     m_connections->removeArrowsFromInsideHiddenRows();
@@ -533,7 +558,7 @@ void RowOrganaizer::collapseSelections(bool collapsed)
         return;
     const std::vector<qint64> ids = selection();
     if (mode == 0)
-        collapseInGantt(ids, collapsed, false);
+        collapseInGantt(ids, collapsed);
     else if (mode == 1)
         collapseInNetwork(ids, collapsed);
 }
@@ -550,7 +575,7 @@ void RowOrganaizer::collapseAll(bool collapsed)
     for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(project->items()))
         ids.push_back(item->uniqueID());
     if (mode == 0)
-        collapseInGantt(ids, collapsed, true);
+        collapseInGantt(ids, collapsed);
     else if (mode == 1)
         collapseInNetwork(ids, collapsed);
 }

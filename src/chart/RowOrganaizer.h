@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,12 @@ public:
     // The first visible row whose frame holds y (top exclusive, bottom
     // inclusive), -1 for none.
     int findRowAtY(double y) const;
+    // Positions in visibleRows of the rows that reach into the band from
+    // top to bottom: [first, last). What the canvas paints.
+    std::pair<int, int> visibleRowsBetween(double top, double bottom) const;
+    // The rows whose bar holds the canvas point, edges included: the row
+    // under the pointer when the modifier keys change.
+    std::vector<int> rowsWithBarAt(const QPointF& point) const;
 
     // --- Collapse.
     // Toggles the group of the row and hides or shows its descendants;
@@ -141,7 +148,7 @@ private:
     void rebuildSelectedRowsIndex();
     void announceSelection();
     void generateBlocks();
-    bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed, bool all);
+    bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
 

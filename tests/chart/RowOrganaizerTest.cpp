@@ -131,6 +131,30 @@ TEST_F(RowOrganaizerTest, CollapsedGroupHidesItsChildrenOnItsOwnLine)
     EXPECT_EQ(rows->findRowAtY(10.0), -1);
 }
 
+TEST_F(RowOrganaizerTest, RowsInABandAndUnderAPoint)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Task* t = addTask(QStringLiteral("T"));
+    g->setCollapsedInUI(true);
+    build();
+    // Visible rows: G at 34 to 64, T at 64 to 94.
+    using Band = std::pair<int, int>;
+    EXPECT_EQ(rows->visibleRowsBetween(0, 50), Band(0, 1));
+    EXPECT_EQ(rows->visibleRowsBetween(40, 70), Band(0, 2));
+    EXPECT_EQ(rows->visibleRowsBetween(64, 64.5), Band(1, 2));
+    EXPECT_EQ(rows->visibleRowsBetween(100, 300), Band(2, 2));
+    const QRectF bar = rows->row(rowOf(t))->barOnCanvas();
+    EXPECT_EQ(rows->rowsWithBarAt(bar.center()), std::vector<int>{rowOf(t)});
+    EXPECT_EQ(rows->rowsWithBarAt(bar.topLeft()), std::vector<int>{rowOf(t)});
+    EXPECT_TRUE(rows->rowsWithBarAt(bar.center() + QPointF(0, 12)).empty());
+    // The hidden child lies on its group's line: both bars are asked.
+    const QRectF group = rows->row(rowOf(g))->barOnCanvas();
+    const QRectF child = rows->row(rowOf(a))->barOnCanvas();
+    const QPointF both(std::max(group.left(), child.left()) + 1, std::max(group.top(), child.top()) + 1);
+    EXPECT_EQ(rows->rowsWithBarAt(both), (std::vector<int>{rowOf(g), rowOf(a)}));
+}
+
 TEST_F(RowOrganaizerTest, AnEmptyPlanHasNoRows)
 {
     project->removeTasks({});
@@ -472,6 +496,13 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     EXPECT_FALSE(shown(xy));
     EXPECT_TRUE(shown(ax));
     EXPECT_TRUE(rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6)) == std::vector<qint64>{ax->uniqueID()});
+
+    // A changed link rebuilds its own arrow.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ax->setTypeOfRelation(Relation::SS);
+    post(Notifications::ChangeRelation, ax->uniqueID());
+    EXPECT_EQ(rows->connectionOrginizer().arrow(ax->uniqueID())->route.arrowPointsArr[0],
+              QPointF(from.bar.left() + 2, from.y + 15));
 
     // A removed link's arrow goes at once; under the lock it stays.
     post(Notifications::RefrashLockAllDrawNotifications, true);
