@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 constexpr double viewWidth = 1600.0;
@@ -92,6 +94,42 @@ void BM_TimeModeChange(benchmark::State& state)
     state.counters["periods"] = static_cast<double>(plan.axis.periodArray().size());
 }
 BENCHMARK(BM_TimeModeChange)->DenseRange(0, 3)->ArgName("fromMode")->Unit(benchmark::kMillisecond);
+
+// Selecting every item by request, then a Shift range from the first row
+// to the last and back to the middle: the selection is kept in maps, so
+// each step is linear in the rows.
+void BM_SelectAllAndRanges(benchmark::State& state)
+{
+    ChartPlan plan(1);
+    plan.rows.reBuildAllRows();
+    std::vector<qint64> all;
+    for (const RowRecord& row : plan.rows.rows())
+        all.push_back(row.taskId);
+    for (auto _ : state) {
+        plan.rows.selectRowsWithTasks(all, false);
+        plan.rows.selectRowsWithTasks({all.front()}, false);
+        plan.rows.selectRowsWithTasks({all.back()}, true);
+        plan.rows.selectRowsWithTasks({all[all.size() / 2]}, true);
+    }
+    if (plan.document.projectOrganizer()->selectedTaskID.size() != all.size() / 2 + 1)
+        state.SkipWithError("the last range is not the first half");
+}
+BENCHMARK(BM_SelectAllAndRanges)->Unit(benchmark::kMillisecond);
+
+// Collapse All and Expand All in turn over the plan's 110 groups, with the
+// layout and the arrows after each command.
+void BM_CollapseAndExpandAll(benchmark::State& state)
+{
+    ChartPlan plan(1);
+    plan.rows.reBuildAllRows();
+    bool collapse = true;
+    for (auto _ : state) {
+        plan.rows.collapseAll(collapse);
+        collapse = !collapse;
+    }
+    state.counters["visible"] = static_cast<double>(plan.rows.visibleRows().size());
+}
+BENCHMARK(BM_CollapseAndExpandAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
