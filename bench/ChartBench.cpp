@@ -67,7 +67,7 @@ void BM_Zoom(benchmark::State& state)
             plan.document.projectSettings()->horisontalScale(), in ? -10.0 : 10.0);
         plan.document.projectSettings()->setHorisontalScale(next.horisontalScale);
         plan.axis.fillMissingViewsReDrawVerticalLinesOnAllScreen(viewWidth);
-        plan.rows.refreshGeometry();
+        plan.rows.rescaleAllRows();
         in = !in;
     }
     plan.document.projectSettings()->setHorisontalScale(start);
@@ -89,7 +89,7 @@ void BM_TimeModeChange(benchmark::State& state)
         plan.document.projectSettings()->setHorisontalScale(next->horisontalScale);
         plan.axis.resetWidthAndDateArray();
         plan.axis.fillMissingViewsReDrawVerticalLinesOnAllScreen(viewWidth);
-        plan.rows.refreshGeometry();
+        plan.rows.rescaleAllRows();
     }
     state.counters["periods"] = static_cast<double>(plan.axis.periodArray().size());
 }

@@ -219,7 +219,6 @@ void RowOrganaizer::reBuildAllRows()
     }
     if (m_axis) {
         m_placedGeneration = m_axis->hoursGeneration();
-        m_placedPixelsPerHour = m_axis->pixelsPerHour();
     }
     scaleReBuildAllRows();
 }
@@ -329,27 +328,46 @@ void RowOrganaizer::rescaleBar(RowRecord& row) const
     }
 }
 
-void RowOrganaizer::refreshGeometry()
+void RowOrganaizer::reDrawAllRow()
 {
     if (!m_axis)
         return;
-    if (m_axis->hoursGeneration() == m_placedGeneration) {
-        for (RowRecord& row : m_rows)
-            rescaleBar(row);
-    } else {
-        const Project* project = m_document ? m_document->project() : nullptr;
-        for (RowRecord& row : m_rows) {
-            const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr;
-            if (item)
-                placeBar(row, *item);
-        }
-        m_placedGeneration = m_axis->hoursGeneration();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    for (RowRecord& row : m_rows) {
+        const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr;
+        if (item)
+            placeBar(row, *item);
     }
-    m_placedPixelsPerHour = m_axis->pixelsPerHour();
+    m_placedGeneration = m_axis->hoursGeneration();
     m_connections->reDrawAllArrowsConnections();
     m_connections->removeArrowsFromInsideHiddenRows();
     if (m_listener)
         m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::rescaleAllRows()
+{
+    if (!m_axis)
+        return;
+    if (m_axis->hoursGeneration() != m_placedGeneration) {
+        reDrawAllRow();
+        return;
+    }
+    for (RowRecord& row : m_rows)
+        rescaleBar(row);
+    m_connections->reDrawAllArrowsConnections();
+    m_connections->removeArrowsFromInsideHiddenRows();
+    if (m_listener)
+        m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::deselectLastSelectedRow()
+{
+    if (const int index = lastSelectedRow(); index >= 0) {
+        m_rows[static_cast<std::size_t>(index)].isSelected = false;
+        if (m_listener)
+            m_listener->rowChanged(index);
+    }
 }
 
 void RowOrganaizer::refreshRow(int index)

@@ -73,9 +73,14 @@ public:
     // The layout: y and visible positions from the hidden flags, and the
     // selection's visible positions.
     void scaleReBuildAllRows();
-    // Every bar placed again on the axis; after a zoom that kept the
-    // periods' hours, only rescaled.
-    void refreshGeometry();
+    // Every bar placed again from its item's dates, then every arrow.
+    void reDrawAllRow();
+    // After a zoom: the bars and arrows follow the new scale. When the
+    // periods kept their hours, the kept hours are only multiplied; else
+    // every bar is placed again.
+    void rescaleAllRows();
+    // The row selected last is no longer marked (its items are moving).
+    void deselectLastSelectedRow();
     // One row's item again: kind, collapse flag, bar and baseline.
     void refreshRow(int index);
     // The row's bar, and with `reloadConnection` its arrows.
@@ -168,6 +173,5 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
-    double m_placedPixelsPerHour = 0.0;
     std::vector<ObserverToken> m_tokens;
 };

@@ -449,7 +449,7 @@ TEST_F(RowOrganaizerTest, ZoomRescalesTheBarsAsAFullPlacementWould)
     build();
     document.projectSettings()->setHorisontalScale(130.0f);
     axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
-    rows->refreshGeometry();
+    rows->rescaleAllRows();
     std::vector<QRectF> rescaled;
     for (const RowRecord& row : rows->rows())
         rescaled.push_back(row.bar);
@@ -459,11 +459,19 @@ TEST_F(RowOrganaizerTest, ZoomRescalesTheBarsAsAFullPlacementWould)
         EXPECT_NEAR(rows->rows()[i].bar.width(), rescaled[i].width(), 1e-6);
     }
     EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
+    // Dates changed under the drawing lock reach the bars with the redraw
+    // of every row.
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    b->startDate(at(2024, 3, 14, 9));
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    EXPECT_NE(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()));
+    rows->reDrawAllRow();
+    EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
     // A time-mode change places them again on the new periods.
     document.projectSettings()->setTimeMode(1);
     document.projectSettings()->setHorisontalScale(200.0f);
     axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
-    rows->refreshGeometry();
+    rows->rescaleAllRows();
     EXPECT_NEAR(rows->row(rowOf(a))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*a->startDate()), 1e-6);
     EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
 }
