@@ -1,5 +1,7 @@
 #include "BarShapes.h"
 
+#include "BarGeometry.h"
+
 namespace {
 
 void curveVia(QPainterPath& path, const QPointF& via, const QPointF& to)
@@ -148,4 +150,15 @@ QPainterPath BarShapes::baselineOutline(const QRectF& bounds, int type)
     if (type == 2)
         return milestone(2, inset);
     return QPainterPath();
+}
+
+QPainterPath BarShapes::completion(const QPainterPath& outline, const QRectF& bounds, double complited, bool milestone)
+{
+    if (!(complited > 0.0))
+        return QPainterPath();
+    if (milestone)
+        return outline;
+    QPainterPath part;
+    part.addRect(BarGeometry::completionRect(bounds, complited));
+    return outline.intersected(part);
 }

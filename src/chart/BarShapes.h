@@ -39,6 +39,10 @@ public:
     // over a baseline. On the critical path (when shown) the bar is drawn
     // half a point inside its bounds.
     static QPainterPath taskOutline(const QRectF& bounds, bool hasBaseline, bool onCriticalPath);
+    // The completed part of a bar to fill: the left `complited` percent of
+    // the bounds, clipped to the outline; a milestone fills its whole
+    // shape for any completion above 0.
+    static QPainterPath completion(const QPainterPath& outline, const QRectF& bounds, double complited, bool milestone);
     // The outline of a baseline bar: the bottom corners rounded.
     static QPainterPath baselineOutline(const QRectF& bounds, int type);
 };

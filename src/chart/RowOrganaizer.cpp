@@ -276,6 +276,9 @@ void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item)
         row.endHours = row.startHours;
     row.placed = true;
     row.zeroDuration = item.isGroup() && item.duration() == 0.0;
+    row.complited = item.complited();
+    const ProjectSettings* settings = m_document->projectSettings();
+    row.critical = settings && settings->criticalPathEnabled() && item.isCriticalPath();
     placeBaseline(row, item);
     rescaleBar(row);
 }
@@ -392,6 +395,21 @@ void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
     refreshRow(index);
     if (reloadConnection)
         m_connections->reBuildRowConnections(index);
+}
+
+std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
+{
+    const RowRecord* row = this->row(index);
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!row || row->kind != TaskProtocolMTG::Kind::Group || row->hidden || row->groupCollapsed || !row->placed
+        || !settings || !settings->showGroupBackground())
+        return std::nullopt;
+    // The visible rows from the group's own to the first visible one after
+    // its subtree: the positions count them.
+    const auto after = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), row->subtreeEnd);
+    const int count = static_cast<int>(after - m_visibleRows.begin()) - row->visibleIndex;
+    const double h = row->height;
+    return QRectF(row->bar.x(), row->y + 0.2 * h, row->taskWidth, count * h - 0.2 * h);
 }
 
 void RowOrganaizer::setBodyExtent(int index, double left, double right)

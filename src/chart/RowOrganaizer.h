@@ -85,6 +85,10 @@ public:
     void refreshRow(int index);
     // The row's bar, and with `reloadConnection` its arrows.
     void refrashRowWithConnections(int index, bool reloadConnection);
+    // The background of an expanded group's rows when the settings show
+    // group backgrounds: from the bar's start over the group's visible rows
+    // (canvas coordinates); none for other rows.
+    std::optional<QRectF> groupBackground(int index) const;
     // The label area of a row once its labels are laid out (canvas x).
     void setBodyExtent(int index, double left, double right);
     void setCompletedSetting(int index, bool running);

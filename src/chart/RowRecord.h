@@ -38,6 +38,10 @@ struct RowRecord {
     double startHours = 0.0;
     double endHours = 0.0;
     bool zeroDuration = false;
+    // What the bar shows besides its place: the completion in percent and
+    // whether the item is on the critical path while that is shown.
+    float complited = 0.0f;
+    bool critical = false;
     // Row coordinates.
     QRectF bar;
     // The baseline bar, when the baseline holds the item (not for groups).

@@ -224,4 +224,20 @@ TEST(BarShapesTest, MilestonesAndGroups)
     EXPECT_TRUE(BarShapes::group(bar, true).contains(QPointF(50, 12)));
 }
 
+TEST(BarShapesTest, CompletedParts)
+{
+    const QRectF bounds(0, 0, 100, 20);
+    const QPainterPath bar = BarShapes::taskOutline(bounds, false, false);
+    EXPECT_TRUE(BarShapes::completion(bar, bounds, 0, false).isEmpty());
+    const QPainterPath half = BarShapes::completion(bar, bounds, 50, false);
+    EXPECT_NEAR(half.boundingRect().right(), 50, 1e-9);
+    EXPECT_TRUE(half.contains(QPointF(25, 10)));
+    EXPECT_FALSE(half.contains(QPointF(75, 10)));
+    // Clipped to the rounded outline: the rounded corner stays empty.
+    EXPECT_FALSE(half.contains(QPointF(0.3, 0.3)));
+    const QPainterPath diamond = BarShapes::milestone(0, QRectF(0, 0, 24, 24));
+    EXPECT_EQ(BarShapes::completion(diamond, QRectF(0, 0, 24, 24), 1, true), diamond);
+    EXPECT_TRUE(BarShapes::completion(diamond, QRectF(0, 0, 24, 24), 0, true).isEmpty());
+}
+
 } // namespace

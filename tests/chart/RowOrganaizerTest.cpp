@@ -155,6 +155,30 @@ TEST_F(RowOrganaizerTest, RowsInABandAndUnderAPoint)
     EXPECT_EQ(rows->rowsWithBarAt(both), (std::vector<int>{rowOf(g), rowOf(a)}));
 }
 
+TEST_F(RowOrganaizerTest, GroupBackgroundsSpanTheGroupsVisibleRows)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Group* inner = addGroup(QStringLiteral("inner"), g->uniqueID());
+    addTask(QStringLiteral("hidden"), inner->uniqueID());
+    Task* t = addTask(QStringLiteral("T"));
+    inner->setCollapsedInUI(true);
+    build();
+    EXPECT_FALSE(rows->groupBackground(rowOf(g)));
+    document.projectSettings()->setShowGroupBackground(true);
+    // G, A and the collapsed inner group: three visible rows.
+    const std::optional<QRectF> background = rows->groupBackground(rowOf(g));
+    ASSERT_TRUE(background);
+    const RowRecord& group = *rows->row(rowOf(g));
+    EXPECT_EQ(*background, QRectF(group.bar.x(), 34 + 6, group.taskWidth, 3 * 30 - 6));
+    EXPECT_FALSE(rows->groupBackground(rowOf(inner)));
+    EXPECT_FALSE(rows->groupBackground(rowOf(a)));
+    EXPECT_FALSE(rows->groupBackground(rowOf(t)));
+    rows->groupCollapsingButtonClicked(rowOf(inner));
+    EXPECT_EQ(rows->groupBackground(rowOf(g))->height(), 4 * 30 - 6);
+    EXPECT_EQ(rows->groupBackground(rowOf(inner))->height(), 2 * 30 - 6);
+}
+
 TEST_F(RowOrganaizerTest, AnEmptyPlanHasNoRows)
 {
     project->removeTasks({});
