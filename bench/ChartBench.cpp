@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,6 +54,27 @@ void BM_BuildRows(benchmark::State& state)
     state.counters["periods"] = static_cast<double>(plan.axis.periodArray().size());
 }
 BENCHMARK(BM_BuildRows)->DenseRange(0, 3)->ArgName("timeMode")->Unit(benchmark::kMillisecond);
+
+// The same when the axis was built before the plan's end was known: the
+// bars running past it grow the axis as they are placed.
+void BM_BuildRowsGrowingTheAxis(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<ChartPlan>(0);
+        plan->project->setEndDate(plan->project->startDate());
+        plan->axis.resetWidthAndDateArray();
+        plan->axis.fillMissingViewsReDrawVerticalLinesOnAllScreen(viewWidth);
+        const std::size_t before = plan->axis.periodArray().size();
+        state.ResumeTiming();
+        plan->rows.reBuildAllRows();
+        state.PauseTiming();
+        state.counters["grownBy"] = static_cast<double>(plan->axis.periodArray().size() - before);
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildRowsGrowingTheAxis)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Zoom In and Zoom Out in turn from the mode's own scale: the axis is
 // rebuilt at the new scale and the bars and arrows follow.

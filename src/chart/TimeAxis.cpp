@@ -177,10 +177,12 @@ bool TimeAxis::growAtEnd()
     return true;
 }
 
+// A period appended at the end gets its distance, x, width and title as it
+// is added, so the axis needs no rebuild for it: bars placed one after the
+// other, each reaching a little further, then cost one period each.
 void TimeAxis::addPeriodToTheEnd()
 {
-    if (growAtEnd())
-        rebuildIfAllowed();
+    growAtEnd();
 }
 
 void TimeAxis::addPeriodToTheBegginning()
@@ -208,15 +210,11 @@ void TimeAxis::addPeriodToTheBegginning()
 void TimeAxis::addPeriodToDate(double date)
 {
     const double target = DateHelper::addDays(date, 2);
-    bool grown = false;
     for (int added = 0; !m_periods.empty() && target > m_periods.back().endDate && added < maxPeriodsPerGrowth;
          ++added) {
         if (!growAtEnd())
             break;
-        grown = true;
     }
-    if (grown)
-        rebuildIfAllowed();
 }
 
 void TimeAxis::fillMissingViewsReDrawVerticalLinesOnAllScreen(double visibleWidth)
@@ -225,21 +223,17 @@ void TimeAxis::fillMissingViewsReDrawVerticalLinesOnAllScreen(double visibleWidt
     if (m_periods.empty())
         return;
     const double pixelsPerHour = this->pixelsPerHour();
-    bool grown = false;
     int withoutWidth = 0;
     for (int added = 0; visibleWidth > pixelsPerHour * m_periods.back().endInHours() && added < maxPeriodsPerGrowth;
          ++added) {
         if (!growAtEnd())
             break;
-        grown = true;
         // Periods that add no width never fill the view: a calendar without
         // working time ends the growth here.
         withoutWidth = m_periods.back().widthInWorkHours > 0.0 ? 0 : withoutWidth + 1;
         if (withoutWidth >= 64)
             break;
     }
-    if (grown)
-        rebuildIfAllowed();
 }
 
 void TimeAxis::resetWidthAndDateArray()

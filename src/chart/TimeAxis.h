@@ -43,8 +43,8 @@ public:
     // Rebuilds, then appends periods until the axis is at least
     // `visibleWidth` points wide.
     void fillMissingViewsReDrawVerticalLinesOnAllScreen(double visibleWidth);
-    // One period before the first or after the last; the axis is rebuilt
-    // at once unless the project blocks full-screen reloads.
+    // One period before the first (the axis is rebuilt at once unless the
+    // project blocks full-screen reloads) or after the last.
     void addPeriodToTheBegginning();
     void addPeriodToTheEnd();
     // Appends periods until the axis reaches two days past the date.

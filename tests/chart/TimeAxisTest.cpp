@@ -154,6 +154,15 @@ TEST_F(TimeAxisTest, GrowingTheAxis)
     axis.addPeriodToDate(late);
     EXPECT_GE(axis.periodArray().back().endDate, DateHelper::addDays(late, 2));
     EXPECT_GE(axis.getdistanceFromStartOfProjectToDate(late), 0.0);
+    // The grown periods are placed as a rebuild would place them.
+    const std::vector<Period> grown = axis.periodArray();
+    axis.redrawVerticalViewLinesInAllScreen();
+    ASSERT_EQ(axis.periodArray().size(), grown.size());
+    for (std::size_t i = 0; i < grown.size(); ++i) {
+        EXPECT_EQ(axis.periodArray()[i].distanceFromStartOfProjectInHours, grown[i].distanceFromStartOfProjectInHours);
+        EXPECT_EQ(axis.periodArray()[i].X, grown[i].X);
+        EXPECT_EQ(axis.periodArray()[i].title, grown[i].title);
+    }
 
     // Growing at the start before a Monday adds the Sunday with no width.
     while (DateHelper::weekday(axis.periodArray().front().startDate) != 2)
