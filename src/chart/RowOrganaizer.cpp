@@ -342,8 +342,7 @@ void RowOrganaizer::reDrawAllRow()
             placeBar(row, *item);
     }
     m_placedGeneration = m_axis->hoursGeneration();
-    m_connections->reDrawAllArrowsConnections();
-    m_connections->removeArrowsFromInsideHiddenRows();
+    reBuildConnections();
     if (m_listener)
         m_listener->rowsLaidOut();
 }
@@ -358,10 +357,15 @@ void RowOrganaizer::rescaleAllRows()
     }
     for (RowRecord& row : m_rows)
         rescaleBar(row);
-    m_connections->reDrawAllArrowsConnections();
-    m_connections->removeArrowsFromInsideHiddenRows();
+    reBuildConnections();
     if (m_listener)
         m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::reBuildConnections()
+{
+    m_connections->reDrawAllArrowsConnections();
+    m_connections->removeArrowsFromInsideHiddenRows();
 }
 
 void RowOrganaizer::deselectLastSelectedRow()
@@ -509,8 +513,7 @@ void RowOrganaizer::groupCollapsingButtonClicked(int index)
         return;
     collapseUncollapseGroup(index);
     scaleReBuildAllRows();
-    m_connections->reDrawAllArrowsConnections();
-    m_connections->removeArrowsFromInsideHiddenRows();
+    reBuildConnections();
     if (m_listener)
         m_listener->groupCollapseChanged(m_rows[index].taskId, m_rows[index].groupCollapsed);
 }
@@ -562,8 +565,7 @@ bool RowOrganaizer::collapseInGantt(const std::vector<qint64>& ids, bool collaps
     if (!toggled)
         return false;
     scaleReBuildAllRows();
-    m_connections->reDrawAllArrowsConnections();
-    m_connections->removeArrowsFromInsideHiddenRows();
+    reBuildConnections();
     const int current = lastTapedRow();
     if (current >= 0)
         NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect,
@@ -835,8 +837,7 @@ void RowOrganaizer::deselectAllRows()
 void RowOrganaizer::reloadAllRows()
 {
     reBuildAllRows();
-    m_connections->reDrawAllArrowsConnections();
-    m_connections->removeArrowsFromInsideHiddenRows();
+    reBuildConnections();
     const int anchor = lastSelectedRow();
     if (anchor >= 0 && m_rows[static_cast<std::size_t>(anchor)].hidden) {
         setSelection({m_rows[static_cast<std::size_t>(anchor)].taskId});
@@ -898,8 +899,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
                     std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
         }
         scaleReBuildAllRows();
-        m_connections->reDrawAllArrowsConnections();
-        m_connections->removeArrowsFromInsideHiddenRows();
+        reBuildConnections();
     }
     setSelection({});
     m_selectedRowsIndex.clear();

@@ -79,6 +79,8 @@ public:
     // periods kept their hours, the kept hours are only multiplied; else
     // every bar is placed again.
     void rescaleAllRows();
+    // Every arrow again, those between rows on one line not shown.
+    void reBuildConnections();
     // The row selected last is no longer marked (its items are moving).
     void deselectLastSelectedRow();
     // One row's item again: kind, collapse flag, bar and baseline.
