@@ -39,9 +39,9 @@ void TableViewExtended::mousePressEvent(QMouseEvent* event)
 void TableViewExtended::keyPressEvent(QKeyEvent* event)
 {
     QTableView::keyPressEvent(event);
-    // The key that deletes backwards in text deletes rows here; Forward
-    // Delete and Return keep their ordinary meaning.
-    if (event->key() != Qt::Key_Backspace)
+    // Backspace deletes rows, and so does Delete: on Linux keyboards that is
+    // the key users press to remove what is selected.
+    if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
         return;
     const QList<int> rows = selectedRowIndexes();
     if (rows.isEmpty()) {

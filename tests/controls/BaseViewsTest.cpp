@@ -86,7 +86,7 @@ TEST(TableViewExtended, DeleteKeyRemovesTheSelectedRows)
     } cases[] = {
         {"delete with rows 2 and 5", Qt::Key_Backspace, {2, 5}, {2, 5}, false},
         {"delete with nothing selected", Qt::Key_Backspace, {}, {}, true},
-        {"forward delete", Qt::Key_Delete, {2, 5}, {}, false},
+        {"delete key", Qt::Key_Delete, {2, 5}, {2, 5}, false},
         {"return", Qt::Key_Return, {2, 5}, {}, false},
         {"dead key", Qt::Key_Dead_Acute, {2, 5}, {}, false},
     };
