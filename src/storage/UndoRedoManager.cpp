@@ -1,0 +1,258 @@
+#include "UndoRedoManager.h"
+
+#include "CVDocument.h"
+#include "DocumentArchive.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "UserDefaults.h"
+
+UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
+{
+    UndoLimits limits;
+    const qint64 steps = defaults.integerForKey(StepsKey, DefaultSteps);
+    const qint64 megabytes = defaults.integerForKey(MegabytesKey, DefaultBytes >> 20);
+    // A value that makes no sense keeps the default rather than no history.
+    if (steps > 0 && steps <= 100'000)
+        limits.maxSteps = static_cast<int>(steps);
+    if (megabytes > 0 && megabytes <= (qint64(1) << 20))
+        limits.maxBytes = megabytes << 20;
+    return limits;
+}
+
+UndoRedoManager::UndoRedoManager(const QString& projectName, CVDocument* document)
+    : UndoRedoManager(projectName, document, UndoLimits::fromUserDefaults(UserDefaults::standard()))
+{
+}
+
+UndoRedoManager::UndoRedoManager(const QString& projectName, CVDocument* document, UndoLimits limits)
+    : m_document(document)
+    , m_projectName(projectName)
+    , m_limits(limits)
+{
+    addNotifications();
+}
+
+UndoRedoManager::~UndoRedoManager()
+{
+    removeNotifications();
+}
+
+void UndoRedoManager::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString& name, void (UndoRedoManager::*handler)(const Notification&)) {
+        m_observers.push_back(center.addObserver(name, this, [this, handler](const Notification& notification) {
+            if (notification.concerns(m_document))
+                (this->*handler)(notification);
+        }));
+    };
+    observe(Notifications::UndoManagerAddChanges, &UndoRedoManager::addChanges);
+    observe(Notifications::UndoManagerAddProjectToBuffer, &UndoRedoManager::addProjectToBuffer);
+    observe(Notifications::UndoManagerMoveBufferProjectToList, &UndoRedoManager::moveBufferProjectToList);
+    observe(Notifications::UndoManagerCleanBuffer, &UndoRedoManager::removeBuffer);
+    observe(Notifications::RefrashLockAllDrawNotifications, &UndoRedoManager::refrashLock);
+}
+
+void UndoRedoManager::removeNotifications()
+{
+    m_observers.clear();
+}
+
+void UndoRedoManager::setLimits(UndoLimits limits)
+{
+    m_limits = limits;
+    trim();
+}
+
+UndoObject UndoRedoManager::snapshot() const
+{
+    UndoObject object;
+    object.stateID = m_currentStateID;
+    if (const Project* project = m_document->project()) {
+        object.project = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, m_document));
+        if (project->lastTaskEditedID() >= 0)
+            object.changedTaskID = project->lastTaskEditedID();
+    }
+    object.settings = DocumentArchive::archivedData(
+        ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
+    return object;
+}
+
+void UndoRedoManager::pushUndo(UndoObject object)
+{
+    m_bytes += object.bytes();
+    m_undoArr.push_back(std::move(object));
+    m_currentStateID = m_nextStateID++;
+    trim();
+}
+
+void UndoRedoManager::clearRedo()
+{
+    for (const UndoObject& object : m_redoArr)
+        m_bytes -= object.bytes();
+    m_redoArr.clear();
+}
+
+void UndoRedoManager::trim()
+{
+    // The oldest steps go first; the redo stack is empty after every
+    // recorded step, so it only counts after undoing.
+    while (!m_undoArr.empty() &&
+           (static_cast<qint64>(m_undoArr.size()) > m_limits.maxSteps || bytesHeld() > m_limits.maxBytes)) {
+        m_bytes -= m_undoArr.front().bytes();
+        m_undoArr.pop_front();
+    }
+    while (!m_redoArr.empty() &&
+           (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || bytesHeld() > m_limits.maxBytes)) {
+        m_bytes -= m_redoArr.front().bytes();
+        m_redoArr.pop_front();
+    }
+}
+
+void UndoRedoManager::addChanges(const Notification&)
+{
+    const Project* project = m_document->project();
+    if (m_lock > 0 || m_buffer || (project && project->blockSaveBoffer()))
+        return;
+    UndoObject object = snapshot();
+    clearRedo();
+    // A second announcement before anything changed is the same edit: the
+    // step already taken holds this very state.
+    if (!m_undoArr.empty() && m_undoArr.back().project == object.project &&
+        m_undoArr.back().settings == object.settings)
+        return;
+    pushUndo(std::move(object));
+    m_document->updateChangeCount(CVDocument::NSChangeDone);
+}
+
+void UndoRedoManager::addProjectToBuffer(const Notification&)
+{
+    if (m_lock > 0)
+        return;
+    m_buffer = snapshot();
+    trim();
+}
+
+void UndoRedoManager::moveBufferProjectToList(const Notification&)
+{
+    if (m_lock > 0)
+        return;
+    clearRedo();
+    if (m_buffer) {
+        UndoObject object = std::move(*m_buffer);
+        m_buffer.reset();
+        pushUndo(std::move(object));
+    }
+    m_document->updateChangeCount(CVDocument::NSChangeDone);
+}
+
+void UndoRedoManager::removeBuffer(const Notification&)
+{
+    if (m_lock > 0)
+        return;
+    m_buffer.reset();
+}
+
+void UndoRedoManager::refrashLock(const Notification& notification)
+{
+    if (notification.object().toBool())
+        ++m_lock;
+    else if (m_lock > 0)
+        --m_lock;
+}
+
+void UndoRedoManager::reset()
+{
+    m_undoArr.clear();
+    m_redoArr.clear();
+    m_buffer.reset();
+    m_bytes = 0;
+    m_currentStateID = m_nextStateID++;
+    m_document->updateChangeCount(CVDocument::NSChangeCleared);
+}
+
+bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
+{
+    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project);
+    ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
+    if (!project.ok() || !settings.ok())
+        return false;
+    Project* live = m_document->project();
+    std::unique_ptr<Project> base = live ? live->takeBase() : nullptr;
+    const QString path = live ? live->path() : QString();
+    const QString title = live ? live->title() : QString();
+    // Undo never changes which items the filter shows.
+    project.archive->filter(live ? live->filter() : 0);
+
+    settings.archive->setDocument(m_document);
+    m_document->setProjectSettings(settings.archive->deserializedSettings());
+    project.archive->setDocument(m_document);
+    Project* restored = project.archive->deserializedProject(true);
+    if (!restored)
+        return false;
+    restored->setPath(path);
+    restored->setTitle(title);
+    if (base)
+        restored->setBase(std::move(base));
+    return true;
+}
+
+void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+    if (restored.changedTaskID) {
+        const QVariantList ids{*restored.changedTaskID};
+        center.post(Notifications::SelectTask, ids, m_document);
+        center.post(didName, ids, m_document);
+        center.post(Notifications::MoveRowToVisibleRect, ids, m_document);
+        center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+    } else {
+        center.post(didName, QVariant(), m_document);
+    }
+}
+
+void UndoRedoManager::undo()
+{
+    if (m_lock > 0 || m_undoArr.empty())
+        return;
+    UndoObject current = snapshot();
+    UndoObject step = std::move(m_undoArr.back());
+    m_undoArr.pop_back();
+    m_bytes -= step.bytes();
+    if (!restoreProjectWithUndoObject(step)) {
+        m_bytes += step.bytes();
+        m_undoArr.push_back(std::move(step));
+        return;
+    }
+    m_bytes += current.bytes();
+    m_redoArr.push_back(std::move(current));
+    m_currentStateID = step.stateID;
+    trim();
+    m_document->updateChangeCount(CVDocument::NSChangeUndone);
+    announceRestore(step, Notifications::PDidUndo);
+}
+
+void UndoRedoManager::redo()
+{
+    if (m_lock > 0 || m_redoArr.empty())
+        return;
+    UndoObject current = snapshot();
+    UndoObject step = std::move(m_redoArr.back());
+    m_redoArr.pop_back();
+    m_bytes -= step.bytes();
+    if (!restoreProjectWithUndoObject(step)) {
+        m_bytes += step.bytes();
+        m_redoArr.push_back(std::move(step));
+        return;
+    }
+    m_bytes += current.bytes();
+    m_undoArr.push_back(std::move(current));
+    m_currentStateID = step.stateID;
+    trim();
+    m_document->updateChangeCount(CVDocument::NSChangeRedone);
+    announceRestore(step, Notifications::PDidRedo);
+}
