@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditedDocument.h"
 #include "ObserverToken.h"
 #include "PackageFolder.h"
 #include "ProjectDocument.h"
@@ -21,7 +22,7 @@ class UndoRedoManager;
 // "Settings.cbin" (the settings'), "Bases/<name>.cbin" (baselines),
 // "QuickLook/Preview.jpg", and the folders "Attachments" and "Other", kept as
 // found.
-class CVDocument : public ProjectDocument {
+class CVDocument : public ProjectDocument, public EditedDocument {
 public:
     // The platform's change kinds, by which the document tracks whether it
     // differs from its file.
@@ -113,6 +114,8 @@ public:
     // after an edit).
     bool isDocumentEdited() const { return m_edited; }
     void updateChangeCount(ChangeKind kind);
+    // The model's own marks (a baseline set, a setting changed).
+    void updateChangeCount(ChangeType change) override { updateChangeCount(static_cast<ChangeKind>(change)); }
     // What the reader passed over in the file (wrong types, unknown kinds).
     const QStringList& readIssues() const { return m_readIssues; }
     // The undo history, made on first use.
@@ -129,9 +132,9 @@ private:
     void observeChanges();
     bool writePackage(const QString& path, QString* error);
 
-    // The settings come first: building a project reads them.
-    std::unique_ptr<ProjectSettings> m_settings;
+    // The project comes first: building the settings asks for it (none yet).
     std::unique_ptr<Project> m_project;
+    std::unique_ptr<ProjectSettings> m_settings;
     PackageMembers m_package;
     QString m_fileURL;
     QString m_fileType;
