@@ -429,6 +429,7 @@ void CVDocument::observeChanges()
         Notifications::TaskColorChanged,          Notifications::RefrashAssigment,
         Notifications::ChangeTaskStartDateObject, Notifications::ChangeTaskEndDateObject,
         Notifications::ChangeTaskDurationObject,  Notifications::RemoveRelation,
+        Notifications::RefrashSideInfoViews,
     };
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const QString& name : changes) {

@@ -95,6 +95,15 @@ bool exchange(const QString& fresh, const QString& target, QString* error)
     return std::rename(aside.constData(), from.constData()) == 0;
 }
 
+// What saves of this package that were killed half-way left beside it.
+void removeLeftovers(const QString& folder, const QString& name)
+{
+    const QStringList stale = QDir(folder).entryList({QStringLiteral(".%1.saving-*").arg(name)},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& entry : stale)
+        QDir(folder + QLatin1Char('/') + entry).removeRecursively();
+}
+
 } // namespace
 
 void PackageFolder::setFailureInjection(FailureInjection injection)
@@ -152,10 +161,17 @@ bool PackageFolder::write(const QString& path, const PackageMembers& members, QS
         *error = QStringLiteral("“%1” is a file, not a document package; it was left as it is.").arg(path);
         return false;
     }
-    const QString fresh = QStringLiteral("%1/.%2.saving-%3")
-                              .arg(parent.filePath(), target.fileName())
-                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    if (!QDir().mkdir(fresh)) {
+    // A save that was killed may have left its folder behind; a fresh name
+    // never meets it.
+    QString fresh;
+    for (int attempt = 0; attempt < 16 && fresh.isEmpty(); ++attempt) {
+        const QString candidate = QStringLiteral("%1/.%2.saving-%3")
+                                      .arg(parent.filePath(), target.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
+            fresh = candidate;
+    }
+    if (fresh.isEmpty()) {
         *error = QStringLiteral("The document could not be saved in “%1”: the folder cannot be written to.")
                      .arg(parent.filePath());
         return false;
@@ -173,6 +189,7 @@ bool PackageFolder::write(const QString& path, const PackageMembers& members, QS
         }
         // `fresh` now holds the old package.
         QDir(fresh).removeRecursively();
+        removeLeftovers(parent.filePath(), target.fileName());
         return true;
     }
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -180,5 +197,6 @@ bool PackageFolder::write(const QString& path, const PackageMembers& members, QS
         QDir(fresh).removeRecursively();
         return false;
     }
+    removeLeftovers(parent.filePath(), target.fileName());
     return true;
 }
