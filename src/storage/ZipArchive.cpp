@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned long UnixTypeMask = 0170000;
 constexpr unsigned long UnixSymlink = 0120000;
 constexpr unsigned long UnixRegular = 0100000;
+constexpr unsigned long UnixFolder = 0040000;
 constexpr int MadeByUnix = 3;
 
 QString entryProblem(const QString& name)
@@ -84,7 +85,7 @@ bool ZipArchive::write(const QString& path, const PackageMembers& members, QStri
         const bool large = it->contents.size() >= 0xffffffffLL;
         ok = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                     nullptr, 0, MadeByUnix, 1 << 11, large ? 1 : 0) == ZIP_OK;
+                                     nullptr, 0, (MadeByUnix << 8) | 45, 1 << 11, large ? 1 : 0) == ZIP_OK;
         if (ok && !it->contents.isEmpty())
             ok = zipWriteInFileInZip(zip, it->contents.constData(), static_cast<unsigned>(it->contents.size())) ==
                  ZIP_OK;
@@ -140,9 +141,15 @@ bool ZipArchive::read(const QString& path, PackageMembers* members, QString* err
             return false;
         }
         const QString entryName = QString::fromUtf8(name, qstrnlen(name, sizeof(name)));
+        // Writers disagree on where they note the host, so the Unix kind
+        // is read whatever host the entry names: only files and folders pass.
         const unsigned long unixType = (entry.external_fa >> 16) & UnixTypeMask;
-        if ((entry.version >> 8) == MadeByUnix && unixType == UnixSymlink) {
+        if (unixType == UnixSymlink) {
             *error = QStringLiteral("“%1” is refused: the entry “%2” is a link.").arg(path, entryName);
+            return false;
+        }
+        if (unixType != 0 && unixType != UnixRegular && unixType != UnixFolder) {
+            *error = QStringLiteral("“%1” is refused: the entry “%2” is no plain file.").arg(path, entryName);
             return false;
         }
         if (const QString problem = entryProblem(entryName); !problem.isEmpty()) {

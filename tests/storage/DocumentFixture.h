@@ -93,6 +93,7 @@ protected:
         EXPECT_TRUE(PackageFolder::read(root, &members, &error)) << error.toStdString();
         return members.keys();
     }
+public:
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -105,6 +106,8 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+protected:
     // Nothing half-written beside the documents.
     QStringList leftovers() const
     {
