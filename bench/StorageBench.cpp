@@ -1,5 +1,5 @@
 #include "BenchPlans.h"
-#include "BinaryPropertyList.h"
+#include "BinaryPlistReader.h"
 #include "DocumentArchive.h"
 #include "KeyedArchiver.h"
 #include "Materials.h"

@@ -1,6 +1,6 @@
 #include "KeyedArchiver.h"
 
-#include "BinaryPropertyList.h"
+#include "BinaryPlistWriter.h"
 
 #include <QHash>
 

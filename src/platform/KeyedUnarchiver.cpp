@@ -1,6 +1,6 @@
 #include "KeyedUnarchiver.h"
 
-#include "BinaryPropertyList.h"
+#include "BinaryPlistReader.h"
 
 #include <plist/plist.h>
 
