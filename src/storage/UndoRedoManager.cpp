@@ -31,7 +31,31 @@ UndoRedoManager::UndoRedoManager(const QString& projectName, CVDocument* documen
     , m_projectName(projectName)
     , m_limits(limits)
 {
+    settle();
     addNotifications();
+}
+
+void UndoRedoManager::settle()
+{
+    const Project* project = m_document->project();
+    m_settledEditedID = project ? project->lastTaskEditedID() : -1;
+}
+
+UndoObject UndoRedoManager::snapshotBeforeEdit()
+{
+    Project* project = m_document->project();
+    if (!project)
+        return snapshot();
+    const qint64 edited = project->lastTaskEditedID();
+    project->setLastTaskEditedID(m_settledEditedID);
+    UndoObject object = snapshot();
+    project->setLastTaskEditedID(edited);
+    if (edited >= 0)
+        object.changedTaskID = edited;
+    else
+        object.changedTaskID.reset();
+    m_settledEditedID = edited;
+    return object;
 }
 
 UndoRedoManager::~UndoRedoManager()
@@ -115,9 +139,13 @@ void UndoRedoManager::trim()
 void UndoRedoManager::addChanges(const Notification&)
 {
     const Project* project = m_document->project();
-    if (m_lock > 0 || m_buffer || (project && project->blockSaveBoffer()))
+    if (m_lock > 0 || m_buffer || (project && project->blockSaveBoffer())) {
+        // Part of a change already under way, or not to be recorded: the
+        // item it names belongs to the state the change leads to.
+        settle();
         return;
-    UndoObject object = snapshot();
+    }
+    UndoObject object = snapshotBeforeEdit();
     clearRedo();
     // A second announcement before anything changed is the same edit: the
     // step already taken holds this very state.
@@ -130,14 +158,17 @@ void UndoRedoManager::addChanges(const Notification&)
 
 void UndoRedoManager::addProjectToBuffer(const Notification&)
 {
-    if (m_lock > 0)
+    if (m_lock > 0) {
+        settle();
         return;
-    m_buffer = snapshot();
+    }
+    m_buffer = snapshotBeforeEdit();
     trim();
 }
 
 void UndoRedoManager::moveBufferProjectToList(const Notification&)
 {
+    settle();
     if (m_lock > 0)
         return;
     clearRedo();
@@ -151,6 +182,7 @@ void UndoRedoManager::moveBufferProjectToList(const Notification&)
 
 void UndoRedoManager::removeBuffer(const Notification&)
 {
+    settle();
     if (m_lock > 0)
         return;
     m_buffer.reset();
@@ -171,6 +203,7 @@ void UndoRedoManager::reset()
     m_buffer.reset();
     m_bytes = 0;
     m_currentStateID = m_nextStateID++;
+    settle();
     m_document->updateChangeCount(CVDocument::NSChangeCleared);
 }
 
@@ -231,6 +264,7 @@ void UndoRedoManager::undo()
     m_bytes += current.bytes();
     m_redoArr.push_back(std::move(current));
     m_currentStateID = step.stateID;
+    settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeUndone);
     announceRestore(step, Notifications::PDidUndo);
@@ -252,6 +286,7 @@ void UndoRedoManager::redo()
     m_bytes += current.bytes();
     m_undoArr.push_back(std::move(current));
     m_currentStateID = step.stateID;
+    settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeRedone);
     announceRestore(step, Notifications::PDidRedo);

@@ -79,6 +79,11 @@ private:
     void moveBufferProjectToList(const Notification& notification);
     void removeBuffer(const Notification& notification);
     void refrashLock(const Notification& notification);
+    // The snapshot of the state an edit starts from: the edit names its
+    // item in the project before it announces itself, so the item the
+    // state itself named is put back for the snapshot.
+    UndoObject snapshotBeforeEdit();
+    void settle();
     void pushUndo(UndoObject object);
     void trim();
     void clearRedo();
@@ -92,6 +97,8 @@ private:
     std::deque<UndoObject> m_undoArr;
     std::deque<UndoObject> m_redoArr;
     qint64 m_bytes = 0;
+    // The project's last edited item as of the last recorded state.
+    qint64 m_settledEditedID = -1;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
     std::vector<ObserverToken> m_observers;
