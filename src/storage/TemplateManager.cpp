@@ -128,8 +128,10 @@ bool TemplateManager::saveTemplate(CVDocument& document, const QString& name, QS
 
 bool TemplateManager::renameTemplate(const QString& name, const QString& newName, QString* error) const
 {
-    bool ok = checkedName(name, error) && checkedName(newName, error);
-    if (ok && !QFileInfo::exists(templatePath(name))) {
+    if (!checkedName(name, error) || !checkedName(newName, error))
+        return false;
+    bool ok = true;
+    if (!QFileInfo::exists(templatePath(name))) {
         *error = QStringLiteral("There is no template named “%1”.").arg(name);
         ok = false;
     }
@@ -141,6 +143,7 @@ bool TemplateManager::renameTemplate(const QString& name, const QString& newName
         *error = QStringLiteral("The template “%1” could not be renamed.").arg(name);
         ok = false;
     }
+    // The list is reloaded after every rename that was tried, failed or not.
     NotificationCenter::defaultCenter().postWithoutPayload(Notifications::TemplateChange);
     return ok;
 }

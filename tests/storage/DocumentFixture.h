@@ -9,6 +9,7 @@
 #include "Project.h"
 #include "Relation.h"
 #include "Task.h"
+#include "TimePoint.h"
 #include "UserDefaults.h"
 
 #include <QDir>
