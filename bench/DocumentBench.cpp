@@ -106,22 +106,38 @@ void BM_SaveDocument(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 
-// One undo step of the large plan, and its size.
+// One undo step of the large plan as the edit waits for it: the copy of
+// the plan's values and the settings' bytes; the project's bytes are
+// written on a worker thread meanwhile. Its size in bytes once written.
 void BM_UndoSnapshot(benchmark::State& state)
 {
     std::unique_ptr<CVDocument> document = openStored(state);
     if (!document)
         return;
     UndoRedoManager* manager = document->undoRedoManager();
-    qint64 bytes = 0;
     for (auto _ : state) {
         const UndoObject snapshot = manager->snapshot();
-        bytes = snapshot.bytes();
-        benchmark::DoNotOptimize(snapshot.project.constData());
+        benchmark::DoNotOptimize(snapshot.settings.constData());
+        state.PauseTiming();
+        // The next step's worker does not compete with this one.
+        snapshot.project();
+        state.ResumeTiming();
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["bytes"] = static_cast<double>(manager->snapshot().bytes());
 }
 BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
+
+// The same step until its bytes are written (the worker's share included).
+void BM_UndoSnapshotWritten(benchmark::State& state)
+{
+    std::unique_ptr<CVDocument> document = openStored(state);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager->snapshot().bytes());
+}
+BENCHMARK(BM_UndoSnapshotWritten)->Unit(benchmark::kMillisecond);
 
 // 200 edits in a row on the large plan, each an undo step, within the
 // default memory bound.
@@ -140,8 +156,7 @@ void BM_TwoHundredEdits(benchmark::State& state)
         for (int i = 0; i < 200; ++i) {
             // Undo replaces the plan, so the tasks are looked up afresh.
             auto* task = dynamic_cast<Task*>(document->project()->taskFromID(tasks[static_cast<std::size_t>(i)]->uniqueID()));
-            task->setNotes(QStringLiteral("Edit %1").arg(i));
-            NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document.get());
+            task->duration(static_cast<double>(1 + i % 9) * 28800.0);
             peak = std::max(peak, manager->bytesHeld());
         }
     }

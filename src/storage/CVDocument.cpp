@@ -421,7 +421,6 @@ void CVDocument::observeChanges()
     // Every change of the model marks the document edited, whether or not
     // the undo history records a step for it.
     static const QStringList changes = {
-        Notifications::UndoManagerAddChanges,     Notifications::UndoManagerMoveBufferProjectToList,
         Notifications::ChangeTask,                Notifications::ChangeRelation,
         Notifications::ChangeRelationsCount,      Notifications::ConnectionTimeBuffer,
         Notifications::ChangeResource,            Notifications::ChangeResourcesCount,
@@ -431,8 +430,21 @@ void CVDocument::observeChanges()
         Notifications::ChangeTaskDurationObject,  Notifications::RemoveRelation,
         Notifications::RefrashSideInfoViews,
     };
+    // An announcement of an edit is not a change yet, but the edit follows.
+    static const QStringList announcements = {
+        Notifications::UndoManagerAddChanges,
+        Notifications::UndoManagerMoveBufferProjectToList,
+    };
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (const QString& name : changes) {
+        m_observers.push_back(center.addObserver(name, this, [this](const Notification& notification) {
+            if (notification.concerns(this)) {
+                m_edited = true;
+                ++m_changeSerial;
+            }
+        }));
+    }
+    for (const QString& name : announcements) {
         m_observers.push_back(center.addObserver(name, this, [this](const Notification& notification) {
             if (notification.concerns(this))
                 m_edited = true;

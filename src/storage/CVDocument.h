@@ -115,7 +115,15 @@ public:
     bool isDocumentEdited() const { return m_edited; }
     void updateChangeCount(ChangeKind kind);
     // The model's own marks (a baseline set, a setting changed).
-    void updateChangeCount(ChangeType change) override { updateChangeCount(static_cast<ChangeKind>(change)); }
+    void updateChangeCount(ChangeType change) override
+    {
+        if (change == ChangeDone)
+            ++m_changeSerial;
+        updateChangeCount(static_cast<ChangeKind>(change));
+    }
+    // Counts the changes of the model the document heard of; the undo
+    // history tells by it whether anything changed between two snapshots.
+    quint64 changeSerial() const { return m_changeSerial; }
     // What the reader passed over in the file (wrong types, unknown kinds).
     const QStringList& readIssues() const { return m_readIssues; }
     // The undo history, made on first use.
@@ -143,6 +151,7 @@ private:
     QStringList m_readIssues;
     bool m_initWithTemplate = false;
     bool m_edited = false;
+    quint64 m_changeSerial = 0;
     // The undo history's state that matches the file, to tell after undo
     // and redo whether the document is edited.
     quint64 m_savedStateID = 0;

@@ -8,6 +8,8 @@
 #include "ProjectSettings.h"
 #include "UserDefaults.h"
 
+#include <QThreadPool>
+
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
     UndoLimits limits;
@@ -95,8 +97,22 @@ UndoObject UndoRedoManager::snapshot() const
 {
     UndoObject object;
     object.stateID = m_currentStateID;
+    object.changeSerial = m_document->changeSerial();
     if (const Project* project = m_document->project()) {
-        object.project = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, m_document));
+        // The archive objects are a copy of the plan's values taken now; the
+        // slower writing of their bytes runs on a worker thread while the
+        // edit goes on.
+        auto factory =
+            std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
+        // One step in the making at a time: a burst of edits waits for the
+        // previous step's bytes rather than piling up copies of the plan.
+        if (m_inFlight)
+            m_inFlight->wait();
+        auto pending = std::make_shared<PendingBytes>();
+        m_inFlight = pending;
+        QThreadPool::globalInstance()->start(
+            [factory, pending]() mutable { pending->set(DocumentArchive::archivedData(*factory)); });
+        object.setPendingProject(std::move(pending));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
     }
@@ -107,31 +123,49 @@ UndoObject UndoRedoManager::snapshot() const
 
 void UndoRedoManager::pushUndo(UndoObject object)
 {
-    m_bytes += object.bytes();
     m_undoArr.push_back(std::move(object));
     m_currentStateID = m_nextStateID++;
+    m_topIsCurrent = true;
     trim();
 }
 
 void UndoRedoManager::clearRedo()
 {
-    for (const UndoObject& object : m_redoArr)
-        m_bytes -= object.bytes();
     m_redoArr.clear();
+}
+
+qint64 UndoRedoManager::heldBy(const UndoObject& object) const
+{
+    if (!object.isReady())
+        return m_lastProjectBytes + object.settings.size();
+    const qint64 project = object.project().size();
+    m_lastProjectBytes = project;
+    return project + object.settings.size();
+}
+
+qint64 UndoRedoManager::bytesHeld() const
+{
+    qint64 bytes = m_buffer ? heldBy(*m_buffer) : 0;
+    for (const UndoObject& object : m_undoArr)
+        bytes += heldBy(object);
+    for (const UndoObject& object : m_redoArr)
+        bytes += heldBy(object);
+    return bytes;
 }
 
 void UndoRedoManager::trim()
 {
     // The oldest steps go first; the redo stack is empty after every
     // recorded step, so it only counts after undoing.
+    qint64 held = bytesHeld();
     while (!m_undoArr.empty() &&
-           (static_cast<qint64>(m_undoArr.size()) > m_limits.maxSteps || bytesHeld() > m_limits.maxBytes)) {
-        m_bytes -= m_undoArr.front().bytes();
+           (static_cast<qint64>(m_undoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
+        held -= heldBy(m_undoArr.front());
         m_undoArr.pop_front();
     }
     while (!m_redoArr.empty() &&
-           (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || bytesHeld() > m_limits.maxBytes)) {
-        m_bytes -= m_redoArr.front().bytes();
+           (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
+        held -= heldBy(m_redoArr.front());
         m_redoArr.pop_front();
     }
 }
@@ -145,14 +179,14 @@ void UndoRedoManager::addChanges(const Notification&)
         settle();
         return;
     }
-    UndoObject object = snapshotBeforeEdit();
     clearRedo();
     // A second announcement before anything changed is the same edit: the
     // step already taken holds this very state.
-    if (!m_undoArr.empty() && m_undoArr.back().project == object.project &&
-        m_undoArr.back().settings == object.settings)
+    if (m_topIsCurrent && !m_undoArr.empty() && m_undoArr.back().changeSerial == m_document->changeSerial()) {
+        settle();
         return;
-    pushUndo(std::move(object));
+    }
+    pushUndo(snapshotBeforeEdit());
     m_document->updateChangeCount(CVDocument::NSChangeDone);
 }
 
@@ -201,7 +235,7 @@ void UndoRedoManager::reset()
     m_undoArr.clear();
     m_redoArr.clear();
     m_buffer.reset();
-    m_bytes = 0;
+    m_topIsCurrent = false;
     m_currentStateID = m_nextStateID++;
     settle();
     m_document->updateChangeCount(CVDocument::NSChangeCleared);
@@ -209,7 +243,7 @@ void UndoRedoManager::reset()
 
 bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 {
-    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project);
+    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
     if (!project.ok() || !settings.ok())
         return false;
@@ -255,13 +289,11 @@ void UndoRedoManager::undo()
     UndoObject current = snapshot();
     UndoObject step = std::move(m_undoArr.back());
     m_undoArr.pop_back();
-    m_bytes -= step.bytes();
     if (!restoreProjectWithUndoObject(step)) {
-        m_bytes += step.bytes();
         m_undoArr.push_back(std::move(step));
         return;
     }
-    m_bytes += current.bytes();
+    m_topIsCurrent = false;
     m_redoArr.push_back(std::move(current));
     m_currentStateID = step.stateID;
     settle();
@@ -277,13 +309,11 @@ void UndoRedoManager::redo()
     UndoObject current = snapshot();
     UndoObject step = std::move(m_redoArr.back());
     m_redoArr.pop_back();
-    m_bytes -= step.bytes();
     if (!restoreProjectWithUndoObject(step)) {
-        m_bytes += step.bytes();
         m_redoArr.push_back(std::move(step));
         return;
     }
-    m_bytes += current.bytes();
+    m_topIsCurrent = false;
     m_undoArr.push_back(std::move(current));
     m_currentStateID = step.stateID;
     settle();

@@ -64,8 +64,9 @@ public:
     bool canRedo() const { return !m_lock && !m_redoArr.empty(); }
     bool isLocked() const { return m_lock > 0; }
     bool hasBuffer() const { return m_buffer.has_value(); }
-    // Bytes held by both stacks and the buffer.
-    qint64 bytesHeld() const { return m_bytes + (m_buffer ? m_buffer->bytes() : 0); }
+    // Bytes held by both stacks and the buffer; a step whose bytes are
+    // still in the making counts as large as the last one made.
+    qint64 bytesHeld() const;
     const UndoLimits& limits() const { return m_limits; }
     void setLimits(UndoLimits limits);
     quint64 currentStateID() const { return m_currentStateID; }
@@ -87,6 +88,7 @@ private:
     void pushUndo(UndoObject object);
     void trim();
     void clearRedo();
+    qint64 heldBy(const UndoObject& object) const;
     void announceRestore(const UndoObject& restored, const QString& didName);
 
     CVDocument* m_document;
@@ -96,10 +98,16 @@ private:
     int m_lock = 0;
     std::deque<UndoObject> m_undoArr;
     std::deque<UndoObject> m_redoArr;
-    qint64 m_bytes = 0;
+    // The size of the last project bytes made, the estimate for those in
+    // the making.
+    mutable qint64 m_lastProjectBytes = 0;
+    // Whether the top undo step is the state as it stands unless the
+    // document changed since (false after undo, redo and reset).
+    bool m_topIsCurrent = false;
     // The project's last edited item as of the last recorded state.
     qint64 m_settledEditedID = -1;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
+    mutable std::shared_ptr<PendingBytes> m_inFlight;
     std::vector<ObserverToken> m_observers;
 };

@@ -77,7 +77,7 @@ TEST_F(UndoRedoManagerTest, TheBufferRulesOfMultiStepChanges)
     EXPECT_TRUE(manager->undoArr().empty());
     post(Notifications::UndoManagerMoveBufferProjectToList);
     ASSERT_EQ(manager->undoArr().size(), 1u);
-    EXPECT_EQ(manager->undoArr().back().project + manager->undoArr().back().settings, second);
+    EXPECT_EQ(manager->undoArr().back().project() + manager->undoArr().back().settings, second);
 
     // Keeping without a buffer records nothing yet empties redo and edits.
     manager->undo();
@@ -140,10 +140,9 @@ TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
             document->project()->startDate(DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
             break;
         default:
+            // A title edit announces itself as a change but records no step.
             post(Notifications::UndoManagerAddChanges);
-            document->project()->setBlockSaveBoffer(true);
-            task->setNotes(QStringLiteral("Note %1").arg(random()));
-            document->project()->setBlockSaveBoffer(false);
+            task->title(QStringLiteral("Title %1").arg(random()));
             break;
         }
         const QByteArray now = archived(*document);
@@ -192,7 +191,7 @@ TEST_F(UndoRedoManagerTest, TheHistoryIsBoundedByStepsAndByMemoryDroppingTheOlde
         edit(i + 1);
     }
     ASSERT_EQ(manager->undoArr().size(), 3u);
-    EXPECT_EQ(manager->undoArr().front().project + manager->undoArr().front().settings, states[3]);
+    EXPECT_EQ(manager->undoArr().front().project() + manager->undoArr().front().settings, states[3]);
 
     const qint64 one = manager->undoArr().back().bytes();
     manager->setLimits({1000, one * 5 / 2});
