@@ -121,7 +121,9 @@ std::unique_ptr<CVDocument> CVDocument::initWithTemplate(const QString& path, QS
     std::unique_ptr<CVDocument> document = open(path, error);
     if (!document)
         return nullptr;
+    // The template is not the new document's file.
     document->m_fileURL.clear();
+    document->project()->setPath(QString());
     document->m_initWithTemplate = true;
     document->reanchorTemplateDates();
     document->updateChangeCount(NSChangeCleared);
@@ -140,7 +142,6 @@ void CVDocument::reanchorTemplateDates()
     const auto timeOf = [](const DateComponents& c) {
         return QTime(c.hour.value_or(0), c.minute.value_or(0), c.second.value_or(0));
     };
-    NotificationCenter& center = NotificationCenter::defaultCenter();
     // Moving the template's dates is part of making the document, not an
     // edit to undo.
     plan->setBlockSaveBoffer(true);
@@ -156,7 +157,6 @@ void CVDocument::reanchorTemplateDates()
             plan->startDate(lines->defaultStartDateForProject());
     }
     plan->setBlockSaveBoffer(false);
-    Q_UNUSED(center);
 }
 
 bool CVDocument::openWithFileWrapper(const QString& describedAs, QString* error)
@@ -382,17 +382,15 @@ void CVDocument::setDisplayName(const QString& name)
         return;
     m_displayName = name;
     if (m_project)
-        m_project->setTitle(baseNameOf(name).isEmpty() ? name : QFileInfo(name).completeBaseName());
+        m_project->setTitle(baseNameOf(name).isEmpty() ? name : baseNameOf(name));
 }
 
 void CVDocument::updateChangeCount(ChangeKind kind)
 {
     switch (kind) {
     case NSChangeDone:
-    case NSChangeRedone:
-        m_edited = true;
-        break;
     case NSChangeUndone:
+    case NSChangeRedone:
         m_edited = true;
         break;
     case NSChangeCleared:
