@@ -1,5 +1,8 @@
 #include "OutlineFixture.h"
 
+#include "CriticalPaths.h"
+#include "ProjectSettings.h"
+
 #include <QVariantList>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -430,6 +434,86 @@ TEST_F(ProjectMovesTest, RandomOutlineOperationsKeepTheOutlineWhole)
         datesByWay.push_back(std::move(dates));
     }
     EXPECT_TRUE(datesByWay.front() == datesByWay.back());
+}
+
+// Random indents and outdents of linked items, with the critical path on:
+// holding the changes a command passes along its links until its end leaves
+// every item, parent, row, date and critical mark as placing the items one
+// after the other does.
+TEST_F(ProjectMovesTest, RandomIndentsOfLinkedItemsHeldOrNotEndAlike)
+{
+    using Snapshot = std::tuple<qint64, qint64, qint64, std::optional<double>, std::optional<double>,
+                                std::optional<qint64>, bool>;
+    std::vector<std::vector<Snapshot>> byWay;
+    for (const bool holding : {true, false}) {
+        SCOPED_TRACE(holding ? "held" : "item by item");
+        ids.clear();
+        TearDown();
+        SetUp();
+        project->changePass().setHoldingAllowed(holding);
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
+        std::mt19937 random(23);
+        buildRandomOutline(random);
+        std::vector<qint64> built;
+        for (const auto& [title, each] : ids)
+            built.push_back(each);
+        std::sort(built.begin(), built.end());
+        for (qint64 each : built) {
+            if (auto* task = dynamic_cast<Task*>(project->taskFromID(each)))
+                task->duration(8 * 3600.0 * static_cast<double>(1 + random() % 5));
+        }
+        // Mostly chains along the rows, as a plan's tasks follow each other.
+        for (std::size_t k = 0; k + 1 < built.size(); ++k) {
+            if (random() % 3 != 0)
+                Relation::createDefaultFrom(built[k], built[k + 1], static_cast<qint64>(random() % 4),
+                                            3600.0 * (random() % 3), &document);
+        }
+        for (int k = 0; k < 20; ++k) {
+            Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
+                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+        }
+        std::vector<Snapshot> states;
+        for (int round = 0; round < 120; ++round) {
+            std::vector<TaskProtocolMTG*> rows = project->items();
+            std::sort(rows.begin(), rows.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+                return a->curentPosition() < b->curentPosition();
+            });
+            // A run of rows, sometimes with a row left out.
+            std::vector<qint64> selected;
+            const std::size_t first = random() % rows.size();
+            const std::size_t length = 1 + random() % 6;
+            for (std::size_t k = first; k < std::min(rows.size(), first + length); ++k) {
+                if (random() % 5 != 0)
+                    selected.push_back(rows[k]->uniqueID());
+            }
+            if (selected.empty())
+                continue;
+            document.projectOrganizer()->selectedTaskID = selected;
+            // The order of the graph is made, as a large plan's walks have it
+            // made, so that the command can hold.
+            project->graphOrder().order();
+            const bool right = random() % 3 != 0;
+            if (right)
+                project->moveTasksRight(selected);
+            else
+                project->moveTasksLeft(selected);
+            ASSERT_EQ(outlineProblem(), QString()) << "round " << round << (right ? " right" : " left");
+            std::vector<TaskProtocolMTG*> all = project->items();
+            std::sort(all.begin(), all.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+                return a->uniqueID() < b->uniqueID();
+            });
+            for (const TaskProtocolMTG* each : all) {
+                states.emplace_back(each->uniqueID(), each->father(), each->curentPosition(), each->startDate(),
+                                    each->endDate(), each->startDateTimeReserve(), each->isCriticalPath());
+            }
+        }
+        byWay.push_back(std::move(states));
+    }
+    ASSERT_EQ(byWay.front().size(), byWay.back().size());
+    for (std::size_t k = 0; k < byWay.front().size(); ++k)
+        ASSERT_TRUE(byWay.front()[k] == byWay.back()[k]) << "state " << k << " of item " << std::get<0>(byWay.front()[k]);
 }
 
 // --- The selection's moves.

@@ -141,6 +141,29 @@ void ProjectChangePass::releasePasses()
     drainPropagation(std::numeric_limits<int>::max());
 }
 
+bool ProjectChangePass::heldOrderCurrent() const
+{
+    return m_passesHeld && m_propagationOrder && m_project.graphOrder().current() == m_propagationOrder.get();
+}
+
+bool ProjectChangePass::holdByCurrentOrder()
+{
+    if (!m_passesHeld)
+        return false;
+    if (heldOrderCurrent())
+        return true;
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> order = m_project.graphOrder().shared();
+    if (!order->valid()) {
+        releasePasses();
+        return false;
+    }
+    m_propagationOrder = std::move(order);
+    for (Waiting& each : m_propagation)
+        each.rank = propagationRank(each.id);
+    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+    return true;
+}
+
 int ProjectChangePass::propagationRank(qint64 id) const
 {
     if (!m_propagationOrder)

@@ -75,6 +75,21 @@ public:
     bool holdPasses();
     void settlePassesBefore(std::initializer_list<qint64> ids);
     void releasePasses();
+    bool passesHeld() const { return m_passesHeld; }
+    // A command holding over many steps starts each step as a pass of its
+    // own: the visits that end a walk on a loop count afresh.
+    void startHeldStep()
+    {
+        if (m_passesHeld && !m_draining)
+            m_passVisits.clear();
+    }
+    // True while the order the held passes walk by is the project's order
+    // of the graph as it is; a command that holds over many steps holds
+    // anew once it is not.
+    bool heldOrderCurrent() const;
+    // The held changes wait by the order of the graph as it is now; false,
+    // and nothing held any more, when there is none.
+    bool holdByCurrentOrder();
     // Off, moves place their items with nothing held, one after the other;
     // for comparing the two.
     void setHoldingAllowed(bool allowed) { m_holdingAllowed = allowed; }

@@ -231,12 +231,17 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             // the item is placed, as it would item by item. A group's
             // children come after it in the order, so a group is placed with
             // nothing held.
-            const bool held = mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses();
+            // Under a command's own hold a group settles everything first.
+            const bool outerHold = m_changePass.passesHeld();
+            const bool held = outerHold ||
+                              (mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses());
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
-            if (held)
+            if (outerHold && asGroup(item))
+                m_changePass.settlePassesBefore({-1});
+            else if (held)
                 m_changePass.settlePassesBefore({item->uniqueID(), father});
             item->father(father);
-            if (held)
+            if (held && !outerHold)
                 m_changePass.releasePasses();
             // The order of the walks' graph stays good for the next item
             // when this one's new place fits it.

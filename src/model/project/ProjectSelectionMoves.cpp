@@ -341,6 +341,11 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
         std::unordered_map<qint64, qint64> nearest;
         for (qint64 id : outer)
             nearest.emplace(id, -1);
+        // The changes the steps pass along the links wait for the command's
+        // end, except what an item or its new parent rests on, which settles
+        // before it is read: a new group's first dates and its children's
+        // arrivals are not carried over the rest of the plan one by one.
+        bool held = m_changePass.holdPasses();
         for (qint64 id : outer) {
             TaskProtocolMTG* item = taskFromIDInt(id);
             const std::vector<qint64>& list = siblings[item->father()];
@@ -359,7 +364,10 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             nearest[id] = newFather;
             if (newFather < 0)
                 continue;
+            m_changePass.startHeldStep();
             if (!asGroup(taskFromIDInt(newFather))) {
+                if (held)
+                    m_changePass.settlePassesBefore({newFather});
                 transformTask(newFather, TaskProtocolMTG::Kind::Group);
                 if (!asGroup(taskFromIDInt(newFather)))
                     continue;
@@ -368,7 +376,13 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             // The new parent's subtree ends directly above the item: it
             // becomes the last child without a row changing.
             moved = moveTasksInRows(rows, std::vector<qint64>{id}, item->curentPosition() - 1, newFather) || moved;
+            // The held changes wait by the order of the graph as it is.
+            if (held)
+                held = m_changePass.holdByCurrentOrder();
+            else
+                held = m_changePass.holdPasses();
         }
+        m_changePass.releasePasses();
         if (moved)
             renumberRowsFromTree(*this, {});
     }
