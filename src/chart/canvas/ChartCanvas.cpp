@@ -258,6 +258,15 @@ void ChartCanvas::rowChanged(int index)
         return;
     // The whole line: the bar, its baseline and its side labels.
     repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
+    // Its arrows follow through arrowChanged once the organiser has laid
+    // their routes out again.
+}
+
+void ChartCanvas::rowLabelsChanged(int index)
+{
+    const RowRecord* row = m_rows->row(index);
+    if (row)
+        repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
 void ChartCanvas::arrowChanged(qint64 linkID)

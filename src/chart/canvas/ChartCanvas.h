@@ -66,6 +66,7 @@ protected:
 
 private:
     void rowChanged(int row) override;
+    void rowLabelsChanged(int row) override;
     void rowsLaidOut() override;
     void selectionChanged() override;
     void moveRowToVisibleRect(int row) override;
