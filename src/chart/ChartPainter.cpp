@@ -347,7 +347,10 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
     const RowLabels::Choices choices = RowLabels::choices(settings, row->isCompletedSetting);
     const QRectF bar = row->barOnCanvas();
     painter.setPen(row->kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
-    const double gap = row->kind == TaskProtocolMTG::Kind::Group ? 18.0 : 6.0;
+    // A group's left label stands clear of its collapse button.
+    const double gap = row->kind == TaskProtocolMTG::Kind::Group
+                           ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 4.0
+                           : 6.0;
     QString left = RowLabels::prefixText(choices.leftLabelPrefix, *item);
     const QString info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
     if (!info.isEmpty())
