@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QFileInfo>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -245,6 +248,73 @@ TEST_F(ChartCanvasTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
     EXPECT_GT(periods[0], periods[1]);
     EXPECT_GT(periods[1], periods[2]);
     EXPECT_GE(periods[2], periods[3]);
+}
+
+// The screen, an image and a PDF are painted by the same code: the viewport
+// shows what an image of the area in view shows, header included.
+TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
+{
+    Group* group = addGroup(QStringLiteral("G"));
+    Task* previous = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i), i < 10 ? group->uniqueID() : -1);
+        task->duration((1 + i % 4) * 8 * 3600.0);
+        if (previous)
+            link(previous, task, static_cast<qint64>(i % 4));
+        previous = task;
+    }
+    build(QSize(700, 400));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    canvas->setScrollOffset(QPointF(rowOf(previous).bar.left() - 300.0, 600.0));
+    QCoreApplication::processEvents();
+    ASSERT_GT(canvas->scrollOffset().y(), 0.0);
+
+    const QImage screen = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = canvas->renderImage(canvas->visibleArea());
+    ASSERT_EQ(screen.size(), image.size());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            // The window's surface and the image round translucent fills
+            // apart by one step at most.
+            differing += !near(screen.pixelColor(x, y), image.pixelColor(x, y), 1);
+    EXPECT_EQ(differing, 0);
+    // The header stays over the top while the rows scroll under it.
+    EXPECT_TRUE(near(screen.pixelColor(2, 2), named("TableHeaderFillColor")));
+
+    const QString pdf = outputPath(QStringLiteral("gantt.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        canvas->render(painter, canvas->visibleArea());
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 2000);
+}
+
+// The wheel with Alt zooms; without it the chart scrolls.
+TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
+{
+    for (int i = 0; i < 80; ++i)
+        addTask(QStringLiteral("T%1").arg(i))->duration(8 * 3600.0);
+    build(QSize(800, 400));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    const double scale = document.projectSettings()->horisontalScale();
+    const QPointF at(400, 200);
+    QWheelEvent zoom(at, canvas->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::AltModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas->viewport(), &zoom);
+    // Three steps of the wheel zoom in by six.
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
+    EXPECT_EQ(canvas->scrollOffset().y(), 0.0);
+
+    QWheelEvent scroll(at, canvas->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas->viewport(), &scroll);
+    EXPECT_GT(canvas->scrollOffset().y(), 0.0);
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
 }
 
 } // namespace
