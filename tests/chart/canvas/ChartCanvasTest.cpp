@@ -94,6 +94,7 @@ TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
     later->setCollapsedInUI(true);
     document.projectSettings()->leftLabelPrefix(1);
     document.projectSettings()->setRightLabelInfo(1);
+    document.projectSettings()->setShowGroupBackground(true);
     build(QSize(1400, 420));
 
     ASSERT_TRUE(rowOf(hiddenA).hidden);
