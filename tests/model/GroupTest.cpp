@@ -153,7 +153,7 @@ TEST_F(GroupTest, ItemsChangeKindKeepingTheirIdsLinksAndParent)
     EXPECT_EQ(fromMilestone->endDate(), wed(10));
 
     // Backward, the group made from a task stands at the task's end.
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     Task* late = addTask(QStringLiteral("Late"));
     auto backward = Group::toGroupFrom(late, &document);
     EXPECT_EQ(backward->startDate(), late->endDate());

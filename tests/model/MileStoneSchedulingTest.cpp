@@ -10,7 +10,7 @@ protected:
 
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(17));
     }
     // A task of two working days: Monday 08:00 to Tuesday 17:00.
@@ -335,7 +335,7 @@ TEST_F(MileStoneSchedulingTest, ShiftingByWorkingSeconds)
 TEST_F(MileStoneSchedulingTest, AnUnknownDirectionGivesNoDate)
 {
     MileStone* milestone = addMileStone();
-    project->setDirection(2);
+    project->setDirection(static_cast<Direction>(2));
     EXPECT_EQ(milestone->defaultStartDate(-1), std::nullopt);
     EXPECT_EQ(milestone->minStartDate(), std::nullopt);
 }

@@ -15,7 +15,7 @@ protected:
 
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(17));
     }
     MileStone* addMileStoneIn(Group* group, const QString& title = QStringLiteral("Milestone"))
@@ -101,7 +101,7 @@ TEST_F(MileStoneTest, TheDateOfANewMilestone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        project->setDirection(c.backward ? 1 : 0);
+        project->setDirection(c.backward ? Direction::Backward : Direction::Forward);
         project->setEndDate(fri(17));
         group->setDates(c.groupStart, c.groupEnd);
         auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("M"), -1,
@@ -156,7 +156,7 @@ TEST_F(MileStoneTest, AnArchivedMilestoneComesBackAsStored)
     EXPECT_EQ(milestone->fixedTaskType(), 1u);
     EXPECT_EQ(milestone->constraintType(), 2);
     EXPECT_EQ(milestone->constraintDate(), thu(8));
-    EXPECT_EQ(milestone->direction(), 1);
+    EXPECT_EQ(milestone->direction(), Direction::Backward);
     EXPECT_TRUE(milestone->isStartDateConstant());
     EXPECT_EQ(milestone->WBSString(), QStringLiteral("1.2"));
     EXPECT_EQ(milestone->conflictes(), (std::vector<qint64>{4, 9}));
@@ -194,7 +194,7 @@ TEST_F(MileStoneTest, ConvertingKeepsTheIdAndTheLinks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        project->setDirection(0);
+        project->setDirection(Direction::Forward);
         Group* group = addGroup();
         Task* task = addTask(QStringLiteral("Build"), group->uniqueID());
         Task* before = addTask(QStringLiteral("Before"));

@@ -287,7 +287,7 @@ TEST_F(TaskOrderingsTest, LateStartAndEarlyFinishOverAllKinds)
               (std::vector<qint64>{group->uniqueID(), milestone->uniqueID(), task->uniqueID()}));
 
     // Scheduled backward, the early finish is the stored one.
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     task->setEarlyFinishDate(tue(9));
     group->setEarlyFinishDate(wed(9));
     milestone->setEarlyFinishDate(mon(9));

@@ -11,7 +11,7 @@ protected:
     // A backward project ending on Friday 2024-03-08 17:00.
     void makeBackward(double end = at(2024, 3, 8, 17))
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(end);
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalendarStore.h"
+#include "Direction.h"
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
@@ -287,9 +288,9 @@ public:
     // duration and the end set from it.
     void xmlAddTimeLine();
 
-    // --- Schedule: 0 forward from the start, 1 backward from the end.
-    qint64 direction() const { return m_direction; }
-    void setDirection(qint64 value) { m_direction = value; }
+    // --- Schedule: forward from the start or backward from the end.
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction value) { m_direction = value; }
     std::optional<double> startDate() const override { return m_startDate; }
     void setStartDate(std::optional<double> value) { m_startDate = value; }
     std::optional<double> endDate() const override { return m_endDate; }
@@ -300,7 +301,7 @@ public:
     // direction, even the same one, re-dates them always.
     void startDate(double date);
     void endDate(double date);
-    void direction(qint64 value);
+    void direction(Direction value);
     // The ids of the items the filter code lets through, in row order, each
     // once. Codes: 0 everything; 100,000,000 + a resource id: that
     // resource's items; 199,999,999: items without resources; 6 not
@@ -506,7 +507,7 @@ private:
     bool m_blockSaveBoffer = false;
     bool m_blockReloadAllScreen = false;
     bool m_includeGroupToFilter = false;
-    qint64 m_direction = 0;
+    Direction m_direction = Direction::Forward;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     qint64 m_lastTaskEditedID = -1;

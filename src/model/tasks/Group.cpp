@@ -123,7 +123,8 @@ std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument
 std::unique_ptr<Group> Group::initFromTask(Task& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    const std::optional<double> date = group->projectDirection() == 0 ? source.startDate() : source.endDate();
+    const std::optional<double> date =
+        group->projectDirection() == Direction::Forward ? source.startDate() : source.endDate();
     group->m_startDate = group->m_endDate = date;
     group->takeOverSharedForReplacement(source);
     group->m_isEndDateConstant = source.isEndDateConstant();
@@ -257,7 +258,7 @@ void Group::father(qint64 id)
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     FatherProtocol* parent = fatherObject();
     if (parent) {
-        if (projectDirection() == 0) {
+        if (projectDirection() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && m_startDate && *m_startDate < *parentStart)
                 startDate(*parentStart);

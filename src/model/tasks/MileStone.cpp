@@ -97,7 +97,7 @@ std::unique_ptr<MileStone> MileStone::copy() const
 void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
 {
     takeOverSharedForReplacement(source);
-    m_startDate = projectDirection() == 0 ? source.startDate() : source.endDate();
+    m_startDate = projectDirection() == Direction::Forward ? source.startDate() : source.endDate();
     m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
     m_relations = source.relations();
@@ -190,7 +190,7 @@ void MileStone::father(qint64 id)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     if (FatherProtocol* parent = fatherObject(); parent && owner && m_startDate) {
-        if (owner->direction() == 0) {
+        if (owner->direction() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && *m_startDate < *parentStart)
                 startDate(*parentStart);

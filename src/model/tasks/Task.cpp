@@ -128,7 +128,7 @@ void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
     m_effort = m_duration = settings ? settings->oneWorkingDay() : 28800.0;
     m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 0 && source.startDate()) {
+    if (lines && projectDirection() == Direction::Forward && source.startDate()) {
         m_startDate = source.startDate();
         const LineResult r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
         m_duration = r.duration;
@@ -251,7 +251,7 @@ void Task::father(qint64 id)
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     FatherProtocol* parent = fatherObject();
     if (parent && owner) {
-        if (owner->direction() == 0) {
+        if (owner->direction() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && m_startDate && *m_startDate < *parentStart)
                 startDate(*parentStart);

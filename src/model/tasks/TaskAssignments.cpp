@@ -67,14 +67,14 @@ void Task::setEffortWhenNoStaffs(double seconds)
     m_duration = seconds;
     didChangeValueForKey(QStringLiteral("effort"));
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1 && m_endDate) {
+    if (lines && projectDirection() == Direction::Backward && m_endDate) {
         const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
         if (start) {
             willChangeValueForKey(QStringLiteral("startDate"));
             m_startDate = start;
             didChangeValueForKey(QStringLiteral("startDate"));
         }
-    } else if (lines && projectDirection() != 1 && m_startDate) {
+    } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
         if (end) {
             willChangeValueForKey(QStringLiteral("endDate"));
@@ -96,7 +96,7 @@ void Task::setEffortWhenAreStaffs(double seconds)
     m_effort = seconds;
     didChangeValueForKey(QStringLiteral("effort"));
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1 && m_endDate) {
+    if (lines && projectDirection() == Direction::Backward && m_endDate) {
         const LineResult r = lines->minusWorkTimeIntervalEffort(this, seconds, *m_endDate, true, false);
         if (r.resultDate) {
             storeDuration(r.duration);
@@ -104,7 +104,7 @@ void Task::setEffortWhenAreStaffs(double seconds)
             m_startDate = r.resultDate;
             didChangeValueForKey(QStringLiteral("startDate"));
         }
-    } else if (lines && projectDirection() != 1 && m_startDate) {
+    } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const LineResult r = lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true);
         if (r.resultDate) {
             storeDuration(r.duration);
@@ -405,11 +405,11 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
         LineResult r;
         std::optional<double> start;
         std::optional<double> end;
-        if (projectDirection() == 0 && m_startDate) {
+        if (projectDirection() == Direction::Forward && m_startDate) {
             r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
             start = r.validDate;
             end = r.resultDate;
-        } else if (projectDirection() != 0 && m_endDate) {
+        } else if (projectDirection() != Direction::Forward && m_endDate) {
             r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
             start = r.resultDate;
             end = r.validDate;

@@ -78,10 +78,10 @@ CVTimeLines* TaskProtocolMTG::timeLines() const
     return owner ? owner->timeLines() : nullptr;
 }
 
-qint64 TaskProtocolMTG::projectDirection() const
+Direction TaskProtocolMTG::projectDirection() const
 {
     Project* owner = project();
-    return owner ? owner->direction() : 0;
+    return owner ? owner->direction() : Direction::Forward;
 }
 
 void TaskProtocolMTG::post(const QString& name) const
@@ -183,7 +183,7 @@ void TaskProtocolMTG::refreshRelations(bool newPass)
 
 void TaskProtocolMTG::refreshRelationsForDirection()
 {
-    refreshLinksWhere(projectDirection() == 0);
+    refreshLinksWhere(projectDirection() == Direction::Forward);
 }
 
 void TaskProtocolMTG::refreshRelationsForDirectionForward()
@@ -263,7 +263,7 @@ void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
     m_color = factory.color;
     m_borderColor = factory.borderColor;
     m_compliteColor = factory.compliteColor;
-    m_direction = factory.direction;
+    m_direction = directionFromStored(factory.direction);
     // The stored completion comes back as stored, fraction included.
     m_complited = static_cast<float>(factory.comlited);
     // A missing outline number reads as an empty one.
@@ -287,7 +287,7 @@ void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
     data.priority = m_priority;
     data.fixedTaskType = m_fixedTaskType;
     data.constraintType = m_constraintType;
-    data.direction = m_direction;
+    data.direction = storedDirection(m_direction);
     data.comlited = static_cast<double>(m_complited);
     data.taskCost = m_taskCost;
     data.resourcesCost = m_resourcesCost;
@@ -365,22 +365,22 @@ QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
-    return projectDirection() == 0 ? startDate() : m_earlyStartDate;
+    return projectDirection() == Direction::Forward ? startDate() : m_earlyStartDate;
 }
 
 std::optional<double> TaskProtocolMTG::earlyFinishDate() const
 {
-    return projectDirection() == 0 ? endDate() : m_earlyFinishDate;
+    return projectDirection() == Direction::Forward ? endDate() : m_earlyFinishDate;
 }
 
 std::optional<double> TaskProtocolMTG::lateStartDate() const
 {
-    return projectDirection() == 1 ? startDate() : m_lateStartDate;
+    return projectDirection() == Direction::Backward ? startDate() : m_lateStartDate;
 }
 
 std::optional<double> TaskProtocolMTG::lateFinishDate() const
 {
-    return projectDirection() == 1 ? endDate() : m_lateFinishDate;
+    return projectDirection() == Direction::Backward ? endDate() : m_lateFinishDate;
 }
 
 void TaskProtocolMTG::refreshStartDateTimeReserve()

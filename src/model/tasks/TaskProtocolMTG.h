@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Direction.h"
 #include "SafeObservable.h"
 #include "TaskArchiveData.h"
 #include "WorkTimeItem.h"
@@ -82,8 +83,8 @@ public:
     void priority(qint64 value) { m_priority = value; }
     bool isStartDateConstant() const { return m_isStartDateConstant; }
     void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
-    qint64 direction() const { return m_direction; }
-    void direction(qint64 value) { m_direction = value; }
+    Direction direction() const { return m_direction; }
+    void direction(Direction value) { m_direction = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
     qint64 constraintType() const { return m_constraintType; }
     void setConstraintType(qint64 value) { m_constraintType = value; }
@@ -262,7 +263,7 @@ protected:
 
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
-    qint64 projectDirection() const;
+    Direction projectDirection() const;
     // Announcements about the item, sent with its document.
     void post(const QString& name) const;
     void postChangeTask(int reloadConnection = 1) const;
@@ -313,7 +314,7 @@ protected:
     std::set<qint64> m_relations;
     qint64 m_father = -1;
     std::optional<Color> m_color;
-    qint64 m_direction = 0;
+    Direction m_direction = Direction::Forward;
     quint64 m_fixedTaskType = 0;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
