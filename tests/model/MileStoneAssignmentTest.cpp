@@ -1,194 +1,62 @@
-#include "ModelFixture.h"
-
-#include <map>
+#include "ItemKinds.h"
 
 namespace {
-
-// Records the announcements of some keys of one item: true for the one
-// made before a change, false for the one after.
-class Announcements {
-public:
-    Announcements(SafeObservable& item, const QStringList& keys)
-        : m_item(item)
-        , m_keys(keys)
-    {
-        for (const QString& key : keys) {
-            std::vector<bool>* log = &m_log[key];
-            item.addSafeObserver(this, key, KeyValueObservingOptionPrior,
-                                 [log](const KeyValueChange& change) { log->push_back(change.isPrior); });
-        }
-    }
-    ~Announcements()
-    {
-        for (const QString& key : m_keys)
-            m_item.removeSafeObserver(this, key);
-    }
-    const std::vector<bool>& of(const QString& key) { return m_log[key]; }
-
-private:
-    SafeObservable& m_item;
-    QStringList m_keys;
-    std::map<QString, std::vector<bool>> m_log;
-};
-
-const std::vector<bool> BeforeAndAfter{true, false};
 
 class MileStoneAssignmentTest : public ModelTest {
 protected:
     static double thu(int hour, int minute = 0) { return at(2024, 3, 7, hour, minute); }
 };
 
-TEST_F(MileStoneAssignmentTest, AssigningTakesTheDefaultAmountAndNoUndoStep)
+TEST_F(MileStoneAssignmentTest, OnlyAMaterialsAssignmentPostsAChangeOfTheMilestone)
 {
-    Staff* anna = addPerson(QStringLiteral("Anna"), 100);
-    Staff* chief = addPerson(QStringLiteral("Chief"), 250);
-    Staff* part = addPerson(QStringLiteral("Part"), 60);
+    // The amounts and the other notices are checked for every kind in ItemAssignmentTest.
+    Staff* anna = addPerson();
     Materials* cement = addMaterial();
     const struct {
         const char* name;
         qint64 id;
-        double amount;
         int changeTask;
     } cases[] = {
-        {"a full-time person", anna->uniqueID(), 100, 0},
-        {"a person of several units takes one", chief->uniqueID(), 100, 0},
-        {"a part-time person", part->uniqueID(), 60, 0},
-        {"a material: one unit", cement->uniqueID(), 1, 1},
+        {"a person", anna->uniqueID(), 0},
+        {"a material", cement->uniqueID(), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MileStone* milestone = addMileStone();
-        Announcements announced(*milestone, {QStringLiteral("resources"), QStringLiteral("resourcesValue")});
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashSideInfoViews,
-                           Notifications::ChangeTask});
+        Announcements announced(*milestone, {QStringLiteral("resources")});
+        PostCounter posts({Notifications::ChangeTask});
         milestone->addResourceWithID(c.id);
-        EXPECT_EQ(milestone->assignments(), (std::map<qint64, double>{{c.id, c.amount}}));
-        EXPECT_EQ(milestone->orderResources(), std::vector<qint64>{c.id});
-        EXPECT_TRUE(project->resourceFromID(c.id)->tasks().count(milestone->uniqueID()));
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 0);
-        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), 1);
         EXPECT_EQ(posts.count(Notifications::ChangeTask), c.changeTask);
         EXPECT_EQ(announced.of(QStringLiteral("resources")), BeforeAndAfter);
-        EXPECT_EQ(announced.of(QStringLiteral("resourcesValue")), BeforeAndAfter);
 
-        // Again, or an id that names no resource: nothing at all.
-        posts.clear();
+        // Again, or an id that names no resource: no announcement.
         milestone->addResourceWithID(c.id);
         milestone->addResourceWithID(4242);
-        EXPECT_EQ(milestone->assignments().size(), 1u);
-        EXPECT_TRUE(posts.posted().isEmpty());
         EXPECT_EQ(announced.of(QStringLiteral("resources")).size(), 2u);
     }
 }
 
-TEST_F(MileStoneAssignmentTest, ResourcesAreKeptInAscendingOrderAndNameTheEffortLine)
+TEST_F(MileStoneAssignmentTest, NudgesUpKeepTheFraction)
 {
-    Materials* cement = addMaterial();
-    Staff* anna = addPerson();
-    Staff* ben = addPerson(QStringLiteral("Ben"));
-    MileStone* milestone = addMileStone();
-    for (qint64 id : {ben->uniqueID(), cement->uniqueID(), anna->uniqueID()})
-        milestone->addResourceWithID(id);
-    milestone->setAssigment(40, anna->uniqueID());
-    EXPECT_EQ(milestone->orderResources(),
-              (std::vector<qint64>{cement->uniqueID(), anna->uniqueID(), ben->uniqueID()}));
-    EXPECT_EQ(milestone->effortLineID(),
-              QStringLiteral("|%1.40.0||%2.100.0|").arg(anna->uniqueID()).arg(ben->uniqueID()));
-
-    for (Staff* person : {anna, ben})
-        milestone->removeResourceWithID(person->uniqueID());
-    EXPECT_EQ(milestone->orderResources(), std::vector<qint64>{cement->uniqueID()});
-    EXPECT_EQ(milestone->effortLineID(), QStringLiteral("None"));
-}
-
-TEST_F(MileStoneAssignmentTest, AmountsAreBroughtWithinTheResourcesLimits)
-{
-    Staff* full = addPerson(QStringLiteral("Full"), 100);
-    Staff* more = addPerson(QStringLiteral("More"), 120);
-    Materials* cement = addMaterial();
+    // A milestone adds the step to the whole amount; the other nudges are in ItemAssignmentTest.
     const struct {
         const char* name;
-        qint64 id;
-        double edit;
-        double stored;
-        int undoSteps;
-    } cases[] = {
-        {"150 for a person of 120", more->uniqueID(), 150, 120, 1},
-        {"0 for a person", more->uniqueID(), 0, 1, 1},
-        {"-20 for a person", full->uniqueID(), -20, 1, 1},
-        {"60 for a person", full->uniqueID(), 60, 60, 1},
-        {"150 for a person of 100: the current amount", full->uniqueID(), 150, 100, 0},
-        {"0 for a material", cement->uniqueID(), 0, 1, 0},
-        {"2,000,000,000 for a material", cement->uniqueID(), 2e9, 999999999, 1},
-        {"7.5 for a material", cement->uniqueID(), 7.5, 7.5, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MileStone* milestone = addMileStone();
-        milestone->addResourceWithID(c.id);
-        project->setLastTaskEditedID(-1);
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashAssigment});
-        milestone->setAssigment(c.edit, c.id);
-        EXPECT_EQ(milestone->assignments().at(c.id), c.stored);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
-        EXPECT_EQ(posts.count(Notifications::RefrashAssigment), c.undoSteps);
-        EXPECT_EQ(project->lastTaskEditedID(), c.undoSteps ? milestone->uniqueID() : -1);
-    }
-}
-
-TEST_F(MileStoneAssignmentTest, AnAmountOfAnUnassignedOrUnknownResourceIsLeftAlone)
-{
-    Staff* anna = addPerson();
-    MileStone* milestone = addMileStone();
-    PostCounter posts({Notifications::UndoManagerAddChanges});
-    milestone->setAssigment(50, anna->uniqueID());
-    milestone->addAssigment(10, anna->uniqueID());
-    milestone->minusAssigment(10, anna->uniqueID());
-    milestone->setAssigment(50, 4242);
-    EXPECT_TRUE(milestone->assignments().empty());
-    EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 0);
-}
-
-TEST_F(MileStoneAssignmentTest, AmountNudges)
-{
-    Staff* anna = addPerson(QStringLiteral("Anna"), 100);
-    Materials* cement = addMaterial();
-    const struct {
-        const char* name;
-        bool person;
-        double start;
-        bool up;
+        bool material;
+        double first;
         double step;
-        double expected;
+        double stored;
     } cases[] = {
-        {"person 95 up by the default step: the capacity, not 105", true, 95, true, 0, 100},
-        {"person 50 up by 20", true, 50, true, 20, 70},
-        {"person 100 up: stays", true, 100, true, 10, 100},
-        {"person 50 down by the default step", true, 50, false, 0, 40},
-        {"person 20 down by 30: the least amount", true, 20, false, 30, 1},
-        {"person 30 down by 30: the least amount", true, 30, false, 30, 1},
-        {"material 3 up by the default step", false, 3, true, 0, 4},
-        {"material 3 up by 2.5", false, 3, true, 2.5, 5.5},
-        {"material 3 up by -3: one unit", false, 3, true, -3, 4},
-        {"material 3 down by the default step", false, 3, false, 0, 2},
-        {"material 3 down by 2", false, 3, false, 2, 1},
-        {"material 3 down by 3: one unit", false, 3, false, 3, 1},
-        {"material 3 down by 5: one unit", false, 3, false, 5, 1},
+        {"person 40.5 up by 5", false, 40.5, 5, 45.5},
+        {"material 2.7 up by 2", true, 2.7, 2, 4.7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 id = c.person ? anna->uniqueID() : cement->uniqueID();
+        const qint64 id = c.material ? addMaterial()->uniqueID() : addPerson()->uniqueID();
         MileStone* milestone = addMileStone();
         milestone->addResourceWithID(id);
-        milestone->setAssigment(c.start, id);
-        ASSERT_EQ(milestone->assignments().at(id), c.start);
-        PostCounter posts({Notifications::UndoManagerAddChanges});
-        if (c.up)
-            milestone->addAssigment(c.step, id);
-        else
-            milestone->minusAssigment(c.step, id);
-        EXPECT_EQ(milestone->assignments().at(id), c.expected);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.expected == c.start ? 0 : 1);
+        milestone->setAssigment(c.first, id);
+        milestone->addAssigment(c.step, id);
+        EXPECT_EQ(milestone->assignments().at(id), c.stored);
     }
 }
 
@@ -290,39 +158,28 @@ TEST_F(MileStoneAssignmentTest, APersonNewToTheTimeLinesRebuildsThem)
     }
 }
 
-TEST_F(MileStoneAssignmentTest, RemovalsAnnounceAndPost)
+TEST_F(MileStoneAssignmentTest, RemovingAPersonAnnouncesWithoutAChangeOfTheMilestone)
 {
+    // The removal of a material is checked for every kind in ItemAssignmentTest.
     Staff* anna = addPerson();
-    Materials* cement = addMaterial();
-    const struct {
-        const char* name;
-        qint64 id;
-        int changeTask;
-    } cases[] = {
-        {"a material", cement->uniqueID(), 1},
-        {"a person", anna->uniqueID(), 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        MileStone* milestone = addMileStone();
-        milestone->addResourceWithID(c.id);
-        Announcements announced(*milestone, {QStringLiteral("resources"), QStringLiteral("resourcesValue")});
-        PostCounter posts({Notifications::ChangeTask, Notifications::RefrashSideInfoViews,
-                           Notifications::UndoManagerAddChanges});
-        milestone->removeResourceWithID(c.id);
-        EXPECT_TRUE(milestone->assignments().empty());
-        EXPECT_TRUE(milestone->orderResources().empty());
-        EXPECT_FALSE(project->resourceFromID(c.id)->tasks().count(milestone->uniqueID()));
-        EXPECT_EQ(posts.count(Notifications::ChangeTask), c.changeTask);
-        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), 1);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 0);
-        EXPECT_EQ(announced.of(QStringLiteral("resources")), BeforeAndAfter);
-        EXPECT_EQ(announced.of(QStringLiteral("resourcesValue")), BeforeAndAfter);
+    MileStone* milestone = addMileStone();
+    milestone->addResourceWithID(anna->uniqueID());
+    Announcements announced(*milestone, {QStringLiteral("resources"), QStringLiteral("resourcesValue")});
+    PostCounter posts({Notifications::ChangeTask, Notifications::RefrashSideInfoViews,
+                       Notifications::UndoManagerAddChanges});
+    milestone->removeResourceWithID(anna->uniqueID());
+    EXPECT_TRUE(milestone->assignments().empty());
+    EXPECT_TRUE(milestone->orderResources().empty());
+    EXPECT_FALSE(anna->tasks().count(milestone->uniqueID()));
+    EXPECT_EQ(posts.count(Notifications::ChangeTask), 0);
+    EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), 1);
+    EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 0);
+    EXPECT_EQ(announced.of(QStringLiteral("resources")), BeforeAndAfter);
+    EXPECT_EQ(announced.of(QStringLiteral("resourcesValue")), BeforeAndAfter);
 
-        posts.clear();
-        milestone->removeResourceWithID(c.id);
-        EXPECT_TRUE(posts.posted().isEmpty());
-    }
+    posts.clear();
+    milestone->removeResourceWithID(anna->uniqueID());
+    EXPECT_TRUE(posts.posted().isEmpty());
 }
 
 TEST_F(MileStoneAssignmentTest, ARemovalDuringABlockOperationLeavesTheLinesAlone)

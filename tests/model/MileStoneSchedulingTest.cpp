@@ -239,65 +239,16 @@ TEST_F(MileStoneSchedulingTest, ARingOfLinksIsWalkedOnce)
         EXPECT_EQ(passed[id], 1) << id;
 }
 
-TEST_F(MileStoneSchedulingTest, MovingUnderAGroup)
+TEST_F(MileStoneSchedulingTest, MovingUnderAGroupTakesTheGroupsStart)
 {
+    // The rest of a move between groups is checked for every kind in ItemDisplayTest.
     Group* group = addGroup();
     Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
     child->startDate(wed(8));
     ASSERT_EQ(group->startDate(), wed(8));
     MileStone* milestone = addMileStone();
-    Materials* cement = addMaterial();
-    cement->setCostToUse(4);
-    milestone->addResourceWithID(cement->uniqueID());
-
-    PostCounter posts({Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask});
-    std::vector<bool> locks;
-    auto token = NotificationCenter::defaultCenter().addObserver(
-        Notifications::RefrashLockAllDrawNotifications, this,
-        [&locks](const Notification& n) { locks.push_back(n.object().toBool()); });
     milestone->father(group->uniqueID());
-    EXPECT_EQ(milestone->father(), group->uniqueID());
-    EXPECT_TRUE(group->allChildrens().count(milestone->uniqueID()));
     EXPECT_EQ(milestone->startDate(), wed(8));
-    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
-    EXPECT_EQ(posts.posted().back(), Notifications::ChangeTask);
-    EXPECT_EQ(group->resourcesCost(), 4);
-    EXPECT_EQ(milestone->fathers(), std::set<qint64>{group->uniqueID()});
-    EXPECT_FALSE(milestone->fatherObject()->isProject());
-
-    // The current parent again changes nothing.
-    posts.clear();
-    milestone->father(group->uniqueID());
-    EXPECT_TRUE(posts.posted().isEmpty());
-
-    milestone->father(-1);
-    EXPECT_FALSE(group->allChildrens().count(milestone->uniqueID()));
-    EXPECT_TRUE(milestone->fatherObject()->isProject());
-    EXPECT_EQ(group->resourcesCost(), 0);
-}
-
-TEST_F(MileStoneSchedulingTest, MovingUnderAnItemThatIsNoGroupPutsItAtTheTopLevel)
-{
-    Group* group = addGroup();
-    Task* task = addTask();
-    MileStone* other = addMileStone(QStringLiteral("Other"));
-    for (qint64 target : {task->uniqueID(), other->uniqueID(), qint64(4242)}) {
-        SCOPED_TRACE(target);
-        MileStone* milestone = addMileStoneIn(group);
-        milestone->father(target);
-        EXPECT_EQ(milestone->father(), -1);
-        EXPECT_FALSE(group->allChildrens().count(milestone->uniqueID()));
-    }
-}
-
-TEST_F(MileStoneSchedulingTest, AncestorsFromTheParentUpwards)
-{
-    Group* outer = addGroup(QStringLiteral("Outer"));
-    Group* inner = addGroup(QStringLiteral("Inner"), outer->uniqueID());
-    MileStone* milestone = addMileStoneIn(inner);
-    EXPECT_EQ(milestone->lavelSortedFathers(), (std::vector<qint64>{inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(milestone->fathers({77}), (std::set<qint64>{77, inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(milestone->fathersObjects(), (std::vector<Group*>{inner, outer}));
 }
 
 TEST_F(MileStoneSchedulingTest, ShiftingByWorkingSeconds)

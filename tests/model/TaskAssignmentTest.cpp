@@ -23,34 +23,15 @@ protected:
     }
 };
 
-TEST_F(TaskAssignmentTest, AnAssignmentTakesTheResourcesDefaultAmount)
+TEST_F(TaskAssignmentTest, AnAssignmentPostsAChangeOfTheTask)
 {
-    const struct {
-        const char* name;
-        bool material;
-        double unit;
-        double amount;
-    } cases[] = {
-        {"person, unit 250", false, 250, 100},
-        {"person, unit 100", false, 100, 100},
-        {"person, unit 50", false, 50, 50},
-        {"person, unit 80.7", false, 80.7, 80},
-        {"material", true, 0, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qint64 id = c.material ? addMaterial()->uniqueID() : addPerson(QStringLiteral("P"), c.unit)->uniqueID();
+    // The amounts and the other notices are checked for every kind in ItemAssignmentTest.
+    for (const qint64 id : {addPerson()->uniqueID(), addMaterial()->uniqueID()}) {
+        SCOPED_TRACE(id);
         Task* task = addTask();
-        PostCounter posts({Notifications::ChangeTask, Notifications::RefrashSideInfoViews});
+        PostCounter posts({Notifications::ChangeTask});
         task->addResourceWithID(id);
-        ASSERT_EQ(task->assignments().count(id), 1u);
-        EXPECT_EQ(task->assignments().at(id), c.amount);
-        EXPECT_EQ(task->orderResources(), std::vector<qint64>{id});
-        EXPECT_TRUE(project->resourceFromID(id)->tasks().count(task->uniqueID()));
         EXPECT_GE(posts.count(Notifications::ChangeTask), 1);
-        EXPECT_EQ(posts.posted().last(), Notifications::RefrashSideInfoViews);
-        // Only people enter the line key.
-        EXPECT_EQ(task->effortLineID() == QStringLiteral("None"), c.material);
     }
 }
 
@@ -74,7 +55,7 @@ TEST_F(TaskAssignmentTest, AssigningAgainOrAnUnknownIdChangesNothing)
     }
 }
 
-TEST_F(TaskAssignmentTest, ResourcesAreListedInAscendingOrder)
+TEST_F(TaskAssignmentTest, PeopleAndMaterialsAreToldApart)
 {
     Materials* a = addMaterial(QStringLiteral("A"));
     Staff* b = addPerson(QStringLiteral("B"));
@@ -83,96 +64,35 @@ TEST_F(TaskAssignmentTest, ResourcesAreListedInAscendingOrder)
     Task* task = addTask();
     for (qint64 id : {d->uniqueID(), c->uniqueID(), a->uniqueID(), b->uniqueID()})
         task->addResourceWithID(id);
-    EXPECT_EQ(task->orderResources(), (std::vector<qint64>{a->uniqueID(), b->uniqueID(), c->uniqueID(), d->uniqueID()}));
     EXPECT_EQ(task->staffResources(), (std::set<qint64>{b->uniqueID(), d->uniqueID()}));
     EXPECT_EQ(task->materialResources(), (std::set<qint64>{a->uniqueID(), c->uniqueID()}));
-    EXPECT_EQ(task->effortLineID(), QStringLiteral("|%1.100.0||%2.100.0|").arg(b->uniqueID()).arg(d->uniqueID()));
-
-    task->removeResourceWithID(b->uniqueID());
-    EXPECT_EQ(task->orderResources(), (std::vector<qint64>{a->uniqueID(), c->uniqueID(), d->uniqueID()}));
 }
 
-TEST_F(TaskAssignmentTest, AmountChangesAreClampedToTheResourcesRange)
+TEST_F(TaskAssignmentTest, AnAmountEditPostsOneChangeOfTheTask)
 {
-    const struct {
-        const char* name;
-        bool material;
-        double unit;
-        double first;
-        double edit;
-        double stored;
-        int undoSteps;
-    } cases[] = {
-        {"material 0", true, 0, 5, 0, 1, 1},
-        {"material 2e9", true, 0, 5, 2000000000, 999999999, 1},
-        {"material 2.5", true, 0, 5, 2.5, 2.5, 1},
-        {"material at 1, to 0", true, 0, 1, 0, 1, 0},
-        {"person 120 of unit 80", false, 80, 40, 120, 80, 1},
-        {"person 0.5", false, 100, 40, 0.5, 1, 1},
-        {"person 150 of unit 250", false, 250, 40, 150, 150, 1},
-        {"person, same amount", false, 100, 40, 40, 40, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qint64 id = c.material ? addMaterial()->uniqueID() : addPerson(QStringLiteral("P"), c.unit)->uniqueID();
+    // The limits, the undo steps and the other notices are checked for every kind in ItemAssignmentTest.
+    for (const qint64 id : {addPerson()->uniqueID(), addMaterial()->uniqueID()}) {
+        SCOPED_TRACE(id);
         Task* task = addTask();
         task->addResourceWithID(id);
-        task->setAssigment(c.first, id);
-        ASSERT_EQ(task->assignments().at(id), c.first);
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashSideInfoViews,
-                           Notifications::RefrashAssigment, Notifications::ChangeTask});
-        task->setAssigment(c.edit, id);
-        EXPECT_EQ(task->assignments().at(id), c.stored);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
-        if (c.undoSteps == 0) {
-            EXPECT_TRUE(posts.posted().isEmpty());
-        } else {
-            EXPECT_EQ(posts.posted().first(), Notifications::UndoManagerAddChanges);
-            EXPECT_EQ(posts.posted().last(), Notifications::RefrashAssigment);
-            EXPECT_EQ(posts.count(Notifications::ChangeTask), 1);
-        }
-    }
-}
-
-TEST_F(TaskAssignmentTest, AnAmountChangeOfAnUnassignedResourceDoesNothing)
-{
-    Staff* anna = addPerson();
-    Materials* cement = addMaterial();
-    Task* task = addTask();
-    const qint64 ids[] = {anna->uniqueID(), cement->uniqueID(), 999};
-    for (qint64 id : ids) {
-        SCOPED_TRACE(id);
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashSideInfoViews});
+        PostCounter posts({Notifications::ChangeTask});
         task->setAssigment(50, id);
-        task->addAssigment(0, id);
-        task->minusAssigment(0, id);
-        EXPECT_TRUE(task->assignments().empty());
-        EXPECT_TRUE(posts.posted().isEmpty());
-        EXPECT_EQ(project->lastTaskEditedID(), -1);
+        EXPECT_EQ(posts.count(Notifications::ChangeTask), 1);
     }
 }
 
-TEST_F(TaskAssignmentTest, AmountNudges)
+TEST_F(TaskAssignmentTest, NudgesUpStartFromTheWholeAmount)
 {
+    // A task adds the step to the whole part of the amount; the other nudges are in ItemAssignmentTest.
     const struct {
         const char* name;
         bool material;
         double first;
-        std::function<void(Task*, qint64)> nudge;
+        double step;
         double stored;
-        int undoSteps;
     } cases[] = {
-        {"person 40 up by default", false, 40, [](Task* t, qint64 id) { t->addAssigment(0, id); }, 50, 1},
-        {"person 40 down by default", false, 40, [](Task* t, qint64 id) { t->minusAssigment(-1, id); }, 30, 1},
-        {"person 40.5 up by 5", false, 40.5, [](Task* t, qint64 id) { t->addAssigment(5, id); }, 45, 1},
-        {"person 40.5 down by 5", false, 40.5, [](Task* t, qint64 id) { t->minusAssigment(5, id); }, 35.5, 1},
-        {"person 95 up by default", false, 95, [](Task* t, qint64 id) { t->addAssigment(0, id); }, 100, 1},
-        {"person 100 up", false, 100, [](Task* t, qint64 id) { t->addAssigment(0, id); }, 100, 0},
-        {"person 5 down by default", false, 5, [](Task* t, qint64 id) { t->minusAssigment(0, id); }, 1, 1},
-        {"material 3 down by default", true, 3, [](Task* t, qint64 id) { t->minusAssigment(0, id); }, 2, 1},
-        {"material 3 up by default", true, 3, [](Task* t, qint64 id) { t->addAssigment(0, id); }, 4, 1},
-        {"material 1 down", true, 1, [](Task* t, qint64 id) { t->minusAssigment(0, id); }, 1, 0},
-        {"material 2.7 up by 2", true, 2.7, [](Task* t, qint64 id) { t->addAssigment(2, id); }, 4, 1},
+        {"person 40.5 up by 5", false, 40.5, 5, 45},
+        {"material 2.7 up by 2", true, 2.7, 2, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,11 +100,8 @@ TEST_F(TaskAssignmentTest, AmountNudges)
         Task* task = addTask();
         task->addResourceWithID(id);
         task->setAssigment(c.first, id);
-        ASSERT_EQ(task->assignments().at(id), c.first);
-        PostCounter posts({Notifications::UndoManagerAddChanges});
-        c.nudge(task, id);
+        task->addAssigment(c.step, id);
         EXPECT_EQ(task->assignments().at(id), c.stored);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
     }
 }
 
@@ -394,26 +311,6 @@ TEST_F(TaskAssignmentTest, DuringABlockOperationARemovalOnlyDropsTheKey)
     EXPECT_TRUE(task->assignments().empty());
     EXPECT_EQ(task->duration(), 57600);
     EXPECT_EQ(task->endDate(), tue(17));
-}
-
-TEST_F(TaskAssignmentTest, RemovingAMaterialKeepsTheDates)
-{
-    Materials* cement = addMaterial();
-    Task* task = addTask();
-    task->addResourceWithID(cement->uniqueID());
-    task->setAssigment(3, cement->uniqueID());
-    PostCounter posts({Notifications::ChangeTask, Notifications::RefrashSideInfoViews});
-    task->removeResourceWithID(cement->uniqueID());
-    EXPECT_TRUE(task->assignments().empty());
-    EXPECT_FALSE(cement->tasks().count(task->uniqueID()));
-    EXPECT_EQ(posts.count(Notifications::ChangeTask), 1);
-    EXPECT_EQ(posts.posted().last(), Notifications::RefrashSideInfoViews);
-    EXPECT_EQ(task->endDate(), mon(17));
-    EXPECT_EQ(cement->totalUses(), 0);
-
-    PostCounter again({Notifications::ChangeTask, Notifications::RefrashSideInfoViews});
-    task->removeResourceWithID(cement->uniqueID());
-    EXPECT_TRUE(again.posted().isEmpty());
 }
 
 TEST_F(TaskAssignmentTest, RemovingAnAssignmentWhoseResourceIsGoneRemovesTheKey)

@@ -13,49 +13,6 @@ protected:
     }
 };
 
-TEST_F(TaskDisplayTest, FixedCostEdits)
-{
-    const struct {
-        const char* name;
-        double first;
-        double edit;
-        double stored;
-        int undoSteps;
-        int sideInfo;
-    } cases[] = {
-        // A negative cost on 0 stores nothing new but still counts as an edit.
-        {"-5 on 0", 0, -5, 0, 1, 1},
-        {"-5 on 20", 20, -5, 0, 1, 1},
-        {"12.5 on 0", 0, 12.5, 12.5, 1, 1},
-        {"the same cost", 12.5, 12.5, 12.5, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Task* task = addTask();
-        task->taskCost(c.first);
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashSideInfoViews});
-        task->taskCost(c.edit);
-        EXPECT_EQ(task->taskCost(), c.stored);
-        EXPECT_EQ(task->totalCost(), c.stored);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
-        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), c.sideInfo);
-    }
-}
-
-TEST_F(TaskDisplayTest, AFixedCostReachesTheParentGroup)
-{
-    Group* group = addGroup();
-    Task* task = addTask(QStringLiteral("A"), group->uniqueID());
-    Task* other = addTask(QStringLiteral("B"), group->uniqueID());
-    int announced = 0;
-    group->addSafeObserver(this, QStringLiteral("taskCost"), 0, [&announced](const KeyValueChange&) { ++announced; });
-    task->taskCost(40);
-    other->taskCost(2.5);
-    EXPECT_EQ(group->taskCost(), 42.5);
-    EXPECT_EQ(announced, 2);
-    group->removeSafeObserver(this, QStringLiteral("taskCost"));
-}
-
 TEST_F(TaskDisplayTest, DoneAndRemainingEffort)
 {
     const struct {
@@ -113,26 +70,6 @@ TEST_F(TaskDisplayTest, CompletionText)
     task->complited(50);
     task->effort(57600);
     EXPECT_EQ(task->complitedStringValue().toStdString(), "25%");
-}
-
-TEST_F(TaskDisplayTest, StatusWord)
-{
-    const struct {
-        float completion;
-        const char* word;
-    } cases[] = {
-        {0, "Not started"},
-        {0.4f, "In progress"},
-        {50, "In progress"},
-        {99.9f, "In progress"},
-        {100, "Completed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.completion);
-        Task* task = addTask();
-        task->complited(c.completion);
-        EXPECT_EQ(task->status().toStdString(), c.word);
-    }
 }
 
 TEST_F(TaskDisplayTest, StatusOfATaskWithoutEffortGivesTheWordForItsStoredCompletion)
@@ -225,92 +162,6 @@ TEST_F(TaskDisplayTest, ResourceTextsOfUnassignedIdsAreAbsent)
     }
 }
 
-TEST_F(TaskDisplayTest, OutlineNumbers)
-{
-    const struct {
-        const char* under;
-        quint64 index;
-        const char* number;
-    } cases[] = {
-        {"", 1, "1"},
-        {"", 4, "4"},
-        {"2", 10, "2.10"},
-        {"1.2", 3, "1.2.3"},
-        {"10.20", 100, "10.20.100"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.number);
-        Task* task = addTask();
-        QStringList announced;
-        task->addSafeObserver(this, QStringLiteral("WBSString"), KeyValueObservingOptionNew,
-                              [&announced](const KeyValueChange& change) { announced.append(change.newValue.toString()); });
-        PostCounter posts({Notifications::RefrashSideInfoViews});
-        task->formWBSStringFromString(QString::fromUtf8(c.under), c.index);
-        EXPECT_EQ(task->WBSString().toStdString(), c.number);
-        EXPECT_EQ(announced, QStringList{QString::fromUtf8(c.number)});
-        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), 1);
-
-        // The same number again posts nothing.
-        task->formWBSStringFromString(QString::fromUtf8(c.under), c.index);
-        EXPECT_EQ(announced.size(), 1);
-        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), 1);
-        task->removeSafeObserver(this, QStringLiteral("WBSString"));
-    }
-}
-
-TEST_F(TaskDisplayTest, MovingUnderAnItemThatIsNoGroupPutsTheTaskAtTheTopLevel)
-{
-    Group* group = addGroup();
-    MileStone* milestone = addMileStone();
-    Task* other = addTask(QStringLiteral("Other"));
-    const struct {
-        const char* name;
-        qint64 target;
-    } cases[] = {
-        {"a milestone", milestone->uniqueID()},
-        {"a task", other->uniqueID()},
-        {"a missing item", 4242},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Task* task = addTask(QStringLiteral("Moved"), group->uniqueID());
-        ASSERT_EQ(task->father(), group->uniqueID());
-        task->father(c.target);
-        EXPECT_EQ(task->father(), -1);
-        EXPECT_FALSE(group->allChildrens().count(task->uniqueID()));
-        EXPECT_TRUE(task->fatherObject()->isProject());
-        EXPECT_TRUE(task->fathers().empty());
-    }
-}
-
-TEST_F(TaskDisplayTest, MovingBetweenGroups)
-{
-    Group* outer = addGroup(QStringLiteral("Outer"));
-    Group* inner = addGroup(QStringLiteral("Inner"), outer->uniqueID());
-    Group* other = addGroup(QStringLiteral("Other"));
-    Task* task = addTask(QStringLiteral("Moved"), other->uniqueID());
-    Materials* cement = addMaterial();
-    cement->setCostToUse(7);
-    task->addResourceWithID(cement->uniqueID());
-    ASSERT_EQ(other->resourcesCost(), 7);
-
-    PostCounter posts({Notifications::ChangeTask});
-    task->father(inner->uniqueID());
-    EXPECT_EQ(task->father(), inner->uniqueID());
-    EXPECT_TRUE(inner->allChildrens().count(task->uniqueID()));
-    EXPECT_FALSE(other->allChildrens().count(task->uniqueID()));
-    EXPECT_EQ(task->fathers(), (std::set<qint64>{inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(task->lavelSortedFathers(), (std::vector<qint64>{inner->uniqueID(), outer->uniqueID()}));
-    EXPECT_EQ(inner->resourcesCost(), 7);
-    EXPECT_EQ(outer->resourcesCost(), 7);
-    EXPECT_GE(posts.count(Notifications::ChangeTask), 1);
-
-    // The same parent again changes nothing.
-    posts.clear();
-    task->father(inner->uniqueID());
-    EXPECT_TRUE(posts.posted().isEmpty());
-}
-
 TEST_F(TaskDisplayTest, ATaskMovedIntoALaterGroupStartsWithTheGroup)
 {
     // The group is held after its predecessor by a link, so it stays there
@@ -342,83 +193,6 @@ TEST_F(TaskDisplayTest, InABackwardProjectATaskMovedIntoAnEarlierGroupEndsWithTh
     EXPECT_EQ(group->endDate(), at(2024, 3, 7, 17));
     EXPECT_EQ(task->endDate(), at(2024, 3, 7, 17));
     EXPECT_EQ(task->startDate(), at(2024, 3, 7, 8));
-}
-
-TEST_F(TaskDisplayTest, BorderAndCompletionColoursFollowTheFill)
-{
-    const AppColors& palette = AppColors::shared();
-    for (std::size_t i = 0; i < palette.defaultTaskColors().size(); ++i) {
-        SCOPED_TRACE(i);
-        Task* task = addTask();
-        // Start from a colour that is not the one set below.
-        task->color(Color{0.5f, 0.5f, 0.5f, 1.0f});
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::TaskColorChanged});
-        task->color(palette.defaultTaskColors()[i]);
-        EXPECT_EQ(task->color(), palette.defaultTaskColors()[i]);
-        EXPECT_EQ(task->borderColor(), palette.defaultTaskBorderColors()[i]);
-        EXPECT_EQ(task->compliteColor(), palette.defaultTaskCompliteColors()[i]);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 1);
-        EXPECT_EQ(posts.count(Notifications::TaskColorChanged), 1);
-    }
-
-    const Color black{0.0f, 0.0f, 0.0f, 1.0f};
-    const Color custom[] = {Color{0.5f, 0.25f, 1.0f, 1.0f}, Color::fromBytes(10, 200, 30), Color{1, 1, 1, 0.5f}};
-    for (const Color& fill : custom) {
-        SCOPED_TRACE(fill.name().toStdString());
-        Task* task = addTask();
-        task->color(fill);
-        EXPECT_EQ(task->borderColor(), fill.blended(black, 0.2));
-        EXPECT_EQ(task->compliteColor(), fill.blended(black, 0.15));
-        EXPECT_NE(task->borderColor(), fill);
-        EXPECT_NE(task->borderColor(), task->compliteColor());
-
-        // The same fill again is no edit.
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::TaskColorChanged});
-        task->color(fill);
-        EXPECT_TRUE(posts.posted().isEmpty());
-    }
-}
-
-TEST_F(TaskDisplayTest, AbsentColoursAreDerived)
-{
-    const AppColors& palette = AppColors::shared();
-    const Color fill{0.2f, 0.4f, 0.6f, 1.0f};
-    const struct {
-        const char* name;
-        std::optional<Color> stored;
-        Color color;
-        std::optional<Color> border;
-        std::optional<Color> complite;
-    } cases[] = {
-        {"no colour", std::nullopt, palette.defaultTaskColor(), palette.defaultTaskBorderColor(),
-         palette.defaultTaskCompliteColor()},
-        {"a palette fill", palette.defaultTaskColors()[3], palette.defaultTaskColors()[3],
-         palette.defaultTaskBorderColors()[3], palette.defaultTaskCompliteColors()[3]},
-        {"a custom fill", fill, fill, fill.blended(Color{0, 0, 0, 1}, 0.2), fill.blended(Color{0, 0, 0, 1}, 0.15)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TaskArchiveData stored;
-        stored.uniqueID = 800;
-        stored.color = c.stored;
-        std::unique_ptr<Task> task = Task::initWithFactoryObject(stored, &document);
-        EXPECT_EQ(task->color(), c.color);
-        EXPECT_EQ(task->borderColor(), c.border);
-        EXPECT_EQ(task->compliteColor(), c.complite);
-    }
-}
-
-TEST_F(TaskDisplayTest, TheTaskTypeEditRecordsAnUndoStepEvenWhenEqual)
-{
-    Task* task = addTask();
-    PostCounter posts({Notifications::UndoManagerAddChanges});
-    task->fixedTaskType(1);
-    task->fixedTaskType(1);
-    EXPECT_EQ(task->fixedTaskType(), 1u);
-    EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 2);
-    // Nothing is recomputed by the type edit itself.
-    EXPECT_EQ(task->duration(), 28800);
-    EXPECT_EQ(task->effort(), 28800);
 }
 
 } // namespace

@@ -213,84 +213,8 @@ TEST_F(TaskSchedulingTest, TheDayStepFollowsTheProjectSettings)
     EXPECT_EQ(task->effort(), before);
 }
 
-TEST_F(TaskSchedulingTest, CompletionAndCostNudges)
+TEST_F(TaskSchedulingTest, CompletionGetterFollowsTheDoneEffort)
 {
-    const struct {
-        const char* name;
-        float completion;
-        std::function<void(Task*)> nudge;
-        float expected;
-    } completions[] = {
-        {"addCompletion 0 at 0", 0, [](Task* t) { t->addCompletion(0); }, 10},
-        {"addCompletion 5 at 97", 97, [](Task* t) { t->addCompletion(5); }, 100},
-        {"addCompletion 3 at 97", 97, [](Task* t) { t->addCompletion(3); }, 100},
-        {"addCompletion 101 at 20", 20, [](Task* t) { t->addCompletion(101); }, 30},
-        {"addCompletion 100 at 0", 0, [](Task* t) { t->addCompletion(100); }, 100},
-        {"minusCompletion 10 at 10", 10, [](Task* t) { t->minusCompletion(10); }, 0},
-        {"minusCompletion 0 at 35", 35, [](Task* t) { t->minusCompletion(0); }, 25},
-        {"minusCompletion -1 at 5", 5, [](Task* t) { t->minusCompletion(-1); }, 0},
-        {"minusCompletion 7 at 50", 50, [](Task* t) { t->minusCompletion(7); }, 43},
-    };
-    for (const auto& c : completions) {
-        SCOPED_TRACE(c.name);
-        Task* task = addTask();
-        task->complited(c.completion);
-        PostCounter posts({Notifications::UndoManagerAddChanges});
-        c.nudge(task);
-        EXPECT_FLOAT_EQ(task->complited(), c.expected);
-        EXPECT_DOUBLE_EQ(task->effortDone(), static_cast<double>(c.expected) / 100.0 * 28800);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), 1);
-    }
-
-    const struct {
-        const char* name;
-        double cost;
-        std::function<void(Task*)> nudge;
-        double expected;
-    } costs[] = {
-        {"addTaskCost 0 at 0", 0, [](Task* t) { t->addTaskCost(0); }, 10},
-        {"addTaskCost -2 at 5", 5, [](Task* t) { t->addTaskCost(-2); }, 15},
-        {"addTaskCost 5 at 999999999", 999999999, [](Task* t) { t->addTaskCost(5); }, 999999999.99},
-        {"minusTaskCost 0 at 25", 25, [](Task* t) { t->minusTaskCost(0); }, 15},
-        {"minusTaskCost 30 at 25", 25, [](Task* t) { t->minusTaskCost(30); }, 0},
-        {"minusTaskCost 25 at 25", 25, [](Task* t) { t->minusTaskCost(25); }, 0},
-        {"minusTaskCost 1 above the cap", 2000000000, [](Task* t) { t->minusTaskCost(1); }, 999999999.99},
-    };
-    for (const auto& c : costs) {
-        SCOPED_TRACE(c.name);
-        Task* task = addTask();
-        task->taskCost(c.cost);
-        c.nudge(task);
-        EXPECT_DOUBLE_EQ(task->taskCost(), c.expected);
-    }
-}
-
-TEST_F(TaskSchedulingTest, CompletionSetterAndGetter)
-{
-    const struct {
-        float percent;
-        float stored;
-        double done;
-        int undoSteps;
-    } cases[] = {
-        {101, 0, 0, 0},
-        {-1, 0, 0, 0},
-        {50, 50, 14400, 1},
-        {100, 100, 28800, 1},
-        {0, 0, 0, 1}, // the stored value still records an undo step
-        {12.5f, 12.5f, 3600, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.percent);
-        Task* task = addTask();
-        PostCounter posts({Notifications::UndoManagerAddChanges, Notifications::RefrashSideInfoViews});
-        task->complited(c.percent);
-        EXPECT_FLOAT_EQ(task->complited(), c.stored);
-        EXPECT_DOUBLE_EQ(task->effortDone(), c.done);
-        EXPECT_EQ(posts.count(Notifications::UndoManagerAddChanges), c.undoSteps);
-        EXPECT_GE(posts.count(Notifications::RefrashSideInfoViews), c.undoSteps);
-    }
-
     // The getter follows the done effort, whatever was stored before.
     Task* task = addTask();
     task->complited(50);

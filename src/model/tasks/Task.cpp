@@ -18,7 +18,7 @@
 Task::Task(ProjectDocument* document)
     : TaskProtocolMTG(Kind::Task, document)
 {
-    // A blank task stands on the first row; the other kinds on none (-1).
+    // Row 0 until a maker places it (a blank task from `initWithDocument` stands on none, -1).
     m_curentPosition = 0;
 }
 
