@@ -305,7 +305,7 @@ TYPED_TEST(ItemRecordTest, ChangingTheKindKeepsTheIdLinksParentAndTitle)
         }
         Relation* relation = this->link(source, next);
         source->setNotes(QStringLiteral("Notes"));
-        source->priority(800);
+        source->setPriority(800);
         auto changed = TypeParam::changedFrom(source, &this->document);
         ASSERT_NE(changed, nullptr);
         EXPECT_EQ(changed->uniqueID(), source->uniqueID());

@@ -178,7 +178,7 @@ TEST_F(MileStoneSchedulingTest, PinnedMilestonesMoveOnlyFromOutsideTheProject)
         SCOPED_TRACE(c.name);
         MileStone* milestone = addMileStone();
         milestone->setStartDate(c.date);
-        milestone->isStartDateConstant(c.pinned);
+        milestone->setIsStartDateConstant(c.pinned);
         if (c.linked) {
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);

@@ -108,10 +108,10 @@ TEST_F(MileStoneTest, AMilestoneMadeFromATaskKeepsItsStateAndItsLinksReachIt)
         ASSERT_EQ(task->endDate(), wed(17));
         task->title(QStringLiteral("Gate"));
         task->setNotes(QStringLiteral("Notes"));
-        task->priority(800);
+        task->setPriority(800);
         task->taskCost(75);
         task->complited(40);
-        task->isStartDateConstant(true);
+        task->setIsStartDateConstant(true);
         task->formWBSStringFromString(QStringLiteral("1"), 1);
         if (c.backward)
             makeBackward();

@@ -231,7 +231,7 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
              t.task(QStringLiteral("C"), 4, g1);
              t.task(QStringLiteral("D"), 6, g3);
              // A pinned task stays where it was made while it lies inside the plan.
-             t.task(QStringLiteral("Pinned"), 8, g2)->isStartDateConstant(true);
+             t.task(QStringLiteral("Pinned"), 8, g2)->setIsStartDateConstant(true);
              t.chain(QStringLiteral("A"), QStringLiteral("B"), Relation::SS, 2);
              t.chain(QStringLiteral("B"), QStringLiteral("C"), Relation::FF, 8);
          }},

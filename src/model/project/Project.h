@@ -338,7 +338,7 @@ public:
     void findEndDateFromTasks();
     // Working seconds between the start and the end.
     double duration() const { return m_duration; }
-    void duration(double value) { m_duration = value; }
+    void setDuration(double value) { m_duration = value; }
     bool isProject() const override { return true; }
     // Forward: the project start; backward: none.
     std::optional<double> minStartDate() override;

@@ -55,7 +55,7 @@ public:
     using TaskProtocolMTG::startDate;
     using TaskProtocolMTG::title;
     bool isEndDateConstant() const { return m_isEndDateConstant; }
-    void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
+    void setIsEndDateConstant(bool value) { m_isEndDateConstant = value; }
     std::map<qint64, double> resources() const override { return m_resources; }
     const std::map<qint64, double>& assignments() const { return m_resources; }
     std::optional<double> assignmentAmount(qint64 resourceID) const override

@@ -69,7 +69,7 @@ public:
     qint64 uniqueID() const override { return m_uniqueID; }
     void setUniqueID(qint64 id) { m_uniqueID = id; }
     qint64 curentPosition() const { return m_curentPosition; }
-    void curentPosition(qint64 position) { m_curentPosition = position; }
+    void setCurentPosition(qint64 position) { m_curentPosition = position; }
     qint64 father() const { return m_father; }
     void setFather(qint64 id) { m_father = id; }
     const QString& title() const { return m_title; }
@@ -80,11 +80,11 @@ public:
     qint64 outlineLevel() const { return m_outlineLevel; }
     void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
     qint64 priority() const { return m_priority; }
-    void priority(qint64 value) { m_priority = value; }
+    void setPriority(qint64 value) { m_priority = value; }
     bool isStartDateConstant() const { return m_isStartDateConstant; }
-    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    void setIsStartDateConstant(bool value) { m_isStartDateConstant = value; }
     Direction direction() const { return m_direction; }
-    void direction(Direction value) { m_direction = value; }
+    void setDirection(Direction value) { m_direction = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
     qint64 constraintType() const { return m_constraintType; }
     void setConstraintType(qint64 value) { m_constraintType = value; }
