@@ -5,6 +5,7 @@
 #include "DateHelper.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "Relation.h"
 #include "Task.h"
@@ -70,9 +71,9 @@ void Group::setDates(std::optional<double> start, std::optional<double> end)
 
 void Group::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }
@@ -357,14 +358,14 @@ void Group::reloadDates()
         else
             start = end;
     }
-    bool changed = storeDate(m_endDate, end, QStringLiteral("endDate"));
-    changed = storeDate(m_startDate, start, QStringLiteral("startDate")) || changed;
+    bool changed = storeDate(m_endDate, end, ObservedKeys::endDate);
+    changed = storeDate(m_startDate, start, ObservedKeys::startDate) || changed;
     if (lines) {
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
-            willChangeValueForKey(QStringLiteral("duration"));
+            willChangeValueForKey(ObservedKeys::duration);
             m_duration = duration;
-            didChangeValueForKey(QStringLiteral("duration"));
+            didChangeValueForKey(ObservedKeys::duration);
             changed = true;
         }
     }
@@ -430,17 +431,17 @@ void Group::startDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeOwnDate(m_endDate, latest, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, ObservedKeys::startDate);
+        storeOwnDate(m_endDate, latest, ObservedKeys::endDate);
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
         if (placed == m_startDate)
             return;
-        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_startDate, placed, ObservedKeys::startDate);
         storeOwnDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
-                     QStringLiteral("endDate"));
+                     ObservedKeys::endDate);
     }
     reloadChildrens();
     if (parent)
@@ -465,16 +466,16 @@ void Group::endDate(double date)
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, placed, ObservedKeys::endDate);
         storeOwnDate(m_startDate,
                      lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
-                     QStringLiteral("startDate"));
+                     ObservedKeys::startDate);
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
-        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeOwnDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, ObservedKeys::endDate);
+        storeOwnDate(m_startDate, earliestAllowed, ObservedKeys::startDate);
     }
     reloadChildrens();
     owner->requestReloadDates(m_father);
@@ -492,9 +493,9 @@ std::optional<double> Group::enumerateStartDate()
     // re-dated from it meanwhile is set right again when the roll-up passes
     // the change on, even if the group ends up where it was.
     if (owner->direction() == Direction::Forward)
-        storeOwnDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
+        storeOwnDate(m_startDate, minStartDate(), ObservedKeys::startDate);
     else
-        storeOwnDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, maxEndDate(), ObservedKeys::endDate);
     postChangeTask();
     reloadChildrens();
     owner->requestReloadDates(m_father);
@@ -571,7 +572,7 @@ void Group::endDateFromDifference(double seconds)
         return;
     if (owner->direction() == Direction::Backward) {
         Project::ChangeScope scope(owner);
-        storeDate(m_endDate, moved, QStringLiteral("endDate"));
+        storeDate(m_endDate, moved, ObservedKeys::endDate);
         owner->requestReloadDates(m_uniqueID);
     }
     owner->calculatingCriticalPath(false);

@@ -7,6 +7,7 @@
 #include "Group.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "Relation.h"
 
@@ -48,9 +49,9 @@ bool MileStone::storeStart(std::optional<double> date)
 {
     if (date == m_startDate)
         return false;
-    willChangeValueForKey(QStringLiteral("startDate"));
+    willChangeValueForKey(ObservedKeys::startDate);
     m_startDate = date;
-    didChangeValueForKey(QStringLiteral("startDate"));
+    didChangeValueForKey(ObservedKeys::startDate);
     return true;
 }
 
@@ -221,9 +222,9 @@ std::optional<double> MileStone::defaultStartDate(qint64 father)
 
 void MileStone::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }

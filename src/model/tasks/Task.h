@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObservedKeys.h"
 #include "TaskArchiveData.h"
 #include "TaskProtocolMTG.h"
 
@@ -200,9 +201,9 @@ private:
     void announceAndPassOn();
     template <typename T>
     bool storeIfDifferent(T& field, const T& value, const QString& key);
-    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, QStringLiteral("startDate")); }
-    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, QStringLiteral("endDate")); }
-    void storeDuration(double value) { storeIfDifferent(m_duration, value, QStringLiteral("duration")); }
+    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, ObservedKeys::startDate); }
+    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, ObservedKeys::endDate); }
+    void storeDuration(double value) { storeIfDifferent(m_duration, value, ObservedKeys::duration); }
     void storeEffort(double value);
     LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
     LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);

@@ -6,6 +6,7 @@
 #include "Group.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -256,30 +257,30 @@ void Task::duration(double seconds)
 
 void Task::setDurationWhenNoStaffs(double seconds)
 {
-    willChangeValueForKey(QStringLiteral("duration"));
+    willChangeValueForKey(ObservedKeys::duration);
     m_duration = seconds;
-    didChangeValueForKey(QStringLiteral("duration"));
+    didChangeValueForKey(ObservedKeys::duration);
     CVTimeLines* lines = timeLines();
     if (lines && projectDirection() == Direction::Backward) {
         if (m_endDate) {
             const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
             if (start) {
-                willChangeValueForKey(QStringLiteral("startDate"));
+                willChangeValueForKey(ObservedKeys::startDate);
                 m_startDate = start;
-                didChangeValueForKey(QStringLiteral("startDate"));
+                didChangeValueForKey(ObservedKeys::startDate);
             }
         }
     } else if (lines && m_startDate) {
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
         if (end) {
-            willChangeValueForKey(QStringLiteral("endDate"));
+            willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
-            didChangeValueForKey(QStringLiteral("endDate"));
+            didChangeValueForKey(ObservedKeys::endDate);
         }
     }
-    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(ObservedKeys::effort);
     m_effort = m_duration;
-    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(ObservedKeys::effort);
     checkEffortDone();
     postChangeTask(0);
     refreshRelations(true);
@@ -339,9 +340,9 @@ void Task::minusDuration(double seconds)
 
 void Task::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }

@@ -7,6 +7,7 @@
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -125,9 +126,9 @@ bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber
                                                   : parentNumber + QLatin1Char('.') + QString::number(index);
     if (number == field)
         return false;
-    willChangeValueForKey(QStringLiteral("WBSString"));
+    willChangeValueForKey(ObservedKeys::WBSString);
     field = number;
-    didChangeValueForKey(QStringLiteral("WBSString"));
+    didChangeValueForKey(ObservedKeys::WBSString);
     post(Notifications::RefrashSideInfoViews);
     return true;
 }
@@ -344,21 +345,21 @@ void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source
 
 QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("startDate"))
+    if (key == ObservedKeys::startDate)
         return m_startDate ? QVariant(*m_startDate) : QVariant();
-    if (key == QLatin1String("complited"))
+    if (key == ObservedKeys::complited)
         return m_complited;
-    if (key == QLatin1String("taskCost"))
+    if (key == ObservedKeys::taskCost)
         return taskCost();
-    if (key == QLatin1String("resourcesCost"))
+    if (key == ObservedKeys::resourcesCost)
         return m_resourcesCost;
-    if (key == QLatin1String("title"))
+    if (key == ObservedKeys::title)
         return m_title;
-    if (key == QLatin1String("father"))
+    if (key == ObservedKeys::father)
         return m_father;
-    if (key == QLatin1String("fixedTaskType"))
+    if (key == ObservedKeys::fixedTaskType)
         return m_fixedTaskType;
-    if (key == QLatin1String("WBSString"))
+    if (key == ObservedKeys::WBSString)
         return m_WBSString;
     return QVariant();
 }
@@ -403,18 +404,18 @@ void TaskProtocolMTG::refreshFinishDateTimeReserve()
 
 void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     relations().insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->graphChanged();
 }
 
 void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     relations().erase(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->graphLostStep();
 }
@@ -440,9 +441,9 @@ void TaskProtocolMTG::storeColourEdit(std::optional<Color>& field, const Color& 
 void TaskProtocolMTG::storeTitleEdit(QString& field, const QString& title)
 {
     const QString old = field;
-    willChangeValueForKey(QStringLiteral("title"));
+    willChangeValueForKey(ObservedKeys::title);
     field = title;
-    didChangeValueForKey(QStringLiteral("title"));
+    didChangeValueForKey(ObservedKeys::title);
     titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }
