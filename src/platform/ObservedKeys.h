@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The keys under which the model announces field changes to observers and
-// answers valueForKey, defined once. They are the fields' own names,
-// misspellings included: observers outside the model register them.
+// The keys under which observed objects (the model's items and settings, the
+// controls) announce field changes and answer valueForKey, defined once. They
+// are the fields' own names, misspellings included: observers register them.
 namespace ObservedKeys {
 
 // An item's dates and lengths.
@@ -23,7 +23,8 @@ inline const QString resources = QStringLiteral("resources");
 inline const QString resourcesValue = QStringLiteral("resourcesValue");
 inline const QString resourcesName = QStringLiteral("resourcesName");
 
-// An item's place, links, name and colours.
+// An item's place, links, name and colours; `color` is a colour well's
+// colour too.
 inline const QString father = QStringLiteral("father");
 inline const QString relations = QStringLiteral("relations");
 inline const QString title = QStringLiteral("title");
