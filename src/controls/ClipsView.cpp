@@ -1,0 +1,6 @@
+#include "ClipsView.h"
+
+ClipsView::ClipsView(QWidget* parent)
+    : QWidget(parent)
+{
+}

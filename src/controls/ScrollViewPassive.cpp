@@ -1,0 +1,8 @@
+#include "ScrollViewPassive.h"
+
+#include <QWheelEvent>
+
+void ScrollViewPassive::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}

@@ -1,0 +1,130 @@
+#include "MSPDateTime.h"
+
+#include "DateHelper.h"
+#include "TimePoint.h"
+
+#include <QTime>
+
+namespace {
+
+// Exactly `count` ASCII digits at `at`.
+std::optional<int> digits(const QString& text, qsizetype at, int count)
+{
+    if (at + count > text.size())
+        return std::nullopt;
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = text.at(at + i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+struct DateTimeFields {
+    QDate date;
+    int secondsOfDay = 0;
+};
+
+// "yyyy-MM-dd" optionally followed by "T" (or a blank) and "HH:mm:ss", with
+// an optional fraction of a second that is dropped.
+std::optional<DateTimeFields> parseFields(const QString& text, MSPLog* log)
+{
+    const auto reject = [&](const QString& why) -> std::optional<DateTimeFields> {
+        logLine(log, QStringLiteral("The date \"%1\" %2 and is left out.").arg(text.left(40), why));
+        return std::nullopt;
+    };
+    const auto year = digits(text, 0, 4);
+    const auto month = digits(text, 5, 2);
+    const auto day = digits(text, 8, 2);
+    if (!year || !month || !day || text.at(4) != u'-' || text.at(7) != u'-')
+        return reject(QStringLiteral("is not of the form yyyy-MM-dd"));
+    DateTimeFields fields;
+    fields.date = QDate(*year, *month, *day);
+    if (!fields.date.isValid())
+        return reject(QStringLiteral("names no day of the calendar"));
+    if (*year < MSPDateTime::MinYear || *year > MSPDateTime::MaxYear)
+        return reject(
+            QStringLiteral("lies outside the years %1 to %2").arg(MSPDateTime::MinYear).arg(MSPDateTime::MaxYear));
+    if (text.size() == 10)
+        return fields;
+    if (text.at(10) != u'T' && text.at(10) != u' ')
+        return reject(QStringLiteral("is not of the form yyyy-MM-ddTHH:mm:ss"));
+    const std::optional<int> time = MSPDateTime::timeFromString(text.mid(11, 8));
+    qsizetype end = 19;
+    if (text.size() > end && text.at(end) == u'.') {
+        ++end;
+        while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
+            ++end;
+    }
+    if (!time || end != text.size())
+        return reject(QStringLiteral("is not of the form yyyy-MM-ddTHH:mm:ss"));
+    fields.secondsOfDay = *time;
+    // 24:00:00 is the end of the day, the next day's start.
+    if (text.mid(11, 2) == QLatin1String("24"))
+        fields.date = fields.date.addDays(1);
+    return fields;
+}
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString MSPDateTime::stringFromDateTime(double timePoint)
+{
+    const QDateTime local = TimePoint::toDateTime(timePoint);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return QString::number(date.year()).rightJustified(4, u'0') + u'-' + twoDigits(date.month()) + u'-'
+        + twoDigits(date.day()) + u'T' + twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':'
+        + twoDigits(time.second());
+}
+
+std::optional<double> MSPDateTime::dateTimeFromString(const QString& text, MSPLog* log)
+{
+    const std::optional<DateTimeFields> fields = parseFields(text, log);
+    if (!fields)
+        return std::nullopt;
+    return DateHelper::dateFrom(fields->date, QTime::fromMSecsSinceStartOfDay(fields->secondsOfDay * 1000));
+}
+
+std::optional<QDate> MSPDateTime::dateFromString(const QString& text, MSPLog* log)
+{
+    const std::optional<DateTimeFields> fields = parseFields(text, log);
+    if (!fields)
+        return std::nullopt;
+    // 24:00:00 ends the day it is written on.
+    if (text.mid(11, 2) == QLatin1String("24"))
+        return fields->date.addDays(-1);
+    return fields->date;
+}
+
+QString MSPDateTime::stringFromTime(int secondsOfDay)
+{
+    secondsOfDay = std::clamp(secondsOfDay, 0, SecondsPerDay - 1);
+    return twoDigits(secondsOfDay / 3600) + u':' + twoDigits(secondsOfDay / 60 % 60) + u':'
+        + twoDigits(secondsOfDay % 60);
+}
+
+QString MSPDateTime::stringFromEndTime(int secondsOfDay)
+{
+    return secondsOfDay >= SecondsPerDay - 1 ? QStringLiteral("00:00:00") : stringFromTime(secondsOfDay);
+}
+
+std::optional<int> MSPDateTime::timeFromString(const QString& text)
+{
+    const auto hour = digits(text, 0, 2);
+    const auto minute = digits(text, 3, 2);
+    const auto second = digits(text, 6, 2);
+    if (text.size() != 8 || !hour || !minute || !second || text.at(2) != u':' || text.at(5) != u':')
+        return std::nullopt;
+    if (*hour == 24 && *minute == 0 && *second == 0)
+        return 0;
+    if (*hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    return (*hour * 60 + *minute) * 60 + *second;
+}

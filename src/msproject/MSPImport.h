@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MSPLog.h"
+#include "MSPProject.h"
+
+#include "ProjectArchiveData.h"
+
+#include <QDate>
+
+class Project;
+class ProjectDocument;
+
+// A mapped MSPDI file made into a plan. The elements become the plain stored
+// values of a plan first, so that the project's own reader of stored plans
+// checks and repairs what the file holds (links that would close a loop,
+// references to nothing) and builds everything once, without a pass per
+// item. What the file holds that cannot be taken as it stands is changed or
+// left out with a line in the log:
+// - ids that are missing, repeated or outside 32 bits are renumbered to the
+//   next free id, and references to them follow (those to a repeated id go
+//   to its first holder);
+// - calendars based on a calendar the file lacks, or on themselves through a
+//   chain, take the project calendar as their base or none;
+// - a task with a link or a constraint but no start starts with the project;
+//   one pinned by a constraint, by work begun or by manual scheduling keeps
+//   the start of the file, and the project starts no later than it;
+// - blank rows and the project summary task make no item.
+class MSPImport {
+public:
+    // The days laid out of recurring exceptions, around the plan's own dates.
+    struct Range {
+        QDate from;
+        QDate to;
+    };
+    static Range exceptionRange(const MSPProject& element);
+
+    // The outline level an outline number stands for: its parts between full
+    // stops that are not empty ("1.2.3" 3, "4" 1, "1..2" 2, "" 0).
+    static qint64 outlineLevelOfNumber(const QString& number);
+
+    static ProjectArchiveData archiveData(const MSPProject& element, MSPLog* log = nullptr);
+    // The document's project becomes the plan of the element, dated over its
+    // calendars; its title and the currency of the document's settings
+    // follow the file.
+    static Project* importProject(const MSPProject& element, ProjectDocument* document, MSPLog* log = nullptr);
+    // The whole import of a file's bytes, with the import log's lines from
+    // the first ("Importing XML (MSPDI) file to CV document bundle...") to the
+    // last ("End loading XML document ..." or, with the reason before it,
+    // "Import FAILED."). A file that is not MSPDI leaves the document as it
+    // was and gives nothing.
+    static Project* importData(const QByteArray& data, const QString& path, ProjectDocument* document,
+                               MSPLog* log = nullptr);
+};

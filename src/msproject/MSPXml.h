@@ -1,0 +1,56 @@
+#pragma once
+
+#include "MSPProject.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// Bounds on what a file may hold before it is mapped; a file past one is
+// refused as a whole. The defaults leave ample room for real plans (a plan
+// of 10,000 tasks is about 10 MB).
+struct MSPXmlLimits {
+    qint64 maxBytes = 256LL * 1024 * 1024;
+    int maxDepth = 64;
+    qint64 maxElements = 20'000'000;
+    qint64 maxValueBytes = 16LL * 1024 * 1024;
+    // What the element objects may take in memory, their texts aside.
+    qint64 maxModelBytes = 1024LL * 1024 * 1024;
+};
+
+enum class MSPXmlError {
+    None,
+    TooLarge,
+    NotXml,
+    Truncated,
+    DocumentType,
+    WrongRoot,
+    WrongNamespace,
+    TooDeep,
+    TooManyElements,
+    ValueTooLong,
+};
+
+struct MSPXmlReadResult {
+    std::unique_ptr<MSPProject> project;
+    MSPXmlError error = MSPXmlError::None;
+    // One line for the import log, naming what is wrong and where.
+    QString message;
+};
+
+// Reading and writing of MSPDI files through the element classes. The file is
+// untrusted: no document type declaration is accepted (so no entity can be
+// defined, let alone expanded), only the five predefined entities and
+// character references are resolved, and sizes are bounded.
+class MSPXml {
+public:
+    static constexpr const char* NamespaceURI = "http://schemas.microsoft.com/project";
+
+    static MSPXmlReadResult read(const QByteArray& data, const MSPXmlLimits& limits = {});
+    // UTF-8 with an XML declaration; the root carries the namespace whatever
+    // its `xmlns` holds.
+    static QByteArray write(const MSPProject& project);
+    // The elements the project holds, its own root included.
+    static qsizetype elementCount(const MSPProject& project);
+};
