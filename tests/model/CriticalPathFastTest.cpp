@@ -219,6 +219,16 @@ protected:
     int notCriticalSeen = 0;
 };
 
+// The seeds the random tests run, 12 unless CORVANE_CRITICAL_PATH_SEEDS asks
+// for more (a longer local run).
+unsigned seedCount()
+{
+    const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");
+    bool ok = false;
+    const unsigned count = asked.toUInt(&ok);
+    return ok && count > 0 ? count : 12u;
+}
+
 // A plan per seed, forward and backward, with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
                                    public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> {};
@@ -246,7 +256,7 @@ TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
                          ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
-                                            ::testing::Range(1u, 13u)));
+                                            ::testing::Range(1u, seedCount() + 1)));
 
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> {};
 
@@ -268,6 +278,31 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastOrderTest, ::testing::Range(1u, 7u));
+
+TEST_F(CriticalPathFastTest, LinesNoItemCountsOnAreNotKeptNumbered)
+{
+    // A task handed from person to person counts on a new line each time:
+    // the index keeps numbers for the lines in use, not for every line the
+    // document ever had, and the dates stay the plain pass's.
+    enable();
+    std::vector<Staff*> staff;
+    for (int i = 0; i < 40; ++i)
+        staff.push_back(addPerson(QStringLiteral("P%1").arg(i)));
+    Task* first = addTask(QStringLiteral("first"));
+    first->duration(8 * 3600.0);
+    Task* second = addTask(QStringLiteral("second"));
+    second->duration(4 * 3600.0);
+    items = {first, second};
+    links.push_back(link(first, second, Relation::FS, 0));
+    expectSamePass("before any person");
+    for (std::size_t i = 0; i < staff.size(); ++i) {
+        if (i > 0)
+            second->removeResourceWithID(staff[i - 1]->uniqueID());
+        second->addResourceWithID(staff[i]->uniqueID());
+        expectSamePass("after handing the task on");
+        EXPECT_LE(paths().numberedLines(), 2u * 2u + 16u);
+    }
+}
 
 TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
 {

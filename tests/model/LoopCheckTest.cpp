@@ -146,3 +146,51 @@ TEST_F(LoopCheckTest, AMovedItemTakesOnItsNewGroupsSuccessors)
     Relation* back = project->relation(project->relationCurID() - 1);
     EXPECT_TRUE(back->checkForLoopAddNewRelationFrom(m->uniqueID(), g->uniqueID()));
 }
+
+namespace {
+
+// The walks' graph both the link check and the stored-plan repair use: which
+// links close a cycle with the outline and the other links.
+TEST(WalkGraphTest, ALinkClosesACycleExactlyWhenItLeadsBackOrJoinsAGroupAndItsMember)
+{
+    // Items: 0 a group holding 1; 2 and 3 plain items.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> links;
+        bool cycle;
+    };
+    const std::vector<Case> cases = {
+        {"no links", {}, false},
+        {"a chain", {{0, 2}, {2, 3}}, false},
+        {"into the group from outside and out of its member", {{2, 0}, {1, 3}}, false},
+        {"a chain back to its start", {{2, 3}, {3, 2}}, true},
+        {"a group to its member", {{0, 1}}, true},
+        {"a member to its group", {{1, 0}}, true},
+        {"out of the group and back into its member", {{0, 2}, {2, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopCheck::WalkGraph graph(4);
+        for (int item = 0; item < 4; ++item)
+            graph.addItem(item);
+        graph.addChild(0, 1);
+        for (std::size_t k = 0; k < c.links.size(); ++k)
+            graph.addLink(c.links[k].first, c.links[k].second, static_cast<int>(k));
+        const std::vector<int> order = graph.order();
+        EXPECT_EQ(order.empty(), c.cycle);
+        const std::vector<int> part = graph.components();
+        bool linkInACycle = false;
+        for (const auto& [from, to] : c.links) {
+            linkInACycle = linkInACycle
+                || part[LoopCheck::WalkGraph::exitOf(from)] == part[LoopCheck::WalkGraph::entryOf(to)];
+        }
+        EXPECT_EQ(linkInACycle, c.cycle);
+        // Every edge goes later in the order.
+        for (std::size_t node = 0; node < graph.next().size() && !order.empty(); ++node) {
+            for (const LoopCheck::WalkGraph::Edge& edge : graph.next()[node])
+                EXPECT_LT(order[node], order[edge.to]);
+        }
+    }
+}
+
+} // namespace

@@ -1,9 +1,11 @@
-// The rules here mirror CriticalPaths::calculating*Task and their helpers
-// (CriticalPathDates.cpp) step by step, side effects on the items' branch
-// fields included; CriticalPathFastTest compares both on random plans. A
-// change to one set of rules must be made in the other.
+// The critical path's passes over arrays: the rules themselves are
+// CriticalPathRules, read here through the index's graph view; the plain view
+// in CriticalPathDates.cpp applies them through the plan's lookups, and
+// CriticalPathFastTest compares both on random plans.
 
 #include "CriticalPathIndex.h"
+
+#include "CriticalPathRules.h"
 
 #include "CVTimeLines.h"
 #include "Group.h"
@@ -20,16 +22,6 @@
 #include <cstring>
 
 namespace {
-
-bool later(std::optional<double> a, std::optional<double> b)
-{
-    return a && b && *a > *b;
-}
-
-bool earlier(std::optional<double> a, std::optional<double> b)
-{
-    return a && b && *a < *b;
-}
 
 // The question kinds: 0-7 a move (direction and flags, see opCode), 8 the
 // working seconds between two dates.
@@ -244,6 +236,22 @@ void CriticalPathIndex::resolveLines()
             m_lineKeys.insert(key, node.lineKey);
         }
     }
+    // Lines no item counts on any more keep their numbers only while they
+    // are few: past as many again as the lines in use (and some), the
+    // numbers start afresh with the answers given on them.
+    std::vector<char> used(static_cast<std::size_t>(m_lineKeys.size()), 0);
+    std::size_t inUse = 0;
+    for (const Node& node : m_nodes) {
+        if (!used[node.lineKey]) {
+            used[node.lineKey] = 1;
+            ++inUse;
+        }
+    }
+    if (static_cast<std::size_t>(m_lineKeys.size()) > inUse * 2 + SpareLineKeys) {
+        m_lineKeys.clear();
+        forgetAnswers();
+        resolveLines();
+    }
 }
 
 void CriticalPathIndex::forgetAnswers()
@@ -256,6 +264,7 @@ void CriticalPathIndex::forgetAnswers()
     forgetSharedAnswers();
     m_answeredLines = m_lines;
     m_linesChangeCount = m_lines ? m_lines->changeCount() : 0;
+    m_answeredStart = m_projectStart;
 }
 
 void CriticalPathIndex::forgetSharedAnswers()
@@ -296,58 +305,57 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     // answers past half full, and starts again at the next pass once a
     // quarter full.
     const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(1024, m_nodes.size() * 8));
-    if (m_answers.size() < wanted) {
+    const bool grown = m_answers.size() < wanted;
+    if (grown)
         m_answers.assign(wanted, Answer{});
+    // How far the engine searches is counted from the project start
+    // (CVTimeLines::growthLimit), and a moved start notes no change in the
+    // lines: an answer of none given before may be a date now.
+    const bool linesChanged = m_answeredLines != m_lines || !m_lines
+        || m_lines->changeCount() != m_linesChangeCount || m_answeredStart != m_projectStart;
+    if (grown || linesChanged) {
         forgetAnswers();
-    }
-    if (m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount)
-        forgetAnswers();
-    else if (m_answersUsed * 4 >= m_answers.size())
+        // No answer is left to read the old numbers: the lines in use now
+        // are numbered afresh.
+        m_lineKeys.clear();
+    } else if (m_answersUsed * 4 >= m_answers.size()) {
         forgetSharedAnswers(); // the items' own answers carry on
+    }
     resolveLines();
     if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
         m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
         m_ownNext.assign(m_nodes.size(), 0);
     }
 
-    for (int n : m_order[forward ? 0 : 1]) {
-        if (forward) {
-            lateFinish(n);
-            lateStart(n);
-        } else {
-            earlyStart(n);
-            earlyFinish(n);
-        }
-        refreshReserve(n);
-    }
+    CriticalPathRules<CriticalPathIndex>(*this).pass(m_order[forward ? 0 : 1], forward);
 }
 
-CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG* item) const
+CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
-        return item->earlyStartDate();
-    return m_direction == Direction::Forward ? item->startDate() : item->storedEarlyStartDate();
+        return item.earlyStartDate();
+    return m_direction == Direction::Forward ? item.startDate() : item.storedEarlyStartDate();
 }
 
-CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG* item) const
+CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
-        return item->earlyFinishDate();
-    return m_direction == Direction::Forward ? item->endDate() : item->storedEarlyFinishDate();
+        return item.earlyFinishDate();
+    return m_direction == Direction::Forward ? item.endDate() : item.storedEarlyFinishDate();
 }
 
-CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG* item) const
+CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
-        return item->lateStartDate();
-    return m_direction == Direction::Backward ? item->startDate() : item->storedLateStartDate();
+        return item.lateStartDate();
+    return m_direction == Direction::Backward ? item.startDate() : item.storedLateStartDate();
 }
 
-CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG* item) const
+CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
-        return item->lateFinishDate();
-    return m_direction == Direction::Backward ? item->endDate() : item->storedLateFinishDate();
+        return item.lateFinishDate();
+    return m_direction == Direction::Backward ? item.endDate() : item.storedLateFinishDate();
 }
 
 // --- Working time.
@@ -472,8 +480,8 @@ void CriticalPathIndex::refreshReserve(int n)
     // TaskProtocolMTG::refreshStartDateTimeReserve, its answer kept. Two
     // items seldom span the same two dates: only the item's own answers are
     // read.
-    const Date early = earlyStartOf(node.item);
-    const Date late = lateStartOf(node.item);
+    const Date early = earlyStartOf(*node.item);
+    const Date late = lateStartOf(*node.item);
     if (!early || !late) {
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
@@ -490,313 +498,72 @@ void CriticalPathIndex::refreshReserve(int n)
     node.item->setStartDateTimeReserve(seconds);
 }
 
-// --- Late dates (forward).
+// --- The children a group's chain starts or ends with, as the item
+// orderings' stable sorts would put them first or last.
 
-void CriticalPathIndex::lateFinish(int n)
+TaskProtocolMTG* CriticalPathIndex::lastChildByEnd(int n) const
 {
     const Node& node = m_nodes[n];
-    TaskProtocolMTG& item = *node.item;
-    if (node.outCount != 0) {
-        if (const Date bound = minLateFinishSuccessors(n))
-            item.setLateFinishDate(bound);
-        return;
+    if (node.childCount == 0)
+        return nullptr;
+    // The last in the children's order among equals.
+    TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
+    for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+        TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+        if (!TaskOrderings::earlierDate(child->endDate(), last->endDate()))
+            last = child;
     }
-    if (node.parent >= 0)
-        item.setLateFinishDate(minLateFinishFromGroups(n, projectEndOn(n)));
-    else
-        item.setLateFinishDate(projectEndOn(n));
-    item.setBranchFinishUniqueID(node.id);
-    item.setBranchFinishDate(item.endDate());
-    if (node.groupWithChildren && node.childCount != 0) {
-        // The child that ends last closes the group's chain (the last in id
-        // order among equals, as a stable sort leaves them).
-        TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
-        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
-            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (!TaskOrderings::earlierDate(child->endDate(), last->endDate()))
-                last = child;
-        }
-        item.setLateFinishDate(lateFinishOf(last));
-        item.setBranchFinishUniqueID(last->uniqueID());
-        item.setBranchFinishDate(last->endDate());
-    }
+    return last;
 }
 
-void CriticalPathIndex::lateStart(int n)
+TaskProtocolMTG* CriticalPathIndex::firstChildByLateStart(int n) const
 {
     const Node& node = m_nodes[n];
-    TaskProtocolMTG& item = *node.item;
-    const Date lateFinishDate = lateFinishOf(&item);
-    if (node.kind == Kind::MileStone) {
-        if (lateFinishDate)
-            item.setLateStartDate(add(n, 0, lateFinishDate, true, true));
-        return;
+    if (node.childCount == 0)
+        return nullptr;
+    TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
+    for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+        TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+        if (TaskOrderings::earlierDate(lateStartOf(*child), lateStartOf(*first)))
+            first = child;
     }
-    if (lateFinishDate)
-        item.setLateStartDate(minus(n, item.duration(), lateFinishDate, true, false));
-    if (node.groupWithChildren && node.childCount != 0) {
-        TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
-        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
-            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (TaskOrderings::earlierDate(lateStartOf(child), lateStartOf(first)))
-                first = child;
-        }
-        if (lateStartOf(first))
-            item.setLateStartDate(add(n, 0, lateStartOf(first), true, true));
-    }
+    return first;
 }
 
-CriticalPathIndex::Date CriticalPathIndex::minLateFinishSuccessors(int n)
+TaskProtocolMTG* CriticalPathIndex::firstChildByStart(int n) const
 {
     const Node& node = m_nodes[n];
-    // Without predecessors of its own, the item is bound by the
-    // start-to-start links out of its groups.
-    if (node.inCount == 0 && node.ancestorCount != 0) {
-        std::vector<LinkRef> bounding;
-        for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
-            const Node& ancestor = m_nodes[m_ancestors[a]];
-            for (std::uint32_t l = ancestor.outFirst; l < ancestor.outFirst + ancestor.outCount; ++l) {
-                if (m_links[l].relation->typeOfRelation() == Relation::SS)
-                    bounding.push_back(m_links[l]);
-            }
-        }
-        if (!bounding.empty()) {
-            bounding.insert(bounding.end(), m_links.begin() + node.outFirst,
-                            m_links.begin() + node.outFirst + node.outCount);
-            return minLateFinish(n, bounding.data(), bounding.size());
-        }
+    if (node.childCount == 0)
+        return nullptr;
+    // The upper row on a tie.
+    const auto before = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        const Date startA = a->startDate();
+        const Date startB = b->startDate();
+        if (TaskOrderings::earlierDate(startA, startB))
+            return true;
+        if (TaskOrderings::earlierDate(startB, startA))
+            return false;
+        return startA && a->curentPosition() < b->curentPosition();
+    };
+    TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
+    for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+        TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+        if (before(child, first))
+            first = child;
     }
-    return minLateFinish(n, m_links.data() + node.outFirst, node.outCount);
+    return first;
 }
 
-CriticalPathIndex::Date CriticalPathIndex::minLateFinish(int n, const LinkRef* links, std::size_t count)
-{
-    if (count == 0)
-        return projectEndOn(n);
-    TaskProtocolMTG& item = *m_nodes[n].item;
-    // The item's chain ends where the latest chain of its successors ends.
-    for (std::size_t i = 0; i < count; ++i) {
-        TaskProtocolMTG* successor = links[i].other >= 0 ? m_nodes[links[i].other].item : nullptr;
-        const Date branch = successor ? successor->branchFinishDate() : std::nullopt;
-        if (branch && (i == 0 || earlier(item.branchFinishDate(), branch))) {
-            item.setBranchFinishDate(add(n, 0, branch, false, false));
-            item.setBranchFinishUniqueID(successor->branchFinishUniqueID());
-        }
-    }
-    Date bound = lateFinishWithLink(links[0], n);
-    for (std::size_t i = 1; i < count; ++i) {
-        Date next = lateFinishWithLink(links[i], n);
-        if (!next)
-            next = projectEndOn(n);
-        if (later(bound, next))
-            bound = next;
-    }
-    return bound;
-}
-
-CriticalPathIndex::Date CriticalPathIndex::minLateFinishFromGroups(int n, Date endProject)
+TaskProtocolMTG* CriticalPathIndex::lastChildByEarlyFinish(int n) const
 {
     const Node& node = m_nodes[n];
-    Date earliest;
-    for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
-        const int ancestor = m_ancestors[a];
-        const Node& group = m_nodes[ancestor];
-        if (group.outCount == 0)
-            continue;
-        const Date bound = minLateFinish(ancestor, m_links.data() + group.outFirst, group.outCount);
-        if (bound && (!earliest || *bound < *earliest))
-            earliest = bound;
+    if (node.childCount == 0)
+        return nullptr;
+    TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
+    for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
+        TaskProtocolMTG* child = m_nodes[m_children[c]].item;
+        if (!TaskOrderings::earlierDate(earlyFinishOf(*child), earlyFinishOf(*last)))
+            last = child;
     }
-    return earliest ? earliest : endProject;
-}
-
-CriticalPathIndex::Date CriticalPathIndex::lateFinishWithLink(const LinkRef& link, int n)
-{
-    TaskProtocolMTG& item = *m_nodes[n].item;
-    TaskProtocolMTG* successor = link.other >= 0 ? m_nodes[link.other].item : nullptr;
-    const double lag = link.relation->connectionTimeBuffer();
-    Date bound;
-    switch (link.relation->typeOfRelation()) {
-    case Relation::FS:
-        if (successor && lateStartOf(successor)) {
-            bound = add(n, 0, lateStartOf(successor), false, false);
-            if (lag != 0 && bound)
-                bound = minus(n, lag, bound, false, true);
-        }
-        break;
-    case Relation::SS:
-        if (successor && lateStartOf(successor)) {
-            bound = add(n, item.duration(), lateStartOf(successor), false, true);
-            if (lag != 0 && bound)
-                bound = minus(n, lag, bound, false, true);
-            if (later(bound, item.branchFinishDate()))
-                bound = projectEndOn(n);
-        }
-        break;
-    case Relation::SF:
-        if (successor && lateFinishOf(successor)) {
-            bound = add(n, item.duration(), lateFinishOf(successor), false, true);
-            if (lag != 0 && bound)
-                bound = minus(n, lag, bound, false, false);
-            if (bound && item.branchFinishDate() && *bound >= *item.branchFinishDate())
-                bound = projectEndOn(n);
-        }
-        break;
-    case Relation::FF:
-        if (successor && lateFinishOf(successor)) {
-            bound = add(n, 0, lateFinishOf(successor), false, false);
-            if (lag != 0 && bound)
-                bound = minus(n, lag, bound, false, false);
-        }
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (earlier(bound, item.endDate()))
-        bound = item.endDate();
-    return bound;
-}
-
-// --- Early dates (backward).
-
-void CriticalPathIndex::earlyStart(int n)
-{
-    const Node& node = m_nodes[n];
-    TaskProtocolMTG& item = *node.item;
-    if (node.inCount != 0) {
-        item.setEarlyStartDate(maxEarlyStart(n, m_links.data() + node.inFirst, node.inCount));
-        if (node.parentGroup >= 0 && m_nodes[node.parentGroup].inCount != 0) {
-            const Date fromGroups = maxEarlyStartFromGroups(n);
-            if (earlier(earlyStartOf(&item), fromGroups))
-                item.setEarlyStartDate(fromGroups);
-        }
-        return;
-    }
-    item.setEarlyStartDate(node.parentGroup >= 0 ? maxEarlyStartFromGroups(n) : projectStartOn(n));
-    item.setBranchStartDate(item.startDate());
-    item.setBranchStartUniqueID(node.id);
-    if (node.groupWithChildren && node.childCount != 0) {
-        // The child that starts first (the upper row on a tie) opens the chain.
-        const auto before = [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-            const Date startA = a->startDate();
-            const Date startB = b->startDate();
-            if (TaskOrderings::earlierDate(startA, startB))
-                return true;
-            if (TaskOrderings::earlierDate(startB, startA))
-                return false;
-            return startA && a->curentPosition() < b->curentPosition();
-        };
-        TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
-        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
-            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (before(child, first))
-                first = child;
-        }
-        item.setEarlyStartDate(earlyStartOf(first));
-        item.setBranchStartDate(first->startDate());
-        item.setBranchStartUniqueID(first->uniqueID());
-    }
-}
-
-void CriticalPathIndex::earlyFinish(int n)
-{
-    const Node& node = m_nodes[n];
-    TaskProtocolMTG& item = *node.item;
-    const Date earlyStartDate = earlyStartOf(&item);
-    if (node.kind == Kind::MileStone) {
-        if (earlyStartDate)
-            item.setEarlyFinishDate(add(n, 0, earlyStartDate, false, false));
-        return;
-    }
-    if (earlyStartDate)
-        item.setEarlyFinishDate(add(n, item.duration(), earlyStartDate, false, true));
-    if (node.groupWithChildren && node.childCount != 0) {
-        TaskProtocolMTG* last = m_nodes[m_children[node.childFirst]].item;
-        for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
-            TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-            if (!TaskOrderings::earlierDate(earlyFinishOf(child), earlyFinishOf(last)))
-                last = child;
-        }
-        const Date childFinish = earlyFinishOf(last);
-        const bool linked = node.inCount != 0;
-        if (childFinish && (!linked || earlier(earlyFinishOf(&item), childFinish)))
-            item.setEarlyFinishDate(add(n, 0, childFinish, false, false));
-    }
-}
-
-CriticalPathIndex::Date CriticalPathIndex::maxEarlyStart(int n, const LinkRef* links, std::size_t count)
-{
-    if (count == 0)
-        return projectStartOn(n);
-    TaskProtocolMTG& item = *m_nodes[n].item;
-    // The item's chain starts where the latest chain of its predecessors starts.
-    for (std::size_t i = 0; i < count; ++i) {
-        TaskProtocolMTG* predecessor = links[i].other >= 0 ? m_nodes[links[i].other].item : nullptr;
-        const Date branch = predecessor ? predecessor->branchStartDate() : std::nullopt;
-        if (branch && (i == 0 || earlier(item.branchStartDate(), branch))) {
-            item.setBranchStartDate(add(n, 0, branch, true, true));
-            item.setBranchStartUniqueID(predecessor->branchStartUniqueID());
-        }
-    }
-    Date bound = earlyStartWithLink(links[0], n);
-    for (std::size_t i = 1; i < count; ++i) {
-        Date next = earlyStartWithLink(links[i], n);
-        if (!next)
-            next = projectStartOn(n);
-        if (earlier(bound, next))
-            bound = next;
-    }
-    return bound;
-}
-
-CriticalPathIndex::Date CriticalPathIndex::maxEarlyStartFromGroups(int n)
-{
-    const Node& node = m_nodes[n];
-    Date latest;
-    for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
-        const int ancestor = m_ancestors[a];
-        const Node& group = m_nodes[ancestor];
-        if (group.inCount == 0)
-            continue;
-        const Date bound = maxEarlyStart(ancestor, m_links.data() + group.inFirst, group.inCount);
-        if (bound && (!latest || *bound > *latest))
-            latest = bound;
-    }
-    return latest ? latest : projectStartOn(n);
-}
-
-CriticalPathIndex::Date CriticalPathIndex::earlyStartWithLink(const LinkRef& link, int n)
-{
-    TaskProtocolMTG& item = *m_nodes[n].item;
-    TaskProtocolMTG* predecessor = link.other >= 0 ? m_nodes[link.other].item : nullptr;
-    const double lag = link.relation->connectionTimeBuffer();
-    const qint64 type = link.relation->typeOfRelation();
-    Date bound;
-    switch (type) {
-    case Relation::FS:
-        if (predecessor && earlyFinishOf(predecessor))
-            bound = add(n, 0, earlyFinishOf(predecessor), true, true);
-        break;
-    case Relation::SS:
-        if (predecessor && earlyStartOf(predecessor))
-            bound = add(n, 0, earlyStartOf(predecessor), true, true);
-        break;
-    case Relation::SF:
-        if (predecessor && earlyStartOf(predecessor))
-            bound = minus(n, item.duration(), earlyStartOf(predecessor), true, false);
-        break;
-    case Relation::FF:
-        if (predecessor && earlyFinishOf(predecessor))
-            bound = minus(n, item.duration(), earlyFinishOf(predecessor), true, false);
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (lag != 0 && bound)
-        bound = add(n, lag, bound, true, true);
-    if ((type == Relation::SF || type == Relation::FF) && predecessor && earlier(bound, predecessor->branchStartDate()))
-        bound = projectStartOn(n);
-    if (later(bound, item.startDate()))
-        bound = item.startDate();
-    return bound;
+    return last;
 }

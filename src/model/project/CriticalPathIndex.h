@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class CVTimeLines;
+template <class View>
+class CriticalPathRules;
 class Project;
 class Relation;
 class TaskProtocolMTG;
@@ -33,6 +36,8 @@ public:
     // The order the last pass of that direction visited the items in (item
     // ids), empty before the first.
     std::vector<qint64> visitingOrder(bool forward) const;
+    // How many lines are numbered for the answers kept.
+    std::size_t lineKeyCount() const { return static_cast<std::size_t>(m_lineKeys.size()); }
 
 private:
     enum class Kind : std::uint8_t { Task, Group, MileStone };
@@ -63,26 +68,45 @@ private:
     void buildOrder(bool forward);
     void resolveLines();
 
-    // The per-item rules, as CriticalPaths has them.
-    void lateFinish(int node);
-    void lateStart(int node);
-    Date minLateFinishSuccessors(int node);
-    Date minLateFinish(int node, const LinkRef* links, std::size_t count);
-    Date minLateFinishFromGroups(int node, Date endProject);
-    Date lateFinishWithLink(const LinkRef& link, int node);
-    void earlyStart(int node);
-    void earlyFinish(int node);
-    Date maxEarlyStart(int node, const LinkRef* links, std::size_t count);
-    Date maxEarlyStartFromGroups(int node);
-    Date earlyStartWithLink(const LinkRef& link, int node);
+    // --- The graph view the shared rules (CriticalPathRules) read.
+    friend class CriticalPathRules<CriticalPathIndex>;
+    using Link = LinkRef;
+    using Vertex = int;
+    static bool present(int node) { return node >= 0; }
+    TaskProtocolMTG& item(int node) const { return *m_nodes[node].item; }
+    TaskProtocolMTG* found(int node) const { return node >= 0 ? m_nodes[node].item : nullptr; }
+    qint64 id(int node) const { return m_nodes[node].id; }
+    bool isMileStone(int node) const { return m_nodes[node].kind == Kind::MileStone; }
+    bool groupWithChildren(int node) const { return m_nodes[node].groupWithChildren; }
+    bool hasParent(int node) const { return m_nodes[node].parent >= 0; }
+    int parentGroup(int node) const { return m_nodes[node].parentGroup; }
+    std::uint32_t outCount(int node) const { return m_nodes[node].outCount; }
+    std::uint32_t inCount(int node) const { return m_nodes[node].inCount; }
+    std::span<const LinkRef> outLinks(int node) const
+    {
+        return {m_links.data() + m_nodes[node].outFirst, m_nodes[node].outCount};
+    }
+    std::span<const LinkRef> inLinks(int node) const
+    {
+        return {m_links.data() + m_nodes[node].inFirst, m_nodes[node].inCount};
+    }
+    std::span<const int> ancestors(int node) const
+    {
+        return {m_ancestors.data() + m_nodes[node].ancestorFirst, m_nodes[node].ancestorCount};
+    }
+    // The children picked as the item orderings would sort them, by a scan.
+    TaskProtocolMTG* lastChildByEnd(int node) const;
+    TaskProtocolMTG* firstChildByLateStart(int node) const;
+    TaskProtocolMTG* firstChildByStart(int node) const;
+    TaskProtocolMTG* lastChildByEarlyFinish(int node) const;
     void refreshReserve(int node);
 
     // An item's early and late dates, as its getters give them: in the
     // plan's direction its own dates, else the stored fields.
-    Date earlyStartOf(const TaskProtocolMTG* item) const;
-    Date earlyFinishOf(const TaskProtocolMTG* item) const;
-    Date lateStartOf(const TaskProtocolMTG* item) const;
-    Date lateFinishOf(const TaskProtocolMTG* item) const;
+    Date earlyStartOf(const TaskProtocolMTG& item) const;
+    Date earlyFinishOf(const TaskProtocolMTG& item) const;
+    Date lateStartOf(const TaskProtocolMTG& item) const;
+    Date lateFinishOf(const TaskProtocolMTG& item) const;
 
     // Working-time moves on the item's line, answered once per pass.
     Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
@@ -151,5 +175,10 @@ private:
     // The lines the answers were given on, and their change count then.
     const CVTimeLines* m_answeredLines = nullptr;
     quint64 m_linesChangeCount = 0;
+    // The project start the answers were given under.
+    Date m_answeredStart;
+    // The number of each line the items counted on since the numbers last
+    // started afresh; at most twice the lines in use plus a few.
+    static constexpr std::size_t SpareLineKeys = 16;
     QHash<QString, int> m_lineKeys;
 };

@@ -124,14 +124,6 @@ std::vector<TaskProtocolMTG*> CriticalPaths::itemsOf(const std::vector<qint64>& 
     return items;
 }
 
-std::vector<TaskProtocolMTG*> CriticalPaths::childrenOf(const TaskProtocolMTG& item) const
-{
-    const auto* group = dynamic_cast<const Group*>(&item);
-    if (!group)
-        return {};
-    return itemsOf(std::vector<qint64>(group->allChildrens().begin(), group->allChildrens().end()));
-}
-
 void CriticalPaths::rebuildBuffers()
 {
     Project* owner = project();
@@ -278,6 +270,11 @@ std::vector<qint64> CriticalPaths::lastVisitingOrder(bool forward) const
     return m_index ? m_index->visitingOrder(forward) : std::vector<qint64>{};
 }
 
+std::size_t CriticalPaths::numberedLines() const
+{
+    return m_index ? m_index->lineKeyCount() : 0;
+}
+
 void CriticalPaths::runPass(bool forward, bool rebuild)
 {
     Project* owner = project();
@@ -296,50 +293,5 @@ void CriticalPaths::runReferencePass(bool forward, bool rebuild)
         rebuildBuffers();
         order = Project::taskIDsWithTaskObjects(visitingOrder(forward));
     }
-    for (TaskProtocolMTG* item : itemsOf(order)) {
-        if (forward) {
-            calculatingLateFinishDateTask(*item);
-            calculatingLateStartDateTask(*item);
-        } else {
-            calculatingEarlyStartDateTask(*item);
-            calculatingEarlyFinishDateTask(*item);
-        }
-        item->refreshStartDateTimeReserve();
-    }
-}
-
-std::optional<double> CriticalPaths::add(TaskProtocolMTG& item, double amount, std::optional<double> date,
-                                         bool searchStart, bool validIsStart) const
-{
-    Project* owner = project();
-    CVTimeLines* lines = owner ? owner->timeLines() : nullptr;
-    if (!date || !lines)
-        return std::nullopt;
-    if (amount < 0)
-        return lines->minusWorkTimeIntervalDuration(&item, -amount, *date, searchStart, validIsStart).resultDate;
-    return lines->addWorkTimeIntervalDuration(&item, amount, *date, searchStart, validIsStart).resultDate;
-}
-
-std::optional<double> CriticalPaths::minus(TaskProtocolMTG& item, double amount, std::optional<double> date,
-                                           bool searchStart, bool validIsStart) const
-{
-    Project* owner = project();
-    CVTimeLines* lines = owner ? owner->timeLines() : nullptr;
-    if (!date || !lines)
-        return std::nullopt;
-    if (amount < 0)
-        return lines->addWorkTimeIntervalDuration(&item, -amount, *date, searchStart, validIsStart).resultDate;
-    return lines->minusWorkTimeIntervalDuration(&item, amount, *date, searchStart, validIsStart).resultDate;
-}
-
-std::optional<double> CriticalPaths::projectEndOn(TaskProtocolMTG& item) const
-{
-    Project* owner = project();
-    return owner ? add(item, 0, owner->endDate(), false, false) : std::nullopt;
-}
-
-std::optional<double> CriticalPaths::projectStartOn(TaskProtocolMTG& item) const
-{
-    Project* owner = project();
-    return owner ? add(item, 0, owner->startDate(), true, true) : std::nullopt;
+    runPlainPass(itemsOf(order), forward);
 }

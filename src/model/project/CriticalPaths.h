@@ -71,12 +71,14 @@ public:
     // unless the plan's graph changed since.
     void criticalPathDirectionForward(bool rebuild);
     void criticalPathDirectionBackward(bool rebuild);
-    // The same pass item by item through the plan's lookups, every item's
-    // links and groups read again: the slow, plain form the passes above
-    // must agree with.
+    // The same rules item by item through the plan's lookups, every item's
+    // links and groups read again and the visiting order built anew: the
+    // slow, plain form the passes above must agree with.
     void referencePass(bool forward);
     // The item ids in the order the last pass of that direction visited them.
     std::vector<qint64> lastVisitingOrder(bool forward) const;
+    // How many working-time lines the index keeps numbered for its answers.
+    std::size_t numberedLines() const;
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;
@@ -84,7 +86,7 @@ public:
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsPrerequisite() const;
 
-    // --- The rules for one item (forward pass).
+    // --- The rules for one item (forward pass), through the plain view.
     void calculatingLateFinishDateTask(TaskProtocolMTG& item);
     void calculatingLateStartDateTask(TaskProtocolMTG& item);
     std::optional<double> minLateFinishDateSuccessors(TaskProtocolMTG& item);
@@ -114,15 +116,10 @@ private:
     void runPass(bool forward, bool rebuild);
     void runReferencePass(bool forward, bool rebuild);
     std::vector<TaskProtocolMTG*> itemsOf(const std::vector<qint64>& ids) const;
-    std::vector<TaskProtocolMTG*> childrenOf(const TaskProtocolMTG& item) const;
-    // Working-time moves on the item's line; none for a missing date. A
-    // negative amount moves the other way.
-    std::optional<double> add(TaskProtocolMTG& item, double amount, std::optional<double> date, bool searchStart,
-                              bool validIsStart) const;
-    std::optional<double> minus(TaskProtocolMTG& item, double amount, std::optional<double> date, bool searchStart,
-                                bool validIsStart) const;
-    std::optional<double> projectEndOn(TaskProtocolMTG& item) const;
-    std::optional<double> projectStartOn(TaskProtocolMTG& item) const;
+    // The plan seen item by item through its lookups, for the shared rules
+    // (CriticalPathRules); the rules' pass over it in the order given.
+    class PlainView;
+    void runPlainPass(const std::vector<TaskProtocolMTG*>& order, bool forward);
 
     ProjectDocument* m_document = nullptr;
     bool m_enabled = false;

@@ -153,6 +153,80 @@ std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProto
     return collected;
 }
 
+std::vector<int> WalkGraph::order() const
+{
+    const std::size_t count = m_next.size();
+    std::vector<int> waiting(count, 0);
+    for (const std::vector<Edge>& edges : m_next) {
+        for (const Edge& edge : edges)
+            ++waiting[edge.to];
+    }
+    std::vector<int> ready;
+    for (std::size_t node = 0; node < count; ++node) {
+        if (waiting[node] == 0)
+            ready.push_back(static_cast<int>(node));
+    }
+    std::vector<int> position(count, -1);
+    int placed = 0;
+    while (!ready.empty()) {
+        const int node = ready.back();
+        ready.pop_back();
+        position[node] = placed++;
+        for (const Edge& edge : m_next[node]) {
+            if (--waiting[edge.to] == 0)
+                ready.push_back(edge.to);
+        }
+    }
+    if (placed != static_cast<int>(count))
+        position.clear();
+    return position;
+}
+
+std::vector<int> WalkGraph::components() const
+{
+    const int count = static_cast<int>(m_next.size());
+    std::vector<int> index(count, -1), low(count, 0), component(count, -1);
+    std::vector<int> stack;
+    std::vector<std::pair<int, std::size_t>> calls;
+    int visited = 0;
+    int parts = 0;
+    for (int root = 0; root < count; ++root) {
+        if (index[root] >= 0)
+            continue;
+        calls.push_back({root, 0});
+        index[root] = low[root] = visited++;
+        stack.push_back(root);
+        while (!calls.empty()) {
+            auto& [node, edge] = calls.back();
+            if (edge < m_next[node].size()) {
+                const int to = m_next[node][edge++].to;
+                if (index[to] < 0) {
+                    index[to] = low[to] = visited++;
+                    stack.push_back(to);
+                    calls.push_back({to, 0});
+                } else if (component[to] < 0) {
+                    low[node] = std::min(low[node], index[to]);
+                }
+                continue;
+            }
+            const int done = node;
+            calls.pop_back();
+            if (!calls.empty())
+                low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+            if (low[done] == index[done]) {
+                int member;
+                do {
+                    member = stack.back();
+                    stack.pop_back();
+                    component[member] = parts;
+                } while (member != done);
+                ++parts;
+            }
+        }
+    }
+    return component;
+}
+
 LinkGraphOrder::LinkGraphOrder(const Project& project)
 {
     const std::vector<TaskProtocolMTG*> items = project.items();
@@ -161,45 +235,23 @@ LinkGraphOrder::LinkGraphOrder(const Project& project)
     index.reserve(count * 2);
     for (std::size_t i = 0; i < count; ++i)
         index.emplace(items[i]->uniqueID(), i);
-    // Node 2i is item i's entry, 2i + 1 its exit.
-    std::vector<std::vector<std::size_t>> next(count * 2);
-    std::vector<int> waiting(count * 2, 0);
-    const auto edge = [&](std::size_t from, std::size_t to) {
-        next[from].push_back(to);
-        ++waiting[to];
-    };
+    WalkGraph graph(count);
     for (std::size_t i = 0; i < count; ++i) {
         const TaskProtocolMTG* item = items[i];
-        edge(2 * i, 2 * i + 1);
-        if (const auto parent = index.find(item->father()); item->father() >= 0 && parent != index.end()) {
-            edge(2 * parent->second, 2 * i);
-            edge(2 * i + 1, 2 * parent->second + 1);
-        }
+        const int at = static_cast<int>(i);
+        graph.addItem(at);
+        if (const auto parent = index.find(item->father()); item->father() >= 0 && parent != index.end())
+            graph.addChild(static_cast<int>(parent->second), at);
         for (qint64 linkID : item->relations()) {
             const Relation* link = project.relation(linkID);
             if (!link || link->from() != item->uniqueID())
                 continue;
             if (const auto successor = index.find(link->to()); successor != index.end())
-                edge(2 * i + 1, 2 * successor->second);
+                graph.addLink(at, static_cast<int>(successor->second));
         }
     }
-    std::vector<std::size_t> ready;
-    for (std::size_t node = 0; node < count * 2; ++node) {
-        if (waiting[node] == 0)
-            ready.push_back(node);
-    }
-    std::vector<int> position(count * 2, -1);
-    int placed = 0;
-    while (!ready.empty()) {
-        const std::size_t node = ready.back();
-        ready.pop_back();
-        position[node] = placed++;
-        for (std::size_t later : next[node]) {
-            if (--waiting[later] == 0)
-                ready.push_back(later);
-        }
-    }
-    m_valid = placed == static_cast<int>(count * 2);
+    const std::vector<int> position = graph.order();
+    m_valid = !position.empty() || count == 0;
     if (!m_valid)
         return;
     m_positions.reserve(count * 2);

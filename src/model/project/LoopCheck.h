@@ -33,6 +33,47 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
 // True when `ancestor` is a group that holds `item` at some depth.
 bool isAncestor(const Project& project, qint64 ancestor, qint64 item, const Move* move = nullptr);
 
+// The walks' graph over items numbered 0..count-1: every item has an entry
+// and an exit; the entry leads to the exit and to the children's entries, a
+// child's exit to its parent's exit, and a link from the predecessor's exit
+// to the successor's entry. A link the editor refuses (one that closes a loop
+// of links, or joins a group and what it holds) closes a cycle. Node 2i is
+// item i's entry, 2i + 1 its exit; the edges keep the order they are added in.
+class WalkGraph {
+public:
+    struct Edge {
+        int to;
+        int link; // the caller's number for the link, -1: the outline's
+    };
+
+    explicit WalkGraph(std::size_t items)
+        : m_next(2 * items)
+    {
+    }
+    static int entryOf(int item) { return 2 * item; }
+    static int exitOf(int item) { return 2 * item + 1; }
+    // The item's entry leading to its exit.
+    void addItem(int item) { m_next[entryOf(item)].push_back({exitOf(item), -1}); }
+    // The parent's entry leading to the child's, the child's exit to the parent's.
+    void addChild(int parent, int child)
+    {
+        m_next[entryOf(parent)].push_back({entryOf(child), -1});
+        m_next[exitOf(child)].push_back({exitOf(parent), -1});
+    }
+    void addLink(int from, int to, int link = -1) { m_next[exitOf(from)].push_back({entryOf(to), link}); }
+
+    const std::vector<std::vector<Edge>>& next() const { return m_next; }
+    // Each node's place in a topological order (Kahn's, the last node made
+    // ready taken first); empty when the graph has a cycle.
+    std::vector<int> order() const;
+    // The strongly connected part of each node (Tarjan's, with a work list):
+    // a link between two parts lies on no cycle.
+    std::vector<int> components() const;
+
+private:
+    std::vector<std::vector<Edge>> m_next;
+};
+
 // A topological order of the walks' graph, so that most walks can be ruled
 // out without walking. Every item has an entry and an exit: the entry leads
 // to the exit and to the children's entries, a child's exit to its parent's

@@ -2,6 +2,7 @@
 #include "StoredPlanRepair.h"
 #include "Direction.h"
 
+#include "LoopCheck.h"
 #include "Materials.h"
 #include "MileStone.h"
 #include "Project.h"
@@ -385,83 +386,26 @@ private:
         });
     }
 
-    // The graph the loop check walks: every item has an entry and an exit;
-    // the entry leads to the exit and to the children's entries, a child's
-    // exit to its parent's exit, and a link from its predecessor's exit to
-    // its successor's entry. A link the editor refuses (one that closes a
-    // loop of links, or joins a group and what it holds) closes a cycle.
-    struct Edge {
-        int to;
-        int link; // -1: the outline's
-    };
+    // The graph the loop check walks (LoopCheck::WalkGraph), the links
+    // numbered by their place in the stored list.
+    using Edge = LoopCheck::WalkGraph::Edge;
 
-    std::vector<std::vector<Edge>> walksGraph() const
+    LoopCheck::WalkGraph walksGraph() const
     {
         const int items = static_cast<int>(m_data.tasks.size());
-        std::vector<std::vector<Edge>> next(2 * static_cast<std::size_t>(items));
+        LoopCheck::WalkGraph graph(static_cast<std::size_t>(items));
         for (int i = 0; i < items; ++i) {
-            next[2 * i].push_back({2 * i + 1, -1});
+            graph.addItem(i);
             const qint64 father = m_data.tasks[i].father;
-            if (father >= 0) {
-                const int parent = static_cast<int>(m_itemIndex.at(father));
-                next[2 * parent].push_back({2 * i, -1});
-                next[2 * i + 1].push_back({2 * parent + 1, -1});
-            }
+            if (father >= 0)
+                graph.addChild(static_cast<int>(m_itemIndex.at(father)), i);
         }
         for (std::size_t k = 0; k < m_data.relations.size(); ++k) {
             const RelationArchiveData& link = m_data.relations[k];
-            const int from = static_cast<int>(m_itemIndex.at(link.from));
-            const int to = static_cast<int>(m_itemIndex.at(link.to));
-            next[2 * from + 1].push_back({2 * to, static_cast<int>(k)});
+            graph.addLink(static_cast<int>(m_itemIndex.at(link.from)), static_cast<int>(m_itemIndex.at(link.to)),
+                          static_cast<int>(k));
         }
-        return next;
-    }
-
-    // The strongly connected parts of the graph (Tarjan's, with a work
-    // list): a link between two parts lies on no cycle.
-    static std::vector<int> components(const std::vector<std::vector<Edge>>& next)
-    {
-        const int count = static_cast<int>(next.size());
-        std::vector<int> index(count, -1), low(count, 0), component(count, -1);
-        std::vector<int> stack;
-        std::vector<std::pair<int, std::size_t>> calls;
-        int visited = 0;
-        int parts = 0;
-        for (int root = 0; root < count; ++root) {
-            if (index[root] >= 0)
-                continue;
-            calls.push_back({root, 0});
-            index[root] = low[root] = visited++;
-            stack.push_back(root);
-            while (!calls.empty()) {
-                auto& [node, edge] = calls.back();
-                if (edge < next[node].size()) {
-                    const int to = next[node][edge++].to;
-                    if (index[to] < 0) {
-                        index[to] = low[to] = visited++;
-                        stack.push_back(to);
-                        calls.push_back({to, 0});
-                    } else if (component[to] < 0) {
-                        low[node] = std::min(low[node], index[to]);
-                    }
-                    continue;
-                }
-                const int done = node;
-                calls.pop_back();
-                if (!calls.empty())
-                    low[calls.back().first] = std::min(low[calls.back().first], low[done]);
-                if (low[done] == index[done]) {
-                    int member;
-                    do {
-                        member = stack.back();
-                        stack.pop_back();
-                        component[member] = parts;
-                    } while (member != done);
-                    ++parts;
-                }
-            }
-        }
-        return component;
+        return graph;
     }
 
     // Drops the links the editor would have refused, as if they were made
@@ -474,8 +418,9 @@ private:
     {
         if (m_data.relations.empty())
             return;
-        const std::vector<std::vector<Edge>> next = walksGraph();
-        const std::vector<int> component = components(next);
+        const LoopCheck::WalkGraph graph = walksGraph();
+        const std::vector<std::vector<Edge>>& next = graph.next();
+        const std::vector<int> component = graph.components();
         const int count = static_cast<int>(next.size());
 
         // The links within a part, and the part's nodes.
@@ -504,8 +449,8 @@ private:
             LoopBreaker breaker(next, component, part, members[part]);
             for (int k : links) {
                 const RelationArchiveData& link = m_data.relations[k];
-                const int exit = 2 * static_cast<int>(m_itemIndex.at(link.from)) + 1;
-                const int entry = 2 * static_cast<int>(m_itemIndex.at(link.to));
+                const int exit = LoopCheck::WalkGraph::exitOf(static_cast<int>(m_itemIndex.at(link.from)));
+                const int entry = LoopCheck::WalkGraph::entryOf(static_cast<int>(m_itemIndex.at(link.to)));
                 dropped[k] = !breaker.add(exit, entry, budget);
             }
         }
