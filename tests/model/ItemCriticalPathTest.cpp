@@ -13,7 +13,7 @@ protected:
     bool proposesLoop(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS)
     {
         const qint64 id = this->project->relationCurID();
-        this->project->addRelation(
+        this->project->addRelationID(
             std::make_unique<Relation>(&this->document, id, from->uniqueID(), to->uniqueID(), type, 0));
         from->checkLoopRelations().insert(id);
         to->checkLoopRelations().insert(id);

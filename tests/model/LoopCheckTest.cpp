@@ -90,7 +90,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
         }
         // The project keeps its order while links go and items move in a
         // way it fits, and it still rules out only walks that cannot succeed.
-        const LoopCheck::LinkGraphOrder* kept = &project->linkGraphOrder();
+        const LoopCheck::LinkGraphOrder* kept = &project->graphOrder().order();
         for (int change = 0; change < 10; ++change) {
             std::vector<qint64> links;
             for (const TaskProtocolMTG* item : items)
@@ -106,7 +106,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
             } else {
                 continue;
             }
-            ASSERT_EQ(project->currentLinkGraphOrder(), kept);
+            ASSERT_EQ(project->graphOrder().current(), kept);
             for (const TaskProtocolMTG* a : items) {
                 for (const TaskProtocolMTG* b : items) {
                     if (a != b && !LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID())

@@ -387,7 +387,7 @@ TEST_F(ProjectMovesTest, RandomOutlineOperationsKeepTheOutlineWhole)
         SCOPED_TRACE(holding ? "held" : "item by item");
         SetUp();
         ids.clear();
-        Project::setPassHolding(holding);
+        project->changePass().setHoldingAllowed(holding);
         std::mt19937 random(11);
         buildRandomOutline(random);
         ASSERT_EQ(outlineProblem(), QString());
@@ -429,7 +429,6 @@ TEST_F(ProjectMovesTest, RandomOutlineOperationsKeepTheOutlineWhole)
         }
         datesByWay.push_back(std::move(dates));
     }
-    Project::setPassHolding(true);
     EXPECT_TRUE(datesByWay.front() == datesByWay.back());
 }
 

@@ -17,21 +17,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <deque>
 #include <limits>
-
-namespace {
-
-// How often one item may pass a change on within one pass: enough for an
-// item reached again after an earlier predecessor moved, and a bound that
-// ends the walk on a loop of links.
-constexpr int MaxVisitsPerPass = 8;
-// A pass that has walked this many items takes the order of the link graph.
-constexpr std::size_t OrderedPassFrom = 64;
-
-} // namespace
 
 Project::Project(ProjectDocument* document)
     : m_document(document)
@@ -173,12 +160,6 @@ ConflictProtocol* Project::storeConflict(std::unique_ptr<ConflictProtocol> recor
     return stored;
 }
 
-quint64 Project::firstGraphVersion()
-{
-    static std::atomic<quint64> projects{0};
-    return ++projects << 32;
-}
-
 Project::~Project()
 {
     // Items, links and resources go before the engine they may reach.
@@ -208,63 +189,16 @@ std::vector<TaskProtocolMTG*> Project::items() const
 TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
 {
     const qint64 id = item->uniqueID();
+    // Ids stay below their counter, which hands out the next one.
+    Q_ASSERT(id >= 0 && id < m_taskCurID);
     TaskProtocolMTG* stored = item.get();
     if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
-        noteTitle(replaced->second->title(), -1);
+        m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
     m_visibleTasks[id] = stored;
-    noteTitle(stored->title(), 1);
+    m_titleNumbers.note(stored->title(), 1);
     graphChanged();
     return stored;
-}
-
-const LoopCheck::LinkGraphOrder& Project::linkGraphOrder()
-{
-    if (!m_linkGraphOrder || m_linkGraphOrder->version() != m_graphVersion) {
-        m_linkGraphOrder = std::make_shared<LoopCheck::LinkGraphOrder>(*this);
-        m_linkGraphOrder->setVersion(m_graphVersion);
-    }
-    return *m_linkGraphOrder;
-}
-
-const LoopCheck::LinkGraphOrder* Project::currentLinkGraphOrder()
-{
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion)
-        return m_linkGraphOrder.get();
-    if (m_walkedWithoutOrder < m_tasks.size() + m_relations.size())
-        return nullptr;
-    m_walkedWithoutOrder = 0;
-    return &linkGraphOrder();
-}
-
-void Project::graphLostStep()
-{
-    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
-    graphChanged();
-    if (current)
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::graphGainedChild(qint64 groupID, qint64 childID)
-{
-    const bool current = m_linkGraphOrder && m_linkGraphOrder->version() == m_graphVersion;
-    graphChanged();
-    if (current && m_linkGraphOrder->fits(LoopCheck::Move{childID, groupID}))
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore)
-{
-    // Removed links only take steps away; the move's two new steps must go
-    // later in the order.
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fits(move))
-        m_linkGraphOrder->setVersion(m_graphVersion);
-}
-
-void Project::keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore)
-{
-    if (m_linkGraphOrder && m_linkGraphOrder->version() == versionBefore && m_linkGraphOrder->fitsLink(from, to))
-        m_linkGraphOrder->setVersion(m_graphVersion);
 }
 
 void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items)
@@ -304,10 +238,21 @@ Relation* Project::relation(qint64 id) const
     return found == m_relations.end() ? nullptr : found->second.get();
 }
 
+void Project::checkNewRelation(const Relation& relation, bool trial) const
+{
+    // A link's ends exist and its id stays below its counter; a trial link
+    // borrows the next id without taking it.
+    Q_ASSERT(relation.uniqueID() >= 0 && relation.uniqueID() < m_relationCurID + (trial ? 1 : 0));
+    Q_UNUSED(trial);
+    Q_ASSERT(taskFromIDInt(relation.from()) && taskFromIDInt(relation.to()));
+    Q_UNUSED(relation);
+}
+
 Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     if (m_visibleTasks.count(stored->from()) && m_visibleTasks.count(stored->to()))
@@ -321,6 +266,7 @@ Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     if (m_visibleRelations.size() != m_relations.size() || !m_visibleRelations.count(id)) {
@@ -335,6 +281,7 @@ Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
 {
     graphChanged();
     const qint64 id = relation->uniqueID();
+    checkNewRelation(*relation, true);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
     m_visibleRelations[id] = stored;
@@ -382,6 +329,7 @@ std::vector<ResourcesProtocolGSME*> Project::projectResources() const
 ResourcesProtocolGSME* Project::addResourcesObject(std::unique_ptr<ResourcesProtocolGSME> resource)
 {
     const qint64 id = resource->resourceID();
+    Q_ASSERT(id >= 0 && id < m_resourceCurID);
     ResourcesProtocolGSME* stored = resource.get();
     if (m_resources.find(id) == m_resources.end())
         m_resourceOrder.push_back(id);
@@ -517,68 +465,6 @@ QString Project::newCaledarName() const
     return numbers.first();
 }
 
-namespace {
-
-// "word n" split into the word and n (written in plain decimal without a
-// leading zero); false for any other title.
-bool splitNumberedTitle(const QString& title, QString& word, qint64& number)
-{
-    const qsizetype space = title.lastIndexOf(QLatin1Char(' '));
-    const qsizetype digits = title.size() - space - 1;
-    if (space < 0 || digits < 1 || digits > 18 || title.at(space + 1) == QLatin1Char('0'))
-        return false;
-    qint64 n = 0;
-    for (qsizetype i = space + 1; i < title.size(); ++i) {
-        const QChar c = title.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        n = n * 10 + (c.unicode() - '0');
-    }
-    word = title.left(space);
-    number = n;
-    return true;
-}
-
-} // namespace
-
-void Project::noteTitle(const QString& title, int delta) const
-{
-    QString word;
-    qint64 number = 0;
-    if (!m_titleNumbersValid || !splitNumberedTitle(title, word, number))
-        return;
-    TitleNumbersInUse& inUse = m_titleNumbers[word];
-    int& count = inUse.taken[number];
-    count += delta;
-    if (count <= 0) {
-        inUse.taken.erase(number);
-        inUse.firstFree = std::min(inUse.firstFree, number);
-    }
-}
-
-void Project::itemTitleChanged(const QString& old, const QString& title)
-{
-    noteTitle(old, -1);
-    noteTitle(title, 1);
-}
-
-QString Project::newTaskName(const QString& word) const
-{
-    if (!m_titleNumbersValid) {
-        m_titleNumbers.clear();
-        m_titleNumbersValid = true;
-        for (const auto& [id, item] : m_tasks)
-            noteTitle(item->title(), 1);
-    }
-    // The first number from 1 up to the id counter that no title takes,
-    // else one more than the counter.
-    TitleNumbersInUse& inUse = m_titleNumbers[word];
-    while (inUse.taken.count(inUse.firstFree))
-        ++inUse.firstFree;
-    const qint64 number = inUse.firstFree < m_taskCurID ? inUse.firstFree : m_taskCurID + 1;
-    return word + QLatin1Char(' ') + QString::number(number);
-}
-
 QString Project::newResourceName() const
 {
     TitleNumbers numbers(QCoreApplication::translate("Project", "Resource"), m_resourceCurID);
@@ -686,20 +572,15 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     if (m_blockCalculatingCriticalPath)
         return;
     // A command of many steps holds the plan's roll-up until it ends here.
-    if (m_projectDirty && m_scopeDepth == 0) {
-        m_projectDirty = false;
+    if (m_changePass.takeProjectRollUp())
         reloadDates();
-    }
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings || !settings->criticalPathEnabled())
         return;
     // Within a change the path is worked out once, when the change ends and
     // every date has settled.
-    if (m_scopeDepth > 0) {
-        m_criticalPathPending = true;
-        m_criticalPathRebuild = m_criticalPathRebuild || afterStructureChange;
+    if (m_changePass.deferCriticalPath(afterStructureChange))
         return;
-    }
     // The open end of the plan follows its items first.
     if (m_direction == Direction::Forward) {
         findEndDateFromTasks();
@@ -710,250 +591,4 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     }
     if (ProjectViews* views = m_document->views())
         views->reDrawAllRow();
-}
-
-Project::ChangeScope::ChangeScope(Project* project)
-    : m_project(project)
-{
-    if (m_project && m_project->m_scopeDepth++ == 0 && !m_project->m_draining)
-        m_project->m_passVisits.clear();
-}
-
-Project::ChangeScope::~ChangeScope()
-{
-    if (m_project && --m_project->m_scopeDepth == 0)
-        m_project->flush();
-}
-
-void Project::refreshRelations(TaskProtocolMTG& item, bool newPass)
-{
-    // The scope comes first: opening the outermost one starts a new pass.
-    ChangeScope scope(this);
-    if (newPass && !m_draining)
-        m_passVisits.clear();
-    const qint64 id = item.uniqueID();
-    // An item still waiting passes its latest dates on when its turn comes.
-    if ((m_draining || m_passesHeld) && m_waiting.count(id))
-        return;
-    int& visits = m_passVisits[id];
-    if (visits >= MaxVisitsPerPass)
-        return;
-    ++visits;
-    m_waiting.insert(id);
-    m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
-    std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-    if (m_draining || m_passesHeld)
-        return;
-    drainPropagation(std::numeric_limits<int>::max());
-}
-
-void Project::drainPropagation(int belowRank)
-{
-    // A work list rather than recursion: a chain of any length is walked
-    // without deepening the stack. Items take their turns in the order of
-    // the link graph, so that an item passes its dates on once all it
-    // follows has settled; a wide change would otherwise pass each item on
-    // again for every path that reaches it.
-    const bool wasDraining = m_draining;
-    m_draining = true;
-    std::size_t walked = 0;
-    while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
-        if (++walked == OrderedPassFrom && !m_propagationOrder)
-            orderPropagation();
-        std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-        const qint64 next = m_propagation.back().id;
-        m_propagation.pop_back();
-        m_waiting.erase(next);
-        if (TaskProtocolMTG* each = taskFromIDInt(next))
-            each->refreshRelationsForDirection();
-    }
-    m_draining = wasDraining;
-    if (m_propagation.empty() && !m_draining && !m_passesHeld) {
-        // The pass is over: the visits that end a walk on a loop of links
-        // count afresh in the next, even within one command. The roll-ups
-        // at the command's end count theirs together, as a group's new
-        // dates and its links may move each other again.
-        if (!m_flushing)
-            m_passVisits.clear();
-        m_propagationOrder.reset();
-        m_propagationSequence = 0;
-    }
-}
-
-namespace {
-bool passHoldingAllowed = true;
-} // namespace
-
-void Project::setPassHolding(bool allowed)
-{
-    passHoldingAllowed = allowed;
-}
-
-bool Project::holdPasses()
-{
-    if (!passHoldingAllowed)
-        return false;
-    // Holding needs the order of the graph as it is, to tell what must
-    // settle before an item is read.
-    if (m_passesHeld || m_draining || !m_propagation.empty())
-        return false;
-    const LoopCheck::LinkGraphOrder* order = currentLinkGraphOrder();
-    if (!order || !order->valid())
-        return false;
-    m_propagationOrder = m_linkGraphOrder;
-    m_passesHeld = true;
-    return true;
-}
-
-void Project::settlePassesBefore(std::initializer_list<qint64> ids)
-{
-    if (!m_passesHeld)
-        return;
-    // An item the order does not know could rest on anything.
-    int rank = std::numeric_limits<int>::min();
-    for (qint64 id : ids) {
-        const bool known = m_propagationOrder && m_propagationOrder->entry(id);
-        rank = std::max(rank, known ? propagationRank(id) : std::numeric_limits<int>::max());
-    }
-    drainPropagation(rank);
-}
-
-void Project::releasePasses()
-{
-    if (!m_passesHeld)
-        return;
-    m_passesHeld = false;
-    drainPropagation(std::numeric_limits<int>::max());
-}
-
-int Project::propagationRank(qint64 id) const
-{
-    if (!m_propagationOrder)
-        return 0;
-    // Forward, a successor's entry comes after its predecessor's exit and a
-    // child's entry after its group's; backward the exits, the other way.
-    if (m_direction == Direction::Backward) {
-        const std::optional<int> exit = m_propagationOrder->exit(id);
-        return exit ? -*exit : std::numeric_limits<int>::min();
-    }
-    return m_propagationOrder->entry(id).value_or(std::numeric_limits<int>::min());
-}
-
-void Project::orderPropagation()
-{
-    linkGraphOrder();
-    if (!m_linkGraphOrder->valid())
-        return;
-    // Held apart: a check during the pass may make the project's order anew.
-    m_propagationOrder = m_linkGraphOrder;
-    for (Waiting& each : m_propagation)
-        each.rank = propagationRank(each.id);
-    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-}
-
-void Project::requestReloadDates(qint64 fatherID)
-{
-    auto* group = fatherID >= 0 ? TaskProtocolMTG::asGroup(taskFromIDInt(fatherID)) : nullptr;
-    if (m_scopeDepth == 0 && (group || !m_blockCalculatingCriticalPath)) {
-        if (group)
-            group->reloadDates();
-        else
-            reloadDates();
-        return;
-    }
-    if (!group) {
-        m_projectDirty = true;
-        return;
-    }
-    if (m_dirtyFatherIDs.insert(fatherID).second)
-        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
-}
-
-int Project::outlineDepth(const TaskProtocolMTG& item) const
-{
-    int depth = 0;
-    for (const TaskProtocolMTG* up = &item; up->father() >= 0 && depth < 10000; ++depth) {
-        up = taskFromIDInt(up->father());
-        if (!up)
-            break;
-    }
-    return depth;
-}
-
-bool Project::deferCostRollUp(qint64 groupID)
-{
-    if (m_scopeDepth == 0 || groupID == m_summingCostOf)
-        return false;
-    const TaskProtocolMTG* group = taskFromIDInt(groupID);
-    if (!group)
-        return false;
-    if (m_dirtyCostIDs.insert(groupID).second)
-        m_dirtyCosts.insert({outlineDepth(*group), groupID});
-    return true;
-}
-
-void Project::requestResourceReload(qint64 resourceID)
-{
-    if (m_scopeDepth == 0) {
-        if (ResourcesProtocolGSME* resource = resourceFromID(resourceID))
-            resource->reloadDatas();
-        return;
-    }
-    m_dirtyResources.insert(resourceID);
-}
-
-void Project::flush()
-{
-    // Requests made while flushing are collected and handled by this loop.
-    ++m_scopeDepth;
-    const bool wasFlushing = m_flushing;
-    m_flushing = true;
-    // While a command of many steps holds the critical path, the plan's
-    // roll-up (a scan of all items) waits for its end as well.
-    const auto projectDue = [this] { return m_projectDirty && !m_blockCalculatingCriticalPath; };
-    while (!m_dirtyFathers.empty() || projectDue() || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
-        if (!m_dirtyFathers.empty()) {
-            // Deepest groups first: their parents then roll up once.
-            const auto deepest = std::prev(m_dirtyFathers.end());
-            const qint64 id = deepest->second;
-            m_dirtyFathers.erase(deepest);
-            m_dirtyFatherIDs.erase(id);
-            if (auto* group = TaskProtocolMTG::asGroup(taskFromIDInt(id)))
-                group->reloadDates();
-            continue;
-        }
-        if (projectDue()) {
-            m_projectDirty = false;
-            reloadDates();
-            continue;
-        }
-        if (!m_dirtyCosts.empty() && m_dirtyResources.empty()) {
-            // Deepest first, as the dates: a parent sums its children once.
-            const auto deepest = std::prev(m_dirtyCosts.end());
-            const qint64 id = deepest->second;
-            m_dirtyCosts.erase(deepest);
-            m_dirtyCostIDs.erase(id);
-            if (TaskProtocolMTG* group = taskFromIDInt(id)) {
-                const qint64 outer = m_summingCostOf;
-                m_summingCostOf = id;
-                group->recalculateResourcesCost();
-                m_summingCostOf = outer;
-            }
-            continue;
-        }
-        const std::set<qint64> resources = std::move(m_dirtyResources);
-        m_dirtyResources.clear();
-        for (qint64 id : resources) {
-            if (ResourcesProtocolGSME* resource = resourceFromID(id))
-                resource->reloadDatas();
-        }
-    }
-    m_flushing = wasFlushing;
-    --m_scopeDepth;
-    if (m_criticalPathPending) {
-        const bool rebuild = m_criticalPathRebuild;
-        m_criticalPathPending = false;
-        m_criticalPathRebuild = false;
-        calculatingCriticalPath(rebuild);
-    }
 }

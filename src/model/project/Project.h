@@ -5,6 +5,10 @@
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
+#include "ProjectChangePass.h"
+#include "ProjectFilter.h"
+#include "ProjectGraphOrder.h"
+#include "ProjectTitleNumbers.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -34,8 +38,10 @@ class TaskProtocolMTG;
 
 // The plan of one document: it owns the items, links, resources and
 // calendars by id, the id counters, the scheduling direction and dates, and
-// the working-time engine, and it runs the passes that carry a change along
-// the links.
+// the working-time engine. Beside the stores it owns the machinery that
+// works on them: the change pass (ProjectChangePass), the order of the link
+// graph (ProjectGraphOrder), the titles' numbers (ProjectTitleNumbers) and
+// the filter (ProjectFilter).
 class Project : public WorkTimeProject, public FatherProtocol, public SafeObservable {
 public:
     // The reader keeps ids and counters where a counter can always grow by
@@ -107,9 +113,9 @@ public:
     static std::vector<TaskProtocolMTG*> convertToTasks(const std::vector<TaskProtocolMTG*>& items) { return items; }
     bool conteints0IdTask() const { return taskFromIDInt(0) != nullptr; }
     // A title no item carries yet: the word and the first free number.
-    QString newTaskName(const QString& word) const;
+    QString newTaskName(const QString& word) const { return m_titleNumbers.newTaskName(word); }
     // Keeps the titles' numbers that `newTaskName` draws from up to date.
-    void itemTitleChanged(const QString& old, const QString& title);
+    void itemTitleChanged(const QString& old, const QString& title) { m_titleNumbers.titleChanged(old, title); }
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
@@ -302,16 +308,12 @@ public:
     void startDate(double date);
     void endDate(double date);
     void direction(Direction value);
-    // The ids of the items the filter code lets through, in row order, each
-    // once. Codes: 0 everything; 100,000,000 + a resource id: that
-    // resource's items; 199,999,999: items without resources; 6 not
-    // started, 7 in progress, 8 not completed, 9 completed; 10 tasks,
-    // 11 milestones, 12 groups; any other code everything. With
-    // `includeGroupToFilter` the groups above an admitted item come along.
-    std::vector<qint64> filteredTaskIDs() const;
+    // The ids of the items the filter lets through, in row order, each once
+    // (see ProjectFilter).
+    std::vector<qint64> filteredTaskIDs() const { return m_filter.admittedIDs(); }
     // The active filter code (0: none); the outline and the chart show what
     // it lets through.
-    qint64 filter() const { return m_filter; }
+    qint64 filter() const { return m_filter.code(); }
     // Sets the filter: the shown items are rebuilt, the views reload and the
     // selection is cleared ("SelectTask" without payload).
     void filter(qint64 code);
@@ -383,72 +385,27 @@ public:
     // While set, the chart does not redraw its period lines when its axis grows.
     bool blockReloadAllScreen() const { return m_blockReloadAllScreen; }
     void setBlockReloadAllScreen(bool value) { m_blockReloadAllScreen = value; }
-    bool includeGroupToFilter() const { return m_includeGroupToFilter; }
-    void setIncludeGroupToFilter(bool value) { m_includeGroupToFilter = value; }
+    bool includeGroupToFilter() const { return m_filter.includesGroups(); }
+    void setIncludeGroupToFilter(bool value) { m_filter.setIncludesGroups(value); }
 
-    // --- Passes. A change runs as one pass: items re-dated along links are
-    // visited from a work list, and the parents' roll-ups and the resources'
-    // reloads that the change asks for run once each when the outermost
-    // change ends.
-    class ChangeScope {
-    public:
-        explicit ChangeScope(Project* project);
-        ~ChangeScope();
-        ChangeScope(const ChangeScope&) = delete;
-        ChangeScope& operator=(const ChangeScope&) = delete;
+    // --- Passes (see ProjectChangePass).
+    ProjectChangePass& changePass() { return m_changePass; }
+    using ChangeScope = ProjectChangePass::Scope;
+    void refreshRelations(TaskProtocolMTG& item, bool newPass) { m_changePass.refreshRelations(item, newPass); }
+    void requestReloadDates(qint64 fatherID) { m_changePass.requestReloadDates(fatherID); }
+    void requestResourceReload(qint64 resourceID) { m_changePass.requestResourceReload(resourceID); }
+    bool deferCostRollUp(qint64 groupID) { return m_changePass.deferCostRollUp(groupID); }
+    bool isInPass() const { return m_changePass.isInPass(); }
 
-    private:
-        Project* m_project;
-    };
-    // Carries the item's change along its links; an item passes a change on
-    // again only when it changed again, a few times at most, which also ends
-    // the walk on a loop of links.
-    void refreshRelations(TaskProtocolMTG& item, bool newPass);
-    // The parent (a group id, or -1 for the project) re-dates itself.
-    void requestReloadDates(qint64 fatherID);
-    // The resource recomputes its load and totals.
-    void requestResourceReload(qint64 resourceID);
-    // True when the group's resource cost is to be summed when the change
-    // ends rather than now; it is then noted for that.
-    bool deferCostRollUp(qint64 groupID);
-    bool isInPass() const { return m_scopeDepth > 0; }
-    // Within one step of a move, the changes passed along the links wait
-    // until `releasePasses`, except what the items named depend on, which
-    // settles before they are read (`settlePassesBefore`). False, and
-    // nothing held, when there is no order of the link graph to tell that
-    // by. The graph may lose links while held, but gain nothing.
-    bool holdPasses();
-    // Off, moves place their items with nothing held, one after the other;
-    // for comparing the two.
-    static void setPassHolding(bool allowed);
-    void settlePassesBefore(std::initializer_list<qint64> ids);
-    void releasePasses();
-
-    // --- The graph the loop checks walk (links and parents). Its version
-    // grows with every change of items, links or parents; no two projects
-    // start from the same one, so a cache kept beyond one project can tell
-    // them apart.
-    quint64 graphVersion() const { return m_graphVersion; }
-    void graphChanged() { ++m_graphVersion; }
-    static quint64 firstGraphVersion();
-    // A link or a group's hold on a child left the graph: an order of the
-    // graph with it still fits.
-    void graphLostStep();
-    // The group took the child in: the order is kept when it fits that.
-    void graphGainedChild(qint64 groupID, qint64 childID);
-    // A topological order of that graph, made again when it changed.
-    const LoopCheck::LinkGraphOrder& linkGraphOrder();
-    // The order when it fits the graph as it is, else none. Making it costs
-    // about one walk over the whole graph: callers walk instead, telling
-    // how far (`noteWalkWithoutOrder`), until their walks together have
-    // covered the graph once; then it is made.
-    const LoopCheck::LinkGraphOrder* currentLinkGraphOrder();
-    void noteWalkWithoutOrder(std::size_t walkedItems) { m_walkedWithoutOrder += walkedItems; }
-    // After links were removed and one item placed as `move` says, starting
-    // from the graph of `versionBefore`: the order is kept when it still fits.
-    void keepLinkGraphOrder(const LoopCheck::Move& move, quint64 versionBefore);
-    // The same after one link was added from `from` to `to`.
-    void keepLinkGraphOrderAfterLink(qint64 from, qint64 to, quint64 versionBefore);
+    // --- The graph the loop checks and the passes walk (links and parents):
+    // its version and its order (see ProjectGraphOrder).
+    ProjectGraphOrder& graphOrder() { return m_graphOrder; }
+    quint64 graphVersion() const { return m_graphOrder.version(); }
+    void graphChanged() { m_graphOrder.changed(); }
+    void graphLostStep() { m_graphOrder.lostStep(); }
+    void graphGainedChild(qint64 groupID, qint64 childID) { m_graphOrder.gainedChild(groupID, childID); }
+    // The size of that graph: every item and every link.
+    std::size_t itemAndLinkCount() const { return m_tasks.size() + m_relations.size(); }
 
 private:
     // A "Standard" calendar with its week, even while there is no project
@@ -462,7 +419,6 @@ private:
     // The id the next calendar the reader makes takes.
     qint64 freeLoadedCalendarID() const;
     void refreshViews();
-    void flush();
     qint64 addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID);
     // Closes the gaps in the rows; answers every item's id in row order.
     std::vector<qint64> compactRows();
@@ -481,6 +437,8 @@ private:
     bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
     // A block's items by row, with `rows` (every item's id in row order)
     // made first when it is not yet.
+    // Asserts what a stored link must keep.
+    void checkNewRelation(const Relation& relation, bool trial = false) const;
     std::vector<TaskProtocolMTG*> blockByRow(const std::vector<qint64>& block, std::vector<qint64>& rows);
 
     ProjectDocument* m_document = nullptr;
@@ -506,65 +464,18 @@ private:
     double m_allHoursInProject = 0.0;
     bool m_blockSaveBoffer = false;
     bool m_blockReloadAllScreen = false;
-    bool m_includeGroupToFilter = false;
     Direction m_direction = Direction::Forward;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     qint64 m_lastTaskEditedID = -1;
-    qint64 m_filter = 0;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;
     bool m_blockCalculatingCriticalPath = false;
 
-    int m_scopeDepth = 0;
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
-    bool m_draining = false;
-    bool m_flushing = false;
-    // The items waiting to pass their dates on, a heap by rank in the link
-    // graph and then by arrival.
-    struct Waiting {
-        int rank = 0;
-        quint64 sequence = 0;
-        qint64 id = -1;
-        bool operator>(const Waiting& other) const
-        {
-            return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
-        }
-    };
-    std::vector<Waiting> m_propagation;
-    std::unordered_set<qint64> m_waiting;
-    quint64 m_propagationSequence = 0;
-    std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
-    int propagationRank(qint64 id) const;
-    void orderPropagation();
-    // Walks the waiting items of a rank below `belowRank`.
-    void drainPropagation(int belowRank);
-    bool m_passesHeld = false;
-    std::unordered_map<qint64, int> m_passVisits;
-    // Groups to roll up, by depth in the outline.
-    std::set<std::pair<int, qint64>> m_dirtyFathers;
-    std::set<qint64> m_dirtyFatherIDs;
-    // Groups to sum their resource costs, by depth, and the one summing now.
-    std::set<std::pair<int, qint64>> m_dirtyCosts;
-    std::set<qint64> m_dirtyCostIDs;
-    qint64 m_summingCostOf = -1;
-    int outlineDepth(const TaskProtocolMTG& item) const;
-    bool m_projectDirty = false;
-    bool m_criticalPathPending = false;
-    quint64 m_graphVersion = firstGraphVersion();
-    // The numbers the items' titles "word n" take, by word, with the least
-    // number that may be free; made on demand and kept up to date while
-    // items come, go and are renamed.
-    struct TitleNumbersInUse {
-        std::map<qint64, int> taken;
-        qint64 firstFree = 1;
-    };
-    mutable std::unordered_map<QString, TitleNumbersInUse> m_titleNumbers;
-    mutable bool m_titleNumbersValid = false;
-    void noteTitle(const QString& title, int delta) const;
-    std::size_t m_walkedWithoutOrder = 0;
-    std::shared_ptr<LoopCheck::LinkGraphOrder> m_linkGraphOrder;
-    bool m_criticalPathRebuild = false;
-    std::set<qint64> m_dirtyResources;
+    ProjectTitleNumbers m_titleNumbers{*this};
+    ProjectGraphOrder m_graphOrder{*this};
+    ProjectChangePass m_changePass{*this};
+    ProjectFilter m_filter{*this};
 };

@@ -130,7 +130,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     m_endDate = factory.endDate;
     m_notes = factory.notes;
     m_attachments = factory.attachments;
-    m_filter = factory.filter;
+    m_filter.setCode(factory.filter);
 
     readCalendars(factory);
 
@@ -147,6 +147,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
             }
         }
         const qint64 id = resource->resourceID();
+        Q_ASSERT(id >= 0 && id < m_resourceCurID);
         m_resources[id] = std::move(resource);
     }
     m_resourceOrder = factory.resourcesOrder;
@@ -155,17 +156,20 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     for (const TaskArchiveData& stored : factory.tasks) {
         std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(stored, m_document);
         const qint64 id = item->uniqueID();
+        // The repair left every id below its counter.
+        Q_ASSERT(id >= 0 && id < m_taskCurID);
         m_tasks[id] = std::move(item);
     }
     for (const RelationArchiveData& stored : factory.relations) {
         std::unique_ptr<Relation> link = Relation::initWithFactoryObject(stored, m_document);
+        checkNewRelation(*link);
         const qint64 id = link->uniqueID();
         m_relations[id] = std::move(link);
     }
     for (const ConflictArchiveData& stored : factory.conflicts)
         storeConflict(ConflictProtocol::initWithFactoryObject(stored));
 
-    m_titleNumbersValid = false;
+    m_titleNumbers.invalidate();
     makeTimeLines();
     // A plan with neither a usable start nor items starts as a new one does.
     if (!m_startDate) {
@@ -219,7 +223,7 @@ ProjectArchiveData Project::archiveData() const
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
     data.showingResources = m_showingResources;
-    data.filter = m_filter;
+    data.filter = m_filter.code();
     return data;
 }
 

@@ -1,5 +1,4 @@
-// The project's item filter: which items the outline and the chart show for
-// the active filter code.
+#include "ProjectFilter.h"
 
 #include "Project.h"
 
@@ -56,9 +55,9 @@ bool passes(qint64 kind, const TaskProtocolMTG& item)
 
 } // namespace
 
-std::vector<qint64> Project::filteredTaskIDs() const
+std::vector<qint64> ProjectFilter::admittedIDs() const
 {
-    const qint64 code = filter();
+    const qint64 code = m_code;
     // Negative codes are never set by the views; they filter nothing, like
     // the codes without a meaning, so every item is shown.
     const qint64 kind = code >= kindFactor ? code / kindFactor : code;
@@ -66,7 +65,7 @@ std::vector<qint64> Project::filteredTaskIDs() const
 
     std::vector<TaskProtocolMTG*> admitted;
     std::unordered_set<qint64> seen;
-    const bool withGroups = includeGroupToFilter();
+    const bool withGroups = m_includeGroups;
     auto admit = [&](TaskProtocolMTG* item) {
         if (!seen.insert(item->uniqueID()).second)
             return;
@@ -77,7 +76,7 @@ std::vector<qint64> Project::filteredTaskIDs() const
         // id that names no group, or at a group already admitted (whose own
         // ancestors came along with it).
         for (qint64 fatherID = item->father(); fatherID >= 0;) {
-            TaskProtocolMTG* father = taskFromIDInt(fatherID);
+            TaskProtocolMTG* father = m_project.taskFromIDInt(fatherID);
             if (!father || !father->isGroup())
                 break;
             if (!seen.insert(fatherID).second)
@@ -88,27 +87,27 @@ std::vector<qint64> Project::filteredTaskIDs() const
     };
 
     if (kind == ResourceItems && argument == unassignedArgument) {
-        for (TaskProtocolMTG* item : items()) {
+        for (TaskProtocolMTG* item : m_project.items()) {
             if (item->resources().empty())
                 admit(item);
         }
     } else if (kind == ResourceItems) {
         // The bare code 1 names no resource (its argument is -1) and so,
         // like an unknown resource, admits nothing.
-        if (const ResourcesProtocolGSME* resource = resourceFromID(argument)) {
+        if (const ResourcesProtocolGSME* resource = m_project.resourceFromID(argument)) {
             for (qint64 id : resource->tasks()) {
-                if (TaskProtocolMTG* item = taskFromIDInt(id))
+                if (TaskProtocolMTG* item = m_project.taskFromIDInt(id))
                     admit(item);
             }
         }
     } else if (kind >= NotStarted && kind <= Groups) {
-        for (TaskProtocolMTG* item : items()) {
+        for (TaskProtocolMTG* item : m_project.items()) {
             if (passes(kind, *item))
                 admit(item);
         }
     } else {
         // No filter: every item, and so every group already.
-        return TaskOrderings(*this).taskIDsSortedByPosition(items());
+        return TaskOrderings(m_project).taskIDsSortedByPosition(m_project.items());
     }
-    return TaskOrderings(*this).taskIDsSortedByPosition(admitted);
+    return TaskOrderings(m_project).taskIDsSortedByPosition(admitted);
 }

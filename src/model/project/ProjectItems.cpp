@@ -119,7 +119,7 @@ qint64 Project::addTask(std::unique_ptr<TaskProtocolMTG> item)
     const qint64 id = addTasksObject(std::move(item))->uniqueID();
     // A paste adds its items one by one: the plan's other end follows them
     // once, when the paste ends with the critical path or the next change.
-    m_projectDirty = true;
+    m_changePass.requestProjectRollUp();
     formWBSStrings();
     return id;
 }
@@ -131,7 +131,7 @@ void Project::removeTask(qint64 id)
         return;
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
-    noteTitle(removed->title(), -1);
+    m_titleNumbers.note(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
     ++m_removalDepth;
@@ -287,9 +287,9 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             // The old object goes when the new one takes its place; the shown
             // items still name it until they are reloaded below.
             m_visibleTasks.erase(id);
-            noteTitle(m_tasks[id]->title(), -1);
+            m_titleNumbers.note(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
-            noteTitle(item->title(), 1);
+            m_titleNumbers.note(item->title(), 1);
             graphChanged();
             item->refreshResources();
             // The new kind keeps the old one's dates, which its links may not

@@ -64,7 +64,7 @@ bool deleteLinksLoopingUnder(Project& project, TaskProtocolMTG& item, qint64 fat
         // item and its own new groups are caught by the check itself.
         const bool ownGroups = LoopCheck::isAncestor(project, link->from(), link->to(), &move)
             || LoopCheck::isAncestor(project, link->to(), link->from(), &move);
-        if (!ownGroups && !project.linkGraphOrder().mayReach(link->to(), link->from(), &move))
+        if (!ownGroups && !project.graphOrder().order().mayReach(link->to(), link->from(), &move))
             continue;
         if (link->checkForLoopAddNewRelationFrom(movedID, father)) {
             link->killSelf();
@@ -186,6 +186,9 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
         const qint64 position = std::clamp<qint64>(afterPosition, -1, last);
         const qint64 low = std::min(position + 1, moved.front()->curentPosition());
         const qint64 high = std::max(position, moved.back()->curentPosition());
+        // The rows are dense and every id stands at the index of its row.
+        Q_ASSERT(rows.size() == m_tasks.size() && low >= 0 && high < static_cast<qint64>(rows.size()));
+        Q_ASSERT(rows[static_cast<std::size_t>(moved.front()->curentPosition())] == moved.front()->uniqueID());
         std::vector<qint64> segment;
         segment.reserve(static_cast<std::size_t>(high - low + 1));
         for (qint64 row = low; row <= position; ++row) {
@@ -228,16 +231,16 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             // the item is placed, as it would item by item. A group's
             // children come after it in the order, so a group is placed with
             // nothing held.
-            const bool held = mayLoop && !asGroup(item) && linkGraphOrder().valid() && holdPasses();
+            const bool held = mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses();
             changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
             if (held)
-                settlePassesBefore({item->uniqueID(), father});
+                m_changePass.settlePassesBefore({item->uniqueID(), father});
             item->father(father);
             if (held)
-                releasePasses();
+                m_changePass.releasePasses();
             // The order of the walks' graph stays good for the next item
             // when this one's new place fits it.
-            keepLinkGraphOrder(move, versionBefore);
+            m_graphOrder.keep(move, versionBefore);
             changed = true;
         }
         // Items under a new parent take new dates; the plan's other end

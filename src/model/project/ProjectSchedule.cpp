@@ -172,7 +172,7 @@ QString Project::totalCostString() const
 
 void Project::filter(qint64 code)
 {
-    m_filter = code;
+    m_filter.setCode(code);
     reloadTasks();
     refreshViews();
     if (ProjectViews* views = m_document ? m_document->views() : nullptr)

@@ -260,8 +260,12 @@ void Project::moveTasksUp()
         if (first->curentPosition() <= 0)
             return false;
         const TaskProtocolMTG* last = byRow.back();
-        // The item directly above the block.
+        // Rows are dense: the item directly above the block is the row
+        // before it.
+        Q_ASSERT(first->curentPosition() < static_cast<qint64>(rows.size()) &&
+                 rows[static_cast<std::size_t>(first->curentPosition())] == first->uniqueID());
         TaskProtocolMTG* above = taskFromIDInt(rows[static_cast<std::size_t>(first->curentPosition() - 1)]);
+        Q_ASSERT(above);
         const qint64 aboveID = above->uniqueID();
         // The block enters the group that ends directly above it when the
         // block ends its own group (or stands at the top level).
@@ -295,7 +299,9 @@ void Project::moveTasksDown()
                             (lastGroup ? static_cast<qint64>(lastGroup->attachedChildrens().size()) : 0);
         if (next >= static_cast<qint64>(rows.size()))
             return false;
+        Q_ASSERT(rows[static_cast<std::size_t>(last->curentPosition())] == last->uniqueID());
         TaskProtocolMTG* below = taskFromIDInt(rows[static_cast<std::size_t>(next)]);
+        Q_ASSERT(below);
         const qint64 belowID = below->uniqueID();
         // The last child of a group leaves it and keeps its row; anything
         // else passes the item below, or enters it when it is a group.

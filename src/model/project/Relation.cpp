@@ -128,7 +128,7 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
         successor->relations().insert(id);
         predecessor->relations().insert(id);
         Relation* imported = owner->addRelationXML(std::move(made));
-        owner->keepLinkGraphOrderAfterLink(from, to, versionBefore);
+        owner->graphOrder().keepAfterLink(from, to, versionBefore);
         return imported;
     }
     made->recordUndo();
@@ -138,7 +138,7 @@ Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTi
     predecessor->addRelationAnnounced(id);
     Relation* link = owner->addRelation(std::move(made));
     // The graph's order still holds when the new link runs forward in it.
-    owner->keepLinkGraphOrderAfterLink(from, to, versionBefore);
+    owner->graphOrder().keepAfterLink(from, to, versionBefore);
     {
         Project::ChangeScope scope(owner);
         link->checkDates();
@@ -698,7 +698,7 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     if (LoopCheck::isAncestor(*owner, checkLoopFrom, to) || LoopCheck::isAncestor(*owner, to, checkLoopFrom))
         return true;
     // Most links are ruled out by the order of the graph without a walk.
-    const LoopCheck::LinkGraphOrder* order = owner->currentLinkGraphOrder();
+    const LoopCheck::LinkGraphOrder* order = owner->graphOrder().current();
     if (order && !order->mayReach(to, checkLoopFrom, nullptr))
         return false;
     // The new link closes a loop when its successor leads back to its
@@ -706,6 +706,6 @@ bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, P
     std::size_t walked = 0;
     const bool loop = LoopCheck::pathExists(*owner, to, checkLoopFrom, nullptr, &walked);
     if (!order)
-        owner->noteWalkWithoutOrder(walked);
+        owner->graphOrder().noteWalkWithoutOrder(walked);
     return loop;
 }

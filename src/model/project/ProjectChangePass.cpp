@@ -1,0 +1,290 @@
+#include "ProjectChangePass.h"
+
+#include "Group.h"
+#include "Project.h"
+#include "ResourcesProtocolGSME.h"
+#include "TaskProtocolMTG.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// How often one item may pass a change on within one pass: enough for an
+// item reached again after an earlier predecessor moved, and a bound that
+// ends the walk on a loop of links.
+constexpr int MaxVisitsPerPass = 8;
+// A pass that has walked this many items takes the order of the link graph.
+constexpr std::size_t OrderedPassFrom = 64;
+
+} // namespace
+
+ProjectChangePass::Scope::Scope(Project* project)
+    : m_pass(project ? &project->changePass() : nullptr)
+{
+    if (m_pass)
+        m_pass->open();
+}
+
+ProjectChangePass::Scope::~Scope()
+{
+    if (m_pass)
+        m_pass->close();
+}
+
+void ProjectChangePass::open()
+{
+    if (m_depth++ == 0 && !m_draining)
+        m_passVisits.clear();
+}
+
+void ProjectChangePass::close()
+{
+    Q_ASSERT(m_depth > 0);
+    if (--m_depth == 0)
+        flush();
+}
+
+void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
+{
+    // The scope comes first: opening the outermost one starts a new pass.
+    Scope scope(&m_project);
+    if (newPass && !m_draining)
+        m_passVisits.clear();
+    const qint64 id = item.uniqueID();
+    // An item still waiting passes its latest dates on when its turn comes.
+    if ((m_draining || m_passesHeld) && m_waiting.count(id))
+        return;
+    int& visits = m_passVisits[id];
+    if (visits >= MaxVisitsPerPass)
+        return;
+    ++visits;
+    m_waiting.insert(id);
+    m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
+    std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+    if (m_draining || m_passesHeld)
+        return;
+    drainPropagation(std::numeric_limits<int>::max());
+}
+
+void ProjectChangePass::drainPropagation(int belowRank)
+{
+    // A work list rather than recursion: a chain of any length is walked
+    // without deepening the stack. Items take their turns in the order of
+    // the link graph, so that an item passes its dates on once all it
+    // follows has settled; a wide change would otherwise pass each item on
+    // again for every path that reaches it.
+    const bool wasDraining = m_draining;
+    m_draining = true;
+    std::size_t walked = 0;
+    while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
+        if (++walked == OrderedPassFrom && !m_propagationOrder)
+            orderPropagation();
+        std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+        const qint64 next = m_propagation.back().id;
+        m_propagation.pop_back();
+        m_waiting.erase(next);
+        if (TaskProtocolMTG* each = m_project.taskFromIDInt(next))
+            each->refreshRelationsForDirection();
+    }
+    m_draining = wasDraining;
+    if (m_propagation.empty() && !m_draining && !m_passesHeld) {
+        // The pass is over: the visits that end a walk on a loop of links
+        // count afresh in the next, even within one command. The roll-ups
+        // at the command's end count theirs together, as a group's new
+        // dates and its links may move each other again.
+        if (!m_flushing)
+            m_passVisits.clear();
+        m_propagationOrder.reset();
+        m_propagationSequence = 0;
+    }
+}
+
+bool ProjectChangePass::holdPasses()
+{
+    if (!m_holdingAllowed)
+        return false;
+    // Holding needs the order of the graph as it is, to tell what must
+    // settle before an item is read.
+    if (m_passesHeld || m_draining || !m_propagation.empty())
+        return false;
+    const LoopCheck::LinkGraphOrder* order = m_project.graphOrder().current();
+    if (!order || !order->valid())
+        return false;
+    m_propagationOrder = m_project.graphOrder().shared();
+    m_passesHeld = true;
+    return true;
+}
+
+void ProjectChangePass::settlePassesBefore(std::initializer_list<qint64> ids)
+{
+    if (!m_passesHeld)
+        return;
+    // An item the order does not know could rest on anything.
+    int rank = std::numeric_limits<int>::min();
+    for (qint64 id : ids) {
+        const bool known = m_propagationOrder && m_propagationOrder->entry(id);
+        rank = std::max(rank, known ? propagationRank(id) : std::numeric_limits<int>::max());
+    }
+    drainPropagation(rank);
+}
+
+void ProjectChangePass::releasePasses()
+{
+    if (!m_passesHeld)
+        return;
+    m_passesHeld = false;
+    drainPropagation(std::numeric_limits<int>::max());
+}
+
+int ProjectChangePass::propagationRank(qint64 id) const
+{
+    if (!m_propagationOrder)
+        return 0;
+    // Forward, a successor's entry comes after its predecessor's exit and a
+    // child's entry after its group's; backward the exits, the other way.
+    if (m_project.direction() == Direction::Backward) {
+        const std::optional<int> exit = m_propagationOrder->exit(id);
+        return exit ? -*exit : std::numeric_limits<int>::min();
+    }
+    return m_propagationOrder->entry(id).value_or(std::numeric_limits<int>::min());
+}
+
+void ProjectChangePass::orderPropagation()
+{
+    // Held apart: a check during the pass may make the project's order anew.
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> order = m_project.graphOrder().shared();
+    if (!order->valid())
+        return;
+    m_propagationOrder = std::move(order);
+    for (Waiting& each : m_propagation)
+        each.rank = propagationRank(each.id);
+    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+}
+
+void ProjectChangePass::requestReloadDates(qint64 fatherID)
+{
+    auto* group = fatherID >= 0 ? TaskProtocolMTG::asGroup(m_project.taskFromIDInt(fatherID)) : nullptr;
+    if (m_depth == 0 && (group || !m_project.blockCalculatingCriticalPath())) {
+        if (group)
+            group->reloadDates();
+        else
+            m_project.reloadDates();
+        return;
+    }
+    if (!group) {
+        m_projectDirty = true;
+        return;
+    }
+    if (m_dirtyFatherIDs.insert(fatherID).second)
+        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
+}
+
+int ProjectChangePass::outlineDepth(const TaskProtocolMTG& item) const
+{
+    int depth = 0;
+    for (const TaskProtocolMTG* up = &item; up->father() >= 0 && depth < 10000; ++depth) {
+        // No parent loop: a chain of parents is shorter than the plan.
+        Q_ASSERT(depth < m_project.taskCount());
+        up = m_project.taskFromIDInt(up->father());
+        if (!up)
+            break;
+    }
+    return depth;
+}
+
+bool ProjectChangePass::deferCostRollUp(qint64 groupID)
+{
+    if (m_depth == 0 || groupID == m_summingCostOf)
+        return false;
+    const TaskProtocolMTG* group = m_project.taskFromIDInt(groupID);
+    if (!group)
+        return false;
+    if (m_dirtyCostIDs.insert(groupID).second)
+        m_dirtyCosts.insert({outlineDepth(*group), groupID});
+    return true;
+}
+
+void ProjectChangePass::requestResourceReload(qint64 resourceID)
+{
+    if (m_depth == 0) {
+        if (ResourcesProtocolGSME* resource = m_project.resourceFromID(resourceID))
+            resource->reloadDatas();
+        return;
+    }
+    m_dirtyResources.insert(resourceID);
+}
+
+void ProjectChangePass::flush()
+{
+    // Requests made while flushing are collected and handled by this loop.
+    ++m_depth;
+    const bool wasFlushing = m_flushing;
+    m_flushing = true;
+    // While a command of many steps holds the critical path, the plan's
+    // roll-up (a scan of all items) waits for its end as well.
+    const auto projectDue = [this] { return m_projectDirty && !m_project.blockCalculatingCriticalPath(); };
+    while (!m_dirtyFathers.empty() || projectDue() || !m_dirtyResources.empty() || !m_dirtyCosts.empty()) {
+        if (!m_dirtyFathers.empty()) {
+            // Deepest groups first: their parents then roll up once.
+            const auto deepest = std::prev(m_dirtyFathers.end());
+            const qint64 id = deepest->second;
+            m_dirtyFathers.erase(deepest);
+            m_dirtyFatherIDs.erase(id);
+            if (auto* group = TaskProtocolMTG::asGroup(m_project.taskFromIDInt(id)))
+                group->reloadDates();
+            continue;
+        }
+        if (projectDue()) {
+            m_projectDirty = false;
+            m_project.reloadDates();
+            continue;
+        }
+        if (!m_dirtyCosts.empty() && m_dirtyResources.empty()) {
+            // Deepest first, as the dates: a parent sums its children once.
+            const auto deepest = std::prev(m_dirtyCosts.end());
+            const qint64 id = deepest->second;
+            m_dirtyCosts.erase(deepest);
+            m_dirtyCostIDs.erase(id);
+            if (TaskProtocolMTG* group = m_project.taskFromIDInt(id)) {
+                const qint64 outer = m_summingCostOf;
+                m_summingCostOf = id;
+                group->recalculateResourcesCost();
+                m_summingCostOf = outer;
+            }
+            continue;
+        }
+        const std::set<qint64> resources = std::move(m_dirtyResources);
+        m_dirtyResources.clear();
+        for (qint64 id : resources) {
+            if (ResourcesProtocolGSME* resource = m_project.resourceFromID(id))
+                resource->reloadDatas();
+        }
+    }
+    m_flushing = wasFlushing;
+    --m_depth;
+    if (m_criticalPathPending) {
+        const bool rebuild = m_criticalPathRebuild;
+        m_criticalPathPending = false;
+        m_criticalPathRebuild = false;
+        m_project.calculatingCriticalPath(rebuild);
+    }
+}
+
+bool ProjectChangePass::takeProjectRollUp()
+{
+    if (!m_projectDirty || m_depth > 0)
+        return false;
+    m_projectDirty = false;
+    return true;
+}
+
+bool ProjectChangePass::deferCriticalPath(bool afterStructureChange)
+{
+    if (m_depth == 0)
+        return false;
+    m_criticalPathPending = true;
+    m_criticalPathRebuild = m_criticalPathRebuild || afterStructureChange;
+    return true;
+}

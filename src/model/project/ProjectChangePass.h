@@ -1,0 +1,125 @@
+#pragma once
+
+#include "LoopCheck.h"
+
+#include <QtGlobal>
+
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class Project;
+class TaskProtocolMTG;
+
+// The passes that carry a change of one project along its links. A change
+// runs as one pass: items re-dated along links are visited from a work
+// list, and the parents' roll-ups, the groups' cost sums and the resources'
+// reloads that the change asks for run once each when the outermost change
+// ends, followed by the critical path when it was asked for meanwhile.
+class ProjectChangePass {
+public:
+    explicit ProjectChangePass(Project& project)
+        : m_project(project)
+    {
+    }
+    ProjectChangePass(const ProjectChangePass&) = delete;
+    ProjectChangePass& operator=(const ProjectChangePass&) = delete;
+
+    // One change: the outermost scope of a project starts a pass and ends it
+    // with the deferred work.
+    class Scope {
+    public:
+        explicit Scope(Project* project);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ProjectChangePass* m_pass;
+    };
+
+    bool isInPass() const { return m_depth > 0; }
+    // Carries the item's change along its links; an item passes a change on
+    // again only when it changed again, a few times at most, which also ends
+    // the walk on a loop of links.
+    void refreshRelations(TaskProtocolMTG& item, bool newPass);
+    // The parent (a group id, or -1 for the project) re-dates itself.
+    void requestReloadDates(qint64 fatherID);
+    // The resource recomputes its load and totals.
+    void requestResourceReload(qint64 resourceID);
+    // True when the group's resource cost is to be summed when the change
+    // ends rather than now; it is then noted for that.
+    bool deferCostRollUp(qint64 groupID);
+    // The plan's own dates follow its items when the change ends, or when a
+    // command that holds the critical path ends (`takeProjectRollUp`).
+    void requestProjectRollUp() { m_projectDirty = true; }
+    // True, once, when the plan's roll-up is due now: asked for and no
+    // change running.
+    bool takeProjectRollUp();
+    // Within a change the critical path is worked out once, when the change
+    // ends and every date has settled: true when it is noted for that.
+    bool deferCriticalPath(bool afterStructureChange);
+
+    // Within one step of a move, the changes passed along the links wait
+    // until `releasePasses`, except what the items named depend on, which
+    // settles before they are read (`settlePassesBefore`). False, and
+    // nothing held, when there is no order of the link graph to tell that
+    // by or holding is switched off. The graph may lose links while held,
+    // but gain nothing.
+    bool holdPasses();
+    void settlePassesBefore(std::initializer_list<qint64> ids);
+    void releasePasses();
+    // Off, moves place their items with nothing held, one after the other;
+    // for comparing the two.
+    void setHoldingAllowed(bool allowed) { m_holdingAllowed = allowed; }
+
+private:
+    void open();
+    void close();
+    // Runs the deferred work once the outermost change ended.
+    void flush();
+    int propagationRank(qint64 id) const;
+    void orderPropagation();
+    // Walks the waiting items of a rank below `belowRank`.
+    void drainPropagation(int belowRank);
+    int outlineDepth(const TaskProtocolMTG& item) const;
+
+    Project& m_project;
+    int m_depth = 0;
+    bool m_draining = false;
+    bool m_flushing = false;
+    bool m_holdingAllowed = true;
+    bool m_passesHeld = false;
+    // The items waiting to pass their dates on, a heap by rank in the link
+    // graph and then by arrival.
+    struct Waiting {
+        int rank = 0;
+        quint64 sequence = 0;
+        qint64 id = -1;
+        bool operator>(const Waiting& other) const
+        {
+            return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
+        }
+    };
+    std::vector<Waiting> m_propagation;
+    std::unordered_set<qint64> m_waiting;
+    quint64 m_propagationSequence = 0;
+    std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
+    std::unordered_map<qint64, int> m_passVisits;
+    // Groups to roll up, by depth in the outline.
+    std::set<std::pair<int, qint64>> m_dirtyFathers;
+    std::set<qint64> m_dirtyFatherIDs;
+    // Groups to sum their resource costs, by depth, and the one summing now.
+    std::set<std::pair<int, qint64>> m_dirtyCosts;
+    std::set<qint64> m_dirtyCostIDs;
+    qint64 m_summingCostOf = -1;
+    std::set<qint64> m_dirtyResources;
+    bool m_projectDirty = false;
+    bool m_criticalPathPending = false;
+    bool m_criticalPathRebuild = false;
+};

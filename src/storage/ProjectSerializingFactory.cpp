@@ -1,0 +1,225 @@
+#include "ProjectSerializingFactory.h"
+
+#include "ArchiveEncoder.h"
+#include "ArchiveKeys.h"
+#include "ProjectDocument.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString applicationVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral(CORVANE_VERSION) : version;
+}
+
+template <typename Factory>
+std::vector<KeyedValue> encodeAll(const std::vector<Factory>& factories)
+{
+    std::vector<KeyedValue> items;
+    items.reserve(factories.size());
+    for (const Factory& factory : factories)
+        items.push_back(factory.encodeWithCoder());
+    return items;
+}
+
+template <typename Factory>
+std::vector<Factory> decodeAll(const ArchiveDecoder& coder, const QString& key, const QString& className)
+{
+    std::vector<Factory> factories;
+    if (const auto objects = coder.objects(key, className)) {
+        factories.reserve(objects->size());
+        for (const KeyedCompound* object : *objects)
+            factories.push_back(Factory::initWithCoder(ArchiveDecoder(*object, coder.issues())));
+    }
+    return factories;
+}
+
+} // namespace
+
+ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Project& project, ProjectDocument* document)
+{
+    ProjectSerializingFactory factory;
+    factory.m_document = document;
+    factory.m_appVersion = applicationVersion();
+    ProjectArchiveData data = project.archiveData();
+    factory.m_tasks.reserve(data.tasks.size());
+    for (TaskArchiveData& item : data.tasks) {
+        const TaskProtocolMTG* live = project.taskFromID(item.uniqueID);
+        const double totalCost = live ? live->totalCost() : 0.0;
+        factory.m_tasks.emplace_back(std::move(item), totalCost, document);
+    }
+    factory.m_relations.reserve(data.relations.size());
+    for (const RelationArchiveData& link : data.relations)
+        factory.m_relations.emplace_back(link, document);
+    factory.m_resources.reserve(data.resources.size());
+    for (ResourceArchiveData& resource : data.resources) {
+        if (const ResourcesProtocolGSME* live = project.resourceFromID(resource.uniqueID))
+            factory.m_resources.push_back(ResorceSerializingFactory::initWithAnyResource(*live, document));
+        else
+            factory.m_resources.emplace_back(std::move(resource), document);
+    }
+    for (ConflictArchiveData& record : data.conflicts)
+        factory.m_conflicts.emplace_back(std::move(record));
+    factory.m_calendars.emplace();
+    if (data.calendars)
+        for (CalendarArchiveData& calendar : *data.calendars)
+            factory.m_calendars->emplace_back(std::move(calendar), document);
+    // A project of the older single-calendar model stores its settings'
+    // calendar, converted, as its only calendar; the live project stays.
+    const CVCalendar* old = document && document->projectSettings() ? document->projectSettings()->calendar() : nullptr;
+    if (factory.m_calendars->empty() && old) {
+        CalendarArchiveData converted = CVCalendar::newCalendarFromOldCalendar(*old, document)->archiveData();
+        converted.uniqueID = data.calendarCurID;
+        data.calendarUID = data.calendarCurID;
+        factory.m_calendars->emplace_back(std::move(converted), document);
+    }
+    data.tasks.clear();
+    data.relations.clear();
+    data.resources.clear();
+    data.conflicts.clear();
+    data.calendars.reset();
+    factory.m_scalars = std::move(data);
+    return factory;
+}
+
+void ProjectSerializingFactory::setDocument(ProjectDocument* document)
+{
+    m_document = document;
+    for (TaskSerializingFactory& item : m_tasks)
+        item.setDocument(document);
+    for (RelationSerializingFactory& link : m_relations)
+        link.setDocument(document);
+    for (ResorceSerializingFactory& resource : m_resources)
+        resource.setDocument(document);
+    if (m_calendars)
+        for (CalendarSerializingFactory& calendar : *m_calendars)
+            calendar.setDocument(document);
+}
+
+ProjectArchiveData ProjectSerializingFactory::readBack() const
+{
+    ProjectArchiveData data = m_scalars;
+    data.tasks.reserve(m_tasks.size());
+    for (const TaskSerializingFactory& item : m_tasks) {
+        if (item.isKnownKind())
+            data.tasks.push_back(item.readBack());
+    }
+    for (const RelationSerializingFactory& link : m_relations)
+        data.relations.push_back(link.data());
+    for (const ResorceSerializingFactory& resource : m_resources) {
+        if (resource.isKnownKind())
+            data.resources.push_back(resource.data());
+    }
+    for (const ConflictSerializingFactory& record : m_conflicts) {
+        if (record.isKnownKind())
+            data.conflicts.push_back(record.data());
+    }
+    if (m_calendars) {
+        data.calendars.emplace();
+        for (const CalendarSerializingFactory& calendar : *m_calendars)
+            data.calendars->push_back(calendar.data());
+    }
+    return data;
+}
+
+Project* ProjectSerializingFactory::deserializedProject(bool refrashProject) const
+{
+    if (!m_document)
+        return nullptr;
+    if (!refrashProject && m_document->project())
+        return nullptr;
+    return Project::initWithFactoryObject(readBack(), m_document);
+}
+
+std::unique_ptr<Project> ProjectSerializingFactory::deserializedProjectCopy() const
+{
+    return Project::initCopyWithFactoryObject(readBack(), m_document);
+}
+
+KeyedValue ProjectSerializingFactory::encodeWithCoder() const
+{
+    ArchiveEncoder coder(ArchiveClass::Project, 21);
+    coder.integer(ArchiveKey::direction, m_scalars.direction);
+    coder.real(ArchiveKey::duration, m_scalars.duration);
+    coder.integer(ArchiveKey::taskCurID, m_scalars.taskCurID);
+    coder.integer(ArchiveKey::resourceCurID, m_scalars.resourceCurID);
+    coder.integer(ArchiveKey::relationCurID, m_scalars.relationCurID);
+    coder.integer(ArchiveKey::conflictCurID, m_scalars.conflictCurID);
+    coder.integer(ArchiveKey::calendarCurID, m_scalars.calendarCurID);
+    coder.date(ArchiveKey::startDate, m_scalars.startDate);
+    coder.date(ArchiveKey::endDate, m_scalars.endDate);
+    coder.texts(ArchiveKey::attachments, m_scalars.attachments);
+    coder.text(ArchiveKey::notes, m_scalars.notes);
+    coder.list(ArchiveKey::tasks, encodeAll(m_tasks));
+    if (m_calendars)
+        coder.list(ArchiveKey::calendars, encodeAll(*m_calendars));
+    else
+        coder.nothing(ArchiveKey::calendars);
+    coder.integer(ArchiveKey::calendarUID, m_scalars.calendarUID);
+    coder.list(ArchiveKey::relations, encodeAll(m_relations));
+    coder.list(ArchiveKey::resources, encodeAll(m_resources));
+    coder.list(ArchiveKey::conflicts, encodeAll(m_conflicts));
+    coder.integers(ArchiveKey::showingResources, m_scalars.showingResources);
+    coder.integers(ArchiveKey::resourcesOrder, m_scalars.resourcesOrder);
+    coder.text(ArchiveKey::appVersion, m_appVersion);
+    coder.integer(ArchiveKey::lastTaskEditedID, m_scalars.lastTaskEditedID >= 0
+                                                    ? std::optional<qint64>(m_scalars.lastTaskEditedID)
+                                                    : std::nullopt);
+    return coder.finish();
+}
+
+ProjectSerializingFactory ProjectSerializingFactory::initWithCoder(const ArchiveDecoder& coder)
+{
+    ProjectSerializingFactory factory;
+    ProjectArchiveData& data = factory.m_scalars;
+    data.direction = coder.integer(ArchiveKey::direction).value_or(0);
+    data.duration = coder.real(ArchiveKey::duration).value_or(0.0);
+    data.taskCurID = coder.integer(ArchiveKey::taskCurID).value_or(0);
+    data.resourceCurID = coder.integer(ArchiveKey::resourceCurID).value_or(0);
+    data.relationCurID = coder.integer(ArchiveKey::relationCurID).value_or(0);
+    data.conflictCurID = coder.integer(ArchiveKey::conflictCurID).value_or(0);
+    data.calendarCurID = coder.integer(ArchiveKey::calendarCurID).value_or(0);
+    data.startDate = coder.date(ArchiveKey::startDate);
+    data.endDate = coder.date(ArchiveKey::endDate);
+    data.attachments = coder.texts(ArchiveKey::attachments).value_or(QStringList());
+    data.notes = coder.text(ArchiveKey::notes).value_or(QString());
+    data.calendarUID = coder.integer(ArchiveKey::calendarUID);
+    data.showingResources = coder.integers(ArchiveKey::showingResources).value_or(std::vector<qint64>());
+    data.resourcesOrder = coder.integers(ArchiveKey::resourcesOrder).value_or(std::vector<qint64>());
+    data.lastTaskEditedID = coder.integer(ArchiveKey::lastTaskEditedID).value_or(-1);
+    factory.m_appVersion = coder.text(ArchiveKey::appVersion).value_or(QString());
+
+    ArchiveIssues& issues = coder.issues();
+    factory.m_tasks = decodeAll<TaskSerializingFactory>(coder, ArchiveKey::tasks, ArchiveClass::Task);
+    for (const TaskSerializingFactory& item : factory.m_tasks) {
+        if (!item.isKnownKind())
+            issues.report(QStringLiteral("Item %1 is of an unknown kind (%2) and was left out.")
+                              .arg(item.data().uniqueID)
+                              .arg(item.type() ? QString::number(*item.type()) : QStringLiteral("none")));
+    }
+    // Only a list of calendars counts: a missing one starts the conversion
+    // of the older single calendar.
+    if (coder.list(ArchiveKey::calendars))
+        factory.m_calendars =
+            decodeAll<CalendarSerializingFactory>(coder, ArchiveKey::calendars, ArchiveClass::Calendar);
+    factory.m_relations = decodeAll<RelationSerializingFactory>(coder, ArchiveKey::relations, ArchiveClass::Relation);
+    factory.m_resources = decodeAll<ResorceSerializingFactory>(coder, ArchiveKey::resources, ArchiveClass::Resource);
+    for (const ResorceSerializingFactory& resource : factory.m_resources) {
+        // Kinds 0 and 3 (groups of resources, equipment) have no fields and
+        // rebuild to nothing without a word.
+        if (!resource.isKnownKind() && resource.typeR() != 0 && resource.typeR() != 3)
+            issues.report(QStringLiteral("Resource %1 is of an unknown kind (%2) and was left out.")
+                              .arg(resource.data().uniqueID)
+                              .arg(resource.typeR() ? QString::number(*resource.typeR()) : QStringLiteral("none")));
+    }
+    factory.m_conflicts = decodeAll<ConflictSerializingFactory>(coder, ArchiveKey::conflicts, ArchiveClass::Conflict);
+    for (const ConflictSerializingFactory& record : factory.m_conflicts) {
+        if (!record.isKnownKind())
+            issues.report(QStringLiteral("Conflict record %1 is of an unknown kind (%2) and was left out.")
+                              .arg(record.data().uniqueID)
+                              .arg(record.data().type));
+    }
+    return factory;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ArchiveDecoder.h"
+#include "CalendarSerializingFactory.h"
+#include "ConflictSerializingFactory.h"
+#include "Project.h"
+#include "RelationSerializingFactory.h"
+#include "ResorceSerializingFactory.h"
+#include "TaskSerializingFactory.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The archive object of a whole project, the root of "Project.cbin", of
+// every baseline and of the project half of an undo snapshot.
+class ProjectSerializingFactory {
+public:
+    ProjectSerializingFactory() = default;
+    static ProjectSerializingFactory initWithProject(const Project& project, ProjectDocument* document);
+
+    // The stored plan as the project's loader takes it: the children's
+    // values as their classes read them back, records of unknown kinds left
+    // out.
+    ProjectArchiveData readBack() const;
+    // The rebuilt project. With `refrashProject`, or when the document has
+    // no project yet, it becomes the document's project (and is returned);
+    // otherwise use deserializedProjectCopy.
+    Project* deserializedProject(bool refrashProject) const;
+    // A free-standing project of the document that the document does not hold.
+    std::unique_ptr<Project> deserializedProjectCopy() const;
+
+    ProjectDocument* document() const { return m_document; }
+    void setDocument(ProjectDocument* document);
+    const QString& appVersion() const { return m_appVersion; }
+    const std::vector<TaskSerializingFactory>& tasks() const { return m_tasks; }
+    const std::vector<RelationSerializingFactory>& relations() const { return m_relations; }
+    const std::vector<ResorceSerializingFactory>& resources() const { return m_resources; }
+    const std::vector<ConflictSerializingFactory>& conflicts() const { return m_conflicts; }
+    const std::optional<std::vector<CalendarSerializingFactory>>& calendars() const { return m_calendars; }
+    // Carried only in memory (undo snapshots): files store no filter.
+    qint64 filter() const { return m_scalars.filter; }
+    void filter(qint64 value) { m_scalars.filter = value; }
+
+    KeyedValue encodeWithCoder() const;
+    // Records of unknown kinds are left out and reported in `coder`'s issues.
+    static ProjectSerializingFactory initWithCoder(const ArchiveDecoder& coder);
+
+private:
+    // The project's own values; its lists of children stay empty here.
+    ProjectArchiveData m_scalars;
+    std::vector<TaskSerializingFactory> m_tasks;
+    std::vector<RelationSerializingFactory> m_relations;
+    std::vector<ResorceSerializingFactory> m_resources;
+    std::vector<ConflictSerializingFactory> m_conflicts;
+    std::optional<std::vector<CalendarSerializingFactory>> m_calendars;
+    QString m_appVersion;
+    ProjectDocument* m_document = nullptr;
+};
