@@ -405,7 +405,7 @@ void Relation::checkDates()
         dependent = successor();
     else if (owner->direction() == Direction::Backward)
         dependent = predecessor();
-    if (dependent)
+    if (dependent && !owner->leftToWholePlanRedate(*dependent))
         dependent->enumerateStartDate();
 }
 
