@@ -1,12 +1,13 @@
 // Microsoft Project XML through the element model on a generated file of
 // about 15 MB: 10,000 tasks in the fields Project writes, 10,000 links,
-// 1,000 assignments, 20 calendars.
+// 1,000 assignments, 20 calendars; imported into a plan and exported again.
 
 #include "DateHelper.h"
 #include "InMemoryDocument.h"
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPExport.h"
 #include "MSPImport.h"
 #include "MSPXml.h"
 #include "Project.h"
@@ -194,6 +195,32 @@ void BM_MSPImport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MSPImport)->Unit(benchmark::kMillisecond);
+
+// The generated plan, imported once, written as a file's bytes.
+void BM_MSPExport(benchmark::State& state)
+{
+    const MSPXmlReadResult read = MSPXml::read(generatedText());
+    InMemoryDocument document;
+    Project* project = MSPImport::importProject(*read.project, &document);
+    for (auto _ : state) {
+        QByteArray text = MSPExport::exportData(*project, document.projectSettings());
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_MSPExport)->Unit(benchmark::kMillisecond);
+
+// The export's elements alone, before they are written.
+void BM_MSPExportElements(benchmark::State& state)
+{
+    const MSPXmlReadResult read = MSPXml::read(generatedText());
+    InMemoryDocument document;
+    Project* project = MSPImport::importProject(*read.project, &document);
+    for (auto _ : state) {
+        MSPProject element = MSPExport::projectElement(*project, document.projectSettings());
+        benchmark::DoNotOptimize(&element);
+    }
+}
+BENCHMARK(BM_MSPExportElements)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -76,12 +76,25 @@ QString twoDigits(int value)
 
 QString MSPDateTime::stringFromDateTime(double timePoint)
 {
-    const QDateTime local = TimePoint::toDateTime(timePoint);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return QString::number(date.year()).rightJustified(4, u'0') + u'-' + twoDigits(date.month()) + u'-'
-        + twoDigits(date.day()) + u'T' + twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':'
-        + twoDigits(time.second());
+    // Through the date helper's cached zone offsets: an export writes a few
+    // dates per task, and a QDateTime in a time zone costs microseconds each.
+    const QDate date = DateHelper::localDate(timePoint);
+    const int year = date.year();
+    const int fields[] = {date.month(), date.day(), DateHelper::hour(timePoint), DateHelper::minute(timePoint),
+                          DateHelper::second(timePoint)};
+    if (year < 0 || year > 9999)
+        return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(fields[0]) + u'-'
+            + twoDigits(fields[1]) + u'T' + twoDigits(fields[2]) + u':' + twoDigits(fields[3]) + u':'
+            + twoDigits(fields[4]);
+    char16_t text[19] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                         char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'-', 0, 0, u'-', 0, 0, u'T',
+                         0, 0, u':', 0, 0, u':', 0, 0};
+    const int at[] = {5, 8, 11, 14, 17};
+    for (int i = 0; i < 5; ++i) {
+        text[at[i]] = char16_t(u'0' + fields[i] / 10 % 10);
+        text[at[i] + 1] = char16_t(u'0' + fields[i] % 10);
+    }
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 std::optional<double> MSPDateTime::dateTimeFromString(const QString& text, MSPLog* log)

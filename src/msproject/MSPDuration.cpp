@@ -83,8 +83,20 @@ QString MSPDuration::durationText(qint64 years, qint64 months, qint64 days, qint
     // In double so that no component can overflow; plans never come near
     // where it would round.
     const double allHours = double(years) * 8760 + double(months) * 720 + double(days) * 24 + double(hours);
-    return (negative ? QStringLiteral("-PT") : QStringLiteral("PT")) + QString::number(allHours, 'f', 0) + u'H'
-        + QString::number(minutes) + u'M' + QString::number(seconds) + u'S';
+    QString text;
+    text.reserve(24);
+    text += negative ? QLatin1String("-PT") : QLatin1String("PT");
+    // Whole numbers of the usual size without the slower floating-point form.
+    if (std::abs(allHours) < 1e15)
+        text += QString::number(qint64(allHours));
+    else
+        text += QString::number(allHours, 'f', 0);
+    text += u'H';
+    text += QString::number(minutes);
+    text += u'M';
+    text += QString::number(seconds);
+    text += u'S';
+    return text;
 }
 
 std::optional<qint64> MSPDuration::intervalFromTimeIntervalString(const QString& text, MSPLog* log)

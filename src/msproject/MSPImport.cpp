@@ -244,7 +244,17 @@ MSPImport::Range MSPImport::exceptionRange(const MSPProject& element)
 
 qint64 MSPImport::outlineLevelOfNumber(const QString& number)
 {
-    return number.split(u'.', Qt::SkipEmptyParts).size();
+    qint64 parts = 0;
+    bool inPart = false;
+    for (const QChar c : number) {
+        if (c == u'.') {
+            inPart = false;
+        } else if (!inPart) {
+            inPart = true;
+            ++parts;
+        }
+    }
+    return parts;
 }
 
 ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
@@ -285,7 +295,8 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         stored.unit = qint64(std::llround(std::clamp(resource->pMaxUnits.value_or(1.0) * 100, 0.0, 1e9)));
         stored.costToUse = resource->pCostPerUse.value_or(0) / 100;
         stored.costPerHour = resource->pStandardRate.value_or(0);
-        stored.totalCost = resource->pCost.value_or(0);
+        // Costs are kept in hundredths, as cost per use is.
+        stored.totalCost = resource->pCost.value_or(0) / 100;
         if (stored.typeR == 1) {
             stored.calendarID = calendars.ids.find(resource->pCalendarUID);
             if (!stored.calendarID) {
@@ -384,6 +395,10 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
                 stored.endDate = projectDate(task->pFinish, log);
         } else {
             stored.startDate = plan.startDate;
+            // The file's finish holds where the file's start does, and
+            // stands should the engine find no working time to date it.
+            if (stored.type != 1 && task->pStart && projectDate(task->pStart, nullptr) == plan.startDate)
+                stored.endDate = projectDate(task->pFinish, log);
         }
         if (stored.type == 1)
             stored.endDate = stored.startDate;

@@ -191,7 +191,7 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
     return result;
 }
 
-QByteArray MSPXml::write(const MSPProject& project)
+QByteArray MSPXml::write(const MSPProject& project, const QString& comment)
 {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
@@ -201,6 +201,10 @@ QByteArray MSPXml::write(const MSPProject& project)
     pugi::xml_node root = document.append_child(MSPProject::elementClass().elementName());
     root.append_attribute("xmlns") = NamespaceURI;
     MSPMapper::writeChildren(project, root);
+    // "--" may not stand in a comment.
+    if (!comment.isEmpty())
+        root.append_child(pugi::node_comment)
+            .set_value(QString(comment).replace(QStringLiteral("--"), QStringLiteral("- -")).toUtf8().constData());
 
     QByteArray text;
     ByteArrayWriter writer(text);

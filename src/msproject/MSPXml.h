@@ -49,8 +49,8 @@ public:
 
     static MSPXmlReadResult read(const QByteArray& data, const MSPXmlLimits& limits = {});
     // UTF-8 with an XML declaration; the root carries the namespace whatever
-    // its `xmlns` holds.
-    static QByteArray write(const MSPProject& project);
+    // its `xmlns` holds. A comment, when given, is the root's last child.
+    static QByteArray write(const MSPProject& project, const QString& comment = {});
     // The elements the project holds, its own root included.
     static qsizetype elementCount(const MSPProject& project);
 };

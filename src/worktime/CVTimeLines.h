@@ -130,6 +130,10 @@ public:
     bool hasValuesLine(const QString& key) const;
     bool validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const;
     void updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic);
+    // The line made to cover the window as it is now: a line built before
+    // the window grew later in time is carried on over the new days, which
+    // gives the very records a new build would; any other line is built anew.
+    void renewCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic);
     void addCalendarLines();
     void addCalendarLinesWithIds(const std::vector<QString>& ids);
     void removeNotUsedCalendarLines();
@@ -229,6 +233,12 @@ private:
     // the intervals of an earlier template that older days still hold.
     std::vector<const CVTimeLineInterval*> m_templateSlots;
     std::vector<CVTimeLineDay> m_days;
+    // Grows whenever a day of the window changes or goes, not when days are
+    // added after the last: a line built under the same count holds the
+    // window's first days as they still are.
+    quint64 m_daysGeneration = 0;
+    // Appends the records of the window's days from `fromDay` on to the line.
+    void fillEffortLine(const WorkTimeItem* item, EffortLine& line, std::size_t fromDay) const;
     // The window's first and last working moments, kept with the days: every
     // query compares its dates with them.
     double m_firstMoment = 0.0;

@@ -60,9 +60,8 @@ bool CVTimeLines::hasValuesLine(const QString& key) const
     return m_lines.contains(key);
 }
 
-void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
+void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std::size_t fromDay) const
 {
-    noteChange();
     struct StaffRate {
         qint64 calendarID;
         double factor;
@@ -111,26 +110,36 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
         return *templateRates[slot];
     };
 
-    // Counted first so that the line takes just the memory it needs.
-    std::size_t pieceCount = 0;
-    std::size_t dayCount = 0;
-    for (const CVTimeLineDay& day : m_days) {
-        const std::size_t before = pieceCount;
-        for (const CVTimeLine& piece : day.intervals) {
-            if (rateOfPiece(piece).effortPerSecond * piece.length() != 0.0)
-                ++pieceCount;
+    // Counted first so that a new line takes just the memory it needs; a
+    // line carried on grows as its vectors do, by a share of what they hold,
+    // so that its records are not copied whole each time.
+    if (fromDay == 0) {
+        std::size_t pieceCount = 0;
+        std::size_t dayCount = 0;
+        for (const CVTimeLineDay& day : m_days) {
+            const std::size_t before = pieceCount;
+            for (const CVTimeLine& piece : day.intervals) {
+                if (rateOfPiece(piece).effortPerSecond * piece.length() != 0.0)
+                    ++pieceCount;
+            }
+            dayCount += pieceCount != before ? 1 : 0;
         }
-        dayCount += pieceCount != before ? 1 : 0;
+        line.points.reserve(pieceCount);
+        line.days.reserve(dayCount);
     }
-    EffortLine line;
-    line.points.reserve(pieceCount);
-    line.days.reserve(dayCount);
-    double effort = 0.0;
-    double duration = 0.0;
-    line.durationRises = true;
-    line.effortRises = true;
+    // Carried on from where the line ended, as the loop below would have
+    // reached it.
+    double effort = line.points.empty() ? 0.0 : line.points.back().endEffort;
+    double duration = line.points.empty() ? 0.0 : line.points.back().endDuration;
+    if (fromDay == 0) {
+        line.durationRises = true;
+        line.effortRises = true;
+    }
     std::optional<double> previousKey;
-    for (const CVTimeLineDay& day : m_days) {
+    if (!line.days.empty())
+        previousKey = line.days.back().dayIndex;
+    for (std::size_t at = fromDay; at < m_days.size(); ++at) {
+        const CVTimeLineDay& day = m_days[at];
         CVTimeLineValues record;
         record.dayIndex = day.day;
         record.date = day.date;
@@ -157,21 +166,52 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
     }
     line.built = true;
     line.templateGeneration = m_templateGeneration;
-    line.worksEveryWeek = std::any_of(m_oneWeekFromDay.begin(), m_oneWeekFromDay.end(), [&](const auto& day) {
-        return std::any_of(day.begin(), day.end(),
-                           [&](const auto& interval) { return rateOf(*interval).effortPerSecond != 0.0; });
-    });
-    if (!staff.empty()) {
-        line.effortPerSecondAtMost = 0.0;
-        for (const StaffRate& person : staff)
-            line.effortPerSecondAtMost += std::max(person.factor, 0.0);
+    line.daysGeneration = m_daysGeneration;
+    line.builtDayCount = m_days.size();
+    if (fromDay == 0) {
+        line.worksEveryWeek = std::any_of(m_oneWeekFromDay.begin(), m_oneWeekFromDay.end(), [&](const auto& day) {
+            return std::any_of(day.begin(), day.end(),
+                               [&](const auto& interval) { return rateOf(*interval).effortPerSecond != 0.0; });
+        });
+        if (!staff.empty()) {
+            line.effortPerSecondAtMost = 0.0;
+            for (const StaffRate& person : staff)
+                line.effortPerSecondAtMost += std::max(person.factor, 0.0);
+        }
     }
     if (!m_days.empty()) {
         line.window = TimeLineLimits{m_days.front().date, m_days.back().date};
         line.builtFirstDay = m_days.front().date;
         line.builtLastDay = m_days.back().date;
     }
-    m_lines.emplace(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+}
+
+void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
+{
+    noteChange();
+    EffortLine line;
+    fillEffortLine(item, line, 0);
+    m_lines.insert(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+    m_lineCache = LineCache{};
+}
+
+void CVTimeLines::renewCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
+{
+    const QString key = idDic.isEmpty() ? QStringLiteral("None") : idDic;
+    const auto found = m_lines.find(key);
+    // Carried on only over days added after the last it holds, the days
+    // before as they were and the same week template: the totals run on from
+    // the window's first day, so anything else is built anew.
+    if (found == m_lines.end() || !found->built || found->daysGeneration != m_daysGeneration
+        || found->templateGeneration != m_templateGeneration || found->builtDayCount == 0
+        || found->builtDayCount > m_days.size() || m_days.front().date != found->builtFirstDay
+        || m_days[found->builtDayCount - 1].date != found->builtLastDay) {
+        updateCalendarLineWithTask(item, idDic);
+        return;
+    }
+    noteChange();
+    if (found->builtDayCount < m_days.size())
+        fillEffortLine(item, *found, found->builtDayCount);
     m_lineCache = LineCache{};
 }
 

@@ -65,7 +65,7 @@ const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QStri
     holdsDate(date);
     const EffortLine* line = findLine(key);
     if (validUpdateLine(key, line, date))
-        updateCalendarLineWithTask(item, key);
+        renewCalendarLineWithTask(item, key);
     else if (line && !key.isEmpty())
         return *line;
     return getValuesLine(key);
@@ -242,7 +242,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
-        updateCalendarLineWithTask(item, key);
+        renewCalendarLineWithTask(item, key);
         line = &getValuesLine(key);
     };
     if (line->isEmpty())
@@ -331,7 +331,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
-        updateCalendarLineWithTask(item, key);
+        renewCalendarLineWithTask(item, key);
         line = &getValuesLine(key);
     };
 

@@ -200,6 +200,7 @@ void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeSt
 {
     noteChange();
     m_days.clear();
+    ++m_daysGeneration;
     resetGrowthState();
     if (staffs)
         removeResourcesWithStaffs(*staffs);

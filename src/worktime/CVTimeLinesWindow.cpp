@@ -59,6 +59,8 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
     noteChange();
     // The run replaces every day of the window that it covers.
     const double first = run.front().day;
+    if (!m_days.empty() && !(first > m_days.back().day))
+        ++m_daysGeneration;
     const double last = run.back().day;
     const auto from = std::lower_bound(m_days.begin(), m_days.end(), first,
                                        [](const CVTimeLineDay& day, double key) { return day.day < key; });

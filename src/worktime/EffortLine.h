@@ -86,6 +86,11 @@ public:
     double builtFirstDay = 0.0;
     double builtLastDay = 0.0;
     bool built = false;
+    // How many days of the general line the line was built over, and under
+    // which of its generations (see CVTimeLines), to carry it on over days
+    // added since.
+    std::size_t builtDayCount = 0;
+    quint64 daysGeneration = 0;
     // The most effort any working second of the line can yield (the summed
     // rates of its people; 1 without people). Nothing more can be gained by
     // growth when it is not above 0.

@@ -176,7 +176,8 @@ TEST_F(MSPImportTest, ResourcesAndAssignments)
                 + task(1) + task(2) + task(3)
                 + "</Tasks><Resources><Resource><UID>0</UID><Type>1</Type></Resource>"
                   "<Resource><UID>1</UID><Name>Ann</Name><Type>1</Type><MaxUnits>0.5</MaxUnits>"
-                  "<CostPerUse>250</CostPerUse><StandardRate>20</StandardRate><CalendarUID>1</CalendarUID></Resource>"
+                  "<Cost>201500</Cost><CostPerUse>250</CostPerUse><StandardRate>20</StandardRate><CalendarUID>1</CalendarUID>"
+                  "</Resource>"
                   "<Resource><UID>2</UID><Name>Cement</Name><Type>0</Type></Resource>"
                   "<Resource><UID>3</UID><Name>Budget</Name><Type>2</Type></Resource>"
                   "<Resource><UID>4</UID><Name>Bob</Name><Type>1</Type><CalendarUID>9</CalendarUID></Resource>"
@@ -196,6 +197,8 @@ TEST_F(MSPImportTest, ResourcesAndAssignments)
     EXPECT_EQ(ann.typeR, 1);
     EXPECT_EQ(ann.unit, 50);
     EXPECT_EQ(ann.costToUse, 2.5);
+    // Costs are kept in hundredths, the total as the cost per use.
+    EXPECT_EQ(ann.totalCost, 2015);
     EXPECT_EQ(ann.costPerHour, 20);
     EXPECT_EQ(ann.calendarID, 1);
     EXPECT_EQ(plan.resources[1].typeR, 2);

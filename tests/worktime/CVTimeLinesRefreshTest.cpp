@@ -85,3 +85,68 @@ TEST_F(TimeLinesTest, LargeUnitsAreWrittenInFullInLineKeys)
 }
 
 } // namespace
+
+namespace {
+
+// Every record of the two lines, field by field.
+void expectSameLine(const EffortLine& carried, const EffortLine& built)
+{
+    ASSERT_EQ(carried.days.size(), built.days.size());
+    ASSERT_EQ(carried.points.size(), built.points.size());
+    for (std::size_t i = 0; i < built.days.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(carried.days[i].dayIndex, built.days[i].dayIndex);
+        EXPECT_EQ(carried.days[i].date, built.days[i].date);
+        EXPECT_EQ(carried.days[i].preDayIndex, built.days[i].preDayIndex);
+        EXPECT_EQ(carried.days[i].first, built.days[i].first);
+        EXPECT_EQ(carried.days[i].count, built.days[i].count);
+    }
+    for (std::size_t i = 0; i < built.points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(carried.points[i].startDate, built.points[i].startDate);
+        EXPECT_EQ(carried.points[i].endDate, built.points[i].endDate);
+        EXPECT_EQ(carried.points[i].endEffort, built.points[i].endEffort);
+        EXPECT_EQ(carried.points[i].endDuration, built.points[i].endDuration);
+        EXPECT_EQ(carried.points[i].coefficientDurationEffort, built.points[i].coefficientDurationEffort);
+    }
+    EXPECT_EQ(carried.durationRises, built.durationRises);
+    EXPECT_EQ(carried.effortRises, built.effortRises);
+    EXPECT_EQ(carried.worksEveryWeek, built.worksEveryWeek);
+    EXPECT_EQ(carried.effortPerSecondAtMost, built.effortPerSecondAtMost);
+    EXPECT_EQ(carried.builtFirstDay, built.builtFirstDay);
+    EXPECT_EQ(carried.builtLastDay, built.builtLastDay);
+}
+
+} // namespace
+
+TEST_F(TimeLinesTest, ALineCarriedOnOverAGrownWindowHoldsWhatANewBuildHolds)
+{
+    // Two people at different shares, one on a shorter week of their own,
+    // and a plan without people: the window grows later in time under each.
+    addPerson(3, 5, {2, 3, 4}, hours(9, 18));
+    TestStaff* other = project.addStaff(4, std::nullopt);
+    (void)other;
+    TestItem* shared = project.addItem(1, {{3, 60}, {4, 100}});
+    TestItem* alone = project.addItem(2, {});
+    build();
+    int year = 2027;
+    for (TestItem* item : {shared, alone}) {
+        SCOPED_TRACE(item->uniqueID());
+        year += 3;
+        const QString key = lines->getID(item);
+        const LineResult near = lines->addWorkTimeIntervalEffort(item, 3600, at(2024, 3, 5, 9), false, true);
+        ASSERT_TRUE(near.resultDate);
+        const std::size_t daysBefore = lines->generaTimeLines().size();
+        // Years on: the window grows, and the line with it.
+        const LineResult far = lines->addWorkTimeIntervalEffort(item, 3600, at(year, 3, 2, 9), false, true);
+        ASSERT_TRUE(far.resultDate);
+        ASSERT_GT(lines->generaTimeLines().size(), daysBefore);
+        const EffortLine carried = lines->getValuesLine(key);
+        EXPECT_EQ(carried.builtDayCount, lines->generaTimeLines().size());
+        lines->updateCalendarLineWithTask(item, key);
+        expectSameLine(carried, lines->getValuesLine(key));
+        // And the answers it gives are a new build's.
+        EXPECT_EQ(lines->addWorkTimeIntervalEffort(item, 3600, at(year, 3, 2, 9), false, true).resultDate,
+                  far.resultDate);
+    }
+}

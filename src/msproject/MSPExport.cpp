@@ -1,0 +1,440 @@
+#include "MSPExport.h"
+
+#include "MSPCalendarRules.h"
+#include "MSPDateTime.h"
+#include "MSPDuration.h"
+#include "MSPXml.h"
+
+#include "CVCalendar.h"
+#include "CVTimeLines.h"
+#include "DateHelper.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "ResourcesProtocolGSME.h"
+#include "TaskProtocolMTG.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// The program's link type of an MSPDI one and back: 0 FS, 1 FF, 2 SF, 3 SS
+// are 1, 0, 2, 3 in the file.
+qint64 fileLinkType(qint64 type)
+{
+    static constexpr qint64 Table[] = {1, 0, 2, 3};
+    return type >= 0 && type <= 3 ? Table[type] : 1;
+}
+
+// Costs are kept in hundredths in the file.
+std::optional<double> fileCost(double cost)
+{
+    if (!std::isfinite(cost) || cost == 0)
+        return std::nullopt;
+    return cost * 100;
+}
+
+QString dateText(std::optional<double> date, std::optional<double> fallback)
+{
+    return MSPDateTime::stringFromDateTime(date ? *date : fallback.value_or(0));
+}
+
+int secondsOfDay(const std::optional<DateComponents>& components)
+{
+    if (!components)
+        return 0;
+    return components->hour.value_or(0) * 3600 + components->minute.value_or(0) * 60 + components->second.value_or(0);
+}
+
+std::vector<MSPWorkInterval> workIntervals(const std::vector<TimeIntervaleArchiveData>& stored)
+{
+    std::vector<MSPWorkInterval> intervals;
+    intervals.reserve(stored.size());
+    for (const TimeIntervaleArchiveData& interval : stored) {
+        const int begin = secondsOfDay(interval.beginning);
+        int end = secondsOfDay(interval.end);
+        // An end at midnight, or at its last second, is the day's end.
+        if (end == 0 || end >= MSPDateTime::SecondsPerDay - 1)
+            end = MSPDateTime::SecondsPerDay;
+        intervals.push_back({begin, end});
+    }
+    return intervals;
+}
+
+MSPCalendar calendarElement(const CVCalendar& calendar)
+{
+    const CalendarArchiveData stored = calendar.archiveData();
+    MSPCalendar element;
+    element.pUID = calendar.uniqueID();
+    element.pName = calendar.title() && !calendar.title()->isEmpty() ? *calendar.title() : QStringLiteral("Calendar");
+    element.pIsBaseCalendar = calendar.isBaseCalendar() ? 1 : 0;
+    element.pBaseCalendarUID = calendar.baseCalendarID().value_or(-1);
+
+    // A day the calendar does not set follows its base calendar; without
+    // one it is a day off.
+    const bool based = calendar.baseCalendar(false) != nullptr;
+    MSPWeekDays weekDays;
+    for (qint64 day = 1; day <= 7; ++day) {
+        const auto own = std::find_if(stored.workWeekDays.begin(), stored.workWeekDays.end(),
+                                      [&](const WeekDayArchiveData& weekDay) { return weekDay.dayType == day; });
+        if (own == stored.workWeekDays.end() && based)
+            continue;
+        MSPWeekDay& weekDay = weekDays.pWeekDay.emplace_back();
+        weekDay.pDayType = day;
+        const bool working = own != stored.workWeekDays.end() && own->isDayWorking;
+        weekDay.pDayWorking = working ? 1 : 0;
+        if (working)
+            weekDay.pWorkingTimes = MSPCalendarRules::workingTimes(workIntervals(own->workingTimes));
+    }
+    if (!weekDays.pWeekDay.empty())
+        element.pWeekDays = std::move(weekDays);
+
+    std::vector<const ExceptionArchiveData*> exceptions;
+    for (const ExceptionArchiveData& exception : stored.workExceptions) {
+        if (exception.fromDate && exception.toDate)
+            exceptions.push_back(&exception);
+    }
+    std::stable_sort(exceptions.begin(), exceptions.end(),
+                     [](const ExceptionArchiveData* a, const ExceptionArchiveData* b) { return *a->fromDate < *b->fromDate; });
+    MSPExceptions exceptionsElement;
+    for (const ExceptionArchiveData* exception : exceptions) {
+        MSPException& element_ = exceptionsElement.pException.emplace_back();
+        const double from = DateHelper::startOfDay(*exception->fromDate);
+        const double to = DateHelper::endOfDay(std::max(*exception->toDate, from));
+        element_.pEnteredByOccurrences = 0;
+        MSPTimePeriod period;
+        period.pFromDate = MSPDateTime::stringFromDateTime(from);
+        period.pToDate = MSPDateTime::stringFromDateTime(to);
+        element_.pTimePeriod = std::move(period);
+        element_.pOccurrences = DateHelper::daysBetween(from, DateHelper::startOfDay(to)) + 1;
+        element_.pName = exception->title && !exception->title->isEmpty() ? *exception->title : QStringLiteral("Overtime");
+        element_.pType = 1;
+        element_.pDayWorking = exception->isDayWorking ? 1 : 0;
+        if (exception->isDayWorking)
+            element_.pWorkingTimes = MSPCalendarRules::workingTimes(workIntervals(exception->workingTimes));
+    }
+    if (!exceptionsElement.pException.empty())
+        element.pExceptions = std::move(exceptionsElement);
+    return element;
+}
+
+// True when a link holds the item or a group above it in place: a link into
+// it when scheduling forward, out of it when scheduling backward.
+bool heldByLink(const Project& project, const TaskProtocolMTG& item, std::unordered_map<qint64, bool>& groupsHeld)
+{
+    const bool forward = project.direction() == 0;
+    const auto linked = [&](const TaskProtocolMTG& of) {
+        for (const qint64 id : of.relations()) {
+            const Relation* link = project.relation(id);
+            if (link && (forward ? link->to() : link->from()) == of.uniqueID())
+                return true;
+        }
+        return false;
+    };
+    if (linked(item))
+        return true;
+    const TaskProtocolMTG* at = &item;
+    std::vector<qint64> walked;
+    bool held = false;
+    // A broken outline that loops ends the walk after as many steps as
+    // there are items.
+    for (int steps = 0; steps < project.taskCount(); ++steps) {
+        const TaskProtocolMTG* parent = project.taskFromIDInt(at->father());
+        if (!parent || !parent->isGroup())
+            break;
+        if (const auto known = groupsHeld.find(parent->uniqueID()); known != groupsHeld.end()) {
+            held = known->second;
+            break;
+        }
+        walked.push_back(parent->uniqueID());
+        if (linked(*parent)) {
+            held = true;
+            break;
+        }
+        at = parent;
+    }
+    for (const qint64 id : walked)
+        groupsHeld[id] = held;
+    return held;
+}
+
+MSPTask summaryTask(const Project& project)
+{
+    MSPTask element;
+    element.pUID = 0;
+    element.pID = 0;
+    if (!project.title().isEmpty())
+        element.pName = project.title();
+    element.pType = 1;
+    element.pIsNull = 0;
+    element.pOutlineNumber = QStringLiteral("0");
+    element.pOutlineLevel = 0;
+    element.pPriority = 500;
+    element.pStart = dateText(project.startDate(), project.endDate());
+    element.pFinish = dateText(project.endDate(), project.startDate());
+    element.pDuration = MSPDuration::durationText(project.duration());
+    element.pWork = MSPDuration::durationText(0.0);
+    element.pMilestone = 0;
+    element.pSummary = 1;
+    element.pLevelingCanSplit = 1;
+    element.pIgnoreResourceCalendar = 1;
+    return element;
+}
+
+} // namespace
+
+MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* settings, MSPLog* log)
+{
+    MSPProject element;
+    if (!project.title().isEmpty())
+        element.pTitle = project.title();
+    element.pSaveVersion = 14;
+    element.pScheduleFromStart = project.direction() == 1 ? 0 : 1;
+    element.pStartDate = dateText(project.startDate(), project.endDate());
+    element.pFinishDate = dateText(project.endDate(), project.startDate());
+    element.pCurrencyDigits = 2;
+    if (settings && !settings->currency().ISOcode().isEmpty()) {
+        element.pCurrencySymbol = settings->currency().ISOcode().toUpper();
+        element.pCurrencyCode = element.pCurrencySymbol;
+    }
+    element.pCurrencySymbolPosition = 0;
+    if (project.calendarUID())
+        element.pCalendarUID = *project.calendarUID();
+    element.pWeekStartDay = 0;
+    element.pAutoAddNewResourcesAndTasks = 0;
+    element.pProjectExternallyEdited = 0;
+
+    MSPCalendars calendars;
+    for (const CVCalendar* calendar : project.calendars())
+        calendars.pCalendar.push_back(calendarElement(*calendar));
+    element.pCalendars = std::move(calendars);
+
+    const qint64 taskShift = project.conteints0IdTask() ? 1 : 0;
+    const qint64 resourceShift = project.conteints0IdResource() ? 1 : 0;
+
+    // Items in outline order, which the rows follow.
+    std::vector<TaskProtocolMTG*> items = project.items();
+    std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return std::pair(a->curentPosition(), a->uniqueID()) < std::pair(b->curentPosition(), b->uniqueID());
+    });
+    const bool forward = project.direction() == 0;
+    const std::optional<double> planStart = project.startDate();
+    const std::optional<double> planEnd = project.endDate();
+    CVTimeLines* lines = project.timeLines();
+    std::unordered_map<qint64, bool> groupsHeld;
+
+    MSPTasks tasks;
+    tasks.pTask.reserve(items.size() + 1);
+    tasks.pTask.push_back(summaryTask(project));
+    qsizetype undated = 0;
+    for (TaskProtocolMTG* item : items) {
+        MSPTask& task = tasks.pTask.emplace_back();
+        const double c = std::clamp(std::isfinite(item->complited()) ? double(item->complited()) : 0.0, 0.0, 100.0);
+        task.pUID = item->uniqueID() + taskShift;
+        // Row 0 is the project summary task's.
+        task.pID = item->curentPosition() + 1;
+        if (!item->title().isEmpty())
+            task.pName = item->title();
+        if (!item->notes().isEmpty())
+            task.pNotes = item->notes();
+        task.pType = item->fixedTaskType() == 0 ? 2 : item->fixedTaskType() == 1 ? 1 : 0;
+        task.pIsNull = 0;
+        if (!item->WBSString().isEmpty())
+            task.pOutlineNumber = item->WBSString();
+        // From the groups above the item, which hold even where the outline
+        // numbers were not made.
+        qint64 level = 1;
+        for (const TaskProtocolMTG* at = item; level <= project.taskCount(); ++level) {
+            at = project.taskFromIDInt(at->father());
+            if (!at || !at->isGroup())
+                break;
+        }
+        task.pOutlineLevel = level;
+        task.pPriority = std::clamp<qint64>(item->priority(), 0, 1000);
+
+        std::optional<double> start = item->startDate();
+        std::optional<double> end = item->isMileStone() ? start : item->endDate();
+        if (!start || !end) {
+            ++undated;
+            start = start ? start : end ? end : planStart;
+            end = end ? end : start;
+        }
+        task.pStart = dateText(start, planStart);
+        task.pFinish = dateText(end, planStart);
+        const auto text = [&](double seconds) { return MSPDuration::durationText(seconds, log); };
+        if (item->isMileStone()) {
+            task.pDuration = text(0);
+            task.pWork = text(0);
+            task.pActualDuration = text(0);
+            task.pRemainingDuration = text(0);
+            task.pActualWork = text(0);
+            task.pRemainingWork = text(0);
+            task.pMilestone = 1;
+        } else {
+            const double duration = item->duration();
+            const double effort = item->effort();
+            task.pDuration = text(duration);
+            task.pWork = text(effort);
+            task.pActualDuration = text(duration * c / 100);
+            task.pRemainingDuration = text(duration * (100 - c) / 100);
+            task.pActualWork = text(effort * c / 100);
+            task.pRemainingWork = text(effort * (100 - c) / 100);
+            task.pMilestone = 0;
+        }
+        // A milestone keeps its own share done too, which the import reads
+        // back.
+        if (c > 0) {
+            task.pPercentComplete = qint64(c);
+            task.pPercentWorkComplete = qint64(c);
+        }
+        task.pSummary = item->isGroup() ? 1 : 0;
+        if (!item->isGroup())
+            task.pFixedCost = fileCost(item->taskCost());
+        task.pLevelingCanSplit = 1;
+        task.pIgnoreResourceCalendar = 1;
+
+        // What the import would not place where the item stands is written
+        // as a constraint; the import pins such an item.
+        if (!item->isGroup() && start && end) {
+            bool constrain = item->isStartDateConstant();
+            if (!constrain && !heldByLink(project, *item, groupsHeld)) {
+                // Where nothing holds an item it starts with the plan, on the
+                // first working moment (forward), or ends with it (backward).
+                if (forward && planStart && *start > *planStart) {
+                    std::optional<double> free = planStart;
+                    if (lines)
+                        free = lines->addWorkTimeIntervalDuration(item, 0, *planStart, true, true).resultDate;
+                    constrain = !free || *start > *free;
+                } else if (!forward && planEnd && *end < *planEnd) {
+                    std::optional<double> free = planEnd;
+                    if (lines)
+                        free = lines->minusWorkTimeIntervalDuration(item, 0, *planEnd, false, false).resultDate;
+                    constrain = !free || *end < *free;
+                }
+            }
+            if (constrain) {
+                task.pConstraintType = forward ? 4 : 7;
+                task.pConstraintDate = MSPDateTime::stringFromDateTime(forward ? *start : *end);
+            }
+        }
+
+        for (const qint64 id : item->relations()) {
+            const Relation* link = project.relation(id);
+            if (!link || link->to() != item->uniqueID())
+                continue;
+            MSPPredecessorLink& predecessor = task.pPredecessorLink.emplace_back();
+            predecessor.pPredecessorUID = link->from() + taskShift;
+            predecessor.pType = fileLinkType(link->typeOfRelation());
+            const double lag = link->connectionTimeBuffer();
+            // LinkLag counts tenths of a minute.
+            if (std::isfinite(lag) && lag != 0)
+                predecessor.pLinkLag = qint64(std::clamp(std::trunc(lag), -double(MSPDuration::MaxSeconds),
+                                                         double(MSPDuration::MaxSeconds)))
+                    / 6;
+        }
+    }
+    if (undated > 0)
+        logLine(log, QStringLiteral("%1 items without dates are written at the project's dates.").arg(undated));
+    element.pTasks = std::move(tasks);
+
+    MSPResources resources;
+    MSPResource& fallback = resources.pResource.emplace_back();
+    fallback.pUID = 0;
+    fallback.pType = 1;
+    for (const qint64 id : project.resourcesOrder()) {
+        const ResourcesProtocolGSME* resource = project.resourceFromID(id);
+        if (!resource)
+            continue;
+        const ResourceArchiveData stored = resource->archiveData();
+        MSPResource& element_ = resources.pResource.emplace_back();
+        element_.pUID = stored.uniqueID + resourceShift;
+        element_.pName = stored.title;
+        element_.pType = resource->isStaff() ? 1 : 0;
+        if (!stored.notes.isEmpty())
+            element_.pNotes = stored.notes;
+        if (stored.unit != 0)
+            element_.pMaxUnits = double(stored.unit) / 100;
+        if (std::isfinite(stored.costPerHour) && stored.costPerHour != 0)
+            element_.pStandardRate = stored.costPerHour;
+        element_.pCost = fileCost(stored.totalCost);
+        element_.pCostPerUse = fileCost(stored.costToUse);
+        if (resource->isStaff()) {
+            const std::optional<qint64> calendar = stored.calendarID ? stored.calendarID : project.calendarUID();
+            if (calendar)
+                element_.pCalendarUID = *calendar;
+        }
+    }
+    element.pResources = std::move(resources);
+
+    MSPAssignments assignments;
+    qint64 uid = 1;
+    for (TaskProtocolMTG* item : items) {
+        if (item->isGroup())
+            continue;
+        const double c = std::clamp(std::isfinite(item->complited()) ? double(item->complited()) : 0.0, 0.0, 100.0);
+        for (const auto& [resourceID, amount] : item->resources()) {
+            const ResourcesProtocolGSME* resource = project.resourceFromID(resourceID);
+            if (!resource)
+                continue;
+            MSPAssignment& assignment = assignments.pAssignment.emplace_back();
+            assignment.pUID = uid++;
+            assignment.pTaskUID = item->uniqueID() + taskShift;
+            assignment.pResourceUID = resourceID + resourceShift;
+            assignment.pUnits = std::isfinite(amount) ? amount / 100 : 0.0;
+            const std::optional<double> start = item->startDate() ? item->startDate() : planStart;
+            const std::optional<double> end = item->isMileStone() ? start : item->endDate();
+            assignment.pStart = dateText(start, planStart);
+            assignment.pFinish = dateText(end, start);
+            if (item->isMileStone()) {
+                assignment.pMilestone = 1;
+                assignment.pWork = MSPDuration::durationText(0.0);
+                assignment.pActualWork = assignment.pWork;
+                assignment.pRemainingWork = assignment.pWork;
+                continue;
+            }
+            assignment.pMilestone = 0;
+            if (c > 0)
+                assignment.pPercentWorkComplete = qint64(c);
+            const double effort = resource->isStaff() ? item->assigmentEffortForResource(resourceID) : 0.0;
+            assignment.pWork = MSPDuration::durationText(effort, log);
+            assignment.pActualWork = MSPDuration::durationText(effort * c / 100, log);
+            assignment.pRemainingWork = MSPDuration::durationText(effort * (100 - c) / 100, log);
+        }
+    }
+    element.pAssignments = std::move(assignments);
+    return element;
+}
+
+QByteArray MSPExport::exportData(Project& project, const ProjectSettings* settings, MSPLog* log)
+{
+    const MSPProject element = projectElement(project, settings, log);
+    const QString comment =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000: Corvane X Exporter.");
+    return MSPXml::write(element, comment);
+}
+
+MSPExport::Result MSPExport::exportToFile(Project& project, const ProjectSettings* settings, const QString& path,
+                                          MSPLog* log)
+{
+    Result result;
+    const QByteArray data = exportData(project, settings, log);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());
+    } else if (file.write(data) != data.size()) {
+        result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        result.error = QStringLiteral("The file \"%1\" could not be saved: %2").arg(path, file.errorString());
+    } else {
+        result.ok = true;
+    }
+    if (!result.ok)
+        logLine(log, result.error);
+    return result;
+}
