@@ -157,6 +157,15 @@ MainWindow* DocumentController::openDocument(const QString& given)
     return show(std::move(document));
 }
 
+bool DocumentController::openAtStartUp(const QStringList& files)
+{
+    if (files.isEmpty())
+        return newDocument() != nullptr;
+    for (const QString& file : files)
+        openDocument(file);
+    return !m_windows.empty();
+}
+
 MainWindow* DocumentController::openWithDialog(QWidget* parent)
 {
     const QString path = m_prompts->openPath(parent);

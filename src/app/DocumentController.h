@@ -45,6 +45,9 @@ public:
     // Opens the file in a window; the window already showing it is raised.
     // A file that cannot be read gives an error message and no window.
     MainWindow* openDocument(const QString& path);
+    // What the application opens when it starts: the files given, or a new
+    // untitled document when none is. False when no window opened.
+    bool openAtStartUp(const QStringList& files);
     // Asks for a file and opens it.
     MainWindow* openWithDialog(QWidget* parent);
     // Closes every window, asking about each unsaved one; false (and the

@@ -25,16 +25,9 @@ int main(int argc, char* argv[])
     parser.process(application);
 
     DocumentController documents;
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        documents.newDocument();
-    } else {
-        for (const QString& file : files)
-            documents.openDocument(file);
-        // Every file was refused (each said why): there is nothing to show.
-        if (documents.windows().empty())
-            return 1;
-    }
+    // Every file refused (each said why): there is nothing to show.
+    if (!documents.openAtStartUp(parser.positionalArguments()))
+        return 1;
     // The last window closed ends the application.
     return QApplication::exec();
 }

@@ -318,6 +318,27 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadGivesAnErrorAndNoWindow)
     EXPECT_TRUE(controller->recentDocuments().isEmpty());
 }
 
+TEST_F(DocumentWindowTest, TheCommandLineOpensEachFileGivenOrANewDocument)
+{
+    const QString plan = savedDocument(QStringLiteral("Plan"), 1);
+    const QString other = savedDocument(QStringLiteral("Other"), 2);
+    EXPECT_FALSE(controller->openAtStartUp({path(QStringLiteral("Missing.cvpx"))}));
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(controller->windows().empty());
+
+    EXPECT_TRUE(controller->openAtStartUp({plan, path(QStringLiteral("Missing.cvpx")), other}));
+    EXPECT_EQ(prompts->errors.size(), 2);
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_EQ(controller->windows()[0]->document()->displayName(), QStringLiteral("Plan"));
+    EXPECT_EQ(controller->windows()[1]->document()->displayName(), QStringLiteral("Other"));
+    EXPECT_TRUE(controller->closeAll());
+    settle();
+
+    EXPECT_TRUE(controller->openAtStartUp({}));
+    ASSERT_EQ(controller->windows().size(), 1u);
+    EXPECT_TRUE(controller->windows()[0]->document()->fileURL().isEmpty());
+}
+
 TEST_F(DocumentWindowTest, TheWindowFrameIsRememberedPerFile)
 {
     const QString file = savedDocument(QStringLiteral("Framed"), 1);
