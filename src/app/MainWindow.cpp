@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -37,12 +39,15 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
 void GanttSplitView::showEvent(QShowEvent* event)
 {
     QSplitter::showEvent(event);
-    m_receiver.viewWillAppear();
+    // A minimised window's views stay in place: only the view switch counts.
+    if (!event->spontaneous())
+        m_receiver.viewWillAppear();
 }
 
 void GanttSplitView::hideEvent(QHideEvent* event)
 {
-    m_receiver.viewWillDisappear();
+    if (!event->spontaneous())
+        m_receiver.viewWillDisappear();
     QSplitter::hideEvent(event);
 }
 
