@@ -1,0 +1,100 @@
+#include "BarGeometry.h"
+
+#include "Relation.h"
+
+#include <algorithm>
+
+double BarGeometry::taskWidth(Kind kind, double startX, double endX)
+{
+    double width = endX - startX;
+    if (kind == Kind::Group && width == 0.0)
+        width = 40.0;
+    return std::max(width, 2.0);
+}
+
+QRectF BarGeometry::barFrame(const BarInput& input)
+{
+    const double h = input.rowHeight;
+    const double s = input.milestoneSide;
+    switch (input.kind) {
+    case Kind::MileStone:
+        return QRectF(input.startX - s / 2.0, (h - s) / 2.0, s, input.hasBaseline ? s / 2.0 : s);
+    case Kind::Group: {
+        const double x = input.zeroDuration ? input.startX - 20.0 : input.startX;
+        const float height = static_cast<float>(h) * (input.groupCollapsed ? 0.6f : 0.5f);
+        return QRectF(x, static_cast<float>(h) * 0.2f, input.width, height);
+    }
+    case Kind::Task:
+    default: {
+        const float height = static_cast<float>(h) * (input.hasBaseline ? 0.3f : 0.6f);
+        return QRectF(input.startX, static_cast<float>(h) * 0.2f, input.width, height);
+    }
+    }
+}
+
+QRectF BarGeometry::baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight,
+                                  double milestoneSide)
+{
+    const double top = 0.5 * rowHeight + 1.0;
+    switch (kind) {
+    case Kind::MileStone:
+        return QRectF(baseStartX - milestoneSide / 2.0, top, milestoneSide, milestoneSide / 2.0);
+    case Kind::Task:
+        return QRectF(baseStartX, top, baseWidth, 0.3 * rowHeight + 1.0);
+    default:
+        return QRectF();
+    }
+}
+
+QRectF BarGeometry::collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image)
+{
+    return QRectF(bar.x() - 17.0 - image.width(), rowHeight / 2.0 - image.height() / 2.0, image.width(),
+                  image.height());
+}
+
+QRectF BarGeometry::leftHandleFrame(const QRectF& bar, const QSizeF& handle)
+{
+    return QRectF(bar.x() - handle.width(), bar.y() + (bar.height() - handle.height()) / 2.0, handle.width(),
+                  handle.height());
+}
+
+QRectF BarGeometry::rightHandleFrame(const QRectF& bar, const QSizeF& handle)
+{
+    return QRectF(bar.x() + bar.width(), bar.y() + (bar.height() - handle.height()) / 2.0, handle.width(),
+                  handle.height());
+}
+
+QRectF BarGeometry::completionRect(const QRectF& bounds, double complited)
+{
+    const double share = std::clamp(complited, 0.0, 100.0) / 100.0;
+    return QRectF(bounds.x(), bounds.y(), share * bounds.width(), bounds.height());
+}
+
+QPointF BarGeometry::entryPoint(Kind kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide)
+{
+    const bool fromBelow = code == 2 || code == 3;
+    if (kind == Kind::MileStone) {
+        const double middle = rowFrame.top() + rowFrame.height() / 2.0;
+        return QPointF(bar.x() + bar.width() / 2.0, fromBelow ? middle + milestoneSide / 2.0
+                                                              : middle - milestoneSide / 2.0);
+    }
+    const double inset = rowFrame.height() > bar.width() ? bar.width() / 8.0 : rowFrame.height() / 2.0;
+    const bool finish = kind != Kind::Group && (code == 1 || code == 3);
+    const double x = finish ? bar.right() - inset : bar.left() + inset;
+    const double y = fromBelow ? rowFrame.top() + 0.8 * rowFrame.height() : rowFrame.top() + bar.top();
+    return QPointF(x, y);
+}
+
+int BarGeometry::sideTypeToPoint(Kind kind, const QRectF& bar, double x)
+{
+    if (x <= bar.left() + bar.width() / 2.0)
+        return 0;
+    return kind == Kind::Group ? 0 : 1;
+}
+
+qint64 BarGeometry::linkTypeForDrop(bool fromRightHandle, int targetSide)
+{
+    if (fromRightHandle)
+        return targetSide == 1 ? Relation::FF : Relation::FS;
+    return targetSide == 1 ? Relation::SF : Relation::SS;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TaskProtocolMTG.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+// Where a row puts its bar, baseline, collapse button and link handles,
+// and where links enter a bar. Rectangles are in row coordinates (x as on
+// the canvas, y from the row's top) unless said otherwise; H is the row
+// height and s the milestone side (0.8 of the vertical scale).
+class BarGeometry {
+public:
+    using Kind = TaskProtocolMTG::Kind;
+
+    // The bar width from the x of the start and the end: a group whose
+    // start and end coincide is 40 points wide, and no bar is narrower
+    // than 2 points.
+    static double taskWidth(Kind kind, double startX, double endX);
+
+    struct BarInput {
+        Kind kind = Kind::Task;
+        double startX = 0.0;
+        double width = 0.0;
+        double rowHeight = 30.0;
+        double milestoneSide = 24.0;
+        // The project has a baseline project (whether it holds the item or not).
+        bool hasBaseline = false;
+        bool groupCollapsed = false;
+        // A group of zero duration is centred on its date.
+        bool zeroDuration = false;
+    };
+    static QRectF barFrame(const BarInput& input);
+    // The baseline bar of a task (from its baseline start x to the end x)
+    // or of a milestone; groups have none.
+    static QRectF baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
+    static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image);
+    // The link handles beside the bar's ends, centred on its height.
+    static QRectF leftHandleFrame(const QRectF& bar, const QSizeF& handle);
+    static QRectF rightHandleFrame(const QRectF& bar, const QSizeF& handle);
+
+    // The completed part of a bar: the left `complited` percent.
+    static QRectF completionRect(const QRectF& bounds, double complited);
+
+    // Where a link enters the bar, in chart coordinates. Codes: 0 start side
+    // from above, 1 finish side from above, 2 start side from below,
+    // 3 finish side from below. A group is entered at its start side, a
+    // milestone at its diamond's top or bottom corner.
+    static QPointF entryPoint(Kind kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide);
+    // The side of the bar under x: 0 start, 1 finish; a group offers only
+    // its start side.
+    static int sideTypeToPoint(Kind kind, const QRectF& bar, double x);
+    // The link type a drag from a handle makes on the target's side:
+    // from the right handle FS (start side) or FF; from the left SS or SF.
+    static qint64 linkTypeForDrop(bool fromRightHandle, int targetSide);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What the row organiser and the link arrows tell the painted canvas and
+// the outline. Every call has an empty default, so a listener takes only
+// what it paints.
+class ChartRowsListener {
+public:
+    virtual ~ChartRowsListener() = default;
+    // One row's bar or frame changed: repaint it.
+    virtual void rowChanged(int /*row*/) {}
+    // One row's side labels need their texts again.
+    virtual void rowLabelsChanged(int /*row*/) {}
+    // Rows were added, removed or laid out again: repaint what shows.
+    virtual void rowsLaidOut() {}
+    // The selection marks changed (selectedRowsIndex and the rows' flags).
+    virtual void selectionChanged() {}
+    // Scroll so that the row shows.
+    virtual void moveRowToVisibleRect(int /*row*/) {}
+    // The outline follows a group collapsed or expanded in the chart.
+    virtual void groupCollapseChanged(qint64 /*groupID*/, bool /*collapsed*/) {}
+    // The network diagram's collapse flags changed.
+    virtual void networkCollapseChanged() {}
+    // One arrow changed, or all of them.
+    virtual void arrowChanged(qint64 /*linkID*/) {}
+    virtual void arrowsReloaded() {}
+};

@@ -1,0 +1,208 @@
+#include "ConnectionOrginizer.h"
+
+#include "BarGeometry.h"
+#include "ChartRowsListener.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "RowOrganaizer.h"
+
+#include <unordered_set>
+
+ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
+    : m_document(document)
+    , m_rows(rows)
+{
+}
+
+ConnectionOrginizer::~ConnectionOrginizer() = default;
+
+void ConnectionOrginizer::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeRelation, Notifications::RemoveRelation})
+        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+}
+
+void ConnectionOrginizer::removeNotifications()
+{
+    m_tokens.clear();
+}
+
+void ConnectionOrginizer::handle(const Notification& notification)
+{
+    if (!notification.concerns(m_document))
+        return;
+    const QString& name = notification.name();
+    if (name == Notifications::RefrashLockAllDrawNotifications) {
+        m_locked = notification.object().toBool();
+        return;
+    }
+    if (m_locked)
+        return;
+    bool isNumber = false;
+    const qint64 id = notification.object().toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    if (name == Notifications::ChangeRelation) {
+        const Project* project = m_document->project();
+        if (!project)
+            return;
+        const auto found = project->relations().find(id);
+        if (found != project->relations().end() && found->second && reBuildArrowDueToRelation(*found->second)
+            && m_rows->listener())
+            m_rows->listener()->arrowChanged(id);
+    } else if (name == Notifications::RemoveRelation) {
+        if (m_arrows.erase(id) > 0 && m_rows->listener())
+            m_rows->listener()->arrowChanged(id);
+    }
+}
+
+const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const
+{
+    const auto found = m_arrows.find(linkID);
+    return found == m_arrows.end() ? nullptr : &found->second;
+}
+
+void ConnectionOrginizer::reDrawAllArrowsConnections()
+{
+    m_arrows.clear();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return;
+    m_arrows.reserve(project->relations().size());
+    for (const auto& [id, relation] : project->relations()) {
+        if (relation)
+            reBuildArrowDueToRelation(*relation);
+    }
+    if (m_rows->listener())
+        m_rows->listener()->arrowsReloaded();
+}
+
+bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
+{
+    const int from = m_rows->rowForTask(relation.from());
+    const int to = m_rows->rowForTask(relation.to());
+    const RowRecord* p = m_rows->row(from);
+    const RowRecord* q = m_rows->row(to);
+    if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
+        return false;
+    const double side = m_rows->milestoneSide();
+    const QRectF pFrame = p->frame(m_rows->contentWidth());
+    const QRectF qFrame = q->frame(m_rows->contentWidth());
+    const QPointF start = ArrowRoute::startPoint(relation.typeOfRelation(), p->bar, pFrame,
+                                                 p->kind == TaskProtocolMTG::Kind::MileStone, side);
+    const int code = ArrowRoute::incomingCode(relation.typeOfRelation(), q->y > p->y);
+    const QPointF end = BarGeometry::entryPoint(q->kind, qFrame, q->bar, code, side);
+    Arrow& arrow = m_arrows[relation.uniqueID()];
+    arrow.linkID = relation.uniqueID();
+    arrow.route = ArrowRoute::place(start, end, ArrowRoute::startTypeForLink(relation.typeOfRelation()), pFrame,
+                                    m_rows->rowHeight());
+    arrow.shown = true;
+    const ProjectSettings* settings = m_document->projectSettings();
+    arrow.critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
+    return true;
+}
+
+std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
+{
+    std::vector<const Relation*> links;
+    const RowRecord* row = m_rows->row(index);
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
+    if (!item)
+        return links;
+    for (qint64 id : item->relations()) {
+        const Relation* relation = project->relation(id);
+        if (relation && (relation->from() == row->taskId || relation->to() == row->taskId))
+            links.push_back(relation);
+    }
+    return links;
+}
+
+void ConnectionOrginizer::reBuildRowConnections(int row)
+{
+    for (const Relation* relation : linksOfRow(row)) {
+        if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
+            found->second.shown = false;
+        reBuildArrowDueToRelation(*relation);
+        if (m_rows->listener())
+            m_rows->listener()->arrowChanged(relation->uniqueID());
+    }
+}
+
+std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
+{
+    std::vector<qint64> ids;
+    std::unordered_set<qint64> seen;
+    const RowRecord* record = m_rows->row(row);
+    for (const Relation* relation : linksOfRow(row)) {
+        const qint64 other = relation->from() == record->taskId ? relation->to() : relation->from();
+        if (seen.insert(other).second)
+            ids.push_back(other);
+    }
+    return ids;
+}
+
+void ConnectionOrginizer::removeAllConnectionsForRow(int row)
+{
+    for (const Relation* relation : linksOfRow(row)) {
+        if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
+            found->second.shown = false;
+    }
+}
+
+void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return;
+    const double width = m_rows->contentWidth();
+    for (const auto& [id, relation] : project->relations()) {
+        if (!relation)
+            continue;
+        const RowRecord* p = m_rows->row(m_rows->rowForTask(relation->from()));
+        const RowRecord* q = m_rows->row(m_rows->rowForTask(relation->to()));
+        const QRectF pFrame = p ? p->frame(width) : QRectF();
+        const QRectF qFrame = q ? q->frame(width) : QRectF();
+        if (pFrame == qFrame) {
+            if (const auto found = m_arrows.find(id); found != m_arrows.end())
+                found->second.shown = false;
+        }
+    }
+}
+
+void ConnectionOrginizer::removeAllArrows()
+{
+    for (auto& [id, arrow] : m_arrows)
+        arrow.shown = false;
+}
+
+std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
+{
+    std::vector<qint64> ids;
+    for (const auto& [id, arrow] : m_arrows) {
+        if (!arrow.shown)
+            continue;
+        const auto& points = arrow.route.arrowPointsArr;
+        double left = points[0].x();
+        double right = left;
+        double top = points[0].y();
+        double bottom = top;
+        for (const QPointF& point : points) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        const double head = arrow.route.rowHeight / 12.0;
+        if (QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head)).intersects(rect))
+            ids.push_back(id);
+    }
+    return ids;
+}

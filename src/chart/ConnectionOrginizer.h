@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ArrowRoute.h"
+#include "ObserverToken.h"
+
+#include <unordered_map>
+#include <vector>
+
+class Notification;
+class ProjectDocument;
+class Relation;
+class RowOrganaizer;
+
+// The link arrows of one document's chart: one route per link, built from
+// the rows of its two items. A changed link rebuilds its own route, a
+// changed row the routes of its own links; only a full refresh rebuilds
+// them all. Routes whose rows lie on one line (both hidden under the same
+// collapsed group) are kept but not shown.
+class ConnectionOrginizer {
+public:
+    struct Arrow {
+        qint64 linkID = -1;
+        ArrowRoute route;
+        bool shown = false;
+        // On the critical path while it is shown in the chart.
+        bool critical = false;
+    };
+
+    ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
+    ~ConnectionOrginizer();
+    ConnectionOrginizer(const ConnectionOrginizer&) = delete;
+    ConnectionOrginizer& operator=(const ConnectionOrginizer&) = delete;
+
+    void addNotifications();
+    void removeNotifications();
+    bool locked() const { return m_locked; }
+
+    const std::unordered_map<qint64, Arrow>& relationsToArrowOrginizers() const { return m_arrows; }
+    const Arrow* arrow(qint64 linkID) const;
+
+    // Every shown link's arrow again.
+    void reDrawAllArrowsConnections();
+    // The link's arrow; false (and the old arrow kept) when a row is
+    // missing, has no height, or both rows lie on one line.
+    bool reBuildArrowDueToRelation(const Relation& relation);
+    // The arrows of every link starting or ending at the row's item.
+    void reBuildRowConnections(int row);
+    // The items at the other ends of the row item's links, each once.
+    std::vector<qint64> connectedRowsIDsForRow(int row) const;
+    // The row item's arrows stop showing; their routes stay.
+    void removeAllConnectionsForRow(int row);
+    // Arrows whose two rows have the same frame stop showing.
+    void removeArrowsFromInsideHiddenRows();
+    void removeAllArrows();
+    // The shown arrows whose route's bounds meet the rectangle.
+    std::vector<qint64> arrowsIn(const QRectF& rect) const;
+
+private:
+    void handle(const Notification& notification);
+    std::vector<const Relation*> linksOfRow(int row) const;
+
+    ProjectDocument* m_document = nullptr;
+    RowOrganaizer* m_rows = nullptr;
+    bool m_locked = false;
+    std::unordered_map<qint64, Arrow> m_arrows;
+    std::vector<ObserverToken> m_tokens;
+};

@@ -1,0 +1,920 @@
+#include "RowOrganaizer.h"
+
+#include "BarGeometry.h"
+#include "CVTimeLines.h"
+#include "ChartRowsListener.h"
+#include "ConnectionOrginizer.h"
+#include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "TaskOrderings.h"
+#include "TimeAxis.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+namespace {
+
+const QString PDidDeleteTask = QStringLiteral("PDidDeleteTask");
+
+// The ids a payload carries: a list of ids, one id, or none.
+std::vector<qint64> idsOf(const QVariant& object)
+{
+    std::vector<qint64> ids;
+    const auto add = [&](const QVariant& value) {
+        bool ok = false;
+        const qint64 id = value.toLongLong(&ok);
+        if (ok)
+            ids.push_back(id);
+    };
+    if (object.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& value : object.toList())
+            add(value);
+    } else if (object.isValid() && !object.isNull()) {
+        add(object);
+    }
+    return ids;
+}
+
+} // namespace
+
+RowOrganaizer::RowOrganaizer(ProjectDocument* document, TimeAxis* axis)
+    : m_document(document)
+    , m_axis(axis)
+    , m_connections(std::make_unique<ConnectionOrginizer>(document, this))
+{
+}
+
+RowOrganaizer::~RowOrganaizer() = default;
+
+void RowOrganaizer::setListener(ChartRowsListener* listener)
+{
+    m_listener = listener;
+}
+
+int RowOrganaizer::viewMode() const
+{
+    return m_viewMode ? m_viewMode() : 0;
+}
+
+void RowOrganaizer::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name :
+         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask, Notifications::ChangeComplited,
+          Notifications::RefrashSideInfoViews, Notifications::TaskColorChanged, Notifications::MoveRowToVisibleRect,
+          Notifications::SelectTask, Notifications::ReloadAllRowsInGantView, Notifications::RedrawRowExeptRelations,
+          Notifications::TasksRemoved})
+        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_connections->addNotifications();
+}
+
+void RowOrganaizer::removeNotifications()
+{
+    m_tokens.clear();
+    m_connections->removeNotifications();
+}
+
+void RowOrganaizer::handle(const Notification& notification)
+{
+    if (!notification.concerns(m_document))
+        return;
+    const QString& name = notification.name();
+    if (name == Notifications::RefrashLockAllDrawNotifications) {
+        m_locked = notification.object().toBool();
+        return;
+    }
+    const std::vector<qint64> ids = idsOf(notification.object());
+    // Handlers that act under the drawing lock too.
+    if (name == Notifications::TaskColorChanged || name == Notifications::MoveRowToVisibleRect) {
+        if (ids.empty())
+            return;
+        const int index = rowForTask(ids.back());
+        if (index < 0 || !m_listener)
+            return;
+        if (name == Notifications::TaskColorChanged)
+            m_listener->rowChanged(index);
+        else
+            m_listener->moveRowToVisibleRect(index);
+        return;
+    }
+    if (m_locked)
+        return;
+    if (name == Notifications::SelectTask) {
+        selectRowsWithTasks(ids, m_shiftHeld && m_shiftHeld());
+    } else if (name == Notifications::ReloadAllRowsInGantView) {
+        reloadAllRows();
+    } else if (name == Notifications::TasksRemoved) {
+        removeRows(ids);
+    } else if (!ids.empty()) {
+        const int index = rowForTask(ids.front());
+        if (index < 0)
+            return;
+        if (name == Notifications::ChangeTask)
+            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+        else if (name == Notifications::ChangeComplited && m_listener)
+            m_listener->rowChanged(index);
+        else if (name == Notifications::RefrashSideInfoViews && m_listener)
+            m_listener->rowLabelsChanged(index);
+        else if (name == Notifications::RedrawRowExeptRelations)
+            replaceRow(ids.front());
+    }
+}
+
+const RowRecord* RowOrganaizer::row(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int RowOrganaizer::rowForTask(qint64 taskID) const
+{
+    const auto found = m_rowOfTask.find(taskID);
+    return found == m_rowOfTask.end() ? -1 : found->second;
+}
+
+double RowOrganaizer::rowHeight() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    const double height = settings ? settings->verticalScale() : 30.0;
+    return std::isfinite(height) && height > 0.0 ? height : 30.0;
+}
+
+void RowOrganaizer::reBuildAllRows()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    m_rows.clear();
+    m_rowOfTask.clear();
+    if (!project) {
+        scaleReBuildAllRows();
+        return;
+    }
+    std::vector<TaskProtocolMTG*> shown;
+    shown.reserve(project->tasks().size());
+    for (const auto& [id, item] : project->tasks()) {
+        if (item)
+            shown.push_back(item);
+    }
+    const std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*project).tasksSortedByWBS(shown);
+    const std::size_t count = ordered.size();
+    m_rows.resize(count);
+    m_rowOfTask.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        RowRecord& row = m_rows[i];
+        const TaskProtocolMTG* item = ordered[i];
+        row.taskId = item->uniqueID();
+        row.kind = item->kind();
+        const Group* group = item->asGroup();
+        row.groupCollapsed = group && group->collapsedInUI();
+        row.subtreeEnd = static_cast<int>(i) + 1;
+        m_rowOfTask.emplace(row.taskId, static_cast<int>(i));
+    }
+    // The nearest shown ancestor of every row, through the items the filter
+    // leaves out; each of those is walked once.
+    std::unordered_map<qint64, int> nearest;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<qint64> chain;
+        int found = -1;
+        qint64 father = ordered[i]->father();
+        for (std::size_t steps = 0; father != -1 && steps <= count + project->tasks().size(); ++steps) {
+            if (const auto shownRow = m_rowOfTask.find(father); shownRow != m_rowOfTask.end()) {
+                found = shownRow->second;
+                break;
+            }
+            if (const auto known = nearest.find(father); known != nearest.end()) {
+                found = known->second;
+                break;
+            }
+            chain.push_back(father);
+            const TaskProtocolMTG* up = project->taskFromIDInt(father);
+            if (!up)
+                break;
+            father = up->father();
+        }
+        for (qint64 id : chain)
+            nearest[id] = found;
+        // An outline out of order cannot make a row its own ancestor.
+        m_rows[i].parentRow = found < static_cast<int>(i) ? found : -1;
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        const int parent = m_rows[i].parentRow;
+        if (parent >= 0)
+            m_rows[static_cast<std::size_t>(parent)].subtreeEnd =
+                std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
+    }
+    for (RowRecord& row : m_rows) {
+        const RowRecord* parent = this->row(row.parentRow);
+        row.hidden = parent && (parent->hidden || parent->groupCollapsed);
+    }
+    const double height = rowHeight();
+    for (std::size_t i = 0; i < count; ++i) {
+        m_rows[i].height = height;
+        placeBar(m_rows[i], *ordered[i]);
+    }
+    if (m_axis) {
+        m_placedGeneration = m_axis->hoursGeneration();
+    }
+    scaleReBuildAllRows();
+}
+
+void RowOrganaizer::scaleReBuildAllRows()
+{
+    const double height = rowHeight();
+    m_visibleRows.clear();
+    m_visibleRows.reserve(m_rows.size());
+    double y = firstRowY;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        RowRecord& row = m_rows[i];
+        if (i > 0 && !row.hidden)
+            y += height;
+        row.y = y;
+        if (row.height != height) {
+            row.height = height;
+            rescaleBar(row);
+        }
+        row.visibleIndex = row.hidden ? -1 : static_cast<int>(m_visibleRows.size());
+        if (!row.hidden)
+            m_visibleRows.push_back(static_cast<int>(i));
+    }
+    rebuildSelectedRowsIndex();
+    if (m_listener)
+        m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item)
+{
+    if (!m_axis)
+        return;
+    const std::optional<double> start = item.startDate();
+    if (!start)
+        return;
+    const Project* project = m_document->project();
+    CVTimeLines* lines = project ? project->timeLines() : nullptr;
+    int startPeriod = m_axis->periodFromDate(*start);
+    if (startPeriod < 0 && lines)
+        startPeriod = m_axis->periodFromDate(lines->availabilityWithDate(*start, true));
+    if (startPeriod < 0)
+        return;
+    row.startHours = m_axis->hoursInPeriod(startPeriod, *start);
+    const std::optional<double> end = item.endDate();
+    int endPeriod = end ? m_axis->periodFromDate(*end) : -1;
+    if (end && endPeriod < 0) {
+        m_axis->addPeriodToDate(*end);
+        endPeriod = m_axis->periodFromDate(*end);
+        if (endPeriod < 0 && lines)
+            endPeriod = m_axis->periodFromDate(lines->availabilityWithDate(*end, true));
+    }
+    if (endPeriod >= 0)
+        row.endHours = m_axis->hoursInPeriod(endPeriod, *end);
+    else if (!row.placed)
+        row.endHours = row.startHours;
+    row.placed = true;
+    row.zeroDuration = item.isGroup() && item.duration() == 0.0;
+    row.complited = item.complited();
+    const ProjectSettings* settings = m_document->projectSettings();
+    row.critical = settings && settings->criticalPathEnabled() && item.isCriticalPath();
+    placeBaseline(row, item);
+    rescaleBar(row);
+}
+
+void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item)
+{
+    const Project* project = m_document->project();
+    const Project* base = project ? project->base() : nullptr;
+    const TaskProtocolMTG* baseItem = base ? base->taskFromIDInt(item.uniqueID()) : nullptr;
+    if (!baseItem || item.isGroup()) {
+        row.baseStartHours.reset();
+        row.baseEndHours.reset();
+        return;
+    }
+    if (const std::optional<double> start = baseItem->startDate()) {
+        const int period = m_axis->periodFromDate(*start);
+        // Without a period the baseline keeps its last place.
+        if (period >= 0)
+            row.baseStartHours = m_axis->hoursInPeriod(period, *start);
+    }
+    row.baseEndHours.reset();
+    if (const std::optional<double> end = baseItem->endDate()) {
+        const int period = m_axis->periodFromDate(*end);
+        if (period >= 0)
+            row.baseEndHours = m_axis->hoursInPeriod(period, *end);
+    }
+}
+
+void RowOrganaizer::rescaleBar(RowRecord& row) const
+{
+    if (!row.placed || !m_axis)
+        return;
+    const double pixelsPerHour = m_axis->pixelsPerHour();
+    const double startX = pixelsPerHour * row.startHours;
+    row.distanceToTaskFromStartInPx = startX;
+    row.taskWidth = BarGeometry::taskWidth(row.kind, startX, pixelsPerHour * row.endHours);
+    const Project* project = m_document->project();
+    const bool hasBaseline = project && project->base();
+    const double height = row.height > 0.0 ? row.height : rowHeight();
+    const double side = 0.8 * rowHeight();
+    row.bar = BarGeometry::barFrame(
+        {row.kind, startX, row.taskWidth, height, side, hasBaseline, row.groupCollapsed, row.zeroDuration});
+    row.body = row.bar;
+    row.baseline.reset();
+    if (hasBaseline && row.baseStartHours && row.kind != TaskProtocolMTG::Kind::Group) {
+        row.distanceToBaseFromStart = pixelsPerHour * *row.baseStartHours;
+        const double width =
+            row.baseEndHours ? pixelsPerHour * *row.baseEndHours - row.distanceToBaseFromStart : 2.0;
+        row.baseline = BarGeometry::baselineFrame(row.kind, row.distanceToBaseFromStart, width, height, side);
+    }
+}
+
+void RowOrganaizer::reDrawAllRow()
+{
+    if (!m_axis)
+        return;
+    const Project* project = m_document ? m_document->project() : nullptr;
+    for (RowRecord& row : m_rows) {
+        const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr;
+        if (item)
+            placeBar(row, *item);
+    }
+    m_placedGeneration = m_axis->hoursGeneration();
+    reBuildConnections();
+    if (m_listener)
+        m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::rescaleAllRows()
+{
+    if (!m_axis)
+        return;
+    if (m_axis->hoursGeneration() != m_placedGeneration) {
+        reDrawAllRow();
+        return;
+    }
+    for (RowRecord& row : m_rows)
+        rescaleBar(row);
+    reBuildConnections();
+    if (m_listener)
+        m_listener->rowsLaidOut();
+}
+
+void RowOrganaizer::reBuildConnections()
+{
+    m_connections->reDrawAllArrowsConnections();
+    m_connections->removeArrowsFromInsideHiddenRows();
+}
+
+void RowOrganaizer::deselectLastSelectedRow()
+{
+    if (const int index = lastSelectedRow(); index >= 0) {
+        m_rows[static_cast<std::size_t>(index)].isSelected = false;
+        if (m_listener)
+            m_listener->rowChanged(index);
+    }
+}
+
+void RowOrganaizer::refreshRow(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return;
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
+    if (!item)
+        return;
+    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    row.kind = item->kind();
+    const Group* group = item->asGroup();
+    row.groupCollapsed = group && group->collapsedInUI();
+    placeBar(row, *item);
+    if (m_listener)
+        m_listener->rowChanged(index);
+}
+
+void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
+{
+    refreshRow(index);
+    if (reloadConnection)
+        m_connections->reBuildRowConnections(index);
+}
+
+std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
+{
+    const RowRecord* row = this->row(index);
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!row || row->kind != TaskProtocolMTG::Kind::Group || row->hidden || row->groupCollapsed || !row->placed
+        || !settings || !settings->showGroupBackground())
+        return std::nullopt;
+    // The visible rows from the group's own to the first visible one after
+    // its subtree: the positions count them.
+    const auto after = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), row->subtreeEnd);
+    const int count = static_cast<int>(after - m_visibleRows.begin()) - row->visibleIndex;
+    const double h = row->height;
+    return QRectF(row->bar.x(), row->y + 0.2 * h, row->taskWidth, count * h - 0.2 * h);
+}
+
+void RowOrganaizer::setBodyExtent(int index, double left, double right)
+{
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return;
+    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    const double from = std::min(left, row.bar.left());
+    const double to = std::max(right, row.bar.right());
+    row.body = QRectF(from, row.bar.y(), to - from, row.bar.height());
+}
+
+void RowOrganaizer::setCompletedSetting(int index, bool running)
+{
+    if (index >= 0 && index < static_cast<int>(m_rows.size()))
+        m_rows[static_cast<std::size_t>(index)].isCompletedSetting = running;
+}
+
+std::pair<int, int> RowOrganaizer::visibleRowsBetween(double top, double bottom) const
+{
+    const auto byBottom = [this](int index, double at) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+        return row.y + row.height <= at;
+    };
+    const auto first = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), top, byBottom);
+    const auto last = std::lower_bound(first, m_visibleRows.end(), bottom, [this](int index, double at) {
+        return m_rows[static_cast<std::size_t>(index)].y < at;
+    });
+    return {static_cast<int>(first - m_visibleRows.begin()), static_cast<int>(last - m_visibleRows.begin())};
+}
+
+std::vector<int> RowOrganaizer::rowsWithBarAt(const QPointF& point) const
+{
+    std::vector<int> found;
+    const auto [first, last] = visibleRowsBetween(point.y(), point.y() + 1e-9);
+    if (first >= last)
+        return found;
+    // The visible row and the hidden rows that share its line.
+    const int line = m_visibleRows[static_cast<std::size_t>(first)];
+    const double y = m_rows[static_cast<std::size_t>(line)].y;
+    for (int k = line; k < static_cast<int>(m_rows.size()) && m_rows[static_cast<std::size_t>(k)].y == y; ++k) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(k)];
+        const QRectF bar = row.barOnCanvas();
+        if (row.placed && bar.left() <= point.x() && point.x() <= bar.right() && bar.top() <= point.y()
+            && point.y() <= bar.bottom())
+            found.push_back(k);
+    }
+    return found;
+}
+
+int RowOrganaizer::findRowAtY(double y) const
+{
+    const auto after = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), y, [this](int index, double at) {
+        return m_rows[static_cast<std::size_t>(index)].y < at;
+    });
+    if (after == m_visibleRows.begin())
+        return -1;
+    const int index = *std::prev(after);
+    const RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    return row.y < y && y <= row.y + row.height ? index : -1;
+}
+
+// --- Collapse.
+
+void RowOrganaizer::hideDescendants(int group)
+{
+    const int end = std::min(m_rows[static_cast<std::size_t>(group)].subtreeEnd, static_cast<int>(m_rows.size()));
+    for (int k = group + 1; k < end; ++k) {
+        RowRecord& row = m_rows[static_cast<std::size_t>(k)];
+        const RowRecord* parent = this->row(row.parentRow);
+        row.hidden = parent && (parent->hidden || parent->groupCollapsed);
+    }
+}
+
+void RowOrganaizer::collapseUncollapseGroup(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return;
+    Project* project = m_document ? m_document->project() : nullptr;
+    Group* group = project ? TaskProtocolMTG::asGroup(project->taskFromIDInt(m_rows[index].taskId)) : nullptr;
+    if (!group)
+        return;
+    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    const bool collapsed = !group->collapsedInUI();
+    group->setCollapsedInUI(collapsed);
+    row.groupCollapsed = collapsed;
+    rescaleBar(row);
+    hideDescendants(index);
+    if (m_listener)
+        m_listener->rowChanged(index);
+}
+
+void RowOrganaizer::groupCollapsingButtonClicked(int index)
+{
+    const RowRecord* row = this->row(index);
+    if (!row || row->kind != TaskProtocolMTG::Kind::Group)
+        return;
+    collapseUncollapseGroup(index);
+    scaleReBuildAllRows();
+    reBuildConnections();
+    if (m_listener)
+        m_listener->groupCollapseChanged(m_rows[index].taskId, m_rows[index].groupCollapsed);
+}
+
+bool RowOrganaizer::isCollapseSelections(bool collapsed) const
+{
+    const int mode = viewMode();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if ((mode != 0 && mode != 1) || !project)
+        return true;
+    for (qint64 id : selection()) {
+        const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(id));
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+            return false;
+    }
+    return true;
+}
+
+bool RowOrganaizer::isCollapseAll(bool collapsed) const
+{
+    const int mode = viewMode();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if ((mode != 0 && mode != 1) || !project)
+        return true;
+    for (const TaskProtocolMTG* item : project->items()) {
+        const Group* group = TaskProtocolMTG::asGroup(item);
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+            return false;
+    }
+    return true;
+}
+
+bool RowOrganaizer::collapseInGantt(const std::vector<qint64>& ids, bool collapsed)
+{
+    const Project* project = m_document->project();
+    bool toggled = false;
+    for (qint64 id : ids) {
+        const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(id));
+        if (!group || group->collapsedInUI() == collapsed)
+            continue;
+        const int index = rowForTask(id);
+        if (index < 0)
+            continue;
+        collapseUncollapseGroup(index);
+        toggled = true;
+        if (m_listener)
+            m_listener->groupCollapseChanged(id, group->collapsedInUI());
+    }
+    if (!toggled)
+        return false;
+    scaleReBuildAllRows();
+    reBuildConnections();
+    const int current = lastTapedRow();
+    if (current >= 0)
+        NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect,
+                                                 m_rows[static_cast<std::size_t>(current)].taskId, m_document);
+    return true;
+}
+
+bool RowOrganaizer::collapseInNetwork(const std::vector<qint64>& ids, bool collapsed)
+{
+    const Project* project = m_document->project();
+    bool changed = false;
+    for (qint64 id : ids) {
+        Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(id));
+        if (group && group->collapsedInUIND() != collapsed) {
+            group->setCollapsedInUIND(collapsed);
+            changed = true;
+        }
+    }
+    if (changed && m_listener)
+        m_listener->networkCollapseChanged();
+    return changed;
+}
+
+void RowOrganaizer::collapseSelections(bool collapsed)
+{
+    const int mode = viewMode();
+    if (!m_document || !m_document->project())
+        return;
+    const std::vector<qint64> ids = selection();
+    if (mode == 0)
+        collapseInGantt(ids, collapsed);
+    else if (mode == 1)
+        collapseInNetwork(ids, collapsed);
+}
+
+void RowOrganaizer::collapseAll(bool collapsed)
+{
+    const int mode = viewMode();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return;
+    // Row order, so that the outline is asked top down.
+    std::vector<qint64> ids;
+    ids.reserve(m_rows.size());
+    for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(project->items()))
+        ids.push_back(item->uniqueID());
+    if (mode == 0)
+        collapseInGantt(ids, collapsed);
+    else if (mode == 1)
+        collapseInNetwork(ids, collapsed);
+}
+
+QPointF RowOrganaizer::getVisiblePositioX() const
+{
+    double left = std::numeric_limits<double>::max();
+    double right = 0.0;
+    for (const RowRecord& row : m_rows) {
+        left = std::min(left, row.body.left());
+        right = std::max(right, row.body.right());
+    }
+    return QPointF(left - 10.0, right + 10.0);
+}
+
+QPointF RowOrganaizer::getVisiblePositioY() const
+{
+    const float height = static_cast<float>(m_visibleRows.size()) * static_cast<float>(rowHeight()) + 40.0f;
+    return QPointF(0.0, height);
+}
+
+// --- Selection.
+
+std::vector<qint64> RowOrganaizer::selection() const
+{
+    ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
+    return organizer ? organizer->selectedTaskID : std::vector<qint64>();
+}
+
+void RowOrganaizer::setSelection(std::vector<qint64> ids)
+{
+    if (ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr)
+        organizer->selectedTaskID = std::move(ids);
+}
+
+int RowOrganaizer::lastSelectedRow() const
+{
+    return m_lastSelectedTaskID ? rowForTask(*m_lastSelectedTaskID) : -1;
+}
+
+int RowOrganaizer::lastTapedRow() const
+{
+    return m_lastTapedTaskID ? rowForTask(*m_lastTapedTaskID) : -1;
+}
+
+void RowOrganaizer::setLastSelectedRow(int index)
+{
+    if (const int old = lastSelectedRow(); old >= 0)
+        m_rows[static_cast<std::size_t>(old)].isSelected = false;
+    if (index >= 0 && index < static_cast<int>(m_rows.size())) {
+        m_rows[static_cast<std::size_t>(index)].isSelected = true;
+        m_lastSelectedTaskID = m_rows[static_cast<std::size_t>(index)].taskId;
+    } else {
+        m_lastSelectedTaskID.reset();
+    }
+}
+
+void RowOrganaizer::setLastTapedRow(int index)
+{
+    if (const int old = lastTapedRow(); old >= 0)
+        m_rows[static_cast<std::size_t>(old)].isSelected = false;
+    if (index >= 0 && index < static_cast<int>(m_rows.size())) {
+        m_rows[static_cast<std::size_t>(index)].isSelected = true;
+        m_lastTapedTaskID = m_rows[static_cast<std::size_t>(index)].taskId;
+    } else {
+        m_lastTapedTaskID.reset();
+    }
+}
+
+void RowOrganaizer::rebuildSelectedRowsIndex()
+{
+    m_selectedRowsIndex.clear();
+    for (qint64 id : selection()) {
+        const RowRecord* row = this->row(rowForTask(id));
+        if (row && row->visibleIndex >= 0)
+            m_selectedRowsIndex.push_back(row->visibleIndex);
+    }
+    std::sort(m_selectedRowsIndex.begin(), m_selectedRowsIndex.end());
+    m_selectedRowsIndex.erase(std::unique(m_selectedRowsIndex.begin(), m_selectedRowsIndex.end()),
+                              m_selectedRowsIndex.end());
+}
+
+void RowOrganaizer::markSelection()
+{
+    for (qint64 id : selection()) {
+        const int index = rowForTask(id);
+        if (index >= 0)
+            m_rows[static_cast<std::size_t>(index)].isSelected = true;
+    }
+    rebuildSelectedRowsIndex();
+}
+
+void RowOrganaizer::announceSelection()
+{
+    QVariantList ids;
+    for (qint64 id : selection())
+        ids.append(id);
+    NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, m_document);
+}
+
+void RowOrganaizer::generateBlocks()
+{
+    if (Project* project = m_document ? m_document->project() : nullptr)
+        project->generateBlocks(selection());
+}
+
+void RowOrganaizer::selectRowsWithTasks(const std::vector<qint64>& ids, bool shift)
+{
+    for (RowRecord& row : m_rows)
+        row.isSelected = false;
+    if (ids.empty()) {
+        m_lastSelectedTaskID.reset();
+        m_lastTapedTaskID.reset();
+        m_lastSelectedRowsID.clear();
+        setSelection({});
+        m_selectedRowsIndex.clear();
+        announceSelection();
+        if (m_listener)
+            m_listener->selectionChanged();
+        return;
+    }
+    if (shift) {
+        setLastTapedRow(rowForTask(ids.back()));
+        addTaskToArraySelectedRowsShift(ids);
+    } else {
+        m_lastSelectedRowsID.clear();
+        m_lastTapedTaskID.reset();
+        m_lastSelectedTaskID.reset();
+        setLastTapedRow(rowForTask(ids.back()));
+        if (ids.size() == 1 && ids.front() >= 0) {
+            const int index = rowForTask(ids.front());
+            if (index >= 0 && m_rows[static_cast<std::size_t>(index)].hidden) {
+                // A hidden item only becomes the current row.
+                markSelection();
+                if (m_listener)
+                    m_listener->selectionChanged();
+                return;
+            }
+            setLastSelectedRow(index);
+        }
+        setSelection(ids);
+        if (ids.size() == m_rows.size() && !m_rows.empty()) {
+            setLastSelectedRow(0);
+            setLastTapedRow(static_cast<int>(m_rows.size()) - 1);
+            m_lastSelectedRowsID.clear();
+            for (const RowRecord& row : m_rows)
+                m_lastSelectedRowsID.push_back(row.taskId);
+        }
+    }
+    markSelection();
+    generateBlocks();
+    if (m_listener)
+        m_listener->selectionChanged();
+    announceSelection();
+}
+
+void RowOrganaizer::addTaskToArraySelectedRowsShift(const std::vector<qint64>& ids)
+{
+    for (qint64 id : ids) {
+        const int target = rowForTask(id);
+        std::vector<qint64> current = selection();
+        if (!m_lastSelectedRowsID.empty()) {
+            const std::unordered_set<qint64> previous(m_lastSelectedRowsID.begin(), m_lastSelectedRowsID.end());
+            std::erase_if(current, [&](qint64 selected) { return previous.contains(selected); });
+        }
+        const int anchor = lastSelectedRow();
+        if (anchor < 0) {
+            setSelection(std::move(current));
+            setLastSelectedRow(target);
+            continue;
+        }
+        if (target >= 0) {
+            const int from = std::min(target, anchor);
+            const int to = std::max(target, anchor);
+            m_lastSelectedRowsID.clear();
+            for (int k = from; k <= to; ++k)
+                m_lastSelectedRowsID.push_back(m_rows[static_cast<std::size_t>(k)].taskId);
+            const std::unordered_set<qint64> range(m_lastSelectedRowsID.begin(), m_lastSelectedRowsID.end());
+            std::erase_if(current, [&](qint64 selected) { return range.contains(selected); });
+            current.insert(current.end(), m_lastSelectedRowsID.begin(), m_lastSelectedRowsID.end());
+        }
+        setSelection(std::move(current));
+    }
+    rebuildSelectedRowsIndex();
+}
+
+void RowOrganaizer::addRowToArraySelectedRows(int index)
+{
+    const RowRecord* row = this->row(index);
+    if (!row)
+        return;
+    std::vector<qint64> current = selection();
+    const auto found = std::find(current.begin(), current.end(), row->taskId);
+    if (found != current.end())
+        current.erase(found);
+    else
+        current.push_back(row->taskId);
+    setSelection(std::move(current));
+    rebuildSelectedRowsIndex();
+}
+
+void RowOrganaizer::deselectAllRows()
+{
+    const int anchor = lastSelectedRow();
+    if (anchor < 0 || !m_rows[static_cast<std::size_t>(anchor)].isCompletedSetting) {
+        m_lastSelectedTaskID.reset();
+        m_lastTapedTaskID.reset();
+        for (RowRecord& row : m_rows)
+            row.isSelected = false;
+        setSelection({});
+        m_selectedRowsIndex.clear();
+        if (m_listener)
+            m_listener->selectionChanged();
+        announceSelection();
+    }
+    generateBlocks();
+}
+
+// --- Bus handlers.
+
+void RowOrganaizer::reloadAllRows()
+{
+    reBuildAllRows();
+    reBuildConnections();
+    const int anchor = lastSelectedRow();
+    if (anchor >= 0 && m_rows[static_cast<std::size_t>(anchor)].hidden) {
+        setSelection({m_rows[static_cast<std::size_t>(anchor)].taskId});
+        m_selectedRowsIndex.clear();
+        announceSelection();
+    }
+    for (qint64 id : selection()) {
+        const int index = rowForTask(id);
+        if (index >= 0)
+            m_rows[static_cast<std::size_t>(index)].isSelected = true;
+    }
+    if (m_listener)
+        m_listener->selectionChanged();
+}
+
+void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
+{
+    std::vector<char> removed(m_rows.size(), 0);
+    bool any = false;
+    for (qint64 id : ids) {
+        // An item without a row is passed over; the rest are still removed.
+        const int index = rowForTask(id);
+        if (index < 0)
+            continue;
+        m_connections->removeAllConnectionsForRow(index);
+        removed[static_cast<std::size_t>(index)] = 1;
+        any = true;
+        if (m_listener && m_rows[static_cast<std::size_t>(index)].parentRow >= 0)
+            m_listener->rowChanged(m_rows[static_cast<std::size_t>(index)].parentRow);
+    }
+    if (any) {
+        // One pass closes every gap: the rows below move up together.
+        std::vector<int> newIndex(m_rows.size(), -1);
+        std::vector<RowRecord> kept;
+        kept.reserve(m_rows.size());
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (removed[i])
+                continue;
+            newIndex[i] = static_cast<int>(kept.size());
+            kept.push_back(m_rows[i]);
+        }
+        for (RowRecord& row : kept) {
+            int parent = row.parentRow;
+            while (parent >= 0 && newIndex[static_cast<std::size_t>(parent)] < 0)
+                parent = m_rows[static_cast<std::size_t>(parent)].parentRow;
+            row.parentRow = parent >= 0 ? newIndex[static_cast<std::size_t>(parent)] : -1;
+            row.subtreeEnd = 0;
+        }
+        m_rows = std::move(kept);
+        m_rowOfTask.clear();
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            m_rowOfTask.emplace(m_rows[i].taskId, static_cast<int>(i));
+            m_rows[i].subtreeEnd = static_cast<int>(i) + 1;
+        }
+        for (std::size_t i = m_rows.size(); i-- > 0;) {
+            const int parent = m_rows[i].parentRow;
+            if (parent >= 0)
+                m_rows[static_cast<std::size_t>(parent)].subtreeEnd =
+                    std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
+        }
+        scaleReBuildAllRows();
+        reBuildConnections();
+    }
+    setSelection({});
+    m_selectedRowsIndex.clear();
+    m_lastSelectedTaskID.reset();
+    if (m_listener)
+        m_listener->selectionChanged();
+    NotificationCenter::defaultCenter().post(PDidDeleteTask, QVariant(), m_document);
+    announceSelection();
+}
+
+void RowOrganaizer::replaceRow(qint64 taskID)
+{
+    const int index = rowForTask(taskID);
+    if (index < 0)
+        return;
+    refreshRow(index);
+    setLastSelectedRow(index);
+}

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "ObserverToken.h"
+#include "RowRecord.h"
+
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+class ChartRowsListener;
+class ConnectionOrginizer;
+class Notification;
+class ProjectDocument;
+class TimeAxis;
+
+// The rows of one document's Gantt chart: one record per shown item in
+// outline order, the hidden rows inside collapsed groups, the visible
+// positions, the chart's side of the selection, and the link arrows
+// through its connection organiser. It follows the model's announcements
+// on the command bus (between addNotifications and removeNotifications): a
+// change of one item refreshes that item's row and its arrows only.
+//
+// Lookups go through maps: item id to row, row to visible position, and the
+// selection's ids as a set; the layout and the hidden flags are one pass
+// over the rows.
+class RowOrganaizer {
+public:
+    RowOrganaizer(ProjectDocument* document, TimeAxis* axis);
+    ~RowOrganaizer();
+    RowOrganaizer(const RowOrganaizer&) = delete;
+    RowOrganaizer& operator=(const RowOrganaizer&) = delete;
+
+    ProjectDocument* document() const { return m_document; }
+    TimeAxis* axis() const { return m_axis; }
+    ConnectionOrginizer& connectionOrginizer() const { return *m_connections; }
+    void setListener(ChartRowsListener* listener);
+    ChartRowsListener* listener() const { return m_listener; }
+    // Whether Shift is held with the event being handled (a "SelectTask"
+    // request then extends the selection); false when not set.
+    void setShiftSource(std::function<bool()> source) { m_shiftHeld = std::move(source); }
+    // The view the window shows: 0 the Gantt view, 1 the network diagram.
+    void setViewModeSource(std::function<int()> source) { m_viewMode = std::move(source); }
+    // Width of the canvas content; rows span it.
+    void setContentWidth(double width) { m_contentWidth = width; }
+    double contentWidth() const { return m_contentWidth; }
+
+    void addNotifications();
+    void removeNotifications();
+    bool locked() const { return m_locked; }
+
+    // --- Rows.
+    const std::vector<RowRecord>& rows() const { return m_rows; }
+    const RowRecord* row(int index) const;
+    // The row of the item, -1 for none.
+    int rowForTask(qint64 taskID) const;
+    const std::unordered_map<qint64, int>& rowsToTasksIdsDict() const { return m_rowOfTask; }
+    // Row indexes of the visible rows, top to bottom.
+    const std::vector<int>& visibleRows() const { return m_visibleRows; }
+    // Visible positions of the selected rows, ascending.
+    const std::vector<int>& selectedRowsIndex() const { return m_selectedRowsIndex; }
+    double rowHeight() const;
+    double milestoneSide() const { return 0.8 * rowHeight(); }
+    static constexpr double firstRowY = 34.0;
+
+    // One row per shown item in outline order, hidden flags from the
+    // groups' collapse flags, the layout and every bar.
+    void reBuildAllRows();
+    // The layout: y and visible positions from the hidden flags, and the
+    // selection's visible positions.
+    void scaleReBuildAllRows();
+    // Every bar placed again from its item's dates, then every arrow.
+    void reDrawAllRow();
+    // After a zoom: the bars and arrows follow the new scale. When the
+    // periods kept their hours, the kept hours are only multiplied; else
+    // every bar is placed again.
+    void rescaleAllRows();
+    // Every arrow again, those between rows on one line not shown.
+    void reBuildConnections();
+    // The row selected last is no longer marked (its items are moving).
+    void deselectLastSelectedRow();
+    // One row's item again: kind, collapse flag, bar and baseline.
+    void refreshRow(int index);
+    // The row's bar, and with `reloadConnection` its arrows.
+    void refrashRowWithConnections(int index, bool reloadConnection);
+    // The background of an expanded group's rows when the settings show
+    // group backgrounds: from the bar's start over the group's visible rows
+    // (canvas coordinates); none for other rows.
+    std::optional<QRectF> groupBackground(int index) const;
+    // The label area of a row once its labels are laid out (canvas x).
+    void setBodyExtent(int index, double left, double right);
+    void setCompletedSetting(int index, bool running);
+    // The first visible row whose frame holds y (top exclusive, bottom
+    // inclusive), -1 for none.
+    int findRowAtY(double y) const;
+    // Positions in visibleRows of the rows that reach into the band from
+    // top to bottom: [first, last). What the canvas paints.
+    std::pair<int, int> visibleRowsBetween(double top, double bottom) const;
+    // The rows whose bar holds the canvas point, edges included: the row
+    // under the pointer when the modifier keys change.
+    std::vector<int> rowsWithBarAt(const QPointF& point) const;
+
+    // --- Collapse.
+    // Toggles the group of the row and hides or shows its descendants;
+    // ancestors further up that are collapsed keep them hidden.
+    void collapseUncollapseGroup(int index);
+    // The collapse button of a group row: the toggle, then the layout, the
+    // arrows and the outline.
+    void groupCollapsingButtonClicked(int index);
+    // True when no selected group (no group at all) has a collapse flag of
+    // the current view other than `collapsed`.
+    bool isCollapseSelections(bool collapsed) const;
+    bool isCollapseAll(bool collapsed) const;
+    void collapseSelections(bool collapsed);
+    void collapseAll(bool collapsed);
+    // The left and right edge of the drawn content with 10 points of margin
+    // (as x and y of the point); the largest value and 10 with no rows.
+    QPointF getVisiblePositioX() const;
+    // (0, height the visible rows need plus 40).
+    QPointF getVisiblePositioY() const;
+
+    // --- Selection: the document's `selectedTaskID`.
+    std::vector<qint64> selection() const;
+    std::optional<qint64> lastSelectedTaskID() const { return m_lastSelectedTaskID; }
+    std::optional<qint64> lastTapedTaskID() const { return m_lastTapedTaskID; }
+    int lastSelectedRow() const;
+    int lastTapedRow() const;
+    void setLastSelectedRow(int index);
+    void setLastTapedRow(int index);
+    const std::vector<qint64>& lastSelectedRowsID() const { return m_lastSelectedRowsID; }
+    // A "SelectTask" request: the ids replace the selection (extend it with
+    // Shift); an empty list clears it.
+    void selectRowsWithTasks(const std::vector<qint64>& ids, bool shift);
+    // Command-click: toggles the row's item in the selection.
+    void addRowToArraySelectedRows(int index);
+    // Shift-click: the range from the anchor to each item.
+    void addTaskToArraySelectedRowsShift(const std::vector<qint64>& ids);
+    void deselectAllRows();
+
+    // --- Bus handlers, public for the canvas's own calls.
+    void reloadAllRows();
+    // Removes the rows of the items; items without a row are passed over.
+    void removeRows(const std::vector<qint64>& ids);
+    void replaceRow(qint64 taskID);
+
+private:
+    void handle(const Notification& notification);
+    void placeBar(RowRecord& row, const TaskProtocolMTG& item);
+    void rescaleBar(RowRecord& row) const;
+    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
+    void frameBar(RowRecord& row, const TaskProtocolMTG& item) const;
+    void hideDescendants(int group);
+    void setSelection(std::vector<qint64> ids);
+    void markSelection();
+    void rebuildSelectedRowsIndex();
+    void announceSelection();
+    void generateBlocks();
+    bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
+    bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
+    int viewMode() const;
+
+    ProjectDocument* m_document = nullptr;
+    TimeAxis* m_axis = nullptr;
+    std::unique_ptr<ConnectionOrginizer> m_connections;
+    ChartRowsListener* m_listener = nullptr;
+    std::function<bool()> m_shiftHeld;
+    std::function<int()> m_viewMode;
+    double m_contentWidth = 0.0;
+    bool m_locked = false;
+    std::vector<RowRecord> m_rows;
+    std::unordered_map<qint64, int> m_rowOfTask;
+    std::vector<int> m_visibleRows;
+    std::vector<int> m_selectedRowsIndex;
+    std::optional<qint64> m_lastSelectedTaskID;
+    std::optional<qint64> m_lastTapedTaskID;
+    std::vector<qint64> m_lastSelectedRowsID;
+    quint64 m_placedGeneration = 0;
+    std::vector<ObserverToken> m_tokens;
+};

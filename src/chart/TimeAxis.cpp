@@ -1,0 +1,328 @@
+#include "TimeAxis.h"
+
+#include "CVTimeLines.h"
+#include "DateHelper.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+quint64 unitModeOf(quint64 mode)
+{
+    return mode > 3 ? 0 : mode;
+}
+
+} // namespace
+
+TimeAxis::TimeAxis(ProjectDocument* document)
+    : m_document(document)
+{
+}
+
+void TimeAxis::setDocument(ProjectDocument* document)
+{
+    m_document = document;
+    m_periods.clear();
+    m_dates.clear();
+    m_xs.clear();
+    m_hours.clear();
+    m_lastTimeMode.reset();
+}
+
+double TimeAxis::pixelsPerHour() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return DrawingNetForProject::pixelsPerHourForScale(settings ? settings->horisontalScale() : 29.03783);
+}
+
+quint64 TimeAxis::timeMode() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    return settings ? settings->timeMode() : 0;
+}
+
+void TimeAxis::dropStaleHours()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const CVTimeLines* lines = project ? project->timeLines() : nullptr;
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    const double year = settings ? settings->effortUnitConversions().value(6, 0.0) : 0.0;
+    const quint64 mode = timeMode();
+    if (lines != m_hoursLines || !lines || lines->changeCount() != m_hoursChangeCount || mode != m_hoursMode
+        || year != m_hoursYear) {
+        m_hours.clear();
+        m_hoursLines = lines;
+        m_hoursMode = mode;
+        m_hoursYear = year;
+    }
+}
+
+double TimeAxis::cachedHours(quint64 mode, double start, double end)
+{
+    const auto found = m_hours.find(start);
+    if (found != m_hours.end() && found->second.end == end)
+        return found->second.hours;
+    const double hours = DrawingNetForProject::getHoursInDocument(m_document, mode, start, end);
+    m_hours[start] = {end, hours};
+    return hours;
+}
+
+void TimeAxis::redrawVerticalViewLinesInAllScreen()
+{
+    const quint64 mode = timeMode();
+    const quint64 unitMode = unitModeOf(mode);
+    if (m_lastTimeMode && *m_lastTimeMode != mode) {
+        m_dates.clear();
+        m_xs.clear();
+    }
+    dropStaleHours();
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    const double scale = settings ? settings->horisontalScale() : 29.03783;
+    if (m_dates.empty() || m_xs.empty()) {
+        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(m_document, scale, mode, m_view);
+        DrawingNetForProject::PeriodStarts starts =
+            DrawingNetForProject::verticalLinesWithHelpOfTimeMode(m_document, mode, scale, span);
+        for (std::size_t i = 0; i < starts.dates.size(); ++i)
+            m_hours[starts.dates[i]] = {DrawingNetForProject::endOfUnit(unitMode, starts.dates[i]), starts.hours[i]};
+        m_dates = std::move(starts.dates);
+        m_xs = std::move(starts.xs);
+    }
+    if (m_periods.size() > m_dates.size()) {
+        for (std::size_t i = m_dates.size(); i < m_periods.size(); ++i)
+            m_periods[i].isDrawing = false;
+    }
+    bool hoursChanged = m_periods.size() != m_dates.size();
+    m_periods.resize(m_dates.size());
+    const double pixelsPerHour = this->pixelsPerHour();
+    double distance = 0.0;
+    for (std::size_t i = 0; i < m_dates.size(); ++i) {
+        Period& period = m_periods[i];
+        const double start = m_dates[i];
+        const double end = DrawingNetForProject::endOfUnit(unitMode, start);
+        const bool sameDates = period.startDate == start && period.endDate == end && !period.title.isEmpty();
+        const double hours = cachedHours(mode, start, end);
+        if (!sameDates || period.widthInWorkHours != hours || period.distanceFromStartOfProjectInHours != distance)
+            hoursChanged = true;
+        period.isDrawing = true;
+        period.startDate = start;
+        period.endDate = end;
+        period.widthInWorkHours = hours;
+        period.distanceFromStartOfProjectInHours = distance;
+        period.X = static_cast<float>(pixelsPerHour * distance);
+        period.widthOfPeriodInPixels = static_cast<float>(pixelsPerHour * period.widthInWorkHours);
+        if (!sameDates || m_lastTimeMode != mode)
+            period.title = DrawingNetForProject::periodTitle(mode, start, end);
+        distance += period.widthInWorkHours;
+    }
+    if (hoursChanged)
+        ++m_hoursGeneration;
+    m_lastTimeMode = mode;
+    // What the hours were computed against, growth of the engine's window
+    // during this rebuild included: growing changes no day's working time.
+    if (const Project* project = m_document ? m_document->project() : nullptr; project && project->timeLines())
+        m_hoursChangeCount = project->timeLines()->changeCount();
+}
+
+void TimeAxis::rebuildIfAllowed()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project || !project->blockReloadAllScreen())
+        redrawVerticalViewLinesInAllScreen();
+}
+
+bool TimeAxis::growAtEnd()
+{
+    if (m_periods.empty() || m_dates.empty())
+        return false;
+    const Project* project = m_document->project();
+    CVTimeLines* lines = project ? project->timeLines() : nullptr;
+    const quint64 mode = timeMode();
+    const quint64 unitMode = unitModeOf(mode);
+    const double last = m_dates.back();
+    double start = 0.0;
+    if (unitMode == 0) {
+        // Days without work are skipped: the next column is the next day
+        // that has working time.
+        if (!lines)
+            return false;
+        const std::optional<double> next =
+            lines->generalAddTimeIntervalWithDuration(0.0, DateHelper::startOfDay(DateHelper::addDays(last, 1)), true);
+        if (!next || !(*next > m_periods.back().endDate))
+            return false;
+        start = *next;
+    } else {
+        start = DrawingNetForProject::startOfUnit(unitMode, DrawingNetForProject::endOfUnit(unitMode, last) + 1.0);
+        if (!(start > last))
+            return false;
+    }
+    const double end = DrawingNetForProject::endOfUnit(unitMode, start);
+    const double pixelsPerHour = this->pixelsPerHour();
+    Period period;
+    period.isDrawing = true;
+    period.startDate = start;
+    period.endDate = end;
+    period.widthInWorkHours = cachedHours(mode, start, end);
+    period.distanceFromStartOfProjectInHours = m_periods.back().endInHours();
+    period.X = static_cast<float>(pixelsPerHour * period.distanceFromStartOfProjectInHours);
+    period.widthOfPeriodInPixels = static_cast<float>(pixelsPerHour * period.widthInWorkHours);
+    period.title = DrawingNetForProject::periodTitle(mode, start, end);
+    m_xs.push_back(period.X);
+    m_dates.push_back(start);
+    m_periods.push_back(std::move(period));
+    ++m_hoursGeneration;
+    return true;
+}
+
+// A period appended at the end gets its distance, x, width and title as it
+// is added, so the axis needs no rebuild for it: bars placed one after the
+// other, each reaching a little further, then cost one period each.
+void TimeAxis::addPeriodToTheEnd()
+{
+    growAtEnd();
+}
+
+void TimeAxis::addPeriodToTheBegginning()
+{
+    if (m_periods.empty() || m_dates.empty())
+        return;
+    const quint64 mode = timeMode();
+    const quint64 unitMode = unitModeOf(mode);
+    const double first = DrawingNetForProject::startOfUnit(unitMode, m_dates.front());
+    const double start = DrawingNetForProject::startOfUnit(unitMode, first - 1.0);
+    const double end = DrawingNetForProject::endOfUnit(unitMode, start);
+    Period period;
+    period.isDrawing = true;
+    period.startDate = start;
+    period.endDate = end;
+    period.widthInWorkHours = cachedHours(mode, start, end);
+    period.title = DrawingNetForProject::periodTitle(mode, start, end);
+    m_dates.insert(m_dates.begin(), start);
+    m_xs.insert(m_xs.begin(), 0.0);
+    m_periods.insert(m_periods.begin(), std::move(period));
+    ++m_hoursGeneration;
+    rebuildIfAllowed();
+}
+
+void TimeAxis::addPeriodToDate(double date)
+{
+    const double target = DateHelper::addDays(date, 2);
+    for (int added = 0; !m_periods.empty() && target > m_periods.back().endDate && added < maxPeriodsPerGrowth;
+         ++added) {
+        if (!growAtEnd())
+            break;
+    }
+}
+
+void TimeAxis::fillMissingViewsReDrawVerticalLinesOnAllScreen(double visibleWidth)
+{
+    redrawVerticalViewLinesInAllScreen();
+    if (m_periods.empty())
+        return;
+    const double pixelsPerHour = this->pixelsPerHour();
+    int withoutWidth = 0;
+    for (int added = 0; visibleWidth > pixelsPerHour * m_periods.back().endInHours() && added < maxPeriodsPerGrowth;
+         ++added) {
+        if (!growAtEnd())
+            break;
+        // Periods that add no width never fill the view: a calendar without
+        // working time ends the growth here.
+        withoutWidth = m_periods.back().widthInWorkHours > 0.0 ? 0 : withoutWidth + 1;
+        if (withoutWidth >= 64)
+            break;
+    }
+}
+
+void TimeAxis::resetWidthAndDateArray()
+{
+    m_xs.clear();
+    m_dates.clear();
+}
+
+int TimeAxis::periodFrom(double hours) const
+{
+    const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), hours, [](double h, const Period& p) {
+        return h < p.distanceFromStartOfProjectInHours;
+    });
+    if (after == m_periods.begin())
+        return -1;
+    const auto holding = std::prev(after);
+    return hours < holding->endInHours() ? static_cast<int>(holding - m_periods.begin()) : -1;
+}
+
+int TimeAxis::periodFromDate(double date) const
+{
+    const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
+                                        [](double d, const Period& p) { return d < p.startDate; });
+    if (after == m_periods.begin())
+        return -1;
+    const auto holding = std::prev(after);
+    return date <= holding->endDate ? static_cast<int>(holding - m_periods.begin()) : -1;
+}
+
+std::optional<double> TimeAxis::hoursForDate(double date) const
+{
+    const int index = periodFromDate(date);
+    if (index < 0)
+        return std::nullopt;
+    return hoursInPeriod(index, date);
+}
+
+double TimeAxis::hoursInPeriod(int index, double date) const
+{
+    if (index < 0 || index >= static_cast<int>(m_periods.size()))
+        return -1.0;
+    const Period& period = m_periods[static_cast<std::size_t>(index)];
+    const Project* project = m_document ? m_document->project() : nullptr;
+    CVTimeLines* lines = project ? project->timeLines() : nullptr;
+    const double inside = lines && date > period.startDate
+        ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date)
+        : 0.0;
+    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+}
+
+double TimeAxis::positionDate(int index, double date) const
+{
+    const double hours = hoursInPeriod(index, date);
+    return hours < 0.0 ? -1.0 : pixelsPerHour() * hours;
+}
+
+double TimeAxis::getdistanceFromStartOfProjectToDate(double date) const
+{
+    const int index = periodFromDate(date);
+    return index < 0 ? -1.0 : positionDate(index, date);
+}
+
+std::optional<double> TimeAxis::dateForPointAtGantView(double x) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const double hours = x / pixelsPerHour();
+    const int index = periodFrom(hours);
+    if (index < 0 || !project)
+        return project ? project->startDate() : std::nullopt;
+    const Period& period = m_periods[static_cast<std::size_t>(index)];
+    CVTimeLines* lines = project->timeLines();
+    const std::optional<double> date =
+        lines ? lines->generalAddTimeIntervalWithDuration((hours - period.distanceFromStartOfProjectInHours) * 3600.0,
+                                                          period.startDate, false)
+              : std::nullopt;
+    return date ? date : std::optional<double>(period.startDate);
+}
+
+double TimeAxis::contentHours() const
+{
+    const std::size_t n = m_dates.size();
+    if (n < 2 || m_periods.size() + 1 < n)
+        return 0.0;
+    return m_periods[n - 2].endInHours();
+}
+
+QRectF TimeAxis::getFrameForViewtoHours(double hours, int visibleRows, double rowHeight, const QSizeF& visible) const
+{
+    const double height = std::max(visibleRows * rowHeight, visible.height()) + 50.0;
+    const double width = std::max(pixelsPerHour() * hours, visible.width());
+    return QRectF(0.0, 0.0, width, height);
+}

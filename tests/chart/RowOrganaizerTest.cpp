@@ -1,0 +1,548 @@
+#include "ChartFixture.h"
+
+#include "ChartRowsListener.h"
+#include "ConnectionOrginizer.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
+
+#include <QVariantList>
+
+#include <vector>
+
+namespace {
+
+struct RecordingListener : ChartRowsListener {
+    std::vector<int> changed;
+    std::vector<int> scrolledTo;
+    std::vector<std::pair<qint64, bool>> outline;
+    int laidOut = 0;
+    int network = 0;
+    void rowChanged(int row) override { changed.push_back(row); }
+    void rowsLaidOut() override { ++laidOut; }
+    void moveRowToVisibleRect(int row) override { scrolledTo.push_back(row); }
+    void groupCollapseChanged(qint64 id, bool collapsed) override { outline.emplace_back(id, collapsed); }
+    void networkCollapseChanged() override { ++network; }
+};
+
+QVariantList idList(std::initializer_list<qint64> ids)
+{
+    QVariantList list;
+    for (qint64 id : ids)
+        list.append(id);
+    return list;
+}
+
+class RowOrganaizerTest : public ChartTest {
+protected:
+    std::unique_ptr<TimeAxis> axis;
+    std::unique_ptr<RowOrganaizer> rows;
+    RecordingListener listener;
+    std::vector<std::vector<qint64>> announced;
+    ObserverToken announcements;
+    int viewMode = 0;
+
+    void SetUp() override
+    {
+        ChartTest::SetUp();
+        document.projectSettings()->setTimeMode(0);
+        document.projectSettings()->setHorisontalScale(64.86487f);
+        announcements = NotificationCenter::defaultCenter().addObserver(
+            Notifications::ChangedSelectedTask, this, [this](const Notification& n) {
+                std::vector<qint64> ids;
+                for (const QVariant& id : n.object().toList())
+                    ids.push_back(id.toLongLong());
+                announced.push_back(ids);
+            });
+    }
+    void TearDown() override
+    {
+        rows.reset();
+        ChartTest::TearDown();
+    }
+
+    // Builds the axis and the rows over the plan as it stands.
+    void build()
+    {
+        project->formWBSStrings();
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        axis = std::make_unique<TimeAxis>(&document);
+        axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
+        rows = std::make_unique<RowOrganaizer>(&document, axis.get());
+        rows->setListener(&listener);
+        rows->setViewModeSource([this] { return viewMode; });
+        rows->setContentWidth(5000.0);
+        rows->reBuildAllRows();
+        rows->addNotifications();
+    }
+    int rowOf(const TaskProtocolMTG* item) const { return rows->rowForTask(item->uniqueID()); }
+    double yOf(const TaskProtocolMTG* item) const { return rows->row(rowOf(item))->y; }
+    bool hidden(const TaskProtocolMTG* item) const { return rows->row(rowOf(item))->hidden; }
+    std::vector<qint64> visibleIDs() const
+    {
+        std::vector<qint64> ids;
+        for (int index : rows->visibleRows())
+            ids.push_back(rows->row(index)->taskId);
+        return ids;
+    }
+    std::vector<qint64>& selected() { return document.projectOrganizer()->selectedTaskID; }
+    void post(const QString& name, const QVariant& object, QVariantMap extras = {})
+    {
+        NotificationCenter::defaultCenter().post(name, object, &document, extras);
+    }
+};
+
+TEST_F(RowOrganaizerTest, CollapsedGroupHidesItsChildrenOnItsOwnLine)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), g->uniqueID());
+    Task* t = addTask(QStringLiteral("T"));
+    g->setCollapsedInUI(true);
+    build();
+    struct Expect {
+        const TaskProtocolMTG* item;
+        double collapsedY;
+        bool collapsedHidden;
+        double expandedY;
+    };
+    const Expect expectations[] = {{g, 34, false, 34}, {a, 34, true, 64}, {b, 34, true, 94}, {t, 64, false, 124}};
+    for (const Expect& e : expectations) {
+        SCOPED_TRACE(e.item->title().toStdString());
+        EXPECT_EQ(yOf(e.item), e.collapsedY);
+        EXPECT_EQ(hidden(e.item), e.collapsedHidden);
+    }
+    EXPECT_EQ(visibleIDs(), (std::vector<qint64>{g->uniqueID(), t->uniqueID()}));
+
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    EXPECT_FALSE(g->collapsedInUI());
+    for (const Expect& e : expectations) {
+        SCOPED_TRACE(e.item->title().toStdString());
+        EXPECT_EQ(yOf(e.item), e.expandedY);
+        EXPECT_FALSE(hidden(e.item));
+    }
+    EXPECT_EQ(visibleIDs().size(), 4u);
+    EXPECT_EQ(listener.outline.back(), std::make_pair(g->uniqueID(), false));
+    // The first row lies at 34, each visible one s below the one above.
+    EXPECT_EQ(rows->findRowAtY(64.5), rowOf(a));
+    EXPECT_EQ(rows->findRowAtY(64.0), rowOf(g));
+    EXPECT_EQ(rows->findRowAtY(10.0), -1);
+}
+
+TEST_F(RowOrganaizerTest, RowsInABandAndUnderAPoint)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Task* t = addTask(QStringLiteral("T"));
+    g->setCollapsedInUI(true);
+    build();
+    // Visible rows: G at 34 to 64, T at 64 to 94.
+    using Band = std::pair<int, int>;
+    EXPECT_EQ(rows->visibleRowsBetween(0, 50), Band(0, 1));
+    EXPECT_EQ(rows->visibleRowsBetween(40, 70), Band(0, 2));
+    EXPECT_EQ(rows->visibleRowsBetween(64, 64.5), Band(1, 2));
+    EXPECT_EQ(rows->visibleRowsBetween(100, 300), Band(2, 2));
+    const QRectF bar = rows->row(rowOf(t))->barOnCanvas();
+    EXPECT_EQ(rows->rowsWithBarAt(bar.center()), std::vector<int>{rowOf(t)});
+    EXPECT_EQ(rows->rowsWithBarAt(bar.topLeft()), std::vector<int>{rowOf(t)});
+    EXPECT_TRUE(rows->rowsWithBarAt(bar.center() + QPointF(0, 12)).empty());
+    // The hidden child lies on its group's line: both bars are asked.
+    const QRectF group = rows->row(rowOf(g))->barOnCanvas();
+    const QRectF child = rows->row(rowOf(a))->barOnCanvas();
+    const QPointF both(std::max(group.left(), child.left()) + 1, std::max(group.top(), child.top()) + 1);
+    EXPECT_EQ(rows->rowsWithBarAt(both), (std::vector<int>{rowOf(g), rowOf(a)}));
+}
+
+TEST_F(RowOrganaizerTest, GroupBackgroundsSpanTheGroupsVisibleRows)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("A"), g->uniqueID());
+    Group* inner = addGroup(QStringLiteral("inner"), g->uniqueID());
+    addTask(QStringLiteral("hidden"), inner->uniqueID());
+    Task* t = addTask(QStringLiteral("T"));
+    inner->setCollapsedInUI(true);
+    build();
+    EXPECT_FALSE(rows->groupBackground(rowOf(g)));
+    document.projectSettings()->setShowGroupBackground(true);
+    // G, A and the collapsed inner group: three visible rows.
+    const std::optional<QRectF> background = rows->groupBackground(rowOf(g));
+    ASSERT_TRUE(background);
+    const RowRecord& group = *rows->row(rowOf(g));
+    EXPECT_EQ(*background, QRectF(group.bar.x(), 34 + 6, group.taskWidth, 3 * 30 - 6));
+    EXPECT_FALSE(rows->groupBackground(rowOf(inner)));
+    EXPECT_FALSE(rows->groupBackground(rowOf(a)));
+    EXPECT_FALSE(rows->groupBackground(rowOf(t)));
+    rows->groupCollapsingButtonClicked(rowOf(inner));
+    EXPECT_EQ(rows->groupBackground(rowOf(g))->height(), 4 * 30 - 6);
+    EXPECT_EQ(rows->groupBackground(rowOf(inner))->height(), 2 * 30 - 6);
+}
+
+TEST_F(RowOrganaizerTest, AnEmptyPlanHasNoRows)
+{
+    project->removeTasks({});
+    for (const auto& [id, item] : std::map<qint64, TaskProtocolMTG*>(project->tasks()))
+        project->removeTask(id);
+    build();
+    EXPECT_TRUE(rows->rows().empty());
+    EXPECT_TRUE(rows->visibleRows().empty());
+    EXPECT_TRUE(rows->selectedRowsIndex().empty());
+    EXPECT_EQ(rows->getVisiblePositioY(), QPointF(0, 40));
+}
+
+TEST_F(RowOrganaizerTest, NestedCollapsedGroupsKeepTheirRowsHidden)
+{
+    // outer > inner (collapsed) > innermost (expanded) > leaf.
+    Group* outer = addGroup(QStringLiteral("outer"));
+    Group* inner = addGroup(QStringLiteral("inner"), outer->uniqueID());
+    Group* innermost = addGroup(QStringLiteral("innermost"), inner->uniqueID());
+    Task* leaf = addTask(QStringLiteral("leaf"), innermost->uniqueID());
+    inner->setCollapsedInUI(true);
+    outer->setCollapsedInUI(true);
+    build();
+    EXPECT_TRUE(hidden(inner));
+    EXPECT_TRUE(hidden(innermost));
+    EXPECT_TRUE(hidden(leaf));
+    // Opening the outer group alone (as the menu's Expand does) shows the
+    // inner group but not what its collapsed flag keeps closed.
+    selected() = {outer->uniqueID()};
+    rows->collapseSelections(false);
+    EXPECT_FALSE(outer->collapsedInUI());
+    EXPECT_FALSE(hidden(inner));
+    EXPECT_TRUE(hidden(innermost));
+    EXPECT_TRUE(hidden(leaf));
+    // Opening the inner one shows the rest.
+    selected() = {inner->uniqueID()};
+    rows->collapseSelections(false);
+    EXPECT_FALSE(hidden(innermost));
+    EXPECT_FALSE(hidden(leaf));
+    // Closing the outer group hides all, and opening it restores the same.
+    selected() = {outer->uniqueID()};
+    rows->collapseSelections(true);
+    EXPECT_TRUE(hidden(leaf));
+    EXPECT_EQ(visibleIDs(), std::vector<qint64>{outer->uniqueID()});
+    rows->collapseSelections(false);
+    EXPECT_FALSE(hidden(leaf));
+    EXPECT_EQ(yOf(leaf), 34 + 3 * 30);
+}
+
+TEST_F(RowOrganaizerTest, CollapseQuestionsAndCommands)
+{
+    Group* open = addGroup(QStringLiteral("open"));
+    addTask(QStringLiteral("a"), open->uniqueID());
+    Group* closed = addGroup(QStringLiteral("closed"));
+    addTask(QStringLiteral("b"), closed->uniqueID());
+    Task* plain = addTask(QStringLiteral("plain"));
+    closed->setCollapsedInUI(true);
+    build();
+
+    selected() = {plain->uniqueID()};
+    EXPECT_TRUE(rows->isCollapseSelections(true));
+    EXPECT_TRUE(rows->isCollapseSelections(false));
+    selected() = {open->uniqueID(), closed->uniqueID(), 999};
+    EXPECT_FALSE(rows->isCollapseSelections(true));
+    EXPECT_FALSE(rows->isCollapseSelections(false));
+    EXPECT_FALSE(rows->isCollapseAll(true));
+
+    // Collapse closes the open one only, and scrolls to the current row.
+    rows->setLastTapedRow(rowOf(plain));
+    rows->collapseSelections(true);
+    EXPECT_TRUE(open->collapsedInUI());
+    EXPECT_TRUE(closed->collapsedInUI());
+    ASSERT_EQ(listener.outline.size(), 1u);
+    EXPECT_EQ(listener.outline[0], std::make_pair(open->uniqueID(), true));
+    EXPECT_EQ(listener.scrolledTo, std::vector<int>{rowOf(plain)});
+    EXPECT_TRUE(rows->isCollapseAll(true));
+    // A command that finds nothing to change lays nothing out.
+    const int laidOut = listener.laidOut;
+    rows->collapseAll(true);
+    EXPECT_EQ(listener.laidOut, laidOut);
+
+    rows->collapseAll(false);
+    EXPECT_FALSE(open->collapsedInUI());
+    EXPECT_FALSE(closed->collapsedInUI());
+    EXPECT_EQ(rows->visibleRows().size(), 5u);
+    EXPECT_EQ(rows->getVisiblePositioY(), QPointF(0, 5 * 30 + 40));
+
+    // In the network diagram only its own flags change.
+    viewMode = 1;
+    rows->collapseAll(true);
+    EXPECT_TRUE(open->collapsedInUIND());
+    EXPECT_TRUE(closed->collapsedInUIND());
+    EXPECT_FALSE(open->collapsedInUI());
+    EXPECT_EQ(listener.network, 1);
+    EXPECT_EQ(rows->visibleRows().size(), 5u);
+    // Another view answers true and does nothing.
+    viewMode = 2;
+    EXPECT_TRUE(rows->isCollapseAll(false));
+}
+
+TEST_F(RowOrganaizerTest, VisibleExtents)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    for (int i = 0; i < 3; ++i)
+        addTask(QStringLiteral("c"), g->uniqueID());
+    for (int i = 0; i < 4; ++i)
+        addTask(QStringLiteral("t"));
+    g->setCollapsedInUI(true);
+    build();
+    ASSERT_EQ(rows->rows().size(), 8u);
+    EXPECT_EQ(rows->visibleRows().size(), 5u);
+    EXPECT_EQ(rows->getVisiblePositioY(), QPointF(0, 190));
+    // A label reaching further left than any bar widens the extent.
+    double left = 1e9;
+    double right = 0;
+    for (const RowRecord& row : rows->rows()) {
+        left = std::min(left, row.body.left());
+        right = std::max(right, row.body.right());
+    }
+    EXPECT_EQ(rows->getVisiblePositioX(), QPointF(left - 10, right + 10));
+    rows->setBodyExtent(7, left - 120, right);
+    EXPECT_EQ(rows->getVisiblePositioX(), QPointF(left - 130, right + 10));
+}
+
+TEST_F(RowOrganaizerTest, ShiftSelectionAcrossACollapsedGroup)
+{
+    Task* first = addTask(QStringLiteral("first"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* child = addTask(QStringLiteral("child"), g->uniqueID());
+    Task* last = addTask(QStringLiteral("last"));
+    Task* other = addTask(QStringLiteral("other"));
+    g->setCollapsedInUI(true);
+    build();
+
+    // Shift without an anchor only makes the row the anchor.
+    rows->selectRowsWithTasks({first->uniqueID()}, true);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(rows->lastSelectedTaskID(), first->uniqueID());
+
+    rows->selectRowsWithTasks({other->uniqueID()}, false);
+    rows->selectRowsWithTasks({first->uniqueID()}, false);
+    EXPECT_EQ(selected(), std::vector<qint64>{first->uniqueID()});
+    // The range takes the hidden child too, which gets no visible position.
+    rows->selectRowsWithTasks({last->uniqueID()}, true);
+    EXPECT_EQ(selected(),
+              (std::vector<qint64>{first->uniqueID(), g->uniqueID(), child->uniqueID(), last->uniqueID()}));
+    EXPECT_EQ(rows->selectedRowsIndex(), (std::vector<int>{0, 1, 2}));
+    // A second range replaces the first and keeps what was selected before it.
+    rows->addRowToArraySelectedRows(rowOf(other));
+    rows->selectRowsWithTasks({g->uniqueID()}, true);
+    EXPECT_EQ(selected(), (std::vector<qint64>{other->uniqueID(), first->uniqueID(), g->uniqueID()}));
+    EXPECT_EQ(rows->selectedRowsIndex(), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(announced.back(), selected());
+}
+
+TEST_F(RowOrganaizerTest, SelectionRequests)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* child = addTask(QStringLiteral("child"), g->uniqueID());
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    g->setCollapsedInUI(true);
+    build();
+
+    post(Notifications::SelectTask, idList({a->uniqueID()}));
+    EXPECT_EQ(selected(), std::vector<qint64>{a->uniqueID()});
+    EXPECT_EQ(rows->selectedRowsIndex(), std::vector<int>{1});
+    EXPECT_TRUE(rows->row(rowOf(a))->isSelected);
+    // One hidden item only moves the current row.
+    post(Notifications::SelectTask, idList({child->uniqueID()}));
+    EXPECT_EQ(selected(), std::vector<qint64>{a->uniqueID()});
+    EXPECT_EQ(rows->lastTapedTaskID(), child->uniqueID());
+    // Every item: the first row anchors, the last is current.
+    post(Notifications::SelectTask, idList({b->uniqueID(), a->uniqueID(), child->uniqueID(), g->uniqueID()}));
+    EXPECT_EQ(rows->lastSelectedRow(), 0);
+    EXPECT_EQ(rows->lastTapedRow(), 3);
+    EXPECT_EQ(rows->lastSelectedRowsID().size(), 4u);
+    // A negative id is the selection without an anchor.
+    post(Notifications::SelectTask, idList({-5}));
+    EXPECT_EQ(selected(), std::vector<qint64>{-5});
+    EXPECT_FALSE(rows->lastSelectedTaskID());
+    EXPECT_TRUE(rows->selectedRowsIndex().empty());
+    // The null object clears.
+    post(Notifications::SelectTask, QVariant());
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(announced.back(), std::vector<qint64>{});
+    // Deselecting leaves a running completion drag's selection alone.
+    post(Notifications::SelectTask, idList({a->uniqueID()}));
+    rows->setCompletedSetting(rowOf(a), true);
+    rows->deselectAllRows();
+    EXPECT_EQ(selected(), std::vector<qint64>{a->uniqueID()});
+    rows->setCompletedSetting(rowOf(a), false);
+    rows->deselectAllRows();
+    EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(RowOrganaizerTest, ReloadAfterTheAnchorsGroupClosedKeepsOnlyTheAnchor)
+{
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* child = addTask(QStringLiteral("child"), g->uniqueID());
+    Task* a = addTask(QStringLiteral("a"));
+    build();
+    rows->selectRowsWithTasks({a->uniqueID(), child->uniqueID()}, false);
+    rows->setLastSelectedRow(rowOf(child));
+    g->setCollapsedInUI(true);
+    announced.clear();
+    post(Notifications::ReloadAllRowsInGantView, QVariant());
+    EXPECT_TRUE(hidden(child));
+    EXPECT_EQ(selected(), std::vector<qint64>{child->uniqueID()});
+    EXPECT_TRUE(rows->selectedRowsIndex().empty());
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], std::vector<qint64>{child->uniqueID()});
+}
+
+TEST_F(RowOrganaizerTest, TheDrawingLockDropsOnlyTheGatedAnnouncements)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    build();
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    EXPECT_TRUE(rows->locked());
+    EXPECT_TRUE(rows->connectionOrginizer().locked());
+    listener.changed.clear();
+    post(Notifications::ChangeTask, a->uniqueID());
+    post(Notifications::SelectTask, idList({a->uniqueID()}));
+    EXPECT_TRUE(listener.changed.empty());
+    EXPECT_TRUE(selected().empty());
+    post(Notifications::TaskColorChanged, b->uniqueID());
+    post(Notifications::MoveRowToVisibleRect, idList({a->uniqueID(), b->uniqueID()}));
+    EXPECT_EQ(listener.changed, std::vector<int>{rowOf(b)});
+    EXPECT_EQ(listener.scrolledTo, std::vector<int>{rowOf(b)});
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    post(Notifications::SelectTask, idList({a->uniqueID()}));
+    EXPECT_EQ(selected(), std::vector<qint64>{a->uniqueID()});
+    // Another document's announcements are not ours.
+    InMemoryDocument elsewhere;
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariant(), &elsewhere);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariant(), nullptr);
+    EXPECT_EQ(selected(), std::vector<qint64>{a->uniqueID()});
+}
+
+TEST_F(RowOrganaizerTest, AChangedItemRefreshesItsOwnRowOnly)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    Task* c = addTask(QStringLiteral("c"));
+    build();
+    const RowRecord before = *rows->row(rowOf(b));
+    const RowRecord otherBefore = *rows->row(rowOf(c));
+    EXPECT_NEAR(before.barOnCanvas().left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-9);
+    listener.changed.clear();
+    b->startDate(at(2024, 3, 6, 8));
+    ASSERT_FALSE(listener.changed.empty());
+    for (int index : listener.changed)
+        EXPECT_EQ(index, rowOf(b));
+    const RowRecord& after = *rows->row(rowOf(b));
+    EXPECT_NEAR(after.bar.left(), axis->getdistanceFromStartOfProjectToDate(at(2024, 3, 6, 8)), 1e-9);
+    EXPECT_GT(after.bar.left(), before.bar.left());
+    EXPECT_NEAR(after.bar.width(), 8 * axis->pixelsPerHour(), 1e-6);
+    EXPECT_EQ(rows->row(rowOf(c))->bar, otherBefore.bar);
+    Q_UNUSED(a);
+}
+
+TEST_F(RowOrganaizerTest, RemovingRowsCarriesOnPastItemsWithoutARow)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    Task* c = addTask(QStringLiteral("c"));
+    Task* d = addTask(QStringLiteral("d"));
+    build();
+    rows->selectRowsWithTasks({a->uniqueID()}, false);
+    announced.clear();
+    int deleted = 0;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("PDidDeleteTask"), this, [&](const Notification&) { ++deleted; });
+    post(Notifications::TasksRemoved, idList({b->uniqueID(), 4711, c->uniqueID()}));
+    EXPECT_EQ(rows->rowForTask(b->uniqueID()), -1);
+    EXPECT_EQ(rows->rowForTask(c->uniqueID()), -1);
+    ASSERT_EQ(rows->rows().size(), 2u);
+    EXPECT_EQ(yOf(a), 34);
+    EXPECT_EQ(yOf(d), 64);
+    EXPECT_EQ(rowOf(d), 1);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(announced.size(), 1u);
+}
+
+TEST_F(RowOrganaizerTest, ZoomRescalesTheBarsAsAFullPlacementWould)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    b->startDate(at(2024, 3, 12, 10));
+    build();
+    document.projectSettings()->setHorisontalScale(130.0f);
+    axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
+    rows->rescaleAllRows();
+    std::vector<QRectF> rescaled;
+    for (const RowRecord& row : rows->rows())
+        rescaled.push_back(row.bar);
+    rows->reBuildAllRows();
+    for (std::size_t i = 0; i < rescaled.size(); ++i) {
+        EXPECT_NEAR(rows->rows()[i].bar.left(), rescaled[i].left(), 1e-6);
+        EXPECT_NEAR(rows->rows()[i].bar.width(), rescaled[i].width(), 1e-6);
+    }
+    EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
+    // Dates changed under the drawing lock reach the bars with the redraw
+    // of every row.
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    b->startDate(at(2024, 3, 14, 9));
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    EXPECT_NE(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()));
+    rows->reDrawAllRow();
+    EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
+    // A time-mode change places them again on the new periods.
+    document.projectSettings()->setTimeMode(1);
+    document.projectSettings()->setHorisontalScale(200.0f);
+    axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
+    rows->rescaleAllRows();
+    EXPECT_NEAR(rows->row(rowOf(a))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*a->startDate()), 1e-6);
+    EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
+}
+
+TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* x = addTask(QStringLiteral("x"), g->uniqueID());
+    Task* y = addTask(QStringLiteral("y"), g->uniqueID());
+    Relation* ax = link(a, x, Relation::FS);
+    Relation* xy = link(x, y, Relation::SS);
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(ax->uniqueID());
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(arrow->shown);
+    const RowRecord& from = *rows->row(rowOf(a));
+    EXPECT_EQ(arrow->route.arrowPointsArr[0], QPointF(from.bar.right() - 2, from.y + 15));
+    EXPECT_EQ(arrow->route.arrowVerticalDirection, 1);
+    EXPECT_EQ(rows->connectionOrginizer().connectedRowsIDsForRow(rowOf(x)),
+              (std::vector<qint64>{a->uniqueID(), y->uniqueID()}) );
+
+    // Closing the group puts x and y on one line: their arrow stops showing.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    const auto shown = [&](const Relation* link) {
+        const ConnectionOrginizer::Arrow* found = rows->connectionOrginizer().arrow(link->uniqueID());
+        return found && found->shown;
+    };
+    EXPECT_FALSE(shown(xy));
+    EXPECT_TRUE(shown(ax));
+    EXPECT_TRUE(rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6)) == std::vector<qint64>{ax->uniqueID()});
+
+    // A changed link rebuilds its own arrow.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ax->setTypeOfRelation(Relation::SS);
+    post(Notifications::ChangeRelation, ax->uniqueID());
+    EXPECT_EQ(rows->connectionOrginizer().arrow(ax->uniqueID())->route.arrowPointsArr[0],
+              QPointF(from.bar.left() + 2, from.y + 15));
+
+    // A removed link's arrow goes at once; under the lock it stays.
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    post(Notifications::RemoveRelation, ax->uniqueID());
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(ax->uniqueID()));
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    post(Notifications::RemoveRelation, ax->uniqueID());
+    EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
+}
+
+} // namespace
