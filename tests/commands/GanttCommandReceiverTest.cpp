@@ -321,3 +321,120 @@ TEST_F(GanttCommandReceiverTest, SelectionLookupsFollowTheSelectionWithoutWalkin
 }
 
 } // namespace
+
+namespace {
+
+class OutlineTreeTest : public GanttCommandReceiverTest {
+protected:
+    ProjectOrginizer& organizer() { return receiver->organizer(); }
+    std::vector<qint64> ids(const std::vector<TaskProtocolMTG*>& items)
+    {
+        std::vector<qint64> out;
+        for (TaskProtocolMTG* item : items)
+            out.push_back(item->uniqueID());
+        return out;
+    }
+    std::vector<qint64> ids(const std::vector<BranchTreeProject*>& nodes)
+    {
+        std::vector<qint64> out;
+        for (BranchTreeProject* node : nodes)
+            out.push_back(node->task()->uniqueID());
+        return out;
+    }
+};
+
+TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheTreeHoldsEveryShownItem)
+{
+    // Eleven tasks; the second moves under the first: outline numbers 1, 1.1, 2 ... 10.
+    const std::vector<qint64> t = addTasks(11);
+    select({t[1]});
+    receiver->indent();
+    ASSERT_EQ(plan()->taskFromID(t[0])->WBSString(), QStringLiteral("1"));
+    ASSERT_EQ(plan()->taskFromID(t[1])->WBSString(), QStringLiteral("1.1"));
+    ASSERT_EQ(plan()->taskFromID(t[10])->WBSString(), QStringLiteral("10"));
+
+    std::vector<qint64> top{t[0]};
+    top.insert(top.end(), t.begin() + 2, t.end());
+    EXPECT_EQ(ids(organizer().firstLavelTasks()), top);
+
+    organizer().refreshTreeTasks();
+    EXPECT_EQ(organizer().objectsTreeDictionary().size(), 11u);
+    EXPECT_EQ(organizer().objectsTree().size(), 10u);
+    BranchTreeProject* group = organizer().nodeFor(t[0]);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->groupe());
+    ASSERT_EQ(group->childrens()->size(), 1u);
+    EXPECT_EQ((*group->childrensObjects())[0]->uniqueID(), t[1]);
+    EXPECT_EQ(organizer().nodeFor(t[1])->lavel(), 1);
+    EXPECT_EQ(organizer().nodeFor(t[1])->parent(), group);
+    EXPECT_EQ(ids(organizer().getAllTasksBranch()), t);
+
+    // A collapsed group shows as one row.
+    static_cast<Group*>(plan()->taskFromID(t[0]))->setCollapsedInUI(true);
+    std::vector<qint64> rows = ids(organizer().getAllTasksBranch());
+    EXPECT_EQ(rows, top);
+    EXPECT_TRUE(group->collapsed());
+}
+
+TEST_F(OutlineTreeTest, InsertingAndRemovingNodesKeepTheListsAndTheIndexTogether)
+{
+    const std::vector<qint64> t = addTasks(6);
+    // Items 1 and 2 under 0, then 0 and 3 under a new group: nested groups.
+    select({t[1], t[2]});
+    receiver->indent();
+    select({t[0], t[3]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 outer = organizer().selectedTaskID().back();
+    organizer().refreshTreeTasks();
+    ASSERT_EQ(organizer().objectsTreeDictionary().size(), 7u);
+
+    // Top level: after the last appends, after the first goes second, -1 appends.
+    post(document.get(), Notifications::SelectTask, QVariantList{t[5]});
+    post(document.get(), Notifications::WillAddTask, 2);
+    const qint64 added = organizer().selectedTaskID().back();
+    organizer().addTaskToTree(plan()->taskFromID(added), outer, nullptr);
+    EXPECT_EQ(organizer().objectsTree()[1]->task()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+    organizer().addTaskToTree(plan()->taskFromID(added), -1, nullptr);
+    EXPECT_EQ(organizer().objectsTree().back()->task()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+
+    // Under a group with an id that is none of its children: the first child.
+    BranchTreeProject* outerNode = organizer().nodeFor(outer);
+    const std::size_t children = outerNode->childrens()->size();
+    organizer().addTaskToTree(plan()->taskFromID(added), -1, outerNode);
+    ASSERT_EQ(outerNode->childrens()->size(), children + 1);
+    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), added);
+    EXPECT_EQ(outerNode->childrensObjects()->front()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+    EXPECT_EQ(outerNode->childrens()->size(), children);
+
+    // Removing the nested group takes every descendant out of the index,
+    // and the group alone out of its parent's lists.
+    BranchTreeProject* inner = organizer().nodeFor(t[0]);
+    ASSERT_TRUE(inner->groupe());
+    organizer().removeBranch(inner);
+    for (qint64 id : {t[0], t[1], t[2]})
+        EXPECT_EQ(organizer().nodeFor(id), nullptr);
+    ASSERT_EQ(outerNode->childrens()->size(), children - 1);
+    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), t[3]);
+    EXPECT_EQ(outerNode->childrensObjects()->size(), children - 1);
+    EXPECT_NE(organizer().nodeFor(t[3]), nullptr);
+}
+
+TEST_F(OutlineTreeTest, SearchingItemsSortedById)
+{
+    const std::vector<qint64> t = addTasks(3);
+    std::vector<TaskProtocolMTG*> sorted;
+    for (qint64 id : t)
+        sorted.push_back(plan()->taskFromID(id));
+    std::sort(sorted.begin(), sorted.end(),
+              [](TaskProtocolMTG* a, TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    EXPECT_FALSE(ProjectOrginizer::searchTask({}, t[0]));
+    for (TaskProtocolMTG* item : sorted)
+        EXPECT_TRUE(ProjectOrginizer::searchTask(sorted, item->uniqueID()));
+    EXPECT_FALSE(ProjectOrginizer::searchTask(sorted, sorted.back()->uniqueID() + 1));
+    EXPECT_FALSE(ProjectOrginizer::searchTask(sorted, sorted.front()->uniqueID() - 1));
+}
+
+} // namespace
