@@ -179,6 +179,18 @@ bool TemplateManager::moveToTrashTemplate(const QString& name, QString* error) c
         *error = QStringLiteral("There is no template named “%1”.").arg(name);
         return false;
     }
+    if (!m_trashDirectory.isEmpty()) {
+        const QString target = m_trashDirectory + QLatin1Char('/') + QFileInfo(templatePath(name)).fileName();
+        if (QFileInfo::exists(target)) {
+            *error = QStringLiteral("The trash holds a “%1” already; the template was left in place.").arg(name);
+            return false;
+        }
+        if (!QDir().mkpath(m_trashDirectory) || !QDir().rename(templatePath(name), target)) {
+            *error = QStringLiteral("The template “%1” could not be moved to the trash.").arg(name);
+            return false;
+        }
+        return true;
+    }
     if (!QFile::moveToTrash(templatePath(name))) {
         *error = QStringLiteral("The template “%1” could not be moved to the trash.").arg(name);
         return false;

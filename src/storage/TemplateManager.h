@@ -37,8 +37,11 @@ public:
     // Copies the template to `newName`; the name actually used (made unique
     // like "Plan 1") is returned in `usedName`.
     bool copyTemplate(const QString& name, const QString& newName, QString* usedName, QString* error) const;
-    // Moves the template to the user's trash.
+    // Moves the template to the user's trash (or the folder set below); an
+    // entry of the same name there is not replaced.
     bool moveToTrashTemplate(const QString& name, QString* error) const;
+    // A folder that stands for the trash (tests; systems without one).
+    void setTrashDirectory(const QString& folder) { m_trashDirectory = folder; }
     // The path of the template `name` (bare name).
     QString templatePath(const QString& name) const;
 
@@ -47,4 +50,5 @@ private:
     bool checkedName(const QString& name, QString* error) const;
 
     QString m_directory;
+    QString m_trashDirectory;
 };

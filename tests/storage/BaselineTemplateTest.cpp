@@ -197,10 +197,15 @@ TEST_F(TemplateTest, SavingRenamingAndCopyingNeverReplaceATemplateAndRefuseUnsaf
     EXPECT_EQ(store.allTemplates().size(), 5);
     EXPECT_FALSE(store.allTemplates().contains(QStringLiteral("Old.cvp")));
 
-    if (store.moveToTrashTemplate(QStringLiteral("Plan 2"), &error))
-        EXPECT_FALSE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2"))));
-    else
-        EXPECT_TRUE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2")))) << "a failed trash keeps it";
+    store.setTrashDirectory(path(QStringLiteral("Trash")));
+    ASSERT_TRUE(store.moveToTrashTemplate(QStringLiteral("Plan 2"), &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Trash/Plan 2.cvpx"))));
+    // A second "Plan 2" meets the first in the trash and stays.
+    ASSERT_TRUE(store.copyTemplate(QStringLiteral("Plan 1"), QStringLiteral("Plan 2"), &used, &error));
+    ASSERT_EQ(used, QStringLiteral("Plan 2"));
+    EXPECT_FALSE(store.moveToTrashTemplate(QStringLiteral("Plan 2"), &error));
+    EXPECT_TRUE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2"))));
     EXPECT_FALSE(store.moveToTrashTemplate(QStringLiteral("../Plan 1"), &error));
 }
 
