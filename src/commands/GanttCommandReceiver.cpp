@@ -87,6 +87,14 @@ void GanttCommandReceiver::viewWillAppear()
     observe(Notifications::WillConnectTasks,
             [this](const Notification& n) { connectTasks(n.object().toUInt()); });
     observe(Notifications::WillDisconnectTasks, [this](const Notification&) { disconnectTasks(); });
+    observe(Notifications::WillSelectAssignments, [this](const Notification& n) {
+        announceRowsWhen(m_organizer.selectAssignments(n.object().toLongLong()));
+    });
+    observe(Notifications::WillDeleteAssignments, [this](const Notification& n) {
+        announceRowsWhen(m_organizer.deleteAssignments(n.object().toLongLong()));
+    });
+    observe(Notifications::WillClearAssignments,
+            [this](const Notification&) { announceRowsWhen(m_organizer.clearAssignments()); });
     observe(Notifications::GroupTasks, [this](const Notification&) { groupTasks(); });
     observe(Notifications::UngroupTasks, [this](const Notification&) { ungroupTasks(); });
 }

@@ -2,6 +2,8 @@
 
 #include "CVDocument.h"
 #include "Group.h"
+#include "MileStone.h"
+#include "Task.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -179,6 +181,93 @@ bool ProjectOrginizer::disconnectTasks()
     plan->setBlockCalculatingCriticalPath(false);
     plan->calculatingCriticalPath(true);
     return true;
+}
+
+namespace {
+
+// Each kind of item takes a resource its own way; the common interface
+// has no such call.
+void assignResource(TaskProtocolMTG* item, qint64 resourceID)
+{
+    switch (item->kind()) {
+    case TaskProtocolMTG::Kind::Task:
+        static_cast<Task*>(item)->addResourceWithID(resourceID);
+        break;
+    case TaskProtocolMTG::Kind::MileStone:
+        static_cast<MileStone*>(item)->addResourceWithID(resourceID);
+        break;
+    case TaskProtocolMTG::Kind::Group:
+        static_cast<Group*>(item)->addResourceWithID(resourceID);
+        break;
+    }
+}
+
+} // namespace
+
+bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
+{
+    if (!project())
+        return true;
+    std::vector<qint64> sorted = selectionByPosition(false);
+    setSelectedTaskID(sorted);
+    if (sorted.empty())
+        return true;
+    markUndoStep(sorted.back());
+    Project* plan = project();
+    plan->setBlockSaveBoffer(true);
+    for (qint64 id : sorted) {
+        if (TaskProtocolMTG* item = plan->taskFromID(id)) {
+            if (assign)
+                assignResource(item, resourceID);
+            else
+                item->removeResourceWithID(resourceID);
+        }
+    }
+    plan->setBlockSaveBoffer(false);
+    NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    return true;
+}
+
+bool ProjectOrginizer::selectAssignments(qint64 resourceID)
+{
+    return changeAssignments(resourceID, true);
+}
+
+bool ProjectOrginizer::deleteAssignments(qint64 resourceID)
+{
+    return changeAssignments(resourceID, false);
+}
+
+bool ProjectOrginizer::clearAssignments()
+{
+    if (!project())
+        return false;
+    std::vector<qint64> sorted = selectionByPosition(false);
+    setSelectedTaskID(sorted);
+    Project* plan = project();
+    // Nothing to take leaves no undo step that would change nothing.
+    const bool anyAssigned = std::any_of(sorted.begin(), sorted.end(), [plan](qint64 id) {
+        TaskProtocolMTG* item = plan->taskFromID(id);
+        return item && !item->resources().empty();
+    });
+    if (!anyAssigned)
+        return false;
+    markUndoStep(sorted.back());
+    bool removed = false;
+    plan->setBlockSaveBoffer(true);
+    for (qint64 id : sorted) {
+        TaskProtocolMTG* item = plan->taskFromID(id);
+        if (!item)
+            continue;
+        for (const auto& [resourceID, amount] : item->resources()) {
+            item->removeResourceWithID(resourceID);
+            removed = true;
+        }
+    }
+    plan->setBlockSaveBoffer(false);
+    if (removed)
+        NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    return removed;
 }
 
 bool ProjectOrginizer::undo()

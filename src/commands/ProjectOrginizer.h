@@ -77,6 +77,12 @@ public:
     bool disconnectTasks();
     bool undo();
     bool redo();
+    // Assigns the resource to, or takes it from, every selected item (a
+    // group passes it to its children): one undo step.
+    bool selectAssignments(qint64 resourceID);
+    bool deleteAssignments(qint64 resourceID);
+    // Takes every resource from the selected items; false when none had one.
+    bool clearAssignments();
 
 private:
     Project* project() const;
@@ -85,6 +91,7 @@ private:
     std::vector<qint64> selectionByPosition(bool unique) const;
     void markUndoStep(qint64 lastID);
     void postLinkChanges();
+    bool changeAssignments(qint64 resourceID, bool assign);
 
     Node makeNode(TaskProtocolMTG* item, BranchTreeProject* parent);
 

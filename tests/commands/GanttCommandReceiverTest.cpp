@@ -306,6 +306,37 @@ TEST_F(GanttCommandReceiverTest, IndentOutdentGroupAndUngroupAreEachOneUndoStep)
     EXPECT_EQ(plan()->taskFromID(more[0])->father(), second);
 }
 
+TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUndoStep)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    const qint64 resource = plan()->addResource();
+    select({ids[2], ids[0]});
+    std::size_t steps = undoSteps();
+    post(document.get(), Notifications::WillSelectAssignments, resource);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().count(resource));
+    EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+    EXPECT_FALSE(plan()->taskFromID(ids[1])->resources().count(resource));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    // The selection is in outline order afterwards.
+    EXPECT_EQ(receiver->organizer().selectedTaskID(), (std::vector<qint64>{ids[0], ids[2]}));
+
+    post(document.get(), Notifications::WillDeleteAssignments, resource);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().empty());
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().count(resource));
+
+    select({ids[0], ids[1], ids[2]});
+    EXPECT_TRUE(receiver->organizer().clearAssignments());
+    for (qint64 id : ids)
+        EXPECT_TRUE(plan()->taskFromID(id)->resources().empty());
+    // Nothing left to clear: no step that would undo nothing.
+    steps = undoSteps();
+    EXPECT_FALSE(receiver->organizer().clearAssignments());
+    EXPECT_EQ(undoSteps(), steps);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+}
+
 TEST_F(GanttCommandReceiverTest, SelectionLookupsFollowTheSelectionWithoutWalkingIt)
 {
     const std::vector<qint64> ids = addTasks(3);
