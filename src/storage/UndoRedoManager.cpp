@@ -8,7 +8,7 @@
 #include "ProjectSettings.h"
 #include "UserDefaults.h"
 
-#include <QThreadPool>
+#include <thread>
 
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
@@ -63,6 +63,8 @@ UndoObject UndoRedoManager::snapshotBeforeEdit()
 UndoRedoManager::~UndoRedoManager()
 {
     removeNotifications();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void UndoRedoManager::addNotifications()
@@ -106,12 +108,10 @@ UndoObject UndoRedoManager::snapshot() const
             std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
         // One step in the making at a time: a burst of edits waits for the
         // previous step's bytes rather than piling up copies of the plan.
-        if (m_inFlight)
-            m_inFlight->wait();
+        if (m_worker.joinable())
+            m_worker.join();
         auto pending = std::make_shared<PendingBytes>();
-        m_inFlight = pending;
-        QThreadPool::globalInstance()->start(
-            [factory, pending]() mutable { pending->set(DocumentArchive::archivedData(*factory)); });
+        m_worker = std::thread([factory, pending] { pending->set(DocumentArchive::archivedData(*factory)); });
         object.setPendingProject(std::move(pending));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();

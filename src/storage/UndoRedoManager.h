@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,7 @@ private:
     qint64 m_settledEditedID = -1;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
-    mutable std::shared_ptr<PendingBytes> m_inFlight;
+    // Writes the bytes of the last snapshot taken.
+    mutable std::thread m_worker;
     std::vector<ObserverToken> m_observers;
 };
