@@ -169,6 +169,18 @@ void MainWindow::buildMenus()
         refreshState();
     });
     m_redoAction->setShortcut(QKeySequence::Redo);
+    edit->addSeparator();
+    GanttCommandReceiver& gantt = m_ganttSplit->receiver();
+    edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
+    edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
+    // Paste goes over the bus, after the last selected row (the end when none).
+    edit->addAction(tr("&Paste"), this, [this, &gantt] {
+        const std::vector<qint64>& selection = gantt.organizer().selectedTaskID();
+        const PositionObject where = selection.empty() ? PositionObject{}
+                                                       : PositionObject{PositionObject::After, selection.back()};
+        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
+                                                 m_document.get());
+    })->setShortcut(QKeySequence::Paste);
 }
 
 void MainWindow::scheduleRefresh()

@@ -10,6 +10,7 @@
 #include "UndoRedoManager.h"
 
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <iterator>
@@ -41,6 +42,20 @@ QVariantList listOf(const std::vector<qint64>& ids)
 }
 
 } // namespace
+
+QVariant PositionObject::toVariant() const
+{
+    return QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("ID"), ID}};
+}
+
+PositionObject PositionObject::fromVariant(const QVariant& value)
+{
+    const QVariantMap map = value.toMap();
+    PositionObject where;
+    where.position = map.value(QStringLiteral("position"), unsigned(AfterNoRow)).toUInt();
+    where.ID = map.value(QStringLiteral("ID"), -1).toLongLong();
+    return where;
+}
 
 GanttCommandReceiver::GanttCommandReceiver(CVDocument* document)
     : m_document(document)
@@ -80,6 +95,8 @@ void GanttCommandReceiver::viewWillAppear()
     // The chart's row organiser answers "SelectTask" once the chart exists;
     // until then the selection is set here.
     observe(Notifications::SelectTask, [this](const Notification& n) { selectTasks(idsFrom(n.object())); });
+    observe(Notifications::MoveCopyInPosition,
+            [this](const Notification& n) { copyOrMove(PositionObject::fromVariant(n.object())); });
     observe(Notifications::WillUndo, [this](const Notification&) { undo(); });
     observe(Notifications::WillRedo, [this](const Notification&) { redo(); });
     observe(Notifications::WillAddTask, [this](const Notification& n) { addTask(n.object().toInt()); });
@@ -236,4 +253,83 @@ void GanttCommandReceiver::outdent()
 {
     if (!m_organizer.selectedTaskID().empty())
         project()->moveTasksLeft(m_organizer.selectedTaskID());
+}
+
+void GanttCommandReceiver::copySelection()
+{
+    DataContainer* clipboard = m_document->dataContainer();
+    clipboard->tasksIDsForCopy = m_organizer.selectedTaskID();
+    clipboard->tasksIDsForMove.clear();
+}
+
+void GanttCommandReceiver::cutSelection()
+{
+    DataContainer* clipboard = m_document->dataContainer();
+    const std::vector<qint64>& selection = m_organizer.selectedTaskID();
+    const std::set<qint64> withChildren =
+        project()->getFullListForCopyFrom(std::set<qint64>(selection.begin(), selection.end()));
+    clipboard->tasksIDsForMove.assign(withChildren.begin(), withChildren.end());
+    clipboard->tasksIDsForCopy.clear();
+}
+
+std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
+{
+    Project* plan = project();
+    DataContainer* clipboard = m_document->dataContainer();
+    const bool copying = !clipboard->tasksIDsForCopy.empty();
+    // What is still there of what was copied or cut.
+    std::vector<qint64> ids;
+    for (qint64 id : copying ? clipboard->tasksIDsForCopy : clipboard->tasksIDsForMove)
+        if (plan->taskFromID(id))
+            ids.push_back(id);
+    if (ids.empty() || where.position > PositionObject::AfterNoRow)
+        return {};
+    const bool inside = where.position == PositionObject::Inside;
+    const bool after = where.position != PositionObject::Before;
+    if (where.ID >= 0 && !plan->taskFromID(where.ID))
+        return {};
+    if (inside && where.ID < 0)
+        return {};
+    // The items moved with their subtrees; the anchor must not be among them.
+    const std::vector<qint64> outer = plan->getUpperLevelsTasks(ids);
+    if (!copying) {
+        const std::set<qint64> moving = plan->getFullListForCopyFrom(std::set<qint64>(outer.begin(), outer.end()));
+        if (moving.count(where.ID))
+            return {};
+    }
+
+    plan->setBlockCalculatingCriticalPath(true);
+    plan->setBlockOperation(true);
+    post(Notifications::SelectTask);
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    std::vector<qint64> pasted;
+    const std::set<qint64> items(outer.begin(), outer.end());
+    if (copying) {
+        pasted = inside ? plan->copyAndInsertTasks(items, where.ID) : plan->copyTasks(items, where.ID, after);
+    } else {
+        std::set<qint64> moving = items;
+        if (inside)
+            plan->insertTasks(moving, where.ID);
+        else
+            plan->moveTasks(moving, where.ID, after);
+        pasted = TaskOrderings(*plan).taskIDsSortedByPosition(outer);
+        // The moved items are now what a next paste copies.
+        clipboard->tasksIDsForCopy = pasted;
+        clipboard->tasksIDsForMove.clear();
+        post(Notifications::ChangeRelationsCount);
+    }
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    post(Notifications::UndoManagerMoveBufferProjectToList);
+    post(Notifications::ReloadAllRowsInGantView);
+    post(Notifications::ReloadAllResourceView);
+    // Drawing is unlocked and the rows exist: the last pasted item is selected.
+    if (!pasted.empty()) {
+        post(Notifications::SelectTask, QVariantList{pasted.back()});
+        post(Notifications::MoveRowToVisibleRect, QVariantList{pasted.back()});
+    }
+    plan->setBlockOperation(false);
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return pasted;
 }

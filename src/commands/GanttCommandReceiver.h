@@ -12,6 +12,17 @@ class CVDocument;
 class Notification;
 class Project;
 
+// Where a paste puts the items: before the anchor, after it, inside it (as
+// its children), or after it with no row clicked (anchor -1: the end).
+struct PositionObject {
+    enum : unsigned { Before = 0, After = 1, Inside = 2, AfterNoRow = 3 };
+    unsigned position = AfterNoRow;
+    qint64 ID = -1;
+
+    QVariant toVariant() const;
+    static PositionObject fromVariant(const QVariant& value);
+};
+
 // The Gantt view's answer to the editing commands of the bus: it acts for
 // its own document only, and only while its view is shown (the network
 // view's receiver answers the same names while that view is shown).
@@ -47,6 +58,15 @@ public:
     bool disconnectTasks() { return announceRowsWhen(m_organizer.disconnectTasks()); }
     void undo() { m_organizer.undo(); }
     void redo() { m_organizer.redo(); }
+    // Copy and Cut keep the selection for Paste (Cut takes the children of
+    // cut groups along).
+    void copySelection();
+    void cutSelection();
+    // Pastes copies of the copied items, or moves the cut ones, at the
+    // position: one undo step; the last pasted item is selected. A paste
+    // into the cut items' own subtree is refused and changes nothing.
+    // Answers the pasted ids.
+    std::vector<qint64> copyOrMove(PositionObject where);
     // Moves the selection one level in (under the item above) or out.
     void indent();
     void outdent();

@@ -159,6 +159,8 @@ TEST_F(DocumentWindowTest, TheStandardCommandsCarryTheStandardKeys)
         {QStringLiteral("&Close"), QKeySequence::Close},   {QStringLiteral("&Save"), QKeySequence::Save},
         {QStringLiteral("Save &As…"), QKeySequence::SaveAs}, {QStringLiteral("&Quit"), QKeySequence::Quit},
         {QStringLiteral("&Undo"), QKeySequence::Undo},     {QStringLiteral("&Redo"), QKeySequence::Redo},
+        {QStringLiteral("Cu&t"), QKeySequence::Cut},       {QStringLiteral("&Copy"), QKeySequence::Copy},
+        {QStringLiteral("&Paste"), QKeySequence::Paste},
     };
     for (const auto& [text, key] : keys) {
         SCOPED_TRACE(text.toStdString());
@@ -198,6 +200,15 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     EXPECT_TRUE(action(first, QStringLiteral("&Redo"))->isEnabled());
     action(first, QStringLiteral("&Redo"))->trigger();
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);
+
+    // Copy and Paste of one window paste into its own document only.
+    post(first, Notifications::SelectTask, QVariantList{first->document()->projectOrganizer()->lastSelectTaskID()});
+    action(first, QStringLiteral("&Copy"))->trigger();
+    action(second, QStringLiteral("&Paste"))->trigger();
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
+    action(first, QStringLiteral("&Paste"))->trigger();
+    EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 2);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
 
     // Closing one window releases its document; the other still answers.
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};

@@ -337,6 +337,94 @@ TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUn
     EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
 }
 
+TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeepsTheClipboard)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    select({ids[0], ids[1]});
+    receiver->copySelection();
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::MoveCopyInPosition, PositionObject{PositionObject::Before, ids[3]}.toVariant());
+    EXPECT_EQ(plan()->taskCount(), 6);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    // The copies stand directly before the anchor; the last is selected.
+    const qint64 last = receiver->organizer().selectedTaskID().back();
+    EXPECT_EQ(plan()->taskFromID(last)->curentPosition() + 1, plan()->taskFromID(ids[3])->curentPosition());
+    EXPECT_EQ(plan()->taskFromID(last)->title(), plan()->taskFromID(ids[1])->title());
+    EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, (std::vector<qint64>{ids[0], ids[1]}));
+
+    post(document.get(), Notifications::MoveCopyInPosition, PositionObject{}.toVariant());
+    EXPECT_EQ(plan()->taskCount(), 8);
+    // No row clicked: at the end, at the top level.
+    const qint64 end = receiver->organizer().selectedTaskID().back();
+    EXPECT_EQ(plan()->taskFromID(end)->curentPosition(), 7);
+    EXPECT_EQ(plan()->taskFromID(end)->father(), -1);
+    post(document.get(), Notifications::WillUndo);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskCount(), 4);
+}
+
+TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnlessTheyWouldLoop)
+{
+    const std::vector<qint64> ids = addTasks(5);
+    const qint64 a = ids[0], b = ids[1], x = ids[4];
+    select({a, b});
+    ASSERT_TRUE(receiver->connectTasks(0));
+    select({a, b});
+    receiver->cutSelection();
+    std::size_t steps = undoSteps();
+    const std::vector<qint64> moved =
+        receiver->copyOrMove(PositionObject{PositionObject::After, x});
+    EXPECT_EQ(moved, (std::vector<qint64>{a, b}));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(plan()->taskCount(), 5);
+    EXPECT_EQ(plan()->taskFromID(a)->curentPosition(), plan()->taskFromID(x)->curentPosition() + 1);
+    EXPECT_TRUE(links().count({a, b}));
+    // Now the moved items are what a next paste copies.
+    EXPECT_TRUE(document->dataContainer()->tasksIDsForMove.empty());
+    EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, (std::vector<qint64>{a, b}));
+    receiver->copyOrMove(PositionObject{PositionObject::Before, ids[2]});
+    EXPECT_EQ(plan()->taskCount(), 7);
+
+    // An item linked to a group, pasted inside that group: the link goes.
+    TearDown();
+    SetUp();
+    const std::vector<qint64> more = addTasks(3);
+    select({more[0], more[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    select({more[2], group});
+    ASSERT_TRUE(receiver->organizer().connectFrom(more[2], group, 0));
+    ASSERT_TRUE(links().count({more[2], group}));
+    select({more[2]});
+    receiver->cutSelection();
+    receiver->copyOrMove(PositionObject{PositionObject::Inside, group});
+    EXPECT_EQ(plan()->taskFromID(more[2])->father(), group);
+    EXPECT_FALSE(links().count({more[2], group}));
+}
+
+TEST_F(GanttCommandReceiverTest, PastingCutItemsIntoTheirOwnSubtreeIsRefusedWhole)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    select({ids[0], ids[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    select({group});
+    receiver->cutSelection();
+    const QByteArray before = archived(*document);
+    const std::size_t steps = undoSteps();
+    for (PositionObject where : {PositionObject{PositionObject::Inside, ids[0]}, PositionObject{PositionObject::After, ids[1]},
+                                 PositionObject{PositionObject::Inside, group}}) {
+        SCOPED_TRACE(where.ID);
+        EXPECT_TRUE(receiver->copyOrMove(where).empty());
+        EXPECT_EQ(archived(*document), before);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+    // Somewhere else it moves, children and all.
+    EXPECT_EQ(receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]}), std::vector<qint64>{group});
+    EXPECT_EQ(plan()->taskFromID(ids[0])->father(), group);
+    EXPECT_GT(plan()->taskFromID(group)->curentPosition(), plan()->taskFromID(ids[2])->curentPosition());
+}
+
 TEST_F(GanttCommandReceiverTest, SelectionLookupsFollowTheSelectionWithoutWalkingIt)
 {
     const std::vector<qint64> ids = addTasks(3);
