@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -57,6 +57,18 @@ QString DocumentPrompts::savePath(QWidget* window, const QString& suggestedName)
     return QFileDialog::getSaveFileName(window, QObject::tr("Save As"),
                                         QDir::home().filePath(suggestedName + QStringLiteral(".cvpx")),
                                         QObject::tr("Projects (*.cvpx)"));
+}
+
+QString DocumentPrompts::unzipPath(QWidget* window, const QString& suggestedName)
+{
+    QFileDialog dialog(window, QObject::tr("Unzip file..."),
+                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Unzip"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QObject::tr("Projects (*.cvpx)"));
+    dialog.selectFile(suggestedName + QStringLiteral(".cvpx"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void DocumentPrompts::showError(QWidget* window, const QString& message)
@@ -133,12 +145,20 @@ MainWindow* DocumentController::openDocument(const QString& given)
             document = CVDocument::open(path, &error);
             break;
         case CVDocumentController::DocumentClass::CVZDocument: {
-            // A zipped package opens as an untitled copy unpacked aside.
-            QTemporaryDir unpacked;
-            unpacked.setAutoRemove(false);
-            document = CVZDocument::addProjectFromURL(
-                path, QDir(unpacked.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".cvpx")),
-                &error);
+            // A zipped package is unpacked where the user says and opens
+            // from there; cancelling opens nothing and is no error.
+            QString unpackTo = m_prompts->unzipPath(nullptr, QFileInfo(path).completeBaseName());
+            if (unpackTo.isEmpty())
+                return nullptr;
+            const QString extension = QStringLiteral(".") + CVDocument::mainExtension();
+            if (!unpackTo.endsWith(extension, Qt::CaseInsensitive))
+                unpackTo += extension;
+            if (MainWindow* open = windowForPath(unpackTo)) {
+                m_prompts->showError(open, tr("“%1” is open; close it before unpacking over it.")
+                                               .arg(QFileInfo(unpackTo).fileName()));
+                return nullptr;
+            }
+            document = CVZDocument::addProjectFromURL(path, unpackTo, &error);
             break;
         }
         case CVDocumentController::DocumentClass::XMLProjectDocument:

@@ -23,6 +23,8 @@ public:
     // A package path, or empty when cancelled.
     virtual QString openPath(QWidget* window);
     virtual QString savePath(QWidget* window, const QString& suggestedName);
+    // Where a zipped document is unpacked, or empty when cancelled.
+    virtual QString unzipPath(QWidget* window, const QString& suggestedName);
     virtual void showError(QWidget* window, const QString& message);
 };
 

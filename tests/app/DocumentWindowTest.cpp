@@ -1,5 +1,6 @@
 #include "ApplicationSetup.h"
 #include "CVDocument.h"
+#include "CVZDocument.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "MainWindow.h"
@@ -50,6 +51,8 @@ public:
     bool confirmRevert(QWidget*, const QString&) override { return true; }
     QString openPath(QWidget*) override { return {}; }
     QString savePath(QWidget*, const QString&) override { return pathToSave; }
+    QString unzipTo;
+    QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
     void showError(QWidget*, const QString& message) override { errors << message; }
 };
 
@@ -348,6 +351,32 @@ TEST_F(DocumentWindowTest, TheCommandLineOpensEachFileGivenOrANewDocument)
     EXPECT_TRUE(controller->openAtStartUp({}));
     ASSERT_EQ(controller->windows().size(), 1u);
     EXPECT_TRUE(controller->windows()[0]->document()->fileURL().isEmpty());
+}
+
+TEST_F(DocumentWindowTest, AZippedDocumentIsUnpackedWhereTheUserSaysAndOpensFromThere)
+{
+    const QString file = savedDocument(QStringLiteral("Zipped"), 2);
+    MainWindow* window = controller->openDocument(file);
+    ASSERT_NE(window, nullptr);
+    const int items = window->document()->project()->taskCount();
+    QString error;
+    ASSERT_TRUE(CVZDocument::save_CVPZ_Format(*window->document(), path(QStringLiteral("Zipped.cvpz")), &error))
+        << error.toStdString();
+    EXPECT_TRUE(window->close());
+    settle();
+
+    // Cancelled: nothing opens, and that is no error.
+    EXPECT_EQ(controller->openDocument(path(QStringLiteral("Zipped.cvpz"))), nullptr);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_TRUE(controller->windows().empty());
+
+    QDir(folder.path()).mkpath(QStringLiteral("unpacked"));
+    prompts->unzipTo = path(QStringLiteral("unpacked/Copy"));
+    window = controller->openDocument(path(QStringLiteral("Zipped.cvpz")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->document()->fileURL(), path(QStringLiteral("unpacked/Copy.cvpx")));
+    EXPECT_EQ(window->document()->project()->taskCount(), items);
+    EXPECT_TRUE(prompts->errors.isEmpty());
 }
 
 TEST_F(DocumentWindowTest, TheWindowFrameIsRememberedPerFile)
