@@ -987,18 +987,16 @@ TEST_F(RandomEditTest, AWholePlanReDateLeavingUnreachedItemsToTheWalkDatesAsOneT
         for (int k = 0; k < 200; ++k) {
             const Step step = maker.next(plan, k);
             const bool applied = plan.apply(step);
-            Project::setWholePlanShortcut(false);
+            twin.project->setWholePlanShortcut(false);
             const bool twinApplied = twin.apply(step);
-            Project::setWholePlanShortcut(true);
             ASSERT_EQ(applied, twinApplied) << describe(step).toStdString();
             ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData())
                 << "after " << describe(step).toStdString();
             if (!applied)
                 continue;
             plan.project->refreshAllTasks();
-            Project::setWholePlanShortcut(false);
+            twin.project->setWholePlanShortcut(false);
             twin.project->refreshAllTasks();
-            Project::setWholePlanShortcut(true);
             ++redated;
             ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData())
                 << "re-dated after " << describe(step).toStdString();

@@ -334,7 +334,7 @@ public:
     bool leftToWholePlanRedate(const TaskProtocolMTG& item) const;
     // Off, the whole-plan re-date re-dates every item at every change before
     // it as well; for comparing the two.
-    static void setWholePlanShortcut(bool allowed);
+    void setWholePlanShortcut(bool allowed) { m_wholePlanShortcut = allowed; }
     // Percent done: done effort over effort of the plain tasks; without
     // task effort the mean of the milestones; 99 while a milestone is open.
     double complited() const;
@@ -488,6 +488,7 @@ private:
     static constexpr std::size_t NotRedatingWholePlan = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> m_wholePlanPlaces;
     std::size_t m_wholePlanReached = NotRedatingWholePlan;
+    bool m_wholePlanShortcut = true;
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};
     ProjectChangePass m_changePass{*this};

@@ -111,18 +111,9 @@ void Project::refreshAllTasks()
     requestReloadDates(-1);
 }
 
-namespace {
-bool wholePlanShortcutAllowed = true;
-} // namespace
-
-void Project::setWholePlanShortcut(bool allowed)
-{
-    wholePlanShortcutAllowed = allowed;
-}
-
 bool Project::leftToWholePlanRedate(const TaskProtocolMTG& item) const
 {
-    if (!wholePlanShortcutAllowed || m_wholePlanReached == NotRedatingWholePlan || item.isGroup())
+    if (!m_wholePlanShortcut || m_wholePlanReached == NotRedatingWholePlan || item.isGroup())
         return false;
     const qint64 id = item.uniqueID();
     if (id < 0 || id >= static_cast<qint64>(m_wholePlanPlaces.size()))
