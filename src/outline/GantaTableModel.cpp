@@ -152,6 +152,11 @@ void GantaTableModel::reload()
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
         return;
     }
+    resetFromRows();
+}
+
+void GantaTableModel::resetFromRows()
+{
     beginResetModel();
     rebuild();
     endResetModel();
@@ -472,11 +477,8 @@ void GantaTableModel::rowChanged(int row)
 
 void GantaTableModel::rowsLaidOut()
 {
-    if (!structureMatchesRows()) {
-        beginResetModel();
-        rebuild();
-        endResetModel();
-    }
+    if (!structureMatchesRows())
+        resetFromRows();
 }
 
 void GantaTableModel::arrowChanged(qint64 linkID)

@@ -53,8 +53,11 @@ public:
     // The column identifiers the stored column state uses ("title", ...).
     static QString columnIdentifier(int column);
 
-    // Builds the tree again from the row records.
+    // Follows the row records: a new tree when their rows or parents
+    // changed, else every shown value again.
     void reload();
+    // A new tree from the row records whatever changed.
+    void resetFromRows();
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
     qint64 taskIdOf(const QModelIndex& index) const;
     TaskProtocolMTG* itemOf(const QModelIndex& index) const;
