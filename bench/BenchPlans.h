@@ -13,6 +13,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,23 +67,36 @@ struct LinkedOutline : EmptyPlan {
                 }
             }
         }
-        int made = 0;
-        const auto connect = [&](Task* from, Task* to) {
-            const qint64 id = project->relationCurID();
-            project->setRelationCurID(id + 1);
+        // The links are numbered and typed in the order above but made in
+        // the order of the tasks they lead to: a link into a task that leads
+        // nowhere yet re-dates that task alone, so the plan is built in
+        // linear time rather than re-dating the chain after each link.
+        struct Planned {
+            std::size_t from;
+            std::size_t to;
+            qint64 id;
+        };
+        std::vector<Planned> planned;
+        const qint64 firstID = project->relationCurID();
+        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
+            planned.push_back({i, i + 1, firstID + static_cast<qint64>(planned.size())});
+        for (std::size_t i = 0; i + 7 < leaves.size() && planned.size() < 15000; ++i)
+            planned.push_back({i, i + 7, firstID + static_cast<qint64>(planned.size())});
+        project->setRelationCurID(firstID + static_cast<qint64>(planned.size()));
+        std::stable_sort(planned.begin(), planned.end(),
+                         [](const Planned& a, const Planned& b) { return a.to < b.to; });
+        for (const Planned& each : planned) {
+            const qint64 made = each.id - firstID;
             static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
             const double lag = made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0;
+            Task* from = leaves[each.from];
+            Task* to = leaves[each.to];
             Relation* link = project->addRelation(std::make_unique<Relation>(
-                &document, id, from->uniqueID(), to->uniqueID(), types[made % 4], lag));
-            from->relations().insert(id);
-            to->relations().insert(id);
+                &document, each.id, from->uniqueID(), to->uniqueID(), types[made % 4], lag));
+            from->relations().insert(each.id);
+            to->relations().insert(each.id);
             link->checkDates();
-            ++made;
-        };
-        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
-            connect(leaves[i], leaves[i + 1]);
-        for (std::size_t i = 0; i + 7 < leaves.size() && made < 15000; ++i)
-            connect(leaves[i], leaves[i + 7]);
+        }
         project->formWBSStrings();
     }
 

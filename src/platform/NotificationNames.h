@@ -38,6 +38,10 @@ inline const QString UndoManagerAddChanges = QStringLiteral("UndoManagerAddChang
 inline const QString UndoManagerAddProjectToBuffer = QStringLiteral("UndoManagerAddProjectToBuffer");
 inline const QString UndoManagerMoveBufferProjectToList = QStringLiteral("UndoManagerMoveBufferProjectToList");
 inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBuffer");
+inline const QString PDidUndo = QStringLiteral("PDidUndo");
+inline const QString PDidRedo = QStringLiteral("PDidRedo");
+inline const QString PBaselineChange = QStringLiteral("PBaselineChange");
+inline const QString TemplateChange = QStringLiteral("TemplateChange");
 
 // Change announcements of the model.
 inline const QString ChangeTask = QStringLiteral("ChangeTask");

@@ -252,3 +252,35 @@ TEST_F(GroupTest, DeletingAGroupDeletesItsSubtreeAndLinks)
 }
 
 } // namespace
+
+// A group is measured on the working time its children's people share. A
+// link into the group places an unassigned child from that time; once the
+// children are assigned a person who is off on Tuesday, the next change
+// along the link places it on Wednesday, not on the Tuesday the group's
+// time had before the assignment.
+TEST_F(GroupTest, ALinkIntoAGroupMeasuresItOnItsChildrensSharedTimeAfterTheyAreAssigned)
+{
+    auto* anna = static_cast<Staff*>(
+        project->addResourcesObject(Staff::initWithDefaultsAndTitle(QStringLiteral("Anna"), &document)));
+    auto own = CVCalendar::initWithResource(*anna, &document);
+    own->addException(tue(0), tue(0)).setIsDayWorking(false);
+    anna->setCalendarID(own->uniqueID());
+    project->calendarStore().addCalendar(std::move(own));
+    project->makeTimeLines();
+
+    Task* before = addTask(QStringLiteral("Before"));
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    Task* free = addTask(QStringLiteral("Free"), group->uniqueID());
+    link(before, group);
+    before->duration(2 * 3600.0);
+    before->duration(8 * 3600.0);
+    ASSERT_EQ(free->startDate(), tue(8));
+
+    a->addResourceWithID(anna->uniqueID());
+    b->addResourceWithID(anna->uniqueID());
+    before->duration(4 * 3600.0);
+    before->duration(8 * 3600.0);
+    EXPECT_EQ(free->startDate(), at(2024, 3, 6, 8));
+}

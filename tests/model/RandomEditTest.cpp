@@ -971,6 +971,40 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
                   << " shows\n";
 }
 
+// Random runs of edits, each plan followed by a twin: after every edit both
+// re-date the whole plan, the twin re-dating every item again at each change
+// before it instead of leaving what the walk has not reached to its turn.
+// Every stored value of the two plans, dates and critical flags included,
+// stays the same.
+TEST_F(RandomEditTest, AWholePlanReDateLeavingUnreachedItemsToTheWalkDatesAsOneThatFollowsEveryChange)
+{
+    int redated = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        EditedPlan plan;
+        EditedPlan twin;
+        StepMaker maker(seed);
+        for (int k = 0; k < 200; ++k) {
+            const Step step = maker.next(plan, k);
+            const bool applied = plan.apply(step);
+            twin.project->setWholePlanShortcut(false);
+            const bool twinApplied = twin.apply(step);
+            ASSERT_EQ(applied, twinApplied) << describe(step).toStdString();
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData())
+                << "after " << describe(step).toStdString();
+            if (!applied)
+                continue;
+            plan.project->refreshAllTasks();
+            twin.project->setWholePlanShortcut(false);
+            twin.project->refreshAllTasks();
+            ++redated;
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData())
+                << "re-dated after " << describe(step).toStdString();
+        }
+    }
+    EXPECT_GT(redated, 3000);
+}
+
 // The shortest run (from seed 136, beyond the default run's edits) after
 // which, in a backward plan, a milestone moved up into a group made from a
 // task lands at the plan's end (08:00 the next working morning) while a link

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -325,6 +326,15 @@ public:
     // Re-dates every item in outline order (reverse outline order when
     // scheduling backward, where successors anchor their predecessors).
     void refreshAllTasks();
+    // While the whole plan is re-dated item by item, a task or milestone the
+    // walk has not reached yet is left to it: it is re-dated once, when its
+    // turn comes, from what it rests on as that then stands, rather than
+    // again for every change of what comes before it. Groups still follow at
+    // once, as their children are placed from them.
+    bool leftToWholePlanRedate(const TaskProtocolMTG& item) const;
+    // Off, the whole-plan re-date re-dates every item at every change before
+    // it as well; for comparing the two.
+    void setWholePlanShortcut(bool allowed) { m_wholePlanShortcut = allowed; }
     // Percent done: done effort over effort of the plain tasks; without
     // task effort the mean of the milestones; 99 while a milestone is open.
     double complited() const;
@@ -473,6 +483,12 @@ private:
 
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;
+    // Each item's place in the whole-plan re-date's order, by id, and the
+    // place that re-date has reached.
+    static constexpr std::size_t NotRedatingWholePlan = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> m_wholePlanPlaces;
+    std::size_t m_wholePlanReached = NotRedatingWholePlan;
+    bool m_wholePlanShortcut = true;
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};
     ProjectChangePass m_changePass{*this};

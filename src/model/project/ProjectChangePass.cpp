@@ -76,6 +76,9 @@ void ProjectChangePass::drainPropagation(int belowRank)
     // follows has settled; a wide change would otherwise pass each item on
     // again for every path that reaches it.
     const bool wasDraining = m_draining;
+    // A walk starts from the assignments as they are now.
+    if (!wasDraining)
+        m_groupLinesInWalk.clear();
     m_draining = true;
     std::size_t walked = 0;
     while (!m_propagation.empty() && m_propagation.front().rank < belowRank) {
@@ -287,4 +290,23 @@ bool ProjectChangePass::deferCriticalPath(bool afterStructureChange)
     m_criticalPathPending = true;
     m_criticalPathRebuild = m_criticalPathRebuild || afterStructureChange;
     return true;
+}
+
+const QString* ProjectChangePass::groupLineInWalk(qint64 groupID) const
+{
+    if (!m_draining || m_groupLinesVersion != m_project.graphVersion())
+        return nullptr;
+    const auto found = m_groupLinesInWalk.find(groupID);
+    return found == m_groupLinesInWalk.end() ? nullptr : &found->second;
+}
+
+void ProjectChangePass::keepGroupLineInWalk(qint64 groupID, const QString& key) const
+{
+    if (!m_draining)
+        return;
+    if (m_groupLinesVersion != m_project.graphVersion()) {
+        m_groupLinesInWalk.clear();
+        m_groupLinesVersion = m_project.graphVersion();
+    }
+    m_groupLinesInWalk[groupID] = key;
 }

@@ -2,6 +2,7 @@
 
 #include "LoopCheck.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -77,6 +78,12 @@ public:
     // Off, moves place their items with nothing held, one after the other;
     // for comparing the two.
     void setHoldingAllowed(bool allowed) { m_holdingAllowed = allowed; }
+    // A group's working-time line is made from all its children's, and the
+    // items a pass walks ask for it at every date they work out: it is kept
+    // while the walk lasts (no assignment changes within it) and the graph
+    // of items stays as it is. None when it is not kept.
+    const QString* groupLineInWalk(qint64 groupID) const;
+    void keepGroupLineInWalk(qint64 groupID, const QString& key) const;
 
 private:
     void open();
@@ -110,7 +117,29 @@ private:
     std::unordered_set<qint64> m_waiting;
     quint64 m_propagationSequence = 0;
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
-    std::unordered_map<qint64, int> m_passVisits;
+    // The visits of each item in the current pass. A pass ends after every
+    // item a plan-wide re-date passes on, so clearing is a new pass number
+    // rather than a sweep over a table as large as the plan.
+    class PassVisits {
+    public:
+        int& operator[](qint64 id)
+        {
+            auto& [pass, visits] = m_visits[id];
+            if (pass != m_pass) {
+                pass = m_pass;
+                visits = 0;
+            }
+            return visits;
+        }
+        void clear() { ++m_pass; }
+
+    private:
+        std::unordered_map<qint64, std::pair<quint64, int>> m_visits;
+        quint64 m_pass = 1;
+    };
+    PassVisits m_passVisits;
+    mutable std::unordered_map<qint64, QString> m_groupLinesInWalk;
+    mutable quint64 m_groupLinesVersion = 0;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
     std::set<qint64> m_dirtyFatherIDs;

@@ -37,6 +37,11 @@ void ProjectGraphOrder::lostStep()
         m_order->setVersion(m_version);
 }
 
+void ProjectGraphOrder::keptSteps()
+{
+    lostStep();
+}
+
 void ProjectGraphOrder::gainedChild(qint64 groupID, qint64 childID)
 {
     const bool wasCurrent = isCurrent();

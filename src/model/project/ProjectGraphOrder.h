@@ -28,6 +28,9 @@ public:
     // A link or a group's hold on a child left the graph: an order of the
     // graph with it still fits.
     void lostStep();
+    // An item took another kind, with its id, parent and links: an order of
+    // the graph before still fits.
+    void keptSteps();
     // The group took the child in: the order is kept when it fits that.
     void gainedChild(qint64 groupID, qint64 childID);
     // The order of the graph as it is, made now when it is not current.

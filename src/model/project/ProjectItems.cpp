@@ -290,7 +290,9 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             m_titleNumbers.note(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
             m_titleNumbers.note(item->title(), 1);
-            graphChanged();
+            // The new kind keeps the id, the parent and the links: the order
+            // of the graph the loop checks walk still fits it.
+            m_graphOrder.keptSteps();
             item->refreshResources();
             // The new kind keeps the old one's dates, which its links may not
             // allow: a milestone's date is the task's start, and a new group

@@ -14,6 +14,7 @@
 #include "Task.h"
 #include "TaskOrderings.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Project::recordEditUndo(const QString& notification)
@@ -81,16 +82,44 @@ void Project::refreshAllTasks()
     if (m_direction != 0)
         std::reverse(ordered.begin(), ordered.end());
     ChangeScope scope(this);
-    for (TaskProtocolMTG* item : ordered) {
+    // The places by id, for the ids up to a few times the number of items
+    // (new ones count up from zero); an item beyond is re-dated at every
+    // change before it, as without the walk's places.
+    qint64 largest = -1;
+    for (const TaskProtocolMTG* item : ordered)
+        largest = std::max(largest, item->uniqueID());
+    const qint64 known = std::min<qint64>(largest + 1, 4 * static_cast<qint64>(ordered.size()) + 1024);
+    m_wholePlanPlaces.assign(static_cast<std::size_t>(std::max<qint64>(known, 0)), NotRedatingWholePlan);
+    for (std::size_t place = 0; place < ordered.size(); ++place) {
+        const qint64 id = ordered[place]->uniqueID();
+        if (id >= 0 && id < known)
+            m_wholePlanPlaces[static_cast<std::size_t>(id)] = place;
+    }
+    for (std::size_t place = 0; place < ordered.size(); ++place) {
+        m_wholePlanReached = place;
+        TaskProtocolMTG* item = ordered[place];
         // A group re-dates by rolling up its children.
         if (auto* group = TaskProtocolMTG::asGroup(item))
             group->reloadDates();
         else
             item->enumerateStartDate();
     }
+    m_wholePlanReached = NotRedatingWholePlan;
+    m_wholePlanPlaces.clear();
     // Items that kept their dates report nothing, yet the plan's other end
     // may lie elsewhere (after a change of direction).
     requestReloadDates(-1);
+}
+
+bool Project::leftToWholePlanRedate(const TaskProtocolMTG& item) const
+{
+    if (!m_wholePlanShortcut || m_wholePlanReached == NotRedatingWholePlan || item.isGroup())
+        return false;
+    const qint64 id = item.uniqueID();
+    if (id < 0 || id >= static_cast<qint64>(m_wholePlanPlaces.size()))
+        return false;
+    const std::size_t place = m_wholePlanPlaces[static_cast<std::size_t>(id)];
+    return place != NotRedatingWholePlan && place > m_wholePlanReached;
 }
 
 void Project::findStartDateFromTasks()

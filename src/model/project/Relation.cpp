@@ -401,7 +401,7 @@ void Relation::checkDates()
     if (!owner)
         return;
     TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : owner->direction() == 1 ? predecessor() : nullptr;
-    if (dependent)
+    if (dependent && !owner->leftToWholePlanRedate(*dependent))
         dependent->enumerateStartDate();
 }
 

@@ -92,7 +92,15 @@ void Group::refreshLineID()
 
 std::optional<QString> Group::effortLineID() const
 {
-    return CVTimeLineDay::idEffortTimeLineWithTask(this, project());
+    Project* owner = project();
+    if (owner) {
+        if (const QString* kept = owner->changePass().groupLineInWalk(m_uniqueID))
+            return *kept;
+    }
+    QString key = CVTimeLineDay::idEffortTimeLineWithTask(this, owner);
+    if (owner)
+        owner->changePass().keepGroupLineInWalk(m_uniqueID, key);
+    return key;
 }
 
 void Group::handDown(const std::function<void(TaskProtocolMTG&)>& apply)

@@ -50,6 +50,24 @@ std::pair<std::optional<double>, TaskProtocolMTG*> latestEndAmong(const std::vec
     return latest;
 }
 
+// The lists the inner length is worked out with.
+struct InnerLengthLists {
+    struct Step {
+        std::size_t from;
+        std::size_t to;
+        const Relation* link;
+    };
+    std::vector<std::pair<qint64, std::size_t>> index;
+    std::vector<double> length;
+    std::vector<Step> steps;
+    std::vector<std::size_t> waiting;
+    std::vector<std::size_t> firstStep;
+    std::vector<Step> leaving;
+    std::vector<std::size_t> next;
+    std::vector<std::size_t> ready;
+    std::vector<double> offset;
+};
+
 } // namespace
 
 bool Group::storeDate(std::optional<double>& field, std::optional<double> value, const QString& key)
@@ -216,11 +234,15 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
         return item->isMileStone() ? 0.0 : item->duration();
     };
     const std::size_t count = children.size();
+    // The working lists are kept from one roll-up to the next: a re-date of
+    // the whole plan rolls up every group, each a few times.
+    thread_local InnerLengthLists lists;
     // The children come in the order of their ids, so the movable ones are
     // found by a binary search over a flat list instead of a hash table.
-    std::vector<std::pair<qint64, std::size_t>> index;
-    index.reserve(count);
-    std::vector<double> length(count, 0.0);
+    std::vector<std::pair<qint64, std::size_t>>& index = lists.index;
+    index.clear();
+    std::vector<double>& length = lists.length;
+    length.assign(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
         if (movable(children[i])) {
             index.emplace_back(children[i]->uniqueID(), i);
@@ -237,13 +259,10 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
     };
     // The links among the movable children, walked in their order; each
     // link is kept with the place of its later child.
-    struct Step {
-        std::size_t from;
-        std::size_t to;
-        const Relation* link;
-    };
-    std::vector<Step> steps;
-    std::vector<std::size_t> waiting(count, 0);
+    std::vector<InnerLengthLists::Step>& steps = lists.steps;
+    steps.clear();
+    std::vector<std::size_t>& waiting = lists.waiting;
+    waiting.assign(count, 0);
     for (const auto& [id, i] : index) {
         for (qint64 linkID : children[i]->relations()) {
             const Relation* link = owner->relation(linkID);
@@ -257,23 +276,28 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
         }
     }
     // Grouped by the earlier child, so each child's links are one run.
-    std::vector<std::size_t> firstStep(count + 1, 0);
-    for (const Step& step : steps)
+    std::vector<std::size_t>& firstStep = lists.firstStep;
+    firstStep.assign(count + 1, 0);
+    for (const InnerLengthLists::Step& step : steps)
         ++firstStep[step.from + 1];
     for (std::size_t i = 0; i < count; ++i)
         firstStep[i + 1] += firstStep[i];
-    std::vector<Step> leaving(steps.size());
+    std::vector<InnerLengthLists::Step>& leaving = lists.leaving;
+    leaving.resize(steps.size());
     {
-        std::vector<std::size_t> next(firstStep.begin(), firstStep.end() - 1);
-        for (const Step& step : steps)
+        std::vector<std::size_t>& next = lists.next;
+        next.assign(firstStep.begin(), firstStep.end() - 1);
+        for (const InnerLengthLists::Step& step : steps)
             leaving[next[step.from]++] = step;
     }
-    std::vector<std::size_t> ready;
+    std::vector<std::size_t>& ready = lists.ready;
+    ready.clear();
     for (const auto& [id, i] : index) {
         if (waiting[i] == 0)
             ready.push_back(i);
     }
-    std::vector<double> offset(count, 0.0);
+    std::vector<double>& offset = lists.offset;
+    offset.assign(count, 0.0);
     double longest = 0.0;
     while (!ready.empty()) {
         const std::size_t i = ready.back();

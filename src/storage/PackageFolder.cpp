@@ -1,0 +1,202 @@
+#include "PackageFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+PackageFolder::FailureInjection& failureInjection()
+{
+    static PackageFolder::FailureInjection injection;
+    return injection;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Flushes the file's bytes to the disk before the package is swapped in, so
+// a crash right after the swap finds complete files.
+bool syncFile(QFile& file)
+{
+    return ::fsync(file.handle()) == 0;
+}
+
+bool writeMember(const QString& folder, const QString& relativePath, const PackageMember& member, QString* error)
+{
+    if (const PackageFolder::FailureInjection& inject = failureInjection()) {
+        const QString reason = inject(relativePath);
+        if (!reason.isEmpty()) {
+            *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, reason);
+            return false;
+        }
+    }
+    const QString path = folder + QLatin1Char('/') + relativePath;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        *error = QStringLiteral("The folder of “%1” could not be made.").arg(relativePath);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
+        return false;
+    }
+    if (file.write(member.contents) != member.contents.size() || !file.flush() || !syncFile(file)) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
+        return false;
+    }
+    if (member.date.isValid())
+        file.setFileTime(member.date, QFileDevice::FileModificationTime);
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Swaps two paths in one step where the file system can (Linux 3.15+);
+// elsewhere the old one is moved aside first, so at every moment one of
+// the two complete packages is on disk.
+bool exchange(const QString& fresh, const QString& target, QString* error)
+{
+    const QByteArray from = QFile::encodeName(fresh);
+    const QByteArray to = QFile::encodeName(target);
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        *error = QStringLiteral("The saved document could not replace the old one: %1").arg(systemError());
+        return false;
+    }
+#endif
+    const QByteArray aside = QFile::encodeName(fresh + QStringLiteral(".old"));
+    if (std::rename(to.constData(), aside.constData()) != 0) {
+        *error = QStringLiteral("The old document could not be moved aside: %1").arg(systemError());
+        return false;
+    }
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        *error = QStringLiteral("The saved document could not replace the old one: %1").arg(systemError());
+        std::rename(aside.constData(), to.constData());
+        return false;
+    }
+    // The old package is removed by the caller under the fresh name.
+    return std::rename(aside.constData(), from.constData()) == 0;
+}
+
+// What saves of this package that were killed half-way left beside it.
+void removeLeftovers(const QString& folder, const QString& name)
+{
+    const QStringList stale = QDir(folder).entryList({QStringLiteral(".%1.saving-*").arg(name)},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& entry : stale)
+        QDir(folder + QLatin1Char('/') + entry).removeRecursively();
+}
+
+} // namespace
+
+void PackageFolder::setFailureInjection(FailureInjection injection)
+{
+    failureInjection() = std::move(injection);
+}
+
+bool PackageFolder::read(const QString& path, PackageMembers* members, QString* error)
+{
+    members->clear();
+    const QDir root(path);
+    qint64 total = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        // A link could point anywhere on the disk; a package holds none.
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        const QString relative = root.relativeFilePath(info.filePath());
+        total += info.size();
+        if (total > MaxTotalBytes) {
+            *error = QStringLiteral("The document “%1” is larger than a document may be.").arg(path);
+            return false;
+        }
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("“%1” could not be read: %2").arg(info.filePath(), file.errorString());
+            return false;
+        }
+        PackageMember member;
+        member.contents = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            *error = QStringLiteral("“%1” could not be read: %2").arg(info.filePath(), file.errorString());
+            return false;
+        }
+        // Saving writes every file anew and keeps its date as the
+        // modification time, so that is the date that survives saves.
+        member.date = info.lastModified();
+        members->insert(relative, member);
+    }
+    return true;
+}
+
+bool PackageFolder::write(const QString& path, const PackageMembers& members, QString* error)
+{
+    const QFileInfo target(path);
+    const QFileInfo parent(target.absolutePath());
+    if (!parent.exists() || !parent.isDir()) {
+        *error = QStringLiteral("The folder “%1” does not exist.").arg(parent.filePath());
+        return false;
+    }
+    if (target.exists() && !target.isDir()) {
+        *error = QStringLiteral("“%1” is a file, not a document package; it was left as it is.").arg(path);
+        return false;
+    }
+    // A save that was killed may have left its folder behind; a fresh name
+    // never meets it.
+    QString fresh;
+    for (int attempt = 0; attempt < 16 && fresh.isEmpty(); ++attempt) {
+        const QString candidate = QStringLiteral("%1/.%2.saving-%3")
+                                      .arg(parent.filePath(), target.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
+            fresh = candidate;
+    }
+    if (fresh.isEmpty()) {
+        *error = QStringLiteral("The document could not be saved in “%1”: the folder cannot be written to.")
+                     .arg(parent.filePath());
+        return false;
+    }
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (!writeMember(fresh, it.key(), it.value(), error)) {
+            QDir(fresh).removeRecursively();
+            return false;
+        }
+    }
+    if (target.exists()) {
+        if (!exchange(fresh, path, error)) {
+            QDir(fresh).removeRecursively();
+            return false;
+        }
+        // `fresh` now holds the old package.
+        QDir(fresh).removeRecursively();
+        removeLeftovers(parent.filePath(), target.fileName());
+        return true;
+    }
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("The document could not be saved as “%1”: %2").arg(path, systemError());
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    removeLeftovers(parent.filePath(), target.fileName());
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CVDocument;
+
+// The user's templates: ordinary project packages in the template folder
+// ("Corvane X/Template" in the user's data folder). The built-in templates
+// are shipped as zipped archives among the resources and unpacked into the
+// folder when they are missing.
+class TemplateManager {
+public:
+    // The folder from the standard data location.
+    TemplateManager();
+    // A store in `templateDirectory` (tests, portable set-ups).
+    explicit TemplateManager(const QString& templateDirectory);
+
+    static QString defaultTemplateDirectory();
+    QString urlTemplateDirectory() const;
+    static QStringList allDefaultTemplates();
+    // Unpacks each built-in template that the folder lacks; false when one
+    // could not be unpacked.
+    bool copyCustomTemplate(QString* error = nullptr);
+    // File names ("<name>.cvpx") of the templates in the folder.
+    QStringList allTemplates() const;
+    static bool isDefaultTemplate(const QString& name);
+
+    // A new untitled document made from the template `fileName`.
+    std::unique_ptr<CVDocument> openTemplate(const QString& fileName, QString* error) const;
+    // Saves the document's current state as the template `name`; refused
+    // for an unsafe name or one that is taken.
+    bool saveTemplate(CVDocument& document, const QString& name, QString* error) const;
+    bool renameTemplate(const QString& name, const QString& newName, QString* error) const;
+    // Copies the template to `newName`; the name actually used (made unique
+    // like "Plan 1") is returned in `usedName`.
+    bool copyTemplate(const QString& name, const QString& newName, QString* usedName, QString* error) const;
+    // Moves the template to the user's trash (or the folder set below); an
+    // entry of the same name there is not replaced.
+    bool moveToTrashTemplate(const QString& name, QString* error) const;
+    // A folder that stands for the trash (tests; systems without one).
+    void setTrashDirectory(const QString& folder) { m_trashDirectory = folder; }
+    // The path of the template `name` (bare name).
+    QString templatePath(const QString& name) const;
+
+private:
+    bool ensureDirectory(QString* error) const;
+    bool checkedName(const QString& name, QString* error) const;
+
+    QString m_directory;
+    QString m_trashDirectory;
+};

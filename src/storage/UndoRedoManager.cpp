@@ -1,0 +1,323 @@
+#include "UndoRedoManager.h"
+
+#include "CVDocument.h"
+#include "DocumentArchive.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "UserDefaults.h"
+
+#include <thread>
+
+UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
+{
+    UndoLimits limits;
+    const qint64 steps = defaults.integerForKey(StepsKey, DefaultSteps);
+    const qint64 megabytes = defaults.integerForKey(MegabytesKey, DefaultBytes >> 20);
+    // A value that makes no sense keeps the default rather than no history.
+    if (steps > 0 && steps <= 100'000)
+        limits.maxSteps = static_cast<int>(steps);
+    if (megabytes > 0 && megabytes <= (qint64(1) << 20))
+        limits.maxBytes = megabytes << 20;
+    return limits;
+}
+
+UndoRedoManager::UndoRedoManager(const QString& projectName, CVDocument* document)
+    : UndoRedoManager(projectName, document, UndoLimits::fromUserDefaults(UserDefaults::standard()))
+{
+}
+
+UndoRedoManager::UndoRedoManager(const QString& projectName, CVDocument* document, UndoLimits limits)
+    : m_document(document)
+    , m_projectName(projectName)
+    , m_limits(limits)
+{
+    settle();
+    addNotifications();
+}
+
+void UndoRedoManager::settle()
+{
+    const Project* project = m_document->project();
+    m_settledEditedID = project ? project->lastTaskEditedID() : -1;
+}
+
+UndoObject UndoRedoManager::snapshotBeforeEdit()
+{
+    Project* project = m_document->project();
+    if (!project)
+        return snapshot();
+    const qint64 edited = project->lastTaskEditedID();
+    project->setLastTaskEditedID(m_settledEditedID);
+    UndoObject object = snapshot();
+    project->setLastTaskEditedID(edited);
+    if (edited >= 0)
+        object.changedTaskID = edited;
+    else
+        object.changedTaskID.reset();
+    m_settledEditedID = edited;
+    return object;
+}
+
+UndoRedoManager::~UndoRedoManager()
+{
+    removeNotifications();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void UndoRedoManager::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString& name, void (UndoRedoManager::*handler)(const Notification&)) {
+        m_observers.push_back(center.addObserver(name, this, [this, handler](const Notification& notification) {
+            if (notification.concerns(m_document))
+                (this->*handler)(notification);
+        }));
+    };
+    observe(Notifications::UndoManagerAddChanges, &UndoRedoManager::addChanges);
+    observe(Notifications::UndoManagerAddProjectToBuffer, &UndoRedoManager::addProjectToBuffer);
+    observe(Notifications::UndoManagerMoveBufferProjectToList, &UndoRedoManager::moveBufferProjectToList);
+    observe(Notifications::UndoManagerCleanBuffer, &UndoRedoManager::removeBuffer);
+    observe(Notifications::RefrashLockAllDrawNotifications, &UndoRedoManager::refrashLock);
+}
+
+void UndoRedoManager::removeNotifications()
+{
+    m_observers.clear();
+}
+
+void UndoRedoManager::setLimits(UndoLimits limits)
+{
+    m_limits = limits;
+    trim();
+}
+
+UndoObject UndoRedoManager::snapshot() const
+{
+    UndoObject object;
+    object.stateID = m_currentStateID;
+    object.changeSerial = m_document->changeSerial();
+    if (const Project* project = m_document->project()) {
+        // The archive objects are a copy of the plan's values taken now; the
+        // slower writing of their bytes runs on a worker thread while the
+        // edit goes on.
+        auto factory =
+            std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
+        // One step in the making at a time: a burst of edits waits for the
+        // previous step's bytes rather than piling up copies of the plan.
+        if (m_worker.joinable())
+            m_worker.join();
+        auto pending = std::make_shared<PendingBytes>();
+        m_worker = std::thread([factory, pending] { pending->set(DocumentArchive::archivedData(*factory)); });
+        object.setPendingProject(std::move(pending));
+        if (project->lastTaskEditedID() >= 0)
+            object.changedTaskID = project->lastTaskEditedID();
+    }
+    object.settings = DocumentArchive::archivedData(
+        ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
+    return object;
+}
+
+void UndoRedoManager::pushUndo(UndoObject object)
+{
+    m_undoArr.push_back(std::move(object));
+    m_currentStateID = m_nextStateID++;
+    m_topIsCurrent = true;
+    trim();
+}
+
+void UndoRedoManager::clearRedo()
+{
+    m_redoArr.clear();
+}
+
+qint64 UndoRedoManager::heldBy(const UndoObject& object) const
+{
+    if (!object.isReady())
+        return m_lastProjectBytes + object.settings.size();
+    const qint64 project = object.project().size();
+    m_lastProjectBytes = project;
+    return project + object.settings.size();
+}
+
+qint64 UndoRedoManager::bytesHeld() const
+{
+    qint64 bytes = m_buffer ? heldBy(*m_buffer) : 0;
+    for (const UndoObject& object : m_undoArr)
+        bytes += heldBy(object);
+    for (const UndoObject& object : m_redoArr)
+        bytes += heldBy(object);
+    return bytes;
+}
+
+void UndoRedoManager::trim()
+{
+    // The oldest steps go first; the redo stack is empty after every
+    // recorded step, so it only counts after undoing.
+    qint64 held = bytesHeld();
+    while (!m_undoArr.empty() &&
+           (static_cast<qint64>(m_undoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
+        held -= heldBy(m_undoArr.front());
+        m_undoArr.pop_front();
+    }
+    while (!m_redoArr.empty() &&
+           (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
+        held -= heldBy(m_redoArr.front());
+        m_redoArr.pop_front();
+    }
+}
+
+void UndoRedoManager::addChanges(const Notification&)
+{
+    const Project* project = m_document->project();
+    if (m_lock > 0 || m_buffer || (project && project->blockSaveBoffer())) {
+        // Part of a change already under way, or not to be recorded: the
+        // item it names belongs to the state the change leads to.
+        settle();
+        return;
+    }
+    clearRedo();
+    // A second announcement before anything changed is the same edit: the
+    // step already taken holds this very state.
+    if (m_topIsCurrent && !m_undoArr.empty() && m_undoArr.back().changeSerial == m_document->changeSerial()) {
+        settle();
+        return;
+    }
+    pushUndo(snapshotBeforeEdit());
+    m_document->updateChangeCount(CVDocument::NSChangeDone);
+}
+
+void UndoRedoManager::addProjectToBuffer(const Notification&)
+{
+    if (m_lock > 0) {
+        settle();
+        return;
+    }
+    m_buffer = snapshotBeforeEdit();
+    trim();
+}
+
+void UndoRedoManager::moveBufferProjectToList(const Notification&)
+{
+    settle();
+    if (m_lock > 0)
+        return;
+    clearRedo();
+    if (m_buffer) {
+        UndoObject object = std::move(*m_buffer);
+        m_buffer.reset();
+        pushUndo(std::move(object));
+    }
+    m_document->updateChangeCount(CVDocument::NSChangeDone);
+}
+
+void UndoRedoManager::removeBuffer(const Notification&)
+{
+    settle();
+    if (m_lock > 0)
+        return;
+    m_buffer.reset();
+}
+
+void UndoRedoManager::refrashLock(const Notification& notification)
+{
+    if (notification.object().toBool())
+        ++m_lock;
+    else if (m_lock > 0)
+        --m_lock;
+}
+
+void UndoRedoManager::reset()
+{
+    m_undoArr.clear();
+    m_redoArr.clear();
+    m_buffer.reset();
+    m_topIsCurrent = false;
+    m_currentStateID = m_nextStateID++;
+    settle();
+    m_document->updateChangeCount(CVDocument::NSChangeCleared);
+}
+
+bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
+{
+    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
+    ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
+    if (!project.ok() || !settings.ok())
+        return false;
+    Project* live = m_document->project();
+    std::unique_ptr<Project> base = live ? live->takeBase() : nullptr;
+    const QString path = live ? live->path() : QString();
+    const QString title = live ? live->title() : QString();
+    // Undo never changes which items the filter shows.
+    project.archive->filter(live ? live->filter() : 0);
+
+    settings.archive->setDocument(m_document);
+    m_document->setProjectSettings(settings.archive->deserializedSettings());
+    project.archive->setDocument(m_document);
+    Project* restored = project.archive->deserializedProject(true);
+    if (!restored)
+        return false;
+    restored->setPath(path);
+    restored->setTitle(title);
+    if (base)
+        restored->setBase(std::move(base));
+    return true;
+}
+
+void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+    if (restored.changedTaskID) {
+        const QVariantList ids{*restored.changedTaskID};
+        center.post(Notifications::SelectTask, ids, m_document);
+        center.post(didName, ids, m_document);
+        center.post(Notifications::MoveRowToVisibleRect, ids, m_document);
+        center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+    } else {
+        center.post(didName, QVariant(), m_document);
+    }
+}
+
+void UndoRedoManager::undo()
+{
+    if (m_lock > 0 || m_undoArr.empty())
+        return;
+    UndoObject current = snapshot();
+    UndoObject step = std::move(m_undoArr.back());
+    m_undoArr.pop_back();
+    if (!restoreProjectWithUndoObject(step)) {
+        m_undoArr.push_back(std::move(step));
+        return;
+    }
+    m_topIsCurrent = false;
+    m_redoArr.push_back(std::move(current));
+    m_currentStateID = step.stateID;
+    settle();
+    trim();
+    m_document->updateChangeCount(CVDocument::NSChangeUndone);
+    announceRestore(step, Notifications::PDidUndo);
+}
+
+void UndoRedoManager::redo()
+{
+    if (m_lock > 0 || m_redoArr.empty())
+        return;
+    UndoObject current = snapshot();
+    UndoObject step = std::move(m_redoArr.back());
+    m_redoArr.pop_back();
+    if (!restoreProjectWithUndoObject(step)) {
+        m_redoArr.push_back(std::move(step));
+        return;
+    }
+    m_topIsCurrent = false;
+    m_undoArr.push_back(std::move(current));
+    m_currentStateID = step.stateID;
+    settle();
+    trim();
+    m_document->updateChangeCount(CVDocument::NSChangeRedone);
+    announceRestore(step, Notifications::PDidRedo);
+}

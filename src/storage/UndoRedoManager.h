@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ObserverToken.h"
+#include "UndoObject.h"
+
+#include <QString>
+
+#include <deque>
+#include <thread>
+#include <optional>
+#include <vector>
+
+class CVDocument;
+class Notification;
+class UserDefaults;
+
+// How much undo history a document keeps: the oldest steps go first when
+// either bound is passed.
+struct UndoLimits {
+    static constexpr int DefaultSteps = 100;
+    static constexpr qint64 DefaultBytes = qint64(256) << 20;
+    // The user defaults' keys of the two bounds (steps; megabytes).
+    static inline const QString StepsKey = QStringLiteral("UndoHistorySteps");
+    static inline const QString MegabytesKey = QStringLiteral("UndoHistoryMegabytes");
+
+    int maxSteps = DefaultSteps;
+    qint64 maxBytes = DefaultBytes;
+
+    static UndoLimits fromUserDefaults(const UserDefaults& defaults);
+};
+
+// A document's undo history. It records no operations: before each change
+// it keeps a snapshot of the whole project and settings, and undo and redo
+// swap the live model for a stored snapshot. It is driven by the command
+// bus: "UndoManagerAddChanges" before a one-step change, and
+// "UndoManagerAddProjectToBuffer" ... "UndoManagerMoveBufferProjectToList"
+// (kept) or "UndoManagerCleanBuffer" (dropped) around a change of many
+// steps. "RefrashLockAllDrawNotifications" locks it while a change runs;
+// locks nest, so an inner change's unlock does not end the outer lock.
+class UndoRedoManager {
+public:
+    UndoRedoManager(const QString& projectName, CVDocument* document);
+    UndoRedoManager(const QString& projectName, CVDocument* document, UndoLimits limits);
+    ~UndoRedoManager();
+    UndoRedoManager(const UndoRedoManager&) = delete;
+    UndoRedoManager& operator=(const UndoRedoManager&) = delete;
+
+    void addNotifications();
+    void removeNotifications();
+
+    void undo();
+    void redo();
+    // Empties both stacks; the document is then as saved.
+    void reset();
+    // The live model as a snapshot.
+    UndoObject snapshot() const;
+    // Makes the snapshot the document's live model, keeping what is not
+    // history: the shown baseline, the filter, the file's path and title
+    // and the time lines object.
+    bool restoreProjectWithUndoObject(const UndoObject& object);
+
+    const std::deque<UndoObject>& undoArr() const { return m_undoArr; }
+    const std::deque<UndoObject>& redoArr() const { return m_redoArr; }
+    bool canUndo() const { return !m_lock && !m_undoArr.empty(); }
+    bool canRedo() const { return !m_lock && !m_redoArr.empty(); }
+    bool isLocked() const { return m_lock > 0; }
+    bool hasBuffer() const { return m_buffer.has_value(); }
+    // Bytes held by both stacks and the buffer; a step whose bytes are
+    // still in the making counts as large as the last one made.
+    qint64 bytesHeld() const;
+    const UndoLimits& limits() const { return m_limits; }
+    void setLimits(UndoLimits limits);
+    quint64 currentStateID() const { return m_currentStateID; }
+    const QString& projectName() const { return m_projectName; }
+    void setProjectName(const QString& name) { m_projectName = name; }
+    CVDocument* document() const { return m_document; }
+
+private:
+    void addChanges(const Notification& notification);
+    void addProjectToBuffer(const Notification& notification);
+    void moveBufferProjectToList(const Notification& notification);
+    void removeBuffer(const Notification& notification);
+    void refrashLock(const Notification& notification);
+    // The snapshot of the state an edit starts from: the edit names its
+    // item in the project before it announces itself, so the item the
+    // state itself named is put back for the snapshot.
+    UndoObject snapshotBeforeEdit();
+    void settle();
+    void pushUndo(UndoObject object);
+    void trim();
+    void clearRedo();
+    qint64 heldBy(const UndoObject& object) const;
+    void announceRestore(const UndoObject& restored, const QString& didName);
+
+    CVDocument* m_document;
+    QString m_projectName;
+    UndoLimits m_limits;
+    std::optional<UndoObject> m_buffer;
+    int m_lock = 0;
+    std::deque<UndoObject> m_undoArr;
+    std::deque<UndoObject> m_redoArr;
+    // The size of the last project bytes made, the estimate for those in
+    // the making.
+    mutable qint64 m_lastProjectBytes = 0;
+    // Whether the top undo step is the state as it stands unless the
+    // document changed since (false after undo, redo and reset).
+    bool m_topIsCurrent = false;
+    // The project's last edited item as of the last recorded state.
+    qint64 m_settledEditedID = -1;
+    quint64 m_currentStateID = 1;
+    quint64 m_nextStateID = 2;
+    // Writes the bytes of the last snapshot taken.
+    mutable std::thread m_worker;
+    std::vector<ObserverToken> m_observers;
+};

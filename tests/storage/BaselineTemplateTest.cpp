@@ -1,0 +1,212 @@
+#include "DocumentFixture.h"
+
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "TemplateManager.h"
+#include "WorkWithFileSystem.h"
+
+namespace {
+
+TEST(WorkWithFileSystemTest, NextNamesCountUp)
+{
+    const std::vector<std::pair<QString, QString>> baselines = {
+        {QStringLiteral("Baseline"), QStringLiteral("Baseline (1)")},
+        {QStringLiteral("Baseline (1)"), QStringLiteral("Baseline (2)")},
+        {QStringLiteral("Baseline (9)"), QStringLiteral("Baseline (10)")},
+        {QStringLiteral("Baseline ()"), QStringLiteral("Baseline () (1)")},
+        {QStringLiteral("Baseline (0)"), QStringLiteral("Baseline (0) (1)")},
+        {QStringLiteral("(7)"), QStringLiteral("(8)")},
+        {QStringLiteral("12)"), QStringLiteral("12) (1)")},
+    };
+    for (const auto& [name, next] : baselines) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(WorkWithFileSystem::newNameToBaseLine(name), next);
+    }
+    const std::vector<std::pair<QString, QString>> files = {
+        {QStringLiteral("Plan"), QStringLiteral("Plan 1")},   {QStringLiteral("Plan 1"), QStringLiteral("Plan 2")},
+        {QStringLiteral("Plan7"), QStringLiteral("Plan 8")},  {QStringLiteral("123"), QStringLiteral("123 1")},
+        {QStringLiteral(""), QStringLiteral(" 1")},           {QStringLiteral("Plan 0"), QStringLiteral("Plan 0 1")},
+        {QStringLiteral("Plan 99"), QStringLiteral("Plan 100")},
+    };
+    for (const auto& [name, next] : files) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(WorkWithFileSystem::newNameToFile(name), next);
+    }
+}
+
+TEST(WorkWithFileSystemTest, NamesThatCannotBeFileNamesAreRefused)
+{
+    const QString longest = QString(250, QLatin1Char('a'));
+    const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral("Plan"), true},
+        {QStringLiteral("Plan (2) – Überblick"), true},
+        {QStringLiteral("a.b"), true},
+        {longest, true}, // 250 + ".cbin" = 255 bytes
+        {longest + QLatin1Char('a'), false},
+        {QString(128, QChar(0x00fc)), false}, // 256 bytes in UTF-8
+        {QString(), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../up"), false},
+        {QStringLiteral("a..b"), false},
+        {QStringLiteral(".hidden"), false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        {QStringLiteral("line\nbreak"), false},
+        {QStringLiteral("tab\there"), false},
+        {QStringLiteral("del\x7f"), false},
+    };
+    for (const auto& [name, safe] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(WorkWithFileSystem::isSafeFileName(name, QStringLiteral("cbin")), safe)
+            << WorkWithFileSystem::fileNameProblem(name, QStringLiteral("cbin")).toStdString();
+    }
+}
+
+class BaselineTest : public DocumentTest {};
+
+TEST_F(BaselineTest, BaselinesAreStoredUnderUniqueNamesListedOldestFirstAndReadBackAfterSaving)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    const QByteArray plan =
+        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*document->project(), document.get()));
+    QString error;
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error));
+    EXPECT_TRUE(WorkWithFileSystem::baselinesWithDocument(*document).isEmpty());
+
+    EXPECT_EQ(WorkWithFileSystem::saveBaseline(QStringLiteral("Zeta"), *document, plan), QStringLiteral("Zeta"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(WorkWithFileSystem::saveBaseline(QStringLiteral("Alpha"), *document, plan), QStringLiteral("Alpha"));
+    EXPECT_EQ(WorkWithFileSystem::saveBaseline(QStringLiteral("Zeta"), *document, plan), QStringLiteral("Zeta (1)"));
+    EXPECT_EQ(WorkWithFileSystem::saveBaseline(QStringLiteral("Zeta"), *document, plan), QStringLiteral("Zeta (2)"));
+    // Unsafe names store nothing.
+    for (const QString& bad : {QStringLiteral("../Project"), QStringLiteral(".x"), QStringLiteral("a/b")})
+        EXPECT_FALSE(WorkWithFileSystem::saveBaseline(bad, *document, plan).has_value()) << bad.toStdString();
+    EXPECT_FALSE(document->addBaseline(plan, QStringLiteral("../Project.cbin")));
+    EXPECT_FALSE(document->addBaseline(plan, QStringLiteral("Zeta.cbin"))) << "a stored baseline is not replaced";
+
+    const QStringList order = {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Zeta (1)"),
+                               QStringLiteral("Zeta (2)")};
+    EXPECT_EQ(document->baselines(false), order);
+    EXPECT_EQ(document->baselines(true).first(), QStringLiteral("Zeta.cbin"));
+
+    WorkWithFileSystem::deleteBases({QStringLiteral("Zeta (1)"), QStringLiteral("Missing")}, *document);
+    ASSERT_TRUE(document->save(&error)) << error.toStdString();
+    std::unique_ptr<CVDocument> opened = CVDocument::open(path(QStringLiteral("Plan.cvpx")), &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_EQ(opened->baselines(false),
+              (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Zeta (2)")}));
+    const std::optional<QByteArray> read = WorkWithFileSystem::openBaseline(QStringLiteral("Alpha"), *opened);
+    ASSERT_TRUE(read.has_value());
+    ArchiveRead<ProjectSerializingFactory> baseline = DocumentArchive::unarchivedProject(*read);
+    ASSERT_TRUE(baseline.ok()) << baseline.error.toStdString();
+    EXPECT_EQ(baseline.archive->readBack().tasks.size(), document->project()->archiveData().tasks.size());
+    EXPECT_FALSE(WorkWithFileSystem::openBaseline(QStringLiteral("Zeta (1)"), *opened).has_value());
+
+    // The name of a new baseline is made unique against those stored.
+    EXPECT_EQ(WorkWithFileSystem::nameForBaseline(QStringLiteral("Zeta"), *opened), QStringLiteral("Zeta (1)"));
+    EXPECT_EQ(WorkWithFileSystem::nameForBaseline(QStringLiteral("Zeta (2)"), *opened), QStringLiteral("Zeta (3)"));
+}
+
+class TemplateTest : public DocumentTest {
+protected:
+    QString templates() const { return path(QStringLiteral("Corvane X/Template")); }
+};
+
+TEST_F(TemplateTest, TheBuiltInTemplatesAreUnpackedAndOpenAsNewPlansStartingToday)
+{
+    TemplateManager store(templates());
+    EXPECT_EQ(store.allTemplates(), (QStringList{QStringLiteral("Cycle Six Sigma.cvpx"),
+                                                 QStringLiteral("Software Development.cvpx")}));
+    EXPECT_TRUE(TemplateManager::isDefaultTemplate(QStringLiteral("Cycle Six Sigma")));
+    EXPECT_FALSE(TemplateManager::isDefaultTemplate(QStringLiteral("cycle six sigma")));
+    for (const QString& file : store.allTemplates()) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        std::unique_ptr<CVDocument> document = store.openTemplate(file, &error);
+        ASSERT_NE(document, nullptr) << error.toStdString();
+        EXPECT_TRUE(document->fileURL().isEmpty());
+        EXPECT_TRUE(document->isInitWithTemplate());
+        EXPECT_FALSE(document->isDocumentEdited());
+        EXPECT_GE(document->project()->items().size(), 15u);
+        EXPECT_GE(document->project()->relations().size(), 10u);
+        EXPECT_GE(document->project()->projectResources().size(), 3u);
+        EXPECT_TRUE(document->readIssues().isEmpty()) << document->readIssues().join(u'\n').toStdString();
+        // Moved to today, a working day or the next one.
+        const double start = *document->project()->startDate();
+        EXPECT_LE(std::abs(DateHelper::daysBetween(TimePoint::now(), start)), 3);
+        // The template file is not the document's file.
+        QString saveError;
+        EXPECT_FALSE(document->save(&saveError));
+    }
+
+    // A deleted built-in comes back; one the user changed is left as it is.
+    QDir(store.templatePath(QStringLiteral("Software Development"))).removeRecursively();
+    writeFile(store.templatePath(QStringLiteral("Cycle Six Sigma")) + QStringLiteral("/Other/mine.txt"), "mine");
+    TemplateManager again(templates());
+    EXPECT_TRUE(QFileInfo::exists(again.templatePath(QStringLiteral("Software Development"))));
+    EXPECT_EQ(readFile(again.templatePath(QStringLiteral("Cycle Six Sigma")) + QStringLiteral("/Other/mine.txt")),
+              QByteArray("mine"));
+}
+
+TEST_F(TemplateTest, SavingRenamingAndCopyingNeverReplaceATemplateAndRefuseUnsafeNames)
+{
+    TemplateManager store(templates());
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    ASSERT_TRUE(store.saveTemplate(*document, QStringLiteral("Plan"), &error)) << error.toStdString();
+    EXPECT_EQ(document->fileURL(), QFileInfo(store.templatePath(QStringLiteral("Plan"))).absoluteFilePath());
+    EXPECT_EQ(document->displayName(), QStringLiteral("Plan"));
+    const QByteArray saved = readFile(store.templatePath(QStringLiteral("Plan")) + QStringLiteral("/Project.cbin"));
+
+    std::unique_ptr<CVDocument> other = CVDocument::newDocument();
+    EXPECT_FALSE(store.saveTemplate(*other, QStringLiteral("Plan"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("exists"))) << error.toStdString();
+    EXPECT_EQ(readFile(store.templatePath(QStringLiteral("Plan")) + QStringLiteral("/Project.cbin")), saved);
+    for (const QString& bad : {QStringLiteral("../Evil"), QStringLiteral(".Hidden"), QStringLiteral("a/b"),
+                               QString(300, QLatin1Char('x'))}) {
+        SCOPED_TRACE(bad.toStdString());
+        error.clear();
+        EXPECT_FALSE(store.saveTemplate(*other, bad, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Corvane X/Evil.cvpx"))));
+
+    int changes = 0;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::TemplateChange, this, [&](const Notification&) { ++changes; });
+    // Renaming onto an existing template is refused and keeps both.
+    EXPECT_FALSE(store.renameTemplate(QStringLiteral("Plan"), QStringLiteral("Cycle Six Sigma"), &error));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(readFile(store.templatePath(QStringLiteral("Plan")) + QStringLiteral("/Project.cbin")), saved);
+    ASSERT_TRUE(store.renameTemplate(QStringLiteral("Plan"), QStringLiteral("Plan 1"), &error)) << error.toStdString();
+    EXPECT_FALSE(store.renameTemplate(QStringLiteral("Plan 1"), QStringLiteral("../Plan"), &error));
+
+    ASSERT_TRUE(store.copyTemplate(QStringLiteral("Plan 1"), QStringLiteral("Plan"), nullptr, &error));
+    QString used;
+    ASSERT_TRUE(store.copyTemplate(QStringLiteral("Plan 1"), QStringLiteral("Plan"), &used, &error));
+    EXPECT_EQ(used, QStringLiteral("Plan 2")) << "Plan and Plan 1 exist";
+    EXPECT_EQ(readFile(store.templatePath(QStringLiteral("Plan 2")) + QStringLiteral("/Project.cbin")), saved);
+    EXPECT_EQ(changes, 4);
+
+    // Other kinds of files in the folder are not templates.
+    writeFile(templates() + QStringLiteral("/Zipped.cvpz"), "zip");
+    QDir().mkpath(templates() + QStringLiteral("/Old.cvp"));
+    EXPECT_EQ(store.allTemplates().size(), 5);
+    EXPECT_FALSE(store.allTemplates().contains(QStringLiteral("Old.cvp")));
+
+    store.setTrashDirectory(path(QStringLiteral("Trash")));
+    ASSERT_TRUE(store.moveToTrashTemplate(QStringLiteral("Plan 2"), &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Trash/Plan 2.cvpx"))));
+    // A second "Plan 2" meets the first in the trash and stays.
+    ASSERT_TRUE(store.copyTemplate(QStringLiteral("Plan 1"), QStringLiteral("Plan 2"), &used, &error));
+    ASSERT_EQ(used, QStringLiteral("Plan 2"));
+    EXPECT_FALSE(store.moveToTrashTemplate(QStringLiteral("Plan 2"), &error));
+    EXPECT_TRUE(QFileInfo::exists(store.templatePath(QStringLiteral("Plan 2"))));
+    EXPECT_FALSE(store.moveToTrashTemplate(QStringLiteral("../Plan 1"), &error));
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "DocumentFixture.h"
+
+#include "CVDocumentController.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class CVDocumentTest : public DocumentTest {};
+
+TEST_F(CVDocumentTest, ANewDocumentHoldsProjectAndSettingsAndItsFirstSaveWritesOnlyThem)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    EXPECT_EQ(document->documentFileWrapper().keys(),
+              (QStringList{CVDocument::ProjectMember, CVDocument::SettingsMember}));
+    EXPECT_TRUE(document->fileURL().isEmpty());
+    EXPECT_FALSE(document->isDocumentEdited());
+    ASSERT_NE(document->project(), nullptr);
+    EXPECT_FALSE(document->project()->items().empty());
+
+    QString error;
+    EXPECT_FALSE(document->save(&error)) << "an untitled document has no file to save to";
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
+    EXPECT_EQ(document->displayName(), QStringLiteral("Plan"));
+    EXPECT_EQ(document->project()->title(), QStringLiteral("Plan"));
+    EXPECT_EQ(filesUnder(path(QStringLiteral("Plan.cvpx"))),
+              (QStringList{CVDocument::ProjectMember, CVDocument::SettingsMember}));
+    // No empty folders are written.
+    EXPECT_EQ(QDir(path(QStringLiteral("Plan.cvpx"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+}
+
+TEST_F(CVDocumentTest, ASavedPlanOpensAsItWasSavedAndKeepsItsAttachments)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document, 5);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    writeFile(file + QStringLiteral("/Attachments/notes.txt"), "kept");
+    QDir().mkpath(file + QStringLiteral("/Other"));
+
+    std::unique_ptr<CVDocument> opened = CVDocument::open(file, &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_TRUE(opened->readIssues().isEmpty()) << opened->readIssues().join(u'\n').toStdString();
+    EXPECT_EQ(opened->project()->archiveData(), document->project()->archiveData());
+    EXPECT_EQ(opened->fileURL(), QFileInfo(file).absoluteFilePath());
+    EXPECT_FALSE(opened->isDocumentEdited());
+
+    firstTask(*opened)->duration(3 * 28800.0);
+    EXPECT_TRUE(opened->isDocumentEdited());
+    ASSERT_TRUE(opened->save(&error)) << error.toStdString();
+    EXPECT_FALSE(opened->isDocumentEdited());
+    EXPECT_EQ(readFile(file + QStringLiteral("/Attachments/notes.txt")), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("/Other"))) << "an empty folder goes at the next save";
+    std::unique_ptr<CVDocument> again = CVDocument::open(file, &error);
+    ASSERT_NE(again, nullptr) << error.toStdString();
+    EXPECT_EQ(again->project()->archiveData(), opened->project()->archiveData());
+}
+
+TEST_F(CVDocumentTest, OpeningRefusesWhatIsNoReadablePackageAndNamesTheFile)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    QString error;
+    const QString good = path(QStringLiteral("Good.cvpx"));
+    ASSERT_TRUE(document->saveTo(good, &error)) << error.toStdString();
+    const QByteArray settings = readFile(good + QStringLiteral("/Settings.cbin"));
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"Missing.cvpx", [](const QString&) {}, "Missing.cvpx"},
+        {"Plain.cvpx", [](const QString& p) { writeFile(p, "not a folder"); }, "Plain.cvpx"},
+        {"Empty.cvpx", [](const QString& p) { QDir().mkpath(p); }, "Empty.cvpx"},
+        {"NoProject.cvpx", [&](const QString& p) { writeFile(p + "/Settings.cbin", settings); }, "Project.cbin"},
+        {"Garbage.cvpx",
+         [&](const QString& p) {
+             writeFile(p + "/Project.cbin", QByteArray(500, '\x7f'));
+             writeFile(p + "/Settings.cbin", settings);
+         },
+         "Project.cbin"},
+        {"WrongRoot.cvpx",
+         [&](const QString& p) {
+             writeFile(p + "/Project.cbin", settings);
+             writeFile(p + "/Settings.cbin", settings);
+         },
+         "Project.cbin"},
+        {"BadSettings.cvpx",
+         [&](const QString& p) {
+             writeFile(p + "/Project.cbin", readFile(good + "/Project.cbin"));
+             writeFile(p + "/Settings.cbin", "bplist00garbage");
+         },
+         "Settings.cbin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(QString::fromLatin1(c.name));
+        c.make(p);
+        error.clear();
+        EXPECT_EQ(CVDocument::open(p, &error), nullptr);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.named))) << error.toStdString();
+    }
+
+    // Only missing settings are made from defaults.
+    const QString noSettings = path(QStringLiteral("NoSettings.cvpx"));
+    writeFile(noSettings + QStringLiteral("/Project.cbin"), readFile(good + QStringLiteral("/Project.cbin")));
+    std::unique_ptr<CVDocument> opened = CVDocument::open(noSettings, &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_TRUE(opened->documentFileWrapper().contains(CVDocument::SettingsMember));
+    EXPECT_EQ(opened->project()->archiveData().tasks, document->project()->archiveData().tasks);
+}
+
+TEST_F(CVDocumentTest, AFailedSaveIsReportedAndLeavesThePreviousPackageAsItWas)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    const QByteArray savedProject = readFile(file + QStringLiteral("/Project.cbin"));
+    const ProjectArchiveData saved = document->project()->archiveData();
+
+    struct Case {
+        const char* name;
+        QString failAt;
+        QString reason;
+    };
+    // The save stops after the project was written (half-way) or at once.
+    const std::vector<Case> cases = {
+        {"full disk half-way", CVDocument::SettingsMember, QStringLiteral("No space left on device")},
+        {"failing first write", CVDocument::ProjectMember, QStringLiteral("Input/output error")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstTask(*document)->duration(firstTask(*document)->duration() + 28800.0);
+        PackageFolder::setFailureInjection(
+            [&](const QString& relative) { return relative == c.failAt ? c.reason : QString(); });
+        error.clear();
+        EXPECT_FALSE(document->save(&error));
+        EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.failAt)) << error.toStdString();
+        EXPECT_TRUE(document->isDocumentEdited());
+        PackageFolder::setFailureInjection({});
+        EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), savedProject);
+        std::unique_ptr<CVDocument> old = CVDocument::open(file, &error);
+        ASSERT_NE(old, nullptr) << error.toStdString();
+        EXPECT_EQ(old->project()->archiveData(), saved);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    }
+    ASSERT_TRUE(document->save(&error)) << error.toStdString();
+    EXPECT_NE(readFile(file + QStringLiteral("/Project.cbin")), savedProject);
+}
+
+TEST_F(CVDocumentTest, SavingWhereNoPackageCanBeIsRefusedAndChangesNothing)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    QString error;
+    const QString plainFile = path(QStringLiteral("file.txt"));
+    writeFile(plainFile, "mine");
+    // A file where a folder is expected, on either side of the name.
+    EXPECT_FALSE(document->saveAs(plainFile + QStringLiteral("/Plan.cvpx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(document->saveAs(plainFile, &error));
+    EXPECT_TRUE(error.contains(plainFile)) << error.toStdString();
+    EXPECT_EQ(readFile(plainFile), QByteArray("mine"));
+    EXPECT_TRUE(document->fileURL().isEmpty());
+}
+
+TEST_F(CVDocumentTest, SavingIntoAReadOnlyFolderIsReported)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    QString error;
+    const QString locked = path(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    error.clear();
+    EXPECT_FALSE(document->saveAs(locked + QStringLiteral("/Plan.cvpx"), &error));
+    EXPECT_TRUE(error.contains(locked)) << error.toStdString();
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The saving process dies between two files of the new package.
+TEST_F(CVDocumentTest, ASaveKilledHalfWayLeavesTheOldPackageReadable)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    const ProjectArchiveData saved = document->project()->archiveData();
+    firstTask(*document)->duration(9 * 28800.0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PackageFolder::setFailureInjection([](const QString& relative) {
+            if (relative == CVDocument::SettingsMember)
+                ::_exit(9);
+            return QString();
+        });
+        QString ignored;
+        document->save(&ignored);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9) << "the save was to die half-way";
+    std::unique_ptr<CVDocument> old = CVDocument::open(file, &error);
+    ASSERT_NE(old, nullptr) << error.toStdString();
+    EXPECT_EQ(old->project()->archiveData(), saved);
+    // The next save clears away what the killed one left.
+    ASSERT_TRUE(document->save(&error)) << error.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    std::unique_ptr<CVDocument> fresh = CVDocument::open(file, &error);
+    ASSERT_NE(fresh, nullptr) << error.toStdString();
+    EXPECT_EQ(fresh->project()->archiveData(), document->project()->archiveData());
+}
+
+TEST_F(CVDocumentTest, RevertDropsChangesAndADamagedFileIsNeverSavedOver)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    const ProjectArchiveData saved = document->project()->archiveData();
+    firstTask(*document)->duration(5 * 28800.0);
+    ASSERT_TRUE(document->revert(&error)) << error.toStdString();
+    EXPECT_EQ(document->project()->archiveData(), saved);
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    writeFile(file + QStringLiteral("/Project.cbin"), "damaged");
+    EXPECT_FALSE(document->revert(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Project.cbin"))) << error.toStdString();
+    EXPECT_EQ(document->project()->archiveData(), saved) << "the open document is untouched";
+    EXPECT_FALSE(document->save(&error));
+    EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), QByteArray("damaged"));
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Rescued.cvpx")), &error)) << error.toStdString();
+    EXPECT_NE(CVDocument::open(path(QStringLiteral("Rescued.cvpx")), &error), nullptr);
+}
+
+TEST_F(CVDocumentTest, ADocumentOfTheOlderKindOpensAsANewEditedDocumentOfTheSameName)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    const QString old = path(QStringLiteral("Old Plan.CVP"));
+    ASSERT_TRUE(document->saveTo(old, &error)) << error.toStdString();
+    const QByteArray oldBytes = readFile(old + QStringLiteral("/Project.cbin"));
+
+    std::unique_ptr<CVDocument> converted = CVDocument::open(old, &error);
+    ASSERT_NE(converted, nullptr) << error.toStdString();
+    EXPECT_TRUE(converted->fileURL().isEmpty());
+    EXPECT_EQ(converted->fileType(), CVDocument::mainTypeID());
+    EXPECT_EQ(converted->displayName(), QStringLiteral("Old Plan"));
+    EXPECT_TRUE(converted->isDocumentEdited());
+    EXPECT_EQ(converted->project()->archiveData().tasks, document->project()->archiveData().tasks);
+    EXPECT_FALSE(converted->save(&error)) << "it asks for a place rather than writing the old file";
+    ASSERT_TRUE(converted->saveAs(path(QStringLiteral("Old Plan.cvpx")), &error)) << error.toStdString();
+    EXPECT_EQ(readFile(old + QStringLiteral("/Project.cbin")), oldBytes);
+}
+
+TEST_F(CVDocumentTest, EveryModelChangeMarksTheDocumentEdited)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
+    // A title edit takes no undo step of its own, yet changes the plan.
+    firstTask(*document)->title(QStringLiteral("Renamed"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_TRUE(document->save(&error));
+    document->project()->setBlockSaveBoffer(true);
+    firstTask(*document)->duration(7 * 28800.0);
+    document->project()->setBlockSaveBoffer(false);
+    EXPECT_TRUE(document->isDocumentEdited()) << "also when the history records no step";
+}
+
+TEST_F(CVDocumentTest, ThePreviewImageIsStoredInThePackage)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    document->addPreviewImage(QByteArray("\xff\xd8\xff\xe0 jpeg", 9));
+    QString error;
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error));
+    EXPECT_EQ(readFile(path(QStringLiteral("Plan.cvpx/QuickLook/Preview.jpg"))), QByteArray("\xff\xd8\xff\xe0 jpeg", 9));
+}
+
+TEST(DocumentClassTest, TheFilesOwnExtensionChoosesTheDocumentClassInAnyCase)
+{
+    using C = CVDocumentController::DocumentClass;
+    const std::vector<std::pair<QString, C>> cases = {
+        {QStringLiteral("a.xml"), C::XMLProjectDocument}, {QStringLiteral("a.XML"), C::XMLProjectDocument},
+        {QStringLiteral("a.cvpz"), C::CVZDocument},       {QStringLiteral("/x/y.CvPz"), C::CVZDocument},
+        {QStringLiteral("a.cvpx"), C::CVDocument},        {QStringLiteral("a.cvp"), C::CVDocument},
+        {QStringLiteral("a.CVPX"), C::CVDocument},        {QStringLiteral("noextension"), C::CVDocument},
+    };
+    for (const auto& [file, expected] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(CVDocumentController::documentClassForPath(file), expected);
+    }
+    // The file opened before has no say.
+    CVDocumentController::documentClassForPath(QStringLiteral("a.cvpz"));
+    EXPECT_EQ(CVDocumentController::documentClassForPath(QStringLiteral("b.cvpx")), C::CVDocument);
+    EXPECT_EQ(CVDocumentController::documentClassForNewDocument(), C::CVDocument);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "DocumentFixture.h"
+
+#include "InMemoryDocument.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "UndoRedoManager.h"
+
+#include <random>
+
+namespace {
+
+class UndoRedoManagerTest : public DocumentTest {
+protected:
+    std::unique_ptr<CVDocument> document;
+    UndoRedoManager* manager = nullptr;
+
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        document = CVDocument::newDocument();
+        addPlan(*document, 4);
+        manager = document->undoRedoManager();
+    }
+    void post(const QString& name, const QVariant& object = QVariant())
+    {
+        NotificationCenter::defaultCenter().post(name, object, document.get());
+    }
+    // A change that announces nothing itself.
+    void change(double days)
+    {
+        document->project()->setBlockSaveBoffer(true);
+        firstTask(*document)->duration(days * 28800.0);
+        document->project()->setBlockSaveBoffer(false);
+    }
+    // One step as the commands take it: the announcement, then the change.
+    void edit(double days)
+    {
+        post(Notifications::UndoManagerAddChanges);
+        change(days);
+    }
+    std::unique_ptr<Project> baseline()
+    {
+        return ProjectSerializingFactory::initWithProject(*document->project(), document.get())
+            .deserializedProjectCopy();
+    }
+};
+
+TEST_F(UndoRedoManagerTest, AnnouncementsForAnotherDocumentOrNoneRecordNothing)
+{
+    CVDocument* other = CVDocument::newDocument().release();
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), other);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), nullptr);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), other);
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_FALSE(manager->hasBuffer());
+    delete other;
+}
+
+TEST_F(UndoRedoManagerTest, TheBufferRulesOfMultiStepChanges)
+{
+    // Blocked: no step, but a buffer is still taken.
+    document->project()->setBlockSaveBoffer(true);
+    post(Notifications::UndoManagerAddChanges);
+    EXPECT_TRUE(manager->undoArr().empty());
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    EXPECT_TRUE(manager->hasBuffer());
+    document->project()->setBlockSaveBoffer(false);
+    post(Notifications::UndoManagerCleanBuffer);
+    EXPECT_FALSE(manager->hasBuffer());
+
+    // Two buffers in a row keep the second; single steps inside add nothing.
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    change(2);
+    const QByteArray second = archived(*document);
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    edit(3);
+    EXPECT_TRUE(manager->undoArr().empty());
+    post(Notifications::UndoManagerMoveBufferProjectToList);
+    ASSERT_EQ(manager->undoArr().size(), 1u);
+    EXPECT_EQ(manager->undoArr().back().project() + manager->undoArr().back().settings, second);
+
+    // Keeping without a buffer records nothing yet empties redo and edits.
+    manager->undo();
+    ASSERT_EQ(manager->redoArr().size(), 1u);
+    post(Notifications::UndoManagerMoveBufferProjectToList);
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_TRUE(manager->redoArr().empty());
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // Nothing to undo or redo: nothing happens.
+    const QByteArray before = archived(*document);
+    manager->undo();
+    manager->redo();
+    EXPECT_EQ(archived(*document), before);
+}
+
+TEST_F(UndoRedoManagerTest, TheLockNestsAndOneEditTakesOneSnapshot)
+{
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    EXPECT_TRUE(manager->isLocked()) << "an inner change's unlock does not end the outer lock";
+    edit(2);
+    EXPECT_TRUE(manager->undoArr().empty());
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    EXPECT_FALSE(manager->isLocked());
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    EXPECT_FALSE(manager->isLocked()) << "an unlock too many does not lock";
+
+    // An edit that announces itself twice before changing is one step.
+    post(Notifications::UndoManagerAddChanges);
+    post(Notifications::UndoManagerAddChanges);
+    change(6);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    // A model edit that locks and announces inside its own change as well.
+    firstTask(*document)->duration(7 * 28800.0);
+    EXPECT_EQ(manager->undoArr().size(), 2u);
+}
+
+TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
+{
+    QString error;
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
+    std::mt19937 random(20240304);
+    std::vector<QByteArray> states{archived(*document)};
+    for (int step = 0; step < 40; ++step) {
+        std::vector<Task*> tasks;
+        for (TaskProtocolMTG* item : document->project()->items())
+            if (auto* task = dynamic_cast<Task*>(item))
+                tasks.push_back(task);
+        Task* task = tasks[random() % tasks.size()];
+        switch (random() % 4) {
+        case 0:
+            task->duration(static_cast<double>(1 + random() % 10) * 28800.0);
+            break;
+        case 1:
+            task->complited(static_cast<float>(random() % 101));
+            break;
+        case 2:
+            document->project()->startDate(DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
+            break;
+        default:
+            // A title edit announces itself as a change but records no step.
+            post(Notifications::UndoManagerAddChanges);
+            task->title(QStringLiteral("Title %1").arg(random()));
+            break;
+        }
+        const QByteArray now = archived(*document);
+        if (now != states.back())
+            states.push_back(now);
+    }
+    ASSERT_EQ(manager->undoArr().size() + 1, states.size()) << "one step per edit that changed the plan";
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        manager->undo();
+        ASSERT_EQ(archived(*document), states[i - 1]) << "after undoing to state " << i - 1;
+    }
+    EXPECT_FALSE(document->isDocumentEdited()) << "back at the state that was saved";
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        manager->redo();
+        ASSERT_EQ(archived(*document), states[i]) << "after redoing to state " << i;
+    }
+    EXPECT_TRUE(document->isDocumentEdited());
+    // A new step empties the redo stack.
+    manager->undo();
+    edit(9);
+    EXPECT_TRUE(manager->redoArr().empty());
+}
+
+TEST_F(UndoRedoManagerTest, UndoKeepsTheFilePathTitleBaselineAndFilter)
+{
+    QString error;
+    edit(2);
+    ASSERT_TRUE(document->saveAs(path(QStringLiteral("Named.cvpx")), &error)) << error.toStdString();
+    document->project()->setBase(baseline());
+    Project* shownBase = document->project()->base();
+    ASSERT_NE(shownBase, nullptr);
+    document->project()->filter(10);
+    manager->undo();
+    EXPECT_EQ(document->project()->title(), QStringLiteral("Named"));
+    EXPECT_EQ(document->project()->path(), folder.path());
+    EXPECT_EQ(document->project()->base(), shownBase);
+    EXPECT_EQ(document->project()->filter(), 10);
+}
+
+TEST_F(UndoRedoManagerTest, TheHistoryIsBoundedByStepsAndByMemoryDroppingTheOldest)
+{
+    manager->setLimits({3, qint64(1) << 30});
+    std::vector<QByteArray> states;
+    for (int i = 1; i <= 6; ++i) {
+        states.push_back(archived(*document));
+        edit(i + 1);
+    }
+    ASSERT_EQ(manager->undoArr().size(), 3u);
+    EXPECT_EQ(manager->undoArr().front().project() + manager->undoArr().front().settings, states[3]);
+
+    const qint64 one = manager->undoArr().back().bytes();
+    manager->setLimits({1000, one * 5 / 2});
+    EXPECT_EQ(manager->undoArr().size(), 2u);
+    for (int i = 0; i < 200; ++i) {
+        edit(2 + i % 7 + (i % 2 ? 0.5 : 0.0));
+        ASSERT_LE(manager->bytesHeld(), manager->limits().maxBytes);
+    }
+    EXPECT_GE(manager->undoArr().size(), 1u);
+}
+
+TEST(UndoLimitsTest, TheBoundsComeFromTheUserDefaultsWithSensibleFallbacks)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("d.ini")));
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxSteps, UndoLimits::DefaultSteps);
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxBytes, UndoLimits::DefaultBytes);
+    defaults.setInteger(UndoLimits::StepsKey, 20);
+    defaults.setInteger(UndoLimits::MegabytesKey, 8);
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxSteps, 20);
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxBytes, qint64(8) << 20);
+    defaults.setInteger(UndoLimits::StepsKey, 0);
+    defaults.setInteger(UndoLimits::MegabytesKey, -3);
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxSteps, UndoLimits::DefaultSteps);
+    EXPECT_EQ(UndoLimits::fromUserDefaults(defaults).maxBytes, UndoLimits::DefaultBytes);
+}
+
+} // namespace
