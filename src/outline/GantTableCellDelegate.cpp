@@ -167,9 +167,15 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->restore();
         shifted.rect.setLeft(option.rect.left() + 16);
         QStyledItemDelegate::paint(painter, shifted, index);
-        return;
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    // A light line between columns keeps right-aligned amounts apart from
+    // the link text beside them.
+    painter->save();
+    painter->setPen(QColor(0xe1, 0xe4, 0xe8));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
 }
 
 QSize GantTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -38,10 +38,10 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     head->moveSection(head->visualIndex(GantaTableModel::UniqueIDColumn), 0);
     head->moveSection(head->visualIndex(GantaTableModel::WBSNumberColumn), 1);
     static const std::pair<int, int> widths[] = {
-        {GantaTableModel::UniqueIDColumn, 40},   {GantaTableModel::WBSNumberColumn, 60},
+        {GantaTableModel::UniqueIDColumn, 40},   {GantaTableModel::WBSNumberColumn, 80},
         {GantaTableModel::TitleColumn, 220},     {GantaTableModel::StartColumn, 120},
-        {GantaTableModel::EndColumn, 120},       {GantaTableModel::DurationColumn, 80},
-        {GantaTableModel::EffortColumn, 80},     {GantaTableModel::CompletedColumn, 80},
+        {GantaTableModel::EndColumn, 120},       {GantaTableModel::DurationColumn, 100},
+        {GantaTableModel::EffortColumn, 100},     {GantaTableModel::CompletedColumn, 80},
         {GantaTableModel::TaskCostColumn, 90},   {GantaTableModel::PrerequisiteColumn, 120},
         {GantaTableModel::DependentsColumn, 120}, {GantaTableModel::AssignedColumn, 120}};
     for (const auto& [column, width] : widths)
