@@ -361,7 +361,7 @@ Qt::ItemFlags GantaTableModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const Project* project = item->project();
-    const bool forward = !project || project->direction() == 0;
+    const bool forward = !project || project->direction() == Direction::Forward;
     bool editable = false;
     switch (index.column()) {
     case TitleColumn:

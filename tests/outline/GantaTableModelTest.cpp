@@ -97,7 +97,7 @@ TEST_F(OutlineTest, LinkTextEditsAreOneUndoStepEach)
 {
     // e gets 3 (m) FS and 5 (d) SS +2d as predecessors.
     Task* e = addTask(QStringLiteral("e"));
-    e->curentPosition(6);
+    e->setCurentPosition(6);
     project->formWBSStrings();
     rows->reBuildAllRows();
     const qint64 eid = e->uniqueID();

@@ -104,7 +104,7 @@ protected:
         d = addTask(QStringLiteral("d"));
         qint64 row = 0;
         for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{group, a, b, m, c, d})
-            item->curentPosition(row++);
+            item->setCurentPosition(row++);
         project->formWBSStrings();
         link(a, b);
         link(c, d, Relation::SS, 2 * 28800.0);
