@@ -52,16 +52,16 @@ struct LinkedOutline : EmptyPlan {
         for (int i = 0; i < 10; ++i) {
             auto* top = static_cast<Group*>(
                 project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, &document)));
-            top->curentPosition(row++);
+            top->setCurentPosition(row++);
             for (int j = 0; j < 10; ++j) {
                 auto* middle = static_cast<Group*>(project->addTasksObject(
                     Group::initWithDefaultsAndTitle(QStringLiteral("Part"), row, top->uniqueID(), &document)));
-                middle->curentPosition(row++);
+                middle->setCurentPosition(row++);
                 middle->father(top->uniqueID());
                 for (int k = 0; k < 100; ++k) {
                     auto* task = static_cast<Task*>(project->addTasksObject(
                         Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, middle->uniqueID(), &document)));
-                    task->curentPosition(row++);
+                    task->setCurentPosition(row++);
                     task->father(middle->uniqueID());
                     leaves.push_back(task);
                 }

@@ -143,7 +143,7 @@ void BM_DeleteSelection(benchmark::State& state)
         for (int i = 0; i < 10000; ++i) {
             TaskProtocolMTG* item = plan->project->addTasksObject(
                 Task::initWithDefaultsAndTitle(QStringLiteral("Task %1").arg(i + 1), i, -1, &plan->document));
-            item->curentPosition(i);
+            item->setCurentPosition(i);
             if (i % 10 == 0)
                 selection.push_back(item->uniqueID());
         }
@@ -175,11 +175,11 @@ void BM_ReDateWholePlan(benchmark::State& state)
         for (int g = 0; g < 1000; ++g) {
             auto* group = static_cast<Group*>(project->addTasksObject(
                 Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, &plan.document)));
-            group->curentPosition(row++);
+            group->setCurentPosition(row++);
             for (int i = 0; i < 10; ++i) {
                 auto* task = static_cast<Task*>(project->addTasksObject(
                     Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, group->uniqueID(), &plan.document)));
-                task->curentPosition(row++);
+                task->setCurentPosition(row++);
                 task->father(group->uniqueID());
                 tasks.push_back(task);
             }
@@ -223,13 +223,13 @@ void BM_ReDateNestedPlanBothWays(benchmark::State& state)
 {
     LinkedOutline plan;
     Project* project = plan.project;
-    project->direction(1);
+    project->direction(Direction::Backward);
     const double deadline = *project->endDate();
     Task* last = plan.leaves.back();
     bool later = true;
     for (auto _ : state) {
         if (state.range(0) == 0) {
-            project->direction(project->direction() == 0 ? 1 : 0);
+            project->direction(project->direction() == Direction::Forward ? Direction::Backward : Direction::Forward);
             continue;
         }
         // A week on from a working evening is a working evening again.

@@ -1,8 +1,303 @@
 #include "MainWindow.h"
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+#include "CVDocument.h"
+#include "DocumentController.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "PlaceholderArea.h"
+#include "UndoRedoManager.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent)
+    , m_receiver(document)
 {
-    setWindowTitle(tr("Untitled"));
+    setObjectName(QStringLiteral("GanttSplitView"));
+    setHandleWidth(1);
+    setChildrenCollapsible(false);
+    addWidget(new PlaceholderArea(tr("Outline"), tr("The outline table of the plan's items will sit here."), this));
+    addWidget(new PlaceholderArea(tr("Gantt chart"), tr("The chart's bars, links and time scale will sit here."),
+                                  this));
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    setSizes({360, 600});
+}
+
+void GanttSplitView::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    // A minimised window's views stay in place: only the view switch counts.
+    if (!event->spontaneous())
+        m_receiver.viewWillAppear();
+}
+
+void GanttSplitView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_receiver.viewWillDisappear();
+    QSplitter::hideEvent(event);
+}
+
+MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller)
+    : m_document(std::move(document))
+    , m_controller(controller)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
     resize(1200, 760);
+    buildViews();
+    buildMenus();
+    restoreFrame();
+
+    // The title and the commands follow the document's changes; these names
+    // end every edit, undo and redo.
+    for (const QString& name : {Notifications::UndoManagerAddChanges, Notifications::UndoManagerMoveBufferProjectToList,
+                                Notifications::ReloadAllRowsInGantView, Notifications::PDidUndo,
+                                Notifications::PDidRedo, Notifications::SelectTask}) {
+        m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, this, [this](const Notification& notification) {
+                if (notification.concerns(m_document.get()))
+                    scheduleRefresh();
+            }));
+    }
+    refreshState();
+}
+
+MainWindow::~MainWindow()
+{
+    m_observers.clear();
+    // The views (and the receiver registered with them) go before their document.
+    delete takeCentralWidget();
+}
+
+void MainWindow::buildViews()
+{
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* topSeparator = new QFrame(content);
+    topSeparator->setObjectName(QStringLiteral("topSeperator"));
+    topSeparator->setFrameShape(QFrame::HLine);
+    topSeparator->setFixedHeight(1);
+    layout->addWidget(topSeparator);
+
+    m_mainSplit = new QSplitter(Qt::Horizontal, content);
+    m_mainSplit->setObjectName(QStringLiteral("MainSplitView"));
+    m_mainSplit->setHandleWidth(1);
+
+    m_views = new QStackedWidget(m_mainSplit);
+    m_views->setObjectName(QStringLiteral("ViewsDiagram"));
+    m_ganttSplit = new GanttSplitView(m_document.get(), m_views);
+    m_network = new PlaceholderArea(tr("Network diagram"),
+                                    tr("The items as boxes joined by their links will sit here."), m_views);
+    m_views->addWidget(m_ganttSplit);
+    m_views->addWidget(m_network);
+    m_views->setCurrentWidget(m_ganttSplit);
+
+    m_inspector = new PlaceholderArea(tr("Inspector"),
+                                      tr("The task, project, view and resource inspectors will sit here."),
+                                      m_mainSplit);
+    // The inspector side may be collapsed but never resized.
+    m_inspector->setMinimumWidth(InspectorWidth);
+    m_inspector->setMaximumWidth(InspectorWidth);
+    m_mainSplit->addWidget(m_views);
+    m_mainSplit->addWidget(m_inspector);
+    m_mainSplit->setStretchFactor(0, 1);
+    m_mainSplit->setStretchFactor(1, 0);
+    m_mainSplit->setCollapsible(0, false);
+    m_mainSplit->handle(1)->setEnabled(false);
+    layout->addWidget(m_mainSplit, 1);
+    setCentralWidget(content);
+}
+
+void MainWindow::showNetworkDiagram(bool network)
+{
+    m_views->setCurrentWidget(network ? m_network : static_cast<QWidget*>(m_ganttSplit));
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* newAction = file->addAction(tr("&New"), m_controller, [this] { m_controller->newDocument(); });
+    newAction->setShortcut(QKeySequence::New);
+    QAction* open = file->addAction(tr("&Open…"), m_controller, [this] { m_controller->openWithDialog(this); });
+    open->setShortcut(QKeySequence::Open);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
+        m_recentMenu->clear();
+        for (const QString& path : m_controller->recentDocuments())
+            m_recentMenu->addAction(QFileInfo(path).completeBaseName(), m_controller,
+                                    [this, path] { m_controller->openDocument(path); })->setToolTip(path);
+        m_recentMenu->addSeparator();
+        m_recentMenu->addAction(tr("Clear Menu"), m_controller, [this] { m_controller->clearRecentDocuments(); });
+    });
+    file->addSeparator();
+    QAction* close = file->addAction(tr("&Close"), this, [this] { closeDocument(); });
+    close->setShortcut(QKeySequence::Close);
+    m_saveAction = file->addAction(tr("&Save"), this, [this] { save(); });
+    m_saveAction->setShortcut(QKeySequence::Save);
+    QAction* saveAsAction = file->addAction(tr("Save &As…"), this, [this] { saveAs(); });
+    saveAsAction->setShortcut(QKeySequence::SaveAs);
+    m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), m_controller, [this] { m_controller->quit(); });
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    // Undo and redo go over the bus to the view on screen, as the toolbar's do.
+    m_undoAction = edit->addAction(tr("&Undo"), this, [this] {
+        NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), m_document.get());
+        refreshState();
+    });
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = edit->addAction(tr("&Redo"), this, [this] {
+        NotificationCenter::defaultCenter().post(Notifications::WillRedo, QVariant(), m_document.get());
+        refreshState();
+    });
+    m_redoAction->setShortcut(QKeySequence::Redo);
+    edit->addSeparator();
+    GanttCommandReceiver& gantt = m_ganttSplit->receiver();
+    edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
+    edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
+    // Paste goes over the bus, after the last selected row (the end when none).
+    edit->addAction(tr("&Paste"), this, [this, &gantt] {
+        const std::vector<qint64>& selection = gantt.organizer().selectedTaskID();
+        const PositionObject where = selection.empty() ? PositionObject{}
+                                                       : PositionObject{PositionObject::After, selection.back()};
+        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
+                                                 m_document.get());
+    })->setShortcut(QKeySequence::Paste);
+}
+
+void MainWindow::scheduleRefresh()
+{
+    // An announcement comes before its change; the state is read once it is done.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { refreshState(); });
+}
+
+void MainWindow::refreshState()
+{
+    m_refreshPending = false;
+    setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
+    setWindowFilePath(m_document->fileURL());
+    setWindowModified(m_document->isDocumentEdited());
+    const bool saved = !m_document->fileURL().isEmpty();
+    m_revertAction->setEnabled(saved && m_document->isDocumentEdited());
+    UndoRedoManager* history = m_document->undoRedoManager();
+    m_undoAction->setEnabled(history->canUndo());
+    m_redoAction->setEnabled(history->canRedo());
+}
+
+bool MainWindow::save()
+{
+    if (m_document->fileURL().isEmpty())
+        return saveAs();
+    QString error;
+    const bool saved = m_document->save(&error);
+    if (!saved)
+        m_controller->prompts().showError(this, error);
+    else
+        m_controller->noteRecentDocument(m_document->fileURL());
+    refreshState();
+    return saved;
+}
+
+bool MainWindow::saveAs()
+{
+    QString path = m_controller->prompts().savePath(this, m_document->displayName());
+    if (path.isEmpty())
+        return false;
+    const QString extension = QStringLiteral(".") + CVDocument::mainExtension();
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    QString error;
+    const bool saved = m_document->saveAs(path, &error);
+    if (!saved)
+        m_controller->prompts().showError(this, error);
+    else
+        m_controller->noteRecentDocument(m_document->fileURL());
+    refreshState();
+    return saved;
+}
+
+bool MainWindow::revert()
+{
+    if (m_document->fileURL().isEmpty() || !m_controller->prompts().confirmRevert(this, m_document->displayName()))
+        return false;
+    QString error;
+    const bool reverted = m_document->revert(&error);
+    if (!reverted)
+        m_controller->prompts().showError(this, error);
+    refreshState();
+    return reverted;
+}
+
+bool MainWindow::closeDocument()
+{
+    return close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_document->isDocumentEdited()) {
+        switch (m_controller->prompts().askToSave(this, m_document->displayName())) {
+        case DocumentPrompts::SaveChoice::Cancel:
+            event->ignore();
+            return;
+        case DocumentPrompts::SaveChoice::Save:
+            if (!save()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case DocumentPrompts::SaveChoice::Discard:
+            break;
+        }
+    }
+    rememberFrame();
+    // Nothing of this document answers the bus any more.
+    m_ganttSplit->receiver().viewWillDisappear();
+    m_observers.clear();
+    event->accept();
+}
+
+QString MainWindow::frameKey(const QString& path)
+{
+    return QStringLiteral("NSFileSystemFileNumberFrame_%1").arg(path);
+}
+
+void MainWindow::rememberFrame()
+{
+    QSettings settings;
+    if (!m_document->fileURL().isEmpty())
+        settings.setValue(frameKey(m_document->fileURL()), saveGeometry());
+    settings.setValue(QStringLiteral("MainWindow"), saveGeometry());
+}
+
+void MainWindow::restoreFrame()
+{
+    QSettings settings;
+    const QByteArray frame = settings.value(m_document->fileURL().isEmpty()
+                                                ? QStringLiteral("MainWindow")
+                                                : frameKey(m_document->fileURL()))
+                                 .toByteArray();
+    if (!frame.isEmpty())
+        restoreGeometry(frame);
 }

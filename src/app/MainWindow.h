@@ -1,12 +1,98 @@
 #pragma once
 
-#include <QMainWindow>
+#include "GanttCommandReceiver.h"
+#include "ObserverToken.h"
 
-// The window of one document. For now an empty window for an unsaved
-// document; the document window with its views replaces it.
+#include <QMainWindow>
+#include <QSplitter>
+
+#include <memory>
+#include <vector>
+
+class CVDocument;
+class DocumentController;
+class QAction;
+class QMenu;
+class QStackedWidget;
+
+// The outline beside the Gantt chart. Its command receiver answers the
+// bus exactly while this split is on screen.
+class GanttSplitView : public QSplitter {
+    Q_OBJECT
+
+public:
+    GanttSplitView(CVDocument* document, QWidget* parent = nullptr);
+
+    GanttCommandReceiver& receiver() { return m_receiver; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    GanttCommandReceiver m_receiver;
+};
+
+// The window of one document: the views container (the outline and chart
+// split, or the network diagram) beside the inspector side, 300 points wide.
+// It owns its document; closing the window releases both.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    static constexpr int InspectorWidth = 300;
+
+    MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller);
+    ~MainWindow() override;
+
+    CVDocument* document() const { return m_document.get(); }
+    GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
+    QStackedWidget* viewsContainer() const { return m_views; }
+    QWidget* inspectorSide() const { return m_inspector; }
+    QSplitter* mainSplit() const { return m_mainSplit; }
+    QWidget* networkDiagramView() const { return m_network; }
+
+    // Shows the network diagram in place of the outline and chart, or back.
+    void showNetworkDiagram(bool network);
+
+    // The window's file commands; false when the user cancelled or the
+    // file could not be written (the user was told).
+    bool save();
+    bool saveAs();
+    bool revert();
+    // Asks about unsaved changes and closes; false when the user cancelled.
+    bool closeDocument();
+
+    // The title (name and modified mark) and the commands' enabling follow
+    // the document.
+    void refreshState();
+
+    // The key under which the window frame of a saved document is kept.
+    static QString frameKey(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildViews();
+    void buildMenus();
+    void scheduleRefresh();
+    void rememberFrame();
+    void restoreFrame();
+
+    std::unique_ptr<CVDocument> m_document;
+    DocumentController* m_controller;
+    QSplitter* m_mainSplit = nullptr;
+    QStackedWidget* m_views = nullptr;
+    GanttSplitView* m_ganttSplit = nullptr;
+    QWidget* m_network = nullptr;
+    QWidget* m_inspector = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_revertAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    bool m_refreshPending = false;
+    bool m_closeAsked = false;
+    std::vector<ObserverToken> m_observers;
 };

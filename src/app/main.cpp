@@ -1,7 +1,9 @@
 #include "ApplicationSetup.h"
+#include "DocumentController.h"
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <cstdio>
 
@@ -14,7 +16,18 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     ApplicationSetup::configure(application);
 
-    MainWindow window;
-    window.show();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::translate("main", "Plans projects as Gantt charts."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"), QApplication::translate("main", "Documents to open."),
+                                 QStringLiteral("[FILE…]"));
+    parser.process(application);
+
+    DocumentController documents;
+    // Every file refused (each said why): there is nothing to show.
+    if (!documents.openAtStartUp(parser.positionalArguments()))
+        return 1;
+    // The last window closed ends the application.
     return QApplication::exec();
 }

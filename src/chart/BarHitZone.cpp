@@ -29,7 +29,7 @@ BarHitZone::Result BarHitZone::hover(const Input& input, const QPointF& point)
     if (x < bar.left() || x > bar.right())
         return {1, Cursor::Arrow, true};
     const bool task = input.kind == Kind::Task;
-    if (input.direction == 1) {
+    if (input.direction == Direction::Backward) {
         if (x <= bar.left() + resizeZone)
             return task ? Result{2, Cursor::ResizeLeftRight, true} : Result{6, Cursor::OpenHand, true};
         return {6, Cursor::OpenHand, true};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Direction.h"
 #include "TaskProtocolMTG.h"
 
 #include <QPointF>
@@ -26,8 +27,8 @@ public:
         double rightHandleWidth = 0.0;
         // The modifier of the completion gestures is held.
         bool completionModifier = false;
-        // The project's scheduling direction: 0 forward, 1 backward.
-        qint64 direction = 0;
+        // The project's scheduling direction.
+        Direction direction = Direction::Forward;
     };
     struct Result {
         // None: the event type stays as it was.

@@ -4,6 +4,7 @@
 #include "CWColorGridView.h"
 #include "NamedColors.h"
 #include "NamedQColor.h"
+#include "ObservedKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -72,9 +73,9 @@ void CWColorWell::setColor(const std::optional<Color>& color)
 {
     if (!color)
         return;
-    willChangeValueForKey(QStringLiteral("color"));
+    willChangeValueForKey(ObservedKeys::color);
     m_color = color;
-    didChangeValueForKey(QStringLiteral("color"));
+    didChangeValueForKey(ObservedKeys::color);
     update();
     emit colorWellAction(*color);
     closePopover();
@@ -82,7 +83,7 @@ void CWColorWell::setColor(const std::optional<Color>& color)
 
 QVariant CWColorWell::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("color"))
+    if (key == ObservedKeys::color)
         return m_color ? QVariant(m_color->name()) : QVariant();
     return SafeObservable::valueForKey(key);
 }

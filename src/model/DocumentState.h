@@ -19,4 +19,7 @@ struct ProjectOrganizer {
 struct DataContainer {
     std::vector<std::vector<qint64>> blocksMoveTaskIDs;
     std::vector<qint64> tasksIDsForCopy;
+    // The ids Cut left for Paste to move (with the children of cut groups);
+    // Copy and Cut each clear the other's.
+    std::vector<qint64> tasksIDsForMove;
 };

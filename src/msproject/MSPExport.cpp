@@ -127,7 +127,7 @@ MSPCalendar calendarElement(const CVCalendar& calendar)
 // it when scheduling forward, out of it when scheduling backward.
 bool heldByLink(const Project& project, const TaskProtocolMTG& item, std::unordered_map<qint64, bool>& groupsHeld)
 {
-    const bool forward = project.direction() == 0;
+    const bool forward = project.direction() == Direction::Forward;
     const auto linked = [&](const TaskProtocolMTG& of) {
         for (const qint64 id : of.relations()) {
             const Relation* link = project.relation(id);
@@ -194,7 +194,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
     if (!project.title().isEmpty())
         element.pTitle = project.title();
     element.pSaveVersion = 14;
-    element.pScheduleFromStart = project.direction() == 1 ? 0 : 1;
+    element.pScheduleFromStart = project.direction() == Direction::Backward ? 0 : 1;
     element.pStartDate = dateText(project.startDate(), project.endDate());
     element.pFinishDate = dateText(project.endDate(), project.startDate());
     element.pCurrencyDigits = 2;
@@ -222,7 +222,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
     std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
         return std::pair(a->curentPosition(), a->uniqueID()) < std::pair(b->curentPosition(), b->uniqueID());
     });
-    const bool forward = project.direction() == 0;
+    const bool forward = project.direction() == Direction::Forward;
     const std::optional<double> planStart = project.startDate();
     const std::optional<double> planEnd = project.endDate();
     CVTimeLines* lines = project.timeLines();

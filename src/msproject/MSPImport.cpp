@@ -7,6 +7,7 @@
 
 #include "CVTimeLines.h"
 #include "DateHelper.h"
+#include "Direction.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -260,7 +261,8 @@ qint64 MSPImport::outlineLevelOfNumber(const QString& number)
 ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
 {
     ProjectArchiveData plan;
-    plan.direction = element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? 1 : 0;
+    plan.direction = storedDirection(
+        element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? Direction::Backward : Direction::Forward);
     plan.startDate = projectDate(element.pStartDate, log);
     // Without a finish date the plan ends now until its items are dated.
     plan.endDate = projectDate(element.pFinishDate, log);
@@ -384,7 +386,8 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
                             .arg(named("The task", task->pName, task->pUID)));
             } else if (constrained || begun) {
                 stored.isStartDateConstant = true;
-                if (stored.startDate && plan.startDate && *stored.startDate < *plan.startDate && plan.direction == 0) {
+                if (stored.startDate && plan.startDate && *stored.startDate < *plan.startDate
+                    && directionFromStored(plan.direction) == Direction::Forward) {
                     plan.startDate = stored.startDate;
                     logLine(log,
                             QStringLiteral("%1 starts before the project; the project starts with it.")
@@ -511,7 +514,7 @@ Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* do
     project->refreshAllTasks();
     project->reloadDates();
     if (project->timeLines() && project->startDate() && project->endDate())
-        project->duration(
+        project->setDuration(
             project->timeLines()->generalSecondsWithStartDate(project->startDate(), project->endDate()).duration);
     return project;
 }

@@ -145,7 +145,7 @@ void CVDocument::reanchorTemplateDates()
     // Moving the template's dates is part of making the document, not an
     // edit to undo.
     plan->setBlockSaveBoffer(true);
-    if (plan->direction() != 0) {
+    if (plan->direction() != Direction::Forward) {
         if (!intervals.empty())
             plan->endDate(DateHelper::dateFrom(today, timeOf(intervals.back().end)));
         else

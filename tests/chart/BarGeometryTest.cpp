@@ -117,7 +117,7 @@ TEST(BarHitZoneTest, HoverZones)
         const char* name;
         Kind kind;
         bool option;
-        qint64 direction;
+        Direction direction;
         QPointF point;
         std::optional<int> type;
         Cursor cursor;
@@ -125,23 +125,23 @@ TEST(BarHitZoneTest, HoverZones)
     // The bar spans x 100 to 200 and y 6 to 24; labels reach from 60 to 260;
     // the handles are 8 wide.
     const Case cases[] = {
-        {"left handle", Kind::Task, false, 0, {95, 15}, 7, Cursor::PointingHand},
-        {"the bar's very start is the left handle", Kind::Task, false, 0, {100, 15}, 7, Cursor::PointingHand},
-        {"the bar's very end is the right handle", Kind::Task, false, 0, {200, 15}, 8, Cursor::PointingHand},
-        {"right handle", Kind::Task, false, 0, {208, 15}, 8, Cursor::PointingHand},
-        {"beside the labels", Kind::Task, false, 0, {40, 15}, 0, Cursor::Arrow},
-        {"in the label area", Kind::Task, false, 0, {230, 15}, 1, Cursor::Arrow},
-        {"body", Kind::Task, false, 0, {150, 15}, 6, Cursor::OpenHand},
-        {"finish end, forward", Kind::Task, false, 0, {196, 15}, 3, Cursor::ResizeLeftRight},
-        {"finish end of a milestone moves it", Kind::MileStone, false, 0, {196, 15}, 6, Cursor::OpenHand},
-        {"finish end, backward, moves", Kind::Task, false, 1, {196, 15}, 6, Cursor::OpenHand},
-        {"start end, backward", Kind::Task, false, 1, {104, 15}, 2, Cursor::ResizeLeftRight},
-        {"start end of a group, backward", Kind::Group, false, 1, {104, 15}, 6, Cursor::OpenHand},
-        {"completion of a task", Kind::Task, true, 0, {150, 15}, 4, Cursor::Percent},
-        {"completion of a milestone", Kind::MileStone, true, 0, {150, 15}, 5, Cursor::Percent},
-        {"a group takes no completion", Kind::Group, true, 0, {150, 15}, std::nullopt, Cursor::Arrow},
-        {"completion modifier outside the bar", Kind::Task, true, 0, {95, 15}, 0, Cursor::Arrow},
-        {"completion modifier above the bar", Kind::Task, true, 0, {150, 2}, std::nullopt, Cursor::Unchanged},
+        {"left handle", Kind::Task, false, Direction::Forward, {95, 15}, 7, Cursor::PointingHand},
+        {"the bar's very start is the left handle", Kind::Task, false, Direction::Forward, {100, 15}, 7, Cursor::PointingHand},
+        {"the bar's very end is the right handle", Kind::Task, false, Direction::Forward, {200, 15}, 8, Cursor::PointingHand},
+        {"right handle", Kind::Task, false, Direction::Forward, {208, 15}, 8, Cursor::PointingHand},
+        {"beside the labels", Kind::Task, false, Direction::Forward, {40, 15}, 0, Cursor::Arrow},
+        {"in the label area", Kind::Task, false, Direction::Forward, {230, 15}, 1, Cursor::Arrow},
+        {"body", Kind::Task, false, Direction::Forward, {150, 15}, 6, Cursor::OpenHand},
+        {"finish end, forward", Kind::Task, false, Direction::Forward, {196, 15}, 3, Cursor::ResizeLeftRight},
+        {"finish end of a milestone moves it", Kind::MileStone, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
+        {"finish end, backward, moves", Kind::Task, false, Direction::Backward, {196, 15}, 6, Cursor::OpenHand},
+        {"start end, backward", Kind::Task, false, Direction::Backward, {104, 15}, 2, Cursor::ResizeLeftRight},
+        {"start end of a group, backward", Kind::Group, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
+        {"completion of a task", Kind::Task, true, Direction::Forward, {150, 15}, 4, Cursor::Percent},
+        {"completion of a milestone", Kind::MileStone, true, Direction::Forward, {150, 15}, 5, Cursor::Percent},
+        {"a group takes no completion", Kind::Group, true, Direction::Forward, {150, 15}, std::nullopt, Cursor::Arrow},
+        {"completion modifier outside the bar", Kind::Task, true, Direction::Forward, {95, 15}, 0, Cursor::Arrow},
+        {"completion modifier above the bar", Kind::Task, true, Direction::Forward, {150, 2}, std::nullopt, Cursor::Unchanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

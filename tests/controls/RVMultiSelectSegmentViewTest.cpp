@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -22,15 +23,15 @@ QList<double> widths(const RVMultiSelectSegmentView& view)
 
 struct MultiFixture : ::testing::Test {
     RVMultiSelectSegmentView view;
-    QList<qint64> selected;
-    QList<qint64> deselected;
+    std::vector<qint64> selected;
+    std::vector<qint64> deselected;
 
     void SetUp() override
     {
         view.resize(300, 24);
         view.setItems({"Mon", "Tue", "Wed"});
-        view.setSelectBlock([this](qint64 index) { selected.append(index); });
-        view.setDeselectBlock([this](qint64 index) { deselected.append(index); });
+        view.setSelectBlock([this](qint64 index) { selected.push_back(index); });
+        view.setDeselectBlock([this](qint64 index) { deselected.push_back(index); });
     }
 };
 
@@ -44,8 +45,8 @@ TEST_F(MultiFixture, EachClickTogglesItsSegmentAndTellsTheOwnerWhichWay)
         QPoint press;
         QPoint release;
         QSet<qint64> after;
-        QList<qint64> selects;
-        QList<qint64> deselects;
+        std::vector<qint64> selects;
+        std::vector<qint64> deselects;
     };
     const Case cases[] = {
         {"click an unselected segment", {}, {150, 12}, {150, 12}, {1}, {1}, {}},
@@ -79,8 +80,8 @@ TEST_F(MultiFixture, SelectingFromCodeNeverCallsTheOwner)
     EXPECT_EQ(view.selectedItems(), QSet<qint64>{0});
     EXPECT_TRUE(view.selectedSegment(0));
     EXPECT_FALSE(view.selectedSegment(2));
-    EXPECT_TRUE(selected.isEmpty());
-    EXPECT_TRUE(deselected.isEmpty());
+    EXPECT_TRUE(selected.empty());
+    EXPECT_TRUE(deselected.empty());
 }
 
 TEST_F(MultiFixture, ArrowsMoveTheFocusAndSpaceOrReturnToggles)
@@ -88,9 +89,9 @@ TEST_F(MultiFixture, ArrowsMoveTheFocusAndSpaceOrReturnToggles)
     QTest::keyClick(&view, Qt::Key_Right);
     EXPECT_EQ(view.focusedItem(), 1);
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(selected, QList<qint64>{1});
+    EXPECT_EQ(selected, std::vector<qint64>{1});
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(deselected, QList<qint64>{1});
+    EXPECT_EQ(deselected, std::vector<qint64>{1});
     QTest::keyClick(&view, Qt::Key_Right);
     QTest::keyClick(&view, Qt::Key_Right);
     EXPECT_EQ(view.focusedItem(), 2);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -29,13 +30,13 @@ QPixmap square(int side, const QColor& color)
 // A three-segment switch 300 x 24 that counts the owner's callbacks.
 struct SegmentFixture : ::testing::Test {
     RVSegmentView view;
-    QList<qint64> picked;
+    std::vector<qint64> picked;
 
     void SetUp() override
     {
         view.resize(300, 24);
         view.setItems(titled({"Task", "Group", "Milestone"}));
-        view.setSelectBlock([this](qint64 index) { picked.append(index); });
+        view.setSelectBlock([this](qint64 index) { picked.push_back(index); });
     }
 };
 
@@ -48,7 +49,7 @@ TEST_F(SegmentFixture, TheChoiceIsMadeOnReleaseOverASegmentOtherThanTheSelectedO
         QPoint press;
         QPoint release;
         qint64 selected;
-        QList<qint64> calls;
+        std::vector<qint64> calls;
     };
     const Case cases[] = {
         {"click on the middle segment", {150, 12}, {150, 12}, 1, {1}},
@@ -80,7 +81,7 @@ TEST_F(SegmentFixture, DraggingOutsideForgetsTheSegmentAndComingBackFindsItAgain
     QTest::mouseMove(&view, {260, 10});
     EXPECT_EQ(view.enteredItem(), 2);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, {260, 10});
-    EXPECT_EQ(picked, QList<qint64>{2});
+    EXPECT_EQ(picked, std::vector<qint64>{2});
 }
 
 TEST_F(SegmentFixture, SettingTheIndexFromCodeNeverCallsTheOwner)
@@ -88,7 +89,7 @@ TEST_F(SegmentFixture, SettingTheIndexFromCodeNeverCallsTheOwner)
     view.setSelectedIndex(2);
     view.setSelectedIndex(1);
     EXPECT_EQ(view.selectedIndex(), 1);
-    EXPECT_TRUE(picked.isEmpty());
+    EXPECT_TRUE(picked.empty());
 }
 
 TEST_F(SegmentFixture, ArrowKeysPickTheNeighbourAsAClickWould)
@@ -97,7 +98,7 @@ TEST_F(SegmentFixture, ArrowKeysPickTheNeighbourAsAClickWould)
         Qt::Key key;
         qint64 from;
         qint64 selected;
-        QList<qint64> calls;
+        std::vector<qint64> calls;
     };
     const Case cases[] = {
         {Qt::Key_Right, 0, 1, {1}}, {Qt::Key_Right, 2, 2, {}}, {Qt::Key_Left, 1, 0, {0}},

@@ -193,7 +193,7 @@ protected:
             fast.push_back(fieldsOf(*all[i]));
             restore(*all[i], before[i]);
         }
-        paths().referencePass(project->direction() == 0);
+        paths().referencePass(project->direction() == Direction::Forward);
         int critical = 0;
         for (std::size_t i = 0; i < all.size(); ++i) {
             SCOPED_TRACE(all[i]->title().toStdString());
@@ -229,16 +229,16 @@ unsigned seedCount()
     return ok && count > 0 ? count : 12u;
 }
 
-// A plan per seed, forward (0) and backward (1), with 25 edits after it.
+// A plan per seed, forward and backward, with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
-                                   public ::testing::WithParamInterface<std::tuple<int, unsigned>> {};
+                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> {};
 
 TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 {
     const auto [direction, seed] = GetParam();
     random.seed(seed);
-    if (direction == 1) {
-        project->setDirection(1);
+    if (direction == Direction::Backward) {
+        project->setDirection(Direction::Backward);
         project->setEndDate(at(2024, 4, 26, 17));
     }
     addPeople();
@@ -255,7 +255,8 @@ TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(1u, seedCount() + 1)));
+                         ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
+                                            ::testing::Range(1u, seedCount() + 1)));
 
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> {};
 

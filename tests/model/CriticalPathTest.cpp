@@ -41,11 +41,11 @@ protected:
 
 TEST_F(CriticalPathTest, AParallelBranchWithSlackIsNotCriticalInEitherDirection)
 {
-    for (qint64 direction : {0, 1}) {
+    for (Direction direction : {Direction::Forward, Direction::Backward}) {
         SCOPED_TRACE(direction);
         reset();
-        if (direction == 1) {
-            project->setDirection(1);
+        if (direction == Direction::Backward) {
+            project->setDirection(Direction::Backward);
             project->setEndDate(tue(17));
         }
         Task* a = task(QStringLiteral("A"));
@@ -56,10 +56,10 @@ TEST_F(CriticalPathTest, AParallelBranchWithSlackIsNotCriticalInEitherDirection)
         // Tuesday evening and A comes before B.
         ASSERT_EQ(a->startDate(), mon(8));
         ASSERT_EQ(b->startDate(), tue(8));
-        ASSERT_EQ(c->startDate(), direction == 0 ? mon(8) : tue(13));
+        ASSERT_EQ(c->startDate(), direction == Direction::Forward ? mon(8) : tue(13));
         paths().setEnabled(true);
 
-        if (direction == 0) {
+        if (direction == Direction::Forward) {
             EXPECT_EQ(project->endDate(), tue(17));
             EXPECT_EQ(c->lateStartDate(), tue(13));
             EXPECT_EQ(c->lateFinishDate(), tue(17));

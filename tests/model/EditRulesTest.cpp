@@ -65,7 +65,7 @@ TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
         const qint64 holder = add(TaskProtocolMTG::Kind::Group);
         const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
         ASSERT_EQ(item(inner)->father(), holder);
-        project->direction(1);
+        project->direction(Direction::Backward);
         project->endDate(end);
         EXPECT_LE(*item(inner)->endDate(), end);
         EXPECT_LE(*item(inner)->endDate(), *item(holder)->endDate());
@@ -82,7 +82,7 @@ TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
     add(TaskProtocolMTG::Kind::MileStone, inner);
     const qint64 late = add(TaskProtocolMTG::Kind::Task);
     task(late)->startDate(at(2024, 3, 13, 8));
-    project->direction(1);
+    project->direction(Direction::Backward);
     const std::map<qint64, QString> once = PlanInvariants::scheduleDump(*project);
     EXPECT_EQ(item(inner)->endDate(), project->endDate());
     project->refreshAllTasks();
@@ -94,7 +94,7 @@ TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 {
     const qint64 point = add(TaskProtocolMTG::Kind::MileStone);
-    project->direction(1);
+    project->direction(Direction::Backward);
     project->endDate(at(2024, 3, 7, 17));
     ASSERT_EQ(item(point)->startDate(), at(2024, 3, 7, 17));
     milestone(point)->addResourceWithID(addPerson()->uniqueID());
@@ -141,10 +141,10 @@ TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
     {
         SCOPED_TRACE("back to forward after an end outside working time");
         const qint64 only = add(TaskProtocolMTG::Kind::Task);
-        project->direction(1);
+        project->direction(Direction::Backward);
         project->endDate(at(2024, 3, 6, 7));
         ASSERT_EQ(item(only)->endDate(), at(2024, 3, 5, 17));
-        project->direction(0);
+        project->direction(Direction::Forward);
         EXPECT_EQ(project->endDate(), item(only)->endDate());
         EXPECT_EQ(broken(false, true), QStringList());
     }
@@ -154,7 +154,7 @@ TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
         const qint64 holder = add(TaskProtocolMTG::Kind::Task);
         const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
         task(holder)->effort(144000);
-        project->direction(1);
+        project->direction(Direction::Backward);
         ASSERT_EQ(project->startDate(), item(holder)->startDate());
         project->moveTasksRight({inner});
         ASSERT_NE(group(holder), nullptr);
@@ -167,16 +167,16 @@ TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
 // the plan's other end where that item was.
 TEST_F(EditRulesTest, DeletingTheLastItemBringsThePlanEndBack)
 {
-    for (qint64 direction : {0, 1}) {
+    for (Direction direction : {Direction::Forward, Direction::Backward}) {
         SCOPED_TRACE(direction);
         SetUp();
         const qint64 first = add(TaskProtocolMTG::Kind::Task);
         const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
         project->direction(direction);
         link(first, second, Relation::FS);
-        const qint64 kept = direction == 0 ? first : second;
-        project->removeTasks({direction == 0 ? second : first});
-        if (direction == 0)
+        const qint64 kept = direction == Direction::Forward ? first : second;
+        project->removeTasks({direction == Direction::Forward ? second : first});
+        if (direction == Direction::Forward)
             EXPECT_EQ(project->endDate(), item(kept)->endDate());
         else
             EXPECT_EQ(project->startDate(), item(kept)->startDate());
@@ -277,20 +277,20 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
 {
     const struct {
         const char* name;
-        qint64 direction;
+        Direction direction;
         qint64 type;
         double lag;
         bool successorEdited;
         bool lengthBound;
     } cases[] = {
-        {"forward, finish-to-finish successor", 0, Relation::FF, 0, true, true},
-        {"forward, start-to-finish successor", 0, Relation::SF, 14400, true, true},
-        {"forward, finish-to-start successor", 0, Relation::FS, 0, true, false},
-        {"forward, start-to-start successor", 0, Relation::SS, 14400, true, false},
-        {"backward, start-to-start predecessor", 1, Relation::SS, 14400, false, true},
-        {"backward, start-to-finish predecessor", 1, Relation::SF, 14400, false, true},
-        {"backward, finish-to-start predecessor", 1, Relation::FS, 0, false, false},
-        {"backward, finish-to-finish predecessor", 1, Relation::FF, 14400, false, false},
+        {"forward, finish-to-finish successor", Direction::Forward, Relation::FF, 0, true, true},
+        {"forward, start-to-finish successor", Direction::Forward, Relation::SF, 14400, true, true},
+        {"forward, finish-to-start successor", Direction::Forward, Relation::FS, 0, true, false},
+        {"forward, start-to-start successor", Direction::Forward, Relation::SS, 14400, true, false},
+        {"backward, start-to-start predecessor", Direction::Backward, Relation::SS, 14400, false, true},
+        {"backward, start-to-finish predecessor", Direction::Backward, Relation::SF, 14400, false, true},
+        {"backward, finish-to-start predecessor", Direction::Backward, Relation::FS, 0, false, false},
+        {"backward, finish-to-finish predecessor", Direction::Backward, Relation::FF, 14400, false, false},
     };
     const struct {
         const char* name;
@@ -316,7 +316,8 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
             project->direction(c.direction);
             ASSERT_NE(link(first, second, c.type, c.lag), nullptr);
             ASSERT_EQ(broken(true), QStringList());
-            const std::optional<double> anchor = c.direction == 0 ? edited->startDate() : edited->endDate();
+            const std::optional<double> anchor =
+                c.direction == Direction::Forward ? edited->startDate() : edited->endDate();
             const double length = c.successorEdited ? 3600 : 60;
             if (e.effort)
                 edited->effort(length);
@@ -325,9 +326,9 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
             EXPECT_EQ(edited->duration(), length);
             EXPECT_EQ(broken(true), QStringList());
             if (!c.lengthBound)
-                EXPECT_EQ(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+                EXPECT_EQ(c.direction == Direction::Forward ? edited->startDate() : edited->endDate(), anchor);
             else
-                EXPECT_NE(c.direction == 0 ? edited->startDate() : edited->endDate(), anchor);
+                EXPECT_NE(c.direction == Direction::Forward ? edited->startDate() : edited->endDate(), anchor);
         }
     }
 }
@@ -366,13 +367,13 @@ TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
 {
     const struct {
         const char* name;
-        qint64 direction;
+        Direction direction;
         qint64 type;
     } cases[] = {
-        {"forward, finish-to-finish successor", 0, Relation::FF},
-        {"forward, start-to-finish successor", 0, Relation::SF},
-        {"backward, start-to-start predecessor", 1, Relation::SS},
-        {"backward, start-to-finish predecessor", 1, Relation::SF},
+        {"forward, finish-to-finish successor", Direction::Forward, Relation::FF},
+        {"forward, start-to-finish successor", Direction::Forward, Relation::SF},
+        {"backward, start-to-start predecessor", Direction::Backward, Relation::SS},
+        {"backward, start-to-finish predecessor", Direction::Backward, Relation::SF},
     };
     enum Edit { AddBen, RemoveBen, HalveAnna };
     for (Edit edit : {AddBen, RemoveBen, HalveAnna}) {
@@ -381,7 +382,7 @@ TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
             SetUp();
             const qint64 first = add(TaskProtocolMTG::Kind::Task);
             const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
-            Task* edited = task(c.direction == 0 ? second : first);
+            Task* edited = task(c.direction == Direction::Forward ? second : first);
             const qint64 anna = addPerson(QStringLiteral("Anna"))->uniqueID();
             const qint64 ben = addPerson(QStringLiteral("Ben"))->uniqueID();
             edited->addResourceWithID(anna);
@@ -451,7 +452,7 @@ TEST_F(EditRulesTest, ARedatedTaskWithASmallShareEndsBeforeTheBreak)
                 Staff* person = addPerson();
                 task(inner)->addResourceWithID(person->uniqueID());
                 task(inner)->duration(length);
-                project->direction(1);
+                project->direction(Direction::Backward);
                 project->endDate(at(2024, 3, 5, 12));
                 ASSERT_EQ(broken(true), QStringList());
                 task(inner)->setAssigment(share, person->uniqueID());

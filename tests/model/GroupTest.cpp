@@ -77,11 +77,11 @@ TEST_F(GroupTest, OutlineNumbersFollowTheRows)
     Group* inner = addGroup(QStringLiteral("Inner"), top->uniqueID());
     Task* leaf = addTask(QStringLiteral("Leaf"), inner->uniqueID());
     // Rows: the inner group is the third child.
-    children[0]->curentPosition(1);
-    children[1]->curentPosition(2);
-    inner->curentPosition(3);
-    leaf->curentPosition(4);
-    children[2]->curentPosition(5);
+    children[0]->setCurentPosition(1);
+    children[1]->setCurentPosition(2);
+    inner->setCurentPosition(3);
+    leaf->setCurentPosition(4);
+    children[2]->setCurentPosition(5);
     top->formWBSStringFromString(QString(), 2);
     EXPECT_EQ(top->WBSString(), QStringLiteral("2"));
     EXPECT_EQ(inner->WBSString(), QStringLiteral("2.3"));
@@ -89,7 +89,7 @@ TEST_F(GroupTest, OutlineNumbersFollowTheRows)
     EXPECT_EQ(children[2]->WBSString(), QStringLiteral("2.4"));
 
     // The group's number stays, but the children are numbered again.
-    children[2]->curentPosition(0);
+    children[2]->setCurentPosition(0);
     PostCounter posts({Notifications::RefrashSideInfoViews});
     top->formWBSStringFromString(QString(), 2);
     EXPECT_EQ(children[2]->WBSString(), QStringLiteral("2.1"));
@@ -148,7 +148,7 @@ TEST_F(GroupTest, AGroupMadeFromAnotherKindDropsTheAssignmentsAndStandsAtOneDate
     EXPECT_EQ(fromMilestone->endDate(), wed(10));
 
     // Backward, the group made from a task stands at the task's end.
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     Task* late = addTask(QStringLiteral("Late"));
     auto backward = Group::toGroupFrom(late, &document);
     EXPECT_EQ(backward->startDate(), late->endDate());

@@ -81,7 +81,7 @@ TYPED_TEST(ItemRecordTest, TheSharedArchiveDataComesBackAsStored)
     EXPECT_EQ(item->fixedTaskType(), 1u);
     EXPECT_EQ(item->constraintType(), 2);
     EXPECT_EQ(item->constraintDate(), this->at(2024, 3, 7, 8));
-    EXPECT_EQ(item->direction(), 1);
+    EXPECT_EQ(item->direction(), Direction::Backward);
     EXPECT_TRUE(item->isStartDateConstant());
     EXPECT_EQ(item->WBSString(), QStringLiteral("1.2"));
     EXPECT_EQ(item->conflictes(), (std::vector<qint64>{4, 9}));
@@ -305,7 +305,7 @@ TYPED_TEST(ItemRecordTest, ChangingTheKindKeepsTheIdLinksParentAndTitle)
         }
         Relation* relation = this->link(source, next);
         source->setNotes(QStringLiteral("Notes"));
-        source->priority(800);
+        source->setPriority(800);
         auto changed = TypeParam::changedFrom(source, &this->document);
         ASSERT_NE(changed, nullptr);
         EXPECT_EQ(changed->uniqueID(), source->uniqueID());

@@ -53,7 +53,7 @@ TEST_F(MileStoneCriticalPathTest, OnlyTheStartReserveDecides)
 
 TEST_F(MileStoneCriticalPathTest, BackwardTheLateDatesAreTheMilestonesOwn)
 {
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     project->setEndDate(at(2024, 3, 8, 17));
     MileStone* milestone = addMileStone();
     milestone->setStartDate(tue(11));

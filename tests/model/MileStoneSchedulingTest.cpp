@@ -10,7 +10,7 @@ protected:
 
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(17));
     }
     // A task of two working days: Monday 08:00 to Tuesday 17:00.
@@ -178,7 +178,7 @@ TEST_F(MileStoneSchedulingTest, PinnedMilestonesMoveOnlyFromOutsideTheProject)
         SCOPED_TRACE(c.name);
         MileStone* milestone = addMileStone();
         milestone->setStartDate(c.date);
-        milestone->isStartDateConstant(c.pinned);
+        milestone->setIsStartDateConstant(c.pinned);
         if (c.linked) {
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);
@@ -286,7 +286,7 @@ TEST_F(MileStoneSchedulingTest, ShiftingByWorkingSeconds)
 TEST_F(MileStoneSchedulingTest, AnUnknownDirectionGivesNoDate)
 {
     MileStone* milestone = addMileStone();
-    project->setDirection(2);
+    project->setDirection(static_cast<Direction>(2));
     EXPECT_EQ(milestone->defaultStartDate(-1), std::nullopt);
     EXPECT_EQ(milestone->minStartDate(), std::nullopt);
 }

@@ -9,7 +9,7 @@ protected:
 
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(17));
     }
 };
@@ -49,7 +49,7 @@ TEST_F(MileStoneTest, TheDateOfANewMilestone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        project->setDirection(c.backward ? 1 : 0);
+        project->setDirection(c.backward ? Direction::Backward : Direction::Forward);
         project->setEndDate(fri(17));
         group->setDates(c.groupStart, c.groupEnd);
         auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("M"), -1,
@@ -96,7 +96,7 @@ TEST_F(MileStoneTest, AMilestoneMadeFromATaskKeepsItsStateAndItsLinksReachIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        project->setDirection(0);
+        project->setDirection(Direction::Forward);
         Group* group = addGroup();
         Task* task = addTask(QStringLiteral("Build"), group->uniqueID());
         Task* before = addTask(QStringLiteral("Before"));
@@ -108,10 +108,10 @@ TEST_F(MileStoneTest, AMilestoneMadeFromATaskKeepsItsStateAndItsLinksReachIt)
         ASSERT_EQ(task->endDate(), wed(17));
         task->title(QStringLiteral("Gate"));
         task->setNotes(QStringLiteral("Notes"));
-        task->priority(800);
+        task->setPriority(800);
         task->taskCost(75);
         task->complited(40);
-        task->isStartDateConstant(true);
+        task->setIsStartDateConstant(true);
         task->formWBSStringFromString(QStringLiteral("1"), 1);
         if (c.backward)
             makeBackward();

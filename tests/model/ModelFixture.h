@@ -23,7 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Traces and failure messages name the direction.
+inline std::ostream& operator<<(std::ostream& out, Direction direction)
+{
+    if (direction == Direction::Forward)
+        return out << "forward";
+    if (direction == Direction::Backward)
+        return out << "backward";
+    return out << "direction " << static_cast<int>(direction);
+}
 
 // A forward project on the "Standard" calendar (Monday to Friday 08:00-12:00
 // and 13:00-17:00) starting on Monday 2024-03-04 08:00, in Europe/Berlin.

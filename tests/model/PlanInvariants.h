@@ -234,18 +234,18 @@ inline void links(Project& project, const Options& options, QStringList& out)
         // Forward, a lag counts on the successor's working time and a lead
         // on the predecessor's; backward everything counts on the
         // predecessor's.
-        const TaskProtocolMTG* measuredOn = project.direction() == 0 && lag >= 0 ? q : p;
+        const TaskProtocolMTG* measuredOn = project.direction() == Direction::Forward && lag >= 0 ? q : p;
         const double gap = workingSeconds(project, measuredOn, anchor, bounded);
         // The link's own rule for its dependent end, as the scheduler asks
         // it: forward the successor starts no earlier than it allows,
         // backward the predecessor starts no later.
-        if (q->kind() != TaskProtocolMTG::Kind::Group && project.direction() == 0) {
+        if (q->kind() != TaskProtocolMTG::Kind::Group && project.direction() == Direction::Forward) {
             const std::optional<double> allowed = link->calculateToTaskStartDate();
             if (allowed && *q->startDate() < *allowed - options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not before; it starts %4")
                            .arg(linkText(*link), itemText(q), dateText(allowed), dateText(q->startDate()));
         }
-        if (p->kind() != TaskProtocolMTG::Kind::Group && project.direction() == 1) {
+        if (p->kind() != TaskProtocolMTG::Kind::Group && project.direction() == Direction::Backward) {
             const std::optional<double> allowed = link->calculateFromTaskStartDate();
             if (allowed && *p->startDate() > *allowed + options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not after; it starts %4")
@@ -254,7 +254,8 @@ inline void links(Project& project, const Options& options, QStringList& out)
         if (gap < lag - options.toleranceSeconds)
             out << QStringLiteral("link-rule: %1 (%2) is broken: %3 %4 of %5 comes %6 working s after %7 %8 of %9")
                        .arg(linkText(*link),
-                            project.direction() == 0 ? QStringLiteral("forward") : QStringLiteral("backward"))
+                            project.direction() == Direction::Forward ? QStringLiteral("forward")
+                                                                      : QStringLiteral("backward"))
                        .arg(toFinish ? QStringLiteral("end") : QStringLiteral("start"), dateText(bounded), itemText(q))
                        .arg(gap)
                        .arg(fromFinish ? QStringLiteral("end") : QStringLiteral("start"), dateText(anchor),
@@ -265,7 +266,7 @@ inline void links(Project& project, const Options& options, QStringList& out)
 inline void dates(Project& project, const Options& options, QStringList& out)
 {
     const double tolerance = options.toleranceSeconds;
-    const bool forward = project.direction() == 0;
+    const bool forward = project.direction() == Direction::Forward;
     std::optional<double> earliest;
     std::optional<double> latest;
     for (TaskProtocolMTG* item : project.items()) {

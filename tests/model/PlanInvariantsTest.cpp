@@ -20,9 +20,9 @@ public:
         first = addTask(QStringLiteral("A"), holder->uniqueID());
         second = addTask(QStringLiteral("B"), holder->uniqueID());
         point = addMileStone(QStringLiteral("M"));
-        first->curentPosition(1);
-        second->curentPosition(2);
-        point->curentPosition(3);
+        first->setCurentPosition(1);
+        second->setCurentPosition(2);
+        point->setCurentPosition(3);
         project->formWBSStrings();
         ab = link(first, second, Relation::FS, 3600);
         link(holder, point, Relation::FF);
@@ -50,7 +50,7 @@ TEST_F(PlanInvariantsTest, EachBrokenRuleIsReportedUnderItsName)
         const char* rule;
         std::function<void(PlanInvariantsTest&)> breakIt;
     } cases[] = {
-        {"outline", [](PlanInvariantsTest& t) { t.point->curentPosition(7); }},
+        {"outline", [](PlanInvariantsTest& t) { t.point->setCurentPosition(7); }},
         {"outline", [](PlanInvariantsTest& t) { t.point->formWBSStringFromString(QString(), 5); }},
         {"start-after-end",
          [](PlanInvariantsTest& t) { t.holder->setDates(t.holder->endDate(), t.holder->startDate()); }},

@@ -747,10 +747,21 @@ TEST_F(ProjectArchiveTest, NumbersOutsideTheirRangesAreReadAsTheEditorKeepsThem)
          [](const Project& p, const ProjectArchiveData& d) { EXPECT_EQ(p.startDate(), d.startDate); }},
         {"directions other than forward and backward read as forward",
          [](ProjectArchiveData& d) { d.direction = -1; },
-         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), 0); }},
+         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), Direction::Forward); }},
         {"a direction of 7 reads as forward",
          [](ProjectArchiveData& d) { d.direction = 7; },
-         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), 0); }},
+         [](const Project& p, const ProjectArchiveData&) { EXPECT_EQ(p.direction(), Direction::Forward); }},
+        {"an item's copy of the direction reads the same way and is stored as a direction",
+         [](ProjectArchiveData& d) {
+             d.tasks[0].direction = 7;
+             d.tasks[1].direction = 1;
+         },
+         [](const Project& p, const ProjectArchiveData& d) {
+             EXPECT_EQ(p.taskFromID(d.tasks[0].uniqueID)->direction(), Direction::Forward);
+             EXPECT_EQ(p.taskFromID(d.tasks[1].uniqueID)->direction(), Direction::Backward);
+             EXPECT_EQ(p.taskFromID(d.tasks[0].uniqueID)->archiveData().direction, 0);
+             EXPECT_EQ(p.taskFromID(d.tasks[1].uniqueID)->archiveData().direction, 1);
+         }},
         {"item dates that are no dates are dropped",
          [](ProjectArchiveData& d) {
              d.tasks[1].startDate = NaN;
@@ -1298,7 +1309,7 @@ TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
             EXPECT_EQ(item->fixedTaskType(), 1u);
             EXPECT_EQ(item->constraintType(), 2);
             EXPECT_EQ(item->constraintDate(), stored.constraintDate);
-            EXPECT_EQ(item->direction(), 1);
+            EXPECT_EQ(item->direction(), Direction::Backward);
             EXPECT_EQ(item->color(), stored.color);
             EXPECT_EQ(item->borderColor(), stored.borderColor);
             EXPECT_EQ(item->compliteColor(), stored.compliteColor);

@@ -218,19 +218,19 @@ TEST_F(ProjectCopyTest, PastingIntoATaskKeepsItsIdAndPostsNoResourceReload)
 
 TEST_F(ProjectCopyTest, CopiesTakeTheirSourcesDateInTheScheduleDirection)
 {
-    for (const qint64 direction : {0, 1}) {
+    for (const Direction direction : {Direction::Forward, Direction::Backward}) {
         SCOPED_TRACE(direction);
         ids.clear();
         TearDown();
         SetUp();
-        if (direction == 1) {
-            project->setDirection(1);
+        if (direction == Direction::Backward) {
+            project->setDirection(Direction::Backward);
             project->setEndDate(wed(17));
         }
         build(QStringLiteral("a b"));
         auto* source = static_cast<Task*>(item(QStringLiteral("a")));
         auto* copy = static_cast<Task*>(item(QStringLiteral("b")));
-        if (direction == 0)
+        if (direction == Direction::Forward)
             copy->startDate(tue(8));
         else
             copy->endDate(tue(12));

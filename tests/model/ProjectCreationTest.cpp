@@ -71,7 +71,7 @@ TEST_F(ProjectCreationTest, ANewDocumentHasOneTaskOnePersonAndFourCalendars)
     EXPECT_EQ(person->calendarID(), std::optional<qint64>(4));
     EXPECT_EQ(project->resourcesOrder(), std::vector<qint64>{0});
 
-    EXPECT_EQ(project->direction(), 0);
+    EXPECT_EQ(project->direction(), Direction::Forward);
     ASSERT_TRUE(project->startDate());
     // Made just before or just after midnight, either day is right.
     EXPECT_TRUE(*project->startDate() == expectedStart || *project->startDate() == firstWorkingMomentFromToday());

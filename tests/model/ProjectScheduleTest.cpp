@@ -31,7 +31,7 @@ TEST_F(ProjectScheduleTest, ANewStartMovesTheForwardPlanInOneStep)
 
     // A backward plan has no start to edit.
     posts.clear();
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     project->startDate(tue(8));
     EXPECT_EQ(project->startDate(), wed(8));
     EXPECT_TRUE(posts.posted().isEmpty());
@@ -56,7 +56,7 @@ TEST_F(ProjectScheduleTest, ADirectionPlacesAFinishToStartChainAgainstTheEnd)
     link(b, c);
     project->setEndDate(at(2024, 3, 8, 17));
     PostCounter posts(watched);
-    project->direction(1);
+    project->direction(Direction::Backward);
     EXPECT_EQ(c->endDate(), at(2024, 3, 8, 17));
     EXPECT_EQ(b->endDate(), at(2024, 3, 7, 17));
     EXPECT_EQ(a->endDate(), wed(17));
@@ -68,13 +68,13 @@ TEST_F(ProjectScheduleTest, ADirectionPlacesAFinishToStartChainAgainstTheEnd)
     project->endDate(at(2024, 3, 11, 17));
     EXPECT_EQ(c->endDate(), at(2024, 3, 11, 17));
     EXPECT_EQ(a->endDate(), at(2024, 3, 7, 17));
-    project->direction(1);
+    project->direction(Direction::Backward);
     EXPECT_EQ(posts.count(Notifications::ReloadAllRowsInGantView), 1);
     EXPECT_EQ(a->endDate(), at(2024, 3, 7, 17));
 
     // Back to forward: against the start the backward plan rolled up to.
     EXPECT_EQ(project->startDate(), at(2024, 3, 7, 8));
-    project->direction(0);
+    project->direction(Direction::Forward);
     EXPECT_EQ(a->startDate(), at(2024, 3, 7, 8));
     EXPECT_EQ(c->startDate(), at(2024, 3, 11, 8));
 }
@@ -150,7 +150,7 @@ TEST_F(ProjectScheduleTest, TheOpenEndOfThePlanFollowsItsItems)
     }
     {
         SCOPED_TRACE("backward: the earliest start");
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->findStartDateFromTasks();
         EXPECT_EQ(project->startDate(), tue(8));
         EXPECT_EQ(project->duration(), (5 * 8 + 4) * 3600.0);

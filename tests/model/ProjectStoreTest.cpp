@@ -202,7 +202,7 @@ TEST_F(ProjectStoreTest, ChangedCalendarsReDateTheChainInTheScheduleDirection)
     }
     {
         SCOPED_TRACE("backward: the holiday on Thursday pulls the predecessor only");
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(at(2024, 3, 8, 17));
         Task* a = addTask(QStringLiteral("A"));
         Task* b = addTask(QStringLiteral("B"));

@@ -284,12 +284,12 @@ public:
         case Op::PlanEnd:
             // A forward plan keeps a typed end only until its items move:
             // the user edits the end of backward plans.
-            if (project->direction() != 1)
+            if (project->direction() != Direction::Backward)
                 return false;
             project->endDate(step.value);
             break;
         case Op::Direction:
-            project->direction(step.kind);
+            project->direction(static_cast<Direction>(step.kind));
             break;
         case Op::Calendar:
             project->calendarsWasChanged({standard});
@@ -485,7 +485,7 @@ public:
             }
             roll -= w.weight;
         }
-        const bool backward = plan.project->direction() == 1;
+        const bool backward = plan.project->direction() == Direction::Backward;
         const double anchor = backward ? plan.project->endDate().value_or(0) : plan.project->startDate().value_or(0);
         switch (step.op) {
         case Op::Add:
@@ -713,7 +713,7 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
     for (int k = 0; k < total; ++k) {
         const Step step = replay ? (*replay)[static_cast<std::size_t>(k)] : maker.next(plan, k);
         result.steps.push_back(step);
-        const int directionBefore = static_cast<int>(plan.project->direction());
+        const Direction directionBefore = plan.project->direction();
         if (!plan.apply(step))
             continue;
         ++result.applied;
@@ -721,8 +721,8 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         // The edits that re-date every item leave a plan that one more
         // re-date does not move.
         PlanInvariants::Options options;
-        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar
-                               || (step.op == Op::PlanStart && directionBefore == 0) || step.op == Op::PlanEnd;
+        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar || step.op == Op::PlanEnd
+                               || (step.op == Op::PlanStart && directionBefore == Direction::Forward);
         const QStringList found = PlanInvariants::violations(*plan.project, options);
         QStringList unknown;
         std::set<QString> keys;
@@ -832,7 +832,7 @@ TEST_F(RandomEditTest, AGroupRollsUpItsChildrenAfterALinkMovesOne)
         {215, Op::Delete, {900}, -1, -1, 0, 0},
     };
     Replayed plan(steps);
-    ASSERT_EQ(plan.project->direction(), 0);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
     auto groupBreaches = [&plan] {
         QStringList found = PlanInvariants::violations(*plan.project);
         found.removeIf(
@@ -872,7 +872,7 @@ TEST_F(RandomEditTest, AForwardReDateOfLinkedGroupsSettlesInOnePass)
         {148, Op::Link, {7000, 100}, -1, -1, Relation::SS, -14400},
     };
     Replayed plan(steps);
-    ASSERT_EQ(plan.project->direction(), 0);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
     QStringList found = PlanInvariants::violations(*plan.project);
     found.removeIf([](const QString& v) { return PlanInvariants::ruleOf(v) != QStringLiteral("redate-twice"); });
     EXPECT_EQ(found, QStringList());
@@ -1044,7 +1044,7 @@ TEST_F(RandomEditTest, DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren)
         {248, Op::Add, {}, 2500, -1, 2, 0},
     };
     Replayed plan(steps);
-    ASSERT_EQ(plan.project->direction(), 1);
+    ASSERT_EQ(plan.project->direction(), Direction::Backward);
     ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({252, Op::Up, {0, 24800, 5300}, -1, -1, 0, 0}));
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());

@@ -10,7 +10,7 @@ protected:
     // A backward project ending on Friday 2024-03-08 17:00.
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(17));
     }
     Task* addTaskLasting(double duration, const QString& title = QStringLiteral("Task"))
@@ -221,7 +221,7 @@ TEST_F(RelationTest, CheckDatesRedatesOnlyTheDependentEnd)
     }
     {
         SCOPED_TRACE("another direction: nothing");
-        project->setDirection(0);
+        project->setDirection(Direction::Forward);
         Task* p = addTask(QStringLiteral("P"));
         p->startDate(at(2024, 3, 11, 8));
         Task* q = addTask(QStringLiteral("Q"));
@@ -229,7 +229,7 @@ TEST_F(RelationTest, CheckDatesRedatesOnlyTheDependentEnd)
         const std::optional<double> pStart = p->startDate();
         const std::optional<double> qStart = q->startDate();
         Relation* relation = plainLink(p, q, Relation::FS);
-        project->setDirection(2);
+        project->setDirection(static_cast<Direction>(2));
         PostCounter posts({Notifications::ChangeTask});
         relation->checkDates();
         EXPECT_EQ(p->startDate(), pStart);

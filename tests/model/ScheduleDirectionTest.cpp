@@ -38,10 +38,11 @@ std::string describe(const std::map<QString, TaskProtocolMTG*>& items)
 
 enum class Edit { MoveBound, MoveBoundBack, SwitchDirection, ReapplyCalendar };
 
-class ScheduleDirectionTest : public ModelTest, public ::testing::WithParamInterface<qint64> {
+class ScheduleDirectionTest : public ModelTest, public ::testing::WithParamInterface<Direction> {
 public:
-    qint64 direction() const { return GetParam(); }
-    bool backward() const { return direction() == 1; }
+    Direction direction() const { return GetParam(); }
+    bool backward() const { return direction() == Direction::Backward; }
+    Direction reversed() const { return backward() ? Direction::Forward : Direction::Backward; }
 
     // The plan's first start and its deadline before and after the edit.
     static double firstStart() { return at(2024, 3, 4, 8); }
@@ -77,7 +78,7 @@ public:
     }
 
     // Builds a plan scheduled in `builtIn` against its start or its deadline.
-    void begin(qint64 builtIn)
+    void begin(Direction builtIn)
     {
         project->setDirection(builtIn);
         project->setStartDate(firstStart());
@@ -230,7 +231,7 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
              t.task(QStringLiteral("C"), 4, g1);
              t.task(QStringLiteral("D"), 6, g3);
              // A pinned task stays where it was made while it lies inside the plan.
-             t.task(QStringLiteral("Pinned"), 8, g2)->isStartDateConstant(true);
+             t.task(QStringLiteral("Pinned"), 8, g2)->setIsStartDateConstant(true);
              t.chain(QStringLiteral("A"), QStringLiteral("B"), Relation::SS, 2);
              t.chain(QStringLiteral("B"), QStringLiteral("C"), Relation::FF, 8);
          }},
@@ -290,7 +291,7 @@ TEST_P(ScheduleDirectionTest, EveryPlanShapeIsPlacedAgainstItsBoundAfterEveryEdi
             SetUp();
             items.clear();
             links.clear();
-            begin(edit.edit == Edit::SwitchDirection ? 1 - direction() : direction());
+            begin(edit.edit == Edit::SwitchDirection ? reversed() : direction());
             shape.build(*this);
             apply(edit.edit);
             expectMirrorRules();
@@ -311,7 +312,7 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
             SetUp();
             items.clear();
             links.clear();
-            begin(edit == Edit::SwitchDirection ? 1 - direction() : direction());
+            begin(edit == Edit::SwitchDirection ? reversed() : direction());
             std::mt19937 random(seed);
             const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
             std::vector<TaskProtocolMTG*> order;
@@ -525,7 +526,8 @@ TEST_P(ScheduleDirectionTest, TheCriticalPathIsTheChainThatSpansThePlan)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, ScheduleDirectionTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<qint64>& info) {
-                             return info.param == 0 ? std::string("Forward") : std::string("Backward");
+INSTANTIATE_TEST_SUITE_P(BothDirections, ScheduleDirectionTest,
+                         ::testing::Values(Direction::Forward, Direction::Backward),
+                         [](const ::testing::TestParamInfo<Direction>& info) {
+                             return info.param == Direction::Forward ? std::string("Forward") : std::string("Backward");
                          });

@@ -18,7 +18,7 @@ protected:
 
     void makeBackward(double end)
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(end);
     }
 
@@ -26,7 +26,7 @@ protected:
     // further away from the other end.
     void expectLinksHold()
     {
-        const bool forward = project->direction() == 0;
+        const bool forward = project->direction() == Direction::Forward;
         std::set<qint64> ids;
         for (TaskProtocolMTG* item : project->items())
             ids.insert(item->relations().begin(), item->relations().end());
@@ -55,7 +55,7 @@ protected:
     // inside the project's bound of the plan's direction.
     void expectItemsInPlace()
     {
-        const bool forward = project->direction() == 0;
+        const bool forward = project->direction() == Direction::Forward;
         for (TaskProtocolMTG* item : project->items()) {
             SCOPED_TRACE(item->title().toStdString());
             ASSERT_TRUE(item->startDate() && item->endDate());

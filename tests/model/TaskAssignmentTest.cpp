@@ -12,7 +12,7 @@ protected:
     // Backward from Friday 2024-03-08 18:00.
     void makeBackward()
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(fri(18));
     }
     Task* addTaskOfType(quint64 type)

@@ -10,7 +10,7 @@ TEST_F(TaskCriticalPathTest, ThePassOfTheScheduleGivesItsOwnDates)
     const std::optional<double> storedEarlyFinish = at(2024, 3, 1, 17);
     const std::optional<double> storedLateStart = at(2024, 3, 11, 8);
     const std::optional<double> storedLateFinish = at(2024, 3, 11, 17);
-    for (qint64 direction : {0, 1}) {
+    for (Direction direction : {Direction::Forward, Direction::Backward}) {
         SCOPED_TRACE(direction);
         project->setDirection(direction);
         project->setEndDate(at(2024, 3, 8, 17));
@@ -22,7 +22,7 @@ TEST_F(TaskCriticalPathTest, ThePassOfTheScheduleGivesItsOwnDates)
         task->setLateStartDate(storedLateStart);
         task->setLateFinishDate(storedLateFinish);
 
-        const bool forward = direction == 0;
+        const bool forward = direction == Direction::Forward;
         EXPECT_EQ(task->earlyStartDate(), forward ? task->startDate() : storedEarlyStart);
         EXPECT_EQ(task->earlyFinishDate(), forward ? task->endDate() : storedEarlyFinish);
         EXPECT_EQ(task->lateStartDate(), forward ? storedLateStart : task->startDate());
@@ -60,7 +60,7 @@ TEST_F(TaskCriticalPathTest, TheStartReserveIsTheWorkingTimeFromEarlyToLateStart
 
 TEST_F(TaskCriticalPathTest, BackwardAMissingEarlyStartIsNotCritical)
 {
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     project->setEndDate(at(2024, 3, 8, 17));
     Task* task = addTask();
     ASSERT_EQ(task->startDate(), at(2024, 3, 8, 8));

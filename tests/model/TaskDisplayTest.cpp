@@ -180,7 +180,7 @@ TEST_F(TaskDisplayTest, ATaskMovedIntoALaterGroupStartsWithTheGroup)
 
 TEST_F(TaskDisplayTest, InABackwardProjectATaskMovedIntoAnEarlierGroupEndsWithTheGroup)
 {
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     project->setEndDate(at(2024, 3, 8, 18));
     Task* after = addTask(QStringLiteral("After"));
     ASSERT_EQ(after->startDate(), at(2024, 3, 8, 8));

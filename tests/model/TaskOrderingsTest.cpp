@@ -23,7 +23,7 @@ protected:
     {
         MileStone* milestone = addMileStone();
         milestone->setStartDate(date);
-        milestone->curentPosition(row);
+        milestone->setCurentPosition(row);
         return milestone;
     }
     static std::vector<QString> numbersOf(const std::vector<TaskProtocolMTG*>& items)
@@ -86,7 +86,7 @@ TEST_F(TaskOrderingsTest, OutlineOrderWhateverTheRowsSay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (std::size_t i = 0; i < items.size(); ++i)
-            items[i]->curentPosition(c.rows[i]);
+            items[i]->setCurentPosition(c.rows[i]);
         std::vector<TaskProtocolMTG*> given = items;
         std::shuffle(given.begin(), given.end(), random);
         EXPECT_EQ(numbersOf(orderings().tasksSortedByWBS(given)), expected);
@@ -96,8 +96,8 @@ TEST_F(TaskOrderingsTest, OutlineOrderWhateverTheRowsSay)
     // stands, not the rows'.
     Task* first = numbered(QStringLiteral("3"), 1);
     Task* second = numbered(QStringLiteral("3"), 1);
-    first->curentPosition(10);
-    second->curentPosition(11);
+    first->setCurentPosition(10);
+    second->setCurentPosition(11);
     EXPECT_EQ(orderings().taskIDsSortedByWBS(std::vector<TaskProtocolMTG*>{second, first}),
               (std::vector<qint64>{second->uniqueID(), first->uniqueID()}));
     EXPECT_EQ(orderings().taskIDsSortedByWBS(std::vector<TaskProtocolMTG*>{first, second}),
@@ -287,7 +287,7 @@ TEST_F(TaskOrderingsTest, LateStartAndEarlyFinishOverAllKinds)
               (std::vector<qint64>{group->uniqueID(), milestone->uniqueID(), task->uniqueID()}));
 
     // Scheduled backward, the early finish is the stored one.
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     task->setEarlyFinishDate(tue(9));
     group->setEarlyFinishDate(wed(9));
     milestone->setEarlyFinishDate(mon(9));

@@ -11,7 +11,7 @@ protected:
     // A backward project ending on Friday 2024-03-08 17:00.
     void makeBackward(double end = at(2024, 3, 8, 17))
     {
-        project->setDirection(1);
+        project->setDirection(Direction::Backward);
         project->setEndDate(end);
     }
 };
@@ -134,8 +134,8 @@ TEST_F(TaskRedatingTest, APinnedTaskInsideTheProjectStaysWhereItIs)
         Task* pinned = addTask(QStringLiteral("Pinned"));
         pinned->startDate(tue(8));
         ASSERT_EQ(pinned->startDate(), tue(8));
-        pinned->isStartDateConstant(c.pinStart);
-        pinned->isEndDateConstant(c.pinEnd);
+        pinned->setIsStartDateConstant(c.pinStart);
+        pinned->setIsEndDateConstant(c.pinEnd);
         // The link demands a start on Thursday, and the project allows Monday.
         link(predecessor, pinned);
         predecessor->duration(3 * 28800);
@@ -157,7 +157,7 @@ TEST_F(TaskRedatingTest, APinnedTaskOutsideTheProjectIsRedated)
     {
         SCOPED_TRACE("forward, starting before the project");
         Task* task = addTask();
-        task->isStartDateConstant(true);
+        task->setIsStartDateConstant(true);
         project->setStartDate(tue(8));
         EXPECT_TRUE(task->canEnumerateStartDate());
         EXPECT_EQ(task->enumerateStartDate(), tue(8));
@@ -168,7 +168,7 @@ TEST_F(TaskRedatingTest, APinnedTaskOutsideTheProjectIsRedated)
         makeBackward();
         Task* task = addTask();
         ASSERT_EQ(task->endDate(), fri(17));
-        task->isEndDateConstant(true);
+        task->setIsEndDateConstant(true);
         project->setEndDate(at(2024, 3, 7, 17));
         EXPECT_TRUE(task->canEnumerateStartDate());
         EXPECT_EQ(task->enumerateStartDate(), at(2024, 3, 7, 8));

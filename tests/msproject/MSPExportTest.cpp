@@ -109,7 +109,7 @@ QStringList describe(Project& project)
     lines << QStringLiteral("project %1 %2 %3 calendar %4")
                  .arg(MSPDateTime::stringFromDateTime(project.startDate().value_or(0)),
                       MSPDateTime::stringFromDateTime(project.endDate().value_or(0)))
-                 .arg(project.direction())
+                 .arg(storedDirection(project.direction()))
                  .arg(calendarTitle(project.calendarUID()));
     for (TaskProtocolMTG* item : items) {
         lines << QStringLiteral("item %1 %2 \"%3\" parent %4 %5 %6 duration %7 done %8 cost %9")
@@ -251,7 +251,7 @@ TEST_F(MSPExportTest, TheRootHoldsTheProjectFactsInTheSchemasOrderAndEndsWithThe
     InMemoryDocument document;
     document.projectSettings()->setCurrency(Currency::initWithISOcode(QStringLiteral("eur")));
     Project* project = plan(document, false);
-    project->setDirection(1);
+    project->setDirection(Direction::Backward);
     QByteArray text;
     const MSPProject element = exported(*project, document.projectSettings(), &text);
     EXPECT_EQ(element.pScheduleFromStart, 0);

@@ -345,7 +345,7 @@ TEST_F(MSPImportTest, TheProjectKeepsItsTitleCurrencyDatesAndDirection)
     ASSERT_TRUE(project);
     EXPECT_EQ(project->title(), QStringLiteral("Plan"));
     EXPECT_EQ(forward.projectSettings()->currency().ISOcode(), QStringLiteral("EUR"));
-    EXPECT_EQ(project->direction(), 0);
+    EXPECT_EQ(project->direction(), Direction::Forward);
     EXPECT_EQ(project->startDate(), at(2024, 3, 4, 8));
     ASSERT_TRUE(project->taskFromID(1));
     EXPECT_EQ(project->taskFromID(1)->startDate(), at(2024, 3, 4, 8));
@@ -359,7 +359,7 @@ TEST_F(MSPImportTest, TheProjectKeepsItsTitleCurrencyDatesAndDirection)
     project = MSPImport::importProject(
         element("<ScheduleFromStart>0</ScheduleFromStart><Tasks>" + task(1) + "</Tasks>"), &backward);
     ASSERT_TRUE(project);
-    EXPECT_EQ(project->direction(), 1);
+    EXPECT_EQ(project->direction(), Direction::Backward);
     EXPECT_EQ(project->endDate(), at(2024, 3, 29, 17));
 }
 

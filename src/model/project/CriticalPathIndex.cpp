@@ -226,7 +226,7 @@ void CriticalPathIndex::resolveLines()
     m_plainGetters = false;
     for (Node& node : m_nodes) {
         const Project* owner = node.item->project();
-        m_plainGetters = m_plainGetters || (owner ? owner->direction() : 0) != m_direction;
+        m_plainGetters = m_plainGetters || (owner ? owner->direction() : Direction::Forward) != m_direction;
         const QString key = m_lines ? m_lines->getID(node.item) : QString();
         const auto found = m_lineKeys.constFind(key);
         if (found != m_lineKeys.constEnd()) {
@@ -334,28 +334,28 @@ CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& i
 {
     if (m_plainGetters)
         return item.earlyStartDate();
-    return m_direction == 0 ? item.startDate() : item.storedEarlyStartDate();
+    return m_direction == Direction::Forward ? item.startDate() : item.storedEarlyStartDate();
 }
 
 CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
         return item.earlyFinishDate();
-    return m_direction == 0 ? item.endDate() : item.storedEarlyFinishDate();
+    return m_direction == Direction::Forward ? item.endDate() : item.storedEarlyFinishDate();
 }
 
 CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
         return item.lateStartDate();
-    return m_direction == 1 ? item.startDate() : item.storedLateStartDate();
+    return m_direction == Direction::Backward ? item.startDate() : item.storedLateStartDate();
 }
 
 CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG& item) const
 {
     if (m_plainGetters)
         return item.lateFinishDate();
-    return m_direction == 1 ? item.endDate() : item.storedLateFinishDate();
+    return m_direction == Direction::Backward ? item.endDate() : item.storedLateFinishDate();
 }
 
 // --- Working time.

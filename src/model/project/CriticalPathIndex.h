@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Direction.h"
+
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -155,7 +157,7 @@ private:
     std::vector<int> m_order[2];
     bool m_orderBuilt[2] = {false, false};
     Date m_projectStart;
-    qint64 m_direction = 0;
+    Direction m_direction = Direction::Forward;
     // Set when some item reads another plan's direction: the getters are asked.
     bool m_plainGetters = false;
     Date m_projectEnd;

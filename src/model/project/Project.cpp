@@ -133,7 +133,7 @@ void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendar
     center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
     // Backward, successors come later in the outline and anchor their
     // predecessors: they are placed first.
-    if (m_direction != 0)
+    if (m_direction != Direction::Forward)
         std::reverse(ordered.begin(), ordered.end());
     {
         ChangeScope scope(this);
@@ -549,19 +549,19 @@ void Project::xmlAddTimeLine()
 
 std::optional<double> Project::minStartDate()
 {
-    return m_direction != 1 ? m_startDate : std::nullopt;
+    return m_direction != Direction::Backward ? m_startDate : std::nullopt;
 }
 
 std::optional<double> Project::maxEndDate()
 {
-    return m_direction != 0 ? m_endDate : std::nullopt;
+    return m_direction != Direction::Forward ? m_endDate : std::nullopt;
 }
 
 void Project::reloadDates()
 {
-    if (m_direction == 0)
+    if (m_direction == Direction::Forward)
         findEndDateFromTasks();
-    else if (m_direction == 1)
+    else if (m_direction == Direction::Backward)
         findStartDateFromTasks();
     else
         qWarning("Is out of range in %s", Q_FUNC_INFO);
@@ -582,7 +582,7 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     if (m_changePass.deferCriticalPath(afterStructureChange))
         return;
     // The open end of the plan follows its items first.
-    if (m_direction == 0) {
+    if (m_direction == Direction::Forward) {
         findEndDateFromTasks();
         settings->criticalPath().criticalPathDirectionForward(afterStructureChange);
     } else {

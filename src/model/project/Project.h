@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalendarStore.h"
+#include "Direction.h"
 #include "FatherProtocol.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
@@ -294,9 +295,9 @@ public:
     // duration and the end set from it.
     void xmlAddTimeLine();
 
-    // --- Schedule: 0 forward from the start, 1 backward from the end.
-    qint64 direction() const { return m_direction; }
-    void setDirection(qint64 value) { m_direction = value; }
+    // --- Schedule: forward from the start or backward from the end.
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction value) { m_direction = value; }
     std::optional<double> startDate() const override { return m_startDate; }
     void setStartDate(std::optional<double> value) { m_startDate = value; }
     std::optional<double> endDate() const override { return m_endDate; }
@@ -307,7 +308,7 @@ public:
     // direction, even the same one, re-dates them always.
     void startDate(double date);
     void endDate(double date);
-    void direction(qint64 value);
+    void direction(Direction value);
     // The ids of the items the filter lets through, in row order, each once
     // (see ProjectFilter).
     std::vector<qint64> filteredTaskIDs() const { return m_filter.admittedIDs(); }
@@ -349,7 +350,7 @@ public:
     void findEndDateFromTasks();
     // Working seconds between the start and the end.
     double duration() const { return m_duration; }
-    void duration(double value) { m_duration = value; }
+    void setDuration(double value) { m_duration = value; }
     bool isProject() const override { return true; }
     // Forward: the project start; backward: none.
     std::optional<double> minStartDate() override;
@@ -473,7 +474,7 @@ private:
     double m_allHoursInProject = 0.0;
     bool m_blockSaveBoffer = false;
     bool m_blockReloadAllScreen = false;
-    qint64 m_direction = 0;
+    Direction m_direction = Direction::Forward;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
     qint64 m_lastTaskEditedID = -1;

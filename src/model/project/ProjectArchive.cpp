@@ -119,7 +119,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
         std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
     repairStoredPlan(factory, oneWorkingDay);
 
-    m_direction = factory.direction;
+    m_direction = directionFromStored(factory.direction);
     m_duration = factory.duration;
     m_taskCurID = factory.taskCurID;
     m_resourceCurID = factory.resourceCurID;
@@ -188,7 +188,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
 ProjectArchiveData Project::archiveData() const
 {
     ProjectArchiveData data;
-    data.direction = m_direction;
+    data.direction = storedDirection(m_direction);
     data.duration = m_duration;
     data.taskCurID = m_taskCurID;
     data.relationCurID = m_relationCurID;

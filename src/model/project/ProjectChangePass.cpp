@@ -170,7 +170,7 @@ int ProjectChangePass::propagationRank(qint64 id) const
         return 0;
     // Forward, a successor's entry comes after its predecessor's exit and a
     // child's entry after its group's; backward the exits, the other way.
-    if (m_project.direction() == 1) {
+    if (m_project.direction() == Direction::Backward) {
         const std::optional<int> exit = m_propagationOrder->exit(id);
         return exit ? -*exit : std::numeric_limits<int>::min();
     }

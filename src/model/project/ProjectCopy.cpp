@@ -114,7 +114,7 @@ void Project::setDatesPositionsForTasks(const std::vector<TaskProtocolMTG*>& cop
     for (std::size_t k = 0; k < count; ++k) {
         TaskProtocolMTG* copy = copies[k];
         const TaskProtocolMTG* source = likeIn[k];
-        if (m_direction == 0) {
+        if (m_direction == Direction::Forward) {
             const std::optional<double> start = source->startDate();
             if (!start || copy->startDate() == start)
                 continue;
@@ -124,7 +124,7 @@ void Project::setDatesPositionsForTasks(const std::vector<TaskProtocolMTG*>& cop
                 group->startDate(*start);
             else if (auto* milestone = TaskProtocolMTG::asMileStone(copy))
                 milestone->startDate(*start);
-        } else if (m_direction == 1) {
+        } else if (m_direction == Direction::Backward) {
             const std::optional<double> end = source->endDate();
             if (!end || copy->endDate() == end)
                 continue;

@@ -87,11 +87,11 @@ qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QStri
     if (position < taskCount()) {
         for (auto& [id, item] : m_tasks) {
             if (item->curentPosition() >= position)
-                item->curentPosition(item->curentPosition() + 1);
+                item->setCurentPosition(item->curentPosition() + 1);
         }
     }
     // The constructor clamps the row to the items stored before it.
-    made->curentPosition(position);
+    made->setCurentPosition(position);
     const bool last = position == taskCount();
     TaskProtocolMTG* item = addTasksObject(std::move(made));
     if (name)
@@ -186,7 +186,7 @@ std::vector<qint64> Project::compactRows()
     qint64 row = 0;
     for (TaskProtocolMTG* item : ordered) {
         if (item->curentPosition() != row)
-            item->curentPosition(row);
+            item->setCurentPosition(row);
         rows.push_back(item->uniqueID());
         ++row;
     }

@@ -207,7 +207,7 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             if (rows[index] == segment[i])
                 continue;
             rows[index] = segment[i];
-            taskFromIDInt(segment[i])->curentPosition(row);
+            taskFromIDInt(segment[i])->setCurentPosition(row);
             changed = true;
         }
     }

@@ -39,7 +39,7 @@ void Project::endScheduleEdit(const QString& rowsReload)
 
 void Project::startDate(double date)
 {
-    if ((m_startDate && *m_startDate == date) || m_direction != 0)
+    if ((m_startDate && *m_startDate == date) || m_direction != Direction::Forward)
         return;
     beginScheduleEdit();
     m_blockCalculatingCriticalPath = true;
@@ -57,14 +57,14 @@ void Project::endDate(double date)
     m_blockCalculatingCriticalPath = true;
     beginScheduleEdit();
     m_endDate = date;
-    if (m_direction == 1)
+    if (m_direction == Direction::Backward)
         refreshAllTasks();
     endScheduleEdit(Notifications::ReloadAllInGantView);
     m_blockCalculatingCriticalPath = false;
     calculatingCriticalPath(false);
 }
 
-void Project::direction(qint64 value)
+void Project::direction(Direction value)
 {
     m_blockCalculatingCriticalPath = true;
     beginScheduleEdit();
@@ -79,7 +79,7 @@ void Project::refreshAllTasks()
 {
     std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*this).tasksSortedByWBS(items());
     // Backward, successors (later in the outline) anchor their predecessors.
-    if (m_direction != 0)
+    if (m_direction != Direction::Forward)
         std::reverse(ordered.begin(), ordered.end());
     ChangeScope scope(this);
     // The places by id, for the ids up to a few times the number of items

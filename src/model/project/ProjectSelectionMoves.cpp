@@ -96,7 +96,7 @@ void renumberRowsFromTree(Project& project, const std::unordered_map<qint64, Lan
     }
     for (std::size_t row = 0; row < order.size(); ++row) {
         if (order[row]->curentPosition() != static_cast<qint64>(row))
-            order[row]->curentPosition(static_cast<qint64>(row));
+            order[row]->setCurentPosition(static_cast<qint64>(row));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "EditedDocument.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RVTimeSpan.h"
@@ -15,12 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const QString EffortUnitConversionsKey = QStringLiteral("effortUnitConversions");
-const QString DurationFormatKey = QStringLiteral("durationFormat");
-const QString EffortFormatKey = QStringLiteral("effortFormat");
-const QString TimeOfDayKey = QStringLiteral("timeOfDay");
-const QString ShowGroupBackgroundKey = QStringLiteral("showGroupBackground");
 
 QString spanText(double seconds, const RVTimeSpanFormatter& formatter)
 {
@@ -241,45 +236,45 @@ void ProjectSettings::setRightLabelInfo(quint64 value)
 
 void ProjectSettings::setTimeOfDay(bool value)
 {
-    storeAnnounced(m_timeOfDay, value, TimeOfDayKey);
+    storeAnnounced(m_timeOfDay, value, ObservedKeys::timeOfDay);
     reload();
     markEdited();
 }
 
 void ProjectSettings::setShowGroupBackground(bool value)
 {
-    storeAnnounced(m_showGroupBackground, value, ShowGroupBackgroundKey);
+    storeAnnounced(m_showGroupBackground, value, ObservedKeys::showGroupBackground);
     reload();
     markEdited();
 }
 
 void ProjectSettings::setEffortUnitConversions(const QMap<int, double>& value)
 {
-    storeAnnounced(m_effortUnitConversions, value, EffortUnitConversionsKey);
+    storeAnnounced(m_effortUnitConversions, value, ObservedKeys::effortUnitConversions);
 }
 
 void ProjectSettings::setEffortUnitConversion(int unitCode, double seconds)
 {
-    replaceEntry(m_effortUnitConversions, unitCode, seconds, EffortUnitConversionsKey);
+    replaceEntry(m_effortUnitConversions, unitCode, seconds, ObservedKeys::effortUnitConversions);
     reload();
 }
 
 void ProjectSettings::setDurationFormat(int unitCode, bool shown)
 {
-    replaceEntry(m_durationFormat, unitCode, shown, DurationFormatKey);
+    replaceEntry(m_durationFormat, unitCode, shown, ObservedKeys::durationFormat);
     reload();
 }
 
 void ProjectSettings::setEffortFormat(int unitCode, bool shown)
 {
-    replaceEntry(m_effortFormat, unitCode, shown, EffortFormatKey);
+    replaceEntry(m_effortFormat, unitCode, shown, ObservedKeys::effortFormat);
     reload();
 }
 
 void ProjectSettings::setDurationAndEffortFormat(int unitCode, bool shown)
 {
-    replaceEntry(m_durationFormat, unitCode, shown, DurationFormatKey);
-    replaceEntry(m_effortFormat, unitCode, shown, EffortFormatKey);
+    replaceEntry(m_durationFormat, unitCode, shown, ObservedKeys::durationFormat);
+    replaceEntry(m_effortFormat, unitCode, shown, ObservedKeys::effortFormat);
     reload();
 }
 
@@ -353,19 +348,20 @@ void ProjectSettings::calendarWasChanged(const CVCalendar* calendar)
 
 QVariant ProjectSettings::valueForKey(const QString& key) const
 {
-    if (key == TimeOfDayKey)
+    if (key == ObservedKeys::timeOfDay)
         return m_timeOfDay;
-    if (key == ShowGroupBackgroundKey)
+    if (key == ObservedKeys::showGroupBackground)
         return m_showGroupBackground;
-    if (key == EffortUnitConversionsKey || key == DurationFormatKey || key == EffortFormatKey) {
+    if (key == ObservedKeys::effortUnitConversions || key == ObservedKeys::durationFormat
+        || key == ObservedKeys::effortFormat) {
         QVariantMap map;
         const auto fill = [&map](const auto& source) {
             for (auto it = source.cbegin(); it != source.cend(); ++it)
                 map.insert(QString::number(it.key()), it.value());
         };
-        if (key == EffortUnitConversionsKey)
+        if (key == ObservedKeys::effortUnitConversions)
             fill(m_effortUnitConversions);
-        else if (key == DurationFormatKey)
+        else if (key == ObservedKeys::durationFormat)
             fill(m_durationFormat);
         else
             fill(m_effortFormat);

@@ -400,7 +400,11 @@ void Relation::checkDates()
     Project* owner = project();
     if (!owner)
         return;
-    TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : owner->direction() == 1 ? predecessor() : nullptr;
+    TaskProtocolMTG* dependent = nullptr;
+    if (owner->direction() == Direction::Forward)
+        dependent = successor();
+    else if (owner->direction() == Direction::Backward)
+        dependent = predecessor();
     if (dependent && !owner->leftToWholePlanRedate(*dependent))
         dependent->enumerateStartDate();
 }
@@ -408,7 +412,7 @@ void Relation::checkDates()
 std::optional<double> Relation::calculateToTaskStartDate()
 {
     Project* owner = project();
-    if (!owner || owner->direction() != 0) {
+    if (!owner || owner->direction() != Direction::Forward) {
         TaskProtocolMTG* to = successor();
         return to ? to->startDate() : std::nullopt;
     }
@@ -435,7 +439,7 @@ std::optional<double> Relation::calculateToTaskEndDate()
 std::optional<double> Relation::calculateFromTaskStartDate()
 {
     Project* owner = project();
-    if (!owner || owner->direction() != 1) {
+    if (!owner || owner->direction() != Direction::Backward) {
         TaskProtocolMTG* from = predecessor();
         return from ? from->startDate() : std::nullopt;
     }
@@ -454,7 +458,7 @@ std::optional<double> Relation::calculateFromTaskStartDate()
 std::optional<double> Relation::calculateFromTaskEndDate()
 {
     Project* owner = project();
-    if (!owner || owner->direction() != 1) {
+    if (!owner || owner->direction() != Direction::Backward) {
         TaskProtocolMTG* from = predecessor();
         return from ? from->endDate() : std::nullopt;
     }
@@ -542,7 +546,7 @@ std::optional<double> Relation::toTaskStarDateSF()
 std::optional<double> Relation::demandedToTaskEndDate()
 {
     Project* owner = project();
-    if (!owner || owner->direction() != 0)
+    if (!owner || owner->direction() != Direction::Forward)
         return std::nullopt;
     if (m_typeOfRelation == SF)
         return toTaskEndDateSF();
@@ -555,7 +559,7 @@ std::optional<double> Relation::demandedFromTaskStartDate()
 {
     Project* owner = project();
     TaskProtocolMTG* q = successor();
-    if (!owner || owner->direction() != 1 || !q)
+    if (!owner || owner->direction() != Direction::Backward || !q)
         return std::nullopt;
     if (m_typeOfRelation == SS)
         return fromTaskStartDateStart(q->startDate());
@@ -677,7 +681,7 @@ void Relation::killSelf()
         owner->removeRelation(id);
         return;
     }
-    if (TaskProtocolMTG* dependent = owner->direction() == 0 ? successor() : predecessor())
+    if (TaskProtocolMTG* dependent = owner->direction() == Direction::Forward ? successor() : predecessor())
         dependent->enumerateStartDate();
     owner->calculatingCriticalPath(true);
 }

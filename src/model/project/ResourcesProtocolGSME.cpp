@@ -4,6 +4,7 @@
 #include "Materials.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -135,10 +136,10 @@ void ResourcesProtocolGSME::setTitle(const QString& title)
         if (!item)
             continue;
         // The item and its groups show the resources' names.
-        item->announceChangeOfKey(QStringLiteral("resourcesName"));
+        item->announceChangeOfKey(ObservedKeys::resourcesName);
         for (qint64 groupID : item->lavelSortedFathers()) {
             if (TaskProtocolMTG* group = owner->taskFromIDInt(groupID))
-                group->announceChangeOfKey(QStringLiteral("resourcesName"));
+                group->announceChangeOfKey(ObservedKeys::resourcesName);
         }
         center.post(Notifications::RefrashSideInfoViews, taskID, m_document);
     }

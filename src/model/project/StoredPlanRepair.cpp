@@ -1,5 +1,6 @@
 // The repairs a stored plan gets before any of its objects is built.
 #include "StoredPlanRepair.h"
+#include "Direction.h"
 
 #include "LoopCheck.h"
 #include "Materials.h"
@@ -660,8 +661,7 @@ private:
     {
         // Scheduling runs forward or backward; anything else reads as
         // forward.
-        if (m_data.direction != 0 && m_data.direction != 1)
-            m_data.direction = 0;
+        m_data.direction = storedDirection(directionFromStored(m_data.direction));
         // The working time between the plan's start and end, worked out
         // again as they move: only a number.
         const double any = std::numeric_limits<double>::max();
@@ -675,7 +675,8 @@ private:
         const auto withinCalendar = [](const std::optional<double>& date) {
             return date && *date >= TimePoint::DistantPast && *date <= TimePoint::DistantFuture;
         };
-        std::optional<double>& anchor = m_data.direction == 1 ? m_data.endDate : m_data.startDate;
+        std::optional<double>& anchor =
+            directionFromStored(m_data.direction) == Direction::Backward ? m_data.endDate : m_data.startDate;
         if (!withinCalendar(anchor))
             anchor.reset();
         // A plan without a usable start or end takes its items' first start

@@ -5,6 +5,7 @@
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Task.h"
@@ -123,7 +124,8 @@ std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument
 std::unique_ptr<Group> Group::initFromTask(Task& source, ProjectDocument* document)
 {
     auto group = std::unique_ptr<Group>(new Group(document));
-    const std::optional<double> date = group->projectDirection() == 0 ? source.startDate() : source.endDate();
+    const std::optional<double> date =
+        group->projectDirection() == Direction::Forward ? source.startDate() : source.endDate();
     group->m_startDate = group->m_endDate = date;
     group->takeOverSharedForReplacement(source);
     group->m_isEndDateConstant = source.isEndDateConstant();
@@ -235,9 +237,9 @@ void Group::setNewFather(qint64 id)
     auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
-    willChangeValueForKey(QStringLiteral("father"));
+    willChangeValueForKey(ObservedKeys::father);
     m_father = id;
-    didChangeValueForKey(QStringLiteral("father"));
+    didChangeValueForKey(ObservedKeys::father);
     if (parent)
         parent->addChild(m_uniqueID);
     if (owner)
@@ -257,7 +259,7 @@ void Group::father(qint64 id)
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     FatherProtocol* parent = fatherObject();
     if (parent) {
-        if (projectDirection() == 0) {
+        if (projectDirection() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && m_startDate && *m_startDate < *parentStart)
                 startDate(*parentStart);
@@ -354,13 +356,13 @@ void Group::killSelf()
 
 QVariant Group::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("endDate"))
+    if (key == ObservedKeys::endDate)
         return m_endDate ? QVariant(*m_endDate) : QVariant();
-    if (key == QLatin1String("duration"))
+    if (key == ObservedKeys::duration)
         return m_duration;
-    if (key == QLatin1String("effort"))
+    if (key == ObservedKeys::effort)
         return m_effort;
-    if (key == QLatin1String("effortDone"))
+    if (key == ObservedKeys::effortDone)
         return m_effortDone;
     return TaskProtocolMTG::valueForKey(key);
 }
@@ -368,7 +370,7 @@ QVariant Group::valueForKey(const QString& key) const
 void Group::fixedTaskType(quint64 value)
 {
     recordUndo();
-    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    willChangeValueForKey(ObservedKeys::fixedTaskType);
     m_fixedTaskType = value;
-    didChangeValueForKey(QStringLiteral("fixedTaskType"));
+    didChangeValueForKey(ObservedKeys::fixedTaskType);
 }

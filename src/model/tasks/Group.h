@@ -48,7 +48,7 @@ public:
     using TaskProtocolMTG::fixedTaskType;
     using TaskProtocolMTG::title;
     bool isEndDateConstant() const { return m_isEndDateConstant; }
-    void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
+    void setIsEndDateConstant(bool value) { m_isEndDateConstant = value; }
     bool collapsedInUI() const { return m_collapsedInUI; }
     void setCollapsedInUI(bool value) { m_collapsedInUI = value; }
     bool collapsedInUIND() const { return m_collapsedInUIND; }

@@ -4,6 +4,7 @@
 #include "CVTimeLineDay.h"
 #include "MileStone.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "Task.h"
 
@@ -37,15 +38,15 @@ bool Group::reloadEffortValuesWithoutNotification()
     }
     if (effort == m_effort && done == m_effortDone && complited == m_complited)
         return false;
-    willChangeValueForKey(QStringLiteral("complited"));
-    willChangeValueForKey(QStringLiteral("effort"));
-    willChangeValueForKey(QStringLiteral("effortDone"));
+    willChangeValueForKey(ObservedKeys::complited);
+    willChangeValueForKey(ObservedKeys::effort);
+    willChangeValueForKey(ObservedKeys::effortDone);
     m_effort = effort;
     m_effortDone = done;
     m_complited = complited;
-    didChangeValueForKey(QStringLiteral("effortDone"));
-    didChangeValueForKey(QStringLiteral("effort"));
-    didChangeValueForKey(QStringLiteral("complited"));
+    didChangeValueForKey(ObservedKeys::effortDone);
+    didChangeValueForKey(ObservedKeys::effort);
+    didChangeValueForKey(ObservedKeys::complited);
     return true;
 }
 
@@ -184,9 +185,9 @@ double Group::taskCost() const
 
 void Group::taskCost(double)
 {
-    willChangeValueForKey(QStringLiteral("taskCost"));
+    willChangeValueForKey(ObservedKeys::taskCost);
     post(Notifications::RefrashSideInfoViews);
-    didChangeValueForKey(QStringLiteral("taskCost"));
+    didChangeValueForKey(ObservedKeys::taskCost);
     Project* owner = project();
     if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->taskCost(0.0);
@@ -194,11 +195,11 @@ void Group::taskCost(double)
 
 void Group::addTaskCost(double)
 {
-    willChangeValueForKey(QStringLiteral("taskCost"));
+    willChangeValueForKey(ObservedKeys::taskCost);
     taskCost(0.0);
     if (taskCost() > Task::MaxTaskCost)
         taskCost(Task::MaxTaskCost);
-    didChangeValueForKey(QStringLiteral("taskCost"));
+    didChangeValueForKey(ObservedKeys::taskCost);
 }
 
 void Group::minusTaskCost(double step)
@@ -233,9 +234,9 @@ double Group::recalculateResourcesCost()
         sum += child->resourcesCost();
     if (sum == m_resourcesCost)
         return m_resourcesCost;
-    willChangeValueForKey(QStringLiteral("resourcesCost"));
+    willChangeValueForKey(ObservedKeys::resourcesCost);
     m_resourcesCost = sum;
-    didChangeValueForKey(QStringLiteral("resourcesCost"));
+    didChangeValueForKey(ObservedKeys::resourcesCost);
     if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->recalculateResourcesCost();
     return m_resourcesCost;

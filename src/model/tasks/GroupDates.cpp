@@ -5,6 +5,7 @@
 #include "DateHelper.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "Relation.h"
 #include "Task.h"
@@ -88,9 +89,9 @@ void Group::setDates(std::optional<double> start, std::optional<double> end)
 
 void Group::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }
@@ -124,7 +125,7 @@ std::optional<double> Group::minStartDate()
     Project* owner = project();
     if (!owner)
         return m_startDate;
-    if (owner->direction() != 0)
+    if (owner->direction() != Direction::Forward)
         return openPast();
     // The parent's earliest allowed start, not its current rolled-up start,
     // so that a group whose predecessor went away can move earlier again.
@@ -146,7 +147,7 @@ std::optional<double> Group::maxEndDate()
     Project* owner = project();
     if (!owner)
         return m_endDate;
-    if (owner->direction() != 1)
+    if (owner->direction() != Direction::Backward)
         return openFuture();
     FatherProtocol* parent = fatherObject();
     std::optional<double> bound = parent ? parent->maxEndDate() : std::nullopt;
@@ -168,7 +169,7 @@ bool Group::canEnumerateStartDate() const
     Project* owner = project();
     if (!owner)
         return false;
-    if (owner->direction() == 0)
+    if (owner->direction() == Direction::Forward)
         return m_startDate && owner->startDate() && *m_startDate < *owner->startDate();
     return m_endDate && owner->endDate() && *m_endDate > *owner->endDate();
 }
@@ -179,12 +180,12 @@ std::optional<double> Group::defaultStartDate(qint64 father)
     CVTimeLines* lines = timeLines();
     if (!parent || !lines)
         return std::nullopt;
-    const qint64 direction = projectDirection();
-    if (direction == 1) {
+    const Direction direction = projectDirection();
+    if (direction == Direction::Backward) {
         const std::optional<double> end = parent->endDate();
         return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
     }
-    if (direction == 0) {
+    if (direction == Direction::Forward) {
         if (father == -1) {
             const std::optional<double> bound = parent->minStartDate();
             return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;
@@ -338,7 +339,7 @@ void Group::reloadDates()
     Project* owner = project();
     if (!owner)
         return;
-    const bool forward = owner->direction() == 0;
+    const bool forward = owner->direction() == Direction::Forward;
     std::optional<double> start;
     std::optional<double> end;
     // The children are looked up once for the whole roll-up.
@@ -366,7 +367,7 @@ void Group::reloadDates()
             if (empty && lines)
                 start = lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate.value_or(*bound);
         }
-    } else if (owner->direction() == 1) {
+    } else if (owner->direction() == Direction::Backward) {
         const std::optional<double> bound = maxEndDate();
         if (bound && end && *end > *bound) {
             end = bound;
@@ -381,14 +382,14 @@ void Group::reloadDates()
         else
             start = end;
     }
-    bool changed = storeDate(m_endDate, end, QStringLiteral("endDate"));
-    changed = storeDate(m_startDate, start, QStringLiteral("startDate")) || changed;
+    bool changed = storeDate(m_endDate, end, ObservedKeys::endDate);
+    changed = storeDate(m_startDate, start, ObservedKeys::startDate) || changed;
     if (lines) {
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
-            willChangeValueForKey(QStringLiteral("duration"));
+            willChangeValueForKey(ObservedKeys::duration);
             m_duration = duration;
-            didChangeValueForKey(QStringLiteral("duration"));
+            didChangeValueForKey(ObservedKeys::duration);
             changed = true;
         }
     }
@@ -420,7 +421,7 @@ void Group::placeAgainByItsLength()
     // length gives. The link's other end passes the change on, as a change of
     // its own would: a pass visits an item a few times at most, so a length
     // that changes with the group's place cannot re-date it without end.
-    const bool forward = owner->direction() == 0;
+    const bool forward = owner->direction() == Direction::Forward;
     const std::vector<qint64> links(m_relations.begin(), m_relations.end());
     for (qint64 id : links) {
         const Relation* link = owner->relation(id);
@@ -450,21 +451,21 @@ void Group::startDate(double date)
     if (!placed || placed == m_startDate)
         return;
     FatherProtocol* parent = fatherObject();
-    if (owner->direction() == 1) {
+    if (owner->direction() == Direction::Backward) {
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
-        storeOwnDate(m_endDate, latest, QStringLiteral("endDate"));
+        storeOwnDate(m_startDate, placed, ObservedKeys::startDate);
+        storeOwnDate(m_endDate, latest, ObservedKeys::endDate);
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
         if (placed == m_startDate)
             return;
-        storeOwnDate(m_startDate, placed, QStringLiteral("startDate"));
+        storeOwnDate(m_startDate, placed, ObservedKeys::startDate);
         storeOwnDate(m_endDate, lines->addWorkTimeIntervalDuration(this, m_duration, *placed, false, true).resultDate,
-                     QStringLiteral("endDate"));
+                     ObservedKeys::endDate);
     }
     reloadChildrens();
     if (parent)
@@ -485,20 +486,20 @@ void Group::endDate(double date)
         lines->addWorkTimeIntervalDuration(latestChild ? latestChild : this, 0, date, false, false).resultDate;
     if (!placed || placed == m_endDate)
         return;
-    if (owner->direction() == 1) {
+    if (owner->direction() == Direction::Backward) {
         const std::optional<double> latest = maxEndDate();
         if (latest && *placed > *latest)
             placed = latest;
-        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, placed, ObservedKeys::endDate);
         storeOwnDate(m_startDate,
                      lines->minusWorkTimeIntervalDuration(this, m_duration, *placed, true, false).resultDate,
-                     QStringLiteral("startDate"));
+                     ObservedKeys::startDate);
     } else {
         const std::optional<double> earliestAllowed = minStartDate();
         if (earliestAllowed && *placed < *earliestAllowed)
             placed = earliestAllowed;
-        storeOwnDate(m_endDate, placed, QStringLiteral("endDate"));
-        storeOwnDate(m_startDate, earliestAllowed, QStringLiteral("startDate"));
+        storeOwnDate(m_endDate, placed, ObservedKeys::endDate);
+        storeOwnDate(m_startDate, earliestAllowed, ObservedKeys::startDate);
     }
     reloadChildrens();
     owner->requestReloadDates(m_father);
@@ -515,10 +516,10 @@ std::optional<double> Group::enumerateStartDate()
     // The bound stands for the group's date only until the roll-up: an item
     // re-dated from it meanwhile is set right again when the roll-up passes
     // the change on, even if the group ends up where it was.
-    if (owner->direction() == 0)
-        storeOwnDate(m_startDate, minStartDate(), QStringLiteral("startDate"));
+    if (owner->direction() == Direction::Forward)
+        storeOwnDate(m_startDate, minStartDate(), ObservedKeys::startDate);
     else
-        storeOwnDate(m_endDate, maxEndDate(), QStringLiteral("endDate"));
+        storeOwnDate(m_endDate, maxEndDate(), ObservedKeys::endDate);
     postChangeTask();
     reloadChildrens();
     owner->requestReloadDates(m_father);
@@ -537,7 +538,7 @@ void Group::reloadChildrens()
         // Every child is measured against the dates the group had here.
         m_startDate = start;
         m_endDate = end;
-        if (owner->direction() == 0) {
+        if (owner->direction() == Direction::Forward) {
             if (start && child->startDate() && *start > *child->startDate()) {
                 if (Task* task = child->asTask())
                     task->startDate(*start);
@@ -593,9 +594,9 @@ void Group::endDateFromDifference(double seconds)
         : lines->minusWorkTimeIntervalDuration(this, -seconds, *m_endDate, false, false).resultDate;
     if (moved == m_endDate)
         return;
-    if (owner->direction() == 1) {
+    if (owner->direction() == Direction::Backward) {
         Project::ChangeScope scope(owner);
-        storeDate(m_endDate, moved, QStringLiteral("endDate"));
+        storeDate(m_endDate, moved, ObservedKeys::endDate);
         owner->requestReloadDates(m_uniqueID);
     }
     owner->calculatingCriticalPath(false);

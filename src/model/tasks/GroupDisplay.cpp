@@ -3,6 +3,7 @@
 
 #include "AppColors.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
@@ -50,9 +51,9 @@ std::optional<Color> Group::compliteColor() const
 void Group::color(const Color& value)
 {
     recordUndo();
-    willChangeValueForKey(QStringLiteral("color"));
+    willChangeValueForKey(ObservedKeys::color);
     m_color = value;
-    didChangeValueForKey(QStringLiteral("color"));
+    didChangeValueForKey(ObservedKeys::color);
     const AppColors& palette = AppColors::shared();
     borderColor(*palette.borderColorFrom(value));
     compliteColor(*palette.compliteColorFrom(value));
@@ -61,12 +62,12 @@ void Group::color(const Color& value)
 
 void Group::borderColor(const Color& value)
 {
-    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, ObservedKeys::borderColor);
 }
 
 void Group::compliteColor(const Color& value)
 {
-    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, ObservedKeys::compliteColor);
 }
 
 void Group::title(const QString& title)

@@ -6,6 +6,7 @@
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "Task.h"
@@ -97,7 +98,7 @@ std::unique_ptr<MileStone> MileStone::copy() const
 void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
 {
     takeOverSharedForReplacement(source);
-    m_startDate = projectDirection() == 0 ? source.startDate() : source.endDate();
+    m_startDate = projectDirection() == Direction::Forward ? source.startDate() : source.endDate();
     m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
     m_relations = source.relations();
@@ -169,9 +170,9 @@ void MileStone::setNewFather(qint64 id)
     auto* parent = (owner && id >= 0) ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
-    willChangeValueForKey(QStringLiteral("father"));
+    willChangeValueForKey(ObservedKeys::father);
     m_father = id;
-    didChangeValueForKey(QStringLiteral("father"));
+    didChangeValueForKey(ObservedKeys::father);
     if (parent)
         parent->addChild(m_uniqueID);
     if (owner)
@@ -190,7 +191,7 @@ void MileStone::father(qint64 id)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     if (FatherProtocol* parent = fatherObject(); parent && owner && m_startDate) {
-        if (owner->direction() == 0) {
+        if (owner->direction() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && *m_startDate < *parentStart)
                 startDate(*parentStart);
@@ -213,19 +214,19 @@ void MileStone::father(qint64 id)
 void MileStone::fixedTaskType(quint64 value)
 {
     recordUndo();
-    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    willChangeValueForKey(ObservedKeys::fixedTaskType);
     m_fixedTaskType = value;
-    didChangeValueForKey(QStringLiteral("fixedTaskType"));
+    didChangeValueForKey(ObservedKeys::fixedTaskType);
 }
 
 QVariant MileStone::valueForKey(const QString& key) const
 {
     // A milestone ends where it starts.
-    if (key == QLatin1String("endDate"))
-        return TaskProtocolMTG::valueForKey(QStringLiteral("startDate"));
-    if (key == QLatin1String("duration") || key == QLatin1String("effort"))
+    if (key == ObservedKeys::endDate)
+        return TaskProtocolMTG::valueForKey(ObservedKeys::startDate);
+    if (key == ObservedKeys::duration || key == ObservedKeys::effort)
         return 0.0;
-    if (key == QLatin1String("resourcesValue") || key == QLatin1String("resourcesName"))
+    if (key == ObservedKeys::resourcesValue || key == ObservedKeys::resourcesName)
         return false;
     return TaskProtocolMTG::valueForKey(key);
 }

@@ -6,6 +6,7 @@
 #include "Group.h"
 #include "Materials.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ResourcesProtocolGSME.h"
 #include "Staff.h"
@@ -75,8 +76,8 @@ void MileStone::addResourceWithID(qint64 resourceID)
     if (!resource)
         return;
     Project::ChangeScope scope(owner);
-    willChangeValueForKey(QStringLiteral("resourcesValue"));
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resourcesValue);
+    willChangeValueForKey(ObservedKeys::resources);
     if (asMaterial(owner, resourceID)) {
         m_resources[resourceID] = 1.0;
         sortedResources();
@@ -89,8 +90,8 @@ void MileStone::addResourceWithID(qint64 resourceID)
     resource->addTaskWithID(m_uniqueID);
     // The cost per use counts from the moment of the assignment.
     recalculateResourcesCost();
-    didChangeValueForKey(QStringLiteral("resources"));
-    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    didChangeValueForKey(ObservedKeys::resources);
+    didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
 }
 
@@ -100,9 +101,9 @@ void MileStone::removeResourceWithID(qint64 resourceID)
         return;
     Project* owner = project();
     Project::ChangeScope scope(owner);
-    willChangeValueForKey(QStringLiteral("resourcesValue"));
+    willChangeValueForKey(ObservedKeys::resourcesValue);
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
     if (!resource) {
         refreshLineID();
@@ -119,9 +120,9 @@ void MileStone::removeResourceWithID(qint64 resourceID)
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
     recalculateResourcesCost();
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
     post(Notifications::RefrashSideInfoViews);
-    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    didChangeValueForKey(ObservedKeys::resourcesValue);
 }
 
 void MileStone::removeResourceWithIDKillTask(qint64 resourceID)
@@ -169,17 +170,17 @@ void MileStone::setAssigment(double amount, qint64 forResourceID)
         return;
     Project::ChangeScope scope(owner);
     recordUndo();
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources[forResourceID] = value;
     if (asMaterial(owner, forResourceID)) {
-        didChangeValueForKey(QStringLiteral("resources"));
+        didChangeValueForKey(ObservedKeys::resources);
         postChangeTask();
     } else {
         // Another share of a person is another working time.
         refreshLineID();
         if (CVTimeLines* lines = timeLines())
             lines->updateCalendarLineWithTask(this, m_effortLineID);
-        didChangeValueForKey(QStringLiteral("resources"));
+        didChangeValueForKey(ObservedKeys::resources);
         replaceDateOnLine();
     }
     refreshResources();
@@ -256,9 +257,9 @@ double MileStone::recalculateResourcesCost()
 {
     const double sum = sumOfResourcesCosts();
     if (sum != m_resourcesCost) {
-        willChangeValueForKey(QStringLiteral("resourcesCost"));
+        willChangeValueForKey(ObservedKeys::resourcesCost);
         m_resourcesCost = sum;
-        didChangeValueForKey(QStringLiteral("resourcesCost"));
+        didChangeValueForKey(ObservedKeys::resourcesCost);
     }
     Project* owner = project();
     if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
@@ -299,9 +300,9 @@ void MileStone::taskCost(double amount)
     recordUndo();
     const double value = std::max(0.0, amount);
     if (value != m_taskCost) {
-        willChangeValueForKey(QStringLiteral("taskCost"));
+        willChangeValueForKey(ObservedKeys::taskCost);
         m_taskCost = value;
-        didChangeValueForKey(QStringLiteral("taskCost"));
+        didChangeValueForKey(ObservedKeys::taskCost);
     }
     if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->taskCost(0.0);
@@ -328,9 +329,9 @@ void MileStone::complited(float percent)
     Project* owner = project();
     Project::ChangeScope scope(owner);
     recordUndo();
-    willChangeValueForKey(QStringLiteral("complited"));
+    willChangeValueForKey(ObservedKeys::complited);
     m_complited = percent;
-    didChangeValueForKey(QStringLiteral("complited"));
+    didChangeValueForKey(ObservedKeys::complited);
     if (auto* parent = (owner && m_father >= 0) ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
         parent->reloadEffortValues();
     post(Notifications::ChangeComplited);

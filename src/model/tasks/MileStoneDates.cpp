@@ -7,6 +7,7 @@
 #include "Group.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "Relation.h"
 
@@ -48,9 +49,9 @@ bool MileStone::storeStart(std::optional<double> date)
 {
     if (date == m_startDate)
         return false;
-    willChangeValueForKey(QStringLiteral("startDate"));
+    willChangeValueForKey(ObservedKeys::startDate);
     m_startDate = date;
-    didChangeValueForKey(QStringLiteral("startDate"));
+    didChangeValueForKey(ObservedKeys::startDate);
     return true;
 }
 
@@ -70,7 +71,7 @@ void MileStone::startDate(double date)
     if (!owner || !placed)
         return; // no working time within reach: the date stays
     Project::ChangeScope scope(owner);
-    if (owner->direction() == 0)
+    if (owner->direction() == Direction::Forward)
         setStartDateForDirectionForward(*placed);
     else
         setStartDateForDirectionBackward(*placed);
@@ -147,23 +148,23 @@ std::vector<double> MileStone::recomendedStartDatesForDirectionBackward()
 
 std::vector<double> MileStone::recomendedStartDates()
 {
-    return projectDirection() == 0 ? recomendedStartDatesForDirectionForward()
-                                   : recomendedStartDatesForDirectionBackward();
+    return projectDirection() == Direction::Forward ? recomendedStartDatesForDirectionForward()
+                                                    : recomendedStartDatesForDirectionBackward();
 }
 
 std::optional<double> MileStone::minStartDate()
 {
     if (!canEnumerateStartDate())
         return m_startDate;
-    const qint64 direction = projectDirection();
-    if (direction != 0 && direction != 1)
+    const Direction direction = projectDirection();
+    if (direction != Direction::Forward && direction != Direction::Backward)
         return std::nullopt;
     std::vector<double> dates = recomendedStartDates();
     // No parent bound and no links: nothing bounds the date.
     if (dates.empty())
         return std::nullopt;
     const auto [earliest, latest] = std::minmax_element(dates.begin(), dates.end());
-    return direction == 0 ? *latest : *earliest;
+    return direction == Direction::Forward ? *latest : *earliest;
 }
 
 bool MileStone::canEnumerateStartDate() const
@@ -174,7 +175,7 @@ bool MileStone::canEnumerateStartDate() const
     Project* owner = project();
     if (!owner || !m_startDate)
         return false;
-    if (owner->direction() == 0)
+    if (owner->direction() == Direction::Forward)
         return owner->startDate() && *m_startDate < *owner->startDate();
     return owner->endDate() && *m_startDate > *owner->endDate();
 }
@@ -202,11 +203,11 @@ std::optional<double> MileStone::defaultStartDate(qint64 father)
     if (!parent)
         return std::nullopt;
     switch (projectDirection()) {
-    case 1: {
+    case Direction::Backward: {
         const std::optional<double> end = parent->endDate();
         return end ? placedDate(*end, false, true, true) : std::nullopt;
     }
-    case 0: {
+    case Direction::Forward: {
         // A given parent's start is taken as it is.
         if (father != -1)
             return parent->startDate();
@@ -221,9 +222,9 @@ std::optional<double> MileStone::defaultStartDate(qint64 father)
 
 void MileStone::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }
@@ -250,7 +251,7 @@ void MileStone::endDateFromDifference(double seconds)
         return;
     Project::ChangeScope scope(owner);
     // Backward the critical path alone follows the shift.
-    if (owner->direction() == 0 && storeStart(date)) {
+    if (owner->direction() == Direction::Forward && storeStart(date)) {
         postChangeTask();
         passOnDateChange(true);
     }
@@ -263,7 +264,7 @@ void MileStone::replaceDateOnLine()
         return;
     // Forward the date moves on to the next working moment; backward it moves
     // back to the latest one at or before it, so it never passes its bound.
-    const bool forward = projectDirection() == 0;
+    const bool forward = projectDirection() == Direction::Forward;
     const std::optional<double> placed = placedDate(*m_startDate, forward, true, true);
     if (!placed || !storeStart(placed))
         return;

@@ -4,6 +4,7 @@
 #include "AppColors.h"
 #include "Materials.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
@@ -105,9 +106,9 @@ void MileStone::color(const Color& value)
     if (m_color && *m_color == value)
         return;
     recordUndo();
-    willChangeValueForKey(QStringLiteral("color"));
+    willChangeValueForKey(ObservedKeys::color);
     m_color = value;
-    didChangeValueForKey(QStringLiteral("color"));
+    didChangeValueForKey(ObservedKeys::color);
     const AppColors& palette = AppColors::shared();
     if (const std::optional<Color> border = palette.borderColorFrom(value))
         borderColor(*border);
@@ -118,12 +119,12 @@ void MileStone::color(const Color& value)
 
 void MileStone::borderColor(const Color& value)
 {
-    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, ObservedKeys::borderColor);
 }
 
 void MileStone::compliteColor(const Color& value)
 {
-    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, ObservedKeys::compliteColor);
 }
 
 void MileStone::title(const QString& title)

@@ -8,6 +8,7 @@
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -128,7 +129,7 @@ void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
     m_effort = m_duration = settings ? settings->oneWorkingDay() : 28800.0;
     m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(this, project());
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 0 && source.startDate()) {
+    if (lines && projectDirection() == Direction::Forward && source.startDate()) {
         m_startDate = source.startDate();
         const LineResult r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
         m_duration = r.duration;
@@ -204,13 +205,13 @@ void Task::killSelf()
 
 QVariant Task::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("endDate"))
+    if (key == ObservedKeys::endDate)
         return m_endDate ? QVariant(*m_endDate) : QVariant();
-    if (key == QLatin1String("duration"))
+    if (key == ObservedKeys::duration)
         return m_duration;
-    if (key == QLatin1String("effort"))
+    if (key == ObservedKeys::effort)
         return m_effort;
-    if (key == QLatin1String("effortDone"))
+    if (key == ObservedKeys::effortDone)
         return m_effortDone;
     return TaskProtocolMTG::valueForKey(key);
 }
@@ -230,9 +231,9 @@ void Task::setNewFather(qint64 id)
     auto* parent = owner ? asGroup(owner->taskFromIDInt(id)) : nullptr;
     if (!parent)
         id = -1;
-    willChangeValueForKey(QStringLiteral("father"));
+    willChangeValueForKey(ObservedKeys::father);
     m_father = id;
-    didChangeValueForKey(QStringLiteral("father"));
+    didChangeValueForKey(ObservedKeys::father);
     if (parent)
         parent->addChild(m_uniqueID);
     if (owner)
@@ -251,7 +252,7 @@ void Task::father(qint64 id)
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
     FatherProtocol* parent = fatherObject();
     if (parent && owner) {
-        if (owner->direction() == 0) {
+        if (owner->direction() == Direction::Forward) {
             const std::optional<double> parentStart = parent->startDate();
             if (parentStart && m_startDate && *m_startDate < *parentStart)
                 startDate(*parentStart);
@@ -271,7 +272,7 @@ void Task::father(qint64 id)
 void Task::fixedTaskType(quint64 value)
 {
     recordUndo();
-    willChangeValueForKey(QStringLiteral("fixedTaskType"));
+    willChangeValueForKey(ObservedKeys::fixedTaskType);
     m_fixedTaskType = value;
-    didChangeValueForKey(QStringLiteral("fixedTaskType"));
+    didChangeValueForKey(ObservedKeys::fixedTaskType);
 }

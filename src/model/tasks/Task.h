@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObservedKeys.h"
 #include "TaskArchiveData.h"
 #include "TaskProtocolMTG.h"
 
@@ -55,7 +56,7 @@ public:
     using TaskProtocolMTG::startDate;
     using TaskProtocolMTG::title;
     bool isEndDateConstant() const { return m_isEndDateConstant; }
-    void isEndDateConstant(bool value) { m_isEndDateConstant = value; }
+    void setIsEndDateConstant(bool value) { m_isEndDateConstant = value; }
     std::map<qint64, double> resources() const override { return m_resources; }
     const std::map<qint64, double>& assignments() const { return m_resources; }
     std::optional<double> assignmentAmount(qint64 resourceID) const override
@@ -200,9 +201,9 @@ private:
     void announceAndPassOn();
     template <typename T>
     bool storeIfDifferent(T& field, const T& value, const QString& key);
-    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, QStringLiteral("startDate")); }
-    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, QStringLiteral("endDate")); }
-    void storeDuration(double value) { storeIfDifferent(m_duration, value, QStringLiteral("duration")); }
+    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, ObservedKeys::startDate); }
+    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, ObservedKeys::endDate); }
+    void storeDuration(double value) { storeIfDifferent(m_duration, value, ObservedKeys::duration); }
     void storeEffort(double value);
     LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
     LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);

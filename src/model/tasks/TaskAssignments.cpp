@@ -6,6 +6,7 @@
 #include "Group.h"
 #include "Materials.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
@@ -36,7 +37,7 @@ Materials* asMaterial(Project* owner, qint64 id)
 
 void Task::storeEffort(double value)
 {
-    if (storeIfDifferent(m_effort, value, QStringLiteral("effort")))
+    if (storeIfDifferent(m_effort, value, ObservedKeys::effort))
         checkEffortDone();
 }
 
@@ -62,24 +63,24 @@ void Task::effort(double seconds)
 
 void Task::setEffortWhenNoStaffs(double seconds)
 {
-    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(ObservedKeys::effort);
     m_effort = seconds;
     m_duration = seconds;
-    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(ObservedKeys::effort);
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1 && m_endDate) {
+    if (lines && projectDirection() == Direction::Backward && m_endDate) {
         const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
         if (start) {
-            willChangeValueForKey(QStringLiteral("startDate"));
+            willChangeValueForKey(ObservedKeys::startDate);
             m_startDate = start;
-            didChangeValueForKey(QStringLiteral("startDate"));
+            didChangeValueForKey(ObservedKeys::startDate);
         }
-    } else if (lines && projectDirection() != 1 && m_startDate) {
+    } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
         if (end) {
-            willChangeValueForKey(QStringLiteral("endDate"));
+            willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
-            didChangeValueForKey(QStringLiteral("endDate"));
+            didChangeValueForKey(ObservedKeys::endDate);
         }
     }
     checkEffortDone();
@@ -92,25 +93,25 @@ void Task::setEffortWhenNoStaffs(double seconds)
 
 void Task::setEffortWhenAreStaffs(double seconds)
 {
-    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(ObservedKeys::effort);
     m_effort = seconds;
-    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(ObservedKeys::effort);
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1 && m_endDate) {
+    if (lines && projectDirection() == Direction::Backward && m_endDate) {
         const LineResult r = lines->minusWorkTimeIntervalEffort(this, seconds, *m_endDate, true, false);
         if (r.resultDate) {
             storeDuration(r.duration);
-            willChangeValueForKey(QStringLiteral("startDate"));
+            willChangeValueForKey(ObservedKeys::startDate);
             m_startDate = r.resultDate;
-            didChangeValueForKey(QStringLiteral("startDate"));
+            didChangeValueForKey(ObservedKeys::startDate);
         }
-    } else if (lines && projectDirection() != 1 && m_startDate) {
+    } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const LineResult r = lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true);
         if (r.resultDate) {
             storeDuration(r.duration);
-            willChangeValueForKey(QStringLiteral("endDate"));
+            willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = r.resultDate;
-            didChangeValueForKey(QStringLiteral("endDate"));
+            didChangeValueForKey(ObservedKeys::endDate);
         }
     }
     checkEffortDone();
@@ -132,10 +133,10 @@ void Task::complited(float percent)
         return;
     Project::ChangeScope scope(project());
     recordUndo();
-    willChangeValueForKey(QStringLiteral("complited"));
+    willChangeValueForKey(ObservedKeys::complited);
     m_complited = percent;
     effortDone(static_cast<double>(percent) / 100.0 * m_effort);
-    didChangeValueForKey(QStringLiteral("complited"));
+    didChangeValueForKey(ObservedKeys::complited);
     post(Notifications::RefrashSideInfoViews);
 }
 
@@ -267,7 +268,7 @@ void Task::addResourceWithID(qint64 resourceID)
     if (!resource)
         return;
     Project::ChangeScope scope(owner);
-    willChangeValueForKey(QStringLiteral("resourcesValue"));
+    willChangeValueForKey(ObservedKeys::resourcesValue);
     if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind)
         addMaterialResourceWithID(resourceID);
     else
@@ -275,7 +276,7 @@ void Task::addResourceWithID(qint64 resourceID)
     resource->addTaskWithID(m_uniqueID);
     redateForLengthLinks();
     refreshResources();
-    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
 }
 
@@ -284,12 +285,12 @@ void Task::addMaterialResourceWithID(qint64 resourceID)
     Materials* material = asMaterial(project(), resourceID);
     if (!material)
         return;
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = 1;
     sortedResources();
     material->addTaskWithID(m_uniqueID);
     postChangeTask(1);
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
 }
 
 void Task::addStaffResourceWithID(qint64 resourceID)
@@ -305,14 +306,14 @@ void Task::addStaffResWithFxtEffort(qint64 resourceID)
     Staff* person = asStaff(project(), resourceID);
     if (!person)
         return;
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
     refreshLineForNewStaff(resourceID);
     redateKeeping(true);
     postChangeTask(1);
     refreshRelations(true);
     requestParentReload();
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
 }
 
 void Task::addStaffResWithFxtDuration(qint64 resourceID)
@@ -320,9 +321,9 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
     Staff* person = asStaff(project(), resourceID);
     if (!person)
         return;
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
     refreshLineForNewStaff(resourceID);
     redateKeeping(false);
     checkEffortDone();
@@ -338,14 +339,14 @@ void Task::removeResourceWithID(qint64 resourceID)
         return;
     Project* owner = project();
     Project::ChangeScope scope(owner);
-    willChangeValueForKey(QStringLiteral("resourcesValue"));
+    willChangeValueForKey(ObservedKeys::resourcesValue);
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
     if (!resource) {
         // The resource is gone: its key goes too.
-        willChangeValueForKey(QStringLiteral("resources"));
+        willChangeValueForKey(ObservedKeys::resources);
         m_resources.erase(resourceID);
         refreshLineID();
-        didChangeValueForKey(QStringLiteral("resources"));
+        didChangeValueForKey(ObservedKeys::resources);
     } else if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
         removeMaterialResourceWithID(resourceID);
     } else {
@@ -355,19 +356,19 @@ void Task::removeResourceWithID(qint64 resourceID)
         resource->removeTaskWithID(m_uniqueID);
     redateForLengthLinks();
     recalculateResourcesCost();
-    didChangeValueForKey(QStringLiteral("resourcesValue"));
+    didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
 }
 
 void Task::removeMaterialResourceWithID(qint64 resourceID)
 {
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
     sortedResources();
     if (Materials* material = asMaterial(project(), resourceID))
         material->removeTaskWithID(m_uniqueID);
     postChangeTask(1);
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
 }
 
 void Task::removeStaffResourceWithID(qint64 resourceID)
@@ -380,9 +381,9 @@ void Task::removeStaffResourceWithID(qint64 resourceID)
 
 void Task::removeStaffResWithFxtEffort(qint64 resourceID)
 {
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
         refreshLineID();
@@ -405,11 +406,11 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
         LineResult r;
         std::optional<double> start;
         std::optional<double> end;
-        if (projectDirection() == 0 && m_startDate) {
+        if (projectDirection() == Direction::Forward && m_startDate) {
             r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
             start = r.validDate;
             end = r.resultDate;
-        } else if (projectDirection() != 0 && m_endDate) {
+        } else if (projectDirection() != Direction::Forward && m_endDate) {
             r = lines->minusWorkTimeIntervalEffort(this, m_effort, *m_endDate, true, false);
             start = r.resultDate;
             end = r.validDate;
@@ -427,9 +428,9 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
 
 void Task::removeStaffResWithFxtDuration(qint64 resourceID)
 {
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
         refreshLineID();
@@ -491,7 +492,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
         return;
     Project::ChangeScope scope(owner);
     recordUndo();
-    willChangeValueForKey(QStringLiteral("resources"));
+    willChangeValueForKey(ObservedKeys::resources);
     if (resource && resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
         m_resources[forResourceID] = value;
         postChangeTask(1);
@@ -505,7 +506,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
         owner->requestResourceReload(forResourceID);
     recalculateResourcesCost();
     refreshResources();
-    didChangeValueForKey(QStringLiteral("resources"));
+    didChangeValueForKey(ObservedKeys::resources);
     post(Notifications::RefrashSideInfoViews);
     post(Notifications::RefrashAssigment);
 }
@@ -587,7 +588,7 @@ double Task::recalculateResourcesCost()
         }
     }
     // The parents' sums change only when this one did.
-    if (storeIfDifferent(m_resourcesCost, sum, QStringLiteral("resourcesCost"))) {
+    if (storeIfDifferent(m_resourcesCost, sum, ObservedKeys::resourcesCost)) {
         if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
             parent->recalculateResourcesCost();
     }
@@ -629,7 +630,7 @@ void Task::taskCost(double amount)
         return;
     Project::ChangeScope scope(project());
     recordUndo();
-    storeIfDifferent(m_taskCost, std::max(0.0, amount), QStringLiteral("taskCost"));
+    storeIfDifferent(m_taskCost, std::max(0.0, amount), ObservedKeys::taskCost);
     if (m_father >= 0) {
         Project* owner = project();
         if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)
@@ -646,7 +647,7 @@ void Task::effortDone(double seconds)
     const double value = std::max(0.0, std::min(m_effort, seconds));
     if (value == m_effortDone)
         return;
-    storeIfDifferent(m_effortDone, value, QStringLiteral("effortDone"));
+    storeIfDifferent(m_effortDone, value, ObservedKeys::effortDone);
     if (m_father >= 0) {
         Project* owner = project();
         if (auto* parent = owner ? asGroup(owner->taskFromIDInt(m_father)) : nullptr)

@@ -6,6 +6,7 @@
 #include "Group.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -128,7 +129,7 @@ void Task::startDate(double date)
     if (!std::isfinite(date))
         return;
     Project::ChangeScope scope(project());
-    if (projectDirection() == 0)
+    if (projectDirection() == Direction::Forward)
         setStartDateForDirectionForward(date);
     else
         setStartDateForDirectionBackward(date);
@@ -142,7 +143,7 @@ void Task::endDate(double date)
     if (!std::isfinite(date))
         return;
     Project::ChangeScope scope(project());
-    if (projectDirection() == 0)
+    if (projectDirection() == Direction::Forward)
         setEndDateForDirectionForward(date);
     else
         setEndDateForDirectionBackward(date);
@@ -256,30 +257,30 @@ void Task::duration(double seconds)
 
 void Task::setDurationWhenNoStaffs(double seconds)
 {
-    willChangeValueForKey(QStringLiteral("duration"));
+    willChangeValueForKey(ObservedKeys::duration);
     m_duration = seconds;
-    didChangeValueForKey(QStringLiteral("duration"));
+    didChangeValueForKey(ObservedKeys::duration);
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1) {
+    if (lines && projectDirection() == Direction::Backward) {
         if (m_endDate) {
             const std::optional<double> start = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false).resultDate;
             if (start) {
-                willChangeValueForKey(QStringLiteral("startDate"));
+                willChangeValueForKey(ObservedKeys::startDate);
                 m_startDate = start;
-                didChangeValueForKey(QStringLiteral("startDate"));
+                didChangeValueForKey(ObservedKeys::startDate);
             }
         }
     } else if (lines && m_startDate) {
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
         if (end) {
-            willChangeValueForKey(QStringLiteral("endDate"));
+            willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
-            didChangeValueForKey(QStringLiteral("endDate"));
+            didChangeValueForKey(ObservedKeys::endDate);
         }
     }
-    willChangeValueForKey(QStringLiteral("effort"));
+    willChangeValueForKey(ObservedKeys::effort);
     m_effort = m_duration;
-    didChangeValueForKey(QStringLiteral("effort"));
+    didChangeValueForKey(ObservedKeys::effort);
     checkEffortDone();
     postChangeTask(0);
     refreshRelations(true);
@@ -295,13 +296,13 @@ void Task::setDurationWhenAreStaffs(double seconds)
 {
     storeDuration(seconds);
     CVTimeLines* lines = timeLines();
-    if (lines && projectDirection() == 1 && m_endDate) {
+    if (lines && projectDirection() == Direction::Backward && m_endDate) {
         const LineResult r = lines->minusWorkTimeIntervalDuration(this, seconds, *m_endDate, true, false);
         if (r.resultDate) {
             storeEffort(r.effort);
             storeStart(r.resultDate);
         }
-    } else if (lines && projectDirection() != 1 && m_startDate) {
+    } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const LineResult r = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true);
         if (r.resultDate) {
             storeEffort(r.effort);
@@ -339,9 +340,9 @@ void Task::minusDuration(double seconds)
 
 void Task::addRelationWithID(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     m_relations.insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->calculatingCriticalPath(true);
 }
@@ -359,7 +360,7 @@ bool Task::canEnumerateStartDate() const
     Project* owner = project();
     if (!owner)
         return false;
-    if (owner->direction() == 0)
+    if (owner->direction() == Direction::Forward)
         return m_startDate && owner->startDate() && *m_startDate < *owner->startDate();
     return m_endDate && owner->endDate() && *m_endDate > *owner->endDate();
 }
@@ -409,7 +410,8 @@ std::vector<double> Task::recomendedStartDatesForDirectionBackward()
 
 std::vector<double> Task::recomendedStartDates()
 {
-    return projectDirection() == 0 ? recomendedStartDatesForDirectionForward() : recomendedStartDatesForDirectionBackward();
+    return projectDirection() == Direction::Forward ? recomendedStartDatesForDirectionForward()
+                                                    : recomendedStartDatesForDirectionBackward();
 }
 
 std::optional<double> Task::minStartDate()
@@ -420,7 +422,7 @@ std::optional<double> Task::minStartDate()
     if (dates.empty())
         return std::nullopt; // no parent bound and no links: nothing bounds the start
     std::sort(dates.begin(), dates.end());
-    return projectDirection() == 0 ? dates.back() : dates.front();
+    return projectDirection() == Direction::Forward ? dates.back() : dates.front();
 }
 
 std::vector<double> Task::recomendedEndDatesForDirectionForward()
@@ -459,7 +461,8 @@ std::vector<double> Task::recomendedEndDatesForDirectionBackward()
 
 std::vector<double> Task::recomendedEndDates()
 {
-    return projectDirection() == 0 ? recomendedEndDatesForDirectionForward() : recomendedEndDatesForDirectionBackward();
+    return projectDirection() == Direction::Forward ? recomendedEndDatesForDirectionForward()
+                                                    : recomendedEndDatesForDirectionBackward();
 }
 
 std::optional<double> Task::maxEndDate()
@@ -470,7 +473,7 @@ std::optional<double> Task::maxEndDate()
     if (dates.empty())
         return std::nullopt;
     std::sort(dates.begin(), dates.end());
-    return projectDirection() == 0 ? dates.back() : dates.front();
+    return projectDirection() == Direction::Forward ? dates.back() : dates.front();
 }
 
 std::optional<double> Task::enumerateStartDate()
@@ -494,7 +497,7 @@ std::optional<double> Task::enumerateStartDate()
     // moves earlier again once what held it back is gone. Backward, the
     // mirror: the end is bounded by the parent's latest allowed end, not by
     // the group's current end, so a task in a group follows a later deadline.
-    if (owner->direction() == 1) {
+    if (owner->direction() == Direction::Backward) {
         FatherProtocol* parent = fatherObject();
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
         const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
@@ -536,7 +539,7 @@ void Task::redateForLengthLinks()
     Project* owner = project();
     if (!owner || owner->blockOperation())
         return;
-    const bool forward = owner->direction() == 0;
+    const bool forward = owner->direction() == Direction::Forward;
     for (qint64 id : m_relations) {
         const Relation* link = owner->relation(id);
         if (!link || (forward ? link->to() : link->from()) != m_uniqueID)
@@ -581,7 +584,7 @@ void Task::redateKeeping(bool effortHeld)
     LineResult r;
     std::optional<double> start;
     std::optional<double> end;
-    if (projectDirection() == 0) {
+    if (projectDirection() == Direction::Forward) {
         if (!m_startDate)
             return;
         r = effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
@@ -612,12 +615,12 @@ std::optional<double> Task::defaultStartDate(qint64 father)
     CVTimeLines* lines = timeLines();
     if (!parent || !lines)
         return std::nullopt;
-    const qint64 direction = projectDirection();
-    if (direction == 1) {
+    const Direction direction = projectDirection();
+    if (direction == Direction::Backward) {
         const std::optional<double> end = parent->endDate();
         return end ? lines->minusWorkTimeIntervalDuration(this, m_duration, *end, true, false).resultDate : std::nullopt;
     }
-    if (direction == 0) {
+    if (direction == Direction::Forward) {
         if (father == -1) {
             const std::optional<double> bound = parent->minStartDate();
             return bound ? lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate : std::nullopt;

@@ -4,6 +4,7 @@
 #include "AppColors.h"
 #include "Materials.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
@@ -48,9 +49,9 @@ void Task::color(const Color& value)
     if (m_color && *m_color == value)
         return;
     recordUndo();
-    willChangeValueForKey(QStringLiteral("color"));
+    willChangeValueForKey(ObservedKeys::color);
     m_color = value;
-    didChangeValueForKey(QStringLiteral("color"));
+    didChangeValueForKey(ObservedKeys::color);
     const AppColors& palette = AppColors::shared();
     borderColor(*palette.borderColorFrom(value));
     compliteColor(*palette.compliteColorFrom(value));
@@ -59,12 +60,12 @@ void Task::color(const Color& value)
 
 void Task::borderColor(const Color& value)
 {
-    storeColourEdit(m_borderColor, value, QStringLiteral("borderColor"));
+    storeColourEdit(m_borderColor, value, ObservedKeys::borderColor);
 }
 
 void Task::compliteColor(const Color& value)
 {
-    storeColourEdit(m_compliteColor, value, QStringLiteral("compliteColor"));
+    storeColourEdit(m_compliteColor, value, ObservedKeys::compliteColor);
 }
 
 QString Task::complitedStringValue() const

@@ -7,6 +7,7 @@
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -78,10 +79,10 @@ CVTimeLines* TaskProtocolMTG::timeLines() const
     return owner ? owner->timeLines() : nullptr;
 }
 
-qint64 TaskProtocolMTG::projectDirection() const
+Direction TaskProtocolMTG::projectDirection() const
 {
     Project* owner = project();
-    return owner ? owner->direction() : 0;
+    return owner ? owner->direction() : Direction::Forward;
 }
 
 void TaskProtocolMTG::post(const QString& name) const
@@ -125,9 +126,9 @@ bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber
                                                   : parentNumber + QLatin1Char('.') + QString::number(index);
     if (number == field)
         return false;
-    willChangeValueForKey(QStringLiteral("WBSString"));
+    willChangeValueForKey(ObservedKeys::WBSString);
     field = number;
-    didChangeValueForKey(QStringLiteral("WBSString"));
+    didChangeValueForKey(ObservedKeys::WBSString);
     post(Notifications::RefrashSideInfoViews);
     return true;
 }
@@ -183,7 +184,7 @@ void TaskProtocolMTG::refreshRelations(bool newPass)
 
 void TaskProtocolMTG::refreshRelationsForDirection()
 {
-    refreshLinksWhere(projectDirection() == 0);
+    refreshLinksWhere(projectDirection() == Direction::Forward);
 }
 
 void TaskProtocolMTG::refreshRelationsForDirectionForward()
@@ -263,7 +264,7 @@ void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
     m_color = factory.color;
     m_borderColor = factory.borderColor;
     m_compliteColor = factory.compliteColor;
-    m_direction = factory.direction;
+    m_direction = directionFromStored(factory.direction);
     // The stored completion comes back as stored, fraction included.
     m_complited = static_cast<float>(factory.comlited);
     // A missing outline number reads as an empty one.
@@ -287,7 +288,7 @@ void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
     data.priority = m_priority;
     data.fixedTaskType = m_fixedTaskType;
     data.constraintType = m_constraintType;
-    data.direction = m_direction;
+    data.direction = storedDirection(m_direction);
     data.comlited = static_cast<double>(m_complited);
     data.taskCost = m_taskCost;
     data.resourcesCost = m_resourcesCost;
@@ -344,43 +345,43 @@ void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source
 
 QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 {
-    if (key == QLatin1String("startDate"))
+    if (key == ObservedKeys::startDate)
         return m_startDate ? QVariant(*m_startDate) : QVariant();
-    if (key == QLatin1String("complited"))
+    if (key == ObservedKeys::complited)
         return m_complited;
-    if (key == QLatin1String("taskCost"))
+    if (key == ObservedKeys::taskCost)
         return taskCost();
-    if (key == QLatin1String("resourcesCost"))
+    if (key == ObservedKeys::resourcesCost)
         return m_resourcesCost;
-    if (key == QLatin1String("title"))
+    if (key == ObservedKeys::title)
         return m_title;
-    if (key == QLatin1String("father"))
+    if (key == ObservedKeys::father)
         return m_father;
-    if (key == QLatin1String("fixedTaskType"))
+    if (key == ObservedKeys::fixedTaskType)
         return m_fixedTaskType;
-    if (key == QLatin1String("WBSString"))
+    if (key == ObservedKeys::WBSString)
         return m_WBSString;
     return QVariant();
 }
 
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
-    return projectDirection() == 0 ? startDate() : m_earlyStartDate;
+    return projectDirection() == Direction::Forward ? startDate() : m_earlyStartDate;
 }
 
 std::optional<double> TaskProtocolMTG::earlyFinishDate() const
 {
-    return projectDirection() == 0 ? endDate() : m_earlyFinishDate;
+    return projectDirection() == Direction::Forward ? endDate() : m_earlyFinishDate;
 }
 
 std::optional<double> TaskProtocolMTG::lateStartDate() const
 {
-    return projectDirection() == 1 ? startDate() : m_lateStartDate;
+    return projectDirection() == Direction::Backward ? startDate() : m_lateStartDate;
 }
 
 std::optional<double> TaskProtocolMTG::lateFinishDate() const
 {
-    return projectDirection() == 1 ? endDate() : m_lateFinishDate;
+    return projectDirection() == Direction::Backward ? endDate() : m_lateFinishDate;
 }
 
 void TaskProtocolMTG::refreshStartDateTimeReserve()
@@ -403,18 +404,18 @@ void TaskProtocolMTG::refreshFinishDateTimeReserve()
 
 void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     relations().insert(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->graphChanged();
 }
 
 void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
 {
-    willChangeValueForKey(QStringLiteral("relations"));
+    willChangeValueForKey(ObservedKeys::relations);
     relations().erase(linkID);
-    didChangeValueForKey(QStringLiteral("relations"));
+    didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
         owner->graphLostStep();
 }
@@ -440,9 +441,9 @@ void TaskProtocolMTG::storeColourEdit(std::optional<Color>& field, const Color& 
 void TaskProtocolMTG::storeTitleEdit(QString& field, const QString& title)
 {
     const QString old = field;
-    willChangeValueForKey(QStringLiteral("title"));
+    willChangeValueForKey(ObservedKeys::title);
     field = title;
-    didChangeValueForKey(QStringLiteral("title"));
+    didChangeValueForKey(ObservedKeys::title);
     titleChangedFrom(old);
     post(Notifications::RefrashSideInfoViews);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Direction.h"
 #include "SafeObservable.h"
 #include "TaskArchiveData.h"
 #include "WorkTimeItem.h"
@@ -68,7 +69,7 @@ public:
     qint64 uniqueID() const override { return m_uniqueID; }
     void setUniqueID(qint64 id) { m_uniqueID = id; }
     qint64 curentPosition() const { return m_curentPosition; }
-    void curentPosition(qint64 position) { m_curentPosition = position; }
+    void setCurentPosition(qint64 position) { m_curentPosition = position; }
     qint64 father() const { return m_father; }
     void setFather(qint64 id) { m_father = id; }
     const QString& title() const { return m_title; }
@@ -79,11 +80,11 @@ public:
     qint64 outlineLevel() const { return m_outlineLevel; }
     void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
     qint64 priority() const { return m_priority; }
-    void priority(qint64 value) { m_priority = value; }
+    void setPriority(qint64 value) { m_priority = value; }
     bool isStartDateConstant() const { return m_isStartDateConstant; }
-    void isStartDateConstant(bool value) { m_isStartDateConstant = value; }
-    qint64 direction() const { return m_direction; }
-    void direction(qint64 value) { m_direction = value; }
+    void setIsStartDateConstant(bool value) { m_isStartDateConstant = value; }
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction value) { m_direction = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
     qint64 constraintType() const { return m_constraintType; }
     void setConstraintType(qint64 value) { m_constraintType = value; }
@@ -262,7 +263,7 @@ protected:
 
     CVTimeLines* timeLines() const;
     // The project's scheduling direction; forward without a project.
-    qint64 projectDirection() const;
+    Direction projectDirection() const;
     // Announcements about the item, sent with its document.
     void post(const QString& name) const;
     void postChangeTask(int reloadConnection = 1) const;
@@ -313,7 +314,7 @@ protected:
     std::set<qint64> m_relations;
     qint64 m_father = -1;
     std::optional<Color> m_color;
-    qint64 m_direction = 0;
+    Direction m_direction = Direction::Forward;
     quint64 m_fixedTaskType = 0;
     double m_resourcesCost = 0.0;
     QString m_WBSString;

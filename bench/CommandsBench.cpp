@@ -1,0 +1,75 @@
+#include "CVDocument.h"
+#include "GanttCommandReceiver.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "TaskOrderings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QVariantList>
+
+namespace {
+
+// A document of 10,000 items in outline order, its Gantt view shown.
+struct SelectionPlan {
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    std::unique_ptr<GanttCommandReceiver> receiver;
+    std::vector<qint64> rows;
+
+    SelectionPlan()
+    {
+        Project* project = document->project();
+        project->setBlockSaveBoffer(true);
+        qint64 last = -1;
+        while (project->taskCount() < 10000)
+            last = project->addNewTask(TaskProtocolMTG::Kind::Task, last);
+        project->setBlockSaveBoffer(false);
+        std::vector<qint64> ids;
+        for (const auto& [id, item] : project->tasks())
+            ids.push_back(id);
+        rows = TaskOrderings(*project).taskIDsSortedByPosition(ids);
+        receiver = std::make_unique<GanttCommandReceiver>(document.get());
+        receiver->viewWillAppear();
+    }
+};
+
+SelectionPlan& plan()
+{
+    static SelectionPlan shared;
+    return shared;
+}
+
+// One click on a row after another, each announced as the chart announces it.
+void BM_SelectRowsOneAfterAnother(benchmark::State& state)
+{
+    SelectionPlan& p = plan();
+    std::size_t row = 0;
+    for (auto _ : state) {
+        NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask,
+                                                 QVariantList{p.rows[row * 7 % p.rows.size()]}, p.document.get());
+        benchmark::DoNotOptimize(p.receiver->organizer().lastSelectTask());
+        row = (row + 1) % 1000;
+    }
+    state.counters["items"] = double(p.document->project()->taskCount());
+}
+BENCHMARK(BM_SelectRowsOneAfterAnother)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// Shift-extending from the first row over 5,000 rows, one row per step:
+// each step announces the whole range.
+void BM_ShiftExtendSelection(benchmark::State& state)
+{
+    SelectionPlan& p = plan();
+    QVariantList range;
+    for (auto _ : state) {
+        range.append(p.rows[std::size_t(range.size())]);
+        NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, range, p.document.get());
+        benchmark::DoNotOptimize(p.receiver->organizer().isSelected(p.rows[0]));
+    }
+    state.counters["selected"] = double(p.receiver->organizer().selectedTaskID().size());
+}
+BENCHMARK(BM_ShiftExtendSelection)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,231 @@
+#include "DocumentController.h"
+
+#include "CVDocument.h"
+#include "CVDocumentController.h"
+#include "CVZDocument.h"
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString RecentKey = QStringLiteral("RecentDocuments");
+
+} // namespace
+
+DocumentPrompts::SaveChoice DocumentPrompts::askToSave(QWidget* window, const QString& documentName)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    QObject::tr("Do you want to save the changes made to the document “%1”?").arg(documentName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
+    box.setInformativeText(QObject::tr("Your changes will be lost if you don’t save them."));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
+bool DocumentPrompts::confirmRevert(QWidget* window, const QString& documentName)
+{
+    return QMessageBox::question(window, QApplication::applicationDisplayName(),
+                                 QObject::tr("Revert “%1” to the last saved version? Your current changes will be "
+                                             "lost.").arg(documentName),
+                                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Yes;
+}
+
+QString DocumentPrompts::openPath(QWidget* window)
+{
+    // A package is a folder: the dialog lets the user pick it or a file in it.
+    return QFileDialog::getOpenFileName(window, QObject::tr("Open"), QString(),
+                                        QObject::tr("Projects (*.cvpx *.cvpz Project.cbin)"));
+}
+
+QString DocumentPrompts::savePath(QWidget* window, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(window, QObject::tr("Save As"),
+                                        QDir::home().filePath(suggestedName + QStringLiteral(".cvpx")),
+                                        QObject::tr("Projects (*.cvpx)"));
+}
+
+QString DocumentPrompts::unzipPath(QWidget* window, const QString& suggestedName)
+{
+    QFileDialog dialog(window, QObject::tr("Unzip file..."),
+                       QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Unzip"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QObject::tr("Projects (*.cvpx)"));
+    dialog.selectFile(suggestedName + QStringLiteral(".cvpx"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void DocumentPrompts::showError(QWidget* window, const QString& message)
+{
+    QMessageBox::critical(window, QApplication::applicationDisplayName(), message);
+}
+
+DocumentController::DocumentController(QObject* parent)
+    : QObject(parent)
+    , m_prompts(std::make_unique<DocumentPrompts>())
+{
+}
+
+DocumentController::~DocumentController()
+{
+    // Windows still open go without asking (the application is ending).
+    const std::vector<MainWindow*> open = m_windows;
+    m_windows.clear();
+    for (MainWindow* window : open)
+        delete window;
+}
+
+MainWindow* DocumentController::show(std::unique_ptr<CVDocument> document)
+{
+    auto* window = new MainWindow(std::move(document), this);
+    m_windows.push_back(window);
+    connect(window, &QObject::destroyed, this, [this, window] { std::erase(m_windows, window); });
+    window->show();
+    return window;
+}
+
+MainWindow* DocumentController::newDocument()
+{
+    // Each untitled document gets a name of its own.
+    int number = 1;
+    QString name = tr("Untitled");
+    auto taken = [this](const QString& candidate) {
+        return std::any_of(m_windows.begin(), m_windows.end(),
+                           [&](MainWindow* w) { return w->document()->displayName() == candidate; });
+    };
+    while (taken(name))
+        name = tr("Untitled %1").arg(++number);
+    return show(CVDocument::newDocument(name));
+}
+
+MainWindow* DocumentController::windowForPath(const QString& path) const
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (MainWindow* window : m_windows)
+        if (!window->document()->fileURL().isEmpty()
+            && QFileInfo(window->document()->fileURL()).absoluteFilePath() == wanted)
+            return window;
+    return nullptr;
+}
+
+MainWindow* DocumentController::openDocument(const QString& given)
+{
+    QString path = QFileInfo(given).absoluteFilePath();
+    // A member picked inside a package stands for its package.
+    if (QFileInfo(path).fileName() == CVDocument::ProjectMember)
+        path = QFileInfo(path).absolutePath();
+    if (MainWindow* open = windowForPath(path)) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    QString error;
+    std::unique_ptr<CVDocument> document;
+    if (!QFileInfo::exists(path)) {
+        error = tr("The file “%1” does not exist.").arg(QFileInfo(path).fileName());
+    } else {
+        switch (CVDocumentController::documentClassForPath(path)) {
+        case CVDocumentController::DocumentClass::CVDocument:
+            document = CVDocument::open(path, &error);
+            break;
+        case CVDocumentController::DocumentClass::CVZDocument: {
+            // A zipped package is unpacked where the user says and opens
+            // from there; cancelling opens nothing and is no error.
+            QString unpackTo = m_prompts->unzipPath(nullptr, QFileInfo(path).completeBaseName());
+            if (unpackTo.isEmpty())
+                return nullptr;
+            const QString extension = QStringLiteral(".") + CVDocument::mainExtension();
+            if (!unpackTo.endsWith(extension, Qt::CaseInsensitive))
+                unpackTo += extension;
+            if (MainWindow* open = windowForPath(unpackTo)) {
+                m_prompts->showError(open, tr("“%1” is open; close it before unpacking over it.")
+                                               .arg(QFileInfo(unpackTo).fileName()));
+                return nullptr;
+            }
+            document = CVZDocument::addProjectFromURL(path, unpackTo, &error);
+            break;
+        }
+        case CVDocumentController::DocumentClass::XMLProjectDocument:
+            error = tr("“%1” is not a document this application can open.").arg(QFileInfo(path).fileName());
+            break;
+        }
+    }
+    if (!document) {
+        if (error.isEmpty())
+            error = tr("The document “%1” could not be opened.").arg(QFileInfo(path).fileName());
+        m_prompts->showError(nullptr, error);
+        return nullptr;
+    }
+    if (!document->fileURL().isEmpty())
+        noteRecentDocument(document->fileURL());
+    return show(std::move(document));
+}
+
+bool DocumentController::openAtStartUp(const QStringList& files)
+{
+    if (files.isEmpty())
+        return newDocument() != nullptr;
+    for (const QString& file : files)
+        openDocument(file);
+    return !m_windows.empty();
+}
+
+MainWindow* DocumentController::openWithDialog(QWidget* parent)
+{
+    const QString path = m_prompts->openPath(parent);
+    return path.isEmpty() ? nullptr : openDocument(path);
+}
+
+bool DocumentController::closeAll()
+{
+    const std::vector<MainWindow*> open = m_windows;
+    for (MainWindow* window : open)
+        if (!window->close())
+            return false;
+    return true;
+}
+
+void DocumentController::quit()
+{
+    if (closeAll())
+        QApplication::quit();
+}
+
+QStringList DocumentController::recentDocuments() const
+{
+    return QSettings().value(RecentKey).toStringList();
+}
+
+void DocumentController::noteRecentDocument(const QString& path)
+{
+    QStringList recent = recentDocuments();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > MaxRecentDocuments)
+        recent.removeLast();
+    QSettings().setValue(RecentKey, recent);
+    emit recentDocumentsChanged();
+}
+
+void DocumentController::clearRecentDocuments()
+{
+    QSettings().remove(RecentKey);
+    emit recentDocumentsChanged();
+}

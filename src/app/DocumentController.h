@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CVDocument;
+class MainWindow;
+class QWidget;
+
+// What the document commands ask the user. The application asks with
+// dialogs; tests answer in their place.
+class DocumentPrompts {
+public:
+    enum class SaveChoice { Save, Discard, Cancel };
+
+    virtual ~DocumentPrompts() = default;
+    virtual SaveChoice askToSave(QWidget* window, const QString& documentName);
+    virtual bool confirmRevert(QWidget* window, const QString& documentName);
+    // A package path, or empty when cancelled.
+    virtual QString openPath(QWidget* window);
+    virtual QString savePath(QWidget* window, const QString& suggestedName);
+    // Where a zipped document is unpacked, or empty when cancelled.
+    virtual QString unzipPath(QWidget* window, const QString& suggestedName);
+    virtual void showError(QWidget* window, const QString& message);
+};
+
+// The open documents of the application, one window each, and the commands
+// that make, open and close them.
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxRecentDocuments = 10;
+
+    explicit DocumentController(QObject* parent = nullptr);
+    ~DocumentController() override;
+
+    DocumentPrompts& prompts() { return *m_prompts; }
+    void setPrompts(std::unique_ptr<DocumentPrompts> prompts) { m_prompts = std::move(prompts); }
+
+    // A new untitled document in a window of its own, shown.
+    MainWindow* newDocument();
+    // Opens the file in a window; the window already showing it is raised.
+    // A file that cannot be read gives an error message and no window.
+    MainWindow* openDocument(const QString& path);
+    // What the application opens when it starts: the files given, or a new
+    // untitled document when none is. False when no window opened.
+    bool openAtStartUp(const QStringList& files);
+    // Asks for a file and opens it.
+    MainWindow* openWithDialog(QWidget* parent);
+    // Closes every window, asking about each unsaved one; false (and the
+    // rest left open) when the user cancelled.
+    bool closeAll();
+    // Quits when every window closed.
+    void quit();
+
+    const std::vector<MainWindow*>& windows() const { return m_windows; }
+    MainWindow* windowForPath(const QString& path) const;
+
+    QStringList recentDocuments() const;
+    void noteRecentDocument(const QString& path);
+    void clearRecentDocuments();
+
+signals:
+    void recentDocumentsChanged();
+
+private:
+    MainWindow* show(std::unique_ptr<CVDocument> document);
+
+    std::unique_ptr<DocumentPrompts> m_prompts;
+    std::vector<MainWindow*> m_windows;
+};

@@ -1,0 +1,412 @@
+#include "ChartPainter.h"
+
+#include "AppColors.h"
+#include "BarGeometry.h"
+#include "BarShapes.h"
+#include "ConnectionOrginizer.h"
+#include "NamedColors.h"
+#include "ProjectDocument.h"
+#include "RowLabels.h"
+#include "RowOrganaizer.h"
+#include "TaskHelper.h"
+#include "TimeAxis.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Seconds from 1970 to the 2001 reference date of the time points.
+constexpr double referenceOffset = 978307200.0;
+constexpr double day = 86400.0;
+
+QColor toQColor(const std::optional<Color>& color, const QColor& fallback)
+{
+    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : fallback;
+}
+
+QColor named(const char* name)
+{
+    // A name missing from the colour resource paints in magenta so the gap shows.
+    return toQColor(NamedColors::shared().color(QString::fromLatin1(name)), QColor(Qt::magenta));
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+// Fills the outline, then strokes it clipped to itself so only the inner
+// half of the line shows, as the bar views do.
+void fillAndStrokeInside(QPainter& painter, const QPainterPath& outline, const QColor& fill, const QColor& border,
+                         double width, const QPainterPath* completion = nullptr, const QColor& completed = QColor())
+{
+    painter.fillPath(outline, fill);
+    if (completion && !completion->isEmpty())
+        painter.fillPath(*completion, completed);
+    painter.save();
+    painter.setClipPath(outline, Qt::IntersectClip);
+    painter.strokePath(outline, QPen(border, width));
+    painter.restore();
+}
+
+QFont labelFont()
+{
+    QFont font;
+    font.setPixelSize(12);
+    return font;
+}
+
+} // namespace
+
+ChartPainter::ChartPainter(const RowOrganaizer& rows)
+    : m_rows(rows)
+    , m_axis(*rows.axis())
+{
+    loadColors();
+}
+
+void ChartPainter::loadColors()
+{
+    m_colors.fill = named("GantFillColor");
+    m_colors.zebra = named("GantZebraColor");
+    m_colors.select = named("GantSelectRowColor");
+    m_colors.rowBorder = named("GantRowBorderColor");
+    m_colors.periodLine = named("PeriodLineColor");
+    m_colors.periodBand = named("PeriodBandColor");
+    m_colors.weekendLine = named("WeekendLineColor");
+    m_colors.currentTime = named("TableSeperatorColor");
+    m_colors.headerFill = named("TableHeaderFillColor");
+    m_colors.headerBorder = named("TableHeaderBorderColor");
+    m_colors.headerLabel = named("TableHeaderLabelColor");
+    m_colors.arrow = named("ConnectArrowColor");
+    m_colors.critical = named("CriticalPathColor");
+    m_colors.baseFill = named("BaseViewColor");
+    m_colors.baseBorder = named("BaselineTaskBorder");
+    m_colors.label = named("RowLableColor");
+    m_colors.groupLabel = named("GroupLabelFontColor");
+}
+
+double ChartPainter::clockNow()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceOffset;
+}
+
+double ChartPainter::contentHeight() const
+{
+    return RowOrganaizer::firstRowY + static_cast<double>(m_rows.visibleRows().size()) * m_rows.rowHeight() + 50.0;
+}
+
+std::pair<int, int> ChartPainter::periodsBetween(double left, double right) const
+{
+    const auto& periods = m_axis.periodArray();
+    const auto first = std::partition_point(periods.begin(), periods.end(), [left](const Period& period) {
+        return period.getPeriodEndLineXCoordinate() < left;
+    });
+    const auto last = std::partition_point(first, periods.end(), [right](const Period& period) {
+        return period.X <= right;
+    });
+    return {static_cast<int>(first - periods.begin()), static_cast<int>(last - periods.begin())};
+}
+
+double ChartPainter::currentTimeX(std::optional<double> now) const
+{
+    return m_axis.getdistanceFromStartOfProjectToDate(now.value_or(clockNow()));
+}
+
+void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& options)
+{
+    m_stats = Stats();
+    ProjectDocument* document = m_rows.document();
+    const ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    const bool hasBaseline = document && document->project() && document->project()->base();
+    const bool criticalShown = settings && settings->criticalPathEnabled();
+    // The critical path's own colour when the settings give one.
+    const std::optional<Color> criticalColor = settings ? settings->criticalPath().color() : std::nullopt;
+    m_colors.critical = toQColor(criticalColor, named(CriticalPaths::ThemeColorName));
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(area, m_colors.fill);
+    paintBands(painter, area);
+    const std::pair<int, int> periods = periodsBetween(area.left(), area.right());
+    paintPeriods(painter, area, periods);
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const std::pair<int, int> visible = m_rows.visibleRowsBetween(area.top(), area.bottom());
+    if (settings && settings->showGroupBackground())
+        paintGroupBackgrounds(painter, visible);
+
+    if (options.currentTimeLine) {
+        const double x = currentTimeX(options.now);
+        if (x >= 0.0 && x >= area.left() - 1.0 && x <= area.right() + 1.0) {
+            QPen pen(m_colors.currentTime, 2.0);
+            // Four points drawn, four left out, in units of the pen's width.
+            pen.setDashPattern({2.0, 2.0});
+            pen.setDashOffset(0.5);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(x, std::max(0.0, area.top())), QPointF(x, std::min(contentHeight(), area.bottom())));
+        }
+    }
+
+    m_stats.firstVisible = visible.first;
+    m_stats.lastVisible = visible.second;
+    const auto& visibleRows = m_rows.visibleRows();
+    painter.setFont(labelFont());
+    const auto paintRows = [&](bool labels) {
+        for (int position = visible.first; position < visible.second; ++position) {
+            const int index = visibleRows[static_cast<std::size_t>(position)];
+            if (labels)
+                paintLabels(painter, index);
+            else
+                paintRow(painter, index, hasBaseline, criticalShown);
+        }
+    };
+    paintRows(false);
+    m_stats.rows = visible.second - visible.first;
+    paintArrows(painter, area, criticalShown);
+    if (options.labels)
+        paintRows(true);
+    painter.restore();
+}
+
+void ChartPainter::paintBands(QPainter& painter, const QRectF& area)
+{
+    const double h = m_rows.rowHeight();
+    const int n = static_cast<int>(m_rows.visibleRows().size());
+    if (h <= 0.0 || n == 0)
+        return;
+    const double top = RowOrganaizer::firstRowY;
+    const int first = std::max(0, static_cast<int>(std::floor((area.top() - top) / h)));
+    const int last = std::min(n, static_cast<int>(std::ceil((area.bottom() - top) / h)) + 1);
+    for (int i = first; i < last; ++i) {
+        if (i % 2 == 1)
+            painter.fillRect(QRectF(area.left(), top + i * h, area.width(), h), m_colors.zebra);
+    }
+    m_stats.bands = std::max(0, last - first);
+
+    // A run of adjacent selected rows is framed as one block.
+    const auto& selected = m_rows.selectedRowsIndex();
+    auto it = std::lower_bound(selected.begin(), selected.end(), first);
+    for (; it != selected.end() && *it < last; ++it) {
+        const int m = *it;
+        const QRectF band(area.left(), top + m * h, area.width(), h);
+        painter.fillRect(band, m_colors.select);
+        const bool above = it != selected.begin() && *(it - 1) == m - 1;
+        const bool below = it + 1 != selected.end() && *(it + 1) == m + 1;
+        if (!above)
+            painter.fillRect(QRectF(band.left(), band.top(), band.width(), 0.5), m_colors.rowBorder);
+        if (!below)
+            painter.fillRect(QRectF(band.left(), band.bottom() - 0.5, band.width(), 0.5), m_colors.rowBorder);
+    }
+}
+
+void ChartPainter::paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range)
+{
+    const auto& periods = m_axis.periodArray();
+    const bool dayMode = m_axis.timeMode() == 0;
+    // Every other period is shaded so that days, weeks, months or years read
+    // as bands; the shade is translucent over the row bands.
+    for (int i = range.first; i < range.second; ++i) {
+        const Period& period = periods[static_cast<std::size_t>(i)];
+        if (i % 2 == 1)
+            painter.fillRect(QRectF(period.X, area.top(), period.widthOfPeriodInPixels, area.height()),
+                             m_colors.periodBand);
+    }
+    painter.setPen(QPen(m_colors.periodLine, 0.5));
+    for (int i = range.first; i < range.second; ++i) {
+        const double x = periods[static_cast<std::size_t>(i)].getPeriodEndLineXCoordinate();
+        if (x >= area.left() && x <= area.right())
+            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    }
+    // Days without working time take no width on the axis: in Day mode the
+    // place where a weekend (or any run of free days) was left out is marked
+    // with a stronger line.
+    if (dayMode) {
+        painter.setPen(QPen(m_colors.weekendLine, 1.5));
+        for (int i = std::max(1, range.first); i < range.second; ++i) {
+            const Period& period = periods[static_cast<std::size_t>(i)];
+            const Period& before = periods[static_cast<std::size_t>(i - 1)];
+            const bool skipped = period.startDate - before.startDate > 1.5 * day || before.widthOfPeriodInPixels <= 0.0f;
+            if (skipped && period.X >= area.left() - 1.0 && period.X <= area.right() + 1.0)
+                painter.drawLine(QPointF(period.X, area.top()), QPointF(period.X, area.bottom()));
+        }
+    }
+    m_stats.periods = range.second - range.first;
+}
+
+void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible)
+{
+    if (visible.first >= visible.second)
+        return;
+    const Project* project = m_rows.document()->project();
+    const auto& visibleRows = m_rows.visibleRows();
+    // The groups shown in the band and those above it whose rows reach into it.
+    std::vector<int> groups;
+    for (int parent = m_rows.row(visibleRows[static_cast<std::size_t>(visible.first)])->parentRow; parent >= 0;
+         parent = m_rows.row(parent)->parentRow)
+        groups.push_back(parent);
+    std::reverse(groups.begin(), groups.end());
+    for (int position = visible.first; position < visible.second; ++position) {
+        const int index = visibleRows[static_cast<std::size_t>(position)];
+        if (m_rows.row(index)->kind == TaskProtocolMTG::Kind::Group)
+            groups.push_back(index);
+    }
+    for (int index : groups) {
+        const std::optional<QRectF> rect = m_rows.groupBackground(index);
+        const TaskProtocolMTG* item = project ? project->taskFromID(m_rows.row(index)->taskId) : nullptr;
+        if (!rect || !item)
+            continue;
+        QPainterPath path = BarShapes::roundedRect(*rect, BarShapes::AllCorners, QSizeF(4, 4));
+        fillAndStrokeInside(painter, path, withAlpha(toQColor(item->color(), m_colors.arrow), 0.2),
+                            withAlpha(toQColor(item->borderColor(), m_colors.arrow), 0.4), 2.0);
+    }
+}
+
+void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown)
+{
+    const RowRecord* row = m_rows.row(index);
+    const Project* project = m_rows.document()->project();
+    const TaskProtocolMTG* item = project ? project->taskFromID(row->taskId) : nullptr;
+    if (!row || !row->placed || !item)
+        return;
+    const AppColors& palette = AppColors::shared();
+
+    if (hasBaseline && row->baseline && row->kind != TaskProtocolMTG::Kind::Group) {
+        const QRectF base = row->baseline->translated(0.0, row->y).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath outline = row->kind == TaskProtocolMTG::Kind::MileStone ? BarShapes::milestone(2, base)
+                                                                                    : BarShapes::baselineOutline(base, 0);
+        fillAndStrokeInside(painter, outline, m_colors.baseFill, m_colors.baseBorder, 1.5);
+    }
+
+    const QRectF bar = row->barOnCanvas();
+    const bool critical = criticalShown && item->isCriticalPath();
+    QColor fill, border, completed;
+    if (row->kind == TaskProtocolMTG::Kind::Group) {
+        fill = toQColor(item->color(), toQColor(palette.defaultTaskColor(), Qt::gray));
+        border = toQColor(item->borderColor(), toQColor(palette.defaultTaskBorderColor(), Qt::darkGray));
+        completed = toQColor(item->compliteColor(), toQColor(palette.defaultTaskCompliteColor(), Qt::darkGray));
+    } else {
+        const std::optional<Color> color = TaskHelper::getTaskColorWithTask(*item);
+        fill = toQColor(color, toQColor(palette.defaultTaskColor(), Qt::gray));
+        border = toQColor(palette.borderColorFrom(color), toQColor(palette.defaultTaskBorderColor(), Qt::darkGray));
+        completed =
+            toQColor(palette.compliteColorFrom(color), toQColor(palette.defaultTaskCompliteColor(), Qt::darkGray));
+    }
+    const QRectF bounds = critical ? bar.adjusted(0.5, 0.5, -0.5, -0.5) : bar;
+    QPainterPath outline;
+    switch (row->kind) {
+    case TaskProtocolMTG::Kind::Group:
+        outline = BarShapes::group(bounds, row->groupCollapsed);
+        break;
+    case TaskProtocolMTG::Kind::MileStone:
+        outline = BarShapes::milestone(hasBaseline ? 1 : 0, bounds);
+        break;
+    case TaskProtocolMTG::Kind::Task:
+        outline = BarShapes::taskOutline(bar, hasBaseline, critical);
+        break;
+    }
+    const QPainterPath done = BarShapes::completion(outline, bar, row->complited,
+                                                    row->kind == TaskProtocolMTG::Kind::MileStone);
+    fillAndStrokeInside(painter, outline, fill, critical ? m_colors.critical : border, critical ? 3.0 : 1.5, &done,
+                        completed);
+
+    if (row->kind == TaskProtocolMTG::Kind::Group) {
+        // The collapse button: a triangle pointing right while collapsed,
+        // down while expanded.
+        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).translated(0, row->y);
+        QPainterPath triangle;
+        if (row->groupCollapsed) {
+            triangle.moveTo(button.left() + 2, button.top() + 1);
+            triangle.lineTo(button.right() - 1, button.center().y());
+            triangle.lineTo(button.left() + 2, button.bottom() - 1);
+        } else {
+            triangle.moveTo(button.left() + 1, button.top() + 2);
+            triangle.lineTo(button.right() - 1, button.top() + 2);
+            triangle.lineTo(button.center().x(), button.bottom() - 1);
+        }
+        triangle.closeSubpath();
+        painter.fillPath(triangle, m_colors.label);
+    }
+}
+
+void ChartPainter::paintLabels(QPainter& painter, int index)
+{
+    const RowRecord* row = m_rows.row(index);
+    ProjectDocument* document = m_rows.document();
+    const TaskProtocolMTG* item = document->project() ? document->project()->taskFromID(row->taskId) : nullptr;
+    if (!row || !row->placed || !item)
+        return;
+    const ProjectSettings* settings = document->projectSettings();
+    const RowLabels::Choices choices = RowLabels::choices(settings, row->isCompletedSetting);
+    const QRectF bar = row->barOnCanvas();
+    painter.setPen(row->kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
+    // A group's left label stands clear of its collapse button.
+    const double gap = row->kind == TaskProtocolMTG::Kind::Group
+                           ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 4.0
+                           : 6.0;
+    QString left = RowLabels::prefixText(choices.leftLabelPrefix, *item);
+    const QString info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
+    if (!info.isEmpty())
+        left = left.isEmpty() ? info : left + QLatin1Char(' ') + info;
+    if (!left.isEmpty())
+        painter.drawText(QRectF(bar.left() - gap - 400.0, row->y, 400.0, row->height),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, left);
+    const QString right = RowLabels::labelText(choices.rightLabelInfo, *item, settings);
+    if (!right.isEmpty())
+        painter.drawText(QRectF(bar.right() + 6.0, row->y, 400.0, row->height),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, right);
+}
+
+void ChartPainter::paintArrows(QPainter& painter, const QRectF& area, bool criticalShown)
+{
+    const ConnectionOrginizer& connections = m_rows.connectionOrginizer();
+    const std::vector<qint64> ids = connections.arrowsIn(area);
+    constexpr double lineWidth = 0.5;
+    const QPen plain(m_colors.arrow, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen critical(m_colors.critical, 1.5 * lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setBrush(Qt::NoBrush);
+    for (qint64 id : ids) {
+        const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
+        if (!arrow)
+            continue;
+        painter.setPen(criticalShown && arrow->critical ? critical : plain);
+        painter.drawPath(arrow->route.path());
+    }
+    m_stats.arrows = static_cast<int>(ids.size());
+}
+
+void ChartPainter::paintHeader(QPainter& painter, const QRectF& area)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(area, m_colors.headerFill);
+    const auto& periods = m_axis.periodArray();
+    const std::pair<int, int> range = periodsBetween(area.left(), area.right());
+    QFont font;
+    font.setPixelSize(12);
+    painter.setFont(font);
+    for (int i = range.first; i < range.second; ++i) {
+        const Period& period = periods[static_cast<std::size_t>(i)];
+        if (period.widthOfPeriodInPixels <= 0.0f)
+            continue;
+        painter.setPen(m_colors.headerLabel);
+        const QString title = period.title.isEmpty() ? QStringLiteral(" ") : period.title;
+        painter.drawText(QRectF(period.X, 0.0, period.widthOfPeriodInPixels, headerHeight - 2.0),
+                         Qt::AlignCenter | Qt::TextWrapAnywhere, title);
+        const double x = period.getPeriodEndLineXCoordinate();
+        if (x >= area.left() && x <= area.right()) {
+            painter.setPen(QPen(m_colors.periodLine, 0.5));
+            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        }
+    }
+    painter.setPen(QPen(m_colors.headerBorder, 0.5));
+    painter.drawLine(QPointF(area.left(), area.height() - 0.5), QPointF(area.right(), area.height() - 0.5));
+    painter.restore();
+}

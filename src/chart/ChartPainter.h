@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+class RowOrganaizer;
+class TimeAxis;
+
+// Paints the Gantt chart from the row records and the time axis: the row
+// bands, period bands and lines, the current-time line, group backgrounds,
+// baselines, bars with their completion and labels, and the link arrows;
+// and the time-scale header. The one painting code for the screen, images
+// and PDF: the caller's painter maps chart coordinates to its device and
+// `area` is the part of the chart (chart coordinates) to paint. Only the
+// rows, periods and arrows that reach into the area are visited.
+class ChartPainter {
+public:
+    static constexpr double headerHeight = 34.0;
+
+    struct Options {
+        // The present moment for the current-time line; the clock's when
+        // not set.
+        std::optional<double> now;
+        bool currentTimeLine = true;
+        bool labels = true;
+    };
+
+    // What the last call painted, for tests and benchmarks.
+    struct Stats {
+        int rows = 0;
+        int bands = 0;
+        int periods = 0;
+        int arrows = 0;
+        int firstVisible = -1;
+        int lastVisible = -1;
+    };
+
+    explicit ChartPainter(const RowOrganaizer& rows);
+
+    void paint(QPainter& painter, const QRectF& area, const Options& options);
+    void paint(QPainter& painter, const QRectF& area) { paint(painter, area, Options()); }
+    // The header strip: `area` spans the chart's x and the strip's height
+    // from y 0.
+    void paintHeader(QPainter& painter, const QRectF& area);
+
+    const Stats& lastStats() const { return m_stats; }
+
+    // Height of the chart's content: the visible rows plus 50 points.
+    double contentHeight() const;
+    // Periods whose x range meets [left, right]: [first, last).
+    std::pair<int, int> periodsBetween(double left, double right) const;
+    // x of the present moment on the axis, -1 when the axis does not hold it.
+    double currentTimeX(std::optional<double> now) const;
+    static double clockNow();
+
+private:
+    void loadColors();
+    void paintBands(QPainter& painter, const QRectF& area);
+    void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
+    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
+    void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
+    void paintLabels(QPainter& painter, int index);
+    void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown);
+
+    const RowOrganaizer& m_rows;
+    const TimeAxis& m_axis;
+    Stats m_stats;
+
+    struct Colors {
+        QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
+        QColor headerFill, headerBorder, headerLabel;
+        QColor arrow, critical, baseFill, baseBorder, label, groupLabel;
+    } m_colors;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ChartPainter.h"
+#include "ChartRowsListener.h"
+
+#include <QAbstractScrollArea>
+#include <QRegion>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+class ProjectDocument;
+class QImage;
+class RowOrganaizer;
+class TimeAxis;
+
+// The Gantt chart of one document: a scroll area whose viewport paints the
+// time-scale header over the top and, below it, only the rows and the time
+// range in view, from the row records. It owns the time axis and the row
+// organiser; a change of one item repaints that item's row and arrows.
+// Export paints through the same painter (`render`).
+class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener {
+public:
+    explicit ChartCanvas(ProjectDocument* document, QWidget* parent = nullptr);
+    ~ChartCanvas() override;
+
+    ProjectDocument* document() const { return m_document; }
+    TimeAxis& axis() const { return *m_axis; }
+    RowOrganaizer& rows() const { return *m_rows; }
+    ChartPainter& chartPainter() const { return *m_painter; }
+
+    // The axis and every row and arrow again from the document.
+    void reload();
+    // Day (0), week (1), month (2) or year (3), at the mode's own scale.
+    void setTimeMode(quint64 mode);
+    // Zooms by a delta of the scale (negative zooms in), keeping the date
+    // in the middle of the view in place.
+    void zoomBy(double delta);
+
+    // The chart's content size and the top left of the view on it.
+    QSizeF contentSize() const;
+    QPointF scrollOffset() const;
+    void setScrollOffset(const QPointF& offset);
+    // The part of the chart in view (chart coordinates).
+    QRectF visibleArea() const;
+
+    // Paints the chart area (chart coordinates) with the painter's origin at
+    // the area's top left; with `header` the time-scale header over its top.
+    void render(QPainter& painter, const QRectF& area, bool header = true);
+    QImage renderImage(const QRectF& area, bool header = true);
+
+    // A fixed present moment for the current-time line (tests and exports).
+    void setNow(std::optional<double> now) { m_options.now = now; }
+    // The regions the viewport was asked to repaint since the last reset.
+    QRegion pendingRepaint() const { return m_requested; }
+    void resetPendingRepaint() { m_requested = QRegion(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void rowChanged(int row) override;
+    void rowLabelsChanged(int row) override;
+    void rowsLaidOut() override;
+    void selectionChanged() override;
+    void moveRowToVisibleRect(int row) override;
+    void arrowChanged(qint64 linkID) override;
+    void arrowsReloaded() override;
+
+    void updateScrollBars();
+    void repaintChartRect(const QRectF& rect);
+    void showTimeModeMenu(const QPoint& globalPos);
+
+    ProjectDocument* m_document = nullptr;
+    std::unique_ptr<TimeAxis> m_axis;
+    std::unique_ptr<RowOrganaizer> m_rows;
+    std::unique_ptr<ChartPainter> m_painter;
+    ChartPainter::Options m_options;
+    QRegion m_requested;
+    // The bounds each arrow was last laid out with, to repaint where it was.
+    std::unordered_map<qint64, QRectF> m_arrowBounds;
+    QTimer m_currentTimeTimer;
+};

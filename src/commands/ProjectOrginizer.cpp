@@ -1,0 +1,454 @@
+#include "ProjectOrginizer.h"
+
+#include "CVDocument.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "Task.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "Relation.h"
+#include "TaskOrderings.h"
+#include "UndoRedoManager.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <unordered_set>
+
+ProjectOrginizer::ProjectOrginizer(CVDocument* document)
+    : m_document(document)
+{
+    for (qint64 id : selectedTaskID())
+        ++m_selectedCount[id];
+}
+
+const std::vector<qint64>& ProjectOrginizer::selectedTaskID() const
+{
+    return m_document->projectOrganizer()->selectedTaskID;
+}
+
+void ProjectOrginizer::setSelectedTaskID(std::vector<qint64> ids)
+{
+    m_selectedCount.clear();
+    for (qint64 id : ids)
+        ++m_selectedCount[id];
+    m_document->projectOrganizer()->selectedTaskID = std::move(ids);
+}
+
+void ProjectOrginizer::addToSelection(qint64 id)
+{
+    std::vector<qint64>& selection = m_document->projectOrganizer()->selectedTaskID;
+    if (isSelected(id)) {
+        // Only the rare reselection pays for the search.
+        selection.erase(std::find(selection.begin(), selection.end(), id));
+        --m_selectedCount[id];
+    }
+    selection.push_back(id);
+    ++m_selectedCount[id];
+}
+
+Project* ProjectOrginizer::project() const
+{
+    return m_document ? m_document->project() : nullptr;
+}
+
+TaskProtocolMTG* ProjectOrginizer::taskFromID(qint64 id) const
+{
+    Project* plan = project();
+    return plan ? plan->taskFromID(id) : nullptr;
+}
+
+Relation* ProjectOrginizer::relationFromId(qint64 id) const
+{
+    Project* plan = project();
+    return plan ? plan->relation(id) : nullptr;
+}
+
+TaskProtocolMTG* ProjectOrginizer::firstSelectTask() const
+{
+    return selectedTaskID().empty() ? nullptr : taskFromID(selectedTaskID().front());
+}
+
+TaskProtocolMTG* ProjectOrginizer::lastSelectTask() const
+{
+    return selectedTaskID().empty() ? nullptr : taskFromID(selectedTaskID().back());
+}
+
+std::vector<qint64> ProjectOrginizer::selectionByPosition(bool unique) const
+{
+    std::vector<qint64> ids = selectedTaskID();
+    if (unique) {
+        std::unordered_set<qint64> seen;
+        std::erase_if(ids, [&seen](qint64 id) { return !seen.insert(id).second; });
+    }
+    return TaskOrderings(*project()).taskIDsSortedByPosition(std::move(ids));
+}
+
+void ProjectOrginizer::markUndoStep(qint64 lastID)
+{
+    project()->setLastTaskEditedID(lastID);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
+}
+
+void ProjectOrginizer::postLinkChanges()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ChangeRelationsCount, QVariant(), m_document);
+    center.post(QStringLiteral("PConnectTasks"), QVariant(), m_document);
+}
+
+bool ProjectOrginizer::connectSelectedTasksWithConnectType(unsigned type)
+{
+    if (!project() || selectedTaskID().size() < 2)
+        return false;
+    std::vector<qint64> chain = selectionByPosition(true);
+    setSelectedTaskID(chain);
+    if (chain.size() < 2)
+        return false;
+    Project* plan = project();
+    markUndoStep(chain.back());
+    plan->setBlockCalculatingCriticalPath(true);
+    plan->setBlockOperation(true);
+    plan->setBlockReloadAllScreen(true);
+    // Each link announces its own undo step; the one taken above stands for
+    // the whole chain.
+    plan->setBlockSaveBoffer(true);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+        if (k + 2 == chain.size()) {
+            plan->setBlockOperation(false);
+            plan->setBlockReloadAllScreen(false);
+        }
+        Relation::createDefaultFrom(chain[k], chain[k + 1], qint64(type), m_document);
+    }
+    plan->setBlockOperation(false);
+    plan->setBlockReloadAllScreen(false);
+    plan->setBlockSaveBoffer(false);
+    postLinkChanges();
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return true;
+}
+
+bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, unsigned type)
+{
+    if (!project() || selectedTaskID().size() < 2)
+        return false;
+    std::vector<qint64> sorted = selectionByPosition(true);
+    setSelectedTaskID(sorted);
+    Project* plan = project();
+    markUndoStep(sorted.empty() ? from : sorted.back());
+    plan->setBlockCalculatingCriticalPath(true);
+    // The link's own announcement would leave a second step of the same state.
+    plan->setBlockSaveBoffer(true);
+    Relation::createDefaultFrom(from, to, qint64(type), m_document);
+    plan->setBlockSaveBoffer(false);
+    postLinkChanges();
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return true;
+}
+
+bool ProjectOrginizer::disconnectTasks()
+{
+    if (!project() || selectedTaskID().size() < 2)
+        return false;
+    const std::vector<qint64> selection = selectedTaskID();
+    Project* plan = project();
+    markUndoStep(selection.back());
+    plan->setBlockCalculatingCriticalPath(true);
+    plan->setBlockOperation(true);
+    plan->setBlockReloadAllScreen(true);
+    plan->setBlockSaveBoffer(true);
+    for (std::size_t i = 0; i < selection.size(); ++i) {
+        if (i + 1 == selection.size()) {
+            plan->setBlockOperation(false);
+            plan->setBlockReloadAllScreen(false);
+        }
+        TaskProtocolMTG* item = plan->taskFromID(selection[i]);
+        if (!item)
+            continue;
+        // Removing a link edits the item's own list.
+        const std::set<qint64> links = item->relations();
+        for (qint64 linkID : links) {
+            Relation* link = plan->relation(linkID);
+            if (link && link->from() == item->uniqueID() && isSelected(link->to()))
+                link->killSelf();
+        }
+    }
+    plan->setBlockSaveBoffer(false);
+    postLinkChanges();
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return true;
+}
+
+namespace {
+
+// Each kind of item takes a resource its own way; the common interface
+// has no such call.
+void assignResource(TaskProtocolMTG* item, qint64 resourceID)
+{
+    switch (item->kind()) {
+    case TaskProtocolMTG::Kind::Task:
+        static_cast<Task*>(item)->addResourceWithID(resourceID);
+        break;
+    case TaskProtocolMTG::Kind::MileStone:
+        static_cast<MileStone*>(item)->addResourceWithID(resourceID);
+        break;
+    case TaskProtocolMTG::Kind::Group:
+        static_cast<Group*>(item)->addResourceWithID(resourceID);
+        break;
+    }
+}
+
+} // namespace
+
+bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
+{
+    if (!project())
+        return true;
+    std::vector<qint64> sorted = selectionByPosition(false);
+    setSelectedTaskID(sorted);
+    if (sorted.empty())
+        return true;
+    markUndoStep(sorted.back());
+    Project* plan = project();
+    plan->setBlockSaveBoffer(true);
+    for (qint64 id : sorted) {
+        if (TaskProtocolMTG* item = plan->taskFromID(id)) {
+            if (assign)
+                assignResource(item, resourceID);
+            else
+                item->removeResourceWithID(resourceID);
+        }
+    }
+    plan->setBlockSaveBoffer(false);
+    NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    return true;
+}
+
+bool ProjectOrginizer::selectAssignments(qint64 resourceID)
+{
+    return changeAssignments(resourceID, true);
+}
+
+bool ProjectOrginizer::deleteAssignments(qint64 resourceID)
+{
+    return changeAssignments(resourceID, false);
+}
+
+bool ProjectOrginizer::clearAssignments()
+{
+    if (!project())
+        return false;
+    std::vector<qint64> sorted = selectionByPosition(false);
+    setSelectedTaskID(sorted);
+    Project* plan = project();
+    // Nothing to take leaves no undo step that would change nothing.
+    const bool anyAssigned = std::any_of(sorted.begin(), sorted.end(), [plan](qint64 id) {
+        TaskProtocolMTG* item = plan->taskFromID(id);
+        return item && !item->resources().empty();
+    });
+    if (!anyAssigned)
+        return false;
+    markUndoStep(sorted.back());
+    bool removed = false;
+    plan->setBlockSaveBoffer(true);
+    for (qint64 id : sorted) {
+        TaskProtocolMTG* item = plan->taskFromID(id);
+        if (!item)
+            continue;
+        for (const auto& [resourceID, amount] : item->resources()) {
+            item->removeResourceWithID(resourceID);
+            removed = true;
+        }
+    }
+    plan->setBlockSaveBoffer(false);
+    if (removed)
+        NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    return removed;
+}
+
+bool ProjectOrginizer::undo()
+{
+    if (!m_document)
+        return true;
+    m_document->undoRedoManager()->undo();
+    project()->calculatingCriticalPath(true);
+    return true;
+}
+
+bool ProjectOrginizer::redo()
+{
+    if (!m_document)
+        return true;
+    m_document->undoRedoManager()->redo();
+    project()->calculatingCriticalPath(true);
+    return true;
+}
+
+BranchTreeProject* ProjectOrginizer::nodeFor(qint64 id) const
+{
+    const auto found = m_objectsTreeDictionary.find(id);
+    return found == m_objectsTreeDictionary.end() ? nullptr : found->second.get();
+}
+
+std::vector<TaskProtocolMTG*> ProjectOrginizer::firstLavelTasks() const
+{
+    Project* plan = project();
+    if (!plan)
+        return {};
+    const std::map<qint64, TaskProtocolMTG*>& shown = plan->tasks();
+    std::vector<TaskProtocolMTG*> items;
+    items.reserve(shown.size());
+    for (const auto& [id, item] : shown)
+        items.push_back(item);
+    std::vector<TaskProtocolMTG*> top;
+    for (TaskProtocolMTG* item : TaskOrderings(*plan).tasksSortedByWBS(std::move(items)))
+        if (!shown.count(item->father()))
+            top.push_back(item);
+    return top;
+}
+
+void ProjectOrginizer::refreshTreeTasks()
+{
+    m_firstLavelObjects = firstLavelTasks();
+    m_objectsTree.clear();
+    m_objectsTreeDictionary.clear();
+    m_bufferChildren.clear();
+    Project* plan = project();
+    if (!plan)
+        return;
+    // One pass over the shown items gives every group its shown children.
+    std::unordered_map<qint64, std::vector<TaskProtocolMTG*>> children;
+    for (const auto& [id, item] : plan->tasks())
+        if (plan->tasks().count(item->father()))
+            children[item->father()].push_back(item);
+    TaskOrderings orderings(*plan);
+    for (auto& [group, items] : children)
+        m_bufferChildren[group] = orderings.tasksSortedByWBS(std::move(items));
+    tree(m_firstLavelObjects, nullptr);
+}
+
+ProjectOrginizer::Node ProjectOrginizer::makeNode(TaskProtocolMTG* item, BranchTreeProject* parent)
+{
+    auto node = std::make_shared<BranchTreeProject>();
+    node->setLavel(parent ? parent->lavel().value_or(-1) + 1 : 0);
+    node->setParent(parent);
+    node->setTask(item);
+    if (item->kind() == TaskProtocolMTG::Kind::Group) {
+        node->setGroupe(true);
+        node->setChildrens(BranchTreeProject::Children());
+        node->setChildrensObjects(BranchTreeProject::ChildrenObjects());
+    }
+    return node;
+}
+
+void ProjectOrginizer::tree(const std::vector<TaskProtocolMTG*>& items, BranchTreeProject* parent)
+{
+    for (TaskProtocolMTG* item : items) {
+        Node node = makeNode(item, parent);
+        m_objectsTreeDictionary[item->uniqueID()] = node;
+        if (node->groupe()) {
+            const auto buffer = m_bufferChildren.find(item->uniqueID());
+            if (buffer != m_bufferChildren.end())
+                tree(buffer->second, node.get());
+        }
+        if (parent) {
+            if (parent->childrens())
+                parent->mutableChildrens()->push_back(node);
+            if (parent->childrensObjects())
+                parent->mutableChildrensObjects()->push_back(item);
+        } else {
+            m_objectsTree.push_back(node);
+        }
+    }
+}
+
+void ProjectOrginizer::addTaskToTree(TaskProtocolMTG* item, qint64 afterID, BranchTreeProject* parent)
+{
+    Node node = makeNode(item, parent);
+    m_objectsTreeDictionary[item->uniqueID()] = node;
+    auto indexOf = [afterID](const std::vector<Node>& nodes) -> std::ptrdiff_t {
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i]->task() && nodes[i]->task()->uniqueID() == afterID)
+                return std::ptrdiff_t(i);
+        return -1;
+    };
+    if (!parent) {
+        const std::ptrdiff_t at = indexOf(m_objectsTree);
+        m_objectsTree.insert(at < 0 ? m_objectsTree.end() : m_objectsTree.begin() + at + 1, node);
+        return;
+    }
+    if (!parent->childrens())
+        return;
+    const std::ptrdiff_t at = indexOf(*parent->childrens());
+    // Not among the children: the new item becomes the first child.
+    const std::ptrdiff_t place = at < 0 ? 0 : at + 1;
+    parent->mutableChildrens()->insert(parent->mutableChildrens()->begin() + place, node);
+    if (parent->childrensObjects()) {
+        auto& objects = *parent->mutableChildrensObjects();
+        objects.insert(objects.begin() + std::min<std::ptrdiff_t>(place, std::ptrdiff_t(objects.size())), item);
+    }
+}
+
+void ProjectOrginizer::removeBranch(BranchTreeProject* node)
+{
+    if (!node || !node->task())
+        return;
+    const qint64 id = node->task()->uniqueID();
+    // Keeps the node alive until it is out of every list.
+    const Node keep = m_objectsTreeDictionary.count(id) ? m_objectsTreeDictionary[id] : Node();
+    m_objectsTreeDictionary.erase(id);
+    if (node->childrens() && !node->childrens()->empty()) {
+        // Each child leaves this list as it goes: walk a copy.
+        const BranchTreeProject::Children children = *node->childrens();
+        for (const Node& child : children)
+            removeBranch(child.get());
+    }
+    auto removeFrom = [node](std::vector<Node>& nodes) {
+        const auto found = std::find_if(nodes.begin(), nodes.end(), [node](const Node& n) { return n.get() == node; });
+        if (found != nodes.end())
+            nodes.erase(found);
+    };
+    if (BranchTreeProject* parent = node->parent()) {
+        if (parent->childrens())
+            removeFrom(*parent->mutableChildrens());
+        if (parent->childrensObjects()) {
+            auto& objects = *parent->mutableChildrensObjects();
+            const auto found = std::find_if(objects.begin(), objects.end(),
+                                            [id](TaskProtocolMTG* item) { return item && item->uniqueID() == id; });
+            if (found != objects.end())
+                objects.erase(found);
+        }
+    } else {
+        removeFrom(m_objectsTree);
+    }
+}
+
+std::vector<BranchTreeProject*> ProjectOrginizer::getAllTasksBranch() const
+{
+    std::vector<BranchTreeProject*> visible;
+    for (const Node& node : m_objectsTree)
+        if (node->lavel() == 0)
+            node->appendVisibleBranches(visible);
+    return visible;
+}
+
+bool ProjectOrginizer::searchTask(const std::vector<TaskProtocolMTG*>& sortedByID, qint64 id)
+{
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = std::ptrdiff_t(sortedByID.size()) - 1;
+    while (low <= high) {
+        const std::ptrdiff_t middle = high - (high - low) / 2;
+        const qint64 probed = sortedByID[std::size_t(middle)]->uniqueID();
+        if (probed == id)
+            return true;
+        if (probed < id)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return false;
+}

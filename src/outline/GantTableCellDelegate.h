@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class GantaTableModel;
+
+// Paints and edits the outline's cells; one delegate serves every cell, so
+// no widget exists per cell. Text cells edit in a line field, the date
+// cells in a date field; duration and link text is checked when the user
+// commits it with Return or Tab, and text that cannot be read keeps the
+// field open with the reader's error instead of reaching the model.
+class GantTableCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GantTableCellDelegate(GantaTableModel* model, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    // A committed text the reader refused; the field stays open.
+    void textRefused(QWidget* editor, const QString& message) const;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    GantaTableModel* m_model;
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ChartRowsListener.h"
+#include "ObserverToken.h"
+
+#include <QAbstractItemModel>
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class ProjectDocument;
+class RowOrganaizer;
+class TaskProtocolMTG;
+
+// The outline's items: a tree over the chart's row records (the same rows,
+// in the same order, parents from the rows' nearest shown ancestors), each
+// row's values read from the model by the row's item id whenever a cell is
+// painted. Nothing of an item is cached, so undo, which replaces the whole
+// plan, leaves no stale pointer behind. It follows the row organiser as one
+// of its listeners: a changed row repaints that row only; rows added,
+// removed or moved rebuild the tree in one pass.
+class GantaTableModel : public QAbstractItemModel, public ChartRowsListener {
+    Q_OBJECT
+public:
+    enum Column {
+        TitleColumn = 0, // the tree column, with indentation and disclosure
+        UniqueIDColumn,
+        WBSNumberColumn,
+        StartColumn,
+        EndColumn,
+        DurationColumn,
+        EffortColumn,
+        CompletedColumn,
+        TaskCostColumn,
+        PrerequisiteColumn,
+        DependentsColumn,
+        AssignedColumn,
+        NotesColumn,
+        ColumnCount
+    };
+    // The item id of a row, and the kind (1 milestone, 2 task, 3 group).
+    static constexpr int TaskIdRole = Qt::UserRole + 1;
+    static constexpr int KindRole = Qt::UserRole + 2;
+    // The date of a date cell as seconds since 2001 (double).
+    static constexpr int DateRole = Qt::UserRole + 3;
+
+    GantaTableModel(ProjectDocument* document, RowOrganaizer* rows, QObject* parent = nullptr);
+    ~GantaTableModel() override;
+
+    ProjectDocument* document() const { return m_document; }
+    RowOrganaizer* rowOrganaizer() const { return m_rows; }
+    // The column identifiers the stored column state uses ("title", ...).
+    static QString columnIdentifier(int column);
+
+    // Follows the row records: a new tree when their rows or parents
+    // changed, else every shown value again.
+    void reload();
+    // A new tree from the row records whatever changed.
+    void resetFromRows();
+    QModelIndex indexForTask(qint64 taskID, int column = 0) const;
+    qint64 taskIdOf(const QModelIndex& index) const;
+    TaskProtocolMTG* itemOf(const QModelIndex& index) const;
+    // The error of the last edit the model refused, empty after an accepted one.
+    const QString& lastEditError() const { return m_lastEditError; }
+    // The error an edit text would give, without changing anything; empty
+    // when it reads. For the cells that take duration or link text.
+    QString checkEditText(const QModelIndex& index, const QString& text) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // --- ChartRowsListener.
+    void rowChanged(int row) override;
+    void rowLabelsChanged(int row) override { rowChanged(row); }
+    void rowsLaidOut() override;
+    void arrowChanged(qint64 linkID) override;
+    void arrowsReloaded() override;
+    void groupCollapseChanged(qint64 groupID, bool collapsed) override;
+    void selectionChanged() override { emit chartSelectionChanged(); }
+
+signals:
+    // An edit was refused: the model kept its value; `message` says why.
+    void editRefused(const QModelIndex& index, const QString& message);
+    // A group was collapsed or expanded in the chart.
+    void chartCollapseChanged(const QModelIndex& group, bool collapsed);
+    void chartSelectionChanged();
+
+private:
+    struct Node {
+        qint64 taskId = -1;
+        int parent = -1;    // node (= chart row) of the parent, -1 at the top
+        int rowInParent = 0;
+        std::vector<int> children;
+    };
+    void rebuild();
+    bool structureMatchesRows() const;
+    void emitRowChanged(int node);
+    void remindLinkEnds();
+    QVariant displayText(const TaskProtocolMTG& item, int column) const;
+
+    ProjectDocument* m_document = nullptr;
+    RowOrganaizer* m_rows = nullptr;
+    std::vector<Node> m_nodes;
+    std::vector<int> m_topLevel;
+    std::unordered_map<qint64, int> m_nodeOfTask;
+    // Both ends of every link, so a removed link still names its rows.
+    std::unordered_map<qint64, std::pair<qint64, qint64>> m_linkEnds;
+    QString m_lastEditError;
+    std::vector<ObserverToken> m_tokens;
+};

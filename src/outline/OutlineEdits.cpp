@@ -1,0 +1,411 @@
+#include "OutlineEdits.h"
+
+#include "Group.h"
+#include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "RVRelationFormatter.h"
+#include "RVTimeSpan.h"
+#include "RVTimeSpanFormatter.h"
+#include "RVTimeSpanUnit.h"
+#include "Relation.h"
+#include "Task.h"
+#include "TaskHelper.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString TTDuration = QStringLiteral("TTDuration");
+const QString TTEffort = QStringLiteral("TTEffort");
+const QString TTConnectBuffer = QStringLiteral("TTConnectBuffer");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("OutlineEdits", text);
+}
+
+void post(const QString& name, const TaskProtocolMTG& item, const QVariant& object = QVariant())
+{
+    NotificationCenter::defaultCenter().post(name, object, item.document());
+}
+
+// The undo bracket of an edit that calls several setters: one snapshot
+// before, made an undo step when something changed and dropped otherwise.
+// The setters' own undo requests are ignored while the snapshot is held.
+class UndoBracket {
+public:
+    explicit UndoBracket(TaskProtocolMTG& item)
+        : m_item(item)
+    {
+        if (Project* project = item.project())
+            project->setLastTaskEditedID(item.uniqueID());
+        post(Notifications::UndoManagerAddProjectToBuffer, item);
+    }
+    ~UndoBracket()
+    {
+        post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
+             m_item);
+    }
+    UndoBracket(const UndoBracket&) = delete;
+    UndoBracket& operator=(const UndoBracket&) = delete;
+    void changed() { m_changed = true; }
+
+private:
+    TaskProtocolMTG& m_item;
+    bool m_changed = false;
+};
+
+// Critical-path work waits until the edit is done, then runs once.
+class CriticalPathBlock {
+public:
+    CriticalPathBlock(Project* project, bool afterStructureChange)
+        : m_project(project)
+        , m_structure(afterStructureChange)
+    {
+        if (m_project)
+            m_project->setBlockCalculatingCriticalPath(true);
+    }
+    ~CriticalPathBlock()
+    {
+        if (!m_project)
+            return;
+        m_project->setBlockCalculatingCriticalPath(false);
+        m_project->calculatingCriticalPath(m_structure);
+    }
+    CriticalPathBlock(const CriticalPathBlock&) = delete;
+    CriticalPathBlock& operator=(const CriticalPathBlock&) = delete;
+
+private:
+    Project* m_project;
+    bool m_structure;
+};
+
+QString durationText(const TaskProtocolMTG& item, bool duration)
+{
+    if (const Task* task = item.asTask())
+        return duration ? task->durationStringValue() : task->effortStringValue();
+    return QString();
+}
+
+std::optional<QString> editSpan(TaskProtocolMTG& item, const QString& text, bool duration)
+{
+    Task* task = item.asTask();
+    if (!task)
+        return tr("Only a task's duration and effort can be typed.");
+    // Leaving the field as it was shown changes nothing, not even the
+    // precision the text rounded away.
+    if (text.trimmed() == durationText(item, duration).trimmed())
+        return std::nullopt;
+    QString error;
+    const std::optional<double> seconds = OutlineEdits::readDuration(text, item.projectSettings(), duration, &error);
+    if (!seconds)
+        return error;
+    if (*seconds == (duration ? task->duration() : task->effort()))
+        return std::nullopt;
+    {
+        CriticalPathBlock block(item.project(), false);
+        if (duration)
+            task->setDurationWithNumber(*seconds);
+        else
+            task->setEffortWithNumber(*seconds);
+    }
+    post(duration ? TTDuration : TTEffort, item);
+    return std::nullopt;
+}
+
+// The formatter reads every text it is given as some duration: a word it
+// does not know counts as its smallest unit ("abc" is one hour). Typed text
+// is taken only when each word is a unit word, so that a typing error is
+// reported rather than stored.
+bool onlyUnitWords(const QString& text)
+{
+    const auto isUnitWord = [](const QString& word) {
+        QString stem = word;
+        if (stem.size() > 1 && stem.endsWith(QLatin1Char('s'), Qt::CaseInsensitive))
+            stem.chop(1);
+        for (const RVTimeSpanUnit& unit : RVTimeSpanFormatter::timeSpanUnits()) {
+            for (const QString* name : {&unit.localizedPluralString(), &unit.localizedSingularString(),
+                                        &unit.localizedAbbreviatedString(), &unit.pluralString(),
+                                        &unit.singularString(), &unit.abbreviatedString()}) {
+                if (name->isEmpty())
+                    continue;
+                if (word.compare(*name, Qt::CaseInsensitive) == 0 || name->startsWith(stem, Qt::CaseInsensitive))
+                    return true;
+            }
+        }
+        return false;
+    };
+    bool digits = false;
+    QString word;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QChar(u' ');
+        if (c.isLetter()) {
+            word.append(c);
+            continue;
+        }
+        if (!word.isEmpty() && !isUnitWord(word))
+            return false;
+        if (!word.isEmpty())
+            digits = true;
+        word.clear();
+        if (c.isDigit() && c.unicode() <= '9')
+            digits = true;
+        else if (!c.isSpace() && !QStringLiteral(".,+-/<>").contains(c))
+            return false;
+    }
+    return digits;
+}
+
+} // namespace
+
+std::optional<double> OutlineEdits::readDuration(const QString& text, const ProjectSettings* settings,
+                                                 bool durationUnits, QString* error)
+{
+    if (text.trimmed().isEmpty()) {
+        if (error)
+            *error = tr("No duration given.");
+        return std::nullopt;
+    }
+    RVTimeSpanFormatter formatter;
+    formatter.setShouldReturnNumber(false);
+    if (settings) {
+        formatter.setDisplayUnitsValues(durationUnits ? settings->durationFormat() : settings->effortFormat());
+        formatter.setStandardWorkTimeProject(settings->effortUnitConversions());
+    }
+    QVariant value;
+    QString description;
+    const bool read = formatter.getObjectValue(&value, text, &description);
+    if (read && !onlyUnitWords(text.trimmed()))
+        description = QCoreApplication::translate("RVTimeSpanFormatter", "Invalid time span format (formatter input error)");
+    if (!read || !value.isValid() || !description.isEmpty()) {
+        if (error)
+            *error = description.isEmpty() ? tr("The duration cannot be read.") : description;
+        return std::nullopt;
+    }
+    double seconds = 0.0;
+    if (value.canConvert<RVTimeSpan>() && value.typeId() == qMetaTypeId<RVTimeSpan>())
+        seconds = value.value<RVTimeSpan>().floatValueInSeconds();
+    else
+        seconds = value.toDouble() * 3600.0;
+    if (!std::isfinite(seconds)) {
+        if (error)
+            *error = tr("The duration cannot be read.");
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::optional<double> OutlineEdits::readNumber(const QString& text)
+{
+    QString kept;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() <= '9')
+            kept.append(c);
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            kept.append(QLatin1Char('.'));
+    }
+    // The leading number: digits with at most one point.
+    qsizetype end = 0;
+    bool point = false;
+    while (end < kept.size() && (kept.at(end).isDigit() || (!point && kept.at(end) == QLatin1Char('.')))) {
+        point = point || kept.at(end) == QLatin1Char('.');
+        ++end;
+    }
+    bool ok = false;
+    const double value = kept.left(end).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<QString> OutlineEdits::editTitle(TaskProtocolMTG& item, const QString& text)
+{
+    QString title;
+    for (QChar c : text) {
+        if (c.category() != QChar::Other_Control)
+            title.append(c);
+    }
+    if (title.size() > MaxTitleLength)
+        return tr("A title has at most %1 characters.").arg(MaxTitleLength);
+    // An emptied field keeps the old title.
+    if (title.isEmpty() || title == item.title())
+        return std::nullopt;
+    UndoBracket bracket(item);
+    item.title(title);
+    bracket.changed();
+    return std::nullopt;
+}
+
+std::optional<QString> OutlineEdits::editDuration(TaskProtocolMTG& item, const QString& text)
+{
+    return editSpan(item, text, true);
+}
+
+std::optional<QString> OutlineEdits::editEffort(TaskProtocolMTG& item, const QString& text)
+{
+    return editSpan(item, text, false);
+}
+
+QString OutlineEdits::completionEditText(const TaskProtocolMTG& item)
+{
+    if (item.isGroup())
+        return QString();
+    return RVTimeSpanFormatter::numberString(static_cast<double>(item.complited()), 2);
+}
+
+QString OutlineEdits::costEditText(const TaskProtocolMTG& item)
+{
+    if (item.isGroup())
+        return QString();
+    return RVTimeSpanFormatter::numberString(item.taskCost(), 2);
+}
+
+std::optional<QString> OutlineEdits::editCompletion(TaskProtocolMTG& item, const QString& text)
+{
+    if (item.isGroup())
+        return tr("A group's completion follows its items.");
+    if (text.trimmed() == completionEditText(item))
+        return std::nullopt;
+    std::optional<double> value = readNumber(text);
+    if (!value)
+        return tr("The completion is a number from 0 to 100.");
+    if (*value > 100.0)
+        return tr("The completion is a number from 0 to 100.");
+    if (item.isMileStone())
+        value = *value > 0.0 ? 100.0 : 0.0;
+    if (static_cast<float>(*value) == item.complited())
+        return std::nullopt;
+    if (Task* task = item.asTask())
+        task->complited(static_cast<float>(*value));
+    else if (MileStone* milestone = item.asMileStone())
+        milestone->complited(static_cast<float>(*value));
+    return std::nullopt;
+}
+
+std::optional<QString> OutlineEdits::editCost(TaskProtocolMTG& item, const QString& text)
+{
+    if (item.isGroup())
+        return tr("A group's cost follows its items.");
+    if (text.trimmed() == costEditText(item))
+        return std::nullopt;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return tr("The cost is an amount of at least 0.");
+    if (*value > 999999999.99)
+        return tr("The cost is at most 999 999 999.99.");
+    if (*value == item.taskCost())
+        return std::nullopt;
+    if (Task* task = item.asTask())
+        task->taskCost(*value);
+    else if (MileStone* milestone = item.asMileStone())
+        milestone->taskCost(*value);
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<QString> editDate(TaskProtocolMTG& item, double date, bool start)
+{
+    if (item.isGroup())
+        return QCoreApplication::translate("OutlineEdits", "A group's dates follow its items.");
+    const std::optional<double> current = start ? item.startDate() : item.endDate();
+    if (current && *current == date)
+        return std::nullopt;
+    CriticalPathBlock block(item.project(), false);
+    UndoBracket bracket(item);
+    if (Task* task = item.asTask())
+        start ? task->startDate(date) : task->endDate(date);
+    else if (MileStone* milestone = item.asMileStone())
+        start ? milestone->startDate(date) : milestone->endDate(date);
+    bracket.changed();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> OutlineEdits::editStartDate(TaskProtocolMTG& item, double date)
+{
+    return editDate(item, date, true);
+}
+
+std::optional<QString> OutlineEdits::editEndDate(TaskProtocolMTG& item, double date)
+{
+    return editDate(item, date, false);
+}
+
+std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QString& text, bool predecessors)
+{
+    Project* project = item.project();
+    ProjectDocument* document = item.document();
+    if (!project || !document)
+        return tr("The item belongs to no plan.");
+    const QString shown =
+        predecessors ? TaskHelper::prerequisitesStringWithTask(item) : TaskHelper::dependenciesStringWithTask(item);
+    if (text.trimmed() == shown.trimmed())
+        return std::nullopt;
+    QString lagError;
+    const std::vector<RVRelationSpan> spans =
+        RVRelationFormatter::relationsFromString(text, item.projectSettings(), &lagError);
+    if (!lagError.isEmpty())
+        return lagError;
+    const qint64 self = item.uniqueID();
+    std::vector<Relation*> current;
+    for (qint64 id : item.relations()) {
+        Relation* link = project->relation(id);
+        if (link && (predecessors ? link->to() : link->from()) == self)
+            current.push_back(link);
+    }
+    std::vector<std::pair<qint64, RVRelationSpan>> changes;
+    std::vector<RVRelationSpan> additions;
+    for (const RVRelationSpan& span : spans) {
+        if (!span.number || *span.number == self || !project->taskFromIDInt(*span.number))
+            continue;
+        const auto found = std::find_if(current.begin(), current.end(), [&](const Relation* link) {
+            return (predecessors ? link->from() : link->to()) == *span.number
+                && link->typeOfRelation() == static_cast<qint64>(span.type);
+        });
+        if (found != current.end()) {
+            changes.emplace_back((*found)->uniqueID(), span);
+            current.erase(found);
+        } else {
+            additions.push_back(span);
+        }
+    }
+    std::vector<qint64> removals;
+    for (const Relation* link : current)
+        removals.push_back(link->uniqueID());
+    CriticalPathBlock block(project, true);
+    UndoBracket bracket(item);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (qint64 id : removals) {
+        if (Relation* link = project->relation(id)) {
+            link->killSelf();
+            bracket.changed();
+        }
+    }
+    for (const auto& [id, span] : changes) {
+        Relation* link = project->relation(id);
+        if (!link || link->connectionTimeBuffer() == span.timeBuffer)
+            continue;
+        link->connectionTimeBuffer(span.timeBuffer);
+        bracket.changed();
+        center.post(Notifications::ChangeRelation, id, document);
+        center.post(TTConnectBuffer, id, document);
+    }
+    for (const RVRelationSpan& span : additions) {
+        const qint64 from = predecessors ? *span.number : self;
+        const qint64 to = predecessors ? self : *span.number;
+        const qint64 before = project->relationCurID();
+        Relation* link = Relation::createDefaultFrom(from, to, static_cast<qint64>(span.type), span.timeBuffer, document);
+        if (link && link->uniqueID() >= before)
+            bracket.changed();
+        center.post(Notifications::ChangeRelation, link ? link->uniqueID() : 0, document);
+        center.post(TTConnectBuffer, QVariant(), document);
+    }
+    return std::nullopt;
+}

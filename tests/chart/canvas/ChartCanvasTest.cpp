@@ -1,0 +1,343 @@
+#include "ChartFixture.h"
+
+#include "ChartCanvas.h"
+#include "ConnectionOrginizer.h"
+#include "NamedColors.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QFileInfo>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QColor named(const char* name)
+{
+    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
+    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
+}
+
+bool near(QColor a, QColor b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class ChartCanvasTest : public ChartTest {
+protected:
+    std::unique_ptr<ChartCanvas> canvas;
+
+    void TearDown() override
+    {
+        canvas.reset();
+        ChartTest::TearDown();
+    }
+
+    void build(QSize size)
+    {
+        project->formWBSStrings();
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas->resize(size);
+        canvas->setNow(at(2024, 3, 6, 10));
+        canvas->reload();
+    }
+    const RowRecord& rowOf(const TaskProtocolMTG* item) const
+    {
+        return *canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
+    }
+    static QString outputPath(const QString& name)
+    {
+        return QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name);
+    }
+};
+
+// A plan with every kind of item, the four link types, a collapsed group, a
+// completed part and a baseline the plan has moved away from, painted in
+// each time mode.
+TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
+{
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    Task* design = addTask(QStringLiteral("Design"), phase->uniqueID());
+    Task* build_ = addTask(QStringLiteral("Build"), phase->uniqueID());
+    Task* test = addTask(QStringLiteral("Test"), phase->uniqueID());
+    MileStone* ready = addMileStone(QStringLiteral("Ready"), phase->uniqueID());
+    Group* later = addGroup(QStringLiteral("Later"));
+    Task* hiddenA = addTask(QStringLiteral("Hidden A"), later->uniqueID());
+    addTask(QStringLiteral("Hidden B"), later->uniqueID());
+    Task* docs = addTask(QStringLiteral("Docs"));
+    design->duration(3 * 8 * 3600.0);
+    build_->duration(5 * 8 * 3600.0);
+    test->duration(2 * 8 * 3600.0);
+    docs->duration(4 * 8 * 3600.0);
+    hiddenA->duration(8 * 3600.0);
+    design->complited(60.0f);
+    link(design, build_, Relation::FS);
+    link(design, test, Relation::SS, 8 * 3600.0);
+    link(build_, docs, Relation::FF);
+    link(test, ready, Relation::SF);
+    project->reloadTasks();
+    // The baseline is the plan before Build grew by three days.
+    project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+    build_->duration(8 * 8 * 3600.0);
+    later->setCollapsedInUI(true);
+    document.projectSettings()->leftLabelPrefix(1);
+    document.projectSettings()->setRightLabelInfo(1);
+    document.projectSettings()->setShowGroupBackground(true);
+    build(QSize(1400, 420));
+
+    ASSERT_TRUE(rowOf(hiddenA).hidden);
+    ASSERT_TRUE(rowOf(build_).baseline.has_value());
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        canvas->setTimeMode(mode);
+        canvas->setScrollOffset(QPointF(0, 0));
+        // From a little before the project's start, so the first bars show whole.
+        const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
+        ASSERT_GE(startX, 0.0);
+        const QRectF area(std::max(0.0, startX - 100.0), 0.0, 1400.0, 420.0);
+        const QImage image = canvas->renderImage(area);
+        ASSERT_TRUE(image.save(outputPath(QStringLiteral("gantt-mode-%1.png").arg(mode))));
+
+        const auto pixel = [&](QPointF chartPoint) {
+            const QPointF p = chartPoint - area.topLeft();
+            return image.pixelColor(static_cast<int>(p.x()), static_cast<int>(p.y()));
+        };
+        // The header strip, the task bars and their baseline bars show where
+        // the row records put them.
+        EXPECT_TRUE(near(pixel(QPointF(area.left() + 3, 3)), named("TableHeaderFillColor")));
+        const RowRecord& docsRow = rowOf(docs);
+        const QRectF docsBar = docsRow.barOnCanvas();
+        EXPECT_FALSE(near(pixel(docsBar.center()), named("GantFillColor"), 20));
+        EXPECT_FALSE(near(pixel(docsBar.center()), named("GantZebraColor"), 20));
+        const QRectF base = rowOf(build_).baseline->translated(0, rowOf(build_).y);
+        if (base.width() > 4)
+            EXPECT_TRUE(near(pixel(base.center()), named("BaseViewColor"), 12));
+        EXPECT_EQ(canvas->chartPainter().lastStats().arrows, 4);
+    }
+}
+
+// The painting visits the rows of the band in view and the periods of the
+// time range in view, not the whole plan.
+TEST_F(ChartCanvasTest, PaintingVisitsOnlyTheRowsAndPeriodsInView)
+{
+    Task* previous = nullptr;
+    for (int i = 0; i < 300; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->duration((1 + i % 5) * 8 * 3600.0);
+        if (previous && i % 3 == 0)
+            link(previous, task, Relation::FS);
+        previous = task;
+    }
+    build(QSize(800, 400));
+    const double h = canvas->rows().rowHeight();
+    struct Case {
+        double y;
+        double height;
+    };
+    for (const Case& c : {Case{0, 400}, Case{1500, 400}, Case{4000, 300}, Case{1503.5, 31}}) {
+        SCOPED_TRACE(c.y);
+        const QRectF area(200.0, c.y, 800.0, c.height);
+        QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        canvas->chartPainter().paint(painter, area);
+        const ChartPainter::Stats& stats = canvas->chartPainter().lastStats();
+        // Rows reaching into the band (their frame (34 + i h, h)).
+        int expected = 0;
+        for (int i = 0; i < 300; ++i) {
+            const double top = RowOrganaizer::firstRowY + i * h;
+            if (top + h > area.top() && top < area.bottom())
+                ++expected;
+        }
+        EXPECT_EQ(stats.rows, expected);
+        EXPECT_LE(stats.rows, static_cast<int>(std::ceil(c.height / h)) + 1);
+        EXPECT_LT(stats.periods, static_cast<int>(canvas->axis().periodArray().size()));
+        int periodsInView = 0;
+        for (const Period& period : canvas->axis().periodArray())
+            if (period.getPeriodEndLineXCoordinate() >= area.left() && period.X <= area.right())
+                ++periodsInView;
+        EXPECT_EQ(stats.periods, periodsInView);
+        EXPECT_LT(stats.arrows, 100);
+    }
+}
+
+// A change of one item repaints its row and its arrows, not the chart.
+TEST_F(ChartCanvasTest, OneItemChangeRepaintsItsRowAndArrowsOnly)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 20; ++i) {
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        tasks.back()->duration(8 * 3600.0);
+    }
+    tasks[12]->duration(8 * 8 * 3600.0);
+    link(tasks[5], tasks[12], Relation::FF);
+    build(QSize(900, 600));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    // The item's bar and its arrow in view.
+    canvas->setScrollOffset(QPointF(rowOf(tasks[5]).bar.left() - 100.0, 0.0));
+    QCoreApplication::processEvents();
+    canvas->resetPendingRepaint();
+
+    // The link leaves the finish of task 5 for the finish of task 12, which
+    // is long enough not to move.
+    tasks[5]->duration(3 * 8 * 3600.0);
+    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, QVariantList{tasks[5]->uniqueID()},
+                                             &document, {{Notifications::ReloadConnection, true}});
+    QCoreApplication::processEvents();
+    const QRegion repainted = canvas->pendingRepaint();
+    ASSERT_FALSE(repainted.isEmpty());
+    const auto onView = [&](const TaskProtocolMTG* item) {
+        return QRectF(0.0, rowOf(item).y - canvas->scrollOffset().y(), canvas->viewport()->width(), rowOf(item).height);
+    };
+    const QRectF row = onView(tasks[5]);
+    EXPECT_TRUE(repainted.contains(row.center().toPoint()));
+    // The arrow's new route is inside; rows far from the item are not.
+    const auto* arrow = canvas->rows().connectionOrginizer().arrow(*tasks[5]->relations().begin());
+    ASSERT_NE(arrow, nullptr);
+    // The arrow runs down over rows that only its own repaint reaches.
+    const QRect route = arrow->route.bounds().translated(-canvas->scrollOffset()).toAlignedRect();
+    EXPECT_GT(route.height(), 100);
+    EXPECT_TRUE(QRegion(route & canvas->viewport()->rect()).subtracted(repainted).isEmpty());
+    const QRectF far = onView(tasks[15]);
+    EXPECT_FALSE(repainted.intersects(far.toAlignedRect().adjusted(0, 3, 0, -3)));
+    qint64 area = 0;
+    for (const QRect& rect : repainted)
+        area += static_cast<qint64>(rect.width()) * rect.height();
+    EXPECT_LT(area, 900 * 600 / 3);
+}
+
+// Zoom keeps the date in the middle of the view in place; the time modes
+// give the axis their own periods.
+TEST_F(ChartCanvasTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
+{
+    for (int i = 0; i < 40; ++i)
+        addTask(QStringLiteral("T%1").arg(i))->duration((i + 1) * 8 * 3600.0);
+    build(QSize(1000, 500));
+    canvas->setTimeMode(0);
+    canvas->setScrollOffset(QPointF(3000, 0));
+    const double middleX = canvas->scrollOffset().x() + canvas->viewport()->width() / 2.0;
+    const std::optional<double> middle = canvas->axis().dateForPointAtGantView(middleX);
+    ASSERT_TRUE(middle.has_value());
+    const double before = canvas->axis().pixelsPerHour();
+    canvas->zoomBy(-10);
+    EXPECT_GT(canvas->axis().pixelsPerHour(), before);
+    const double after = canvas->axis().getdistanceFromStartOfProjectToDate(*middle);
+    EXPECT_NEAR(after - canvas->scrollOffset().x(), canvas->viewport()->width() / 2.0, 1.0);
+
+    std::size_t periods[4];
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        canvas->setTimeMode(mode);
+        EXPECT_EQ(canvas->axis().timeMode(), mode);
+        periods[mode] = canvas->axis().periodArray().size();
+        // The bars follow the axis.
+        const RowRecord& row = *canvas->rows().row(0);
+        EXPECT_NEAR(row.bar.left(), canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8)), 1.0);
+    }
+    EXPECT_GT(periods[0], periods[1]);
+    EXPECT_GT(periods[1], periods[2]);
+    EXPECT_GE(periods[2], periods[3]);
+}
+
+// The screen, an image and a PDF are painted by the same code: the viewport
+// shows what an image of the area in view shows, header included.
+TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
+{
+    Group* group = addGroup(QStringLiteral("G"));
+    Task* previous = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i), i < 10 ? group->uniqueID() : -1);
+        task->duration((1 + i % 4) * 8 * 3600.0);
+        if (previous)
+            link(previous, task, static_cast<qint64>(i % 4));
+        previous = task;
+    }
+    build(QSize(700, 400));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    canvas->setScrollOffset(QPointF(rowOf(previous).bar.left() - 300.0, 600.0));
+    QCoreApplication::processEvents();
+    ASSERT_GT(canvas->scrollOffset().y(), 0.0);
+
+    const QImage screen = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = canvas->renderImage(canvas->visibleArea());
+    ASSERT_EQ(screen.size(), image.size());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            // The window's surface and the image round translucent fills
+            // apart by one step at most.
+            differing += !near(screen.pixelColor(x, y), image.pixelColor(x, y), 1);
+    EXPECT_EQ(differing, 0);
+    // The header stays over the top while the rows scroll under it.
+    EXPECT_TRUE(near(screen.pixelColor(2, 2), named("TableHeaderFillColor")));
+
+    const QString pdf = outputPath(QStringLiteral("gantt.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        canvas->render(painter, canvas->visibleArea());
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 2000);
+}
+
+// A click in the header clears the selection; a click below it does not
+// reach the header.
+TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    addTask(QStringLiteral("B"));
+    build(QSize(600, 300));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    struct Case {
+        QPoint at;
+        bool cleared;
+    };
+    for (const Case& c : {Case{QPoint(40, 10), true}, Case{QPoint(40, 200), false}}) {
+        SCOPED_TRACE(c.at.y());
+        canvas->rows().selectRowsWithTasks({a->uniqueID()}, false);
+        ASSERT_EQ(canvas->rows().selection(), std::vector<qint64>{a->uniqueID()});
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(canvas->rows().selection().empty(), c.cleared);
+    }
+}
+
+// The wheel with Alt zooms; without it the chart scrolls.
+TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
+{
+    for (int i = 0; i < 80; ++i)
+        addTask(QStringLiteral("T%1").arg(i))->duration(8 * 3600.0);
+    build(QSize(800, 400));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    const double scale = document.projectSettings()->horisontalScale();
+    const QPointF at(400, 200);
+    QWheelEvent zoom(at, canvas->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::AltModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas->viewport(), &zoom);
+    // Three steps of the wheel zoom in by six.
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
+    EXPECT_EQ(canvas->scrollOffset().y(), 0.0);
+
+    QWheelEvent scroll(at, canvas->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas->viewport(), &scroll);
+    EXPECT_GT(canvas->scrollOffset().y(), 0.0);
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
+}
+
+} // namespace

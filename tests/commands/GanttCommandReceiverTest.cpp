@@ -1,0 +1,559 @@
+#include "DocumentFixture.h"
+
+#include "GanttCommandReceiver.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "UndoRedoManager.h"
+
+#include <set>
+#include <utility>
+
+namespace {
+
+class GanttCommandReceiverTest : public DocumentTest {
+protected:
+    std::unique_ptr<CVDocument> document;
+    std::unique_ptr<GanttCommandReceiver> receiver;
+
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        document = emptyDocument();
+        receiver = std::make_unique<GanttCommandReceiver>(document.get());
+        receiver->viewWillAppear();
+    }
+    void TearDown() override
+    {
+        receiver.reset();
+        document.reset();
+        DocumentTest::TearDown();
+    }
+
+    // A new document without the item it starts with, so that counts below are the commands' own.
+    static std::unique_ptr<CVDocument> emptyDocument()
+    {
+        std::unique_ptr<CVDocument> made = CVDocument::newDocument();
+        std::vector<qint64> ids;
+        for (const auto& [id, item] : made->project()->tasks())
+            ids.push_back(id);
+        made->project()->removeTasks(ids);
+        made->undoRedoManager()->reset();
+        return made;
+    }
+    static void post(CVDocument* to, const QString& name, const QVariant& object = QVariant())
+    {
+        NotificationCenter::defaultCenter().post(name, object, to);
+    }
+    // Adds `count` tasks at the top level through the command; answers their ids in outline order.
+    std::vector<qint64> addTasks(int count, CVDocument* to = nullptr)
+    {
+        to = to ? to : document.get();
+        std::vector<qint64> ids;
+        for (int i = 0; i < count; ++i) {
+            post(to, Notifications::SelectTask, QVariantList(ids.empty() ? QVariantList() : QVariantList{ids.back()}));
+            post(to, Notifications::WillAddTask, 2);
+            ids.push_back(to->projectOrganizer()->lastSelectTaskID());
+        }
+        return ids;
+    }
+    void select(std::vector<qint64> ids) { receiver->organizer().setSelectedTaskID(std::move(ids)); }
+    Project* plan() const { return document->project(); }
+    std::set<std::pair<qint64, qint64>> links() const
+    {
+        std::set<std::pair<qint64, qint64>> pairs;
+        for (const auto& [id, item] : plan()->tasks())
+            for (qint64 linkID : item->relations())
+                if (Relation* link = plan()->relation(linkID))
+                    pairs.insert({link->from(), link->to()});
+        return pairs;
+    }
+    std::size_t undoSteps() const { return document->undoRedoManager()->undoArr().size(); }
+};
+
+TEST_F(GanttCommandReceiverTest, CommandsReachOnlyTheirOwnDocumentAndOnlyWhileTheViewIsShown)
+{
+    std::unique_ptr<CVDocument> other = emptyDocument();
+    GanttCommandReceiver otherReceiver(other.get());
+
+    // Not shown yet: the other document's command finds no receiver.
+    post(other.get(), Notifications::WillAddTask, 2);
+    EXPECT_EQ(other->project()->taskCount(), 0);
+
+    otherReceiver.viewWillAppear();
+    post(other.get(), Notifications::WillAddTask, 2);
+    post(other.get(), Notifications::WillAddTask, 1);
+    EXPECT_EQ(other->project()->taskCount(), 2);
+    EXPECT_EQ(plan()->taskCount(), 0);
+
+    // A command without a document concerns nobody.
+    post(nullptr, Notifications::WillAddTask, 2);
+    EXPECT_EQ(plan()->taskCount(), 0);
+    EXPECT_EQ(other->project()->taskCount(), 2);
+
+    post(document.get(), Notifications::WillAddTask, 3);
+    EXPECT_EQ(plan()->taskCount(), 1);
+    EXPECT_EQ(other->project()->taskCount(), 2);
+
+    // Hidden again (the network view is shown): nothing answers.
+    otherReceiver.viewWillDisappear();
+    EXPECT_FALSE(otherReceiver.isRegistered());
+    post(other.get(), Notifications::GDeleteTask);
+    post(other.get(), Notifications::WillAddTask, 2);
+    EXPECT_EQ(other->project()->taskCount(), 2);
+    // Showing it twice registers once: one command adds one item.
+    otherReceiver.viewWillAppear();
+    otherReceiver.viewWillAppear();
+    post(other.get(), Notifications::WillAddTask, 2);
+    EXPECT_EQ(other->project()->taskCount(), 3);
+}
+
+TEST_F(GanttCommandReceiverTest, AnEditAndAnUndoInOneDocumentLeaveTheOtherAsItWas)
+{
+    std::unique_ptr<CVDocument> other = emptyDocument();
+    GanttCommandReceiver otherReceiver(other.get());
+    otherReceiver.viewWillAppear();
+    addTasks(3, other.get());
+    const std::vector<qint64> mine = addTasks(2);
+    const QByteArray otherBefore = archived(*other);
+    const std::size_t otherSteps = other->undoRedoManager()->undoArr().size();
+    const bool otherEdited = other->isDocumentEdited();
+
+    select({mine.front()});
+    post(document.get(), Notifications::GDeleteTask);
+    EXPECT_EQ(plan()->taskCount(), 1);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskCount(), 2);
+    post(document.get(), Notifications::WillRedo);
+    EXPECT_EQ(plan()->taskCount(), 1);
+
+    EXPECT_EQ(archived(*other), otherBefore);
+    EXPECT_EQ(other->undoRedoManager()->undoArr().size(), otherSteps);
+    EXPECT_TRUE(other->undoRedoManager()->redoArr().empty());
+    EXPECT_EQ(other->isDocumentEdited(), otherEdited);
+    EXPECT_EQ(other->projectOrganizer()->selectedTaskID.size(), 1u);
+}
+
+TEST_F(GanttCommandReceiverTest, AddingPlacesTheItemAfterTheLastSelectedAndSelectsIt)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    // Nothing selected: at the end of the top level.
+    select({});
+    post(document.get(), Notifications::WillAddTask, 1);
+    const qint64 milestone = document->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(plan()->taskFromID(milestone), nullptr);
+    EXPECT_EQ(plan()->taskFromID(milestone)->kind(), TaskProtocolMTG::Kind::MileStone);
+    // Two selected: after the last selected, whatever the order.
+    select({ids[2], ids[0]});
+    post(document.get(), Notifications::WillAddTask, 2);
+    const qint64 added = document->projectOrganizer()->lastSelectTaskID();
+    const std::vector<qint64> order = TaskOrderings(*plan()).taskIDsSortedByPosition(
+        std::vector<qint64>{ids[0], added, ids[1], ids[2], milestone});
+    EXPECT_EQ(order, (std::vector<qint64>{ids[0], added, ids[1], ids[2], milestone}));
+    EXPECT_EQ(plan()->taskFromID(added)->curentPosition(), plan()->taskFromID(ids[0])->curentPosition() + 1);
+    // Each add is one undo step; an unknown kind changes nothing.
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::WillAddTask, 7);
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_EQ(plan()->taskCount(), 5);
+}
+
+TEST_F(GanttCommandReceiverTest, DeletingSelectsTheNearestSurvivingItemInTheOrderBeforeTheDeletion)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> selected; // indexes into five top-level tasks, in selection order
+        int expected;              // index of the item selected afterwards, -1 for none
+    };
+    const std::vector<Case> cases{
+        {"a middle item selects the one below it", {1}, 2},
+        {"the last item selects the one above it", {4}, 3},
+        {"the first item selects the one below it", {0}, 1},
+        {"the item below went too: the next survivor below", {3, 1, 2}, 4},
+        {"nothing survives below: the nearest above", {4, 3}, 2},
+        {"the last selected is above a deleted neighbour", {4, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<qint64> ids = addTasks(5);
+        std::vector<qint64> selection;
+        for (int index : c.selected)
+            selection.push_back(ids[index]);
+        select(selection);
+        post(document.get(), Notifications::GDeleteTask);
+        EXPECT_EQ(plan()->taskCount(), 5 - int(c.selected.size()));
+        for (qint64 id : selection)
+            EXPECT_EQ(plan()->taskFromID(id), nullptr);
+        const std::vector<qint64> expected = c.expected < 0 ? std::vector<qint64>{} : std::vector<qint64>{ids[c.expected]};
+        EXPECT_EQ(receiver->organizer().selectedTaskID(), expected);
+        ASSERT_NE(receiver->organizer().lastSelectTask(), nullptr);
+    }
+}
+
+TEST_F(GanttCommandReceiverTest, DeletingAGroupTakesItsChildrenAndSelectsTheItemAfterIt)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    select({ids[1], ids[2]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    ASSERT_EQ(plan()->taskFromID(group)->kind(), TaskProtocolMTG::Kind::Group);
+    // Selecting the group and its first child: the child's neighbour below dies with the group.
+    select({group, ids[1]});
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::GDeleteTask);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(plan()->taskFromID(ids[2]), nullptr);
+    EXPECT_EQ(receiver->organizer().selectedTaskID(), std::vector<qint64>{ids[3]});
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskCount(), 5);
+
+    // The only item: nothing is left to select.
+    TearDown();
+    SetUp();
+    select({addTasks(1).front()});
+    post(document.get(), Notifications::GDeleteTask);
+    EXPECT_EQ(plan()->taskCount(), 0);
+    EXPECT_TRUE(receiver->organizer().selectedTaskID().empty());
+}
+
+TEST_F(GanttCommandReceiverTest, LinkingTheSelectionMakesAChainInOutlineOrderAsOneUndoStep)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    const qint64 a = ids[0], b = ids[1], c = ids[2], d = ids[3];
+    select({c, a, b});
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::WillConnectTasks, 0);
+    EXPECT_EQ(links(), (std::set<std::pair<qint64, qint64>>{{a, b}, {b, c}}));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(receiver->organizer().selectedTaskID(), (std::vector<qint64>{a, b, c}));
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_TRUE(links().empty());
+    post(document.get(), Notifications::WillRedo);
+    EXPECT_EQ(links().size(), 2u);
+
+    // Linking two given items is one undo step too.
+    select({c, d});
+    const std::size_t before = undoSteps();
+    EXPECT_TRUE(receiver->organizer().connectFrom(c, d, 0));
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_TRUE(links().count({c, d}));
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_FALSE(links().count({c, d}));
+    EXPECT_EQ(links().size(), 2u);
+
+    // One selected item is not enough.
+    select({a});
+    EXPECT_FALSE(receiver->organizer().connectFrom(a, d, 0));
+    EXPECT_FALSE(receiver->connectTasks(0));
+    EXPECT_EQ(links().size(), 2u);
+}
+
+TEST_F(GanttCommandReceiverTest, UnlinkingRemovesTheLinksBetweenSelectedItemsOnlyAsOneUndoStep)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    const qint64 a = ids[0], b = ids[1], c = ids[2], d = ids[3];
+    for (auto [from, to] : {std::pair{a, c}, std::pair{c, b}, std::pair{a, d}}) {
+        select({from, to});
+        ASSERT_TRUE(receiver->organizer().connectFrom(from, to, 0));
+    }
+    ASSERT_EQ(links().size(), 3u);
+    select({a, b, c});
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::WillDisconnectTasks);
+    EXPECT_EQ(links(), (std::set<std::pair<qint64, qint64>>{{a, d}}));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(links().size(), 3u);
+}
+
+TEST_F(GanttCommandReceiverTest, IndentOutdentGroupAndUngroupAreEachOneUndoStep)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    select({ids[1]});
+    std::size_t steps = undoSteps();
+    receiver->indent();
+    EXPECT_EQ(plan()->taskFromID(ids[1])->father(), ids[0]);
+    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskProtocolMTG::Kind::Group);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    receiver->outdent();
+    EXPECT_EQ(plan()->taskFromID(ids[1])->father(), -1);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskFromID(ids[1])->father(), ids[0]);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskFromID(ids[1])->father(), -1);
+    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskProtocolMTG::Kind::Task);
+
+    // Two groups ungrouped at once: one step, their children where they stood, nothing selected.
+    const std::vector<qint64> more = addTasks(2);
+    select({ids[0], ids[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 first = receiver->organizer().selectedTaskID().back();
+    select({more[0], more[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 second = receiver->organizer().selectedTaskID().back();
+    EXPECT_EQ(plan()->taskFromID(ids[0])->father(), first);
+    select({second, ids[2], first});
+    steps = undoSteps();
+    post(document.get(), Notifications::UngroupTasks);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(plan()->taskFromID(first), nullptr);
+    EXPECT_EQ(plan()->taskFromID(second), nullptr);
+    for (qint64 id : {ids[0], ids[1], more[0], more[1]})
+        EXPECT_EQ(plan()->taskFromID(id)->father(), -1);
+    EXPECT_TRUE(receiver->organizer().selectedTaskID().empty());
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskFromID(more[0])->father(), second);
+}
+
+TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUndoStep)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    const qint64 resource = plan()->addResource();
+    select({ids[2], ids[0]});
+    std::size_t steps = undoSteps();
+    post(document.get(), Notifications::WillSelectAssignments, resource);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().count(resource));
+    EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+    EXPECT_FALSE(plan()->taskFromID(ids[1])->resources().count(resource));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    // The selection is in outline order afterwards.
+    EXPECT_EQ(receiver->organizer().selectedTaskID(), (std::vector<qint64>{ids[0], ids[2]}));
+
+    post(document.get(), Notifications::WillDeleteAssignments, resource);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().empty());
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_TRUE(plan()->taskFromID(ids[0])->resources().count(resource));
+
+    select({ids[0], ids[1], ids[2]});
+    EXPECT_TRUE(receiver->organizer().clearAssignments());
+    for (qint64 id : ids)
+        EXPECT_TRUE(plan()->taskFromID(id)->resources().empty());
+    // Nothing left to clear: no step that would undo nothing.
+    steps = undoSteps();
+    EXPECT_FALSE(receiver->organizer().clearAssignments());
+    EXPECT_EQ(undoSteps(), steps);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+}
+
+TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeepsTheClipboard)
+{
+    const std::vector<qint64> ids = addTasks(4);
+    select({ids[0], ids[1]});
+    receiver->copySelection();
+    const std::size_t steps = undoSteps();
+    post(document.get(), Notifications::MoveCopyInPosition, PositionObject{PositionObject::Before, ids[3]}.toVariant());
+    EXPECT_EQ(plan()->taskCount(), 6);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    // The copies stand directly before the anchor; the last is selected.
+    const qint64 last = receiver->organizer().selectedTaskID().back();
+    EXPECT_EQ(plan()->taskFromID(last)->curentPosition() + 1, plan()->taskFromID(ids[3])->curentPosition());
+    EXPECT_EQ(plan()->taskFromID(last)->title(), plan()->taskFromID(ids[1])->title());
+    EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, (std::vector<qint64>{ids[0], ids[1]}));
+
+    post(document.get(), Notifications::MoveCopyInPosition, PositionObject{}.toVariant());
+    EXPECT_EQ(plan()->taskCount(), 8);
+    // No row clicked: at the end, at the top level.
+    const qint64 end = receiver->organizer().selectedTaskID().back();
+    EXPECT_EQ(plan()->taskFromID(end)->curentPosition(), 7);
+    EXPECT_EQ(plan()->taskFromID(end)->father(), -1);
+    post(document.get(), Notifications::WillUndo);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskCount(), 4);
+}
+
+TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnlessTheyWouldLoop)
+{
+    const std::vector<qint64> ids = addTasks(5);
+    const qint64 a = ids[0], b = ids[1], x = ids[4];
+    select({a, b});
+    ASSERT_TRUE(receiver->connectTasks(0));
+    select({a, b});
+    receiver->cutSelection();
+    std::size_t steps = undoSteps();
+    const std::vector<qint64> moved =
+        receiver->copyOrMove(PositionObject{PositionObject::After, x});
+    EXPECT_EQ(moved, (std::vector<qint64>{a, b}));
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(plan()->taskCount(), 5);
+    EXPECT_EQ(plan()->taskFromID(a)->curentPosition(), plan()->taskFromID(x)->curentPosition() + 1);
+    EXPECT_TRUE(links().count({a, b}));
+    // Now the moved items are what a next paste copies.
+    EXPECT_TRUE(document->dataContainer()->tasksIDsForMove.empty());
+    EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, (std::vector<qint64>{a, b}));
+    receiver->copyOrMove(PositionObject{PositionObject::Before, ids[2]});
+    EXPECT_EQ(plan()->taskCount(), 7);
+
+    // An item linked to a group, pasted inside that group: the link goes.
+    TearDown();
+    SetUp();
+    const std::vector<qint64> more = addTasks(3);
+    select({more[0], more[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    select({more[2], group});
+    ASSERT_TRUE(receiver->organizer().connectFrom(more[2], group, 0));
+    ASSERT_TRUE(links().count({more[2], group}));
+    select({more[2]});
+    receiver->cutSelection();
+    receiver->copyOrMove(PositionObject{PositionObject::Inside, group});
+    EXPECT_EQ(plan()->taskFromID(more[2])->father(), group);
+    EXPECT_FALSE(links().count({more[2], group}));
+}
+
+TEST_F(GanttCommandReceiverTest, PastingCutItemsIntoTheirOwnSubtreeIsRefusedWhole)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    select({ids[0], ids[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    select({group});
+    receiver->cutSelection();
+    const QByteArray before = archived(*document);
+    const std::size_t steps = undoSteps();
+    for (PositionObject where : {PositionObject{PositionObject::Inside, ids[0]}, PositionObject{PositionObject::After, ids[1]},
+                                 PositionObject{PositionObject::Inside, group}}) {
+        SCOPED_TRACE(where.ID);
+        EXPECT_TRUE(receiver->copyOrMove(where).empty());
+        EXPECT_EQ(archived(*document), before);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+    // Somewhere else it moves, children and all.
+    EXPECT_EQ(receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]}), std::vector<qint64>{group});
+    EXPECT_EQ(plan()->taskFromID(ids[0])->father(), group);
+    EXPECT_GT(plan()->taskFromID(group)->curentPosition(), plan()->taskFromID(ids[2])->curentPosition());
+}
+
+TEST_F(GanttCommandReceiverTest, SelectionLookupsFollowTheSelectionWithoutWalkingIt)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    select({ids[2], ids[0], ids[1]});
+    EXPECT_EQ(receiver->organizer().firstSelectTask(), plan()->taskFromID(ids[2]));
+    EXPECT_EQ(receiver->organizer().lastSelectTask(), plan()->taskFromID(ids[1]));
+    receiver->organizer().addToSelection(ids[2]);
+    EXPECT_EQ(receiver->organizer().selectedTaskID(), (std::vector<qint64>{ids[0], ids[1], ids[2]}));
+    EXPECT_TRUE(receiver->organizer().isSelected(ids[0]));
+    receiver->organizer().clearSelection();
+    EXPECT_FALSE(receiver->organizer().isSelected(ids[0]));
+    EXPECT_EQ(receiver->organizer().lastSelectTask(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class OutlineTreeTest : public GanttCommandReceiverTest {
+protected:
+    ProjectOrginizer& organizer() { return receiver->organizer(); }
+    std::vector<qint64> ids(const std::vector<TaskProtocolMTG*>& items)
+    {
+        std::vector<qint64> out;
+        for (TaskProtocolMTG* item : items)
+            out.push_back(item->uniqueID());
+        return out;
+    }
+    std::vector<qint64> ids(const std::vector<BranchTreeProject*>& nodes)
+    {
+        std::vector<qint64> out;
+        for (BranchTreeProject* node : nodes)
+            out.push_back(node->task()->uniqueID());
+        return out;
+    }
+};
+
+TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheTreeHoldsEveryShownItem)
+{
+    // Eleven tasks; the second moves under the first: outline numbers 1, 1.1, 2 ... 10.
+    const std::vector<qint64> t = addTasks(11);
+    select({t[1]});
+    receiver->indent();
+    ASSERT_EQ(plan()->taskFromID(t[0])->WBSString(), QStringLiteral("1"));
+    ASSERT_EQ(plan()->taskFromID(t[1])->WBSString(), QStringLiteral("1.1"));
+    ASSERT_EQ(plan()->taskFromID(t[10])->WBSString(), QStringLiteral("10"));
+
+    std::vector<qint64> top{t[0]};
+    top.insert(top.end(), t.begin() + 2, t.end());
+    EXPECT_EQ(ids(organizer().firstLavelTasks()), top);
+
+    organizer().refreshTreeTasks();
+    EXPECT_EQ(organizer().objectsTreeDictionary().size(), 11u);
+    EXPECT_EQ(organizer().objectsTree().size(), 10u);
+    BranchTreeProject* group = organizer().nodeFor(t[0]);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->groupe());
+    ASSERT_EQ(group->childrens()->size(), 1u);
+    EXPECT_EQ((*group->childrensObjects())[0]->uniqueID(), t[1]);
+    EXPECT_EQ(organizer().nodeFor(t[1])->lavel(), 1);
+    EXPECT_EQ(organizer().nodeFor(t[1])->parent(), group);
+    EXPECT_EQ(ids(organizer().getAllTasksBranch()), t);
+
+    // A collapsed group shows as one row.
+    static_cast<Group*>(plan()->taskFromID(t[0]))->setCollapsedInUI(true);
+    std::vector<qint64> rows = ids(organizer().getAllTasksBranch());
+    EXPECT_EQ(rows, top);
+    EXPECT_TRUE(group->collapsed());
+}
+
+TEST_F(OutlineTreeTest, InsertingAndRemovingNodesKeepTheListsAndTheIndexTogether)
+{
+    const std::vector<qint64> t = addTasks(6);
+    // Items 1 and 2 under 0, then 0 and 3 under a new group: nested groups.
+    select({t[1], t[2]});
+    receiver->indent();
+    select({t[0], t[3]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 outer = organizer().selectedTaskID().back();
+    organizer().refreshTreeTasks();
+    ASSERT_EQ(organizer().objectsTreeDictionary().size(), 7u);
+
+    // Top level: after the last appends, after the first goes second, -1 appends.
+    post(document.get(), Notifications::SelectTask, QVariantList{t[5]});
+    post(document.get(), Notifications::WillAddTask, 2);
+    const qint64 added = organizer().selectedTaskID().back();
+    organizer().addTaskToTree(plan()->taskFromID(added), outer, nullptr);
+    EXPECT_EQ(organizer().objectsTree()[1]->task()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+    organizer().addTaskToTree(plan()->taskFromID(added), -1, nullptr);
+    EXPECT_EQ(organizer().objectsTree().back()->task()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+
+    // Under a group with an id that is none of its children: the first child.
+    BranchTreeProject* outerNode = organizer().nodeFor(outer);
+    const std::size_t children = outerNode->childrens()->size();
+    organizer().addTaskToTree(plan()->taskFromID(added), -1, outerNode);
+    ASSERT_EQ(outerNode->childrens()->size(), children + 1);
+    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), added);
+    EXPECT_EQ(outerNode->childrensObjects()->front()->uniqueID(), added);
+    organizer().removeBranch(organizer().nodeFor(added));
+    EXPECT_EQ(outerNode->childrens()->size(), children);
+
+    // Removing the nested group takes every descendant out of the index,
+    // and the group alone out of its parent's lists.
+    BranchTreeProject* inner = organizer().nodeFor(t[0]);
+    ASSERT_TRUE(inner->groupe());
+    organizer().removeBranch(inner);
+    for (qint64 id : {t[0], t[1], t[2]})
+        EXPECT_EQ(organizer().nodeFor(id), nullptr);
+    ASSERT_EQ(outerNode->childrens()->size(), children - 1);
+    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), t[3]);
+    EXPECT_EQ(outerNode->childrensObjects()->size(), children - 1);
+    EXPECT_NE(organizer().nodeFor(t[3]), nullptr);
+}
+
+TEST_F(OutlineTreeTest, SearchingItemsSortedById)
+{
+    const std::vector<qint64> t = addTasks(3);
+    std::vector<TaskProtocolMTG*> sorted;
+    for (qint64 id : t)
+        sorted.push_back(plan()->taskFromID(id));
+    std::sort(sorted.begin(), sorted.end(),
+              [](TaskProtocolMTG* a, TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    EXPECT_FALSE(ProjectOrginizer::searchTask({}, t[0]));
+    for (TaskProtocolMTG* item : sorted)
+        EXPECT_TRUE(ProjectOrginizer::searchTask(sorted, item->uniqueID()));
+    EXPECT_FALSE(ProjectOrginizer::searchTask(sorted, sorted.back()->uniqueID() + 1));
+    EXPECT_FALSE(ProjectOrginizer::searchTask(sorted, sorted.front()->uniqueID() - 1));
+}
+
+} // namespace

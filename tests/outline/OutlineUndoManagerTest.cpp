@@ -1,0 +1,103 @@
+#include "CVDocument.h"
+#include "DateHelper.h"
+#include "GantaTableModel.h"
+#include "OutlineViewHideableOutline.h"
+#include "Project.h"
+#include "Relation.h"
+#include "RowOrganaizer.h"
+#include "Task.h"
+#include "UndoRedoManager.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+// Typed edits against the document's own undo history: each is exactly one
+// step, and undoing it puts the plan and the outline's text back.
+TEST(OutlineUndoManager, EachTypedEditIsOneStepOfTheDocumentsHistory)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    Project* project = document->project();
+    qint64 ids[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto* task = static_cast<Task*>(project->addTasksObject(
+            Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1, -1, document.get())));
+        ids[i] = task->uniqueID();
+    }
+    project->formWBSStrings();
+    UndoRedoManager* manager = document->undoRedoManager();
+    manager->reset();
+
+    RowOrganaizer rows(document.get(), nullptr);
+    GantaTableModel model(document.get(), &rows);
+    rows.setListener(&model);
+    rows.reBuildAllRows();
+    rows.addNotifications();
+    OutlineViewHideableOutline view(&model);
+    view.showAllColumns();
+    view.resize(1400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    const auto typeInto = [&](qint64 id, int column, const QString& text) {
+        const QModelIndex cell = model.indexForTask(id, column);
+        view.setCurrentIndex(cell);
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const auto shown = [&](qint64 id, int column) { return model.indexForTask(id, column).data().toString(); };
+
+    struct Case {
+        int item;
+        int column;
+        QString text;
+    };
+    const Case cases[] = {
+        {2, GantaTableModel::PrerequisiteColumn, QStringLiteral("%1SS +1d; %2").arg(ids[0]).arg(ids[1])},
+        {1, GantaTableModel::DurationColumn, QStringLiteral("3d")},
+        {0, GantaTableModel::TitleColumn, QStringLiteral("Survey")},
+        {2, GantaTableModel::PrerequisiteColumn, QStringLiteral("%1FF").arg(ids[0])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const qint64 id = ids[c.item];
+        const QString before = shown(id, c.column);
+        const QString predecessorsBefore = shown(ids[2], GantaTableModel::PrerequisiteColumn);
+        const std::size_t steps = manager->undoArr().size();
+        typeInto(id, c.column, c.text);
+        EXPECT_EQ(manager->undoArr().size(), steps + 1);
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_NE(shown(id, c.column), before);
+        manager->undo();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(id, c.column), before);
+        EXPECT_EQ(shown(ids[2], GantaTableModel::PrerequisiteColumn), predecessorsBefore);
+        manager->redo();
+        QApplication::processEvents();
+        EXPECT_NE(shown(id, c.column), before);
+    }
+    // An unreadable lag: nothing recorded, nothing changed.
+    const std::size_t steps = manager->undoArr().size();
+    const QString links = shown(ids[2], GantaTableModel::PrerequisiteColumn);
+    typeInto(ids[2], GantaTableModel::PrerequisiteColumn, QStringLiteral("%1 +tomorrow").arg(ids[1]));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(manager->undoArr().size(), steps);
+    EXPECT_EQ(shown(ids[2], GantaTableModel::PrerequisiteColumn), links);
+    rows.setListener(nullptr);
+    DateHelper::configureFromSystem();
+}
