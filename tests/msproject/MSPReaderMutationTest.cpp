@@ -300,7 +300,11 @@ TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
         ASSERT_TRUE(again.project) << again.message.toStdString();
         // What was read is written back whole, and writing it again changes nothing.
         EXPECT_EQ(MSPXml::write(*again.project), written);
-        if (!(*again.project == *result.project)) {
+        // The namespace is always written as the schema's own, whatever
+        // spelling of it the reader accepted.
+        MSPProject expected = *result.project;
+        expected.xmlns = again.project->xmlns;
+        if (!(*again.project == expected)) {
             ADD_FAILURE() << "Read back differently:\n" << mutant.toStdString();
             break;
         }
