@@ -32,7 +32,7 @@ MSPWeekDay weekDay(std::optional<qint64> type, std::optional<qint64> working, st
     return day;
 }
 
-struct ExceptionSpec {
+struct ExceptionCase {
     const char* from = nullptr;
     const char* to = nullptr;
     std::optional<qint64> type = {};
@@ -46,25 +46,25 @@ struct ExceptionSpec {
     bool byOccurrences = false;
 };
 
-MSPException exception(const ExceptionSpec& spec)
+MSPException exception(const ExceptionCase& shape)
 {
     MSPException element;
     element.pName = QStringLiteral("Off");
     element.pDayWorking = 0;
     MSPTimePeriod& period = element.pTimePeriod.emplace();
-    if (spec.from)
-        period.pFromDate = QString::fromLatin1(spec.from);
-    if (spec.to)
-        period.pToDate = QString::fromLatin1(spec.to);
-    element.pType = spec.type;
-    element.pPeriod = spec.period;
-    element.pDaysOfWeek = spec.daysOfWeek;
-    element.pMonthItem = spec.monthItem;
-    element.pMonthPosition = spec.monthPosition;
-    element.pMonth = spec.month;
-    element.pMonthDay = spec.monthDay;
-    element.pOccurrences = spec.occurrences;
-    if (spec.byOccurrences)
+    if (shape.from)
+        period.pFromDate = QString::fromLatin1(shape.from);
+    if (shape.to)
+        period.pToDate = QString::fromLatin1(shape.to);
+    element.pType = shape.type;
+    element.pPeriod = shape.period;
+    element.pDaysOfWeek = shape.daysOfWeek;
+    element.pMonthItem = shape.monthItem;
+    element.pMonthPosition = shape.monthPosition;
+    element.pMonth = shape.month;
+    element.pMonthDay = shape.monthDay;
+    element.pOccurrences = shape.occurrences;
+    if (shape.byOccurrences)
         element.pEnteredByOccurrences = 1;
     return element;
 }
@@ -171,7 +171,7 @@ TEST(MSPCalendarRules, RecurringExceptionsAreLaidOutDayByDay)
 {
     const struct {
         const char* what;
-        ExceptionSpec spec;
+        ExceptionCase shape;
         QStringList days;
     } cases[] = {
         {"one day", {.from = "2024-05-01T00:00:00", .to = "2024-05-01T23:59:00", .type = 1}, {"2024-05-01"}},
@@ -267,7 +267,7 @@ TEST(MSPCalendarRules, RecurringExceptionsAreLaidOutDayByDay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MSPLog log;
-        EXPECT_EQ(isoDays(MSPCalendarRules::occurrences(exception(c.spec), Early, Late, &log)), c.days);
+        EXPECT_EQ(isoDays(MSPCalendarRules::occurrences(exception(c.shape), Early, Late, &log)), c.days);
         EXPECT_TRUE(log.isEmpty()) << log.lines().join(u'\n').toStdString();
     }
 }
@@ -275,12 +275,12 @@ TEST(MSPCalendarRules, RecurringExceptionsAreLaidOutDayByDay)
 TEST(MSPCalendarRules, ExceptionsAreLaidOutOnlyWithinTheRange)
 {
     // Every day of three centuries, but only the range is laid out.
-    const ExceptionSpec daily{.from = "1900-01-01T00:00:00", .to = "2199-12-31T23:59:00", .type = 1};
+    const ExceptionCase daily{.from = "1900-01-01T00:00:00", .to = "2199-12-31T23:59:00", .type = 1};
     const auto days = MSPCalendarRules::occurrences(exception(daily), QDate(2024, 3, 30), QDate(2024, 4, 2));
     EXPECT_EQ(isoDays(days), (QStringList{"2024-03-30", "2024-03-31", "2024-04-01", "2024-04-02"}));
 
     // A count of occurrences counts from the first date, in the range or not.
-    const ExceptionSpec counted{.from = "2024-01-01T00:00:00",
+    const ExceptionCase counted{.from = "2024-01-01T00:00:00",
                                 .to = "2030-01-01T00:00:00",
                                 .type = 1,
                                 .period = 10,
@@ -295,7 +295,7 @@ TEST(MSPCalendarRules, ExceptionsThatCannotBeLaidOutAreLeftOutWithALogLine)
 {
     const struct {
         const char* what;
-        ExceptionSpec spec;
+        ExceptionCase shape;
     } cases[] = {
         {"no dates", {.type = 1}},
         {"dates that do not read", {.from = "someday", .to = "2024-05-01X", .type = 1}},
@@ -320,7 +320,7 @@ TEST(MSPCalendarRules, ExceptionsThatCannotBeLaidOutAreLeftOutWithALogLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MSPLog log;
-        EXPECT_TRUE(MSPCalendarRules::occurrences(exception(c.spec), Early, Late, &log).empty());
+        EXPECT_TRUE(MSPCalendarRules::occurrences(exception(c.shape), Early, Late, &log).empty());
         EXPECT_GE(log.lines().size(), 1);
     }
 }
