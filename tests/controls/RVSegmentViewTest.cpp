@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SegmentFixture, ArrowKeysPickTheNeighbourAsAClickWould)
         {Qt::Key_Left, 0, 0, {}},   {Qt::Key_End, 0, 2, {2}},  {Qt::Key_Home, 2, 0, {0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(std::unique_ptr<char[]>(QTest::toString(c.key)).get());
         view.setSelectedIndex(c.from);
         picked.clear();
         QTest::keyClick(&view, c.key);
