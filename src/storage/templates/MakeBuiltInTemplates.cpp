@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     };
     const std::vector<Phase> software = {
         {QStringLiteral("Requirements"),
-         {{QStringLiteral("Stakeholder interviews"), 3}, {QStringLiteral("Requirements specification"), 4}},
+         {{QStringLiteral("Stakeholder interviews"), 3}, {QStringLiteral("Requirements document"), 4}},
          QStringLiteral("Requirements approved")},
         {QStringLiteral("Design"),
          {{QStringLiteral("Architecture"), 4}, {QStringLiteral("User interface design"), 5}},
