@@ -2,7 +2,7 @@
 
 #include "AppColors.h"
 #include "CWColorWell.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -104,7 +104,7 @@ void CWColorGridView::paintEvent(QPaintEvent*)
         arrow.lineTo(marker.right(), marker.top() + 1.0);
         arrow.lineTo(marker.right(), marker.bottom() - 1.0);
         arrow.closeSubpath();
-        painter.fillPath(arrow, namedQColor(QStringLiteral("ControlViewType2FontSelectColor")));
+        painter.fillPath(arrow, ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor")));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "AppColors.h"
 #include "CWColorGridView.h"
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 #include "ObservedKeys.h"
 
 #include <QKeyEvent>
@@ -36,8 +36,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), namedQColor(QStringLiteral("ControlViewType1FillColor")));
-        painter.setPen(QPen(namedQColor(QStringLiteral("ControlViewType1BorderColor")), 1.0));
+        painter.fillRect(rect(), ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+        painter.setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")), 1.0));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
@@ -114,16 +114,16 @@ void CWColorWell::paintEvent(QPaintEvent*)
         // Black first, so a colour with transparency shows as it will on a bar.
         painter.fillPath(outline, Qt::black);
         if (m_color)
-            painter.fillPath(outline, toQColor(*m_color));
-        painter.setPen(QPen(namedQColor(QStringLiteral("ControlViewType1BorderColor")), 0.5));
+            painter.fillPath(outline, ThemedPainting::toQColor(*m_color));
+        painter.setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")), 0.5));
     } else {
-        painter.fillPath(outline, namedQColor(QStringLiteral("ControlViewType1FillColor")));
-        QColor border = namedQColor(QStringLiteral("ControlViewType1BorderDisableColor"));
+        painter.fillPath(outline, ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+        QColor border = ThemedPainting::color(QStringLiteral("ControlViewType1BorderDisableColor"));
         border.setAlphaF(0.5f * border.alphaF());
         painter.setPen(QPen(border, 0.5));
     }
     if (hasFocus()) {
-        QColor ring = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+        QColor ring = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
         painter.setPen(QPen(ring, 1.5));
     }
     painter.setBrush(Qt::NoBrush);
@@ -224,13 +224,13 @@ void CWColorWell::drawColorSwatch(QPainter& painter, const QRectF& frame, const 
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath bar;
     bar.addRoundedRect(frame, 2.0, 2.0);
-    painter.fillPath(bar, toQColor(color));
+    painter.fillPath(bar, ThemedPainting::toQColor(color));
     if (const auto complite = AppColors::shared().compliteColorFrom(color)) {
         const QRectF done(frame.left(), frame.top(), frame.width() * completedFraction(k), frame.height());
-        painter.fillRect(done, toQColor(*complite));
+        painter.fillRect(done, ThemedPainting::toQColor(*complite));
     }
     if (shouldDrawBorder && borderColor) {
-        painter.setPen(QPen(toQColor(*borderColor), 1.0));
+        painter.setPen(QPen(ThemedPainting::toQColor(*borderColor), 1.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(bar);
     }

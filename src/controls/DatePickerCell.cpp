@@ -1,6 +1,6 @@
 #include "DatePickerCell.h"
 
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 QColor DatePickerCell::textColor(bool enabled)
 {
-    return namedQColor(enabled ? QStringLiteral("ControlViewType1FontColor")
+    return ThemedPainting::color(enabled ? QStringLiteral("ControlViewType1FontColor")
                                : QStringLiteral("ControlViewType2FontDisableColor"));
 }
 
@@ -22,12 +22,12 @@ QFont DatePickerCell::font()
 
 QColor DatePickerCell::fillColor()
 {
-    return namedQColor(QStringLiteral("ControlViewType1FillColor"));
+    return ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
 }
 
 QColor DatePickerCell::borderColor(bool enabled)
 {
-    return namedQColor(enabled ? QStringLiteral("ControlViewType1BorderColor")
+    return ThemedPainting::color(enabled ? QStringLiteral("ControlViewType1BorderColor")
                                : QStringLiteral("ControlViewType1BorderDisableColor"));
 }
 

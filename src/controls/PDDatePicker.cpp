@@ -2,7 +2,7 @@
 
 #include "DatePickerCell.h"
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 #include "PDDatePickerPopoverController.h"
 
 #include <QCalendarWidget>
@@ -53,20 +53,20 @@ QIcon calendarIcon(const QColor& color)
 void applyThemePalette(QWidget* widget, bool enabled)
 {
     QPalette palette = widget->palette();
-    const QColor fill = namedQColor(QStringLiteral("ControlViewType1FillColor"));
-    const QColor text = namedQColor(enabled ? QStringLiteral("ControlViewType1FontColor")
+    const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
+    const QColor text = ThemedPainting::color(enabled ? QStringLiteral("ControlViewType1FontColor")
                                             : QStringLiteral("ControlViewType1FontDisableColor"));
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Window, fill);
         palette.setColor(group, QPalette::Base, fill);
-        palette.setColor(group, QPalette::AlternateBase, namedQColor(QStringLiteral("ControlViewType2FillColor")));
-        palette.setColor(group, QPalette::Button, namedQColor(QStringLiteral("ControlViewType2FillColor")));
+        palette.setColor(group, QPalette::AlternateBase, ThemedPainting::color(QStringLiteral("ControlViewType2FillColor")));
+        palette.setColor(group, QPalette::Button, ThemedPainting::color(QStringLiteral("ControlViewType2FillColor")));
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::WindowText, text);
         palette.setColor(group, QPalette::ButtonText, text);
-        palette.setColor(group, QPalette::Highlight, namedQColor(QStringLiteral("ControlViewType2FontSelectColor")));
+        palette.setColor(group, QPalette::Highlight, ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor")));
         palette.setColor(group, QPalette::HighlightedText, fill);
-        palette.setColor(group, QPalette::Mid, namedQColor(QStringLiteral("ControlViewType1BorderColor")));
+        palette.setColor(group, QPalette::Mid, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
     }
     widget->setPalette(palette);
 }
@@ -115,7 +115,7 @@ void PDDatePicker::applyAppearance()
     const bool enabled = isEnabled();
     m_showPopoverButton->setEnabled(enabled);
     m_showPopoverButton->setProperty("imageName", buttonImageName());
-    const QColor glyph = namedQColor(enabled ? QStringLiteral("ControlViewType2FontSelectColor")
+    const QColor glyph = ThemedPainting::color(enabled ? QStringLiteral("ControlViewType2FontSelectColor")
                                              : QStringLiteral("ControlViewType1FontDisableColor"));
     m_showPopoverButton->setIcon(calendarIcon(glyph));
     applyThemePalette(lineEdit(), enabled);

@@ -1,6 +1,6 @@
 #include "PDDatePickerPopoverController.h"
 
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QCalendarWidget>
 #include <QPainterPath>
@@ -159,15 +159,15 @@ void PDDatePickerPopoverController::showDatePickerRelativeToRect(const QRect& re
 
 void PDDatePickerPopoverController::applyAppearance()
 {
-    const QColor text = namedQColor(QStringLiteral("ControlViewType1FontColor"));
+    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
     QTextCharFormat days;
     days.setForeground(text);
     for (const Qt::DayOfWeek day : {Qt::Monday, Qt::Tuesday, Qt::Wednesday, Qt::Thursday, Qt::Friday,
                                     Qt::Saturday, Qt::Sunday})
         m_calendar->setWeekdayTextFormat(day, days);
     QTextCharFormat header;
-    header.setForeground(namedQColor(QStringLiteral("ControlViewType2FontColor")));
-    header.setBackground(namedQColor(QStringLiteral("ControlViewType2FillColor")));
+    header.setForeground(ThemedPainting::color(QStringLiteral("ControlViewType2FontColor")));
+    header.setBackground(ThemedPainting::color(QStringLiteral("ControlViewType2FillColor")));
     m_calendar->setHeaderTextFormat(header);
     const QColor arrows = palette().color(QPalette::HighlightedText);
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
@@ -186,7 +186,7 @@ void PDDatePickerPopoverController::hideEvent(QHideEvent* event)
 void PDDatePickerPopoverController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), namedQColor(QStringLiteral("ControlViewType1FillColor")));
-    painter.setPen(QPen(namedQColor(QStringLiteral("ControlViewType1BorderColor")), 1.0));
+    painter.fillRect(rect(), ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+    painter.setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")), 1.0));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -1,6 +1,6 @@
 #include "RVMultiSelectSegmentView.h"
 
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -182,9 +182,9 @@ void RVMultiSelectSegmentView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()), 4.0, 4.0);
-    painter.fillPath(outline, namedQColor(QStringLiteral("ControlViewType2FillColor")));
+    painter.fillPath(outline, ThemedPainting::color(QStringLiteral("ControlViewType2FillColor")));
 
-    const QColor border = namedQColor(QStringLiteral("ControlViewType2BorderColor"));
+    const QColor border = ThemedPainting::color(QStringLiteral("ControlViewType2BorderColor"));
     const QFontMetricsF metrics(m_titleFont);
     const qint64 count = m_sectiosWidth.size();
     for (qint64 i = 0; i < count; ++i) {
@@ -195,11 +195,11 @@ void RVMultiSelectSegmentView::paintEvent(QPaintEvent*)
         }
         QColor textColor;
         if (!isEnabled())
-            textColor = namedQColor(QStringLiteral("ControlViewType2FontDisableColor"));
+            textColor = ThemedPainting::color(QStringLiteral("ControlViewType2FontDisableColor"));
         else if (m_selectedItems.contains(i))
-            textColor = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+            textColor = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
         else
-            textColor = namedQColor(QStringLiteral("ControlViewType2FontColor"));
+            textColor = ThemedPainting::color(QStringLiteral("ControlViewType2FontColor"));
         const QRectF cell = cellRect(i);
         const QRectF title(cell.x(), (height() - metrics.height()) / 2.0, cell.width(), metrics.height());
         painter.setFont(m_titleFont);
@@ -207,7 +207,7 @@ void RVMultiSelectSegmentView::paintEvent(QPaintEvent*)
         painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                          metrics.elidedText(m_items.value(i), Qt::ElideRight, std::max(0.0, cell.width())));
         if (hasFocus() && i == m_focusedItem) {
-            QColor ring = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+            QColor ring = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
             ring.setAlphaF(0.5f);
             painter.setPen(QPen(ring, 1.0));
             painter.setBrush(Qt::NoBrush);

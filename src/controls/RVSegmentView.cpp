@@ -1,6 +1,6 @@
 #include "RVSegmentView.h"
 
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -74,14 +74,14 @@ void RVSegmentView::resizeEvent(QResizeEvent* event)
 
 QColor RVSegmentView::fillColor() const
 {
-    return m_fillColor ? *m_fillColor : namedQColor(QStringLiteral("ControlViewType2FillColor"));
+    return m_fillColor ? *m_fillColor : ThemedPainting::color(QStringLiteral("ControlViewType2FillColor"));
 }
 
 QColor RVSegmentView::borderColor() const
 {
     if (m_borderColor)
         return *m_borderColor;
-    return namedQColor(isEnabled() ? QStringLiteral("ControlViewType2BorderColor")
+    return ThemedPainting::color(isEnabled() ? QStringLiteral("ControlViewType2BorderColor")
                                    : QStringLiteral("ControlViewType2BorderDisableColor"));
 }
 
@@ -89,7 +89,7 @@ QColor RVSegmentView::fontColor() const
 {
     if (m_fontColor)
         return *m_fontColor;
-    return namedQColor(isEnabled() ? QStringLiteral("ControlViewType2FontColor")
+    return ThemedPainting::color(isEnabled() ? QStringLiteral("ControlViewType2FontColor")
                                    : QStringLiteral("ControlViewType2FontDisableColor"));
 }
 
@@ -97,7 +97,7 @@ QColor RVSegmentView::fontSelectColor() const
 {
     if (m_fontSelectColor)
         return *m_fontSelectColor;
-    QColor color = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+    QColor color = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
     if (!isEnabled())
         color.setAlphaF(0.6f);
     else if (m_segmentType == 1)
@@ -195,7 +195,7 @@ void RVSegmentView::paintEvent(QPaintEvent*)
     }
 
     if (hasFocus() && m_selectedIndex >= 0 && m_selectedIndex < m_items.size()) {
-        QColor ring = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+        QColor ring = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
         ring.setAlphaF(0.5f);
         painter.setPen(QPen(ring, 1.0));
         painter.setBrush(Qt::NoBrush);

@@ -3,7 +3,7 @@
 
 #include "AppColors.h"
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QImage>
 #include <QPainter>
@@ -247,7 +247,7 @@ TEST_F(WellFixture, ADisabledWellDrawsTheFieldFillAndIgnoresClicks)
     QImage image(well->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     well->render(&image);
-    EXPECT_EQ(image.pixelColor(22, 11), namedQColor(QStringLiteral("ControlViewType1FillColor")));
+    EXPECT_EQ(image.pixelColor(22, 11), ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
     QTest::mouseClick(well, Qt::LeftButton, {}, {22, 11});
     QTest::keyClick(well, Qt::Key_Space);
     EXPECT_FALSE(well->isPopoverShown());
@@ -255,7 +255,7 @@ TEST_F(WellFixture, ADisabledWellDrawsTheFieldFillAndIgnoresClicks)
     well->setEnabled(true);
     image.fill(Qt::transparent);
     well->render(&image);
-    EXPECT_EQ(image.pixelColor(22, 11), toQColor(preset(5)));
+    EXPECT_EQ(image.pixelColor(22, 11), ThemedPainting::toQColor(preset(5)));
 }
 
 TEST(CWColorWell, AWellWithTheStandByDelegateShowsOneEmptyRow)
@@ -306,7 +306,7 @@ TEST(CWColorGridView, TheGridIsOneColumnOfBarsTwentyPointsApartPlusRoomForTheMar
 TEST(CWColorWell, TheCompletedPartOfAPresetBarIsAWholeHalfThirdDownToANinth)
 {
     const Color color = preset(0);
-    const QColor complite = toQColor(*AppColors::shared().compliteColorFrom(color));
+    const QColor complite = ThemedPainting::toQColor(*AppColors::shared().compliteColorFrom(color));
     for (int k = 0; k <= 9; ++k) {
         SCOPED_TRACE(k);
         const int d = k >= 2 ? k : 1;

@@ -8,7 +8,7 @@
 
 #include "AppColors.h"
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QCalendarWidget>
 #include <QTest>
@@ -66,7 +66,7 @@ QImage grabSharp(QWidget& widget)
 {
     QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2.0);
-    image.fill(namedQColor(QStringLiteral("GantFillColor")));
+    image.fill(ThemedPainting::color(QStringLiteral("GantFillColor")));
     widget.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
@@ -88,8 +88,8 @@ TEST(ChoiceControlsGallery, RendersEveryControlInBothColourSchemes)
         QWidget page;
         page.resize(520, 420);
         QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, namedQColor(QStringLiteral("GantFillColor")));
-        palette.setColor(QPalette::WindowText, namedQColor(QStringLiteral("TaskLabelFontColor")));
+        palette.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("GantFillColor")));
+        palette.setColor(QPalette::WindowText, ThemedPainting::color(QStringLiteral("TaskLabelFontColor")));
         page.setPalette(palette);
         page.setAutoFillBackground(true);
 
@@ -108,8 +108,8 @@ TEST(ChoiceControlsGallery, RendersEveryControlInBothColourSchemes)
                                          QStringLiteral("A group with a very long name")}) {
                 RVSegmentViewItem item = RVSegmentViewItem::initWithTitle(title);
                 if (variant == 1) {
-                    item.image = dot(namedQColor(QStringLiteral("ControlViewType2FontColor")));
-                    item.selectImage = dot(namedQColor(QStringLiteral("ControlViewType2FontSelectColor")));
+                    item.image = dot(ThemedPainting::color(QStringLiteral("ControlViewType2FontColor")));
+                    item.selectImage = dot(ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor")));
                 }
                 items.append(item);
             }
@@ -237,7 +237,7 @@ TEST(ChoiceControlsGallery, EachControlTakesItsFillFromTheCurrentColourScheme)
             QImage image(control->size(), QImage::Format_ARGB32);
             image.fill(Qt::magenta);
             control->render(&image);
-            EXPECT_EQ(image.pixelColor(c.probe), namedQColor(QString::fromLatin1(c.fill)));
+            EXPECT_EQ(image.pixelColor(c.probe), ThemedPainting::color(QString::fromLatin1(c.fill)));
         }
     }
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
@@ -249,7 +249,7 @@ TEST(ChoiceControlsGallery, ThePopupsTakeTheirBackgroundFromTheCurrentColourSche
     for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
         NamedColors::setCurrentAppearance(appearance);
         SCOPED_TRACE(appearance == NamedColors::Appearance::Dark ? "dark" : "light");
-        const QColor fill = namedQColor(QStringLiteral("ControlViewType1FillColor"));
+        const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
         QWidget window;
         auto* well = new CWColorWell(&window);
         well->setGeometry(10, 10, 44, 22);

@@ -3,7 +3,7 @@
 #include "PDDatePickerPopoverController.h"
 
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -290,14 +290,14 @@ TEST(DatePickerCell, ADisabledCellUsesTheButtonFamilysDisabledTextButTheFieldFil
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.enabled);
-        EXPECT_EQ(DatePickerCell::textColor(c.enabled), namedQColor(QString::fromLatin1(c.text)));
-        EXPECT_EQ(DatePickerCell::borderColor(c.enabled), namedQColor(QString::fromLatin1(c.border)));
+        EXPECT_EQ(DatePickerCell::textColor(c.enabled), ThemedPainting::color(QString::fromLatin1(c.text)));
+        EXPECT_EQ(DatePickerCell::borderColor(c.enabled), ThemedPainting::color(QString::fromLatin1(c.border)));
         QImage image(120, 24, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         DatePickerCell::drawWithFrame(painter, QRectF(0, 0, 120, 24), c.enabled, QString());
         painter.end();
-        EXPECT_EQ(image.pixelColor(60, 12), namedQColor(QStringLiteral("ControlViewType1FillColor")));
+        EXPECT_EQ(image.pixelColor(60, 12), ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
         EXPECT_EQ(image.pixelColor(60, 0).alpha(), 255);
         EXPECT_NE(image.pixelColor(60, 0), image.pixelColor(60, 12)) << "the border shows inside the box";
     }

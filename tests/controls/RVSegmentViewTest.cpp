@@ -1,7 +1,7 @@
 #include "RVSegmentView.h"
 
 #include "NamedColors.h"
-#include "NamedQColor.h"
+#include "ThemedPainting.h"
 
 #include <QImage>
 #include <QPainter>
@@ -152,7 +152,7 @@ TEST(RVSegmentView, AControlWithoutItemsDrawsOnlyItsFilledOutline)
     QImage image(view.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     view.render(&image);
-    const QColor fill = namedQColor(QStringLiteral("ControlViewType2FillColor"));
+    const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType2FillColor"));
     // Every pixel off the outline's edge is the plain fill: no title, no separator.
     for (int y = 2; y < 22; ++y) {
         for (int x = 3; x < 117; ++x)
@@ -279,15 +279,15 @@ TEST(RVSegmentView, ColoursComeFromTheThemeByStateUnlessTheOwnerSetsThem)
         {false, 0, "ControlViewType2BorderDisableColor", "ControlViewType2FontDisableColor"},
         {true, 1, "ControlViewType2BorderColor", "ControlViewType2FontColor"},
     };
-    const QColor select = namedQColor(QStringLiteral("ControlViewType2FontSelectColor"));
+    const QColor select = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor"));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " type " << c.type);
         RVSegmentView view;
         view.setEnabled(c.enabled);
         view.setSegmentType(c.type);
-        EXPECT_EQ(view.fillColor(), namedQColor(QStringLiteral("ControlViewType2FillColor")));
-        EXPECT_EQ(view.borderColor(), namedQColor(QString::fromLatin1(c.border)));
-        EXPECT_EQ(view.fontColor(), namedQColor(QString::fromLatin1(c.font)));
+        EXPECT_EQ(view.fillColor(), ThemedPainting::color(QStringLiteral("ControlViewType2FillColor")));
+        EXPECT_EQ(view.borderColor(), ThemedPainting::color(QString::fromLatin1(c.border)));
+        EXPECT_EQ(view.fontColor(), ThemedPainting::color(QString::fromLatin1(c.font)));
         EXPECT_EQ(view.borderWidth(), c.type == 1 ? 1.0 : 0.5);
         if (!c.enabled) {
             QColor faded = select;
