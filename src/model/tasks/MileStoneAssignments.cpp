@@ -14,20 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-Staff* asStaff(const Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
-}
-
-Materials* asMaterial(const Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
-}
-
-} // namespace
-
 void MileStone::sortedResources()
 {
     m_orderResources.clear();
@@ -78,11 +64,11 @@ void MileStone::addResourceWithID(qint64 resourceID)
     Project::ChangeScope scope(owner);
     willChangeValueForKey(ObservedKeys::resourcesValue);
     willChangeValueForKey(ObservedKeys::resources);
-    if (asMaterial(owner, resourceID)) {
+    if (materialWithID(resourceID)) {
         m_resources[resourceID] = 1.0;
         sortedResources();
         postChangeTask();
-    } else if (Staff* person = asStaff(owner, resourceID)) {
+    } else if (Staff* person = personWithID(resourceID)) {
         m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
         lineForNewStaff(resourceID);
         replaceDateOnLine();
@@ -107,7 +93,7 @@ void MileStone::removeResourceWithID(qint64 resourceID)
     m_resources.erase(resourceID);
     if (!resource) {
         refreshLineID();
-    } else if (asMaterial(owner, resourceID)) {
+    } else if (materialWithID(resourceID)) {
         sortedResources();
         postChangeTask();
     } else if (owner->blockOperation()) {
@@ -145,10 +131,9 @@ void MileStone::removeResourceWithIDKillTask(qint64 resourceID)
 
 double MileStone::checkUnitForValidateRange(double amount, qint64 resourceID) const
 {
-    Project* owner = project();
-    if (asMaterial(owner, resourceID))
+    if (materialWithID(resourceID))
         return std::min(std::max(amount, 1.0), MaxMaterialUnits);
-    if (Staff* person = asStaff(owner, resourceID))
+    if (Staff* person = personWithID(resourceID))
         return std::min(std::max(amount, 1.0), std::max(person->unit(), 1.0));
     return amount;
 }
@@ -172,7 +157,7 @@ void MileStone::setAssigment(double amount, qint64 forResourceID)
     recordUndo();
     willChangeValueForKey(ObservedKeys::resources);
     m_resources[forResourceID] = value;
-    if (asMaterial(owner, forResourceID)) {
+    if (materialWithID(forResourceID)) {
         didChangeValueForKey(ObservedKeys::resources);
         postChangeTask();
     } else {
@@ -193,12 +178,11 @@ void MileStone::addAssigment(double step, qint64 forResource)
     const auto found = m_resources.find(forResource);
     if (found == m_resources.end() || !std::isfinite(step))
         return;
-    Project* owner = project();
     const double amount = found->second;
-    if (Staff* person = asStaff(owner, forResource)) {
+    if (Staff* person = personWithID(forResource)) {
         const double by = step > 0 ? step : 10.0;
         setAssigment(amount <= person->unit() - by ? amount + by : person->unit(), forResource);
-    } else if (asMaterial(owner, forResource)) {
+    } else if (materialWithID(forResource)) {
         setAssigment(amount + std::max(step, 1.0), forResource);
     }
 }
@@ -208,12 +192,11 @@ void MileStone::minusAssigment(double step, qint64 forResource)
     const auto found = m_resources.find(forResource);
     if (found == m_resources.end() || !std::isfinite(step))
         return;
-    Project* owner = project();
     const double amount = found->second;
-    if (asStaff(owner, forResource)) {
+    if (personWithID(forResource)) {
         const double by = step > 0 ? step : 10.0;
         setAssigment(by <= amount ? amount - by : 1.0, forResource);
-    } else if (asMaterial(owner, forResource)) {
+    } else if (materialWithID(forResource)) {
         const double by = step > 0 ? step : 1.0;
         setAssigment(by < amount ? amount - by : 1.0, forResource);
     }
@@ -244,9 +227,9 @@ double MileStone::sumOfResourcesCosts() const
         if (stored) {
             if (ResourcesProtocolGSME* resource = owner->resourceFromID(id))
                 sum += resource->costForTask(m_uniqueID);
-        } else if (Staff* person = asStaff(owner, id)) {
+        } else if (Staff* person = personWithID(id)) {
             sum += amount / 100.0 * person->costToUse();
-        } else if (Materials* material = asMaterial(owner, id)) {
+        } else if (Materials* material = materialWithID(id)) {
             sum += amount * material->costToUse();
         }
     }
@@ -272,20 +255,18 @@ double MileStone::assigmentCostForResource(qint64 resourceID) const
     const auto found = m_resources.find(resourceID);
     if (found == m_resources.end())
         return 0.0;
-    Project* owner = project();
-    if (Staff* person = asStaff(owner, resourceID))
+    if (Staff* person = personWithID(resourceID))
         return person->costToUse();
-    if (Materials* material = asMaterial(owner, resourceID))
+    if (Materials* material = materialWithID(resourceID))
         return found->second * material->costToUse();
     return 0.0;
 }
 
 float MileStone::sumAssigmentsUnits() const
 {
-    Project* owner = project();
     float sum = 0.0f;
     for (const auto& [id, amount] : m_resources) {
-        if (asStaff(owner, id))
+        if (personWithID(id))
             sum += static_cast<float>(amount);
     }
     return sum;

@@ -17,15 +17,7 @@
 
 namespace {
 
-Staff* asStaff(const Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
-}
 
-Materials* asMaterial(const Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
-}
 
 QString tr(const char* text)
 {
@@ -36,7 +28,7 @@ QString tr(const char* text)
 
 QString MileStone::infoStringForStaffResource(qint64 resourceID) const
 {
-    Staff* person = asStaff(project(), resourceID);
+    Staff* person = personWithID(resourceID);
     const auto found = m_resources.find(resourceID);
     if (!person || found == m_resources.end())
         return QString();
@@ -51,7 +43,7 @@ QString MileStone::infoStringForStaffResource(qint64 resourceID) const
 
 QString MileStone::infoStringForMaterialResource(qint64 resourceID) const
 {
-    Materials* material = asMaterial(project(), resourceID);
+    Materials* material = materialWithID(resourceID);
     const auto found = m_resources.find(resourceID);
     if (!material || found == m_resources.end())
         return QString();
@@ -64,10 +56,9 @@ QString MileStone::infoStringForResource(qint64 resourceID) const
 {
     if (!m_resources.count(resourceID))
         return QString();
-    Project* owner = project();
-    if (asStaff(owner, resourceID))
+    if (personWithID(resourceID))
         return infoStringForStaffResource(resourceID);
-    if (asMaterial(owner, resourceID))
+    if (materialWithID(resourceID))
         return infoStringForMaterialResource(resourceID);
     return QString();
 }
@@ -77,11 +68,10 @@ QString MileStone::assigmentStringValueForResourceID(qint64 resourceID) const
     const auto found = m_resources.find(resourceID);
     if (found == m_resources.end())
         return QString();
-    Project* owner = project();
     const QString amount = TaskHelper::decimalText(static_cast<double>(std::llround(found->second)));
-    if (asStaff(owner, resourceID))
+    if (personWithID(resourceID))
         return QStringLiteral(" %1% %2").arg(amount, tr("assigned"));
-    if (asMaterial(owner, resourceID))
+    if (materialWithID(resourceID))
         return QStringLiteral("%1 %2").arg(amount, tr("units assigned"));
     return QString();
 }

@@ -23,15 +23,7 @@ double dayStep(const ProjectSettings* settings, double step)
     return step > 0 ? step : (settings ? settings->oneWorkingDay() : 28800.0);
 }
 
-Staff* asStaff(Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
-}
 
-Materials* asMaterial(Project* owner, qint64 id)
-{
-    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
-}
 
 } // namespace
 
@@ -205,9 +197,8 @@ void Task::refreshLineID()
 std::set<qint64> Task::staffResources() const
 {
     std::set<qint64> ids;
-    Project* owner = project();
     for (const auto& [id, amount] : m_resources) {
-        if (asStaff(owner, id))
+        if (personWithID(id))
             ids.insert(id);
     }
     return ids;
@@ -216,9 +207,8 @@ std::set<qint64> Task::staffResources() const
 std::set<qint64> Task::materialResources() const
 {
     std::set<qint64> ids;
-    Project* owner = project();
     for (const auto& [id, amount] : m_resources) {
-        if (asMaterial(owner, id))
+        if (materialWithID(id))
             ids.insert(id);
     }
     return ids;
@@ -251,7 +241,7 @@ void Task::refreshLineAfterRemoval(const std::optional<std::vector<qint64>>& rem
     if (remaining) {
         people.emplace();
         for (qint64 id : *remaining) {
-            if (Staff* person = asStaff(owner, id))
+            if (Staff* person = personWithID(id))
                 people->push_back(person);
         }
     }
@@ -282,7 +272,7 @@ void Task::addResourceWithID(qint64 resourceID)
 
 void Task::addMaterialResourceWithID(qint64 resourceID)
 {
-    Materials* material = asMaterial(project(), resourceID);
+    Materials* material = materialWithID(resourceID);
     if (!material)
         return;
     willChangeValueForKey(ObservedKeys::resources);
@@ -303,7 +293,7 @@ void Task::addStaffResourceWithID(qint64 resourceID)
 
 void Task::addStaffResWithFxtEffort(qint64 resourceID)
 {
-    Staff* person = asStaff(project(), resourceID);
+    Staff* person = personWithID(resourceID);
     if (!person)
         return;
     willChangeValueForKey(ObservedKeys::resources);
@@ -318,7 +308,7 @@ void Task::addStaffResWithFxtEffort(qint64 resourceID)
 
 void Task::addStaffResWithFxtDuration(qint64 resourceID)
 {
-    Staff* person = asStaff(project(), resourceID);
+    Staff* person = personWithID(resourceID);
     if (!person)
         return;
     willChangeValueForKey(ObservedKeys::resources);
@@ -365,7 +355,7 @@ void Task::removeMaterialResourceWithID(qint64 resourceID)
     willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
     sortedResources();
-    if (Materials* material = asMaterial(project(), resourceID))
+    if (Materials* material = materialWithID(resourceID))
         material->removeTaskWithID(m_uniqueID);
     postChangeTask(1);
     didChangeValueForKey(ObservedKeys::resources);
@@ -391,9 +381,8 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
     }
     const std::set<qint64> remaining = [this] {
         std::set<qint64> ids;
-        Project* p = project();
         for (const auto& [id, amount] : m_resources) {
-            if (asStaff(p, id))
+            if (personWithID(id))
                 ids.insert(id);
         }
         return ids;
@@ -467,10 +456,9 @@ void Task::removeResourceWithIDKillTask(qint64 resourceID)
 
 double Task::checkUnitForValidateRange(double amount, qint64 resourceID) const
 {
-    Project* owner = project();
-    if (asMaterial(owner, resourceID))
+    if (materialWithID(resourceID))
         return std::min(std::max(amount, 1.0), 999999999.0);
-    if (Staff* person = asStaff(owner, resourceID))
+    if (Staff* person = personWithID(resourceID))
         return std::min(std::max(amount, 1.0), std::max(person->unit(), 1.0));
     return amount;
 }
@@ -541,9 +529,8 @@ void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 r
 
 void Task::addAssigment(double step, qint64 forResource)
 {
-    Project* owner = project();
-    const bool person = asStaff(owner, forResource) != nullptr;
-    const bool material = asMaterial(owner, forResource) != nullptr;
+    const bool person = personWithID(forResource) != nullptr;
+    const bool material = materialWithID(forResource) != nullptr;
     if (!person && !material)
         return;
     const auto found = m_resources.find(forResource);
@@ -555,9 +542,8 @@ void Task::addAssigment(double step, qint64 forResource)
 
 void Task::minusAssigment(double step, qint64 forResource)
 {
-    Project* owner = project();
-    const bool person = asStaff(owner, forResource) != nullptr;
-    const bool material = asMaterial(owner, forResource) != nullptr;
+    const bool person = personWithID(forResource) != nullptr;
+    const bool material = materialWithID(forResource) != nullptr;
     if (!person && !material)
         return;
     const auto found = m_resources.find(forResource);
@@ -599,7 +585,7 @@ double Task::assigmentEffortForResource(qint64 resourceID)
 {
     const auto found = m_resources.find(resourceID);
     CVTimeLines* lines = timeLines();
-    if (found == m_resources.end() || !lines || !asStaff(project(), resourceID))
+    if (found == m_resources.end() || !lines || !personWithID(resourceID))
         return 0.0;
     return found->second / 100.0 * static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
 }

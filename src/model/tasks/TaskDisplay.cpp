@@ -110,8 +110,7 @@ QString Task::status() const
 
 QString Task::infoStringForStaffResource(qint64 resourceID) const
 {
-    Project* owner = project();
-    auto* person = owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(resourceID)) : nullptr;
+    auto* person = personWithID(resourceID);
     const auto found = m_resources.find(resourceID);
     if (!person || found == m_resources.end())
         return QString();
@@ -126,8 +125,7 @@ QString Task::infoStringForStaffResource(qint64 resourceID) const
 
 QString Task::infoStringForMaterialResource(qint64 resourceID) const
 {
-    Project* owner = project();
-    auto* material = owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(resourceID)) : nullptr;
+    auto* material = materialWithID(resourceID);
     const auto found = m_resources.find(resourceID);
     if (!material || found == m_resources.end())
         return QString();

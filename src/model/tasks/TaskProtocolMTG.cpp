@@ -12,6 +12,7 @@
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "Materials.h"
 #include "Staff.h"
 #include "Task.h"
 
@@ -29,6 +30,18 @@ ProjectSettings* TaskProtocolMTG::projectSettings() const
 {
     ProjectDocument* owner = document();
     return owner ? owner->projectSettings() : nullptr;
+}
+
+Staff* TaskProtocolMTG::personWithID(qint64 id) const
+{
+    const Project* owner = project();
+    return owner ? ResourcesProtocolGSME::asStaff(owner->resourceFromID(id)) : nullptr;
+}
+
+Materials* TaskProtocolMTG::materialWithID(qint64 id) const
+{
+    const Project* owner = project();
+    return owner ? ResourcesProtocolGSME::asMaterials(owner->resourceFromID(id)) : nullptr;
 }
 
 FatherProtocol* TaskProtocolMTG::fatherObject(qint64 id) const

@@ -23,6 +23,8 @@ class Project;
 class Relation;
 class ProjectDocument;
 class ProjectSettings;
+class Materials;
+class Staff;
 class Task;
 
 // What every schedule item offers, whatever its kind (milestone, task or
@@ -181,6 +183,10 @@ public:
     // item belongs to no document.
     Project* project() const;
     ProjectSettings* projectSettings() const;
+    // The plan's person or material with the id, or nothing (no plan, no
+    // such resource, or one of the other kind).
+    Staff* personWithID(qint64 id) const;
+    Materials* materialWithID(qint64 id) const;
     // The group with the id, else the project itself.
     FatherProtocol* fatherObject(qint64 id) const;
     FatherProtocol* fatherObject() const { return fatherObject(father()); }
