@@ -815,6 +815,34 @@ void RowOrganaizer::addRowToArraySelectedRows(int index)
     rebuildSelectedRowsIndex();
 }
 
+void RowOrganaizer::selectRowByClick(int index, bool toggle, bool range)
+{
+    const RowRecord* row = this->row(index);
+    if (!row)
+        return;
+    const qint64 id = row->taskId;
+    setLastTapedRow(index);
+    if (toggle) {
+        m_lastSelectedRowsID.clear();
+        setLastSelectedRow(index);
+        addRowToArraySelectedRows(index);
+    } else if (range) {
+        addTaskToArraySelectedRowsShift({id});
+    } else {
+        m_lastSelectedRowsID.clear();
+        setLastSelectedRow(index);
+        setSelection({id});
+    }
+    // The marks from the selection alone: a toggled-off row loses its mark.
+    for (RowRecord& each : m_rows)
+        each.isSelected = false;
+    markSelection();
+    generateBlocks();
+    if (m_listener)
+        m_listener->selectionChanged();
+    announceSelection();
+}
+
 void RowOrganaizer::deselectAllRows()
 {
     const int anchor = lastSelectedRow();

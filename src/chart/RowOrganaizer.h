@@ -140,6 +140,11 @@ public:
     // Shift-click: the range from the anchor to each item.
     void addTaskToArraySelectedRowsShift(const std::vector<qint64>& ids);
     void deselectAllRows();
+    // A click on the row: with `toggle` (Command) its item joins or leaves
+    // the selection, with `range` (Shift) the range from the anchor is
+    // selected, otherwise it becomes the only selected item; then the marks,
+    // the move blocks and the announcement.
+    void selectRowByClick(int index, bool toggle, bool range);
 
     // --- Bus handlers, public for the canvas's own calls.
     void reloadAllRows();

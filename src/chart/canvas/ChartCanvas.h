@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BarDrag.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 
@@ -57,12 +58,27 @@ public:
     QRegion pendingRepaint() const { return m_requested; }
     void resetPendingRepaint() { m_requested = QRegion(); }
 
+    // The pointer gesture on the rows: the event type the pointer's place
+    // chose (BarHitZone) and the row it is over, -1 for none.
+    int hoverEventType() const { return m_hover.eventType; }
+    int hoverRow() const { return m_hover.row; }
+    // The drag under way, if any.
+    const BarDrag* drag() const { return m_drag ? &*m_drag : nullptr; }
+    // Link handles are this wide beside a bar's ends.
+    static constexpr double handleSide = 8.0;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void rowChanged(int row) override;
@@ -76,6 +92,41 @@ private:
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
+
+    // Pointer editing of the rows.
+    struct Hover {
+        int row = -1;
+        int eventType = 0;
+        bool handles = false;
+    };
+    // What a gesture changes of its item, to tell an edit from none.
+    struct ItemValues {
+        std::optional<double> start;
+        std::optional<double> end;
+        double duration = 0.0;
+        float complited = 0.0f;
+        bool operator==(const ItemValues&) const = default;
+    };
+    QPointF chartPoint(const QPointF& viewportPoint) const;
+    void updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers);
+    void setHover(const Hover& hover);
+    bool pressCollapseButton(int row, const QPointF& point);
+    void beginDrag(int row, int eventType, const QPointF& point);
+    void applyDragEdit(const BarDrag::Edit& edit);
+    void openDragUndo();
+    void finishDrag(const QPointF& point);
+    ItemValues valuesOf(qint64 taskID) const;
+    QRectF linkDragBounds() const;
+    void paintPointerOverlay(QPainter& painter);
+
+    Hover m_hover;
+    std::optional<BarDrag> m_drag;
+    int m_dragRow = -1;
+    qint64 m_dragTask = -1;
+    bool m_dragUndoOpen = false;
+    ItemValues m_dragBefore;
+    QRectF m_linkDragBounds;
+    QPointF m_lastPointer;
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;
