@@ -8,6 +8,8 @@
 #include "BenchPlans.h"
 
 #include "ChartCanvas.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 
@@ -81,6 +83,13 @@ void BM_DragOneBar(benchmark::State& state)
     const double before = task->startDate().value_or(0.0);
     bool right = true;
     double rects = 0.0;
+    // How many item and link changes a step announces.
+    double changes = 0.0;
+    std::vector<ObserverToken> tokens;
+    for (const QString& name : {Notifications::ChangeTask, Notifications::ChangeRelation})
+        tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &changes, [&](const Notification&) {
+            changes += 1.0;
+        }));
     for (auto _ : state) {
         plan.send(QEvent::MouseMove, plan.press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
         rects += plan.repaint();
@@ -89,6 +98,7 @@ void BM_DragOneBar(benchmark::State& state)
     if (plan.project->taskFromIDInt(plan.taskID)->startDate().value_or(0.0) == before)
         state.SkipWithError("the bar did not move");
     state.counters["rects"] = rects / static_cast<double>(state.iterations());
+    state.counters["changes"] = changes / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DragOneBar)
     ->ArgsProduct({{9990, 9000, 5000, 0}, {0, 1}})

@@ -146,6 +146,13 @@ public:
     // the move blocks and the announcement.
     void selectRowByClick(int index, bool toggle, bool range);
 
+    // Between these two a change of an item marks its row, and the rows and
+    // their arrows are refreshed once each at the end: one edit that
+    // re-dates a chain of linked items announces each item and link, some
+    // more than once. Nests.
+    void beginChangeBatch();
+    void endChangeBatch();
+
     // --- Bus handlers, public for the canvas's own calls.
     void reloadAllRows();
     // Removes the rows of the items; items without a row are passed over.
@@ -167,6 +174,8 @@ private:
     bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
+    void markInBatch(int index, char marks);
+    void applyBatch();
 
     ProjectDocument* m_document = nullptr;
     TimeAxis* m_axis = nullptr;
@@ -184,5 +193,10 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
+    // The open change batch: its depth, and the marked rows (1 repaint,
+    // 2 refresh, 4 their arrows too).
+    int m_batch = 0;
+    std::vector<int> m_batchRows;
+    std::vector<char> m_batchMarks;
     std::vector<ObserverToken> m_tokens;
 };

@@ -124,6 +124,22 @@ private:
     Project* m_project;
 };
 
+// The rows and arrows an edit changes are refreshed once each, at its end.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(RowOrganaizer& rows)
+        : m_rows(rows)
+    {
+        m_rows.beginChangeBatch();
+    }
+    ~ChangeBatch() { m_rows.endChangeBatch(); }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    RowOrganaizer& m_rows;
+};
+
 } // namespace
 
 ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
@@ -570,6 +586,7 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
             return;
         openDragUndo();
         {
+            ChangeBatch batch(*m_rows);
             CriticalPathBracket bracket(project);
             if (Task* task = item->asTask())
                 start ? task->startDate(edit.value) : task->endDate(edit.value);
@@ -587,6 +604,7 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
             return;
         openDragUndo();
         {
+            ChangeBatch batch(*m_rows);
             CriticalPathBracket bracket(project);
             task->duration(edit.value);
         }
@@ -597,6 +615,7 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
         const float value = static_cast<float>(edit.value);
         if (item->complited() == value)
             return;
+        ChangeBatch batch(*m_rows);
         if (MileStone* milestone = item->asMileStone()) {
             // The toggle is one step of the setter's own.
             milestone->complited(value);
@@ -612,6 +631,7 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
         const RowRecord* target = m_rows->row(edit.targetRow);
         if (!target)
             return;
+        ChangeBatch batch(*m_rows);
         // The link constructor records its own undo step.
         if (Relation* link = Relation::createDefaultFrom(m_dragTask, target->taskId, edit.linkType, m_document)) {
             m_rows->connectionOrginizer().reBuildArrowDueToRelation(*link);
