@@ -163,6 +163,8 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
     m_currentTimeTimer.start();
+    m_autoScroll.setInterval(100);
+    QObject::connect(&m_autoScroll, &QTimer::timeout, viewport(), [this] { autoScrollStep(); });
 }
 
 ChartCanvas::~ChartCanvas()
@@ -274,6 +276,8 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
 
 void ChartCanvas::scrollContentsBy(int, int)
 {
+    // The chart moved under the pointer: the next press chooses afresh.
+    m_hoverPoint = QPointF(-1.0, -1.0);
     viewport()->update();
 }
 
@@ -320,9 +324,10 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     if (pressCollapseButton(index, point))
         return;
-    // The gesture follows from where the pointer is now; hovering chose it
-    // already unless the press came without a move before it.
-    updateHover(at, event->modifiers());
+    // Hovering chose the gesture; a press elsewhere than the pointer rested,
+    // or with the completion modifier held, chooses it from here.
+    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option()))
+        updateHover(at, event->modifiers());
     const int eventType = m_hover.row == index ? m_hover.eventType : 0;
     const Qt::KeyboardModifier option = GestureModifier::option();
     // Ctrl toggles the item in the selection, unless Ctrl is the completion
@@ -355,6 +360,45 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_drag && m_drag->gesture() == BarDrag::Gesture::Move)
         viewport()->setCursor(Qt::ClosedHandCursor);
+    updateAutoScroll();
+}
+
+void ChartCanvas::updateAutoScroll()
+{
+    const bool scrolls = m_drag && m_drag->started() && m_drag->gesture() != BarDrag::Gesture::Completion
+                         && m_drag->gesture() != BarDrag::Gesture::MilestoneCompletion;
+    const double x = m_lastPointer.x();
+    const bool nearEdge = x < autoScrollBand || x > viewport()->width() - autoScrollBand;
+    if (scrolls && nearEdge) {
+        if (!m_autoScroll.isActive())
+            m_autoScroll.start();
+    } else {
+        m_autoScroll.stop();
+    }
+}
+
+void ChartCanvas::autoScrollStep()
+{
+    if (!m_drag) {
+        m_autoScroll.stop();
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + (m_lastPointer.x() < viewport()->width() / 2.0 ? -autoScrollStepWidth
+                                                                           : autoScrollStepWidth));
+    if (bar->value() == before) {
+        m_autoScroll.stop();
+        return;
+    }
+    // The pointer stays put on the screen, so it points at a new place of
+    // the chart: the drag follows it there.
+    const QRectF linkBefore = linkDragBounds();
+    applyDragEdit(m_drag->step(chartPoint(m_lastPointer)));
+    if (m_drag && m_drag->isLink()) {
+        repaintChartRect(linkBefore);
+        repaintChartRect(linkDragBounds());
+    }
 }
 
 void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -364,6 +408,7 @@ void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
+    m_autoScroll.stop();
     finishDrag(chartPoint(event->position()));
     updateHover(event->position(), event->modifiers());
 }
@@ -377,17 +422,29 @@ void ChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ChartCanvas::keyPressEvent(QKeyEvent* event)
 {
-    // A change of the modifier keys changes the gesture under the pointer.
-    if (!m_drag && (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control))
-        updateHover(m_lastPointer, event->modifiers());
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
+        keyFlagsChanged(event->modifiers());
     QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ChartCanvas::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!m_drag && (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control))
-        updateHover(m_lastPointer, event->modifiers());
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
+        keyFlagsChanged(event->modifiers());
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    // A change of the modifier keys while the pointer rests over a bar:
+    // holding the completion modifier makes the press a completion; letting
+    // it go changes only the cursor, and the gesture follows the next move.
+    if (m_drag)
+        return;
+    const Hover before = m_hover;
+    updateHover(m_lastPointer, modifiers);
+    if (!(modifiers & GestureModifier::option()) && m_hover.row == before.row)
+        m_hover.eventType = before.eventType;
 }
 
 void ChartCanvas::leaveEvent(QEvent* event)
@@ -414,6 +471,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     }
     if (BarHitZone::inEdgeMargin(viewportPoint.x(), QRectF(viewport()->rect())))
         return;
+    m_hoverPoint = viewportPoint;
     const QPointF point = chartPoint(viewportPoint);
     const int index = m_rows->findRowAtY(point.y());
     const RowRecord* row = m_rows->row(index);

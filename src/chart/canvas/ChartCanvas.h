@@ -66,6 +66,10 @@ public:
     const BarDrag* drag() const { return m_drag ? &*m_drag : nullptr; }
     // Link handles are this wide beside a bar's ends.
     static constexpr double handleSide = 8.0;
+    // A drag held this near the view's left or right edge scrolls the chart
+    // by a step every tenth of a second.
+    static constexpr double autoScrollBand = 55.0;
+    static constexpr int autoScrollStepWidth = 45;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -118,6 +122,9 @@ private:
     ItemValues valuesOf(qint64 taskID) const;
     QRectF linkDragBounds() const;
     void paintPointerOverlay(QPainter& painter);
+    void updateAutoScroll();
+    void autoScrollStep();
+    void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
 
     Hover m_hover;
     std::optional<BarDrag> m_drag;
@@ -127,6 +134,11 @@ private:
     ItemValues m_dragBefore;
     QRectF m_linkDragBounds;
     QPointF m_lastPointer;
+    // Where the pointer was when hovering last chose the gesture.
+    QPointF m_hoverPoint{-1.0, -1.0};
+    // Scrolls the chart while a dragged bar or link is held near the view's
+    // left or right edge.
+    QTimer m_autoScroll;
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;

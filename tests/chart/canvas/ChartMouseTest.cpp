@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -412,6 +413,60 @@ TEST_F(ChartMouseTest, ADragInProgressIsPainted)
     // The bar follows the pointer before the release.
     EXPECT_NEAR(rowOf(b).bar.left(), barBefore + 160.0, canvas->axis().pixelsPerHour() * 0.5);
     send(QEvent::MouseButtonRelease, body + QPointF(160, 0), Qt::NoButton, Qt::NoModifier);
+}
+
+// A bar dragged to the view's right edge and held there scrolls the chart,
+// and the bar goes along with it; the whole drag is still one undo step.
+TEST_F(ChartMouseTest, ADragHeldAtTheEdgeScrollsTheChart)
+{
+    const QPointF from = onView(b, rowOf(b).bar.left() + 10);
+    const QPointF edge(canvas->viewport()->width() - 20.0, from.y());
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, (from + edge) / 2, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, edge, Qt::LeftButton, Qt::NoModifier);
+    const double scrolled = canvas->scrollOffset().x();
+    const double start = *item(b)->startDate();
+    QTest::qWait(450);
+    EXPECT_GE(canvas->scrollOffset().x(), scrolled + 2 * ChartCanvas::autoScrollStepWidth);
+    EXPECT_GT(*item(b)->startDate(), start);
+    // The bar stays under the pointer.
+    EXPECT_NEAR(rowOf(b).bar.left() - canvas->scrollOffset().x(), edge.x() - 10.0, canvas->axis().pixelsPerHour());
+    // Back from the edge the scrolling stops.
+    send(QEvent::MouseMove, edge - QPointF(200, 0), Qt::LeftButton, Qt::NoModifier);
+    const double stopped = canvas->scrollOffset().x();
+    QTest::qWait(250);
+    EXPECT_EQ(canvas->scrollOffset().x(), stopped);
+    send(QEvent::MouseButtonRelease, edge - QPointF(200, 0), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+}
+
+// Holding the completion modifier over a resting pointer turns the press
+// into a completion; letting it go changes the cursor only, so the next
+// press still sets the completion.
+TEST_F(ChartMouseTest, TheModifierKeysChangeTheGestureUnderARestingPointer)
+{
+    const QPointF at = onView(a, rowOf(a).bar.left() + rowOf(a).bar.width() * 0.75);
+    hover(at);
+    EXPECT_EQ(canvas->hoverEventType(), 6);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::OpenHandCursor);
+    // As the window system sends them: the keys held before the event (a
+    // modifier key's event reports the state after it).
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(canvas.get(), &altDown);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::BitmapCursor);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(canvas.get(), &altUp);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::OpenHandCursor);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
+    EXPECT_NEAR(item(a)->complited(), 75.0f, 1.0f);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    // Moving on chooses from the zones again.
+    hover(at + QPointF(1, 0));
+    EXPECT_EQ(canvas->hoverEventType(), 6);
 }
 
 } // namespace
