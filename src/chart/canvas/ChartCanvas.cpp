@@ -254,7 +254,7 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
     painter.setClipRect(dirty);
     painter.translate(-offset);
     m_painter->paint(painter, QRectF(dirty).translated(offset), m_options);
-    paintPointerOverlay(painter);
+    paintPointerOverlay(painter, QRectF(dirty).translated(offset));
     painter.restore();
     if (dirty.top() < ChartPainter::headerHeight) {
         painter.setClipRect(dirty);
@@ -322,7 +322,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     if (!row)
         return;
     setFocus(Qt::MouseFocusReason);
-    if (pressCollapseButton(index, point))
+    if (pressScrollButton(index, point) || pressCollapseButton(index, point))
         return;
     // Hovering chose the gesture; a press elsewhere than the pointer rested,
     // or with the completion modifier held, chooses it from here.
@@ -498,6 +498,11 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
     if (input.completionModifier)
         next.handles = false;
+    if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
+        setHover({index, 1, false});
+        viewport()->setCursor(Qt::PointingHandCursor);
+        return;
+    }
     if (row->kind == TaskProtocolMTG::Kind::Group) {
         const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
                                   .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop,
@@ -739,8 +744,61 @@ QRectF ChartCanvas::linkDragBounds() const
     return route.bounds().adjusted(-3, -3, 3, 3);
 }
 
-void ChartCanvas::paintPointerOverlay(QPainter& painter)
+std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) const
 {
+    const RowRecord* row = m_rows->row(index);
+    if (!row || row->hidden || !row->placed)
+        return std::nullopt;
+    return BarGeometry::scrollToBarButton(row->body, row->frame(m_rows->contentWidth()), visibleArea(),
+                                          QSizeF(scrollButtonSide, scrollButtonSide));
+}
+
+bool ChartCanvas::pressScrollButton(int index, const QPointF& point)
+{
+    const std::optional<BarGeometry::ScrollButton> button = scrollButton(index);
+    if (!button || !button->frame.contains(point))
+        return false;
+    const RowRecord* row = m_rows->row(index);
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(BarGeometry::scrollToBarX(row->barOnCanvas(), viewport()->width()))));
+    return true;
+}
+
+void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
+{
+    // The scroll-to-bar buttons of the rows in the area whose bars lie out
+    // of view: a rounded square with a chevron toward the bar.
+    const auto [first, last] = m_rows->visibleRowsBetween(area.top(), area.bottom());
+    const QColor fill = namedColor("TableHeaderFillColor", QColor(240, 240, 240));
+    const QColor border = namedColor("TableHeaderBorderColor", QColor(200, 200, 200));
+    const QColor chevron = namedColor("TableHeaderLabelColor", QColor(80, 80, 80));
+    bool saved = false;
+    for (int i = first; i < last; ++i) {
+        const std::optional<BarGeometry::ScrollButton> button =
+            scrollButton(m_rows->visibleRows()[static_cast<std::size_t>(i)]);
+        if (!button)
+            continue;
+        if (!saved) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            saved = true;
+        }
+        const QRectF frame = button->frame;
+        painter.setPen(QPen(border, 1.0));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+        const double dx = frame.width() * (button->pointsLeft ? 0.15 : -0.15);
+        QPainterPath arrow;
+        arrow.moveTo(frame.center() + QPointF(dx, -frame.height() * 0.25));
+        arrow.lineTo(frame.center() + QPointF(-dx, 0.0));
+        arrow.lineTo(frame.center() + QPointF(dx, frame.height() * 0.25));
+        painter.setPen(QPen(chevron, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(arrow);
+    }
+    if (saved)
+        painter.restore();
+
     const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
     if (hovered && hovered->placed && !m_drag) {
         // Black dots filling four fifths of the handle, beside the bar's ends.

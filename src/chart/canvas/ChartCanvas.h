@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BarDrag.h"
+#include "BarGeometry.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 
@@ -64,6 +65,10 @@ public:
     int hoverRow() const { return m_hover.row; }
     // The drag under way, if any.
     const BarDrag* drag() const { return m_drag ? &*m_drag : nullptr; }
+    // The button at the view's edge that scrolls to a row's bar out of view
+    // (chart coordinates), if the row shows one.
+    std::optional<BarGeometry::ScrollButton> scrollButton(int row) const;
+    static constexpr double scrollButtonSide = 14.0;
     // Link handles are this wide beside a bar's ends.
     static constexpr double handleSide = 8.0;
     // A drag held this near the view's left or right edge scrolls the chart
@@ -121,7 +126,8 @@ private:
     void finishDrag(const QPointF& point);
     ItemValues valuesOf(qint64 taskID) const;
     QRectF linkDragBounds() const;
-    void paintPointerOverlay(QPainter& painter);
+    void paintPointerOverlay(QPainter& painter, const QRectF& area);
+    bool pressScrollButton(int row, const QPointF& point);
     void updateAutoScroll();
     void autoScrollStep();
     void keyFlagsChanged(Qt::KeyboardModifiers modifiers);

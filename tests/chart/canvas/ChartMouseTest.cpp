@@ -469,4 +469,30 @@ TEST_F(ChartMouseTest, TheModifierKeysChangeTheGestureUnderARestingPointer)
     EXPECT_EQ(canvas->hoverEventType(), 6);
 }
 
+// A row whose bar lies out of view shows a button at that edge; a click on
+// it scrolls the bar to the middle of the view and records nothing.
+TEST_F(ChartMouseTest, TheButtonAtTheEdgeScrollsToABarOutOfView)
+{
+    const int row = canvas->rows().rowForTask(c);
+    const double start = *item(c)->startDate();
+    EXPECT_FALSE(canvas->scrollButton(row).has_value());
+    canvas->setScrollOffset(QPointF(rowOf(c).body.right() + 300.0, 0.0));
+    QApplication::processEvents();
+    const auto button = canvas->scrollButton(row);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_TRUE(button->pointsLeft);
+    const QPointF at = button->frame.center() - canvas->scrollOffset();
+    const QImage shown = canvas->viewport()->grab().toImage();
+    ASSERT_TRUE(shown.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("scroll-buttons.png"))));
+    EXPECT_NE(shown.pixelColor(at.toPoint()), canvas->renderImage(canvas->visibleArea()).pixelColor(at.toPoint()));
+    hover(at);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    click(at);
+    const QRectF bar = rowOf(c).barOnCanvas();
+    EXPECT_NEAR(bar.center().x() - canvas->scrollOffset().x(), canvas->viewport()->width() / 2.0, 1.0);
+    EXPECT_FALSE(canvas->scrollButton(row).has_value());
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_EQ(*item(c)->startDate(), start);
+}
+
 } // namespace
