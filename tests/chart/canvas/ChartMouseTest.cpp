@@ -42,6 +42,8 @@ protected:
     std::unique_ptr<ChartCanvas> canvas;
     UndoRedoManager* manager = nullptr;
     qint64 a = -1, b = -1, c = -1, ready = -1, phase = -1, d = -1, e = -1;
+    // The plan is scheduled backward from Friday 2024-03-29 17:00.
+    bool backward = false;
 
     static double at(int year, int month, int day, int hour = 0, int minute = 0)
     {
@@ -79,6 +81,10 @@ protected:
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
+        if (backward) {
+            project->setEndDate(at(2024, 3, 29, 17));
+            project->direction(Direction::Backward);
+        }
         manager = document->undoRedoManager();
         manager->reset();
 
@@ -89,8 +95,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
         canvas->setTimeMode(0);
         canvas->reload();
-        // The plan's first day at the view's left, a little in.
-        const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
+        // The plan's first bar at the view's left, a little in.
+        const double startX = canvas->rows().row(canvas->rows().rowForTask(a))->bar.left();
         canvas->setScrollOffset(QPointF(std::max(0.0, startX - 60.0), 0.0));
         QApplication::processEvents();
     }
@@ -493,6 +499,103 @@ TEST_F(ChartMouseTest, TheButtonAtTheEdgeScrollsToABarOutOfView)
     EXPECT_FALSE(canvas->scrollButton(row).has_value());
     EXPECT_TRUE(manager->undoArr().empty());
     EXPECT_EQ(*item(c)->startDate(), start);
+}
+
+// A click selects its row's item alone; Ctrl adds or takes it away, Shift
+// selects the rows from the last clicked one; a press in the two points at
+// the view's edge does nothing.
+TEST_F(ChartMouseTest, ClicksSelect)
+{
+    const auto clickRow = [&](qint64 id, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // Beside the bar, in the row's label area or beyond it.
+        click(onView(id, rowOf(id).bar.right() + 200), modifiers);
+    };
+    const auto selection = [&] {
+        std::vector<qint64> ids = canvas->rows().selection();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    clickRow(a);
+    EXPECT_EQ(selection(), (std::vector<qint64>{a}));
+    clickRow(c, Qt::ControlModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{a, c}));
+    clickRow(a, Qt::ControlModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{c}));
+    clickRow(b);
+    clickRow(d, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{b, c, ready, phase, d}));
+    EXPECT_EQ(canvas->rows().selectedRowsIndex(), (std::vector<int>{2, 3, 4, 5, 6}));
+    clickRow(e);
+    EXPECT_EQ(selection(), (std::vector<qint64>{e}));
+    // At the edge: nothing.
+    click(QPointF(1.0, onView(a, 0).y()));
+    click(QPointF(canvas->viewport()->width() - 1.0, onView(a, 0).y()));
+    EXPECT_EQ(selection(), (std::vector<qint64>{e}));
+    EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// A group dragged by its bar takes its items along; a task whose start is
+// fixed stays, and the drag records nothing.
+TEST_F(ChartMouseTest, AGroupMovesWithItsItemsAndAFixedStartStays)
+{
+    const Fingerprint before = fingerprint();
+    const double startD = *item(d)->startDate();
+    const double startE = *item(e)->startDate();
+    const QPointF from = onView(phase, rowOf(phase).bar.left() + 30);
+    hover(from);
+    ASSERT_EQ(canvas->hoverEventType(), 6);
+    drag(from, from + QPointF(200, 0));
+    EXPECT_GT(*item(d)->startDate(), startD);
+    EXPECT_GT(*item(e)->startDate(), startE);
+    EXPECT_EQ(*item(phase)->startDate(), std::min(*item(d)->startDate(), *item(e)->startDate()));
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
+
+    static_cast<Task*>(item(b))->setIsStartDateConstant(true);
+    const QPointF body = onView(b, rowOf(b).bar.left() + 20);
+    drag(body, body + QPointF(150, 0));
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(manager->undoArr().size(), 0u);
+    EXPECT_FALSE(manager->hasBuffer());
+}
+
+class ChartMouseBackwardTest : public ChartMouseTest {
+public:
+    ChartMouseBackwardTest() { backward = true; }
+};
+
+// Backward, a task's start end is the one that resizes, and a move places
+// the task by its end.
+TEST_F(ChartMouseBackwardTest, TheStartResizesAndAMovePlacesTheEnd)
+{
+    ASSERT_EQ(project()->direction(), Direction::Backward);
+    const RowRecord& row = rowOf(b);
+    hover(onView(b, row.bar.right() - 2));
+    EXPECT_EQ(canvas->hoverEventType(), 6);
+    const QPointF startEnd = onView(b, row.bar.left() + 2);
+    hover(startEnd);
+    EXPECT_EQ(canvas->hoverEventType(), 2);
+
+    const Fingerprint before = fingerprint();
+    const double end = *item(b)->endDate();
+    const double duration = item(b)->duration();
+    drag(startEnd, startEnd - QPointF(120, 0));
+    EXPECT_EQ(*item(b)->endDate(), end);
+    EXPECT_GT(item(b)->duration(), duration);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
+
+    const QPointF body = onView(b, rowOf(b).bar.left() + 30);
+    drag(body, body - QPointF(200, 0));
+    EXPECT_LT(*item(b)->endDate(), end);
+    EXPECT_EQ(item(b)->duration(), duration);
+    // Whole hours.
+    EXPECT_EQ(DateHelper::minute(*item(b)->endDate()), 0);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
 }
 
 } // namespace
