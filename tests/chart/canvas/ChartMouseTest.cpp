@@ -598,4 +598,26 @@ TEST_F(ChartMouseBackwardTest, TheStartResizesAndAMovePlacesTheEnd)
     EXPECT_EQ(fingerprint(), before);
 }
 
+// A drag step repaints the dragged item's row, not the chart.
+TEST_F(ChartMouseTest, ADragStepRepaintsTheDraggedRowOnly)
+{
+    const QPointF from = onView(b, rowOf(b).bar.left() + 10);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, from + QPointF(40, 0), Qt::LeftButton, Qt::NoModifier);
+    QApplication::processEvents();
+    canvas->resetPendingRepaint();
+    const double left = rowOf(b).bar.left();
+    send(QEvent::MouseMove, from + QPointF(140, 0), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_GT(rowOf(b).bar.left(), left);
+    const QRegion repainted = canvas->pendingRepaint();
+    EXPECT_TRUE(repainted.contains(onView(b, rowOf(b).bar.center().x()).toPoint()));
+    EXPECT_FALSE(repainted.contains(onView(e, rowOf(e).bar.center().x()).toPoint()));
+    qint64 area = 0;
+    for (const QRect& rect : repainted)
+        area += static_cast<qint64>(rect.width()) * rect.height();
+    EXPECT_LT(area, canvas->viewport()->width() * canvas->viewport()->height() / 4);
+    send(QEvent::MouseButtonRelease, from + QPointF(140, 0), Qt::NoButton, Qt::NoModifier);
+}
+
 } // namespace
