@@ -23,11 +23,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
 
