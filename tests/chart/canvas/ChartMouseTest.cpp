@@ -295,6 +295,10 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(links(), expected);
         EXPECT_EQ(manager->undoArr().size(), steps + 1);
+        // The same link again is the one there is: no second link, no step.
+        drag(from, to);
+        EXPECT_EQ(links(), expected);
+        EXPECT_EQ(manager->undoArr().size(), steps + 1);
         // The arrow shows at once.
         const Relation* made = Relation::isSutchRelationExistFrom(item(a), item(c), each.type, document.get());
         ASSERT_NE(made, nullptr);
