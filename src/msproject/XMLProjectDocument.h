@@ -1,13 +1,12 @@
 #pragma once
 
+#include "CVDocument.h"
 #include "MSPExport.h"
 #include "MSPXml.h"
 
 #include <QString>
 
 #include <memory>
-
-class CVDocument;
 
 // A Microsoft Project XML (MSPDI) file as a document: opening one imports it
 // into a new untitled project document, which keeps the import's log; any
