@@ -11,6 +11,7 @@
 
 class CVDocument;
 class DocumentController;
+class DocumentDrawingResources;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -70,6 +71,10 @@ public:
     // The key under which the window frame of a saved document is kept.
     static QString frameKey(const QString& path);
 
+    // The fonts, colours, images and date formats this document's views
+    // draw with, made on first use.
+    DocumentDrawingResources& drawingResources();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -79,6 +84,10 @@ private:
     void scheduleRefresh();
     void rememberFrame();
     void restoreFrame();
+    // The Help menu, the completion keys, the clipboard and the first frame
+    // of an untitled window (MainWindowShell.cpp).
+    void installShellHooks();
+    void buildHelpMenu();
 
     std::unique_ptr<CVDocument> m_document;
     DocumentController* m_controller;
@@ -95,4 +104,5 @@ private:
     bool m_refreshPending = false;
     bool m_closeAsked = false;
     std::vector<ObserverToken> m_observers;
+    std::unique_ptr<DocumentDrawingResources> m_drawingResources;
 };

@@ -1,0 +1,84 @@
+#include "MainWindow.h"
+
+#include "AboutWindow.h"
+#include "ApplicationInfo.h"
+#include "CVDocument.h"
+#include "CompletionStep.h"
+#include "DesktopLinks.h"
+#include "DocumentDrawingResources.h"
+#include "FeedbackManager.h"
+#include "HelpWindow.h"
+#include "Pasteboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+
+DocumentDrawingResources& MainWindow::drawingResources()
+{
+    if (!m_drawingResources)
+        m_drawingResources = std::make_unique<DocumentDrawingResources>(m_document.get());
+    return *m_drawingResources;
+}
+
+void MainWindow::installShellHooks()
+{
+    // Every window's Copy reaches the desktop's one clipboard.
+    Pasteboard::setWriter([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+
+    // Alt with minus or equals steps the current item's completion; with
+    // any other modifier the keys pass on.
+    const std::pair<QKeySequence, bool> steps[] = {{QKeySequence(Qt::ALT | Qt::Key_Minus), false},
+                                                   {QKeySequence(Qt::ALT | Qt::Key_Equal), true}};
+    for (const auto& [keys, raise] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(raise ? QStringLiteral("raiseCompletion") : QStringLiteral("lowerCompletion"));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, raise = raise] { CompletionStep::apply(*m_document, raise); });
+    }
+
+    // An untitled window opens at nine tenths of the screen, centred.
+    if (m_document->fileURL().isEmpty()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+            resize(size);
+            move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+    }
+
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    const QString name = QApplication::applicationName();
+    QAction* guide = help->addAction(tr("%1 Help").arg(name), this,
+                                     [] { HelpWindow::showShared(HelpWindow::Page::Help); });
+    guide->setObjectName(QStringLiteral("helpAction"));
+    guide->setShortcut(QKeySequence::HelpContents);
+    help->addAction(tr("Keyboard Shortcuts"), this, [] { HelpWindow::showShared(HelpWindow::Page::Shortcuts); })
+        ->setObjectName(QStringLiteral("shortcutsAction"));
+    help->addSeparator();
+    help->addAction(tr("Online Support"), this,
+                    [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().helpPath())); })
+        ->setObjectName(QStringLiteral("supportAction"));
+    help->addAction(tr("How-To Videos"), this,
+                    [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().howToVideoPath())); })
+        ->setObjectName(QStringLiteral("howToAction"));
+    help->addSeparator();
+    help->addAction(tr("Send Feedback…"), this,
+                    [this] { FeedbackManager::shared().feedbackSheetAlert(m_document.get(), this, QString()); })
+        ->setObjectName(QStringLiteral("feedbackAction"));
+    help->addSeparator();
+    QAction* about = help->addAction(tr("About %1").arg(name), this, [] { AboutWindow::showShared(); });
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setMenuRole(QAction::AboutRole);
+}
