@@ -14,6 +14,9 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Task.h"
+#include "ThemedPainting.h"
+#include "TimePoint.h"
+#include "Group.h"
 #include "UserDefaults.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -34,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -328,6 +332,173 @@ TEST_F(FeedbackTest, TheAlertsChoicesDecideWhetherAnAnonymisedCopyIsAttached)
     for (TaskProtocolMTG* item : sent->project()->items())
         EXPECT_EQ(item->title(), QStringLiteral("Task %1").arg(item->uniqueID()));
     EXPECT_EQ(document->project()->items().front()->title(), QStringLiteral("Hire Anna"));
+}
+
+class ShellWindowTest : public ShellTest {
+protected:
+    std::unique_ptr<DocumentController> controller;
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QSettings().clear();
+        controller = std::make_unique<DocumentController>();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        ShellTest::TearDown();
+    }
+    static QAction* named(MainWindow* window, const QString& name)
+    {
+        QAction* found = window->findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    // A window whose plan holds one task, selected, at `percent`.
+    MainWindow* windowWithTask(float percent)
+    {
+        MainWindow* window = controller->newDocument();
+        CVDocument* document = window->document();
+        for (TaskProtocolMTG* item : document->project()->items())
+            if (item->kind() == TaskProtocolMTG::Kind::Task) {
+                static_cast<Task*>(item)->complited(percent);
+                document->projectOrganizer()->selectedTaskID = {item->uniqueID()};
+            }
+        EXPECT_FALSE(document->projectOrganizer()->selectedTaskID.empty());
+        return window;
+    }
+    static float completion(MainWindow* window)
+    {
+        CVDocument* document = window->document();
+        return document->project()->taskFromID(document->projectOrganizer()->selectedTaskID.back())->complited();
+    }
+};
+
+TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrowser)
+{
+    MainWindow* window = controller->newDocument();
+    named(window, QStringLiteral("supportAction"))->trigger();
+    named(window, QStringLiteral("howToAction"))->trigger();
+    EXPECT_EQ(links->opened, (std::vector<QUrl>{QUrl(ApplicationInfo::shared().helpPath()),
+                                                QUrl(ApplicationInfo::shared().howToVideoPath())}));
+    EXPECT_TRUE(links->opened.front().scheme().startsWith(QStringLiteral("http")));
+
+    named(window, QStringLiteral("helpAction"))->trigger();
+    named(window, QStringLiteral("helpAction"))->trigger();
+    named(window, QStringLiteral("shortcutsAction"))->trigger();
+    // One window per page, brought to the front again.
+    std::vector<HelpWindow::Page> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<HelpWindow*>(top); help && help->isVisible())
+            shown.push_back(help->page());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<HelpWindow::Page>{HelpWindow::Page::Help, HelpWindow::Page::Shortcuts}));
+    EXPECT_EQ(named(window, QStringLiteral("helpAction"))->shortcut(), QKeySequence(QKeySequence::HelpContents));
+
+    named(window, QStringLiteral("aboutAction"))->trigger();
+    EXPECT_TRUE(AboutWindow::defaultController()->isVisible());
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(top) || qobject_cast<AboutWindow*>(top))
+            top->close();
+}
+
+TEST_F(ShellWindowTest, AltMinusAndEqualsStepTheCompletionOfTheirOwnWindowsItemOnly)
+{
+    MainWindow* first = windowWithTask(95.0f);
+    MainWindow* second = windowWithTask(50.0f);
+    second->show();
+    first->show();
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    QTest::keyClick(first, Qt::Key_Equal, Qt::AltModifier);
+    EXPECT_FLOAT_EQ(completion(first), 100.0f);
+    EXPECT_FLOAT_EQ(completion(second), 50.0f);
+
+    second->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    QTest::keyClick(second, Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_FLOAT_EQ(completion(second), 40.0f);
+    // Another modifier beside Alt: the keys pass on untouched.
+    QTest::keyClick(second, Qt::Key_Minus, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(second, Qt::Key_Minus, Qt::AltModifier | Qt::ControlModifier);
+    QTest::keyClick(second, Qt::Key_Minus);
+    EXPECT_FLOAT_EQ(completion(second), 40.0f);
+    EXPECT_FLOAT_EQ(completion(first), 100.0f);
+}
+
+TEST_F(ShellWindowTest, AnUntitledWindowOpensAtNineTenthsOfTheScreenCentred)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    MainWindow* window = controller->newDocument();
+    EXPECT_EQ(window->size(), QSize(available.width() * 9 / 10, available.height() * 9 / 10));
+    const QPoint centre = window->geometry().center();
+    EXPECT_LE(std::abs(centre.x() - available.center().x()), 2);
+    EXPECT_LE(std::abs(centre.y() - available.center().y()), 2);
+}
+
+TEST_F(ShellWindowTest, EachWindowMakesItsDrawingResourcesOnFirstUse)
+{
+    MainWindow* window = controller->newDocument();
+    DocumentDrawingResources& resources = window->drawingResources();
+    EXPECT_EQ(&window->drawingResources(), &resources);
+    EXPECT_EQ(resources.document(), window->document());
+    EXPECT_NE(&controller->newDocument()->drawingResources(), &resources);
+
+    EXPECT_FALSE(resources.noteImageForImageViewBeforeTask().isNull());
+    EXPECT_FALSE(resources.collapseArrowForGroupImage().isNull());
+    EXPECT_FALSE(resources.unCollapseArrowForGroupImage().isNull());
+    ProjectSettings* settings = window->document()->projectSettings();
+    for (quint64 theme : {0u, 1u, 2u}) {
+        SCOPED_TRACE(theme);
+        settings->colorTheme(theme);
+        EXPECT_EQ(resources.arrowToLeftImage().isNull(), theme > 1);
+        EXPECT_EQ(resources.arrowToRightImage().isNull(), theme > 1);
+    }
+
+    // Groups have their own label colours; a milestone's are a task's.
+    std::unique_ptr<CVDocument> plan = CVDocument::newDocument();
+    const auto group = Group::initWithDefaultsAndTitle(QStringLiteral("G"), -1, -1, plan.get());
+    const auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("M"), -1, -1, plan.get());
+    EXPECT_EQ(DocumentDrawingResources::enabledTextColor(*group), ThemedPainting::color(QStringLiteral("GroupLabelFontColor")));
+    EXPECT_EQ(DocumentDrawingResources::enabledTextColor(*milestone),
+              ThemedPainting::color(QStringLiteral("TaskLabelFontColor")));
+    EXPECT_EQ(DocumentDrawingResources::notEnabledTextColor(*group),
+              ThemedPainting::color(QStringLiteral("GroupLabelNotEnabledFontColor")));
+    EXPECT_EQ(DocumentDrawingResources::notEnabledTextColor(*milestone),
+              ThemedPainting::color(QStringLiteral("TaskLabelNotEnabledFontColor")));
+
+    // 5 March 2024, 14:07:09 in Berlin.
+    const double at = TimePoint::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone("Europe/Berlin")));
+    settings->setTimeOfDay(true);
+    EXPECT_EQ(&resources.projecDateFormatter(), &resources.dateFormatterMediumShortStyle());
+    EXPECT_EQ(resources.projecDateFormatter().stringFromDate(at), QStringLiteral("05/03/2024 14:07:09"));
+    settings->setTimeOfDay(false);
+    EXPECT_EQ(&resources.projecDateFormatter(), &resources.dateFormatterNoStyleShortStyle());
+    EXPECT_EQ(resources.projecDateFormatter().stringFromDate(at), QStringLiteral("05/03/2024"));
+}
+
+TEST_F(ShellWindowTest, CopyInAWindowPutsTheTitlesOnTheDesktopClipboard)
+{
+    MainWindow* window = controller->newDocument();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (int i = 0; i < 2; ++i)
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    Project* plan = window->document()->project();
+    std::vector<TaskProtocolMTG*> items = plan->items();
+    std::sort(items.begin(), items.end(),
+              [](TaskProtocolMTG* a, TaskProtocolMTG* b) { return a->curentPosition() < b->curentPosition(); });
+    ASSERT_GE(items.size(), 2u);
+    items[0]->setTitle(QStringLiteral("Survey"));
+    items[1]->setTitle(QStringLiteral("Design"));
+    window->ganttSplitView()->receiver().organizer().setSelectedTaskID({items[1]->uniqueID(), items[0]->uniqueID()});
+    QAction* copy = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(QKeySequence::Copy))
+            copy = action;
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Survey\nDesign"));
 }
 
 TEST(FeedbackText, ModelNamesAndSystemVersions)
