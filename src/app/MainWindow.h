@@ -2,6 +2,7 @@
 
 #include "GanttCommandReceiver.h"
 #include "ObserverToken.h"
+#include "SelectionCommandState.h"
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -74,6 +75,9 @@ public:
     // The fonts, colours, images and date formats this document's views
     // draw with, made on first use.
     DocumentDrawingResources& drawingResources();
+    // What the toolbar and the inspector show for the current selection,
+    // worked out once the selection changed.
+    const SelectionCommandState& commandState() const { return m_commandState; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,4 +109,6 @@ private:
     bool m_closeAsked = false;
     std::vector<ObserverToken> m_observers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
+    SelectionCommandState m_commandState;
+    bool m_commandStatePending = false;
 };

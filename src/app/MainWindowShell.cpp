@@ -8,6 +8,8 @@
 #include "DocumentDrawingResources.h"
 #include "FeedbackManager.h"
 #include "HelpWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Pasteboard.h"
 
 #include <QAction>
@@ -17,6 +19,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
 
 DocumentDrawingResources& MainWindow::drawingResources()
 {
@@ -50,6 +54,24 @@ void MainWindow::installShellHooks()
             resize(size);
             move(available.center() - QPoint(size.width() / 2, size.height() / 2));
         }
+    }
+
+    // The selection is stored by the view's receiver when it hears the
+    // change; the state is worked out after it, once per burst of changes.
+    m_commandState = SelectionCommandState::fromSelection(*m_document->project(), {}, false);
+    for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask}) {
+        m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, this, [this](const Notification& notification) {
+                if (!notification.concerns(m_document.get()) || m_commandStatePending)
+                    return;
+                m_commandStatePending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_commandStatePending = false;
+                    const ProjectOrganizer* organizer = m_document->projectOrganizer();
+                    m_commandState = SelectionCommandState::fromSelection(
+                        *m_document->project(), organizer->selectedTaskID, m_views->currentWidget() == m_network);
+                });
+            }));
     }
 
     buildHelpMenu();

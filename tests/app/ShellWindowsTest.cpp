@@ -501,6 +501,28 @@ TEST_F(ShellWindowTest, CopyInAWindowPutsTheTitlesOnTheDesktopClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Survey\nDesign"));
 }
 
+TEST_F(ShellWindowTest, TheCommandStateFollowsTheWindowsOwnSelection)
+{
+    MainWindow* window = controller->newDocument();
+    MainWindow* other = controller->newDocument();
+    CVDocument* document = window->document();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 3, document);
+    const qint64 group = document->projectOrganizer()->lastSelectTaskID();
+    ASSERT_EQ(document->project()->taskFromID(group)->kind(), TaskProtocolMTG::Kind::Group);
+
+    NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList{group}, document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->commandState().groupTitle, QStringLiteral("Ungroup"));
+    EXPECT_EQ(window->commandState().inspectorTaskID, group);
+    EXPECT_FALSE(window->commandState().assignmentsEnabled);
+    EXPECT_EQ(other->commandState().groupTitle, QStringLiteral("Group create"));
+    EXPECT_FALSE(other->commandState().groupEnabled);
+
+    NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList(), document);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->commandState(), SelectionCommandState::fromSelection(*document->project(), {}, false));
+}
+
 TEST(FeedbackText, ModelNamesAndSystemVersions)
 {
     const std::pair<QString, QString> models[] = {
