@@ -93,7 +93,7 @@ void HelpWindow::applyBackground()
 void HelpWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) {
         applyBackground();
         NotificationCenter::defaultCenter().post(QStringLiteral("ReportsChangedAppearance"), QVariant(), nullptr);
     }

@@ -59,20 +59,26 @@ void MainWindow::installShellHooks()
     // The selection is stored by the view's receiver when it hears the
     // change; the state is worked out after it, once per burst of changes.
     m_commandState = SelectionCommandState::fromSelection(*m_document->project(), {}, false);
+    auto refreshCommandState = [this] {
+        if (m_commandStatePending)
+            return;
+        m_commandStatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_commandStatePending = false;
+            const ProjectOrganizer* organizer = m_document->projectOrganizer();
+            m_commandState = SelectionCommandState::fromSelection(*m_document->project(), organizer->selectedTaskID,
+                                                                  m_views->currentWidget() == m_network);
+        });
+    };
     for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask}) {
         m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
-            name, this, [this](const Notification& notification) {
-                if (!notification.concerns(m_document.get()) || m_commandStatePending)
-                    return;
-                m_commandStatePending = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_commandStatePending = false;
-                    const ProjectOrganizer* organizer = m_document->projectOrganizer();
-                    m_commandState = SelectionCommandState::fromSelection(
-                        *m_document->project(), organizer->selectedTaskID, m_views->currentWidget() == m_network);
-                });
+            name, this, [this, refreshCommandState](const Notification& notification) {
+                if (notification.concerns(m_document.get()))
+                    refreshCommandState();
             }));
     }
+    // Nothing groups in the network diagram: the switch of views counts too.
+    connect(m_views, &QStackedWidget::currentChanged, this, refreshCommandState);
 
     buildHelpMenu();
 }

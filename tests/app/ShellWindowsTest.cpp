@@ -9,6 +9,7 @@
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "MileStone.h"
+#include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -518,9 +519,39 @@ TEST_F(ShellWindowTest, TheCommandStateFollowsTheWindowsOwnSelection)
     EXPECT_EQ(other->commandState().groupTitle, QStringLiteral("Group create"));
     EXPECT_FALSE(other->commandState().groupEnabled);
 
+    // The network diagram groups nothing; back in the Gantt view it does again.
+    window->showNetworkDiagram(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->commandState().groupEnabled);
+    window->showNetworkDiagram(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->commandState().groupEnabled);
+
     NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList(), document);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->commandState(), SelectionCommandState::fromSelection(*document->project(), {}, false));
+}
+
+TEST_F(ShellTest, TheHelpWindowRepaintsInTheNewAppearanceAndSaysSoOnce)
+{
+    HelpWindow help(HelpWindow::Page::Help);
+    help.show();
+    int heard = 0;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("ReportsChangedAppearance"), &heard, [&heard](const Notification&) { ++heard; });
+    const QPalette before = QApplication::palette();
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Dark);
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, Qt::black);
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(help.browser()->palette().color(QPalette::Base), ThemedPainting::color(QStringLiteral("HelpFillColor")));
+    EXPECT_EQ(help.browser()->palette().color(QPalette::Base),
+              ThemedPainting::toQColor(*NamedColors::shared().color(QStringLiteral("HelpFillColor"),
+                                                                     NamedColors::Appearance::Dark)));
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+    QApplication::setPalette(before);
 }
 
 TEST(FeedbackText, ModelNamesAndSystemVersions)
