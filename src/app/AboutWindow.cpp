@@ -56,8 +56,8 @@ AboutWindow::AboutWindow(QWidget* parent)
 
     m_siteLabel->setText(linkText(tr("Web site: "), info.sitePath(), info.siteHost()));
     const QString subject = QStringLiteral("%1 %2").arg(tr("Support:"), name);
-    m_emailLabel->setText(linkText(tr("Support:") + QLatin1Char(' '), supportMailLink(info.supportPath(), subject),
-                                   info.supportPath()));
+    m_emailLabel->setText(
+        linkText(tr("Support:") + QLatin1Char(' '), supportMailLink(info.supportPath(), subject), info.supportPath()));
     for (QLabel* link : {m_siteLabel, m_emailLabel}) {
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

@@ -52,7 +52,7 @@ QFont DocumentDrawingResources::fontForTaskInfoLables()
 QColor DocumentDrawingResources::enabledTextColor(const TaskProtocolMTG& item)
 {
     return ThemedPainting::color(item.kind() == TaskProtocolMTG::Kind::Group ? QStringLiteral("GroupLabelFontColor")
-                                                                              : QStringLiteral("TaskLabelFontColor"));
+                                                                             : QStringLiteral("TaskLabelFontColor"));
 }
 
 QColor DocumentDrawingResources::notEnabledTextColor(const TaskProtocolMTG& item)

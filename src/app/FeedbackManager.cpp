@@ -208,16 +208,18 @@ QString FeedbackManager::messageText(const QString& errorLog) const
 QString FeedbackManager::feedbackBody() const
 {
     return tr("Please, do not delete the text below") + QStringLiteral(":\n\n") + QStringLiteral("1. ")
-        + tr("Device model") + QStringLiteral(": ") + deviceModelString(deviceModelIdentifier())
-        + QStringLiteral("\n") + QStringLiteral("2. ") + tr("System version") + QStringLiteral(": ")
-        + systemVersion() + QStringLiteral("\n") + QStringLiteral("3. ") + tr("App version") + QStringLiteral(": ")
-        + QApplication::applicationVersion();
+        + tr("Device model") + QStringLiteral(": ") + deviceModelString(deviceModelIdentifier()) + QStringLiteral("\n")
+        + QStringLiteral("2. ") + tr("System version") + QStringLiteral(": ") + systemVersion() + QStringLiteral("\n")
+        + QStringLiteral("3. ") + tr("App version") + QStringLiteral(": ") + QApplication::applicationVersion();
 }
 
 QString FeedbackManager::systemVersion(const QString& versionText)
 {
     const QVersionNumber version = QVersionNumber::fromString(versionText);
-    return QStringLiteral("%1.%2.%3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion());
+    return QStringLiteral("%1.%2.%3")
+        .arg(version.majorVersion())
+        .arg(version.minorVersion())
+        .arg(version.microVersion());
 }
 
 QString FeedbackManager::systemVersion()
@@ -259,7 +261,7 @@ QStringList FeedbackManager::xdgEmailArguments(const QString& recipient, const Q
 
 QUrl FeedbackManager::mailtoUrl(const QString& recipient, const QString& subject, const QString& body)
 {
-    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@") + "?subject="
-        + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
+    const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@")
+        + "?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }

@@ -88,15 +88,14 @@ void MainWindow::buildHelpMenu()
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     const QString name = QApplication::applicationName();
-    QAction* guide = help->addAction(tr("%1 Help").arg(name), this,
-                                     [] { HelpWindow::showShared(HelpWindow::Page::Help); });
+    QAction* guide =
+        help->addAction(tr("%1 Help").arg(name), this, [] { HelpWindow::showShared(HelpWindow::Page::Help); });
     guide->setObjectName(QStringLiteral("helpAction"));
     guide->setShortcut(QKeySequence::HelpContents);
     help->addAction(tr("Keyboard Shortcuts"), this, [] { HelpWindow::showShared(HelpWindow::Page::Shortcuts); })
         ->setObjectName(QStringLiteral("shortcutsAction"));
     help->addSeparator();
-    help->addAction(tr("Online Support"), this,
-                    [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().helpPath())); })
+    help->addAction(tr("Online Support"), this, [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().helpPath())); })
         ->setObjectName(QStringLiteral("supportAction"));
     help->addAction(tr("How-To Videos"), this,
                     [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().howToVideoPath())); })

@@ -17,8 +17,8 @@ std::unique_ptr<CVDocument> DocumentCopies::copyDocument(const CVDocument& sourc
 {
     std::unique_ptr<CVDocument> copy = CVDocument::newDocument(source.displayName());
     if (ProjectSettings* settings = source.projectSettings()) {
-        ProjectSettingsSerializingFactory archive = ProjectSettingsSerializingFactory::initWithSettings(*settings,
-                                                                                                       copy.get());
+        ProjectSettingsSerializingFactory archive =
+            ProjectSettingsSerializingFactory::initWithSettings(*settings, copy.get());
         archive.setDocument(copy.get());
         if (std::unique_ptr<ProjectSettings> copied = archive.deserializedSettings())
             copy->setProjectSettings(std::move(copied));

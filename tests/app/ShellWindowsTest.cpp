@@ -6,6 +6,7 @@
 #include "DocumentController.h"
 #include "DocumentDrawingResources.h"
 #include "FeedbackManager.h"
+#include "Group.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "MileStone.h"
@@ -17,7 +18,6 @@
 #include "Task.h"
 #include "ThemedPainting.h"
 #include "TimePoint.h"
-#include "Group.h"
 #include "UserDefaults.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -123,12 +123,11 @@ TEST_F(ShellTest, TheHelpPageIsTheLocalOneWithTheVersionAndTheYearFilledIn)
 
 TEST_F(ShellTest, WebAndMailLinksOpenInTheUsersProgramsAndOnlyOurOwnPagesLoadInside)
 {
-    const QString page = QStringLiteral(
-        "<p><a href=\"https://corvane.com/knowledge-base\">site</a></p>"
-        "<p><a href=\"http://example.org/elsewhere\">other host</a></p>"
-        "<p><a href=\"mailto:support@corvane.com\">mail</a></p>"
-        "<p><a href=\"#part\">anchor</a></p>"
-        "<p><a href=\"shortcuts.html\">shortcuts</a></p>");
+    const QString page = QStringLiteral("<p><a href=\"https://corvane.com/knowledge-base\">site</a></p>"
+                                        "<p><a href=\"http://example.org/elsewhere\">other host</a></p>"
+                                        "<p><a href=\"mailto:support@corvane.com\">mail</a></p>"
+                                        "<p><a href=\"#part\">anchor</a></p>"
+                                        "<p><a href=\"shortcuts.html\">shortcuts</a></p>");
     struct Case {
         const char* href;
         bool external;
@@ -196,7 +195,11 @@ public:
     std::vector<Start>* starts;
     std::vector<QUrl>* urls;
     bool programStarts = true;
-    RecordedMail(std::vector<Start>* s, std::vector<QUrl>* u) : starts(s), urls(u) {}
+    RecordedMail(std::vector<Start>* s, std::vector<QUrl>* u)
+        : starts(s)
+        , urls(u)
+    {
+    }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
         starts->push_back({program, arguments});
@@ -213,7 +216,11 @@ class ScriptedFeedbackPrompts : public FeedbackPrompts {
 public:
     Choice answer;
     int* asked;
-    ScriptedFeedbackPrompts(Choice a, int* count) : answer(a), asked(count) {}
+    ScriptedFeedbackPrompts(Choice a, int* count)
+        : answer(a)
+        , asked(count)
+    {
+    }
     Choice askToIncludeFile(QWidget*) override
     {
         ++*asked;
@@ -272,8 +279,9 @@ TEST_F(FeedbackTest, TheMailGoesToXdgEmailAsArgumentsWithTheInfoBlockAfterTheErr
     EXPECT_EQ(argumentAfter(arguments, QStringLiteral("--subject")), QStringLiteral("Feedback on Corvane X"));
     EXPECT_FALSE(arguments.contains(QStringLiteral("--attach")));
     const QString body = argumentAfter(arguments, QStringLiteral("--body"));
-    EXPECT_TRUE(body.startsWith(QStringLiteral("\n\n") + log + QStringLiteral("\nPlease, do not delete the text "
-                                                                               "below:\n\n1. Device model: ")))
+    EXPECT_TRUE(body.startsWith(QStringLiteral("\n\n") + log
+                                + QStringLiteral("\nPlease, do not delete the text "
+                                                 "below:\n\n1. Device model: ")))
         << body.toStdString();
     EXPECT_TRUE(body.contains(QStringLiteral("\n2. System version: ")));
     EXPECT_TRUE(body.endsWith(QStringLiteral("\n3. App version: 4.2.1")));
@@ -381,8 +389,9 @@ TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrow
     MainWindow* window = controller->newDocument();
     named(window, QStringLiteral("supportAction"))->trigger();
     named(window, QStringLiteral("howToAction"))->trigger();
-    EXPECT_EQ(links->opened, (std::vector<QUrl>{QUrl(ApplicationInfo::shared().helpPath()),
-                                                QUrl(ApplicationInfo::shared().howToVideoPath())}));
+    EXPECT_EQ(links->opened,
+              (std::vector<QUrl>{QUrl(ApplicationInfo::shared().helpPath()),
+                                 QUrl(ApplicationInfo::shared().howToVideoPath())}));
     EXPECT_TRUE(links->opened.front().scheme().startsWith(QStringLiteral("http")));
 
     named(window, QStringLiteral("helpAction"))->trigger();
@@ -461,7 +470,8 @@ TEST_F(ShellWindowTest, EachWindowMakesItsDrawingResourcesOnFirstUse)
     std::unique_ptr<CVDocument> plan = CVDocument::newDocument();
     const auto group = Group::initWithDefaultsAndTitle(QStringLiteral("G"), -1, -1, plan.get());
     const auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("M"), -1, -1, plan.get());
-    EXPECT_EQ(DocumentDrawingResources::enabledTextColor(*group), ThemedPainting::color(QStringLiteral("GroupLabelFontColor")));
+    EXPECT_EQ(DocumentDrawingResources::enabledTextColor(*group),
+              ThemedPainting::color(QStringLiteral("GroupLabelFontColor")));
     EXPECT_EQ(DocumentDrawingResources::enabledTextColor(*milestone),
               ThemedPainting::color(QStringLiteral("TaskLabelFontColor")));
     EXPECT_EQ(DocumentDrawingResources::notEnabledTextColor(*group),
@@ -470,7 +480,8 @@ TEST_F(ShellWindowTest, EachWindowMakesItsDrawingResourcesOnFirstUse)
               ThemedPainting::color(QStringLiteral("TaskLabelNotEnabledFontColor")));
 
     // 5 March 2024, 14:07:09 in Berlin.
-    const double at = TimePoint::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone("Europe/Berlin")));
+    const double at =
+        TimePoint::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone("Europe/Berlin")));
     settings->setTimeOfDay(true);
     EXPECT_EQ(&resources.projecDateFormatter(), &resources.dateFormatterMediumShortStyle());
     EXPECT_EQ(resources.projecDateFormatter().stringFromDate(at), QStringLiteral("05/03/2024 14:07:09"));
@@ -548,8 +559,8 @@ TEST_F(ShellTest, TheHelpWindowRepaintsInTheNewAppearanceAndSaysSoOnce)
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(help.browser()->palette().color(QPalette::Base), ThemedPainting::color(QStringLiteral("HelpFillColor")));
     EXPECT_EQ(help.browser()->palette().color(QPalette::Base),
-              ThemedPainting::toQColor(*NamedColors::shared().color(QStringLiteral("HelpFillColor"),
-                                                                     NamedColors::Appearance::Dark)));
+              ThemedPainting::toQColor(
+                  *NamedColors::shared().color(QStringLiteral("HelpFillColor"), NamedColors::Appearance::Dark)));
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
     QApplication::setPalette(before);
 }

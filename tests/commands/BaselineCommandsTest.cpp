@@ -6,7 +6,7 @@
 
 namespace {
 
-class BaselineCommandsTest : public DocumentTest {};
+class BaselineCommandsTest : public DocumentTest { };
 
 TEST_F(BaselineCommandsTest, DeletingTheShownBaselineRemovesItsMemberAndShowsNone)
 {

@@ -19,11 +19,11 @@ protected:
         DocumentTest::SetUp();
         addPlan(*document);
         for (const QString& name : {QStringLiteral("TTComplation"), QStringLiteral("GTVCompleteTask")})
-            observers.push_back(NotificationCenter::defaultCenter().addObserver(
-                name, this, [this, name](const Notification& n) {
-                    if (n.concerns(document.get()))
-                        heard.push_back(name);
-                }));
+            observers.push_back(NotificationCenter::defaultCenter().addObserver(name, this,
+                                                                                [this, name](const Notification& n) {
+                if (n.concerns(document.get()))
+                    heard.push_back(name);
+            }));
     }
     TaskProtocolMTG* first(TaskProtocolMTG::Kind kind) const
     {

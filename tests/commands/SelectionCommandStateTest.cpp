@@ -51,16 +51,33 @@ TEST_F(SelectionCommandStateTest, TheButtonsFollowTheSelection)
         {"an id without item", {gone}, false, true, true, false, false, "Group create", Bar::OneItem, gone},
         // 0-1 and 1-2 are linked, 0-2 are not.
         {"neighbours in order", {a, b}, false, true, true, true, true, "Group create", Bar::SeveralItems, -1},
-        {"the link's direction does not count", {b, a}, false, true, true, true, true, "Group create",
-         Bar::SeveralItems, -1},
+        {"the link's direction does not count",
+         {b, a},
+         false,
+         true,
+         true,
+         true,
+         true,
+         "Group create",
+         Bar::SeveralItems,
+         -1},
         {"linked only across a gap", {a, c}, false, true, true, true, false, "Group create", Bar::SeveralItems, -1},
-        {"a linked pair later in the order", {a, c, b}, false, true, true, true, true, "Group create",
-         Bar::SeveralItems, -1},
+        {"a linked pair later in the order",
+         {a, c, b},
+         false,
+         true,
+         true,
+         true,
+         true,
+         "Group create",
+         Bar::SeveralItems,
+         -1},
         {"several in the network", {a, b}, true, false, true, true, true, "Group create", Bar::SeveralItems, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SelectionCommandState state = SelectionCommandState::fromSelection(*document->project(), c.ids, c.network);
+        const SelectionCommandState state =
+            SelectionCommandState::fromSelection(*document->project(), c.ids, c.network);
         EXPECT_EQ(state.groupEnabled, c.group);
         EXPECT_EQ(state.assignmentsEnabled, c.assignments);
         EXPECT_EQ(state.connectEnabled, c.connect);
@@ -68,9 +85,9 @@ TEST_F(SelectionCommandStateTest, TheButtonsFollowTheSelection)
         EXPECT_EQ(state.disconnectImage,
                   c.disconnect ? QStringLiteral("Disconnect_active") : QStringLiteral("Disconnect_inactive"));
         EXPECT_EQ(state.groupTitle, QString::fromLatin1(c.groupTitle));
-        EXPECT_EQ(state.groupImage, QString::fromLatin1(c.groupTitle) == QStringLiteral("Ungroup")
-                                        ? QStringLiteral("Ungroup")
-                                        : QStringLiteral("Group"));
+        EXPECT_EQ(state.groupImage,
+                  QString::fromLatin1(c.groupTitle) == QStringLiteral("Ungroup") ? QStringLiteral("Ungroup")
+                                                                                 : QStringLiteral("Group"));
         EXPECT_EQ(state.touchBar, c.bar);
         EXPECT_EQ(state.inspectorTaskID, c.inspector);
     }
