@@ -40,9 +40,8 @@ XMLProjectDocument::ImportResult XMLProjectDocument::importFile(const QString& p
         return result;
     }
     if (file.size() > maxBytes) {
-        const QString reason = QStringLiteral("The file holds %1 bytes, more than the %2 an import takes.")
-                                   .arg(file.size())
-                                   .arg(maxBytes);
+        const QString reason =
+            QStringLiteral("The file holds %1 bytes, more than the %2 an import takes.").arg(file.size()).arg(maxBytes);
         MSPLog log;
         MSPImport::logStart(&log, absolute);
         MSPImport::logFailure(&log, reason);

@@ -2,8 +2,8 @@
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "ImportLogWindow.h"
-#include "MainWindow.h"
 #include "MSPXml.h"
+#include "MainWindow.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -34,8 +34,7 @@ namespace {
 const QByteArray Namespace = "xmlns=\"http://schemas.microsoft.com/project\"";
 
 // Two linked tasks under a summary task, one of them staffed.
-const QByteArray Kitchen =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " + Namespace
+const QByteArray Kitchen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " + Namespace
     + "><Title>Kitchen</Title><StartDate>2024-03-04T08:00:00</StartDate><FinishDate>2024-03-29T17:00:00</FinishDate>"
       "<CurrencyCode>CHF</CurrencyCode>"
       "<Tasks><Task><UID>1</UID><ID>1</ID><Name>Build</Name><Summary>1</Summary><OutlineLevel>1</OutlineLevel></Task>"
@@ -209,8 +208,9 @@ TEST_F(MSProjectExchangeTest, BadFilesAreReportedWithTheirLogAndOpenNoWindow)
         {"wrong root", "<Plan " + Namespace + "/>"},
         {"wrong namespace", "<Project xmlns=\"http://example.com/plan\"/>"},
         {"truncated", Kitchen.left(300)},
-        {"entities", "<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><Project "
-                         + Namespace + "><Title>&a;</Title></Project>"},
+        {"entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><Project " + Namespace
+             + "><Title>&a;</Title></Project>"},
     };
     for (const auto& [what, contents] : cases) {
         SCOPED_TRACE(what);

@@ -36,8 +36,8 @@ inline QStringList describeCalendar(const CVCalendar& calendar, const Project& p
         return text.join(u',');
     };
     const CalendarArchiveData stored = calendar.archiveData();
-    const CVCalendar* base = calendar.baseCalendarID() ? project.calendaFromID(*calendar.baseCalendarID(), false)
-                                                       : nullptr;
+    const CVCalendar* base =
+        calendar.baseCalendarID() ? project.calendaFromID(*calendar.baseCalendarID(), false) : nullptr;
     QStringList lines;
     lines << QStringLiteral("calendar %1 base %2 %3")
                  .arg(stored.title.value_or(QString()), base ? base->title().value_or(QString()) : QString())
@@ -65,8 +65,9 @@ inline QStringList describeCalendar(const CVCalendar& calendar, const Project& p
 inline QStringList describe(Project& project)
 {
     std::vector<TaskProtocolMTG*> items = project.items();
-    std::sort(items.begin(), items.end(),
-              [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->curentPosition() < b->curentPosition(); });
+    std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
     const auto row = [&](qint64 id) {
         const TaskProtocolMTG* found = project.taskFromIDInt(id);
         return found ? found->curentPosition() : -1;

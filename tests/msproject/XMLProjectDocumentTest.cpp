@@ -21,14 +21,14 @@ namespace {
 const QByteArray Namespace = "xmlns=\"http://schemas.microsoft.com/project\"";
 
 // Two linked tasks under a summary task, one staffed, on the file's calendar.
-const QByteArray SmallPlan =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " + Namespace
+const QByteArray SmallPlan = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " + Namespace
     + "><Title>Kitchen</Title><StartDate>2024-03-04T08:00:00</StartDate><FinishDate>2024-03-29T17:00:00</FinishDate>"
       "<CurrencyCode>CHF</CurrencyCode><CalendarUID>1</CalendarUID>"
       "<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></Calendars>"
       "<Tasks><Task><UID>0</UID><ID>0</ID><Name>Kitchen</Name><Summary>1</Summary><OutlineLevel>0</OutlineLevel></Task>"
       "<Task><UID>1</UID><ID>1</ID><Name>Build</Name><Summary>1</Summary><OutlineLevel>1</OutlineLevel></Task>"
-      "<Task><UID>2</UID><ID>2</ID><Name>Walls</Name><OutlineLevel>2</OutlineLevel><Duration>PT16H0M0S</Duration></Task>"
+      "<Task><UID>2</UID><ID>2</ID><Name>Walls</Name><OutlineLevel>2</OutlineLevel>"
+      "<Duration>PT16H0M0S</Duration></Task>"
       "<Task><UID>3</UID><ID>3</ID><Name>Paint</Name><OutlineLevel>2</OutlineLevel><Duration>PT8H0M0S</Duration>"
       "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>1</Type></PredecessorLink></Task></Tasks>"
       "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Ann</Name><Type>1</Type></Resource></Resources>"
@@ -59,7 +59,8 @@ protected:
     // The texts of the dated lines, checking each line's form on the way.
     static QStringList texts(const QString& log)
     {
-        static const QRegularExpression dated(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.(\\d+) (.*)$"));
+        static const QRegularExpression dated(
+            QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.(\\d+) (.*)$"));
         QStringList found;
         EXPECT_TRUE(log.endsWith(u'\n'));
         for (const QString& line : log.split(u'\n', Qt::SkipEmptyParts)) {
@@ -161,8 +162,7 @@ TEST_F(XMLProjectDocumentTest, BadFilesGiveNoDocumentButTheReasonAndTheLog)
         {"not XML", "Kitchen plan, March", "XML"},
         {"wrong root", "<html><body>Kitchen</body></html>", "<html>"},
         {"no namespace", "<Project><Title>Kitchen</Title></Project>", "namespace"},
-        {"wrong namespace", "<Project xmlns=\"http://example.com/plan\"><Title>Kitchen</Title></Project>",
-         "namespace"},
+        {"wrong namespace", "<Project xmlns=\"http://example.com/plan\"><Title>Kitchen</Title></Project>", "namespace"},
         {"truncated", SmallPlan.left(SmallPlan.size() / 2), ""},
         {"billion laughs", laughs, ""},
         {"recursive entities", recursive, ""},
@@ -183,8 +183,9 @@ TEST_F(XMLProjectDocumentTest, BadFilesGiveNoDocumentButTheReasonAndTheLog)
         // The reason the alert gives is the log's line before its end.
         EXPECT_TRUE(result.error.endsWith(lines.at(lines.size() - 3))) << lines.at(lines.size() - 3).toStdString();
         EXPECT_FALSE(lines.at(lines.size() - 3).isEmpty());
-        EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Source XML DOM is not a valid MSPDI document."),
-                                                            QStringLiteral("Import FAILED.")}));
+        EXPECT_EQ(lines.mid(lines.size() - 2),
+                  (QStringList{QStringLiteral("Source XML DOM is not a valid MSPDI document."),
+                               QStringLiteral("Import FAILED.")}));
     }
 
     // A file that cannot be read at all has no log: nothing was imported.
