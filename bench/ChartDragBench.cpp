@@ -87,9 +87,8 @@ void BM_DragOneBar(benchmark::State& state)
     double changes = 0.0;
     std::vector<ObserverToken> tokens;
     for (const QString& name : {Notifications::ChangeTask, Notifications::ChangeRelation})
-        tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &changes, [&](const Notification&) {
-            changes += 1.0;
-        }));
+        tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &changes,
+                                                                         [&](const Notification&) { changes += 1.0; }));
     for (auto _ : state) {
         plan.send(QEvent::MouseMove, plan.press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
         rects += plan.repaint();

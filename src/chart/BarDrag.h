@@ -22,7 +22,16 @@ class BarDrag {
 public:
     using Kind = TaskProtocolMTG::Kind;
 
-    enum class Gesture { None, Move, ResizeStart, ResizeEnd, Completion, MilestoneCompletion, LinkFromStart, LinkFromEnd };
+    enum class Gesture {
+        None,
+        Move,
+        ResizeStart,
+        ResizeEnd,
+        Completion,
+        MilestoneCompletion,
+        LinkFromStart,
+        LinkFromEnd
+    };
     static Gesture gestureForEventType(int eventType);
 
     // The dragged item as the press finds it.

@@ -65,7 +65,7 @@ QRectF BarGeometry::rightHandleFrame(const QRectF& bar, const QSizeF& handle)
 }
 
 std::optional<BarGeometry::ScrollButton> BarGeometry::scrollToBarButton(const QRectF& body, const QRectF& rowFrame,
-                                                                       const QRectF& visible, const QSizeF& size)
+                                                                        const QRectF& visible, const QSizeF& size)
 {
     const double h = rowFrame.height();
     const double y = rowFrame.top() + (h - size.height()) / 2.0;

@@ -12,7 +12,7 @@ const QString altName = QStringLiteral("Alt");
 Qt::KeyboardModifier GestureModifier::option(const UserDefaults& defaults)
 {
     return defaults.stringForKey(Key, altName).compare(ctrlName, Qt::CaseInsensitive) == 0 ? Qt::ControlModifier
-                                                                                          : Qt::AltModifier;
+                                                                                           : Qt::AltModifier;
 }
 
 Qt::KeyboardModifier GestureModifier::option()

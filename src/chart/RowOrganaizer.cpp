@@ -112,10 +112,12 @@ void RowOrganaizer::handle(const Notification& notification)
         // the rows finds them as they would be without the batch.
         if (name == Notifications::ChangeTask || name == Notifications::ChangeComplited) {
             const int index = ids.empty() ? -1 : rowForTask(ids.front());
-            if (index >= 0)
-                markInBatch(index, name == Notifications::ChangeComplited
-                                       ? 1
-                                       : notification.value(Notifications::ReloadConnection).toBool() ? 6 : 2);
+            if (index < 0)
+                return;
+            if (name == Notifications::ChangeComplited)
+                markInBatch(index, 1);
+            else
+                markInBatch(index, notification.value(Notifications::ReloadConnection).toBool() ? 6 : 2);
             return;
         }
         if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved

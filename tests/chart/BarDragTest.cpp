@@ -59,9 +59,9 @@ TEST_F(BarDragTest, MovedDatesSnapToQuarterHoursInTheDayModeAndToTheNextHourOthe
         int wantDay, wantHour, wantMinute;
     };
     const Case cases[] = {
-        {0, 10, 7, 6, 10, 0},  {0, 10, 8, 6, 10, 15},  {0, 10, 53, 6, 11, 0}, {0, 23, 46, 6, 23, 59},
-        {0, 23, 59, 6, 23, 59}, {0, 0, 0, 6, 0, 0},     {1, 10, 0, 6, 11, 0},  {2, 10, 59, 6, 11, 0},
-        {3, 23, 30, 7, 0, 0},
+        {0, 10, 7, 6, 10, 0},   {0, 10, 8, 6, 10, 15},  {0, 10, 53, 6, 11, 0},
+        {0, 23, 46, 6, 23, 59}, {0, 23, 59, 6, 23, 59}, {0, 0, 0, 6, 0, 0},
+        {1, 10, 0, 6, 11, 0},   {2, 10, 59, 6, 11, 0},  {3, 23, 30, 7, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("mode %1 %2:%3").arg(c.mode).arg(c.hour).arg(c.minute).toStdString());
@@ -73,8 +73,8 @@ TEST_F(BarDragTest, MovedDatesSnapToQuarterHoursInTheDayModeAndToTheNextHourOthe
 TEST_F(BarDragTest, CompletionFollowsThePointerOverTheBar)
 {
     const QRectF bar(100, 8, 100, 14);
-    for (auto [x, want] : {std::pair{50.0, 0.0f}, {100.0, 0.0f}, {150.0, 50.0f}, {175.0, 75.0f}, {200.0, 100.0f},
-                           {260.0, 100.0f}}) {
+    for (auto [x, want] :
+         {std::pair{50.0, 0.0f}, {100.0, 0.0f}, {150.0, 50.0f}, {175.0, 75.0f}, {200.0, 100.0f}, {260.0, 100.0f}}) {
         SCOPED_TRACE(x);
         EXPECT_FLOAT_EQ(BarDrag::completionAt(bar, x), want);
     }
@@ -245,9 +245,9 @@ TEST_F(BarDragTest, TheProvisionalArrowSnapsToTheEntryPointOfTheBarUnderThePoint
 TEST_F(BarDragTest, EventTypesStartTheirGestures)
 {
     const std::pair<int, Gesture> cases[] = {
-        {0, Gesture::None},         {1, Gesture::None},          {2, Gesture::ResizeStart},
-        {3, Gesture::ResizeEnd},    {4, Gesture::Completion},    {5, Gesture::MilestoneCompletion},
-        {6, Gesture::Move},         {7, Gesture::LinkFromStart}, {8, Gesture::LinkFromEnd},
+        {0, Gesture::None},      {1, Gesture::None},          {2, Gesture::ResizeStart},
+        {3, Gesture::ResizeEnd}, {4, Gesture::Completion},    {5, Gesture::MilestoneCompletion},
+        {6, Gesture::Move},      {7, Gesture::LinkFromStart}, {8, Gesture::LinkFromEnd},
     };
     for (const auto& [type, gesture] : cases) {
         SCOPED_TRACE(type);

@@ -366,7 +366,7 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
 void ChartCanvas::updateAutoScroll()
 {
     const bool scrolls = m_drag && m_drag->started() && m_drag->gesture() != BarDrag::Gesture::Completion
-                         && m_drag->gesture() != BarDrag::Gesture::MilestoneCompletion;
+        && m_drag->gesture() != BarDrag::Gesture::MilestoneCompletion;
     const double x = m_lastPointer.x();
     const bool nearEdge = x < autoScrollBand || x > viewport()->width() - autoScrollBand;
     if (scrolls && nearEdge) {
@@ -385,8 +385,8 @@ void ChartCanvas::autoScrollStep()
     }
     QScrollBar* bar = horizontalScrollBar();
     const int before = bar->value();
-    bar->setValue(before + (m_lastPointer.x() < viewport()->width() / 2.0 ? -autoScrollStepWidth
-                                                                           : autoScrollStepWidth));
+    bar->setValue(before
+                  + (m_lastPointer.x() < viewport()->width() / 2.0 ? -autoScrollStepWidth : autoScrollStepWidth));
     if (bar->value() == before) {
         m_autoScroll.stop();
         return;
@@ -504,9 +504,9 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
         return;
     }
     if (row->kind == TaskProtocolMTG::Kind::Group) {
-        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
-                                  .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop,
-                                            collapseButtonSlop);
+        const QRectF button =
+            BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
+                .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
         if (button.contains(point.x(), point.y() - row->y)) {
             setHover({index, 1, false});
             viewport()->setCursor(Qt::PointingHandCursor);
@@ -535,9 +535,9 @@ bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
     const RowRecord* row = m_rows->row(index);
     if (!row || row->kind != TaskProtocolMTG::Kind::Group || !row->placed)
         return false;
-    const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
-                              .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop,
-                                        collapseButtonSlop);
+    const QRectF button =
+        BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
+            .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
     if (!button.contains(point.x(), point.y() - row->y))
         return false;
     Project* project = m_document ? m_document->project() : nullptr;
@@ -823,8 +823,8 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         // Twice the arrows' line width.
-        painter.setPen(QPen(namedColor("ConnectArrowColor", Qt::black), 1.0, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+        painter.setPen(
+            QPen(namedColor("ConnectArrowColor", Qt::black), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(route.path());
         painter.restore();

@@ -1,8 +1,7 @@
 #include "BarGeometry.h"
 #include "CVDocument.h"
-#include "ConnectionOrginizer.h"
-#include "TimeAxis.h"
 #include "ChartCanvas.h"
+#include "ConnectionOrginizer.h"
 #include "DateHelper.h"
 #include "GestureModifier.h"
 #include "Group.h"
@@ -11,6 +10,7 @@
 #include "Relation.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
+#include "TimeAxis.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
 
@@ -70,12 +70,13 @@ protected:
         a = addTask(QStringLiteral("A"), 3);
         b = addTask(QStringLiteral("B"), 2);
         c = addTask(QStringLiteral("C"), 4);
-        ready = project->addTasksObject(MileStone::initWithDefaultsAndTitle(QStringLiteral("Ready"), -1, -1,
-                                                                             document.get()))
-                    ->uniqueID();
-        phase = project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), -1, -1,
-                                                                         document.get()))
-                    ->uniqueID();
+        ready =
+            project
+                ->addTasksObject(MileStone::initWithDefaultsAndTitle(QStringLiteral("Ready"), -1, -1, document.get()))
+                ->uniqueID();
+        phase =
+            project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), -1, -1, document.get()))
+                ->uniqueID();
         d = addTask(QStringLiteral("D"), 2, phase);
         e = addTask(QStringLiteral("E"), 1, phase);
         project->formWBSStrings();
@@ -120,8 +121,7 @@ protected:
 
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     {
-        const Qt::MouseButton button =
-            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button, buttons, modifiers);
         QApplication::sendEvent(canvas->viewport(), &event);
     }
@@ -182,17 +182,18 @@ TEST_F(ChartMouseTest, MoveResizeAndCompletionAreEachOneUndoStep)
     };
     const double startB = *item(b)->startDate();
     const double durationC = item(c)->duration();
-    const Case cases[] = {
-        {"move", 6, [&] { return onView(b, rowOf(b).bar.left() + 20); }, 150.0, Qt::NoModifier,
-         [&] {
-             EXPECT_GT(*item(b)->startDate(), startB);
-             EXPECT_NEAR(rowOf(b).bar.left() - canvas->axis().getdistanceFromStartOfProjectToDate(startB), 150.0,
-                         canvas->axis().pixelsPerHour() * 0.5);
-         }},
-        {"resize", 3, [&] { return onView(c, rowOf(c).bar.right() - 2); }, 120.0, Qt::NoModifier,
-         [&] { EXPECT_GT(item(c)->duration(), durationC); }},
-        {"completion", 4, [&] { return onView(a, rowOf(a).bar.left() + 5); }, rowOf(a).bar.width() / 2 - 5,
-         Qt::AltModifier, [&] { EXPECT_NEAR(item(a)->complited(), 50.0f, 1.0f); }},
+    const Case cases[] =
+        {
+            {"move", 6, [&] { return onView(b, rowOf(b).bar.left() + 20); }, 150.0, Qt::NoModifier,
+             [&] {
+        EXPECT_GT(*item(b)->startDate(), startB);
+        EXPECT_NEAR(rowOf(b).bar.left() - canvas->axis().getdistanceFromStartOfProjectToDate(startB), 150.0,
+                    canvas->axis().pixelsPerHour() * 0.5);
+             }},
+            {"resize", 3, [&] { return onView(c, rowOf(c).bar.right() - 2); }, 120.0, Qt::NoModifier,
+             [&] { EXPECT_GT(item(c)->duration(), durationC); }},
+            {"completion", 4, [&] { return onView(a, rowOf(a).bar.left() + 5); }, rowOf(a).bar.width() / 2 - 5,
+             Qt::AltModifier, [&] { EXPECT_NEAR(item(a)->complited(), 50.0f, 1.0f); }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -232,8 +233,8 @@ TEST_F(ChartMouseTest, AClickWithoutMovementMakesNoUndoStep)
         SCOPED_TRACE(each.name);
         const Fingerprint before = fingerprint();
         const RowRecord& row = rowOf(each.id);
-        const QPointF at = onView(each.id, each.x < 0 ? (each.x == -2 ? row.bar.right() : row.bar.left()) + each.x
-                                                      : row.bar.left() + each.x);
+        const QPointF at = onView(
+            each.id, each.x < 0 ? (each.x == -2 ? row.bar.right() : row.bar.left()) + each.x : row.bar.left() + each.x);
         drag(at, at + QPointF(0, each.dy), each.modifiers);
         EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{each.id});
         EXPECT_TRUE(manager->undoArr().empty());
@@ -493,7 +494,8 @@ TEST_F(ChartMouseTest, TheButtonAtTheEdgeScrollsToABarOutOfView)
     EXPECT_TRUE(button->pointsLeft);
     const QPointF at = button->frame.center() - canvas->scrollOffset();
     const QImage shown = canvas->viewport()->grab().toImage();
-    ASSERT_TRUE(shown.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("scroll-buttons.png"))));
+    ASSERT_TRUE(
+        shown.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("scroll-buttons.png"))));
     EXPECT_NE(shown.pixelColor(at.toPoint()), canvas->renderImage(canvas->visibleArea()).pixelColor(at.toPoint()));
     hover(at);
     EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::PointingHandCursor);
