@@ -148,8 +148,9 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
     if (rows.empty())
         return;
     const int first = std::max(0, static_cast<int>(std::floor(area.top() / ResourceChartRows::rowHeight)));
+    // The area's bottom edge belongs to the row below it.
     const int last = std::min(static_cast<int>(rows.size()) - 1,
-                              static_cast<int>(std::floor(area.bottom() / ResourceChartRows::rowHeight)));
+                              static_cast<int>(std::ceil(area.bottom() / ResourceChartRows::rowHeight)) - 1);
     const QColor normal = ThemedPainting::color(QStringLiteral("NormalResourceColor"));
     const QColor loaded = ThemedPainting::color(QStringLiteral("LoadedRecourceColor"));
     const QColor ink = ThemedPainting::color(QStringLiteral("ResourcePeriodViewFontColor"));
