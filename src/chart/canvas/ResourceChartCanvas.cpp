@@ -163,16 +163,40 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
         const std::vector<ResourceBar>& bars = m_rows->barsOfRow(index);
         const auto [from, to] = m_rows->barsBetween(index, area.left(), area.right());
         painter.setPen(Qt::NoPen);
+        // Bars narrower than their rounded corners are drawn as plain
+        // rectangles, and those that share one pixel column as one: the
+        // tallest of them, in the loaded colour when any is over. A year
+        // in view holds thousands of periods a fraction of a point wide.
+        QRectF run;
+        bool runLoaded = false;
+        const auto flush = [&] {
+            if (run.isValid())
+                painter.fillRect(run, runLoaded ? loaded : normal);
+            run = QRectF();
+            runLoaded = false;
+        };
         for (int i = from; i < to; ++i) {
             const ResourceBar& bar = bars[static_cast<std::size_t>(i)];
             const QRectF frame = bar.frame.translated(0.0, y);
             if (frame.width() <= 0.0 || frame.height() <= 0.0 || !frame.intersects(area))
                 continue;
-            QPainterPath path;
-            path.addRoundedRect(frame, ResourceChartRows::barCornerRadius, ResourceChartRows::barCornerRadius);
-            painter.fillPath(path, bar.overloaded ? loaded : normal);
             ++m_stats.bars;
+            if (frame.width() >= 2.0 * ResourceChartRows::barCornerRadius) {
+                flush();
+                painter.setBrush(bar.overloaded ? loaded : normal);
+                painter.drawRoundedRect(frame, ResourceChartRows::barCornerRadius, ResourceChartRows::barCornerRadius);
+                continue;
+            }
+            if (run.isValid() && std::floor(frame.left()) <= std::floor(run.left())) {
+                run = run.united(frame);
+                runLoaded = runLoaded || bar.overloaded;
+                continue;
+            }
+            flush();
+            run = frame;
+            runLoaded = bar.overloaded;
         }
+        flush();
         // The title lies over the bars, vertically centred.
         const QString& title = rows[static_cast<std::size_t>(index)].title;
         if (!title.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResourceAssignmentPopover.h"
 #include "ResourceChartRows.h"
 
 #include <QAbstractScrollArea>
@@ -11,7 +12,6 @@
 
 class ProjectDocument;
 class QImage;
-class ResourceAssignmentPopover;
 class TimeAxis;
 
 // The resource usage band of one document: a scroll area whose viewport
