@@ -148,6 +148,9 @@ ResourceAssignmentPopover::ResourceAssignmentPopover(ResourceAssignmentInfo info
     , m_rows(rows)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // The press that closes the popup goes nowhere else: the band tells a
+    // click on the bar that opened it by itself (see ResourceChartCanvas).
+    setAttribute(Qt::WA_NoMouseReplay);
     setFixedWidth(popoverWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin - 4);
@@ -218,6 +221,14 @@ void ResourceAssignmentPopover::hideResourceLoad()
     m_info.hideResourceLoad(m_rows);
     // The bar it stood for is gone.
     close();
+}
+
+void ResourceAssignmentPopover::mousePressEvent(QMouseEvent* event)
+{
+    // While the popup is open every press comes here, also those outside it.
+    if (!rect().contains(event->position().toPoint()) && m_outsidePress)
+        m_outsidePress(event->globalPosition().toPoint());
+    QWidget::mousePressEvent(event);
 }
 
 void ResourceAssignmentPopover::paintEvent(QPaintEvent*)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class ResourceChartRows;
 class TableViewExtended;
@@ -34,8 +36,13 @@ public:
     // The footer's click: the resource leaves the band and the popup closes.
     void hideResourceLoad();
 
+    // Told of a press outside the popup (which closes it), at that point of
+    // the screen.
+    void setOutsidePressHandler(std::function<void(const QPoint&)> handler) { m_outsidePress = std::move(handler); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     ResourceAssignmentInfo m_info;
@@ -46,4 +53,5 @@ private:
     QLabel* m_empty = nullptr;
     QLabel* m_description = nullptr;
     QWidget* m_hide = nullptr;
+    std::function<void(const QPoint&)> m_outsidePress;
 };

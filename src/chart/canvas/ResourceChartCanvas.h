@@ -63,9 +63,10 @@ public:
     const Stats& lastStats() const { return m_stats; }
 
     // A click on the band at a point of the viewport: over a bar, opens its
-    // popover, unless the bar holds one from the click before, which is
-    // dropped and nothing opens (a click that closed the popover). True when
-    // a popover opened.
+    // popover, unless the bar still holds the one it opened, which is
+    // dropped and nothing opens. A press on the bar that closes its open
+    // popover drops it too, so clicks on one bar alternate: open, close,
+    // open. True when a popover opened.
     bool clickAt(const QPointF& viewportPoint);
     // The popover last opened while it is open.
     ResourceAssignmentPopover* popover() const { return m_popover; }
@@ -84,6 +85,7 @@ private:
     void resourceRowChanged(int row) override;
     void resourceBandResized() override;
     void updateScrollBar();
+    void pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint);
     void paintArea(QPainter& painter, const QRectF& area, double labelLeft);
 
     ProjectDocument* m_document = nullptr;

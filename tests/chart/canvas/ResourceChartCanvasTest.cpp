@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -239,7 +240,23 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
     EXPECT_EQ(moved, std::vector<qint64>{second->uniqueID()});
 
-    // The click that closes the popover drops it; the next opens again.
+    // The press on the bar that closes the popover opens nothing; the next
+    // click opens it again.
+    // While the popup is open it takes every press, so it gets this one.
+    const QPoint onBar = band->viewport()->mapToGlobal(bar.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover->mapFromGlobal(onBar)), QPointF(onBar),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(popover, &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(popover.isNull() || !popover->isVisible());
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, bar.toPoint());
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+
+    // A popover closed otherwise leaves its bar holding it: the next click
+    // on the bar only drops it.
+    popover = band->popover();
     popover->close();
     QApplication::processEvents();
     EXPECT_FALSE(band->clickAt(bar));
