@@ -160,6 +160,36 @@ TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways
     EXPECT_DOUBLE_EQ(centreOf(0, 0).x(), before.x() - 150.0);
 }
 
+// The band follows the plan's announcements by itself: a new assignment
+// shows at once, a new shown resource takes a row and the band grows.
+TEST_F(ResourceChartCanvasTest, TheBandFollowsThePlansLoadAnnouncements)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    ResourcePlan::assign(addTask(QStringLiteral("First")), anna, 100, 1);
+    build();
+    scrollToBars();
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 1u);
+    const QRectF before = band->rows().barsOfRow(0).front().frame;
+
+    Task* later = addTask(QStringLiteral("Second"));
+    ResourcePlan::assign(later, anna, 60, 1);
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 1u);
+    // Both items on Monday: one stretch at 160 %, over her capacity.
+    const ResourceBar& bar = band->rows().barsOfRow(0).front();
+    EXPECT_EQ(bar.unitsSum, 160.0);
+    EXPECT_TRUE(bar.overloaded);
+    EXPECT_EQ(bar.frame, before);
+    const QImage image = grab();
+    const QPointF centre = centreOf(0, 0);
+    EXPECT_TRUE(near(image.pixelColor(centre.toPoint()), named("LoadedRecourceColor")));
+
+    Staff* ben = addPerson(QStringLiteral("Ben"));
+    NotificationCenter::defaultCenter().post(Notifications::ReloadAllResourceView, QVariant(), &document);
+    EXPECT_EQ(band->rows().rows().size(), 2u);
+    EXPECT_EQ(band->height(), 70);
+    EXPECT_EQ(band->rows().rows()[1].resourceID, ben->resourceID());
+}
+
 TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
 {
     std::vector<Staff*> people;
