@@ -1,5 +1,6 @@
 #include "ResourceChartCanvas.h"
 
+#include "ChartCanvas.h"
 #include "ProjectDocument.h"
 #include "ResourceAssignmentInfo.h"
 #include "ResourceAssignmentPopover.h"
@@ -47,6 +48,18 @@ void ResourceChartCanvas::setTimeAxis(const TimeAxis* axis)
 {
     m_rows->setAxis(axis);
     viewport()->update();
+}
+
+void ResourceChartCanvas::followChart(ChartCanvas& chart)
+{
+    setTimeAxis(&chart.axis());
+    QScrollBar* bar = chart.horizontalScrollBar();
+    setHorizontalOffset(bar->value());
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) { setHorizontalOffset(value); });
+    // A zoom or a grown axis changes the range; the bars are placed again
+    // on the next paint.
+    QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { viewport()->update(); });
+    QObject::connect(&chart, &QObject::destroyed, this, [this] { setTimeAxis(nullptr); });
 }
 
 void ResourceChartCanvas::setHorizontalOffset(double x)

@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+class ChartCanvas;
 class ProjectDocument;
 class QImage;
 class TimeAxis;
@@ -34,6 +35,9 @@ public:
     ResourceChartRows& rows() const { return *m_rows; }
     void setTimeAxis(const TimeAxis* axis);
 
+    // Takes the Gantt chart's axis and follows its horizontal scrolling and
+    // zooming from now on (until the chart goes).
+    void followChart(ChartCanvas& chart);
     // The Gantt chart's horizontal scroll position (its scroll bar's value).
     void setHorizontalOffset(double x);
     double horizontalOffset() const { return m_offsetX; }

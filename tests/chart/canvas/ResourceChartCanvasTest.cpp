@@ -158,6 +158,21 @@ TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways
     const QPointF before = centreOf(0, 0);
     band->setHorizontalOffset(150.0);
     EXPECT_DOUBLE_EQ(centreOf(0, 0).x(), before.x() - 150.0);
+
+    // Following the chart: its scrolling and its zoom.
+    band->followChart(*chart);
+    chart->horizontalScrollBar()->setValue(230);
+    EXPECT_EQ(band->horizontalOffset(), 230.0);
+    const double width = band->rows().barsOfRow(0).front().frame.width();
+    chart->zoomBy(-40.0);
+    EXPECT_EQ(band->horizontalOffset(), chart->horizontalScrollBar()->value());
+    const ResourceBar& bar = band->rows().barsOfRow(0).front();
+    EXPECT_GT(bar.frame.width(), width);
+    EXPECT_DOUBLE_EQ(bar.frame.left(), chart->axis().getdistanceFromStartOfProjectToDate(*bar.startDate));
+    EXPECT_GE(inkLeft(grab(), 0), 20);
+    chart.reset();
+    grab();
+    EXPECT_EQ(band->lastStats().bars, 0);
 }
 
 // The band follows the plan's announcements by itself: a new assignment
