@@ -60,7 +60,7 @@ public:
     {
         ClearTableRowView::paint(painter, option, index);
         painter->save();
-        const QRectF area = QRectF(option.rect).adjusted(2.0, 5.0, -2.0, -5.0);
+        const QRectF area = QRectF(option.rect).adjusted(0.0, 5.0, 0.0, -5.0);
         const QFont titleFont = ThemedPainting::systemFont(13);
         const QFont detailFont = ThemedPainting::systemFont(12);
         const QFontMetricsF titleMetrics(titleFont);
