@@ -126,6 +126,13 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
         const bool commits = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
             || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         const QModelIndex index = line->property(EditedIndexProperty).value<QPersistentModelIndex>();
+        const bool returns = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (returns && index.isValid() && index.column() == GantaTableModel::TitleColumn) {
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            emit titleReturned();
+            return true;
+        }
         if (commits && index.isValid() && isTextChecked(index.column())) {
             const QString error = m_model->checkEditText(index, line->text());
             if (!error.isEmpty()) {

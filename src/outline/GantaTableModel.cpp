@@ -16,12 +16,19 @@
 #include "TaskHelper.h"
 
 #include <QBrush>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QTimeZone>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -169,6 +176,12 @@ QModelIndex GantaTableModel::indexForTask(qint64 taskID, int column) const
         return QModelIndex();
     return createIndex(m_nodes[static_cast<std::size_t>(found->second)].rowInParent, column,
                        static_cast<quintptr>(found->second));
+}
+
+void GantaTableModel::refreshTask(qint64 taskID)
+{
+    if (const auto found = m_nodeOfTask.find(taskID); found != m_nodeOfTask.end())
+        emitRowChanged(found->second);
 }
 
 qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
@@ -356,6 +369,8 @@ QVariant GantaTableModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags GantaTableModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     const TaskProtocolMTG* item = itemOf(index);
     if (!item)
         return Qt::NoItemFlags;
@@ -388,6 +403,11 @@ Qt::ItemFlags GantaTableModel::flags(const QModelIndex& index) const
     }
     if (editable)
         flags |= Qt::ItemIsEditable;
+    flags |= Qt::ItemIsDragEnabled;
+    // Rows land between rows: only a row with children takes drops, which
+    // are then placed among those children.
+    if (hasChildren(index.siblingAtColumn(0)))
+        flags |= Qt::ItemIsDropEnabled;
     return flags;
 }
 
@@ -508,4 +528,128 @@ void GantaTableModel::groupCollapseChanged(qint64 groupID, bool collapsed)
     const QModelIndex group = indexForTask(groupID);
     if (group.isValid())
         emit chartCollapseChanged(group, collapsed);
+}
+
+const QString GantaTableModel::DragType = QStringLiteral("DragTaskID");
+
+namespace {
+
+// Who dragged: the process and the document, so a drop in another
+// document's outline (or another program) is refused.
+quint64 documentToken(const ProjectDocument* document)
+{
+    return static_cast<quint64>(reinterpret_cast<quintptr>(document));
+}
+
+} // namespace
+
+QStringList GantaTableModel::mimeTypes() const
+{
+    return {DragType};
+}
+
+QMimeData* GantaTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    // One id per row, in the rows' order, whatever columns were handed over.
+    std::vector<int> nodes;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this && index.internalId() < m_nodes.size())
+            nodes.push_back(static_cast<int>(index.internalId()));
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    if (nodes.empty())
+        return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<qint64>(QCoreApplication::applicationPid()) << documentToken(m_document)
+        << static_cast<quint32>(nodes.size());
+    for (int node : nodes)
+        out << m_nodes[static_cast<std::size_t>(node)].taskId;
+    auto* data = new QMimeData;
+    data->setData(DragType, bytes);
+    return data;
+}
+
+std::vector<qint64> GantaTableModel::draggedIDs(const QMimeData* data) const
+{
+    std::vector<qint64> ids;
+    if (!data || !data->hasFormat(DragType))
+        return ids;
+    const QByteArray bytes = data->data(DragType);
+    QDataStream in(bytes);
+    qint64 process = 0;
+    quint64 token = 0;
+    quint32 count = 0;
+    in >> process >> token >> count;
+    if (in.status() != QDataStream::Ok || process != QCoreApplication::applicationPid()
+        || token != documentToken(m_document) || count > m_nodes.size())
+        return ids;
+    ids.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        qint64 id = -1;
+        in >> id;
+        if (in.status() != QDataStream::Ok)
+            return {};
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<std::pair<qint64, bool>> GantaTableModel::dropTarget(int row, const QModelIndex& parent) const
+{
+    const std::vector<int>* siblings = &m_topLevel;
+    if (parent.isValid()) {
+        if (parent.internalId() >= m_nodes.size())
+            return std::nullopt;
+        siblings = &m_nodes[parent.internalId()].children;
+    }
+    if (siblings->empty()) {
+        if (!parent.isValid())
+            return std::nullopt;
+        return std::make_pair(m_nodes[parent.internalId()].taskId, true);
+    }
+    if (row >= 0 && row < static_cast<int>(siblings->size()))
+        return std::make_pair(m_nodes[static_cast<std::size_t>((*siblings)[static_cast<std::size_t>(row)])].taskId,
+                              false);
+    return std::make_pair(m_nodes[static_cast<std::size_t>(siblings->back())].taskId, true);
+}
+
+bool GantaTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                      const QModelIndex& parent) const
+{
+    if (action != Qt::MoveAction)
+        return false;
+    // Onto a row, not between rows.
+    if (row < 0 && parent.isValid())
+        return false;
+    const std::vector<qint64> ids = draggedIDs(data);
+    const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* neighbour = target && project ? project->taskFromIDInt(target->first) : nullptr;
+    if (ids.empty() || !neighbour)
+        return false;
+    const std::set<qint64> above = neighbour->fathers();
+    for (qint64 id : ids) {
+        if (id == neighbour->uniqueID() || above.count(id))
+            return false;
+    }
+    return true;
+}
+
+bool GantaTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const std::vector<qint64> ids = draggedIDs(data);
+    const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
+    const std::optional<QString> error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()),
+                                                                 target->first, target->second);
+    if (error) {
+        m_lastEditError = *error;
+        return false;
+    }
+    m_lastEditError.clear();
+    return true;
 }

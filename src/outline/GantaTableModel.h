@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     // A new tree from the row records whatever changed.
     void resetFromRows();
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
+    // The item's row shows its values again.
+    void refreshTask(qint64 taskID);
     qint64 taskIdOf(const QModelIndex& index) const;
     TaskProtocolMTG* itemOf(const QModelIndex& index) const;
     // The error of the last edit the model refused, empty after an accepted one.
@@ -76,6 +79,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Rows are dragged as their item ids with the document they belong to;
+    // a drop between rows moves the items there, one undo step. A drop on a
+    // row, into one of the dragged items' own subtrees or from another
+    // document is refused.
+    static const QString DragType;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    // The dragged ids, empty when the data is not a drag of this document.
+    std::vector<qint64> draggedIDs(const QMimeData* data) const;
 
     // --- ChartRowsListener.
     void rowChanged(int row) override;
@@ -105,6 +124,9 @@ private:
     void emitRowChanged(int node);
     void remindLinkEnds();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
+    // The item a drop lands next to and whether behind it; none when no
+    // item is there.
+    std::optional<std::pair<qint64, bool>> dropTarget(int row, const QModelIndex& parent) const;
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
