@@ -94,6 +94,10 @@ void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& in
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // The model's rows change while the user types (the plan re-dates,
+        // a late repaint arrives): what was typed stays.
+        if (line->isModified())
+            return;
         line->setText(index.data(Qt::EditRole).toString());
         line->selectAll();
         return;

@@ -105,6 +105,8 @@ QString GantaTableModel::columnIdentifier(int column)
 
 void GantaTableModel::rebuild()
 {
+    m_changed.clear();
+    m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
     m_nodeOfTask.clear();
@@ -487,12 +489,60 @@ void GantaTableModel::emitRowChanged(int node)
                      createIndex(row, ColumnCount - 1, static_cast<quintptr>(node)));
 }
 
+void GantaTableModel::markChanged(int node)
+{
+    if (node < 0 || node >= static_cast<int>(m_nodes.size()))
+        return;
+    if (m_changed.size() != m_nodes.size())
+        m_changed.assign(m_nodes.size(), 0);
+    char& flag = m_changed[static_cast<std::size_t>(node)];
+    if (flag)
+        return;
+    flag = 1;
+    m_changedNodes.push_back(node);
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, [this] { flushChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void GantaTableModel::flushChanged()
+{
+    m_flushQueued = false;
+    if (m_changedNodes.empty())
+        return;
+    std::vector<int> nodes;
+    nodes.swap(m_changedNodes);
+    for (int node : nodes)
+        m_changed[static_cast<std::size_t>(node)] = 0;
+    // Nodes are numbered in outline order. Changed siblings a few rows apart
+    // go in one range with the rows between them: repainting those costs
+    // nothing more, and a chain changes every few rows.
+    std::sort(nodes.begin(), nodes.end());
+    std::size_t first = 0;
+    while (first < nodes.size()) {
+        const Node& start = m_nodes[static_cast<std::size_t>(nodes[first])];
+        std::size_t last = first;
+        while (last + 1 < nodes.size()) {
+            const Node& next = m_nodes[static_cast<std::size_t>(nodes[last + 1])];
+            const Node& previous = m_nodes[static_cast<std::size_t>(nodes[last])];
+            if (next.parent != start.parent || next.rowInParent > previous.rowInParent + 64)
+                break;
+            ++last;
+        }
+        const Node& end = m_nodes[static_cast<std::size_t>(nodes[last])];
+        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(nodes[first])),
+                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(nodes[last])));
+        first = last + 1;
+    }
+}
+
 void GantaTableModel::rowChanged(int row)
 {
     // The organiser's rows and the tree's nodes are the same list.
     if (row >= 0 && row < static_cast<int>(m_nodes.size()) && m_rows && m_rows->row(row)
         && m_rows->row(row)->taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
-        emitRowChanged(row);
+        markChanged(row);
 }
 
 void GantaTableModel::rowsLaidOut()
@@ -514,7 +564,7 @@ void GantaTableModel::arrowChanged(qint64 linkID)
     }
     for (qint64 id : {ends.first, ends.second}) {
         if (const auto found = m_nodeOfTask.find(id); found != m_nodeOfTask.end())
-            emitRowChanged(found->second);
+            markChanged(found->second);
     }
 }
 

@@ -57,6 +57,8 @@ public:
     // Follows the row records: a new tree when their rows or parents
     // changed, else every shown value again.
     void reload();
+    // Tells the views now of the rows that changed since the last time.
+    void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
     void resetFromRows();
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
@@ -122,6 +124,11 @@ private:
     void rebuild();
     bool structureMatchesRows() const;
     void emitRowChanged(int node);
+    // Rows told changed wait here until the event loop runs again, so a
+    // re-dated chain of thousands of rows is one signal per run of adjacent
+    // rows, not one per row and link.
+    void markChanged(int node);
+    void flushChanged();
     void remindLinkEnds();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
     // The item a drop lands next to and whether behind it; none when no
@@ -136,5 +143,8 @@ private:
     // Both ends of every link, so a removed link still names its rows.
     std::unordered_map<qint64, std::pair<qint64, qint64>> m_linkEnds;
     QString m_lastEditError;
+    std::vector<char> m_changed;
+    std::vector<int> m_changedNodes;
+    bool m_flushQueued = false;
     std::vector<ObserverToken> m_tokens;
 };

@@ -558,6 +558,19 @@ void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
         openPopover(index);
 }
 
+void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                             const QList<int>& roles)
+{
+    // A re-dated chain changes thousands of rows: the tree view would measure
+    // each of them to find what to repaint, where repainting the rows in view
+    // costs the same whatever changed.
+    if (topLeft.isValid() && bottomRight.isValid() && bottomRight.row() - topLeft.row() >= 16) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void OutlineViewHideableOutline::startDrag(Qt::DropActions supportedActions)
 {
     m_dragged = true;
