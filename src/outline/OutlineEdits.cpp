@@ -43,12 +43,12 @@ void post(const QString& name, const TaskProtocolMTG& item, const QVariant& obje
 class UndoBracket {
 public:
     explicit UndoBracket(TaskProtocolMTG& item)
-        : UndoBracket(item.document(), item.uniqueID())
+        : UndoBracket(item.document())
     {
         if (Project* project = item.project())
             project->setLastTaskEditedID(item.uniqueID());
     }
-    UndoBracket(ProjectDocument* document, qint64)
+    explicit UndoBracket(ProjectDocument* document)
         : m_document(document)
     {
         NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
@@ -471,7 +471,7 @@ std::vector<qint64> OutlineEdits::pasteLines(ProjectDocument& document, const QS
         return added;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     {
-        UndoBracket bracket(&document, anchor);
+        UndoBracket bracket(&document);
         CriticalPathBlock block(project, true);
         // The rows are rebuilt once for the whole paste, not once per line.
         center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
@@ -519,7 +519,7 @@ std::optional<QString> OutlineEdits::moveItems(ProjectDocument& document, const 
     // A move behind a group lands inside it: its groups are checked above,
     // the group itself is the target.
     {
-        UndoBracket bracket(&document, target);
+        UndoBracket bracket(&document);
         CriticalPathBlock block(project, true);
         project->moveTasks(ids, target, after);
         bracket.changed();
