@@ -39,8 +39,14 @@ void OutlinePopover::popUp(const QRect& cell, bool rightOfCell)
 {
     adjustSize();
     QPoint at = rightOfCell ? QPoint(cell.right() + 1, cell.top()) : QPoint(cell.left(), cell.bottom() + 1);
-    if (const QScreen* screen = QGuiApplication::screenAt(cell.center())) {
+    const QScreen* screen = QGuiApplication::screenAt(cell.center());
+    if (!screen && parentWidget())
+        screen = parentWidget()->screen();
+    if (screen) {
         const QRect room = screen->availableGeometry();
+        // No room on the right: below the cell instead.
+        if (rightOfCell && at.x() + width() > room.right())
+            at = QPoint(cell.left(), cell.bottom() + 1);
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
     }
@@ -69,7 +75,9 @@ AssignedPopover::AssignedPopover(ProjectDocument* document, qint64 taskID, QWidg
         auto* row = new QStandardItem(resource->resourceTitle());
         row->setEditable(false);
         row->setFont(font);
-        row->setForeground(ThemedPainting::color(QStringLiteral("AssignmentsTitleFontColor")));
+        // The item labels' colour: the assets name no colour of their own for
+        // this list.
+        row->setForeground(ThemedPainting::color(QStringLiteral("TaskLabelFontColor")));
         m_rows.appendRow(row);
     }
     m_table->setModel(&m_rows);
@@ -85,6 +93,7 @@ AssignedPopover::AssignedPopover(ProjectDocument* document, qint64 taskID, QWidg
     m_table->setFixedSize(240, std::clamp(30 * static_cast<int>(m_resources.size()), 30, 30 * 10));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_table);
     connect(m_table, &TableViewExtended::didClickedRow, this, &AssignedPopover::toggle);
     refreshTicks();
@@ -130,6 +139,7 @@ NotesPopover::NotesPopover(ProjectDocument* document, qint64 taskID, QWidget* pa
     frame->setFixedSize(300, 180);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(frame);
     // The window may close, or the application quit, while the popover is
     // open: the text is stored first.

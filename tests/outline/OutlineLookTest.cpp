@@ -3,24 +3,31 @@
 #include "GantaTableModel.h"
 #include "Group.h"
 #include "MSPImport.h"
+#include "OutlinePopovers.h"
 #include "OutlineViewHideableOutline.h"
 #include "RowOrganaizer.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The outline of a real plan written by Microsoft Project, drawn into a
 // picture to look at: a collapsed group, a scrolled view and an edit in
-// progress.
+// progress; then with the notes and the resources popovers open.
 TEST(OutlineLook, ARealPlanDrawn)
 {
     QFile file(QStringLiteral(CORVANE_MSPDI_TESTDATA "/mpxj-legacy-sample.xml"));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "the shared test plans are not here";
     DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    QTemporaryDir defaults;
+    UserDefaults::useFileForStandard(defaults.filePath(QStringLiteral("defaults.ini")));
     InMemoryDocument document;
     ASSERT_NE(MSPImport::importData(file.readAll(), file.fileName(), &document), nullptr);
     RowOrganaizer rows(&document, nullptr);
@@ -73,6 +80,33 @@ TEST(OutlineLook, ARealPlanDrawn)
             varied = picture.pixel(x, y) != first;
     EXPECT_TRUE(varied);
     QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Each popover drawn over the outline where it opened.
+    const QModelIndex row = task.siblingAtColumn(GantaTableModel::TitleColumn);
+    for (int column : {GantaTableModel::NotesColumn, GantaTableModel::AssignedColumn}) {
+        const QModelIndex at = row.siblingAtColumn(column);
+        view.scrollTo(at);
+        OutlinePopover* popover = view.openPopover(at);
+        ASSERT_NE(popover, nullptr);
+        if (auto* notes = qobject_cast<NotesPopover*>(popover))
+            QTest::keyClicks(notes->editor(), QStringLiteral("Check the crane booking"));
+        QApplication::processEvents();
+        const QImage outline = view.grab().toImage();
+        const QImage shown = popover->grab().toImage();
+        const QPoint place = view.mapFromGlobal(popover->pos());
+        QImage scene(std::max(outline.width(), place.x() + shown.width()),
+                     std::max(outline.height(), place.y() + shown.height()), QImage::Format_ARGB32);
+        scene.fill(Qt::white);
+        QPainter painter(&scene);
+        painter.drawImage(0, 0, outline);
+        painter.drawImage(place, shown);
+        painter.end();
+        const QString name = column == GantaTableModel::NotesColumn ? QStringLiteral("outline-notes.png")
+                                                                   : QStringLiteral("outline-resources.png");
+        ASSERT_TRUE(scene.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/") + name));
+        popover->close();
+        QApplication::processEvents();
+    }
     rows.setListener(nullptr);
     DateHelper::configureFromSystem();
 }
