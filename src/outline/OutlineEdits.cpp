@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -478,13 +479,28 @@ std::vector<qint64> OutlineEdits::pasteLines(ProjectDocument& document, const QS
         if (anchor >= 0 && !project->taskFromIDInt(anchor))
             anchor = -1;
         added.reserve(static_cast<std::size_t>(titles.size()));
-        for (const QString& title : titles) {
-            const qint64 id = project->addNewTask(TaskProtocolMTG::Kind::Task, title, anchor);
+        // The first line goes where a new task after the anchor goes (into an
+        // open group as its first item). Each further line placed after the
+        // one before would move every row below it, line by line: they are
+        // made at the end instead and moved behind the first in one move.
+        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.first(), anchor);
+        if (first >= 0)
+            added.push_back(first);
+        std::set<qint64> rest;
+        // The first at the end of the top level, each next one after the one
+        // before it: the plan numbers it from that one rather than counting
+        // the top level again.
+        qint64 end = -1;
+        for (qsizetype i = 1; first >= 0 && i < titles.size(); ++i) {
+            const qint64 id = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.at(i), end);
             if (id < 0)
                 continue;
             added.push_back(id);
-            anchor = id;
+            rest.insert(id);
+            end = id;
         }
+        if (!rest.empty())
+            project->moveTasks(rest, first, true);
         center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
         if (!added.empty())
             bracket.changed();

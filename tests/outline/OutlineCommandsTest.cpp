@@ -387,6 +387,34 @@ TEST_F(OutlineCommandsTest, PastingLinesMakesTasksAfterTheSelectedRowInOneStep)
     undo->undo();
     EXPECT_EQ(plan(), before);
 
+    // Where the lines go: after the anchor where a new task after it goes
+    // (into an open group as its first items), each after the one before.
+    struct Case {
+        const char* name;
+        qint64 anchor;
+        qint64 father;
+        qint64 firstRow;
+    };
+    const Case cases[] = {
+        {"after a task inside the group", 1, 0, 2},
+        {"after the open group: its first items", 0, 0, 1},
+        {"after the milestone ending the group", 3, 0, 4},
+        {"with nothing selected: at the end", -1, -1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<qint64> made = OutlineEdits::pasteLines(document, QStringLiteral("x\ny\nz"), c.anchor);
+        ASSERT_EQ(made.size(), 3u);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(item(made[i])->father(), c.father);
+            EXPECT_EQ(item(made[i])->curentPosition(), c.firstRow + static_cast<qint64>(i));
+            EXPECT_EQ(cell(made[i], 0).parent(), c.father < 0 ? QModelIndex() : cell(c.father, 0));
+        }
+        EXPECT_EQ(undo->steps(), 1);
+        undo->undo();
+        EXPECT_EQ(plan(), before);
+    }
+
     // Blank text adds nothing and takes no step.
     QApplication::clipboard()->setText(QStringLiteral(" \n\t\n"));
     QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
