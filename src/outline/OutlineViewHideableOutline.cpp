@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolTip>
 #include <QVariantList>
@@ -575,4 +577,57 @@ void OutlineViewHideableOutline::startDrag(Qt::DropActions supportedActions)
 {
     m_dragged = true;
     QTreeView::startDrag(supportedActions);
+    setDropLine(QRect());
+}
+
+void OutlineViewHideableOutline::setDropLine(const QRect& line)
+{
+    if (line == m_dropLine)
+        return;
+    viewport()->update(m_dropLine.adjusted(0, -2, 0, 2));
+    m_dropLine = line;
+    viewport()->update(m_dropLine.adjusted(0, -2, 0, 2));
+}
+
+void OutlineViewHideableOutline::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    QRect line;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const DropIndicatorPosition where = dropIndicatorPosition();
+    if (event->isAccepted() && index.isValid() && (where == AboveItem || where == BelowItem)) {
+        // The tree view marks the one cell under the pointer; the rows move
+        // as a whole, so the line runs from the row's indentation to the end.
+        const QRect cell = visualRect(index);
+        const QRect title = visualRect(index.siblingAtColumn(GantaTableModel::TitleColumn));
+        const int y = where == AboveItem ? cell.top() : cell.bottom() + 1;
+        const int left = title.isValid() ? std::max(0, title.left()) : 0;
+        line = QRect(left, y - 1, viewport()->width() - left, 2);
+    }
+    setDropLine(line);
+}
+
+void OutlineViewHideableOutline::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QTreeView::dragLeaveEvent(event);
+    setDropLine(QRect());
+}
+
+void OutlineViewHideableOutline::dropEvent(QDropEvent* event)
+{
+    setDropLine(QRect());
+    QTreeView::dropEvent(event);
+}
+
+void OutlineViewHideableOutline::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (m_dropLine.isNull())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(m_dropLine, palette().color(QPalette::Highlight));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawEllipse(QPointF(m_dropLine.left() + 4, m_dropLine.center().y() + 0.5), 3.5, 3.5);
 }

@@ -76,6 +76,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
 
@@ -97,6 +101,9 @@ private:
     bool m_restoring = false;
     bool m_dragged = false;
     QPersistentModelIndex m_pressed;
+    // Where dragged rows would land, across the whole row.
+    QRect m_dropLine;
+    void setDropLine(const QRect& line);
     QMenu* m_columnMenu = nullptr;
     QTimer m_saveTimer;
     QPointer<OutlinePopover> m_popover;

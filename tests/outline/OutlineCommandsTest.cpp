@@ -201,6 +201,27 @@ TEST_F(OutlineCommandsTest, TheStoredColumnsComeBackInTheirOrderAndWidths)
     EXPECT_EQ(shownColumns(*view).size(), GantaTableModel::ColumnCount);
 }
 
+TEST_F(OutlineCommandsTest, AClickOnTheHeaderClearsTheSelectionAndADoubleClickFitsTheColumn)
+{
+    showView();
+    select(4);
+    ASSERT_EQ(selection(), std::vector<qint64>{4});
+    QHeaderView* head = view->header();
+    const int column = GantaTableModel::PrerequisiteColumn;
+    const QPoint at(head->sectionViewportPosition(column) + head->sectionSize(column) / 2, head->height() / 2);
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(selection().empty());
+    EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
+    // The widest link text ("4SS +2d") and the header title fit.
+    head->resizeSection(column, 12);
+    QTest::mouseDClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(column) + 6, at.y()));
+    const int fitted = head->sectionSize(column);
+    EXPECT_GE(fitted, head->fontMetrics().horizontalAdvance(QStringLiteral("Predecessors")) + 10);
+    EXPECT_GE(fitted, view->fontMetrics().horizontalAdvance(text(5, column)));
+    EXPECT_EQ(UserDefaults::standard().arrayOfDictionariesForKey(OutlineViewHideableOutline::ColumnStateKey).size(),
+              GantaTableModel::ColumnCount);
+}
+
 // --- Keys.
 
 TEST_F(OutlineCommandsTest, ReturnOnARowAddsATaskBelowAndOpensItsTitle)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -19,7 +20,8 @@
 
 // The outline of a real plan written by Microsoft Project, drawn into a
 // picture to look at: a collapsed group, a scrolled view and an edit in
-// progress; then with the notes and the resources popovers open.
+// progress; then with the notes and the resources popovers open, and with
+// a row dragged over another.
 TEST(OutlineLook, ARealPlanDrawn)
 {
     QFile file(QStringLiteral(CORVANE_MSPDI_TESTDATA "/mpxj-legacy-sample.xml"));
@@ -106,6 +108,20 @@ TEST(OutlineLook, ARealPlanDrawn)
         ASSERT_TRUE(scene.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/") + name));
         popover->close();
         QApplication::processEvents();
+    }
+    // A row dragged over the top edge of another: the drop line shows there.
+    {
+        std::unique_ptr<QMimeData> dragged(model.mimeData({row}));
+        const QRect under = view.visualRect(view.indexBelow(view.indexBelow(row)));
+        const QPoint at(under.center().x(), under.top() + 1);
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        ASSERT_TRUE(view.grab().save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline-drop.png")));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view.viewport(), &leave);
     }
     rows.setListener(nullptr);
     DateHelper::configureFromSystem();
