@@ -99,7 +99,8 @@ QString GantaTableModel::columnIdentifier(int column)
 {
     static const char* const identifiers[ColumnCount] = {
         "title", "uniqueID", "WBSNumber", "start", "end", "duration", "effort",
-        "completed", "taskCost", "prerequisite", "dependents", "assigned", "notes"};
+        "completed", "taskCost", "prerequisite", "dependents", "assigned", "effortDone", "remainingEffort",
+        "totalTaskCost", "resourceCost", "notes"};
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(identifiers[column]) : QString();
 }
 
@@ -275,6 +276,25 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
         return TaskHelper::dependenciesStringWithTask(item);
     case AssignedColumn:
         return TaskHelper::resourcesStringWithTask(item);
+    case EffortDoneColumn:
+    case RemainingEffortColumn: {
+        // A milestone takes no effort.
+        const ProjectSettings* settings = item.projectSettings();
+        double seconds = 0.0;
+        if (const Task* task = item.asTask())
+            seconds = column == EffortDoneColumn ? task->effortDone() : task->effortRemaining();
+        else if (const Group* group = item.asGroup())
+            seconds = column == EffortDoneColumn ? group->effortDone() : group->effortRemaining();
+        else
+            return QString();
+        return settings ? settings->parceEffortNSTimeInterval(seconds) : QString();
+    }
+    case TotalTaskCostColumn:
+        return byKind(item, [](const auto& kind) { return kind.totalTaskCostStringValue(); });
+    case ResourceCostColumn: {
+        const ProjectSettings* settings = item.projectSettings();
+        return settings ? settings->currency().stringLikeCostFromDouble(item.resourcesCost()) : QString();
+    }
     case NotesColumn:
         return item.notes().section(QLatin1Char('\n'), 0, 0);
     default:
@@ -323,7 +343,8 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
         // A group's own quantities follow its items: shown, not typed.
         if (item->isGroup()
             && (column == DurationColumn || column == EffortColumn || column == CompletedColumn
-                || column == TaskCostColumn || column == StartColumn || column == EndColumn))
+                || column == TaskCostColumn || column == StartColumn || column == EndColumn
+                || column == EffortDoneColumn || column == RemainingEffortColumn))
             return QBrush(QColor(0x8a, 0x8f, 0x98));
         return QVariant();
     case Qt::FontRole:
@@ -335,7 +356,8 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column == UniqueIDColumn || column == DurationColumn || column == EffortColumn
-            || column == CompletedColumn || column == TaskCostColumn)
+            || column == CompletedColumn || column == TaskCostColumn || column == EffortDoneColumn
+            || column == RemainingEffortColumn || column == TotalTaskCostColumn || column == ResourceCostColumn)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
@@ -364,6 +386,10 @@ QVariant GantaTableModel::headerData(int section, Qt::Orientation orientation, i
     case PrerequisiteColumn: return tr("Predecessors");
     case DependentsColumn: return tr("Successors");
     case AssignedColumn: return tr("Resources");
+    case EffortDoneColumn: return tr("Effort Done");
+    case RemainingEffortColumn: return tr("Remaining Effort");
+    case TotalTaskCostColumn: return tr("Total Task Cost");
+    case ResourceCostColumn: return tr("Resource Cost");
     case NotesColumn: return tr("Note");
     default: return QVariant();
     }

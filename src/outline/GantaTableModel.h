@@ -37,6 +37,10 @@ public:
         PrerequisiteColumn,
         DependentsColumn,
         AssignedColumn,
+        EffortDoneColumn,
+        RemainingEffortColumn,
+        TotalTaskCostColumn,
+        ResourceCostColumn,
         NotesColumn,
         ColumnCount
     };

@@ -105,6 +105,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         {GantaTableModel::EffortColumn, 100},     {GantaTableModel::CompletedColumn, 80},
         {GantaTableModel::TaskCostColumn, 90},   {GantaTableModel::PrerequisiteColumn, 120},
         {GantaTableModel::DependentsColumn, 120}, {GantaTableModel::AssignedColumn, 120},
+        {GantaTableModel::EffortDoneColumn, 100}, {GantaTableModel::RemainingEffortColumn, 110},
+        {GantaTableModel::TotalTaskCostColumn, 110}, {GantaTableModel::ResourceCostColumn, 100},
         {GantaTableModel::NotesColumn, 160}};
     for (const auto& [column, width] : widths)
         head->resizeSection(column, width);

@@ -657,3 +657,24 @@ TEST_F(OutlineCommandsTest, TypedLinkTypesAreStoredAsTheirCodes)
         project = document.project();
     }
 }
+
+TEST_F(OutlineCommandsTest, EffortDoneRemainingAndCostColumns)
+{
+    ASSERT_TRUE(model->setData(cell(4, GantaTableModel::CompletedColumn), QStringLiteral("25")));
+    const Task* task = item(4)->asTask();
+    ASSERT_NE(task, nullptr);
+    ASSERT_GT(task->effort(), 0.0);
+    const ProjectSettings* settings = document.projectSettings();
+    EXPECT_EQ(text(4, GantaTableModel::EffortDoneColumn), settings->parceEffortNSTimeInterval(task->effort() / 4));
+    EXPECT_EQ(text(4, GantaTableModel::RemainingEffortColumn),
+              settings->parceEffortNSTimeInterval(task->effort() * 3 / 4));
+    // A milestone takes no effort; neither column shows any.
+    EXPECT_TRUE(text(3, GantaTableModel::EffortDoneColumn).isEmpty());
+    EXPECT_TRUE(text(3, GantaTableModel::RemainingEffortColumn).isEmpty());
+    ASSERT_TRUE(model->setData(cell(4, GantaTableModel::TaskCostColumn), QStringLiteral("120")));
+    EXPECT_EQ(text(4, GantaTableModel::TotalTaskCostColumn), item(4)->asTask()->totalTaskCostStringValue());
+    EXPECT_EQ(text(4, GantaTableModel::ResourceCostColumn), settings->currency().stringLikeCostFromDouble(0.0));
+    for (int column : {GantaTableModel::EffortDoneColumn, GantaTableModel::RemainingEffortColumn,
+                       GantaTableModel::TotalTaskCostColumn, GantaTableModel::ResourceCostColumn})
+        EXPECT_FALSE(model->flags(cell(4, column)) & Qt::ItemIsEditable);
+}
