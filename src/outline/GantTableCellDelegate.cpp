@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
@@ -177,15 +178,46 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawRect(mark);
         painter->restore();
         shifted.rect.setLeft(option.rect.left() + 16);
-        QStyledItemDelegate::paint(painter, shifted, index);
+        paintCell(painter, shifted, index);
     } else {
-        QStyledItemDelegate::paint(painter, option, index);
+        paintCell(painter, option, index);
     }
     // A light line between columns keeps right-aligned amounts apart from
     // the link text beside them.
     painter->save();
     painter->setPen(QColor(0xe1, 0xe4, 0xe8));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+}
+
+void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    // The style lays a cell's text out twice (to measure it, then to draw
+    // it); a repaint after a re-dated plan draws hundreds of cells, so the
+    // style draws the background and the text is drawn once, elided.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty())
+        return;
+    const QRect area = cell.rect.adjusted(4, 0, -4, 0);
+    if (area.width() <= 0)
+        return;
+    QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
+                                                        : cell.palette.color(group, QPalette::Text));
+    const QFontMetrics metrics(cell.font);
+    painter->drawText(area, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine,
+                      metrics.elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
 }
 

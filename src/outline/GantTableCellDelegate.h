@@ -32,5 +32,7 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     GantaTableModel* m_model;
 };
