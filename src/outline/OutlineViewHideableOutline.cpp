@@ -10,6 +10,8 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RowOrganaizer.h"
+#include "TaskOrderings.h"
+#include "DocumentState.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
@@ -410,13 +412,52 @@ void OutlineViewHideableOutline::copySelection()
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
         return a.internalId() < b.internalId();
     });
-    QStringList titles;
-    for (const QModelIndex& row : rows) {
-        if (const TaskProtocolMTG* item = m_model->itemOf(row))
-            titles.append(item->title());
+    std::vector<qint64> ids;
+    for (const QModelIndex& row : rows)
+        ids.push_back(m_model->taskIdOf(row));
+    const QString titles = copiedTitles(ids);
+    if (titles.isEmpty())
+        return;
+    // As the plan's Copy does: the items wait for Paste, their titles go to
+    // other programs.
+    ProjectDocument* document = m_model->document();
+    if (DataContainer* lists = document ? document->dataContainer() : nullptr) {
+        lists->tasksIDsForCopy = ids;
+        lists->tasksIDsForMove.clear();
     }
-    if (!titles.isEmpty())
-        QApplication::clipboard()->setText(titles.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setText(titles);
+}
+
+QString OutlineViewHideableOutline::copiedTitles(const std::vector<qint64>& ids) const
+{
+    const ProjectDocument* document = m_model->document();
+    const Project* project = document ? document->project() : nullptr;
+    if (!project)
+        return QString();
+    std::set<qint64> seen;
+    std::vector<qint64> distinct;
+    for (qint64 id : ids) {
+        if (seen.insert(id).second && project->taskFromIDInt(id))
+            distinct.push_back(id);
+    }
+    QStringList titles;
+    for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(std::move(distinct)))
+        titles.append(item->title());
+    return titles.join(QLatin1Char('\n'));
+}
+
+bool OutlineViewHideableOutline::holdsCopiedItems(const QString& text) const
+{
+    ProjectDocument* document = m_model->document();
+    const DataContainer* lists = document ? document->dataContainer() : nullptr;
+    if (!lists)
+        return false;
+    // Cut items wait for a paste to come back.
+    if (!lists->tasksIDsForMove.empty())
+        return true;
+    // Copy left the copied items' titles as text: while the clipboard still
+    // holds them, a paste copies the items themselves.
+    return !lists->tasksIDsForCopy.empty() && !text.isEmpty() && text == copiedTitles(lists->tasksIDsForCopy);
 }
 
 void OutlineViewHideableOutline::paste()
@@ -426,9 +467,9 @@ void OutlineViewHideableOutline::paste()
     if (!document || !data)
         return;
     const qint64 anchor = anchorTask();
-    if (data->hasFormat(TaskCopyType)) {
+    if (data->hasFormat(TaskCopyType) || holdsCopiedItems(data->text())) {
         // The plan's own copied or cut items: the Gantt view's receiver pastes
-        // them after the anchor (at the end without one).
+        // them after the anchor (at the end without one), with their links.
         const QVariantMap where{{QStringLiteral("position"), anchor < 0 ? 3u : 1u}, {QStringLiteral("ID"), anchor}};
         NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where, document);
         return;

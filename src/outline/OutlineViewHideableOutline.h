@@ -59,10 +59,12 @@ public:
     // --- Commands.
     // Asks for a new task after the selection; its title opens for editing.
     void addTaskBelow();
-    // The selected rows' titles, one per line, as plain text.
+    // The selected rows' titles, one per line, as plain text; the rows are
+    // the plan's copied items from now on.
     void copySelection();
-    // Items copied or cut in the plan are pasted after the current row; text
-    // becomes one new task per line there.
+    // Items copied or cut in the plan are pasted after the last selected row
+    // (with their links, by the Gantt view's receiver); other text becomes
+    // one new task per line there.
     void paste();
     // The popover of the resources or notes cell; none for other cells.
     OutlinePopover* openPopover(const QModelIndex& index);
@@ -93,6 +95,11 @@ private:
     // columns' shown order; invalid at the end.
     QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;
     qint64 anchorTask() const;
+    // The items' titles in outline order, one a line, as Copy writes them.
+    QString copiedTitles(const std::vector<qint64>& ids) const;
+    // Whether Paste should bring back the plan's copied or cut items rather
+    // than make tasks of the clipboard's text.
+    bool holdsCopiedItems(const QString& text) const;
 
     GantaTableModel* m_model;
     GantTableCellDelegate* m_delegate;

@@ -443,13 +443,42 @@ TEST_F(OutlineCommandsTest, PastingLinesMakesTasksAfterTheSelectedRowInOneStep)
     EXPECT_EQ(plan(), before);
 }
 
-TEST_F(OutlineCommandsTest, CopyPutsTheSelectedTitlesOnTheClipboard)
+TEST_F(OutlineCommandsTest, CopyPutsTheSelectedTitlesOnTheClipboardAndPasteBringsTheItemsBack)
 {
     showView();
     select(4);
     view->selectionModel()->select(cell(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\nc"));
+    EXPECT_EQ(document.dataContainer()->tasksIDsForCopy, (std::vector<qint64>{1, 4}));
+
+    // While the clipboard holds what Copy left, Paste asks for copies of the
+    // items themselves (the Gantt view's receiver makes them, links and all);
+    // other text, or the same text once nothing is copied, becomes new tasks.
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<qint64> copied;
+        std::vector<qint64> cut;
+        bool items;
+    };
+    const Case cases[] = {
+        {"the copied titles", QStringLiteral("a\nc"), {1, 4}, {}, true},
+        {"other text", QStringLiteral("a\nc\nd"), {1, 4}, {}, false},
+        {"cut items waiting", QStringLiteral("anything"), {}, {5}, true},
+        {"nothing copied", QStringLiteral("a\nc"), {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.dataContainer()->tasksIDsForCopy = c.copied;
+        document.dataContainer()->tasksIDsForMove = c.cut;
+        QApplication::clipboard()->setText(c.text);
+        PostCounter posts({Notifications::MoveCopyInPosition});
+        const int steps = undo->steps();
+        QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(posts.count(Notifications::MoveCopyInPosition), c.items ? 1 : 0);
+        EXPECT_EQ(undo->steps(), steps + (c.items ? 0 : 1));
+    }
 }
 
 // --- Dragging rows.
