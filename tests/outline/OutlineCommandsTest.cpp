@@ -353,6 +353,16 @@ TEST_F(OutlineCommandsTest, ArrowKeysMoveTheSelection)
     EXPECT_EQ(undo->steps(), 0);
 }
 
+TEST_F(OutlineCommandsTest, AClickBelowTheRowsClearsTheSelection)
+{
+    showView();
+    select(4);
+    ASSERT_EQ(selection(), std::vector<qint64>{4});
+    const QRect last = view->visualRect(cell(5, GantaTableModel::TitleColumn));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
+    EXPECT_TRUE(selection().empty());
+}
+
 // --- Copy and paste.
 
 TEST_F(OutlineCommandsTest, PastedTextBecomesTitles)
