@@ -340,11 +340,12 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return TaskProtocolMTG::storedKind(item->kind());
     case Qt::ForegroundRole:
-        // A group's own quantities follow its items: shown, not typed.
+        // A group's own quantities and resources follow its items: shown, not
+        // typed or chosen.
         if (item->isGroup()
             && (column == DurationColumn || column == EffortColumn || column == CompletedColumn
                 || column == TaskCostColumn || column == StartColumn || column == EndColumn
-                || column == EffortDoneColumn || column == RemainingEffortColumn))
+                || column == EffortDoneColumn || column == RemainingEffortColumn || column == AssignedColumn))
             return QBrush(QColor(0x8a, 0x8f, 0x98));
         return QVariant();
     case Qt::FontRole:
