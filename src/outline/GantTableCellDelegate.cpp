@@ -168,7 +168,17 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->restore();
         }
     }
-    if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
+    if (index.column() == GantaTableModel::NotesColumn && index.data(Qt::EditRole).toString().isEmpty()
+        && (option.state & QStyle::State_MouseOver)) {
+        // Under the pointer an empty notes cell shows where a click adds one.
+        paintCell(painter, option, index);
+        painter->save();
+        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
+        painter->setPen(QColor(0xb0, 0x8d, 0x2a, 0x90));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(mark);
+        painter->restore();
+    } else if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
         // A note mark in front of the note's first line.
         QStyleOptionViewItem shifted = option;
         painter->save();

@@ -1,6 +1,7 @@
 #include "OutlinePopovers.h"
 
 #include "NoteScrollView.h"
+#include "NotificationCenter.h"
 #include "OutlineEdits.h"
 #include "Project.h"
 #include "ProjectDocument.h"
@@ -122,6 +123,13 @@ void AssignedPopover::toggle(int row)
     if (OutlineEdits::toggleAssignment(*task, m_resources[static_cast<std::size_t>(row)]))
         emit changed(taskID());
     refreshTicks();
+}
+
+void AssignedPopover::hideEvent(QHideEvent* event)
+{
+    // Announced as the popovers of the inspector announce their closing.
+    NotificationCenter::defaultCenter().post(QStringLiteral("PopoverDurationClose"), QVariant(), document());
+    OutlinePopover::hideEvent(event);
 }
 
 NotesPopover::NotesPopover(ProjectDocument* document, qint64 taskID, QWidget* parent)

@@ -47,6 +47,9 @@ public:
     bool isTicked(int row) const;
     void toggle(int row);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refreshTicks();
 

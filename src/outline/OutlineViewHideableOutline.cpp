@@ -85,6 +85,9 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     setAlternatingRowColors(true);
     setAllColumnsShowFocus(true);
     setTreePosition(GantaTableModel::TitleColumn);
+    // The notes cell under the pointer shows its mark.
+    viewport()->setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
     // Rows are reordered by dragging them between other rows.
     setDragEnabled(true);
     setAcceptDrops(true);

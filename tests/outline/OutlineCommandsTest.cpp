@@ -622,7 +622,9 @@ TEST_F(OutlinePopoverTest, TheResourcesPopoverAssignsAndUnassignsOneStepEach)
     EXPECT_EQ(text(2, GantaTableModel::AssignedColumn), QStringLiteral("Worker 2"));
     EXPECT_EQ(undo->steps(), 3);
     EXPECT_EQ(posts.count(QStringLiteral("GTVAssignedTask")), 3);
+    PostCounter closing({QStringLiteral("PopoverDurationClose")});
     popover->close();
+    EXPECT_EQ(closing.count(QStringLiteral("PopoverDurationClose")), 1);
     for (int step = 0; step < 3; ++step)
         undo->undo();
     EXPECT_EQ(plan(), before);
