@@ -71,6 +71,11 @@ TEST(OutlineLook, ARealPlanDrawn)
     editor->setText(QStringLiteral("3d 4"));
     QApplication::processEvents();
 
+    // The pointer over an empty notes cell.
+    const QModelIndex emptyNote = task.siblingAtColumn(GantaTableModel::NotesColumn);
+    view.scrollTo(emptyNote);
+    QTest::mouseMove(view.viewport(), view.visualRect(emptyNote).center());
+    QApplication::processEvents();
     const QImage picture = view.grab().toImage();
     const QString path = QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline.png");
     ASSERT_TRUE(picture.save(path));
