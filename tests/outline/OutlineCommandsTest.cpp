@@ -309,6 +309,9 @@ TEST_F(OutlineCommandsTest, TabMovesToTheNextCellThatTakesTyping)
 
 TEST_F(OutlineCommandsTest, LeavingACellUntouchedOrWithEscapeChangesNothing)
 {
+    // Dates shown without their time of day keep it when left untouched.
+    document.projectSettings()->setTimeOfDay(false);
+    item(5)->asTask()->startDate(at(2024, 3, 6, 10, 30));
     showView();
     const ProjectArchiveData before = plan();
     const int columns[] = {GantaTableModel::TitleColumn,     GantaTableModel::StartColumn,
