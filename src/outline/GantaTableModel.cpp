@@ -572,6 +572,12 @@ void GantaTableModel::rowChanged(int row)
         markChanged(row);
 }
 
+void GantaTableModel::moveRowToVisibleRect(int row)
+{
+    if (row >= 0 && row < static_cast<int>(m_nodes.size()))
+        emit rowRevealRequested(indexForTask(m_nodes[static_cast<std::size_t>(row)].taskId));
+}
+
 void GantaTableModel::rowsLaidOut()
 {
     if (!structureMatchesRows())

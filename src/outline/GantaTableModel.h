@@ -110,6 +110,7 @@ public:
     void arrowsReloaded() override;
     void groupCollapseChanged(qint64 groupID, bool collapsed) override;
     void selectionChanged() override { emit chartSelectionChanged(); }
+    void moveRowToVisibleRect(int row) override;
 
 signals:
     // An edit was refused: the model kept its value; `message` says why.
@@ -117,6 +118,8 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
+    // The chart brought an item's row into view; the outline follows.
+    void rowRevealRequested(const QModelIndex& index);
 
 private:
     struct Node {

@@ -145,6 +145,10 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         m_applying = false;
     });
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
+    connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            scrollTo(index);
+    });
     connect(model, &GantaTableModel::editRefused, this, &OutlineViewHideableOutline::showMessage);
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
@@ -361,6 +365,12 @@ void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected
     QVariantList ids;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         ids.append(m_model->taskIdOf(index));
+    // The row the user went to is where the chart's Shift-click ranges and
+    // its Paste start from.
+    RowOrganaizer* rows = m_model->rowOrganaizer();
+    const qint64 current = m_model->taskIdOf(currentIndex());
+    if (rows && current >= 0 && selectionModel()->isRowSelected(currentIndex().row(), currentIndex().parent()))
+        rows->setLastTapedRow(rows->rowForTask(current));
     m_applying = true;
     NotificationCenter::defaultCenter().post(Notifications::SelectTask, ids, m_model->document());
     m_applying = false;
@@ -541,7 +551,15 @@ void OutlineViewHideableOutline::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    const QPersistentModelIndex before = currentIndex();
     QTreeView::keyPressEvent(event);
+    // A row reached with the keys is brought into view in the chart as well.
+    if (state() != EditingState && currentIndex().isValid()
+        && (currentIndex().row() != before.row() || currentIndex().parent() != before.parent())) {
+        const qint64 id = m_model->taskIdOf(currentIndex());
+        if (id >= 0)
+            NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, id, m_model->document());
+    }
 }
 
 QModelIndex OutlineViewHideableOutline::nextEditableCell(const QModelIndex& from, bool forward) const

@@ -184,12 +184,14 @@ TEST_F(OutlineCommandsTest, TheStoredColumnsComeBackInTheirOrderAndWidths)
         for (const QVariantMap& entry : c.state) {
             const QString id = entry.value("title").toString();
             for (int column = 0; column < GantaTableModel::ColumnCount; ++column) {
-                if (GantaTableModel::columnIdentifier(column) == id && id != QStringLiteral("duration"))
+                if (GantaTableModel::columnIdentifier(column) == id && id != QStringLiteral("duration")) {
                     EXPECT_EQ(view->header()->sectionSize(column), entry.value("width").toInt()) << id.toStdString();
+                }
             }
         }
-        if (c.shown.contains(QStringLiteral("duration")))
+        if (c.shown.contains(QStringLiteral("duration"))) {
             EXPECT_EQ(view->header()->sectionSize(GantaTableModel::DurationColumn), 150);
+        }
         // Columns missing from the state stay hidden, unchecked.
         EXPECT_TRUE(view->isColumnHidden(GantaTableModel::WBSNumberColumn));
         EXPECT_FALSE(menuAction(GantaTableModel::WBSNumberColumn)->isChecked());
@@ -348,8 +350,12 @@ TEST_F(OutlineCommandsTest, ArrowKeysMoveTheSelection)
 {
     showView();
     select(4);
+    PostCounter posts({Notifications::MoveRowToVisibleRect});
     QTest::keyClick(view.get(), Qt::Key_Down);
     EXPECT_EQ(selection(), std::vector<qint64>{5});
+    // The chart brings the row into view, and ranges start there.
+    EXPECT_EQ(posts.count(Notifications::MoveRowToVisibleRect), 1);
+    EXPECT_EQ(rows->lastTapedTaskID(), std::optional<qint64>(5));
     QTest::keyClick(view.get(), Qt::Key_Up);
     QTest::keyClick(view.get(), Qt::Key_Up);
     EXPECT_EQ(selection(), std::vector<qint64>{3});
