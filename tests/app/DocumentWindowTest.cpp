@@ -3,6 +3,7 @@
 #include "CVZDocument.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "MainWindow.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -56,50 +57,11 @@ public:
     void showError(QWidget*, const QString& message) override { errors << message; }
 };
 
-class DocumentWindowTest : public ::testing::Test {
+class DocumentWindowTest : public DocumentControllerFixture<ScriptedPrompts> {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<DocumentController> controller;
-    ScriptedPrompts* prompts = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-        QSettings().clear();
-        controller = std::make_unique<DocumentController>();
-        auto scripted = std::make_unique<ScriptedPrompts>();
-        prompts = scripted.get();
-        controller->setPrompts(std::move(scripted));
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        DateHelper::configureFromSystem();
-    }
-
-    QString path(const QString& name) const { return folder.filePath(name); }
     static void post(MainWindow* window, const QString& name, const QVariant& object = QVariant())
     {
         NotificationCenter::defaultCenter().post(name, object, window->document());
-    }
-    // Lets deferred title updates and window deletions run.
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    static QAction* action(MainWindow* window, const QString& text)
-    {
-        for (QAction* candidate : window->findChildren<QAction*>())
-            if (candidate->text() == text)
-                return candidate;
-        ADD_FAILURE() << "no action " << text.toStdString();
-        return nullptr;
     }
     // A saved document of `items` items.
     QString savedDocument(const QString& name, int items)

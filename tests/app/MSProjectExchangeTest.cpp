@@ -1,6 +1,7 @@
 #include "CVDocument.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "ImportLogWindow.h"
 #include "MSPXml.h"
 #include "MainWindow.h"
@@ -70,51 +71,14 @@ public:
     void showImportLog(QWidget*, const QString& log) override { logsShown << log; }
 };
 
-class MSProjectExchangeTest : public ::testing::Test {
+class MSProjectExchangeTest : public DocumentControllerFixture<ExchangePrompts> {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<DocumentController> controller;
-    ExchangePrompts* prompts = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-        QSettings().clear();
-        controller = std::make_unique<DocumentController>();
-        auto scripted = std::make_unique<ExchangePrompts>();
-        prompts = scripted.get();
-        controller->setPrompts(std::move(scripted));
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        DateHelper::configureFromSystem();
-    }
-
-    QString path(const QString& name) const { return folder.filePath(name); }
     QString write(const QString& name, const QByteArray& contents) const
     {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(contents), contents.size());
         return path(name);
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    static QAction* action(QWidget* window, const QString& text)
-    {
-        for (QAction* candidate : window->findChildren<QAction*>())
-            if (candidate->text() == text)
-                return candidate;
-        return nullptr;
     }
     static QStringList titles(const Project& project)
     {
