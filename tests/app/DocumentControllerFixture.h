@@ -15,6 +15,16 @@
 
 #include <memory>
 
+// The user's defaults and settings in `folder`, dates in Berlin time and
+// British English.
+inline void keepUserSettingsIn(const QTemporaryDir& folder)
+{
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+}
+
 // A document controller whose prompts the test scripts, with the user's
 // defaults and settings kept in a folder of the test's own.
 template <class Prompts>
@@ -27,10 +37,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        keepUserSettingsIn(folder);
         QSettings().clear();
         controller = std::make_unique<DocumentController>();
         auto scripted = std::make_unique<Prompts>();
