@@ -1,0 +1,255 @@
+#include "TaskPasteboard.h"
+
+#include "ArchiveDecoder.h"
+#include "ArchiveEncoder.h"
+#include "ArchiveKeys.h"
+#include "DocumentState.h"
+#include "Group.h"
+#include "KeyedArchiver.h"
+#include "KeyedUnarchiver.h"
+#include "Pasteboard.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "Relation.h"
+#include "RelationSerializingFactory.h"
+#include "TaskOrderings.h"
+#include "TaskSerializingFactory.h"
+
+#include <QUuid>
+
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+const QString EntryClass = QStringLiteral("CVTaskCopyType");
+const QString DocumentKey = QStringLiteral("document");
+const QString CutKey = QStringLiteral("cut");
+const QString IdsKey = QStringLiteral("ids");
+const QString TasksKey = QStringLiteral("tasks");
+const QString LinksKey = QStringLiteral("relations");
+const QString OutsideLinksKey = QStringLiteral("outsideRelations");
+
+bool finiteOrNone(const std::optional<double>& value)
+{
+    return !value || std::isfinite(*value);
+}
+
+bool readable(const TaskArchiveData& item)
+{
+    return finiteOrNone(item.startDate) && finiteOrNone(item.endDate) && finiteOrNone(item.constraintDate)
+           && std::isfinite(item.duration) && std::isfinite(item.effort) && std::isfinite(item.effortDone)
+           && std::isfinite(item.comlited) && std::isfinite(item.taskCost) && std::isfinite(item.resourcesCost)
+           && item.duration >= 0.0 && item.effort >= 0.0;
+}
+
+bool readableLink(const RelationArchiveData& link)
+{
+    return link.type >= 0 && link.type <= 3 && std::isfinite(link.connectionTimeBuffer) && link.from != link.to;
+}
+
+std::vector<KeyedValue> encodedLinks(const std::vector<RelationArchiveData>& links)
+{
+    std::vector<KeyedValue> encoded;
+    encoded.reserve(links.size());
+    for (const RelationArchiveData& link : links)
+        encoded.push_back(RelationSerializingFactory(link).encodeWithCoder());
+    return encoded;
+}
+
+std::vector<RelationArchiveData> decodedLinks(const ArchiveDecoder& coder, const QString& key)
+{
+    std::vector<RelationArchiveData> links;
+    if (const auto objects = coder.objects(key, ArchiveClass::Relation)) {
+        links.reserve(objects->size());
+        for (const KeyedCompound* object : *objects)
+            links.push_back(RelationSerializingFactory::initWithCoder(ArchiveDecoder(*object, coder.issues())).data());
+    }
+    return links;
+}
+
+TaskPasteboard::ReadResult refused(const QString& why)
+{
+    return {std::nullopt, why};
+}
+
+} // namespace
+
+const QString& TaskPasteboard::sessionToken()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
+
+QString TaskPasteboard::documentToken(ProjectDocument& document)
+{
+    DataContainer* state = document.dataContainer();
+    if (!state)
+        return QString();
+    if (state->pasteboardToken.isEmpty())
+        state->pasteboardToken = sessionToken() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return state->pasteboardToken;
+}
+
+bool TaskPasteboard::isThisApplication(const QString& token)
+{
+    const QString& session = sessionToken();
+    return token.size() > session.size() + 1 && token.startsWith(session) && token.at(session.size()) == QLatin1Char('/');
+}
+
+std::optional<TaskPasteboardEntry> TaskPasteboard::entryFor(ProjectDocument& document,
+                                                            const std::vector<qint64>& selection, bool cut)
+{
+    Project* plan = document.project();
+    if (!plan)
+        return std::nullopt;
+    std::vector<qint64> present;
+    for (qint64 id : selection)
+        if (plan->taskFromID(id))
+            present.push_back(id);
+    if (present.empty())
+        return std::nullopt;
+    TaskPasteboardEntry entry;
+    entry.document = documentToken(document);
+    entry.cut = cut;
+    entry.ids = present;
+    const std::vector<qint64> outer = plan->getUpperLevelsTasks(present);
+    const std::set<qint64> full = plan->getFullListForCopyFrom(std::set<qint64>(outer.begin(), outer.end()));
+    const std::vector<TaskProtocolMTG*> items =
+        TaskOrderings(*plan).tasksSortedByPosition(std::vector<qint64>(full.begin(), full.end()));
+    entry.items.reserve(items.size());
+    std::unordered_set<qint64> seenLinks;
+    for (TaskProtocolMTG* item : items) {
+        entry.items.push_back(item->archiveData());
+        for (qint64 linkID : item->relations()) {
+            const Relation* link = plan->relation(linkID);
+            if (!link || !seenLinks.insert(linkID).second)
+                continue;
+            const bool inside = full.count(link->from()) && full.count(link->to());
+            if (inside)
+                entry.links.push_back(link->archiveData());
+            else if (cut)
+                entry.outsideLinks.push_back(link->archiveData());
+        }
+    }
+    return entry;
+}
+
+QByteArray TaskPasteboard::archivedData(const TaskPasteboardEntry& entry)
+{
+    ArchiveEncoder coder(EntryClass, 6);
+    coder.text(DocumentKey, entry.document);
+    coder.flag(CutKey, entry.cut);
+    coder.integers(IdsKey, entry.ids);
+    std::vector<KeyedValue> items;
+    items.reserve(entry.items.size());
+    for (const TaskArchiveData& item : entry.items)
+        items.push_back(TaskSerializingFactory(item).encodeWithCoder());
+    coder.list(TasksKey, std::move(items));
+    coder.list(LinksKey, encodedLinks(entry.links));
+    coder.list(OutsideLinksKey, encodedLinks(entry.outsideLinks));
+    return KeyedArchiver::archivedData(coder.finish());
+}
+
+void TaskPasteboard::write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(PasteboardTypes::CVTaskCopyType, archivedData(entry));
+    pasteboard.setMimeData(std::move(data));
+}
+
+TaskPasteboard::ReadResult TaskPasteboard::read(const QByteArray& data)
+{
+    if (data.size() > MaxBytes)
+        return refused(QStringLiteral("The copied items are more than a paste takes."));
+    KeyedArchiveLimits limits;
+    limits.maxBytes = MaxBytes;
+    limits.maxObjects = 4'000'000;
+    limits.maxDepth = 32;
+    const KeyedUnarchiveResult archive = KeyedUnarchiver::unarchive(data, limits);
+    if (!archive.ok())
+        return refused(QStringLiteral("The copied items cannot be read: %1").arg(archive.error));
+    const KeyedCompound* root = archive.root->toObject(EntryClass);
+    if (!root)
+        return refused(QStringLiteral("The pasteboard holds no items of this application."));
+    ArchiveIssues issues(4'000'000);
+    const ArchiveDecoder coder(*root, issues);
+
+    TaskPasteboardEntry entry;
+    entry.document = coder.text(DocumentKey).value_or(QString());
+    if (entry.document.isEmpty())
+        return refused(QStringLiteral("The copied items name no document."));
+    entry.cut = coder.flag(CutKey).value_or(false);
+    entry.ids = coder.integers(IdsKey).value_or(std::vector<qint64>());
+    const auto objects = coder.objects(TasksKey, ArchiveClass::Task);
+    if (!objects || objects->empty())
+        return refused(QStringLiteral("The pasteboard holds no items."));
+    if (objects->size() > MaxItems)
+        return refused(QStringLiteral("The copied items are more than a paste takes."));
+
+    std::unordered_map<qint64, std::size_t> index;
+    entry.items.reserve(objects->size());
+    for (const KeyedCompound* object : *objects) {
+        const TaskSerializingFactory factory = TaskSerializingFactory::initWithCoder(ArchiveDecoder(*object, issues));
+        if (!factory.isKnownKind())
+            return refused(QStringLiteral("A copied item is of no known kind."));
+        const TaskArchiveData& item = factory.data();
+        if (item.uniqueID < 0 || !index.emplace(item.uniqueID, entry.items.size()).second)
+            return refused(QStringLiteral("The copied items' ids are damaged."));
+        if (!readable(item))
+            return refused(QStringLiteral("A copied item holds values that are no numbers."));
+        entry.items.push_back(item);
+    }
+    if (issues.exhausted())
+        return refused(QStringLiteral("The copied items cannot be read: they unfold without end."));
+    // A parent outside the copied items leaves the item at the top of what
+    // is pasted; one inside must be a group, and no item may be its own
+    // ancestor.
+    for (TaskArchiveData& item : entry.items) {
+        if (!index.count(item.father))
+            item.father = -1;
+        else if (entry.items[index.at(item.father)].type != TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Group))
+            return refused(QStringLiteral("A copied item's parent is no group."));
+    }
+    for (const TaskArchiveData& item : entry.items) {
+        qint64 father = item.father;
+        for (std::size_t steps = 0; father >= 0; ++steps) {
+            if (steps > entry.items.size() || father == item.uniqueID)
+                return refused(QStringLiteral("The copied items' parents form a loop."));
+            father = entry.items[index.at(father)].father;
+        }
+    }
+    // Links that do not join what they claim to join are left out.
+    for (const RelationArchiveData& link : decodedLinks(coder, LinksKey))
+        if (readableLink(link) && index.count(link.from) && index.count(link.to))
+            entry.links.push_back(link);
+    for (const RelationArchiveData& link : decodedLinks(coder, OutsideLinksKey))
+        if (readableLink(link) && link.from >= 0 && link.to >= 0 && (index.count(link.from) != index.count(link.to)))
+            entry.outsideLinks.push_back(link);
+    if (issues.exhausted())
+        return refused(QStringLiteral("The copied items cannot be read: they unfold without end."));
+    // Ids of the selection that are none of the items mean nothing.
+    std::erase_if(entry.ids, [&index](qint64 id) { return !index.count(id); });
+    return {std::move(entry), QString()};
+}
+
+TaskPasteboard::ReadResult TaskPasteboard::read(const Pasteboard& pasteboard)
+{
+    const QMimeData* data = pasteboard.mimeData();
+    if (!data || !data->hasFormat(PasteboardTypes::CVTaskCopyType))
+        return {};
+    ReadResult result = read(data->data(PasteboardTypes::CVTaskCopyType));
+    if (result.entry && !isThisApplication(result.entry->document))
+        return refused(QStringLiteral("The copied items come from another application."));
+    return result;
+}
+
+std::optional<QString> TaskPasteboard::text(const Pasteboard& pasteboard)
+{
+    const QMimeData* data = pasteboard.mimeData();
+    if (!data || data->hasFormat(PasteboardTypes::CVTaskCopyType) || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
