@@ -2,6 +2,8 @@
 
 #include "DateHelper.h"
 #include "NamedColors.h"
+#include "Pasteboard.h"
+#include "SystemPasteboard.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -21,6 +23,9 @@ void configure(QApplication& application)
     const QPalette palette = application.palette();
     const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
     NamedColors::setCurrentAppearance(dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
+
+    // Copy and Paste of items go through the desktop's clipboard.
+    Pasteboard::setGeneral(std::make_unique<SystemPasteboard>());
 }
 
 bool hasDisplay()

@@ -7,12 +7,14 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 class ProjectDocument;
 class QImage;
+class QMenu;
 class RowOrganaizer;
 class TimeAxis;
 
@@ -57,12 +59,24 @@ public:
     QRegion pendingRepaint() const { return m_requested; }
     void resetPendingRepaint() { m_requested = QRegion(); }
 
+    // How the context menu is shown: by default it opens at the point and
+    // waits for a choice; tests choose an item instead.
+    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    void setContextMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    // The context menu's items for the selection as it stands (a secondary
+    // click selects the row under the pointer first): Add, Cut, Copy, Paste
+    // (Before, Inside, After a clicked row), Delete, Move, Group create,
+    // Ungroup, Expand or Collapse the group, and Type. The commands go out
+    // on the bus to the document's command receiver.
+    void fillContextMenu(QMenu& menu);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void rowChanged(int row) override;
@@ -76,6 +90,7 @@ private:
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
+    void postCommand(const QString& name, const QVariant& object = QVariant());
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;
@@ -86,4 +101,5 @@ private:
     // The bounds each arrow was last laid out with, to repaint where it was.
     std::unordered_map<qint64, QRectF> m_arrowBounds;
     QTimer m_currentTimeTimer;
+    MenuRunner m_menuRunner;
 };
