@@ -70,6 +70,25 @@ public:
     // on the bus to the document's command receiver.
     void fillContextMenu(QMenu& menu);
 
+    // The Edit menu's commands while the chart has the focus (the window's
+    // Edit menu and the standard keys call them). Cut, Copy, Delete, Undo
+    // and Redo go out on the bus; Paste pastes items at the clicked row
+    // (asking before, inside or after it) or at the end, and text after
+    // the clicked row; Select All and Deselect All set the selection.
+    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll, DeselectAll };
+    void runEditCommand(EditCommand command);
+    // Whether the Edit menu's item is enabled for the chart (Undo and Redo
+    // are the document history's to tell).
+    bool isEditCommandEnabled(EditCommand command) const;
+    // The up and down arrows: the visible row above or below the clicked
+    // one becomes the selection and is scrolled into view.
+    void moveSelectionUp();
+    void moveSelectionDown();
+    // The item of the visible row above or below the item's row; the item
+    // itself at the top or bottom, or when it has no row.
+    qint64 moveUpTaskID(qint64 id) const;
+    qint64 moveDownTaskID(qint64 id) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +96,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rowChanged(int row) override;
@@ -91,6 +111,8 @@ private:
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
     void postCommand(const QString& name, const QVariant& object = QVariant());
+    bool canPaste() const;
+    void addPastePlaces(QMenu& menu, qint64 anchor);
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;

@@ -1,5 +1,6 @@
-// The chart's context menu: a secondary click selects the row under the
-// pointer and opens the editing commands for the selection.
+// The chart's edit commands: the context menu, which a secondary click opens
+// for the row under the pointer, the Edit menu's commands and their keys,
+// and the arrow keys that move the selection.
 
 #include "ChartCanvas.h"
 
@@ -11,10 +12,13 @@
 #include "RowOrganaizer.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -30,6 +34,180 @@ QVariant positionObject(unsigned position, qint64 anchor)
 void ChartCanvas::postCommand(const QString& name, const QVariant& object)
 {
     NotificationCenter::defaultCenter().post(name, object, m_document);
+}
+
+bool ChartCanvas::canPaste() const
+{
+    // Items or text on the pasteboard, or items this document copied.
+    const QMimeData* pasted = Pasteboard::general().mimeData();
+    if (pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText()))
+        return true;
+    const Project* plan = m_document ? m_document->project() : nullptr;
+    DataContainer* state = m_document ? m_document->dataContainer() : nullptr;
+    if (!plan || !state)
+        return false;
+    return std::any_of(state->tasksIDsForCopy.begin(), state->tasksIDsForCopy.end(),
+                       [plan](qint64 id) { return plan->taskFromID(id) != nullptr; });
+}
+
+void ChartCanvas::addPastePlaces(QMenu& menu, qint64 anchor)
+{
+    for (auto [title, position] : {std::pair{QT_TR_NOOP("Before"), 0u}, std::pair{QT_TR_NOOP("Inside"), 2u},
+                                   std::pair{QT_TR_NOOP("After"), 1u}})
+        menu.addAction(tr(title), this, [this, position, anchor] {
+            postCommand(Notifications::MoveCopyInPosition, positionObject(position, anchor));
+        });
+}
+
+void ChartCanvas::runEditCommand(EditCommand command)
+{
+    if (!m_document)
+        return;
+    switch (command) {
+    case EditCommand::Undo:
+        postCommand(Notifications::WillUndo);
+        break;
+    case EditCommand::Redo:
+        postCommand(Notifications::WillRedo);
+        break;
+    case EditCommand::Cut:
+        postCommand(Notifications::WillCutTasks);
+        break;
+    case EditCommand::Copy:
+        postCommand(Notifications::WillCopyTasks);
+        break;
+    case EditCommand::Delete:
+        postCommand(Notifications::GDeleteTask);
+        break;
+    case EditCommand::SelectAll: {
+        QVariantList all;
+        if (const Project* plan = m_document->project())
+            for (const auto& [id, item] : plan->tasks())
+                all.append(id);
+        postCommand(Notifications::SelectTask, all);
+        break;
+    }
+    case EditCommand::DeselectAll:
+        postCommand(Notifications::SelectTask);
+        break;
+    case EditCommand::Paste: {
+        const Project* plan = m_document->project();
+        const std::optional<qint64> tapped = m_rows->lastTapedTaskID();
+        const bool anchored = plan && tapped && plan->taskFromID(*tapped);
+        if (anchored && Pasteboard::general().hasType(PasteboardTypes::CVTaskCopyType)) {
+            // Items go where the user says, around the clicked row.
+            QMenu menu(this);
+            addPastePlaces(menu, *tapped);
+            const QPoint at = QCursor::pos();
+            if (m_menuRunner)
+                m_menuRunner(menu, at);
+            else
+                menu.exec(at);
+        } else {
+            // Text follows the clicked row; without one everything goes to the end.
+            postCommand(Notifications::MoveCopyInPosition, anchored ? positionObject(1, *tapped) : positionObject(3, -1));
+        }
+        break;
+    }
+    }
+}
+
+bool ChartCanvas::isEditCommandEnabled(EditCommand command) const
+{
+    const ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
+    const bool selected = organizer && !organizer->selectedTaskID.empty();
+    switch (command) {
+    case EditCommand::Cut:
+    case EditCommand::Copy:
+    case EditCommand::Delete:
+    case EditCommand::DeselectAll:
+        return selected;
+    case EditCommand::Paste:
+        return canPaste();
+    case EditCommand::Undo:
+    case EditCommand::Redo:
+    case EditCommand::SelectAll:
+        return m_document != nullptr;
+    }
+    return false;
+}
+
+qint64 ChartCanvas::moveUpTaskID(qint64 id) const
+{
+    // The nearest visible row above: a collapsed group, not its hidden children.
+    for (int index = m_rows->rowForTask(id) - 1; index >= 0; --index)
+        if (const RowRecord* row = m_rows->row(index); row && !row->hidden)
+            return row->taskId;
+    return id;
+}
+
+qint64 ChartCanvas::moveDownTaskID(qint64 id) const
+{
+    const int from = m_rows->rowForTask(id);
+    if (from < 0)
+        return id;
+    for (int index = from + 1; index < static_cast<int>(m_rows->rows().size()); ++index)
+        if (const RowRecord* row = m_rows->row(index); row && !row->hidden)
+            return row->taskId;
+    return id;
+}
+
+void ChartCanvas::moveSelectionUp()
+{
+    const qint64 current = m_rows->lastTapedTaskID().value_or(0);
+    const qint64 next = moveUpTaskID(current);
+    if (next == current)
+        return;
+    postCommand(Notifications::SelectTask, QVariantList{next});
+    postCommand(Notifications::MoveRowToVisibleRect, next);
+}
+
+void ChartCanvas::moveSelectionDown()
+{
+    const qint64 current = m_rows->lastTapedTaskID().value_or(0);
+    const qint64 next = moveDownTaskID(current);
+    if (next == current)
+        return;
+    postCommand(Notifications::SelectTask, QVariantList{next});
+    postCommand(Notifications::MoveRowToVisibleRect, next);
+}
+
+void ChartCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const std::pair<QKeySequence::StandardKey, EditCommand> keys[] = {
+        {QKeySequence::Undo, EditCommand::Undo},          {QKeySequence::Redo, EditCommand::Redo},
+        {QKeySequence::Cut, EditCommand::Cut},            {QKeySequence::Copy, EditCommand::Copy},
+        {QKeySequence::Paste, EditCommand::Paste},        {QKeySequence::Delete, EditCommand::Delete},
+        {QKeySequence::SelectAll, EditCommand::SelectAll}, {QKeySequence::Deselect, EditCommand::DeselectAll},
+    };
+    for (const auto& [key, command] : keys) {
+        if (event->matches(key)) {
+            if (isEditCommandEnabled(command))
+                runEditCommand(command);
+            event->accept();
+            return;
+        }
+    }
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            moveSelectionUp();
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            moveSelectionDown();
+            event->accept();
+            return;
+        case Qt::Key_Backspace:
+            if (isEditCommandEnabled(EditCommand::Delete))
+                runEditCommand(EditCommand::Delete);
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
@@ -70,26 +248,15 @@ void ChartCanvas::fillContextMenu(QMenu& menu)
     menu.addAction(tr("Cut"), this, [this] { postCommand(Notifications::WillCutTasks); })->setEnabled(count >= 1);
     menu.addAction(tr("Copy"), this, [this] { postCommand(Notifications::WillCopyTasks); })->setEnabled(count >= 1);
 
-    // Paste: items or text on the pasteboard, or items this document copied.
-    const Pasteboard& pasteboard = Pasteboard::general();
-    const QMimeData* pasted = pasteboard.mimeData();
-    bool canPaste = pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText());
-    if (!canPaste && m_document->dataContainer())
-        for (qint64 id : m_document->dataContainer()->tasksIDsForCopy)
-            canPaste = canPaste || plan->taskFromID(id);
+    // Paste: at a place around the clicked row, or at the end.
+    const bool pasting = canPaste();
     const std::optional<qint64> tapped = m_rows->lastTapedTaskID();
-    if (canPaste && tapped && plan->taskFromID(*tapped)) {
-        QMenu* paste = menu.addMenu(tr("Paste"));
-        const qint64 anchor = *tapped;
-        for (auto [title, position] : {std::pair{QT_TR_NOOP("Before"), 0u}, std::pair{QT_TR_NOOP("Inside"), 2u},
-                                       std::pair{QT_TR_NOOP("After"), 1u}})
-            paste->addAction(tr(title), this, [this, position, anchor] {
-                postCommand(Notifications::MoveCopyInPosition, positionObject(position, anchor));
-            });
+    if (pasting && tapped && plan->taskFromID(*tapped)) {
+        addPastePlaces(*menu.addMenu(tr("Paste")), *tapped);
     } else {
         menu.addAction(tr("Paste"), this, [this] {
                 postCommand(Notifications::MoveCopyInPosition, positionObject(3, -1));
-            })->setEnabled(canPaste);
+            })->setEnabled(pasting);
     }
     menu.addAction(tr("Delete"), this, [this] { postCommand(Notifications::GDeleteTask); })->setEnabled(count >= 1);
     menu.addSeparator();

@@ -36,7 +36,7 @@ protected:
         for (const QString& name :
              {Notifications::SelectTask, Notifications::WillCutTasks, Notifications::WillCopyTasks,
               Notifications::MoveCopyInPosition, Notifications::GDeleteTask, Notifications::GroupTasks,
-              Notifications::UngroupTasks, Notifications::WillAddTask})
+              Notifications::UngroupTasks, Notifications::WillAddTask, Notifications::MoveRowToVisibleRect})
             tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification& n) {
                 if (n.concerns(&document))
                     posted.push_back({n.name(), n.object()});
@@ -219,6 +219,110 @@ TEST_F(ChartContextMenuTest, PasteOffersThePlacesAroundTheClickedRowAndOtherwise
     QApplication::sendEvent(canvas->viewport(), &header);
     EXPECT_EQ(menusOpened, before);
     EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(ChartContextMenuTest, ArrowKeysMoveTheSelectionOverVisibleRowsOnly)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    addTask(QStringLiteral("Inner 1"), phase->uniqueID());
+    Task* inner = addTask(QStringLiteral("Inner 2"), phase->uniqueID());
+    Task* b = addTask(QStringLiteral("B"));
+    Group* tail = addGroup(QStringLiteral("Tail"));
+    addTask(QStringLiteral("Tail child"), tail->uniqueID());
+    phase->setCollapsedInUI(true);
+    tail->setCollapsedInUI(true);
+    build();
+    canvas->setFocus();
+
+    struct Case {
+        const char* what;
+        TaskProtocolMTG* from;
+        Qt::Key key;
+        TaskProtocolMTG* to; // nothing: the selection stays
+    };
+    const std::vector<Case> cases{
+        {"up past a collapsed group lands on the group", b, Qt::Key_Up, phase},
+        {"down from the group skips its hidden children", phase, Qt::Key_Down, b},
+        {"up on the first row stays", a, Qt::Key_Up, nullptr},
+        {"down on a collapsed group that ends the outline stays", tail, Qt::Key_Down, nullptr},
+        {"up from a hidden row goes to the visible row above it", inner, Qt::Key_Up, phase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas->rows().selectRowsWithTasks({c.from->uniqueID()}, false);
+        posted.clear();
+        QTest::keyClick(canvas.get(), c.key);
+        if (c.to) {
+            ASSERT_NE(last(Notifications::SelectTask), nullptr);
+            EXPECT_EQ(last(Notifications::SelectTask)->object.toList(), QVariantList{c.to->uniqueID()});
+            EXPECT_NE(last(Notifications::MoveRowToVisibleRect), nullptr);
+            EXPECT_EQ(selection(), std::vector<qint64>{c.to->uniqueID()});
+        } else {
+            EXPECT_EQ(last(Notifications::SelectTask), nullptr);
+        }
+    }
+}
+
+TEST_F(ChartContextMenuTest, EditKeysPostTheCommandsForTheSelectionAndPasteAsksWhereItems)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    build();
+    canvas->setFocus();
+
+    // Nothing selected: Copy, Cut and Delete are off and post nothing.
+    canvas->rows().selectRowsWithTasks({}, false);
+    posted.clear();
+    for (QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Delete}) {
+        QTest::keySequence(canvas.get(), QKeySequence(key));
+        EXPECT_FALSE(canvas->isEditCommandEnabled(ChartCanvas::EditCommand::Copy));
+    }
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FALSE(canvas->isEditCommandEnabled(ChartCanvas::EditCommand::Paste));
+
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::SelectAll));
+    ASSERT_NE(last(Notifications::SelectTask), nullptr);
+    EXPECT_EQ(selection().size(), 2u);
+    canvas->rows().selectRowsWithTasks({b->uniqueID()}, false);
+    posted.clear();
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::Copy));
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::Cut));
+    QTest::keyClick(canvas.get(), Qt::Key_Delete);
+    EXPECT_NE(last(Notifications::WillCopyTasks), nullptr);
+    EXPECT_NE(last(Notifications::WillCutTasks), nullptr);
+    EXPECT_NE(last(Notifications::GDeleteTask), nullptr);
+
+    // Text pastes after the clicked row at once.
+    auto text = std::make_unique<QMimeData>();
+    text->setText(QStringLiteral("Line"));
+    Pasteboard::general().setMimeData(std::move(text));
+    posted.clear();
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::Paste));
+    ASSERT_NE(last(Notifications::MoveCopyInPosition), nullptr);
+    EXPECT_EQ(last(Notifications::MoveCopyInPosition)->object.toMap().value(QStringLiteral("position")).toUInt(), 1u);
+    EXPECT_EQ(last(Notifications::MoveCopyInPosition)->object.toMap().value(QStringLiteral("ID")).toLongLong(),
+              b->uniqueID());
+
+    // Items ask where: before, inside or after the clicked row.
+    auto items = std::make_unique<QMimeData>();
+    items->setData(PasteboardTypes::CVTaskCopyType, QByteArrayLiteral("whatever the receiver will check"));
+    Pasteboard::general().setMimeData(std::move(items));
+    canvas->rows().selectRowsWithTasks({a->uniqueID()}, false);
+    posted.clear();
+    choose = QStringLiteral("Before");
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::Paste));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Before"), QStringLiteral("Inside"), QStringLiteral("After")}));
+    ASSERT_NE(last(Notifications::MoveCopyInPosition), nullptr);
+    EXPECT_EQ(last(Notifications::MoveCopyInPosition)->object.toMap().value(QStringLiteral("position")).toUInt(), 0u);
+    EXPECT_EQ(last(Notifications::MoveCopyInPosition)->object.toMap().value(QStringLiteral("ID")).toLongLong(),
+              a->uniqueID());
+    // No clicked row: at the end, without asking.
+    canvas->rows().selectRowsWithTasks({}, false);
+    posted.clear();
+    QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::Paste));
+    ASSERT_NE(last(Notifications::MoveCopyInPosition), nullptr);
+    EXPECT_EQ(last(Notifications::MoveCopyInPosition)->object.toMap().value(QStringLiteral("position")).toUInt(), 3u);
 }
 
 } // namespace
