@@ -130,6 +130,12 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
 
     other->undoRedoManager()->undo();
     EXPECT_EQ(other->project()->taskCount(), 3);
+
+    // An item whose id the other document also has: its copy, not theirs.
+    select({mine[2]});
+    post(document.get(), Notifications::WillCopyTasks);
+    const std::vector<qint64> one = otherReceiver.copyOrMove(PositionObject{});
+    EXPECT_EQ(titles(one, other.get()), QStringList{QStringLiteral("mine2")});
 }
 
 TEST_F(TaskPasteboardTest, CutIsOneUndoStepThatTakesTheItemsAndPasteBringsThemBackWithTheirLinks)
