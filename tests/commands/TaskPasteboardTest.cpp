@@ -2,6 +2,7 @@
 
 #include "ArchiveEncoder.h"
 #include "KeyedArchiver.h"
+#include "SystemPasteboard.h"
 #include "TaskDragData.h"
 #include "TaskPasteboard.h"
 
@@ -136,6 +137,25 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
     post(document.get(), Notifications::WillCopyTasks);
     const std::vector<qint64> one = otherReceiver.copyOrMove(PositionObject{});
     EXPECT_EQ(titles(one, other.get()), QStringList{QStringLiteral("mine2")});
+}
+
+TEST_F(TaskPasteboardTest, TheDesktopClipboardCarriesItemsBetweenDocuments)
+{
+    SystemPasteboard desktop;
+    std::unique_ptr<CVDocument> other = emptyDocument();
+    GanttCommandReceiver otherReceiver(other.get());
+    otherReceiver.viewWillAppear();
+    receiver->setPasteboard(&desktop);
+    otherReceiver.setPasteboard(&desktop);
+    const std::vector<qint64> mine = addTasks(2);
+    retitle(mine, QStringLiteral("mine"));
+    select(mine);
+    receiver->copySelection();
+    ASSERT_NE(desktop.mimeData(), nullptr);
+    EXPECT_TRUE(desktop.mimeData()->hasFormat(PasteboardTypes::CVTaskCopyType));
+    const std::vector<qint64> pasted = otherReceiver.copyOrMove(PositionObject{});
+    EXPECT_EQ(titles(pasted, other.get()), (QStringList{QStringLiteral("mine0"), QStringLiteral("mine1")}));
+    desktop.clear();
 }
 
 TEST_F(TaskPasteboardTest, CutIsOneUndoStepThatTakesTheItemsAndPasteBringsThemBackWithTheirLinks)
