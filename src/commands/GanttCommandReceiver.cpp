@@ -1,13 +1,15 @@
 #include "GanttCommandReceiver.h"
 
 #include "CVDocument.h"
+#include "Functional.h"
 #include "Group.h"
+#include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
-#include "Functional.h"
 #include "Pasteboard.h"
 #include "Project.h"
 #include "Relation.h"
+#include "Task.h"
 #include "TaskDragData.h"
 #include "TaskOrderings.h"
 #include "TaskPasteboard.h"
@@ -490,6 +492,8 @@ std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboar
     }
     if (!keepIds)
         plan->setDatesPositionsForTasks(placed, sources);
+    if (!sameDocument)
+        keepWithinPlan(placed);
 
     std::unordered_map<qint64, qint64> placedID;
     for (std::size_t k = 0; k < std::min(placed.size(), sourceIDs.size()); ++k)
@@ -530,6 +534,31 @@ std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboar
     plan->reloadTasks();
     post(Notifications::ChangeRelationsCount);
     return TaskOrderings(*plan).taskIDsSortedByPosition(Project::taskIDsWithTaskObjects(placed));
+}
+
+void GanttCommandReceiver::keepWithinPlan(const std::vector<TaskProtocolMTG*>& items)
+{
+    // Items from another plan keep their dates, but not before this plan's
+    // start (forward) or after its end (backward); the groups follow their
+    // children.
+    Project* plan = project();
+    const bool forward = plan->direction() == Direction::Forward;
+    const std::optional<double> bound = forward ? plan->startDate() : plan->endDate();
+    if (!bound)
+        return;
+    for (TaskProtocolMTG* item : items) {
+        if (forward && item->startDate() && *item->startDate() < *bound) {
+            if (Task* task = TaskProtocolMTG::asTask(item))
+                task->startDate(*bound);
+            else if (MileStone* milestone = TaskProtocolMTG::asMileStone(item))
+                milestone->startDate(*bound);
+        } else if (!forward && item->endDate() && *item->endDate() > *bound) {
+            if (Task* task = TaskProtocolMTG::asTask(item))
+                task->endDate(*bound);
+            else if (MileStone* milestone = TaskProtocolMTG::asMileStone(item))
+                milestone->endDate(*bound);
+        }
+    }
 }
 
 std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 anchor)

@@ -13,6 +13,7 @@ class Notification;
 class Pasteboard;
 class Project;
 class QMimeData;
+class TaskProtocolMTG;
 struct TaskPasteboardEntry;
 
 // Where a paste puts the items: before the anchor, after it, inside it (as
@@ -109,6 +110,7 @@ private:
     // the top level.
     qint64 newParentFor(PositionObject where) const;
     std::vector<qint64> pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where, bool sameDocument);
+    void keepWithinPlan(const std::vector<TaskProtocolMTG*>& items);
     std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);
     void beginPaste();
     void endPaste(const std::vector<qint64>& pasted);

@@ -139,6 +139,40 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
     EXPECT_EQ(titles(one, other.get()), QStringList{QStringLiteral("mine2")});
 }
 
+TEST_F(TaskPasteboardTest, ItemsPastedFromAnEarlierPlanStartNoEarlierThanThisPlan)
+{
+    std::unique_ptr<CVDocument> other = emptyDocument();
+    GanttCommandReceiver otherReceiver(other.get());
+    otherReceiver.viewWillAppear();
+    const double later = *other->project()->startDate() + 365 * 86400.0;
+    other->project()->startDate(later);
+    addTasks(1, other.get());
+    const std::vector<qint64> mine = addTasks(3);
+    select({mine[0], mine[1]});
+    ASSERT_TRUE(receiver->connectTasks(0));
+    select({mine[1], mine[2]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    select({mine[0], group});
+    receiver->copySelection();
+
+    const std::vector<qint64> pasted = otherReceiver.copyOrMove(PositionObject{});
+    ASSERT_EQ(pasted.size(), 4u);
+    Project* there = other->project();
+    for (qint64 id : pasted) {
+        const TaskProtocolMTG* item = there->taskFromID(id);
+        SCOPED_TRACE(item->title().toStdString());
+        EXPECT_GE(*item->startDate(), later);
+        if (item->father() >= 0) {
+            const TaskProtocolMTG* parent = there->taskFromID(item->father());
+            EXPECT_LE(*parent->startDate(), *item->startDate());
+            EXPECT_GE(*parent->endDate(), *item->endDate());
+        }
+    }
+    // The link still holds: the successor starts once its predecessor ends.
+    EXPECT_GE(*there->taskFromID(pasted[2])->startDate(), *there->taskFromID(pasted[0])->endDate());
+}
+
 TEST_F(TaskPasteboardTest, TheDesktopClipboardCarriesItemsBetweenDocuments)
 {
     SystemPasteboard desktop;
