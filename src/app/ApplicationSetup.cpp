@@ -1,9 +1,8 @@
 #include "ApplicationSetup.h"
 
+#include "ApplicationInfo.h"
 #include "DateHelper.h"
 #include "NamedColors.h"
-#include "Pasteboard.h"
-#include "SystemPasteboard.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -19,13 +18,11 @@ void configure(QApplication& application)
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     DateHelper::configureFromSystem();
+    QApplication::setWindowIcon(ApplicationInfo::appIcon());
 
     const QPalette palette = application.palette();
     const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
     NamedColors::setCurrentAppearance(dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
-
-    // Copy and Paste of items go through the desktop's clipboard.
-    Pasteboard::setGeneral(std::make_unique<SystemPasteboard>());
 }
 
 bool hasDisplay()

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CVDocument.h"
+#include "DocumentDrawingResources.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
     buildViews();
     buildMenus();
     restoreFrame();
+    installShellHooks();
 
     // The title and the commands follow the document's changes; these names
     // end every edit, undo and redo.

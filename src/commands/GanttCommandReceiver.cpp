@@ -280,14 +280,16 @@ Pasteboard& GanttCommandReceiver::pasteboard() const
 void GanttCommandReceiver::copySelection()
 {
     const std::vector<qint64> selection = m_organizer.selectedTaskID();
+    DataContainer* clipboard = m_document->dataContainer();
+    clipboard->tasksIDsForCopy = selection;
+    clipboard->tasksIDsForMove.clear();
+    // Nothing left to copy leaves the pasteboard as it was.
     const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, false);
     if (!entry)
         return;
     post(Notifications::MoveCopyModeChanged, true);
-    DataContainer* clipboard = m_document->dataContainer();
-    clipboard->tasksIDsForCopy = selection;
-    clipboard->tasksIDsForMove.clear();
-    TaskPasteboard::write(pasteboard(), *entry);
+    // Other programs get the copied titles beside the items.
+    TaskPasteboard::write(pasteboard(), *entry, TaskPasteboard::copiedTitles(*project(), selection));
 }
 
 void GanttCommandReceiver::cutSelection()
@@ -391,7 +393,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
             clipboard->tasksIDsForCopy = pasted;
             clipboard->tasksIDsForMove.clear();
             if (const auto copied = TaskPasteboard::entryFor(*m_document, pasted, false))
-                TaskPasteboard::write(pasteboard(), *copied);
+                TaskPasteboard::write(pasteboard(), *copied, TaskPasteboard::copiedTitles(*plan, pasted));
         }
         endPaste(pasted);
         return pasted;

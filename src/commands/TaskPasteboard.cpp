@@ -15,6 +15,7 @@
 #include "TaskOrderings.h"
 #include "TaskSerializingFactory.h"
 
+#include <QStringList>
 #include <QUuid>
 
 #include <cmath>
@@ -153,11 +154,27 @@ QByteArray TaskPasteboard::archivedData(const TaskPasteboardEntry& entry)
     return KeyedArchiver::archivedData(coder.finish());
 }
 
-void TaskPasteboard::write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry)
+void TaskPasteboard::write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles)
 {
     auto data = std::make_unique<QMimeData>();
     data->setData(PasteboardTypes::CVTaskCopyType, archivedData(entry));
+    if (!titles.isEmpty())
+        data->setText(titles);
     pasteboard.setMimeData(std::move(data));
+}
+
+QString TaskPasteboard::copiedTitles(const Project& project, const std::vector<qint64>& ids)
+{
+    std::unordered_set<qint64> seen;
+    std::vector<qint64> distinct;
+    distinct.reserve(ids.size());
+    for (qint64 id : ids)
+        if (seen.insert(id).second && project.taskFromID(id))
+            distinct.push_back(id);
+    QStringList titles;
+    for (TaskProtocolMTG* item : TaskOrderings(project).tasksSortedByPosition(std::move(distinct)))
+        titles.append(item->title());
+    return titles.join(QLatin1Char('\n'));
 }
 
 TaskPasteboard::ReadResult TaskPasteboard::read(const QByteArray& data)

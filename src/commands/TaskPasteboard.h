@@ -10,6 +10,7 @@
 #include <vector>
 
 class Pasteboard;
+class Project;
 class ProjectDocument;
 
 // What Copy and Cut leave on the pasteboard under "CVTaskCopyType": the
@@ -52,8 +53,12 @@ public:
     static std::optional<TaskPasteboardEntry> entryFor(ProjectDocument& document, const std::vector<qint64>& selection,
                                                        bool cut);
     static QByteArray archivedData(const TaskPasteboardEntry& entry);
-    // Makes the entry the pasteboard's only content.
-    static void write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry);
+    // Makes the entry the pasteboard's content, with `titles` as its text
+    // for other programs when there are any.
+    static void write(Pasteboard& pasteboard, const TaskPasteboardEntry& entry, const QString& titles = QString());
+    // The titles of the items, each item once, in outline order, one line
+    // each and no line feed after the last; ids without an item drop out.
+    static QString copiedTitles(const Project& project, const std::vector<qint64>& ids);
 
     struct ReadResult {
         std::optional<TaskPasteboardEntry> entry;

@@ -1,5 +1,6 @@
 #include "ReceiverFixture.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -270,6 +271,46 @@ TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUn
     EXPECT_EQ(undoSteps(), steps);
     post(document.get(), Notifications::WillUndo);
     EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+}
+
+TEST_F(GanttCommandReceiverTest, CopyPutsTheCopiedTitlesOnThePasteboardInOutlineOrder)
+{
+    // What the pasteboard holds as text; "before" is what it held.
+    auto text = []() { return Pasteboard::general().mimeData() ? Pasteboard::general().mimeData()->text() : QString(); };
+    const std::vector<qint64> ids = addTasks(3);
+    plan()->taskFromID(ids[0])->setTitle(QStringLiteral("Survey"));
+    plan()->taskFromID(ids[1])->setTitle(QStringLiteral("Design"));
+    plan()->taskFromID(ids[2])->setTitle(QStringLiteral("Build"));
+    const qint64 gone = ids[2] + 100;
+    struct Case {
+        const char* name;
+        std::vector<qint64> selection;
+        QString text;
+    };
+    const Case cases[] = {
+        {"selected bottom up, written top down", {ids[1], ids[0]}, QStringLiteral("Survey\nDesign")},
+        {"an id named twice is written once", {ids[2], ids[0], ids[2]}, QStringLiteral("Survey\nBuild")},
+        {"one item, no line feed", {ids[1]}, QStringLiteral("Design")},
+        {"nothing selected: the pasteboard is left alone", {}, QStringLiteral("before")},
+        {"only deleted items: the pasteboard is left alone", {gone}, QStringLiteral("before")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = std::make_unique<QMimeData>();
+        before->setText(QStringLiteral("before"));
+        Pasteboard::general().setMimeData(std::move(before));
+        select(c.selection);
+        receiver->copySelection();
+        // The ids are kept as selected, repeats included.
+        EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, c.selection);
+        EXPECT_EQ(text(), c.text);
+    }
+    // Cut writes no text (its items are on the pasteboard) and leaves no copied ids.
+    select({ids[0]});
+    receiver->cutSelection();
+    EXPECT_FALSE(Pasteboard::general().mimeData()->hasText());
+    EXPECT_TRUE(Pasteboard::general().mimeData()->hasFormat(PasteboardTypes::CVTaskCopyType));
+    EXPECT_TRUE(document->dataContainer()->tasksIDsForCopy.empty());
 }
 
 TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeepsTheClipboard)

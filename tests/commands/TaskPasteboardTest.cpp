@@ -57,7 +57,9 @@ TEST_F(TaskPasteboardTest, CopyLeavesTheItemsAloneOnThePasteboardAndPastesCopies
     post(document.get(), Notifications::WillCopyTasks);
     EXPECT_EQ(undoSteps(), steps);
     ASSERT_NE(clipboard(), nullptr);
-    EXPECT_EQ(clipboard()->formats(), QStringList{PasteboardTypes::CVTaskCopyType});
+    // The items, and their titles in outline order for other programs.
+    EXPECT_TRUE(clipboard()->hasFormat(PasteboardTypes::CVTaskCopyType));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("t0\nt1"));
     EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, (std::vector<qint64>{ids[1], ids[0]}));
 
     const QByteArray before = content();
