@@ -62,9 +62,10 @@ public:
     bool disconnectTasks() { return announceRowsWhen(m_organizer.disconnectTasks()); }
     void undo() { m_organizer.undo(); }
     void redo() { m_organizer.redo(); }
-    // Copy: the selected items go to the pasteboard as its only content
-    // (this document's token, the ids and archived copies of the items with
-    // their subtrees) and the ids become the copy list. Records no undo step.
+    // Copy: the selected items go to the pasteboard (this document's token,
+    // the ids and archived copies of the items with their subtrees, and
+    // their titles as text for other programs) and the ids become the copy
+    // list. Records no undo step; nothing to copy leaves the pasteboard.
     void copySelection();
     // Cut: the same entry marked as cut, then the items leave the plan as
     // one undo step (the nearest surviving item is selected, as after a
