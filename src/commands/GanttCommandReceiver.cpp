@@ -295,16 +295,16 @@ void GanttCommandReceiver::copySelection()
 void GanttCommandReceiver::cutSelection()
 {
     const std::vector<qint64> selection = m_organizer.selectedTaskID();
+    // The deletion goes by the last selected item, which must be shown.
+    if (selection.empty() || !project()->tasks().count(selection.back()))
+        return;
     const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, true);
     if (!entry)
         return;
     post(Notifications::MoveCopyModeChanged, true);
     // The archived copies go first: what the deletion takes can always come back.
     TaskPasteboard::write(pasteboard(), *entry);
-    if (!removeSelection()) {
-        pasteboard().clear();
-        return;
-    }
+    removeSelection();
     DataContainer* clipboard = m_document->dataContainer();
     clipboard->tasksIDsForMove.clear();
     for (const TaskArchiveData& item : entry->items)
