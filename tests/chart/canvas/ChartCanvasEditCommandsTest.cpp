@@ -18,7 +18,7 @@ struct Posted {
     QVariant object;
 };
 
-class ChartContextMenuTest : public ChartTest {
+class ChartEditCommandsTest : public ChartTest {
 protected:
     std::unique_ptr<ChartCanvas> canvas;
     std::vector<Posted> posted;
@@ -123,7 +123,7 @@ protected:
     }
 };
 
-TEST_F(ChartContextMenuTest, ASecondaryClickSelectsTheRowAndOffersTheCommandsForIt)
+TEST_F(ChartEditCommandsTest, ASecondaryClickSelectsTheRowAndOffersTheCommandsForIt)
 {
     Group* phase = addGroup(QStringLiteral("Phase"));
     Task* a = addTask(QStringLiteral("A"), phase->uniqueID());
@@ -179,7 +179,7 @@ TEST_F(ChartContextMenuTest, ASecondaryClickSelectsTheRowAndOffersTheCommandsFor
     EXPECT_TRUE(shown.contains(QStringLiteral("Collapsed Group (off)")));
 }
 
-TEST_F(ChartContextMenuTest, PasteOffersThePlacesAroundTheClickedRowAndOtherwisePastesAtTheEnd)
+TEST_F(ChartEditCommandsTest, PasteOffersThePlacesAroundTheClickedRowAndOtherwisePastesAtTheEnd)
 {
     addTask(QStringLiteral("A"));
     Task* b = addTask(QStringLiteral("B"));
@@ -221,7 +221,7 @@ TEST_F(ChartContextMenuTest, PasteOffersThePlacesAroundTheClickedRowAndOtherwise
     EXPECT_TRUE(posted.empty());
 }
 
-TEST_F(ChartContextMenuTest, ArrowKeysMoveTheSelectionOverVisibleRowsOnly)
+TEST_F(ChartEditCommandsTest, ArrowKeysMoveTheSelectionOverVisibleRowsOnly)
 {
     Task* a = addTask(QStringLiteral("A"));
     Group* phase = addGroup(QStringLiteral("Phase"));
@@ -264,7 +264,7 @@ TEST_F(ChartContextMenuTest, ArrowKeysMoveTheSelectionOverVisibleRowsOnly)
     }
 }
 
-TEST_F(ChartContextMenuTest, EditKeysPostTheCommandsForTheSelectionAndPasteAsksWhereItems)
+TEST_F(ChartEditCommandsTest, EditKeysPostTheCommandsForTheSelectionAndPasteAsksWhereItems)
 {
     Task* a = addTask(QStringLiteral("A"));
     Task* b = addTask(QStringLiteral("B"));
