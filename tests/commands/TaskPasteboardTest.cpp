@@ -214,6 +214,9 @@ TEST_F(TaskPasteboardTest, CutIsOneUndoStepThatTakesTheItemsAndPasteBringsThemBa
     EXPECT_EQ(plan()->taskCount(), 3);
     EXPECT_EQ(receiver->organizer().selectedTaskID(), std::vector<qint64>{ids[3]});
     EXPECT_TRUE(clipboard()->hasFormat(PasteboardTypes::CVTaskCopyType));
+    // The group and everything in it, the group first.
+    EXPECT_EQ(document->dataContainer()->tasksIDsForMove, (std::vector<qint64>{group, ids[1], ids[2]}));
+    EXPECT_TRUE(document->dataContainer()->tasksIDsForCopy.empty());
 
     // Undone exactly, redone exactly.
     post(document.get(), Notifications::WillUndo);
