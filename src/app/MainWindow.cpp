@@ -155,6 +155,14 @@ void MainWindow::buildMenus()
     saveAsAction->setShortcut(QKeySequence::SaveAs);
     m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
     file->addSeparator();
+    file->addMenu(tr("&Export"))->addAction(tr("Microsoft Project (XML)…"), this, [this] {
+        m_controller->exportMicrosoftProject(this);
+    });
+    // Only a document made by an import has a log to show.
+    file->addAction(tr("Import &Log"), this,
+                    [this] { m_controller->prompts().showImportLog(this, m_document->logImport()); })
+        ->setVisible(!m_document->logImport().isEmpty());
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), m_controller, [this] { m_controller->quit(); });
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
