@@ -13,12 +13,15 @@
 #include "Relation.h"
 #include "RelationSerializingFactory.h"
 #include "TaskOrderings.h"
+#include "Task.h"
 #include "TaskSerializingFactory.h"
+#include "TimePoint.h"
 
 #include <QStringList>
 #include <QUuid>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,22 +36,36 @@ const QString TasksKey = QStringLiteral("tasks");
 const QString LinksKey = QStringLiteral("relations");
 const QString OutsideLinksKey = QStringLiteral("outsideRelations");
 
-bool finiteOrNone(const std::optional<double>& value)
+// Dates the calendars reach: a working-time search from farther away
+// would walk for ages.
+bool reachableOrNone(const std::optional<double>& date)
 {
-    return !value || std::isfinite(*value);
+    return !date || (std::isfinite(*date) && *date >= TimePoint::DistantPast && *date <= TimePoint::DistantFuture);
 }
 
+bool within(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+// The values stay in the ranges the editor keeps them in; anything else
+// was not written by it.
 bool readable(const TaskArchiveData& item)
 {
-    return finiteOrNone(item.startDate) && finiteOrNone(item.endDate) && finiteOrNone(item.constraintDate)
-           && std::isfinite(item.duration) && std::isfinite(item.effort) && std::isfinite(item.effortDone)
-           && std::isfinite(item.comlited) && std::isfinite(item.taskCost) && std::isfinite(item.resourcesCost)
-           && item.duration >= 0.0 && item.effort >= 0.0;
+    if (!reachableOrNone(item.startDate) || !reachableOrNone(item.endDate) || !reachableOrNone(item.constraintDate))
+        return false;
+    const double any = std::numeric_limits<double>::max();
+    const bool task = item.type == TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
+    const double longest = task ? Task::MaxDuration : any;
+    return within(item.duration, task ? 0.0 : -any, longest) && within(item.effort, task ? 0.0 : -any, any) &&
+           within(item.effortDone, -any, any) && within(item.comlited, 0.0, 100.0) &&
+           within(item.taskCost, 0.0, task ? Task::MaxTaskCost : any) && within(item.resourcesCost, 0.0, any);
 }
 
 bool readableLink(const RelationArchiveData& link)
 {
-    return link.type >= 0 && link.type <= 3 && std::isfinite(link.connectionTimeBuffer) && link.from != link.to;
+    return link.type >= 0 && link.type <= 3 && within(link.connectionTimeBuffer, -Task::MaxDuration, Task::MaxDuration) &&
+           link.from != link.to;
 }
 
 std::vector<KeyedValue> encodedLinks(const std::vector<RelationArchiveData>& links)

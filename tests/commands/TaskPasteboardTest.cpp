@@ -7,6 +7,8 @@
 #include "TaskPasteboard.h"
 
 #include <cmath>
+#include <map>
+#include <random>
 #include <limits>
 
 namespace {
@@ -294,6 +296,9 @@ TEST_F(TaskPasteboardTest, DamagedOrForeignPasteboardDataIsRefusedWithNothingCha
         {"two items with one id", changed([](TaskPasteboardEntry& e) { e.items[1].uniqueID = e.items[0].uniqueID; })},
         {"a start that is no number",
          changed([](TaskPasteboardEntry& e) { e.items[0].startDate = std::numeric_limits<double>::quiet_NaN(); })},
+        {"a start out of the calendars' reach", changed([](TaskPasteboardEntry& e) { e.items[0].startDate = 1e12; })},
+        {"a task longer than any task", changed([](TaskPasteboardEntry& e) { e.items[0].duration = 1e15; })},
+        {"a completion past all of it", changed([](TaskPasteboardEntry& e) { e.items[0].comlited = 250.0; })},
         {"a parent that is no group", changed([](TaskPasteboardEntry& e) { e.items[1].father = e.items[0].uniqueID; })},
         {"parents in a loop", changed([](TaskPasteboardEntry& e) {
              e.items[0].type = e.items[1].type = 3;
@@ -315,10 +320,64 @@ TEST_F(TaskPasteboardTest, DamagedOrForeignPasteboardDataIsRefusedWithNothingCha
         // Damaged data is refused, not read as text or as the document's own lists.
         EXPECT_FALSE(TaskPasteboard::read(Pasteboard::general()).entry);
     }
+    // A link with a lag no editor gives is left out; the items still paste.
+    TaskPasteboardEntry farLink = *good;
+    farLink.links.push_back({-1, ids[0], ids[1], 0, 1e13});
+    const TaskPasteboard::ReadResult readLink = TaskPasteboard::read(TaskPasteboard::archivedData(farLink));
+    ASSERT_TRUE(readLink.entry);
+    EXPECT_TRUE(readLink.entry->links.empty());
     // The good entry pastes (the check does not refuse everything).
     putOnPasteboard(PasteboardTypes::CVTaskCopyType, goodBytes);
     EXPECT_EQ(receiver->copyOrMove(PositionObject{}).size(), 2u);
     EXPECT_TRUE(receiver->lastRefusal().isEmpty());
+}
+
+TEST_F(TaskPasteboardTest, DamagedBytesAreReadIntoSoundEntriesOrRefused)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    select({ids[0], ids[1]});
+    ASSERT_TRUE(receiver->connectTasks(0));
+    select({ids[1], ids[2]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 group = receiver->organizer().selectedTaskID().back();
+    const std::optional<TaskPasteboardEntry> good = TaskPasteboard::entryFor(*document, {ids[0], group}, true);
+    ASSERT_TRUE(good);
+    const QByteArray bytes = TaskPasteboard::archivedData(*good);
+    std::mt19937 random(20261216);
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray damaged = bytes;
+        const int changes = 1 + int(random() % 4);
+        for (int k = 0; k < changes; ++k)
+            damaged[qsizetype(random() % quint32(damaged.size()))] = char(random() % 256);
+        const TaskPasteboard::ReadResult read = TaskPasteboard::read(damaged);
+        if (!read.entry) {
+            EXPECT_FALSE(read.error.isEmpty());
+            continue;
+        }
+        ++accepted;
+        // What is accepted holds together: parents are groups among the
+        // items, links join items, and it pastes.
+        const TaskPasteboardEntry& entry = *read.entry;
+        std::map<qint64, int> kinds;
+        for (const TaskArchiveData& item : entry.items)
+            kinds[item.uniqueID] = item.type;
+        for (const TaskArchiveData& item : entry.items)
+            EXPECT_TRUE(item.father == -1 || kinds[item.father] == 3);
+        for (const RelationArchiveData& link : entry.links)
+            EXPECT_TRUE(kinds.count(link.from) && kinds.count(link.to));
+        const int before = plan()->taskCount();
+        putOnPasteboard(PasteboardTypes::CVTaskCopyType, damaged);
+        // (The same document's copy pastes the selected ids still among the items.)
+        if (TaskPasteboard::isThisApplication(entry.document)) {
+            const std::vector<qint64> pasted = receiver->copyOrMove(PositionObject{});
+            EXPECT_FALSE(pasted.empty());
+            EXPECT_LE(pasted.size(), entry.items.size());
+        }
+        EXPECT_GE(plan()->taskCount(), before);
+    }
+    // Some damage leaves an archive that still reads (a changed title, say).
+    EXPECT_GT(accepted, 0);
 }
 
 TEST_F(TaskPasteboardTest, NothingToPasteRecordsNoUndoStep)
