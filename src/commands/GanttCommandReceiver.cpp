@@ -584,9 +584,19 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 
     post(Notifications::RefrashLockAllDrawNotifications, true);
     std::vector<qint64> added;
     added.reserve(std::size_t(lines.size()));
-    for (const QString& line : lines) {
-        anchor = plan->addNewTask(TaskProtocolMTG::Kind::Task, line, anchor);
-        added.push_back(anchor);
+    // The first line goes where a new task after the anchor goes; the rest
+    // are added at the end, where nothing moves, and then moved after it in
+    // one step, so that a long text does not shift the rows below once per line.
+    added.push_back(plan->addNewTask(TaskProtocolMTG::Kind::Task, lines.front(), anchor));
+    // Each after the one added before it, at the end: numbered after it.
+    qint64 end = -1;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        end = plan->addNewTask(TaskProtocolMTG::Kind::Task, lines[k], end);
+        added.push_back(end);
+    }
+    if (added.size() > 1) {
+        const std::vector<qint64> rest(added.begin() + 1, added.end());
+        plan->moveTasks(std::set<qint64>(rest.begin(), rest.end()), added.front(), true);
     }
     post(Notifications::RefrashLockAllDrawNotifications, false);
     post(Notifications::UndoManagerMoveBufferProjectToList);
