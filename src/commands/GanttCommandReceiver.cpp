@@ -398,13 +398,17 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
         endPaste(pasted);
         return pasted;
     }
-    if (const std::optional<QString> text = TaskPasteboard::text(pasteboard()))
-        return pasteText(*text, where.ID);
-    // Nothing on the pasteboard: the items this document copied last.
+    // The items this document copied last (the outline's Copy leaves only
+    // their ids and their titles as text).
+    const std::vector<qint64>& copyList = m_document->dataContainer()->tasksIDsForCopy;
     std::vector<qint64> present;
-    for (qint64 id : m_document->dataContainer()->tasksIDsForCopy)
+    for (qint64 id : copyList)
         if (plan->taskFromID(id))
             present.push_back(id);
+    const std::optional<QString> text = TaskPasteboard::text(pasteboard());
+    // Text that is not their titles came from elsewhere: one task per line.
+    if (text && (present.empty() || *text != TaskPasteboard::copiedTitles(*plan, copyList)))
+        return pasteText(*text, where.ID);
     return present.empty() ? std::vector<qint64>() : pasteCopies(present, where);
 }
 

@@ -418,6 +418,30 @@ TEST_F(TaskPasteboardTest, PastedTextMakesOneTaskPerTrimmedLineAfterTheAnchorAsO
     EXPECT_EQ(plan()->taskCount(), 3);
 }
 
+TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneStillPasteTheItems)
+{
+    // The outline's Copy leaves the copy list and the titles as text only.
+    const std::vector<qint64> ids = addTasks(3);
+    retitle(ids, QStringLiteral("t"));
+    select({ids[0], ids[1]});
+    ASSERT_TRUE(receiver->connectTasks(0));
+    document->dataContainer()->tasksIDsForCopy = {ids[1], ids[0]};
+    auto text = std::make_unique<QMimeData>();
+    text->setText(TaskPasteboard::copiedTitles(*plan(), {ids[1], ids[0]}));
+    Pasteboard::general().setMimeData(std::move(text));
+    const std::vector<qint64> copies = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(links().count({copies[0], copies[1]}));
+
+    // Other text is other text: one task per line.
+    auto other = std::make_unique<QMimeData>();
+    other->setText(QStringLiteral("t0\nsomething else"));
+    Pasteboard::general().setMimeData(std::move(other));
+    const std::vector<qint64> lines = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
+    EXPECT_EQ(titles(lines), (QStringList{QStringLiteral("t0"), QStringLiteral("something else")}));
+    EXPECT_TRUE(plan()->taskFromID(lines[0])->relations().empty());
+}
+
 TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoItself)
 {
     std::unique_ptr<CVDocument> other = emptyDocument();
