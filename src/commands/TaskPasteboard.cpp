@@ -14,11 +14,11 @@
 #include "RelationSerializingFactory.h"
 #include "TaskOrderings.h"
 #include "Task.h"
+#include "TaskDragData.h"
 #include "TaskSerializingFactory.h"
 #include "TimePoint.h"
 
 #include <QStringList>
-#include <QUuid>
 
 #include <cmath>
 #include <limits>
@@ -97,24 +97,17 @@ TaskPasteboard::ReadResult refused(const QString& why)
 
 const QString& TaskPasteboard::sessionToken()
 {
-    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return token;
+    return TaskDragData::sessionToken();
 }
 
 QString TaskPasteboard::documentToken(ProjectDocument& document)
 {
-    DataContainer* state = document.dataContainer();
-    if (!state)
-        return QString();
-    if (state->pasteboardToken.isEmpty())
-        state->pasteboardToken = sessionToken() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    return state->pasteboardToken;
+    return TaskDragData::documentToken(document);
 }
 
 bool TaskPasteboard::isThisApplication(const QString& token)
 {
-    const QString& session = sessionToken();
-    return token.size() > session.size() + 1 && token.startsWith(session) && token.at(session.size()) == QLatin1Char('/');
+    return TaskDragData::isThisApplication(token);
 }
 
 std::optional<TaskPasteboardEntry> TaskPasteboard::entryFor(ProjectDocument& document,

@@ -1,12 +1,12 @@
 #include "TaskDragData.h"
 
-#include "ArchiveDecoder.h"
-#include "ArchiveEncoder.h"
+#include "DocumentState.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"
 #include "Project.h"
 #include "ProjectDocument.h"
-#include "TaskPasteboard.h"
+
+#include <QUuid>
 
 #include <unordered_set>
 
@@ -18,14 +18,41 @@ const QString IdsKey = QStringLiteral("ids");
 
 } // namespace
 
+const QString& TaskDragData::sessionToken()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
+
+QString TaskDragData::documentToken(ProjectDocument& document)
+{
+    DataContainer* state = document.dataContainer();
+    if (!state)
+        return QString();
+    if (state->pasteboardToken.isEmpty())
+        state->pasteboardToken = sessionToken() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return state->pasteboardToken;
+}
+
+bool TaskDragData::isThisApplication(const QString& token)
+{
+    const QString& session = sessionToken();
+    return token.size() > session.size() + 1 && token.startsWith(session) && token.at(session.size()) == QLatin1Char('/');
+}
+
 std::unique_ptr<QMimeData> TaskDragData::mimeData(ProjectDocument& document, const std::vector<qint64>& ids,
                                                   const QString& type)
 {
-    ArchiveEncoder coder(DragClass, 2);
-    coder.text(DocumentKey, TaskPasteboard::documentToken(document));
-    coder.integers(IdsKey, ids);
+    auto object = std::make_shared<KeyedCompound>();
+    object->className = DragClass;
+    object->add(DocumentKey, KeyedValue::string(documentToken(document)));
+    std::vector<KeyedValue> items;
+    items.reserve(ids.size());
+    for (qint64 id : ids)
+        items.push_back(KeyedValue::integer(id));
+    object->add(IdsKey, KeyedValue::array(std::move(items)));
     auto data = std::make_unique<QMimeData>();
-    data->setData(type, KeyedArchiver::archivedData(coder.finish()));
+    data->setData(type, KeyedArchiver::archivedData(KeyedValue::object(std::move(object))));
     return data;
 }
 
@@ -50,22 +77,23 @@ std::optional<std::vector<qint64>> TaskDragData::idsForDrop(const QMimeData* dat
     const KeyedCompound* root = archive.ok() ? archive.root->toObject(DragClass) : nullptr;
     if (!root)
         return std::nullopt;
-    ArchiveIssues issues(1'000'000);
-    const ArchiveDecoder coder(*root, issues);
     // Ids mean something only in the document they came from.
-    if (coder.text(DocumentKey).value_or(QString()) != TaskPasteboard::documentToken(document))
+    const std::optional<QString> token = root->value(DocumentKey).toString();
+    const QString mine = documentToken(document);
+    if (!token || mine.isEmpty() || *token != mine)
         return std::nullopt;
-    const std::optional<std::vector<qint64>> ids = coder.integers(IdsKey);
+    const KeyedCompound* list = root->value(IdsKey).toArray();
     const Project* plan = document.project();
-    if (!ids || ids->empty() || !plan || !issues.isEmpty())
+    if (!list || list->items.empty() || !plan)
         return std::nullopt;
     std::vector<qint64> unique;
     std::unordered_set<qint64> seen;
-    for (qint64 id : *ids) {
-        if (!plan->taskFromID(id))
+    for (const KeyedValue& value : list->items) {
+        const std::optional<qint64> id = value.type() == KeyedValue::Type::Integer ? value.toInteger() : std::nullopt;
+        if (!id || !plan->taskFromID(*id))
             return std::nullopt;
-        if (seen.insert(id).second)
-            unique.push_back(id);
+        if (seen.insert(*id).second)
+            unique.push_back(*id);
     }
     return unique;
 }

@@ -2,6 +2,7 @@
 
 #include "Pasteboard.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -16,7 +17,9 @@ class ProjectDocument;
 // a small keyed archive under "DragTaskID" (the chart's drags may use
 // "DragTaskIDGantView"). Only ids travel; a drop reads them back through the
 // checked archive reader and takes them only when they come from the very
-// document dropped on and each names one of its items.
+// document dropped on and each names one of its items. It lives with the
+// model so that the outline and the chart, which know nothing of each other,
+// both use it.
 class TaskDragData {
 public:
     static constexpr qsizetype MaxBytes = qsizetype(8) << 20;
@@ -32,4 +35,11 @@ public:
     // target nor any group above it may be one of the items. Target -1 (the
     // end of the outline) takes any items.
     static bool acceptsDrop(const Project& project, const std::vector<qint64>& ids, qint64 target, unsigned position);
+
+    // Names this run of the application; a document's token starts with it.
+    static const QString& sessionToken();
+    // The document's token for drags and the pasteboard, made on first use
+    // (never stored with the file); empty for a document without state.
+    static QString documentToken(ProjectDocument& document);
+    static bool isThisApplication(const QString& token);
 };
