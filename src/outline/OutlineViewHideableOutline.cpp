@@ -35,8 +35,8 @@ namespace {
 
 const QString PDidNewTask = QStringLiteral("PDidNewTask");
 // What Copy and Cut in the plan leave on the clipboard: its presence alone
-// says that items were copied or cut.
-const QString TaskCopyType = QStringLiteral("CVTaskCopyType");
+// says that items were copied or cut (the receiver checks what it holds).
+const QString TaskCopyType = PasteboardTypes::CVTaskCopyType;
 
 int columnForIdentifier(const QString& identifier)
 {

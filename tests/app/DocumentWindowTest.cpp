@@ -166,14 +166,21 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     action(first, QStringLiteral("&Redo"))->trigger();
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);
 
-    // Copy and Paste of one window paste into its own document only.
-    post(first, Notifications::SelectTask, QVariantList{first->document()->projectOrganizer()->lastSelectTaskID()});
+    // Each window's Paste pastes into its own document; in the other
+    // document it pastes a copy of the copied item itself.
+    const qint64 copied = first->document()->projectOrganizer()->lastSelectTaskID();
+    post(first, Notifications::SelectTask, QVariantList{copied});
     action(first, QStringLiteral("&Copy"))->trigger();
     action(second, QStringLiteral("&Paste"))->trigger();
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
+    EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);
+    const qint64 pastedThere = second->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(second->document()->project()->taskFromID(pastedThere), nullptr);
+    EXPECT_EQ(second->document()->project()->taskFromID(pastedThere)->title(),
+              first->document()->project()->taskFromID(copied)->title());
     action(first, QStringLiteral("&Paste"))->trigger();
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 2);
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
 
     // Closing one window releases its document; the other still answers.
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
@@ -183,7 +190,7 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     EXPECT_TRUE(closing.isNull());
     ASSERT_EQ(controller->windows().size(), 1u);
     post(second, Notifications::WillAddTask, 2);
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 2);
 }
 
 TEST_F(DocumentWindowTest, ClosingAnEditedDocumentAsksToSaveDiscardOrCancel)
