@@ -8,6 +8,7 @@
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "Pasteboard.h"
+#include "TaskPasteboard.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RowOrganaizer.h"
@@ -446,7 +447,7 @@ QString OutlineViewHideableOutline::copiedTitles(const std::vector<qint64>& ids)
     // The same text the chart's Copy leaves, so a paste here knows it.
     const ProjectDocument* document = m_model->document();
     const Project* project = document ? document->project() : nullptr;
-    return project ? Pasteboard::copiedTitles(*project, ids) : QString();
+    return project ? TaskPasteboard::copiedTitles(*project, ids) : QString();
 }
 
 bool OutlineViewHideableOutline::holdsCopiedItems(const QString& text) const
