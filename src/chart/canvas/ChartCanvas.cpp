@@ -420,13 +420,6 @@ void ChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
 }
 
-void ChartCanvas::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
-        keyFlagsChanged(event->modifiers());
-    QAbstractScrollArea::keyPressEvent(event);
-}
-
 void ChartCanvas::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
