@@ -418,9 +418,11 @@ TEST_F(TaskPasteboardTest, PastedTextMakesOneTaskPerTrimmedLineAfterTheAnchorAsO
     EXPECT_EQ(plan()->taskCount(), 3);
 }
 
-TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneStillPasteTheItems)
+TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneAreTextLikeAnyOther)
 {
-    // The outline's Copy leaves the copy list and the titles as text only.
+    // The titles Copy left, once the items' entry is gone from the pasteboard
+    // (another program copied them back), are text: one plain task per line,
+    // whatever the copy list still names.
     const std::vector<qint64> ids = addTasks(3);
     retitle(ids, QStringLiteral("t"));
     select({ids[0], ids[1]});
@@ -429,17 +431,15 @@ TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneStillPasteTheItems)
     auto text = std::make_unique<QMimeData>();
     text->setText(TaskPasteboard::copiedTitles(*plan(), {ids[1], ids[0]}));
     Pasteboard::general().setMimeData(std::move(text));
-    const std::vector<qint64> copies = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_TRUE(links().count({copies[0], copies[1]}));
-
-    // Other text is other text: one task per line.
-    auto other = std::make_unique<QMimeData>();
-    other->setText(QStringLiteral("t0\nsomething else"));
-    Pasteboard::general().setMimeData(std::move(other));
     const std::vector<qint64> lines = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
-    EXPECT_EQ(titles(lines), (QStringList{QStringLiteral("t0"), QStringLiteral("something else")}));
-    EXPECT_TRUE(plan()->taskFromID(lines[0])->relations().empty());
+    EXPECT_EQ(titles(lines), (QStringList{QStringLiteral("t0"), QStringLiteral("t1")}));
+    for (qint64 id : lines)
+        EXPECT_TRUE(plan()->taskFromID(id)->relations().empty());
+    // With nothing on the pasteboard the old copy list pastes nothing either.
+    Pasteboard::general().clear();
+    const std::size_t steps = undoSteps();
+    EXPECT_TRUE(receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]}).empty());
+    EXPECT_EQ(undoSteps(), steps);
 }
 
 TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoItself)

@@ -38,16 +38,11 @@ void ChartCanvas::postCommand(const QString& name, const QVariant& object)
 
 bool ChartCanvas::canPaste() const
 {
-    // Items or text on the pasteboard, or items this document copied.
+    // What the pasteboard holds now decides: items, or text from anywhere.
+    // Lists this document copied or cut earlier count for nothing once
+    // another program has replaced them there.
     const QMimeData* pasted = Pasteboard::general().mimeData();
-    if (pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText()))
-        return true;
-    const Project* plan = m_document ? m_document->project() : nullptr;
-    DataContainer* state = m_document ? m_document->dataContainer() : nullptr;
-    if (!plan || !state)
-        return false;
-    return std::any_of(state->tasksIDsForCopy.begin(), state->tasksIDsForCopy.end(),
-                       [plan](qint64 id) { return plan->taskFromID(id) != nullptr; });
+    return m_document && pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText());
 }
 
 void ChartCanvas::addPastePlaces(QMenu& menu, qint64 anchor)
