@@ -1,7 +1,9 @@
 #include "ReceiverFixture.h"
 
 #include "ChartCanvas.h"
+#include "Color.h"
 #include "ProjectSettings.h"
+#include "Task.h"
 #include "RowOrganaizer.h"
 
 #include <QApplication>
@@ -210,12 +212,13 @@ TEST_F(ChartContextMenuCommandsTest, ChoosingALabelIsOneUndoStepAndRedrawsTheLab
     EXPECT_NE(labelled.copy(right), plain.copy(right));
     EXPECT_NE(labelled.copy(left), plain.copy(left));
 
-    // The next edit is a step of its own: undoing it keeps the labels.
-    post(document.get(), Notifications::SelectTask, QVariantList{ids[1]});
-    post(document.get(), Notifications::WillAddTask, 2);
+    // The next edit, which asks for its step before it changes anything, is
+    // a step of its own: undoing it keeps the labels.
+    TaskProtocolMTG::asTask(plan()->taskFromID(ids[1]))->color(Color::fromBytes(200, 40, 40));
     EXPECT_EQ(undoSteps(), steps + 5);
     post(document.get(), Notifications::WillUndo);
-    EXPECT_EQ(plan()->taskCount(), 2);
+    EXPECT_EQ(document->projectSettings()->leftLabelPrefix(), 0u);
+    EXPECT_EQ(document->projectSettings()->leftLabelInfo(), 3u);
     EXPECT_EQ(document->projectSettings()->rightLabelInfo(), 1u);
     // Then the label choices come off one by one.
     for (auto [prefix, left, right] : {std::tuple{3u, 3u, 1u}, std::tuple{3u, 0u, 1u}, std::tuple{0u, 0u, 1u},
