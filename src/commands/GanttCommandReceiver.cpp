@@ -1,7 +1,6 @@
 #include "GanttCommandReceiver.h"
 
 #include "CVDocument.h"
-#include "Functional.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
