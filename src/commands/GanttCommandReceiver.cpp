@@ -368,6 +368,12 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
         return {};
 
     const TaskPasteboard::ReadResult read = TaskPasteboard::read(pasteboard());
+    // Items an earlier run copied (a clipboard keeper held them over) are
+    // not this run's to read, but the titles beside them are text like any.
+    if (read.foreign) {
+        if (const std::optional<QString> titles = TaskPasteboard::anyText(pasteboard()))
+            return pasteText(*titles, where.ID);
+    }
     if (!read.entry && !read.error.isEmpty()) {
         m_lastRefusal = read.error;
         return {};

@@ -268,9 +268,20 @@ TaskPasteboard::ReadResult TaskPasteboard::read(const Pasteboard& pasteboard)
     if (!data || !data->hasFormat(PasteboardTypes::CVTaskCopyType))
         return {};
     ReadResult result = read(data->data(PasteboardTypes::CVTaskCopyType));
-    if (result.entry && !isThisApplication(result.entry->document))
-        return refused(QStringLiteral("The copied items come from another application."));
+    if (result.entry && !isThisApplication(result.entry->document)) {
+        ReadResult foreign = refused(QStringLiteral("The copied items come from another application."));
+        foreign.foreign = true;
+        return foreign;
+    }
     return result;
+}
+
+std::optional<QString> TaskPasteboard::anyText(const Pasteboard& pasteboard)
+{
+    const QMimeData* data = pasteboard.mimeData();
+    if (!data || !data->hasText())
+        return std::nullopt;
+    return data->text();
 }
 
 std::optional<QString> TaskPasteboard::text(const Pasteboard& pasteboard)

@@ -67,6 +67,8 @@ public:
         std::optional<TaskPasteboardEntry> entry;
         // Why the data was refused; empty when there was none to read.
         QString error;
+        // Refused only because another run of the application wrote it.
+        bool foreign = false;
     };
     static ReadResult read(const QByteArray& data);
     // The entry on the pasteboard. Refused (with a reason) when it does not
@@ -74,6 +76,8 @@ public:
     static ReadResult read(const Pasteboard& pasteboard);
     // The text the pasteboard holds, when it holds text and no entry.
     static std::optional<QString> text(const Pasteboard& pasteboard);
+    // The text beside an entry, for an entry this run cannot take.
+    static std::optional<QString> anyText(const Pasteboard& pasteboard);
     // The titles of the tasks a pasted text makes, one per line: every kind
     // of line break ends a line, tabs become spaces, other control
     // characters go, each line is trimmed and cut to MaxTitleLength (never

@@ -332,6 +332,43 @@ TEST_F(TaskPasteboardTest, DamagedOrForeignPasteboardDataIsRefusedWithNothingCha
     EXPECT_TRUE(receiver->lastRefusal().isEmpty());
 }
 
+TEST_F(TaskPasteboardTest, TitlesBesideItemsOfAnEarlierRunArePastedAsTextAndDamagedItemsStayRefused)
+{
+    const std::vector<qint64> ids = addTasks(2);
+    retitle(ids, QStringLiteral("t"));
+    const std::optional<TaskPasteboardEntry> good = TaskPasteboard::entryFor(*document, ids, false);
+    ASSERT_TRUE(good);
+    TaskPasteboardEntry earlier = *good;
+    earlier.document = QStringLiteral("an earlier run/1");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        QStringList pasted;
+    };
+    const QByteArray goodBytes = TaskPasteboard::archivedData(*good);
+    const Case cases[] = {
+        {"an earlier run's items with their titles", TaskPasteboard::archivedData(earlier), QStringLiteral("t0\nt1"),
+         {"t0", "t1"}},
+        {"an earlier run's items alone", TaskPasteboard::archivedData(earlier), QString(), {}},
+        {"damaged items with text", goodBytes.left(goodBytes.size() / 2), QStringLiteral("t0\nt1"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = std::make_unique<QMimeData>();
+        data->setData(PasteboardTypes::CVTaskCopyType, c.bytes);
+        if (!c.text.isEmpty())
+            data->setText(c.text);
+        Pasteboard::general().setMimeData(std::move(data));
+        const std::size_t steps = undoSteps();
+        const std::vector<qint64> pasted = receiver->copyOrMove(PositionObject{PositionObject::After, ids[1]});
+        EXPECT_EQ(titles(pasted), c.pasted);
+        EXPECT_EQ(undoSteps(), steps + (c.pasted.isEmpty() ? 0 : 1));
+        for (qint64 id : pasted)
+            EXPECT_TRUE(plan()->taskFromID(id)->relations().empty());
+    }
+}
+
 TEST_F(TaskPasteboardTest, DamagedBytesAreReadIntoSoundEntriesOrRefused)
 {
     const std::vector<qint64> ids = addTasks(3);
