@@ -346,6 +346,7 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
         // before it is read: a new group's first dates and its children's
         // arrivals are not carried over the rest of the plan one by one.
         bool held = m_changePass.holdPasses();
+        m_holdViewReloads = true;
         for (qint64 id : outer) {
             TaskProtocolMTG* item = taskFromIDInt(id);
             const std::vector<qint64>& list = siblings[item->father()];
@@ -382,7 +383,20 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             else
                 held = m_changePass.holdPasses();
         }
-        m_changePass.releasePasses();
+        m_holdViewReloads = false;
+        if (m_viewReloadHeld) {
+            m_viewReloadHeld = false;
+            m_visibleTasks.clear();
+            reloadTasks();
+            refreshViews();
+        }
+        {
+            // The held changes are walked as one change: the parents they
+            // re-date roll up once, when the walk is over, rather than at
+            // every item it passes.
+            ChangeScope scope(this);
+            m_changePass.releasePasses();
+        }
         if (moved)
             renumberRowsFromTree(*this, {});
     }
