@@ -345,6 +345,15 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
         // end, except what an item or its new parent rests on, which settles
         // before it is read: a new group's first dates and its children's
         // arrivals are not carried over the rest of the plan one by one.
+        // Holding needs the order of the graph; a command that places many
+        // items has it made at once rather than walk the plan unheld first.
+        // Groups are placed with everything settled, so they need none.
+        const auto plainItems = std::count_if(outer.begin(), outer.end(), [this](qint64 id) {
+            const TaskProtocolMTG* item = taskFromIDInt(id);
+            return item && !item->isGroup();
+        });
+        if (plainItems > 1)
+            m_graphOrder.order();
         bool held = m_changePass.holdPasses();
         m_holdViewReloads = true;
         for (qint64 id : outer) {
