@@ -107,6 +107,8 @@ private:
     void flush();
     int propagationRank(qint64 id) const;
     void orderPropagation();
+    // Ranks the waiting items by the order the pass walks by.
+    void rankWaiting();
     // Walks the waiting items of a rank below `belowRank`.
     void drainPropagation(int belowRank);
     int outlineDepth(const TaskProtocolMTG& item) const;
@@ -132,6 +134,8 @@ private:
     std::unordered_set<qint64> m_waiting;
     quint64 m_propagationSequence = 0;
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
+    // The repair of that order the waiting items were ranked by.
+    quint64 m_propagationRevision = 0;
     // The visits of each item in the current pass. A pass ends after every
     // item a plan-wide re-date passes on, so clearing is a new pass number
     // rather than a sweep over a table as large as the plan.
