@@ -54,8 +54,7 @@ void ProjectGraphOrder::gainedChild(qint64 groupID, qint64 childID)
         return;
     }
     // Repairing the order around the new steps costs far less than making
-    // it again.
-    // An order left half repaired fits no version.
+    // it again; an order left half repaired on a loop fits no version.
     m_order->setVersion(m_order->placeChild(m_project, move) ? m_version : 0);
 }
 
