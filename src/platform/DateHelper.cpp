@@ -5,22 +5,52 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 constexpr qint64 DayMs = 24 * 3600 * 1000;
 constexpr qint64 UnixEpochJulianDay = 2440588;
 
-// The day met last by startOfDay: the instants [first, end) all start at
-// `start`. Kept only for days wholly inside one span of the zone's offset.
+// A day met by startOfDay: the instants [first, end) all start at `start`.
+// Kept only for days wholly inside one span of the zone's offset.
 struct LastDay {
     qint64 first = 0;
     qint64 end = 0;
     double start = 0.0;
 };
 
+// The days met lately, by the UTC day their instants fall on: a walk over a
+// plan goes back and forth between the days of a few items' dates. A local
+// day covers at most two UTC days and is kept under both.
+class RecentDays {
+public:
+    const LastDay* find(qint64 utc) const
+    {
+        const LastDay& day = m_days[slot(utc)];
+        return day.first <= utc && utc < day.end ? &day : nullptr;
+    }
+    void keep(const LastDay& day)
+    {
+        m_days[slot(day.first)] = day;
+        m_days[slot(day.end - 1)] = day;
+    }
+    void clear() { m_days.fill(LastDay{}); }
+
+private:
+    static constexpr std::size_t Slots = 64;
+    static std::size_t slot(qint64 utc)
+    {
+        const qint64 day = utc >= 0 ? utc / DayMs : (utc + 1) / DayMs - 1;
+        return static_cast<std::size_t>(day) % Slots;
+    }
+    std::array<LastDay, Slots> m_days{};
+};
+
 struct Settings {
     ZoneOffsetCache zone{QTimeZone::systemTimeZone()};
-    LastDay lastDay;
+    RecentDays recentDays;
     QLocale locale = QLocale::system();
     QCalendar calendar;
     int firstWeekday = DateHelper::weekdayFromQt(QLocale::system().firstDayOfWeek());
@@ -74,7 +104,7 @@ void DateHelper::configure(const QTimeZone& zone, const QLocale& locale, int fir
 {
     Settings& s = settings();
     s.zone = ZoneOffsetCache(zone);
-    s.lastDay = LastDay{};
+    s.recentDays.clear();
     s.locale = locale;
     s.calendar = calendar;
     s.firstWeekday = (firstWeekday >= 1 && firstWeekday <= 7) ? firstWeekday
@@ -102,8 +132,8 @@ double DateHelper::startOfDay(double date)
     // local time: the same figures as through the calendar date, without it.
     Settings& s = settings();
     const qint64 utc = TimePoint::toUnixMilliseconds(date);
-    if (s.lastDay.first <= utc && utc < s.lastDay.end)
-        return s.lastDay.start;
+    if (const LastDay* known = s.recentDays.find(utc))
+        return known->start;
     const ZoneOffsetCache::Stretch stretch = s.zone.stretchAt(utc);
     const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
     const qint64 local = utc + offsetMs;
@@ -120,7 +150,7 @@ double DateHelper::startOfDay(double date)
         // Every instant of the day then has the same offset and the same day.
         const qint64 first = midnight - offsetMs;
         if (stretch.begin <= first && first + DayMs <= stretch.end)
-            s.lastDay = LastDay{first, first + DayMs, start};
+            s.recentDays.keep(LastDay{first, first + DayMs, start});
         return start;
     }
     return startOf(localDate(date));
