@@ -212,8 +212,22 @@ void ProjectChangePass::requestReloadDates(qint64 fatherID)
         m_projectDirty = true;
         return;
     }
-    if (m_dirtyFatherIDs.insert(fatherID).second)
-        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
+    const auto [dirty, fresh] = m_dirtyFatherIDs.try_emplace(fatherID, 0);
+    if (fresh) {
+        dirty->second = outlineDepth(*group);
+        m_dirtyFathers.insert({dirty->second, fatherID});
+    }
+}
+
+void ProjectChangePass::rollUpNow(Group& group)
+{
+    // Taken off the list first: what the roll-up sets going asks of the
+    // group again is asked anew.
+    if (const auto dirty = m_dirtyFatherIDs.find(group.uniqueID()); dirty != m_dirtyFatherIDs.end()) {
+        m_dirtyFathers.erase({dirty->second, dirty->first});
+        m_dirtyFatherIDs.erase(dirty);
+    }
+    group.reloadDates();
 }
 
 int ProjectChangePass::outlineDepth(const TaskProtocolMTG& item) const

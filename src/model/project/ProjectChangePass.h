@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class Group;
 class Project;
 class TaskProtocolMTG;
 
@@ -51,6 +52,8 @@ public:
     void refreshRelations(TaskProtocolMTG& item, bool newPass);
     // The parent (a group id, or -1 for the project) re-dates itself.
     void requestReloadDates(qint64 fatherID);
+    // The group rolls up now: what was asked of it so far is done by that.
+    void rollUpNow(Group& group);
     // The resource recomputes its load and totals.
     void requestResourceReload(qint64 resourceID);
     // True when the group's resource cost is to be summed when the change
@@ -161,7 +164,7 @@ private:
     mutable quint64 m_groupLinesVersion = 0;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
-    std::set<qint64> m_dirtyFatherIDs;
+    std::unordered_map<qint64, int> m_dirtyFatherIDs;
     // Groups to sum their resource costs, by depth, and the one summing now.
     std::set<std::pair<int, qint64>> m_dirtyCosts;
     std::set<qint64> m_dirtyCostIDs;
