@@ -21,30 +21,40 @@ struct LastDay {
     double start = 0.0;
 };
 
-// The days met lately, by the UTC day their instants fall on: a walk over a
-// plan goes back and forth between the days of a few items' dates. A local
-// day covers at most two UTC days and is kept under both.
+// The days met lately: the last one, and others by the stretch of about a
+// day and a half their instants fall in, as a walk over a plan goes back and
+// forth between the days of a few items' dates. A day covers at most two
+// stretches and is kept under both.
 class RecentDays {
 public:
-    const LastDay* find(qint64 utc) const
+    const LastDay* find(qint64 utc)
     {
+        if (m_last.first <= utc && utc < m_last.end)
+            return &m_last;
         const LastDay& day = m_days[slot(utc)];
-        return day.first <= utc && utc < day.end ? &day : nullptr;
+        if (day.first <= utc && utc < day.end) {
+            m_last = day;
+            return &m_last;
+        }
+        return nullptr;
     }
     void keep(const LastDay& day)
     {
+        m_last = day;
         m_days[slot(day.first)] = day;
         m_days[slot(day.end - 1)] = day;
     }
-    void clear() { m_days.fill(LastDay{}); }
+    void clear()
+    {
+        m_last = LastDay{};
+        m_days.fill(LastDay{});
+    }
 
 private:
     static constexpr std::size_t Slots = 64;
-    static std::size_t slot(qint64 utc)
-    {
-        const qint64 day = utc >= 0 ? utc / DayMs : (utc + 1) / DayMs - 1;
-        return static_cast<std::size_t>(day) % Slots;
-    }
+    // 2^27 ms, some 37 hours: longer than any day.
+    static std::size_t slot(qint64 utc) { return static_cast<std::size_t>(utc >> 27) % Slots; }
+    LastDay m_last;
     std::array<LastDay, Slots> m_days{};
 };
 
