@@ -1,4 +1,5 @@
 #include "OutlineFixture.h"
+#include "PlanInvariants.h"
 
 #include "CriticalPaths.h"
 #include "ProjectSettings.h"
@@ -514,6 +515,84 @@ TEST_F(ProjectMovesTest, RandomIndentsOfLinkedItemsHeldOrNotEndAlike)
     ASSERT_EQ(byWay.front().size(), byWay.back().size());
     for (std::size_t k = 0; k < byWay.front().size(); ++k)
         ASSERT_TRUE(byWay.front()[k] == byWay.back()[k]) << "state " << k << " of item " << std::get<0>(byWay.front()[k]);
+}
+
+// Random indents and outdents of linked items in backward plans: once a
+// command has passed its held changes along the links, every link's rule
+// holds. Walking them item by item, each with its parents rolled up at once,
+// left links broken when an item was reached again too often.
+TEST_F(ProjectMovesTest, RandomIndentsInABackwardPlanKeepEveryLinkRule)
+{
+    for (const unsigned seed : {1u, 5u, 13u, 21u, 28u, 34u}) {
+        SCOPED_TRACE(seed);
+        ids.clear();
+        TearDown();
+        SetUp();
+        std::mt19937 random(seed);
+        QStringList tokens;
+        int depth = 0;
+        for (unsigned i = 0; i < 30 + seed % 30; ++i) {
+            const bool group = random() % 3 == 0;
+            tokens.append(QString(depth, QLatin1Char('.')) + (group ? QStringLiteral("G%1") : QStringLiteral("t%1")).arg(i));
+            if (group && depth < 3)
+                ++depth;
+            else if (depth > 0 && random() % 3 == 0)
+                depth = static_cast<int>(random() % static_cast<unsigned>(depth + 1));
+        }
+        build(tokens.join(QLatin1Char(' ')));
+        std::vector<qint64> built;
+        for (const auto& [title, each] : ids)
+            built.push_back(each);
+        std::sort(built.begin(), built.end());
+        for (qint64 each : built) {
+            if (auto* task = dynamic_cast<Task*>(project->taskFromID(each)))
+                task->duration(8 * 3600.0 * static_cast<double>(1 + random() % 5));
+        }
+        for (std::size_t k = 0; k + 1 < built.size(); ++k) {
+            if (random() % 3 != 0)
+                Relation::createDefaultFrom(built[k], built[k + 1], static_cast<qint64>(random() % 4),
+                                            3600.0 * (random() % 3), &document);
+        }
+        for (int k = 0; k < 15; ++k) {
+            Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
+                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+        }
+        project->direction(Direction::Backward);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<TaskProtocolMTG*> rows = project->items();
+            std::sort(rows.begin(), rows.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+                return a->curentPosition() < b->curentPosition();
+            });
+            std::vector<qint64> selected;
+            const std::size_t first = random() % rows.size();
+            const std::size_t length = 1 + random() % 8;
+            for (std::size_t k = first; k < std::min(rows.size(), first + length); ++k) {
+                if (random() % 5 != 0)
+                    selected.push_back(rows[k]->uniqueID());
+            }
+            if (selected.empty())
+                continue;
+            document.projectOrganizer()->selectedTaskID = selected;
+            // Half the time the order of the graph is there, so that the
+            // command can hold its changes.
+            if (random() % 2)
+                project->graphOrder().order();
+            const bool right = random() % 3 != 0;
+            if (right)
+                project->moveTasksRight(selected);
+            else
+                project->moveTasksLeft(selected);
+            PlanInvariants::Options options;
+            options.storeRebuild = false;
+            options.redateCopy = false;
+            QStringList broken;
+            for (const QString& violation : PlanInvariants::violations(*project, options)) {
+                if (PlanInvariants::kindOf(violation).startsWith(QLatin1String("link")))
+                    broken << violation;
+            }
+            ASSERT_EQ(broken, QStringList()) << "round " << round << (right ? " right" : " left");
+        }
+    }
 }
 
 // --- The selection's moves.
