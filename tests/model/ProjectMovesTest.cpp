@@ -733,6 +733,49 @@ TEST_F(ProjectMovesTest, IndentingTurnsTheSiblingIntoAGroupWithoutTheirLink)
     EXPECT_NE(project->relation(kept), nullptr);
 }
 
+// An indent that turns several siblings into groups shows, once it ends, the
+// new objects under their ids and the links between shown items, as the
+// filter has it: everything, or the plain tasks only.
+TEST_F(ProjectMovesTest, IndentsThatMakeGroupsShowTheNewObjects)
+{
+    for (const qint64 code : {qint64(0), qint64(10)}) {
+        SCOPED_TRACE(code);
+        ids.clear();
+        TearDown();
+        SetUp();
+        build(QStringLiteral("a b c d e f"));
+        linkOf(QStringLiteral("a"), QStringLiteral("c"));
+        linkOf(QStringLiteral("c"), QStringLiteral("e"));
+        linkOf(QStringLiteral("b"), QStringLiteral("f"));
+        project->filter(code);
+        ASSERT_EQ(project->tasks().size(), 6u);
+        const QStringList indented{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("f")};
+        select(indented);
+        project->moveTasksRight(idList(indented));
+        ASSERT_EQ(outline(), QStringLiteral("a .b c .d e .f"));
+        std::map<qint64, TaskProtocolMTG*> shown;
+        for (const TaskProtocolMTG* each : project->items()) {
+            if (code == 0 || !each->isGroup())
+                shown.emplace(each->uniqueID(), project->taskFromID(each->uniqueID()));
+        }
+        EXPECT_EQ(project->tasks(), shown);
+        std::set<qint64> links;
+        for (const auto& [id, each] : project->relations()) {
+            EXPECT_EQ(each, project->relation(id));
+            links.insert(id);
+        }
+        std::set<qint64> expected;
+        for (const auto& [id, each] : shown) {
+            for (qint64 link : each->relations()) {
+                const Relation* found = project->relation(link);
+                if (found && shown.count(found->from()) && shown.count(found->to()))
+                    expected.insert(link);
+            }
+        }
+        EXPECT_EQ(links, expected);
+    }
+}
+
 // The moves read every item and every link, whatever the filter shows.
 TEST_F(ProjectMovesTest, SelectionMovesSeeWhatTheFilterHides)
 {
