@@ -285,7 +285,8 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             ChangeScope scope(this);
             TaskProtocolMTG* item = converted.get();
             // The old object goes when the new one takes its place; the shown
-            // items still name it until they are reloaded below.
+            // items name neither until they are reloaded below, or name the
+            // new one while an indent holds the reloads for its end.
             if (!m_holdViewReloads)
                 m_visibleTasks.erase(id);
             else if (const auto shown = m_visibleTasks.find(id); shown != m_visibleTasks.end())
