@@ -1,0 +1,147 @@
+#include "GanttSplitView.h"
+
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "GantaTableModel.h"
+#include "OutlineViewHideableOutline.h"
+#include "RowOrganaizer.h"
+
+#include <QBuffer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QShowEvent>
+
+namespace {
+
+// The preview is a small picture for the file browser; the platform's
+// encoder was asked for its strongest compression.
+constexpr int previewQuality = 0;
+
+} // namespace
+
+GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent)
+    , m_document(document)
+    , m_receiver(document)
+{
+    setObjectName(QStringLiteral("GanttSplitView"));
+    setHandleWidth(1);
+    setChildrenCollapsible(false);
+
+    // The chart owns the document's row organiser; the outline reads the
+    // same rows and hears of their changes beside the chart.
+    m_chart = new ChartCanvas(document);
+    m_chart->setObjectName(QStringLiteral("GanttChart"));
+    RowOrganaizer& organiser = m_chart->rows();
+    // The rows follow the bus only while the split is on screen.
+    organiser.removeNotifications();
+    m_model = new GantaTableModel(document, &organiser, this);
+    m_rowListeners.add(organiser.listener());
+    m_rowListeners.add(m_model);
+    organiser.setListener(&m_rowListeners);
+
+    m_outline = new OutlineViewHideableOutline(m_model, this);
+    m_outline->setObjectName(QStringLiteral("GanttOutline"));
+    // Row for row beside the chart: no frame above the header, the header
+    // as high as the chart's time scale, scrolled by the pixel like the
+    // chart, and the chart's scroll bar the only one shown.
+    m_outline->setFrameShape(QFrame::NoFrame);
+    m_outline->header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight));
+    m_outline->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_outline->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    addWidget(m_outline);
+    addWidget(m_chart);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    setSizes({360, 600});
+
+    QScrollBar* chartBar = m_chart->verticalScrollBar();
+    QScrollBar* outlineBar = m_outline->verticalScrollBar();
+    connect(chartBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(chartBar, outlineBar); });
+    connect(outlineBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(outlineBar, chartBar); });
+    connect(chartBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+    connect(outlineBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+}
+
+GanttSplitView::~GanttSplitView()
+{
+    // The outline goes before the rows it reads, and nothing is told of the
+    // rows once the listeners here are gone.
+    RowOrganaizer& organiser = rows();
+    organiser.removeNotifications();
+    organiser.setListener(nullptr);
+    delete m_outline;
+    delete m_model;
+    delete m_chart;
+}
+
+RowOrganaizer& GanttSplitView::rows() const
+{
+    return m_chart->rows();
+}
+
+void GanttSplitView::follow(QScrollBar* source, QScrollBar* target)
+{
+    // Equal values end the exchange between the two bars.
+    if (target->value() != source->value())
+        target->setValue(source->value());
+}
+
+void GanttSplitView::stretchOutlineRange()
+{
+    // The chart reaches 50 points below its last row; the outline scrolls as
+    // far, so that its rows stay beside the chart's at the bottom too.
+    if (m_stretching)
+        return;
+    QScrollBar* chartBar = m_chart->verticalScrollBar();
+    QScrollBar* outlineBar = m_outline->verticalScrollBar();
+    if (outlineBar->maximum() >= chartBar->maximum())
+        return;
+    m_stretching = true;
+    outlineBar->setMaximum(chartBar->maximum());
+    m_stretching = false;
+    follow(chartBar, outlineBar);
+}
+
+QImage GanttSplitView::chartImage() const
+{
+    const QRectF area = m_chart->visibleArea();
+    if (area.width() < 1.0 || area.height() < 1.0)
+        return QImage();
+    return m_chart->renderImage(area, true);
+}
+
+QByteArray GanttSplitView::previewJpeg() const
+{
+    const QImage image = chartImage();
+    if (image.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", previewQuality))
+        return QByteArray();
+    return bytes;
+}
+
+void GanttSplitView::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    // A minimised window's views stay in place: only the view switch counts.
+    if (event->spontaneous())
+        return;
+    m_receiver.viewWillAppear();
+    rows().addNotifications();
+    // While hidden the rows heard nothing: they are built again from the plan.
+    m_chart->reload();
+}
+
+void GanttSplitView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous()) {
+        m_receiver.viewWillDisappear();
+        rows().removeNotifications();
+    }
+    QSplitter::hideEvent(event);
+}
