@@ -4,12 +4,15 @@
 #include "ChartCanvas.h"
 #include "GantaTableModel.h"
 #include "OutlineViewHideableOutline.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 
 #include <QBuffer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,8 +115,12 @@ QImage GanttSplitView::chartImage() const
     return m_chart->renderImage(area, true);
 }
 
-QByteArray GanttSplitView::previewJpeg() const
+QByteArray GanttSplitView::previewJpeg()
 {
+    // A chart hidden behind the network diagram heard nothing of the plan's
+    // changes: its rows are built again before it is painted.
+    if (!isVisible())
+        m_chart->reload();
     const QImage image = chartImage();
     if (image.isNull())
         return QByteArray();
@@ -135,6 +142,26 @@ void GanttSplitView::showEvent(QShowEvent* event)
     rows().addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
+    if (!m_placed) {
+        m_placed = true;
+        placeAtStart();
+    }
+}
+
+void GanttSplitView::placeAtStart()
+{
+    // The place the plan was last looked at, unless a selected row already
+    // brought itself into view; else the first row's bar at the left edge.
+    const ProjectSettings* settings = m_document->projectSettings();
+    const QPointF stored = settings ? settings->positon() : QPointF();
+    if (!stored.isNull()) {
+        if (rows().lastSelectedRow() < 0)
+            m_chart->setScrollOffset(stored);
+        return;
+    }
+    const RowRecord* first = rows().row(0);
+    if (first && first->placed)
+        m_chart->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left()), m_chart->scrollOffset().y()));
 }
 
 void GanttSplitView::hideEvent(QHideEvent* event)

@@ -39,7 +39,7 @@ public:
     QImage chartImage() const;
     // That image as the package's preview (JPEG bytes), empty when there is
     // nothing to paint.
-    QByteArray previewJpeg() const;
+    QByteArray previewJpeg();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +48,7 @@ protected:
 private:
     void follow(QScrollBar* source, QScrollBar* target);
     void stretchOutlineRange();
+    void placeAtStart();
 
     CVDocument* m_document;
     GanttCommandReceiver m_receiver;
@@ -56,4 +57,5 @@ private:
     GantaTableModel* m_model = nullptr;
     OutlineViewHideableOutline* m_outline = nullptr;
     bool m_stretching = false;
+    bool m_placed = false;
 };

@@ -227,7 +227,11 @@ bool MainWindow::closeDocument()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_document->isDocumentEdited()) {
+    // The chart as it stands goes into the package first, so that a save on
+    // the way out writes it along.
+    m_document->addPreviewImage(m_ganttSplit->previewJpeg());
+    const bool edited = m_document->isDocumentEdited();
+    if (edited) {
         switch (m_controller->prompts().askToSave(this, m_document->displayName())) {
         case DocumentPrompts::SaveChoice::Cancel:
             event->ignore();
@@ -242,6 +246,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
             break;
         }
     }
+    // A package that needed no save still gets the picture of its chart.
+    QString previewError;
+    if (!edited && !m_document->writePreviewImage(&previewError))
+        qWarning("%s", qPrintable(previewError));
     rememberFrame();
     // Nothing of this document answers the bus any more.
     m_ganttSplit->receiver().viewWillDisappear();

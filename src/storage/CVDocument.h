@@ -81,6 +81,12 @@ public:
     // Puts the chart's preview image (JPEG bytes) into the package; it
     // reaches the disk with the next save.
     void addPreviewImage(const QByteArray& jpeg);
+    // Writes the preview member alone into the package on disk, when the
+    // document's file is a package folder that holds what the document
+    // shows (no unsaved changes): a closing window leaves its picture
+    // without saving the plan again. False with `error` when writing failed;
+    // true when there was nothing to write.
+    bool writePreviewImage(QString* error);
 
     // --- Baselines, the members of "Bases" (file names carry ".cbin").
     // Names by date, oldest first.
