@@ -1,0 +1,472 @@
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "DateHelper.h"
+#include "DocumentController.h"
+#include "GantaTableModel.h"
+#include "GanttSplitView.h"
+#include "Group.h"
+#include "MainWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "OutlineViewHideableOutline.h"
+#include "Project.h"
+#include "RowOrganaizer.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+class PlanPrompts : public DocumentPrompts {
+public:
+    std::deque<SaveChoice> saveAnswers;
+    QString unzipTo;
+
+    SaveChoice askToSave(QWidget*, const QString& name) override
+    {
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected save prompt for " << name.toStdString();
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
+    void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
+};
+
+// Windows showing the built-in software plan: five groups of tasks, each
+// group ending in a milestone, linked from one step to the next.
+class GanttSplitViewTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<DocumentController> controller;
+    PlanPrompts* prompts = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        QSettings().clear();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<PlanPrompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        DateHelper::configureFromSystem();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // The software plan unpacked as the package `name`.cvpx and shown.
+    MainWindow* openPlan(const QString& name, QSize size = QSize(1200, 760))
+    {
+        prompts->unzipTo = path(name);
+        MainWindow* window =
+            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        return window;
+    }
+
+    static GanttSplitView* split(MainWindow* window) { return window->ganttSplitView(); }
+    static OutlineViewHideableOutline* outline(MainWindow* window) { return split(window)->outline(); }
+    static ChartCanvas* chart(MainWindow* window) { return split(window)->chart(); }
+    static RowOrganaizer& rows(MainWindow* window) { return split(window)->rows(); }
+
+    // Ids of the rows the outline shows, top to bottom.
+    static std::vector<qint64> outlineRows(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        OutlineViewHideableOutline* view = outline(window);
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            ids.push_back(view->outlineModel()->taskIdOf(index));
+        return ids;
+    }
+    // Ids of the rows the chart shows, top to bottom.
+    static std::vector<qint64> chartRows(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (int index : rows(window).visibleRows())
+            ids.push_back(rows(window).row(index)->taskId);
+        return ids;
+    }
+    static std::vector<qint64> outlineSelection(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (const QModelIndex& index : outline(window)->selectionModel()->selectedRows())
+            ids.push_back(outline(window)->outlineModel()->taskIdOf(index));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static std::vector<qint64> chartSelection(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (const RowRecord& row : rows(window).rows())
+            if (row.isSelected)
+                ids.push_back(row.taskId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static QModelIndex outlineIndex(MainWindow* window, qint64 id)
+    {
+        return outline(window)->outlineModel()->indexForTask(id);
+    }
+    // Every row the outline shows in its viewport stands beside the chart's
+    // row of the same item, at the same height.
+    static void expectRowsSideBySide(MainWindow* window)
+    {
+        GanttSplitView* view = split(window);
+        OutlineViewHideableOutline* table = outline(window);
+        const QRect tableView = table->viewport()->rect();
+        int compared = 0;
+        for (int index : rows(window).visibleRows()) {
+            const RowRecord* row = rows(window).row(index);
+            const QRect cell = table->visualRect(outlineIndex(window, row->taskId));
+            if (!cell.isValid() || !tableView.intersects(cell))
+                continue;
+            SCOPED_TRACE(row->taskId);
+            const int outlineTop = table->viewport()->mapTo(view, cell.topLeft()).y();
+            const int chartTop = chart(window)->viewport()->mapTo(view, QPoint(0, 0)).y()
+                + static_cast<int>(std::lround(row->y - chart(window)->scrollOffset().y()));
+            EXPECT_EQ(outlineTop, chartTop);
+            EXPECT_EQ(cell.height(), static_cast<int>(row->height));
+            ++compared;
+        }
+        EXPECT_GT(compared, 3);
+    }
+    static void wheel(QWidget* target, int notches)
+    {
+        const QPoint at = target->rect().center();
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const Project* plan = window->document()->project();
+    const auto items = static_cast<std::size_t>(plan->taskCount());
+    ASSERT_GT(items, 15u);
+    EXPECT_EQ(chartRows(window).size(), items);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    // The outline sits on the left, the chart fills the rest.
+    EXPECT_EQ(split(window)->widget(0), outline(window));
+    EXPECT_EQ(split(window)->widget(1), chart(window));
+    EXPECT_GT(chart(window)->width(), outline(window)->width());
+    // The header rows are one height, and the rows stand beside each other.
+    EXPECT_EQ(outline(window)->header()->height(), static_cast<int>(ChartPainter::headerHeight));
+    expectRowsSideBySide(window);
+    // The first bar is in view, under the time scale.
+    const RowRecord* first = rows(window).row(0);
+    ASSERT_TRUE(first->placed);
+    EXPECT_TRUE(chart(window)->visibleArea().intersects(first->barOnCanvas()));
+
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window.png")));
+    // In weeks the whole plan is in view, links and milestones too; the rows keep their places.
+    chart(window)->setTimeMode(1);
+    chart(window)->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left() - 20.0), 0.0));
+    settle();
+    expectRowsSideBySide(window);
+    window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window-weeks.png")));
+
+    // A new item shows in both at once, after the selected one.
+    const qint64 anchor = chartRows(window)[4];
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{anchor}, window->document());
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    settle();
+    const qint64 added = window->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(added, anchor);
+    EXPECT_EQ(chartRows(window).size(), items + 1);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{added});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{added});
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarShown)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    QScrollBar* chartBar = chart(window)->verticalScrollBar();
+    QScrollBar* outlineBar = outline(window)->verticalScrollBar();
+    ASSERT_GT(chartBar->maximum(), 100);
+    EXPECT_TRUE(chartBar->isVisible());
+    EXPECT_FALSE(outlineBar->isVisible());
+
+    chartBar->setValue(95);
+    EXPECT_EQ(outlineBar->value(), 95);
+    expectRowsSideBySide(window);
+
+    outlineBar->setValue(41);
+    EXPECT_EQ(chartBar->value(), 41);
+    expectRowsSideBySide(window);
+
+    // The wheel over the outline moves both.
+    wheel(outline(window)->viewport(), -2);
+    EXPECT_GT(outlineBar->value(), 41);
+    EXPECT_EQ(chartBar->value(), outlineBar->value());
+    expectRowsSideBySide(window);
+
+    // At the very bottom of the chart the last rows still stand side by side.
+    chartBar->setValue(chartBar->maximum());
+    EXPECT_EQ(outlineBar->value(), chartBar->maximum());
+    expectRowsSideBySide(window);
+    const qint64 last = chartRows(window).back();
+    EXPECT_TRUE(outline(window)->viewport()->rect().intersects(outline(window)->visualRect(outlineIndex(window, last))));
+
+    // Keyboard navigation in the outline brings the chart along.
+    chartBar->setValue(0);
+    outline(window)->setFocus();
+    outline(window)->setCurrentIndex(outlineIndex(window, chartRows(window).front()));
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(outline(window), Qt::Key_Down);
+    EXPECT_GT(chartBar->value(), 0);
+    EXPECT_EQ(chartBar->value(), outlineBar->value());
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    const qint64 picked = shown[5];
+    OutlineViewHideableOutline* table = outline(window);
+
+    // A click in the outline.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(outlineIndex(window, picked)).center());
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{picked});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{picked});
+    EXPECT_EQ(rows(window).selectedRowsIndex(), std::vector<int>{5});
+    EXPECT_TRUE(split(window)->receiver().organizer().isSelected(picked));
+    // Control adds a second row.
+    const qint64 second = shown[9];
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      table->visualRect(outlineIndex(window, second)).center());
+    EXPECT_EQ(chartSelection(window), (std::vector<qint64>{picked, second}));
+    EXPECT_TRUE(split(window)->receiver().organizer().isSelected(second));
+
+    // The chart's selection (what its clicks end in) shows in the outline.
+    const qint64 inChart = shown[12];
+    rows(window).selectRowsWithTasks({inChart}, false);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{inChart});
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{inChart});
+    EXPECT_FALSE(split(window)->receiver().organizer().isSelected(picked));
+
+    // A click on the chart's time scale clears both.
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_TRUE(outlineSelection(window).empty());
+    EXPECT_TRUE(chartSelection(window).empty());
+    EXPECT_TRUE(window->document()->projectOrganizer()->selectedTaskID.empty());
+}
+
+TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const Project* plan = window->document()->project();
+    const std::vector<qint64> all = chartRows(window);
+    std::vector<qint64> groups;
+    for (qint64 id : all)
+        if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+            groups.push_back(id);
+    ASSERT_GE(groups.size(), 2u);
+    const auto childrenOf = [&](qint64 id) {
+        return static_cast<std::size_t>(TaskProtocolMTG::asGroup(plan->taskFromID(id))->allChildrens().size());
+    };
+
+    // In the outline.
+    outline(window)->collapse(outlineIndex(window, groups[0]));
+    settle();
+    EXPECT_EQ(chartRows(window).size(), all.size() - childrenOf(groups[0]));
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(groups[0]))->collapsedInUI());
+    expectRowsSideBySide(window);
+
+    // In the chart.
+    rows(window).groupCollapsingButtonClicked(rows(window).rowForTask(groups[1]));
+    settle();
+    EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, groups[1])));
+    EXPECT_EQ(chartRows(window).size(), all.size() - childrenOf(groups[0]) - childrenOf(groups[1]));
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    expectRowsSideBySide(window);
+
+    // Expanded again in the outline, the chart shows the rows again.
+    outline(window)->expand(outlineIndex(window, groups[0]));
+    outline(window)->expand(outlineIndex(window, groups[1]));
+    settle();
+    EXPECT_EQ(chartRows(window), all);
+    EXPECT_EQ(outlineRows(window), all);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, TwoWindowsActEachOnItsOwnDocument)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    const std::vector<qint64> secondRows = chartRows(second);
+    const qint64 picked = chartRows(first)[3];
+
+    // Selecting.
+    QTest::mouseClick(outline(first)->viewport(), Qt::LeftButton, {},
+                      outline(first)->visualRect(outlineIndex(first, picked)).center());
+    EXPECT_EQ(chartSelection(first), std::vector<qint64>{picked});
+    EXPECT_TRUE(chartSelection(second).empty());
+    EXPECT_TRUE(outlineSelection(second).empty());
+    EXPECT_TRUE(second->document()->projectOrganizer()->selectedTaskID.empty());
+    rows(second).selectRowsWithTasks({secondRows[7]}, false);
+    EXPECT_EQ(outlineSelection(first), std::vector<qint64>{picked});
+    EXPECT_EQ(first->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{picked});
+
+    // Scrolling.
+    chart(first)->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(outline(first)->verticalScrollBar()->value(), 60);
+    EXPECT_EQ(chart(second)->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(outline(second)->verticalScrollBar()->value(), 0);
+
+    // Collapsing.
+    const qint64 group = chartRows(first)[0];
+    ASSERT_NE(TaskProtocolMTG::asGroup(first->document()->project()->taskFromID(group)), nullptr);
+    outline(first)->collapse(outlineIndex(first, group));
+    settle();
+    EXPECT_LT(chartRows(first).size(), secondRows.size());
+    EXPECT_EQ(chartRows(second), secondRows);
+    EXPECT_EQ(outlineRows(second), secondRows);
+
+    // Deleting the selection of the first.
+    NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), first->document());
+    settle();
+    EXPECT_EQ(first->document()->project()->taskFromID(picked), nullptr);
+    EXPECT_NE(second->document()->project()->taskFromID(picked), nullptr);
+    EXPECT_EQ(chartRows(second), secondRows);
+    EXPECT_EQ(outlineRows(second), secondRows);
+    EXPECT_EQ(outlineSelection(second), std::vector<qint64>{secondRows[7]});
+    EXPECT_EQ(outlineRows(first), chartRows(first));
+}
+
+TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownAgain)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::size_t before = chartRows(window).size();
+    window->showNetworkDiagram(true);
+    // An item added while the chart is hidden (by the plan itself).
+    window->document()->project()->addNewTask(TaskProtocolMTG::Kind::Task, chartRows(window).back());
+    EXPECT_EQ(chartRows(window).size(), before);
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(chartRows(window).size(), before + 1);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePackage)
+{
+    const auto previewOf = [this](const QString& name) {
+        return QImage(path(name + QStringLiteral(".cvpx/QuickLook/Preview.jpg")));
+    };
+
+    // Unchanged since it was opened: the picture is written on its own.
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    chart(window)->verticalScrollBar()->setValue(30);
+    const QImage expected = split(window)->chartImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(expected.size(), chart(window)->viewport()->size());
+    EXPECT_TRUE(previewOf(QStringLiteral("Software")).isNull());
+    EXPECT_TRUE(window->close());
+    settle();
+    const QImage written = previewOf(QStringLiteral("Software"));
+    ASSERT_FALSE(written.isNull());
+    written.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-preview.png")));
+    ASSERT_EQ(written.size(), expected.size());
+    // The picture of the chart as it was shown (through the encoder's loss):
+    // compared block by block, where the bars, the header and the rows are.
+    const QImage smallWritten = written.convertToFormat(QImage::Format_RGB32).scaled(
+        expected.width() / 16, expected.height() / 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage smallExpected = expected.convertToFormat(QImage::Format_RGB32).scaled(
+        smallWritten.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0.0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < smallWritten.height(); ++y)
+        for (int x = 0; x < smallWritten.width(); ++x) {
+            const QRgb a = smallWritten.pixel(x, y);
+            const QRgb b = smallExpected.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            colours.insert(b & 0xF0F0F0);
+        }
+    EXPECT_LT(difference / (3.0 * smallWritten.width() * smallWritten.height()), 12.0);
+    EXPECT_GT(colours.size(), 3u) << "the chart's picture is no empty area";
+
+    // It opens as before, and a changed plan closed without saving keeps the
+    // picture of what the package holds.
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    settle();
+    QFile::remove(path(QStringLiteral("Software.cvpx/QuickLook/Preview.jpg")));
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
+    EXPECT_TRUE(window->close());
+    settle();
+    EXPECT_TRUE(previewOf(QStringLiteral("Software")).isNull());
+
+    // Saved on the way out, the picture goes along with the plan.
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    settle();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    const int items = window->document()->project()->taskCount();
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    EXPECT_TRUE(window->close());
+    settle();
+    EXPECT_FALSE(previewOf(QStringLiteral("Software")).isNull());
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->document()->project()->taskCount(), items);
+}
+
+} // namespace
