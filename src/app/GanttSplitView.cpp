@@ -65,12 +65,15 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     connect(outlineBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(outlineBar, chartBar); });
     connect(chartBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
     connect(outlineBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+    document->setViews(this);
 }
 
 GanttSplitView::~GanttSplitView()
 {
     // The outline goes before the rows it reads, and nothing is told of the
     // rows once the listeners here are gone.
+    if (m_document->views() == this)
+        m_document->setViews(nullptr);
     RowOrganaizer& organiser = rows();
     organiser.removeNotifications();
     organiser.setListener(nullptr);
@@ -82,6 +85,42 @@ GanttSplitView::~GanttSplitView()
 RowOrganaizer& GanttSplitView::rows() const
 {
     return m_chart->rows();
+}
+
+void GanttSplitView::refreshTreeTasks()
+{
+    m_receiver.organizer().refreshTreeTasks();
+}
+
+void GanttSplitView::insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID)
+{
+    ProjectOrginizer& organizer = m_receiver.organizer();
+    if (TaskProtocolMTG* item = organizer.taskFromID(taskID))
+        organizer.addTaskToTree(item, afterID, fatherID < 0 ? nullptr : organizer.nodeFor(fatherID));
+}
+
+// While hidden the rows are stale; showing the split builds them again.
+void GanttSplitView::reDrawAllRow()
+{
+    if (isVisible())
+        rows().reDrawAllRow();
+}
+
+void GanttSplitView::deselectLastSelectedRow()
+{
+    if (isVisible())
+        rows().deselectLastSelectedRow();
+}
+
+void GanttSplitView::drawRows()
+{
+    m_chart->viewport()->update();
+}
+
+void GanttSplitView::reloadData()
+{
+    if (isVisible())
+        m_model->reload();
 }
 
 void GanttSplitView::follow(QScrollBar* source, QScrollBar* target)

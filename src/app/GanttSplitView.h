@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GanttCommandReceiver.h"
+#include "ProjectViews.h"
 #include "RowsListenerFanOut.h"
 
 #include <QByteArray>
@@ -19,8 +20,9 @@ class RowOrganaizer;
 // headers of the same height; they scroll vertically together (the chart's
 // scroll bar is the one shown), share the document's selection and each
 // other's collapsed groups. The views and the command receiver answer the
-// bus exactly while this split is on screen.
-class GanttSplitView : public QSplitter {
+// bus exactly while this split is on screen; the plan asks them directly
+// for what its announcements do not carry (the document's views).
+class GanttSplitView : public QSplitter, private ProjectViews {
     Q_OBJECT
 
 public:
@@ -46,6 +48,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // --- ProjectViews.
+    void refreshTreeTasks() override;
+    void insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID) override;
+    void reDrawAllRow() override;
+    void deselectLastSelectedRow() override;
+    void drawRows() override;
+    void reloadData() override;
+    void moveButtonState() override {}
+
     void follow(QScrollBar* source, QScrollBar* target);
     void stretchOutlineRange();
     void placeAtStart();

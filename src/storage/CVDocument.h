@@ -104,6 +104,9 @@ public:
     void setProject(std::unique_ptr<Project> project) override;
     void setProjectSettings(std::unique_ptr<ProjectSettings> settings) override;
     ProjectOrganizer* projectOrganizer() override { return &m_organizer; }
+    // The window's views register themselves here while they exist.
+    ProjectViews* views() const override { return m_views; }
+    void setViews(ProjectViews* views) { m_views = views; }
     DataContainer* dataContainer() override { return &m_dataContainer; }
 
     // --- Document facts.
@@ -163,6 +166,7 @@ private:
     quint64 m_savedStateID = 0;
     ProjectOrganizer m_organizer;
     DataContainer m_dataContainer;
+    ProjectViews* m_views = nullptr;
     std::unique_ptr<UndoRedoManager> m_undoRedoManager;
     std::vector<ObserverToken> m_observers;
 };

@@ -10,6 +10,7 @@
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "Project.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "UserDefaults.h"
 
@@ -402,6 +403,38 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     EXPECT_EQ(chartRows(window).size(), before + 1);
     EXPECT_EQ(outlineRows(window), chartRows(window));
     expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNotCarry)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    EXPECT_NE(document->views(), nullptr);
+    const Project* plan = document->project();
+    ProjectSettings* settings = document->projectSettings();
+    ASSERT_FALSE(settings->criticalPathEnabled());
+
+    // Switching the critical path on and off redraws the chart's bars at once.
+    settings->criticalPath().setEnabled(true);
+    std::size_t critical = 0;
+    for (const RowRecord& row : rows(window).rows()) {
+        SCOPED_TRACE(row.taskId);
+        EXPECT_EQ(row.critical, plan->taskFromID(row.taskId)->isCriticalPath());
+        critical += row.critical ? 1 : 0;
+    }
+    EXPECT_GT(critical, 0u);
+    settings->criticalPath().setEnabled(false);
+    for (const RowRecord& row : rows(window).rows())
+        EXPECT_FALSE(row.critical);
+
+    // Views that go leave nothing behind in a document that lives on.
+    std::unique_ptr<CVDocument> lasting = CVDocument::newDocument();
+    {
+        GanttSplitView view(lasting.get());
+        EXPECT_NE(lasting->views(), nullptr);
+    }
+    EXPECT_EQ(lasting->views(), nullptr);
 }
 
 TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePackage)
