@@ -6,9 +6,12 @@
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
+#include "ThemedPainting.h"
 
 #include <QBuffer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -19,6 +22,66 @@ namespace {
 // The preview is a small picture for the file browser; the platform's
 // encoder was asked for its strongest compression.
 constexpr int previewQuality = 0;
+
+// The outline in the chart's colours: the same fill, zebra and selection
+// on each row, a run of selected rows framed as one block, and the header
+// in the time scale's colours with its titles centred.
+class GanttOutlineView : public OutlineViewHideableOutline {
+public:
+    explicit GanttOutlineView(GantaTableModel* model, QWidget* parent)
+        : OutlineViewHideableOutline(model, parent)
+    {
+        applyColours();
+        // The chart's pointer shapes stop at the outline.
+        viewport()->setCursor(Qt::ArrowCursor);
+    }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        OutlineViewHideableOutline::drawRow(painter, option, index);
+        QItemSelectionModel* selection = selectionModel();
+        if (!selection || !selection->isRowSelected(index.row(), index.parent()))
+            return;
+        const auto selected = [selection](const QModelIndex& row) {
+            return row.isValid() && selection->isRowSelected(row.row(), row.parent());
+        };
+        const QRectF row(0.0, option.rect.top(), viewport()->width(), option.rect.height());
+        if (!selected(indexAbove(index)))
+            painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
+        if (!selected(indexBelow(index)))
+            painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        OutlineViewHideableOutline::changeEvent(event);
+        if (event->type() == QEvent::ThemeChange)
+            applyColours();
+    }
+
+private:
+    void applyColours()
+    {
+        const QColor fill = ThemedPainting::color(QStringLiteral("GantFillColor"));
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, fill);
+        colours.setColor(QPalette::Window, fill);
+        colours.setColor(QPalette::AlternateBase, ThemedPainting::color(QStringLiteral("GantZebraColor")));
+        colours.setColor(QPalette::Highlight, ThemedPainting::color(QStringLiteral("GantSelectRowColor")));
+        colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+        setPalette(colours);
+        m_rowBorder = ThemedPainting::color(QStringLiteral("GantRowBorderColor"));
+        header()->setDefaultAlignment(Qt::AlignCenter);
+        header()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; "
+                           "border-right: 1px solid %3; border-bottom: 1px solid %3; font-size: 12px; }")
+                .arg(ThemedPainting::color(QStringLiteral("TableHeaderFillColor")).name(),
+                     ThemedPainting::color(QStringLiteral("TableHeaderLabelColor")).name(),
+                     ThemedPainting::color(QStringLiteral("TableHeaderBorderColor")).name()));
+    }
+
+    QColor m_rowBorder;
+};
 
 } // namespace
 
@@ -43,7 +106,7 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_rowListeners.add(m_model);
     organiser.setListener(&m_rowListeners);
 
-    m_outline = new OutlineViewHideableOutline(m_model, this);
+    m_outline = new GanttOutlineView(m_model, this);
     m_outline->setObjectName(QStringLiteral("GanttOutline"));
     // Row for row beside the chart: no frame above the header, the header
     // as high as the chart's time scale, scrolled by the pixel like the
