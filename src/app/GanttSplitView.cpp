@@ -34,6 +34,7 @@ public:
         applyColours();
         // The chart's pointer shapes stop at the outline.
         viewport()->setCursor(Qt::ArrowCursor);
+        header()->viewport()->installEventFilter(this);
     }
 
 protected:
@@ -51,6 +52,14 @@ protected:
             painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
         if (!selected(indexBelow(index)))
             painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A click on the header clears the selection in the outline and the chart.
+        if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress)
+            if (RowOrganaizer* rows = outlineModel()->rowOrganaizer())
+                rows->deselectAllRows();
+        return OutlineViewHideableOutline::eventFilter(watched, event);
     }
     void changeEvent(QEvent* event) override
     {

@@ -295,11 +295,22 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{inChart});
     EXPECT_FALSE(split(window)->receiver().organizer().isSelected(picked));
 
-    // A click on the chart's time scale clears both.
-    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-    EXPECT_TRUE(outlineSelection(window).empty());
-    EXPECT_TRUE(chartSelection(window).empty());
-    EXPECT_TRUE(window->document()->projectOrganizer()->selectedTaskID.empty());
+    // A click on either header, or below the outline's last row, clears both.
+    const auto clearedBy = [&](const char* where, QWidget* target, QPoint at) {
+        SCOPED_TRACE(where);
+        rows(window).selectRowsWithTasks({shown[2], shown[3]}, false);
+        ASSERT_EQ(outlineSelection(window).size(), 2u);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(outlineSelection(window).empty());
+        EXPECT_TRUE(chartSelection(window).empty());
+        EXPECT_TRUE(window->document()->projectOrganizer()->selectedTaskID.empty());
+        EXPECT_FALSE(split(window)->receiver().organizer().isSelected(shown[3]));
+    };
+    clearedBy("chart header", chart(window)->viewport(), QPoint(40, 10));
+    clearedBy("outline header", table->header()->viewport(), QPoint(60, 10));
+    const QRect last = table->visualRect(outlineIndex(window, shown.back()));
+    ASSERT_LT(last.bottom() + 10, table->viewport()->height());
+    clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
 }
 
 TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
