@@ -223,6 +223,27 @@ TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
     EXPECT_EQ(outlineSelection(window), std::vector<qint64>{added});
     EXPECT_EQ(chartSelection(window), std::vector<qint64>{added});
     expectRowsSideBySide(window);
+    // Its title opens for typing.
+    QTest::qWait(30);
+    OutlineViewHideableOutline* table = outline(window);
+    const QModelIndex title = table->outlineModel()->indexForTask(added, GantaTableModel::TitleColumn);
+    QWidget* editor = table->indexWidget(title);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(table->currentIndex(), title);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Code review"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window->document()->project()->taskFromID(added)->title(), QStringLiteral("Code review"));
+
+    // Inside a collapsed group no row is there to edit.
+    const qint64 group = chartRows(window)[0];
+    outline(window)->collapse(outlineIndex(window, group));
+    const qint64 inside = chartRows(window).size() < items + 1 ? rows(window).row(1)->taskId : -1;
+    ASSERT_GE(inside, 0);
+    NotificationCenter::defaultCenter().post(QStringLiteral("PDidNewTask"), inside, window->document());
+    QTest::qWait(30);
+    EXPECT_EQ(table->indexWidget(table->outlineModel()->indexForTask(inside, GantaTableModel::TitleColumn)), nullptr);
 }
 
 TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarShown)
