@@ -437,6 +437,30 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     expectRowsSideBySide(window);
 }
 
+TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> before = chartRows(window);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{before[6]}, window->document());
+    NotificationCenter::defaultCenter().post(Notifications::GroupTasks, QVariant(), window->document());
+    settle();
+    const std::vector<qint64> grouped = chartRows(window);
+    ASSERT_EQ(grouped.size(), before.size() + 1);
+    EXPECT_EQ(outlineRows(window), grouped);
+
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(chartRows(window), before);
+    EXPECT_EQ(outlineRows(window), before);
+    expectRowsSideBySide(window);
+    NotificationCenter::defaultCenter().post(Notifications::WillRedo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(chartRows(window), grouped);
+    EXPECT_EQ(outlineRows(window), grouped);
+    expectRowsSideBySide(window);
+}
+
 TEST_F(GanttSplitViewTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNotCarry)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
