@@ -21,8 +21,8 @@
 
 namespace {
 
-// The preview is a small picture for the file browser; the platform's
-// encoder was asked for its strongest compression.
+// The preview is a small picture for file browsers, stored at the
+// strongest compression.
 constexpr int previewQuality = 0;
 
 // The outline in the chart's colours: the same fill, zebra and selection
