@@ -52,6 +52,7 @@ public:
         return answer;
     }
     QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
+    bool confirmRevert(QWidget*, const QString&) override { return true; }
     void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
 };
 
@@ -458,6 +459,25 @@ TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
     settle();
     EXPECT_EQ(chartRows(window), grouped);
     EXPECT_EQ(outlineRows(window), grouped);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, RevertingShowsThePlanAsSavedInBothViews)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> saved = chartRows(window);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{saved[6], saved[7]},
+                                             window->document());
+    NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), window->document());
+    settle();
+    ASSERT_EQ(chartRows(window).size(), saved.size() - 2);
+    ASSERT_TRUE(window->revert());
+    settle();
+    EXPECT_EQ(chartRows(window), saved);
+    EXPECT_EQ(outlineRows(window), saved);
+    for (const RowRecord& row : rows(window).rows())
+        EXPECT_EQ(row.kind, window->document()->project()->taskFromID(row.taskId)->kind());
     expectRowsSideBySide(window);
 }
 
