@@ -241,11 +241,13 @@ void GanttSplitView::stretchOutlineRange()
         return;
     QScrollBar* chartBar = m_chart->verticalScrollBar();
     QScrollBar* outlineBar = m_outline->verticalScrollBar();
-    if (outlineBar->maximum() >= chartBar->maximum())
-        return;
-    m_stretching = true;
-    outlineBar->setMaximum(chartBar->maximum());
-    m_stretching = false;
+    if (outlineBar->maximum() < chartBar->maximum()) {
+        m_stretching = true;
+        outlineBar->setMaximum(chartBar->maximum());
+        m_stretching = false;
+    }
+    // The chart may have scrolled while the outline could not follow yet
+    // (its rows are laid out later): it catches up now.
     follow(chartBar, outlineBar);
 }
 

@@ -289,6 +289,25 @@ TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarSho
     expectRowsSideBySide(window);
 }
 
+TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideTheChart)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    window->document()->projectSettings()->setPositon(QPointF(150.0, 180.0));
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    window->document()->updateChangeCount(CVDocument::NSChangeDone);
+    EXPECT_TRUE(window->close());
+    settle();
+
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 420);
+    settle();
+    EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
+    expectRowsSideBySide(window);
+}
+
 TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
