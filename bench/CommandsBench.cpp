@@ -3,6 +3,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "SelectionCommandState.h"
 #include "TaskOrderings.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@ struct SelectionPlan {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     std::unique_ptr<GanttCommandReceiver> receiver;
     std::vector<qint64> rows;
+    SelectionCommandState state;
 
     SelectionPlan()
     {
@@ -31,6 +33,10 @@ struct SelectionPlan {
         rows = TaskOrderings(*project).taskIDsSortedByPosition(ids);
         receiver = std::make_unique<GanttCommandReceiver>(document.get());
         receiver->viewWillAppear();
+        // The window works out its buttons' state after every change.
+        receiver->setSelectionChanged([this](const std::vector<qint64>& ids) {
+            state = SelectionCommandState::fromSelection(*document->project(), ids, false);
+        });
     }
 };
 

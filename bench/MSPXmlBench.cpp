@@ -1,6 +1,7 @@
 // Microsoft Project XML through the element model on a generated file of
 // about 15 MB: 10,000 tasks in the fields Project writes, 10,000 links,
-// 1,000 assignments, 20 calendars; imported into a plan and exported again.
+// 1,000 assignments, 20 calendars; imported into a plan and exported again,
+// also as the application opens and exports files.
 
 #include "DateHelper.h"
 #include "InMemoryDocument.h"
@@ -11,6 +12,10 @@
 #include "MSPImport.h"
 #include "MSPXml.h"
 #include "Project.h"
+#include "XMLProjectDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -221,6 +226,52 @@ void BM_MSPExportElements(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MSPExportElements)->Unit(benchmark::kMillisecond);
+
+// What the user waits for when opening the file: read from disk, imported
+// into a new document beside its default settings, with the import's log.
+void BM_MSPImportFile(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("generated.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generatedText()) != generatedText().size()) {
+        state.SkipWithError("the generated file could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        XMLProjectDocument::ImportResult imported = XMLProjectDocument::importFile(path, QStringLiteral("Untitled"));
+        if (!imported.document)
+            state.SkipWithError(qPrintable(imported.error));
+        benchmark::DoNotOptimize(imported.document.get());
+    }
+}
+BENCHMARK(BM_MSPImportFile)->Unit(benchmark::kMillisecond);
+
+// File > Export of the generated plan, written whole to disk.
+void BM_MSPExportFile(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("generated.xml"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(generatedText()) != generatedText().size()) {
+        state.SkipWithError("the generated file could not be written");
+        return;
+    }
+    file.close();
+    XMLProjectDocument::ImportResult imported = XMLProjectDocument::importFile(source, QStringLiteral("Untitled"));
+    if (!imported.document) {
+        state.SkipWithError(qPrintable(imported.error));
+        return;
+    }
+    const QString target = folder.filePath(QStringLiteral("exported.xml"));
+    for (auto _ : state) {
+        const MSPExport::Result written = XMLProjectDocument::saveToFileWithUrl(target, *imported.document);
+        if (!written.ok)
+            state.SkipWithError(qPrintable(written.error));
+    }
+}
+BENCHMARK(BM_MSPExportFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

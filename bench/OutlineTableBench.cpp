@@ -1,15 +1,21 @@
 // The outline table over the generated plan of 10,110 items and 15,000
 // links: the item model's reset from the chart's rows, the same reset seen
-// through the tree view (its groups expanded again), and one cell edit
-// committed with the plan re-dated.
+// through the tree view (its groups expanded again), one cell edit
+// committed with the plan re-dated and the shown rows repainted, and the
+// link text of an item with 50 predecessors typed and committed.
 
 #include "BenchPlans.h"
 
 #include "GantaTableModel.h"
+#include "OutlineEdits.h"
 #include "OutlineViewHideableOutline.h"
+#include "Relation.h"
 #include "RowOrganaizer.h"
+#include "TaskHelper.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -56,11 +62,19 @@ void BM_OutlineViewReset(benchmark::State& state)
 BENCHMARK(BM_OutlineViewReset)->Unit(benchmark::kMillisecond);
 
 // A duration typed into a task of the first part: the task and its chain
-// of successors re-date, and the rows tell the outline.
+// of 10,000 successors re-date, the rows tell the outline, and the shown
+// view repaints the rows that changed. The requirement is under 16 ms.
 void BM_OutlineDurationEdit(benchmark::State& state)
 {
     OutlinePlan plan;
+    OutlineViewHideableOutline view(&plan.model);
+    view.showAllColumns();
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
     const QModelIndex cell = plan.model.indexForTask(plan.leaves[50]->uniqueID(), GantaTableModel::DurationColumn);
+    view.scrollTo(cell);
+    QApplication::processEvents();
     bool longer = true;
     for (auto _ : state) {
         if (!plan.model.setData(cell, longer ? QStringLiteral("2d") : QStringLiteral("1d"))) {
@@ -68,10 +82,104 @@ void BM_OutlineDurationEdit(benchmark::State& state)
             state.SkipWithError(why.c_str());
             break;
         }
+        // The changed rows reach the view and are painted.
+        QApplication::processEvents();
         longer = !longer;
     }
 }
 BENCHMARK(BM_OutlineDurationEdit)->Unit(benchmark::kMillisecond);
+
+// The plan with 50 links into one late task, from the 50 tasks before its
+// own predecessor chain starts.
+struct ManyPredecessors : OutlinePlan {
+    Task* target = nullptr;
+    QString linkText;
+
+    ManyPredecessors()
+    {
+        target = leaves[9000];
+        for (std::size_t i = 8900; i < 8950; ++i)
+            Relation::createDefaultFrom(leaves[i]->uniqueID(), target->uniqueID(), Relation::FS, 0.0, &document);
+        linkText = TaskHelper::prerequisitesStringWithTask(*target);
+    }
+};
+
+// Typing into the predecessor cell of that task, one key per step (a
+// character, then Backspace): the requirement is under 16 ms a keystroke.
+void BM_OutlineLinkTextKeystroke(benchmark::State& state)
+{
+    ManyPredecessors plan;
+    OutlineViewHideableOutline view(&plan.model);
+    view.showAllColumns();
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    const QModelIndex cell = plan.model.indexForTask(plan.target->uniqueID(), GantaTableModel::PrerequisiteColumn);
+    view.scrollTo(cell);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(cell));
+    if (!editor) {
+        state.SkipWithError("the link cell did not open");
+        return;
+    }
+    editor->end(false);
+    bool add = true;
+    for (auto _ : state) {
+        const int key = add ? Qt::Key_Semicolon : Qt::Key_Backspace;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, add ? QStringLiteral(";") : QString());
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, add ? QStringLiteral(";") : QString());
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+        QApplication::processEvents();
+        add = !add;
+    }
+    state.counters["predecessors"] = static_cast<double>(plan.linkText.count(QLatin1Char(';')) + 1);
+}
+BENCHMARK(BM_OutlineLinkTextKeystroke)->Unit(benchmark::kMillisecond);
+
+// The same link text committed with one lag changed and back: one undo
+// step that re-dates the task and what follows it.
+void BM_OutlineLinkTextCommit(benchmark::State& state)
+{
+    ManyPredecessors plan;
+    const QModelIndex cell = plan.model.indexForTask(plan.target->uniqueID(), GantaTableModel::PrerequisiteColumn);
+    const QString changed = plan.linkText + QStringLiteral(" +1d");
+    bool lag = true;
+    for (auto _ : state) {
+        if (!plan.model.setData(cell, lag ? changed : plan.linkText)) {
+            const std::string why = "the edit was refused: " + plan.model.lastEditError().toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        lag = !lag;
+    }
+}
+BENCHMARK(BM_OutlineLinkTextCommit)->Unit(benchmark::kMillisecond);
+
+// Pasted lines after a task of the first part, one undo step.
+void BM_OutlinePasteLines(benchmark::State& state)
+{
+    QStringList lines;
+    for (int i = 0; i < state.range(0); ++i)
+        lines.append(QStringLiteral("Pasted %1").arg(i));
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<OutlinePlan>();
+        state.ResumeTiming();
+        const std::vector<qint64> added = OutlineEdits::pasteLines(plan->document, text, plan->leaves[50]->uniqueID());
+        if (static_cast<qsizetype>(added.size()) != lines.size()) {
+            state.SkipWithError("not every line became a task");
+            break;
+        }
+        state.PauseTiming();
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OutlinePasteLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ApplicationSetup.h"
 
+#include "ApplicationInfo.h"
 #include "DateHelper.h"
 #include "NamedColors.h"
 
@@ -17,6 +18,7 @@ void configure(QApplication& application)
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
     DateHelper::configureFromSystem();
+    QApplication::setWindowIcon(ApplicationInfo::appIcon());
 
     const QPalette palette = application.palette();
     const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();

@@ -3,7 +3,9 @@
 #include "CVDocument.h"
 #include "CVDocumentController.h"
 #include "CVZDocument.h"
+#include "ImportLogWindow.h"
 #include "MainWindow.h"
+#include "XMLProjectDocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,8 +50,9 @@ bool DocumentPrompts::confirmRevert(QWidget* window, const QString& documentName
 QString DocumentPrompts::openPath(QWidget* window)
 {
     // A package is a folder: the dialog lets the user pick it or a file in it.
-    return QFileDialog::getOpenFileName(window, QObject::tr("Open"), QString(),
-                                        QObject::tr("Projects (*.cvpx *.cvpz Project.cbin)"));
+    return QFileDialog::getOpenFileName(
+        window, QObject::tr("Open"), QString(),
+        QObject::tr("Projects (*.cvpx *.cvpz *.xml Project.cbin);;Microsoft Project XML (*.xml)"));
 }
 
 QString DocumentPrompts::savePath(QWidget* window, const QString& suggestedName)
@@ -76,6 +79,25 @@ void DocumentPrompts::showError(QWidget* window, const QString& message)
     QMessageBox::critical(window, QApplication::applicationDisplayName(), message);
 }
 
+QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(window, QObject::tr("Export"),
+                                        QDir::home().filePath(suggestedName + QStringLiteral(".xml")),
+                                        QObject::tr("Microsoft Project (XML) (*.xml)"));
+}
+
+void DocumentPrompts::showImportFailure(QWidget* window, const QString& message, const QString& log)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), message, QMessageBox::Ok, window);
+    box.setDetailedText(log);
+    box.exec();
+}
+
+void DocumentPrompts::showImportLog(QWidget* window, const QString& log)
+{
+    ImportLogWindow::showFor(window, log);
+}
+
 DocumentController::DocumentController(QObject* parent)
     : QObject(parent)
     , m_prompts(std::make_unique<DocumentPrompts>())
@@ -100,7 +122,7 @@ MainWindow* DocumentController::show(std::unique_ptr<CVDocument> document)
     return window;
 }
 
-MainWindow* DocumentController::newDocument()
+QString DocumentController::untitledName() const
 {
     // Each untitled document gets a name of its own.
     int number = 1;
@@ -111,7 +133,12 @@ MainWindow* DocumentController::newDocument()
     };
     while (taken(name))
         name = tr("Untitled %1").arg(++number);
-    return show(CVDocument::newDocument(name));
+    return name;
+}
+
+MainWindow* DocumentController::newDocument()
+{
+    return show(CVDocument::newDocument(untitledName()));
 }
 
 MainWindow* DocumentController::windowForPath(const QString& path) const
@@ -161,9 +188,24 @@ MainWindow* DocumentController::openDocument(const QString& given)
             document = CVZDocument::addProjectFromURL(path, unpackTo, &error);
             break;
         }
-        case CVDocumentController::DocumentClass::XMLProjectDocument:
-            error = tr("“%1” is not a document this application can open.").arg(QFileInfo(path).fileName());
-            break;
+        case CVDocumentController::DocumentClass::XMLProjectDocument: {
+            // The file becomes a new untitled plan; it is never written back.
+            XMLProjectDocument::ImportResult imported = XMLProjectDocument::importFile(path, untitledName());
+            if (!imported.document) {
+                // A file that could not be read has no log to show.
+                error = imported.error;
+                if (imported.log.isEmpty())
+                    break;
+                m_prompts->showImportFailure(nullptr, imported.error, imported.log);
+                return nullptr;
+            }
+            noteRecentDocument(path);
+            MainWindow* window = show(std::move(imported.document));
+            // What the import had to change or leave out is shown at once.
+            if (imported.mended)
+                m_prompts->showImportLog(window, window->document()->logImport());
+            return window;
+        }
         }
     }
     if (!document) {
@@ -190,6 +232,20 @@ MainWindow* DocumentController::openWithDialog(QWidget* parent)
 {
     const QString path = m_prompts->openPath(parent);
     return path.isEmpty() ? nullptr : openDocument(path);
+}
+
+bool DocumentController::exportMicrosoftProject(MainWindow* window)
+{
+    QString path = m_prompts->exportPath(window, window->document()->displayName());
+    if (path.isEmpty())
+        return false;
+    const QString extension = QStringLiteral(".") + XMLProjectDocument::extension();
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    const MSPExport::Result written = XMLProjectDocument::saveToFileWithUrl(path, *window->document());
+    if (!written.ok)
+        m_prompts->showError(window, written.error);
+    return written.ok;
 }
 
 bool DocumentController::closeAll()

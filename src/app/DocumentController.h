@@ -26,6 +26,14 @@ public:
     // Where a zipped document is unpacked, or empty when cancelled.
     virtual QString unzipPath(QWidget* window, const QString& suggestedName);
     virtual void showError(QWidget* window, const QString& message);
+    // Where a plan is exported as Microsoft Project XML, or empty when
+    // cancelled.
+    virtual QString exportPath(QWidget* window, const QString& suggestedName);
+    // An import that made no document: the reason, with the import's log
+    // to read.
+    virtual void showImportFailure(QWidget* window, const QString& message, const QString& log);
+    // The import log of the document in `window`, in a window of its own.
+    virtual void showImportLog(QWidget* window, const QString& log);
 };
 
 // The open documents of the application, one window each, and the commands
@@ -52,6 +60,10 @@ public:
     bool openAtStartUp(const QStringList& files);
     // Asks for a file and opens it.
     MainWindow* openWithDialog(QWidget* parent);
+    // Asks where and writes the window's plan as a Microsoft Project XML
+    // file; false when cancelled or not written (the user was told, and a
+    // file that was there is kept).
+    bool exportMicrosoftProject(MainWindow* window);
     // Closes every window, asking about each unsaved one; false (and the
     // rest left open) when the user cancelled.
     bool closeAll();
@@ -70,6 +82,7 @@ signals:
 
 private:
     MainWindow* show(std::unique_ptr<CVDocument> document);
+    QString untitledName() const;
 
     std::unique_ptr<DocumentPrompts> m_prompts;
     std::vector<MainWindow*> m_windows;

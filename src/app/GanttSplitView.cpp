@@ -3,7 +3,6 @@
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "GantaTableModel.h"
-#include "NotificationCenter.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -36,7 +34,6 @@ public:
         applyColours();
         // The chart's pointer shapes stop at the outline.
         viewport()->setCursor(Qt::ArrowCursor);
-        header()->viewport()->installEventFilter(this);
     }
 
 protected:
@@ -54,14 +51,6 @@ protected:
             painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
         if (!selected(indexBelow(index)))
             painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A click on the header clears the selection in the outline and the chart.
-        if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress)
-            if (RowOrganaizer* rows = outlineModel()->rowOrganaizer())
-                rows->deselectAllRows();
-        return OutlineViewHideableOutline::eventFilter(watched, event);
     }
     void changeEvent(QEvent* event) override
     {
@@ -161,35 +150,6 @@ RowOrganaizer& GanttSplitView::rows() const
     return m_chart->rows();
 }
 
-void GanttSplitView::editNewItem(qint64 taskID)
-{
-    // The chart stays where it was while the outline takes the new row.
-    ProjectSettings* settings = m_document->projectSettings();
-    if (settings)
-        settings->setPositon(m_chart->scrollOffset());
-    const RowRecord* row = rows().row(rows().rowForTask(taskID));
-    // Inside a collapsed group the row shows once the group is opened.
-    if (!row || row->hidden)
-        return;
-    const QModelIndex title = m_model->indexForTask(taskID, GantaTableModel::TitleColumn);
-    if (!title.isValid())
-        return;
-    if (row->kind == TaskProtocolMTG::Kind::Group && !row->groupCollapsed)
-        m_outline->expand(title.siblingAtColumn(0));
-    if (settings)
-        m_chart->setScrollOffset(settings->positon());
-    // Once the commands that made the item have run to their end.
-    QTimer::singleShot(5, m_outline, [this, taskID] {
-        const QModelIndex index = m_model->indexForTask(taskID, GantaTableModel::TitleColumn);
-        if (!index.isValid())
-            return;
-        // The row becomes the outline's current one, so the keys go on from it.
-        m_outline->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        m_outline->scrollTo(index);
-        m_outline->edit(index);
-    });
-}
-
 void GanttSplitView::refreshTreeTasks()
 {
     m_receiver.organizer().refreshTreeTasks();
@@ -284,11 +244,6 @@ void GanttSplitView::showEvent(QShowEvent* event)
         return;
     m_receiver.viewWillAppear();
     rows().addNotifications();
-    m_newItemObserver = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("PDidNewTask"), this, [this](const Notification& notification) {
-            if (notification.concerns(m_document) && notification.object().isValid())
-                editNewItem(notification.object().toLongLong());
-        });
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
     if (!m_placed) {
@@ -318,7 +273,6 @@ void GanttSplitView::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) {
         m_receiver.viewWillDisappear();
         rows().removeNotifications();
-        m_newItemObserver = ObserverToken();
     }
     QSplitter::hideEvent(event);
 }

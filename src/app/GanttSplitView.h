@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GanttCommandReceiver.h"
-#include "ObserverToken.h"
 #include "ProjectViews.h"
 #include "RowsListenerFanOut.h"
 
@@ -61,8 +60,6 @@ private:
     void follow(QScrollBar* source, QScrollBar* target);
     void stretchOutlineRange();
     void placeAtStart();
-    // A new item's row: its group opens, and its title is edited.
-    void editNewItem(qint64 taskID);
 
     CVDocument* m_document;
     GanttCommandReceiver m_receiver;
@@ -72,5 +69,4 @@ private:
     OutlineViewHideableOutline* m_outline = nullptr;
     bool m_stretching = false;
     bool m_placed = false;
-    ObserverToken m_newItemObserver;
 };

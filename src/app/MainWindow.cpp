@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CVDocument.h"
+#include "DocumentDrawingResources.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -29,6 +30,7 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
     buildViews();
     buildMenus();
     restoreFrame();
+    installShellHooks();
 
     // The title and the commands follow the document's changes; these names
     // end every edit, undo and redo.
@@ -123,6 +125,14 @@ void MainWindow::buildMenus()
     QAction* saveAsAction = file->addAction(tr("Save &As…"), this, [this] { saveAs(); });
     saveAsAction->setShortcut(QKeySequence::SaveAs);
     m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
+    file->addSeparator();
+    file->addMenu(tr("&Export"))->addAction(tr("Microsoft Project (XML)…"), this, [this] {
+        m_controller->exportMicrosoftProject(this);
+    });
+    // Only a document made by an import has a log to show.
+    file->addAction(tr("Import &Log"), this,
+                    [this] { m_controller->prompts().showImportLog(this, m_document->logImport()); })
+        ->setVisible(!m_document->logImport().isEmpty());
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), m_controller, [this] { m_controller->quit(); });
     quit->setShortcut(QKeySequence::Quit);

@@ -2,6 +2,7 @@
 
 #include "GanttSplitView.h"
 #include "ObserverToken.h"
+#include "SelectionCommandState.h"
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -11,6 +12,7 @@
 
 class CVDocument;
 class DocumentController;
+class DocumentDrawingResources;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -52,6 +54,13 @@ public:
     // The key under which the window frame of a saved document is kept.
     static QString frameKey(const QString& path);
 
+    // The fonts, colours, images and date formats this document's views
+    // draw with, made on first use.
+    DocumentDrawingResources& drawingResources();
+    // What the toolbar and the inspector show for the current selection,
+    // worked out once the selection changed.
+    const SelectionCommandState& commandState() const { return m_commandState; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -61,6 +70,10 @@ private:
     void scheduleRefresh();
     void rememberFrame();
     void restoreFrame();
+    // The Help menu, the completion keys, the clipboard and the first frame
+    // of an untitled window (MainWindowShell.cpp).
+    void installShellHooks();
+    void buildHelpMenu();
 
     std::unique_ptr<CVDocument> m_document;
     DocumentController* m_controller;
@@ -77,4 +90,7 @@ private:
     bool m_refreshPending = false;
     bool m_closeAsked = false;
     std::vector<ObserverToken> m_observers;
+    std::unique_ptr<DocumentDrawingResources> m_drawingResources;
+    SelectionCommandState m_commandState;
+    bool m_commandStatePending = false;
 };

@@ -4,6 +4,7 @@
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "Pasteboard.h"
 #include "Project.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -259,6 +260,11 @@ void GanttCommandReceiver::copySelection()
     DataContainer* clipboard = m_document->dataContainer();
     clipboard->tasksIDsForCopy = m_organizer.selectedTaskID();
     clipboard->tasksIDsForMove.clear();
+    // Other programs get the copied titles; nothing to write leaves what
+    // the pasteboard held.
+    const QString titles = Pasteboard::copiedTitles(*project(), clipboard->tasksIDsForCopy);
+    if (!titles.isEmpty())
+        Pasteboard::writePlainText(titles);
 }
 
 void GanttCommandReceiver::cutSelection()

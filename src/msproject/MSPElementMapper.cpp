@@ -141,6 +141,25 @@ ReadBudget::~ReadBudget()
     currentBudget = m_outer;
 }
 
+qint64 ReadBudget::left()
+{
+    const ReadBudget* budget = currentBudget;
+    if (!budget)
+        return std::numeric_limits<qint64>::max();
+    return budget->m_spent ? 0 : budget->m_left;
+}
+
+std::size_t repeatsFrom(const pugi::xml_node& element, qint64 atMost)
+{
+    const std::string_view name = localName(element);
+    std::size_t count = 0;
+    for (pugi::xml_node sibling = element; sibling && qint64(count) < atMost; sibling = sibling.next_sibling()) {
+        if (sibling.type() == pugi::node_element && localName(sibling) == name)
+            ++count;
+    }
+    return count;
+}
+
 bool ReadBudget::spend(qint64 bytes)
 {
     ReadBudget* budget = currentBudget;

@@ -61,6 +61,9 @@ std::string_view localName(const pugi::xml_node& element);
 // otherwise the view points into the document.
 std::string_view rawText(const pugi::xml_node& element, std::string& joined);
 bool hasElementChild(const pugi::xml_node& element);
+// The elements of the same name from `element` on among its siblings, `element`
+// itself included, counted up to `atMost`.
+std::size_t repeatsFrom(const pugi::xml_node& element, qint64 atMost);
 QString text(const pugi::xml_node& element);
 void appendText(pugi::xml_node& parent, const char* name, const QString& value);
 
@@ -88,6 +91,8 @@ public:
     // False, for good, once the bytes asked for are not left (always true
     // outside a budget's reading).
     static bool spend(qint64 bytes);
+    // The bytes left of the reading's budget (no bound outside one).
+    static qint64 left();
 
 private:
     qint64 m_left;
@@ -235,8 +240,13 @@ MSPBinding<ObjectOf<Member>> list(const char* name)
     using Item = typename MemberOf<decltype(Member)>::Type::value_type;
     return {name,
             [](T& object, const pugi::xml_node& element) {
+        auto& items = object.*Member;
+        // Room for the repeats that follow is made once: growing a list of
+        // large elements step by step moves every one of them again and again.
+        if (items.empty())
+            items.reserve(MSPMapper::repeatsFrom(element, MSPMapper::ReadBudget::left() / qint64(sizeof(Item))));
         if (MSPMapper::ReadBudget::spend(qint64(sizeof(Item))))
-            MSPMapper::readChildren((object.*Member).emplace_back(), element);
+            MSPMapper::readChildren(items.emplace_back(), element);
         return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {

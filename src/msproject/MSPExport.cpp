@@ -297,6 +297,9 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
             task.pFixedCost = fileCost(item->taskCost());
         task.pLevelingCanSplit = 1;
         task.pIgnoreResourceCalendar = 1;
+        // Active and Manual stay out: the 2007 schema the files are checked
+        // against has neither, and without them Project takes a task as
+        // active and scheduled automatically, which every item is.
 
         // What the import would not place where the item stands is written
         // as a constraint; the import pins such an item.

@@ -519,20 +519,39 @@ Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* do
     return project;
 }
 
-Project* MSPImport::importData(const QByteArray& data, const QString& path, ProjectDocument* document, MSPLog* log)
+void MSPImport::logStart(MSPLog* log, const QString& path)
 {
     logLine(log, QStringLiteral("Importing XML (MSPDI) file to CV document bundle..."));
     logLine(log, QStringLiteral("Input:'%1'").arg(path));
     logLine(log, QStringLiteral("Begin loading XML document ..."));
     logLine(log, QStringLiteral("Process XML DOM ..."));
+}
+
+void MSPImport::logFailure(MSPLog* log, const QString& reason)
+{
+    logLine(log, reason);
+    logLine(log, QStringLiteral("Source XML DOM is not a valid MSPDI document."));
+    logLine(log, QStringLiteral("Import FAILED."));
+}
+
+Project* MSPImport::importData(const QByteArray& data, const QString& path, ProjectDocument* document, MSPLog* log,
+                               QString* reason)
+{
+    logStart(log, path);
     const MSPXmlReadResult read = MSPXml::read(data);
-    if (!read.project || !document) {
-        logLine(log, read.message);
-        logLine(log, QStringLiteral("Source XML DOM is not a valid MSPDI document."));
-        logLine(log, QStringLiteral("Import FAILED."));
+    const auto fail = [&](const QString& why) -> Project* {
+        if (reason)
+            *reason = why;
+        logFailure(log, why);
         return nullptr;
-    }
+    };
+    if (!document)
+        return fail(QStringLiteral("There is no document to import into."));
+    if (!read.project)
+        return fail(read.message);
     Project* project = importProject(*read.project, document, log);
+    if (!project)
+        return fail(QStringLiteral("The file's elements make no plan."));
     logLine(log, QStringLiteral("End loading XML document ..."));
     return project;
 }

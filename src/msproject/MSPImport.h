@@ -47,7 +47,10 @@ public:
     // the first ("Importing XML (MSPDI) file to CV document bundle...") to the
     // last ("End loading XML document ..." or, with the reason before it,
     // "Import FAILED."). A file that is not MSPDI leaves the document as it
-    // was and gives nothing.
+    // was and gives nothing, with the reason in `reason` when asked.
     static Project* importData(const QByteArray& data, const QString& path, ProjectDocument* document,
-                               MSPLog* log = nullptr);
+                               MSPLog* log = nullptr, QString* reason = nullptr);
+    // The log's first lines, naming the file, and its last of a failure.
+    static void logStart(MSPLog* log, const QString& path);
+    static void logFailure(MSPLog* log, const QString& reason);
 };

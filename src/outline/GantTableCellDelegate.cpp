@@ -10,6 +10,7 @@
 #include <QTimeZone>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
@@ -94,6 +95,10 @@ void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& in
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // The model's rows change while the user types (the plan re-dates,
+        // a late repaint arrives): what was typed stays.
+        if (line->isModified())
+            return;
         line->setText(index.data(Qt::EditRole).toString());
         line->selectAll();
         return;
@@ -126,6 +131,13 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
         const bool commits = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
             || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         const QModelIndex index = line->property(EditedIndexProperty).value<QPersistentModelIndex>();
+        const bool returns = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (returns && index.isValid() && index.column() == GantaTableModel::TitleColumn) {
+            emit commitData(line);
+            emit closeEditor(line, QAbstractItemDelegate::NoHint);
+            emit titleReturned();
+            return true;
+        }
         if (commits && index.isValid() && isTextChecked(index.column())) {
             const QString error = m_model->checkEditText(index, line->text());
             if (!error.isEmpty()) {
@@ -156,7 +168,17 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->restore();
         }
     }
-    if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
+    if (index.column() == GantaTableModel::NotesColumn && index.data(Qt::EditRole).toString().isEmpty()
+        && (option.state & QStyle::State_MouseOver)) {
+        // Under the pointer an empty notes cell shows where a click adds one.
+        paintCell(painter, option, index);
+        painter->save();
+        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
+        painter->setPen(QColor(0xb0, 0x8d, 0x2a, 0x90));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(mark);
+        painter->restore();
+    } else if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
         // A note mark in front of the note's first line.
         QStyleOptionViewItem shifted = option;
         painter->save();
@@ -166,15 +188,46 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawRect(mark);
         painter->restore();
         shifted.rect.setLeft(option.rect.left() + 16);
-        QStyledItemDelegate::paint(painter, shifted, index);
+        paintCell(painter, shifted, index);
     } else {
-        QStyledItemDelegate::paint(painter, option, index);
+        paintCell(painter, option, index);
     }
     // A light line between columns keeps right-aligned amounts apart from
     // the link text beside them.
     painter->save();
     painter->setPen(QColor(0xe1, 0xe4, 0xe8));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+}
+
+void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const
+{
+    // The style lays a cell's text out twice (to measure it, then to draw
+    // it); a repaint after a re-dated plan draws hundreds of cells, so the
+    // style draws the background and the text is drawn once, elided.
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty())
+        return;
+    const QRect area = cell.rect.adjusted(4, 0, -4, 0);
+    if (area.width() <= 0)
+        return;
+    QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
+                                                        : cell.palette.color(group, QPalette::Text));
+    const QFontMetrics metrics(cell.font);
+    painter->drawText(area, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine,
+                      metrics.elidedText(text, Qt::ElideRight, area.width()));
     painter->restore();
 }
 

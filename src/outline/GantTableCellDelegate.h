@@ -23,10 +23,16 @@ public:
 signals:
     // A committed text the reader refused; the field stays open.
     void textRefused(QWidget* editor, const QString& message) const;
+    // Return ended a title edit: the title is stored (its own undo step) and
+    // the editor closed before this is sent, so the task added below is an
+    // undo step of its own.
+    void titleReturned() const;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     GantaTableModel* m_model;
 };

@@ -16,12 +16,19 @@
 #include "TaskHelper.h"
 
 #include <QBrush>
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QTimeZone>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -92,12 +99,15 @@ QString GantaTableModel::columnIdentifier(int column)
 {
     static const char* const identifiers[ColumnCount] = {
         "title", "uniqueID", "WBSNumber", "start", "end", "duration", "effort",
-        "completed", "taskCost", "prerequisite", "dependents", "assigned", "notes"};
+        "completed", "taskCost", "prerequisite", "dependents", "assigned", "effortDone", "remainingEffort",
+        "totalTaskCost", "resourceCost", "notes"};
     return column >= 0 && column < ColumnCount ? QString::fromLatin1(identifiers[column]) : QString();
 }
 
 void GantaTableModel::rebuild()
 {
+    m_changed.clear();
+    m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
     m_nodeOfTask.clear();
@@ -169,6 +179,12 @@ QModelIndex GantaTableModel::indexForTask(qint64 taskID, int column) const
         return QModelIndex();
     return createIndex(m_nodes[static_cast<std::size_t>(found->second)].rowInParent, column,
                        static_cast<quintptr>(found->second));
+}
+
+void GantaTableModel::refreshTask(qint64 taskID)
+{
+    if (const auto found = m_nodeOfTask.find(taskID); found != m_nodeOfTask.end())
+        emitRowChanged(found->second);
 }
 
 qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
@@ -260,6 +276,25 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
         return TaskHelper::dependenciesStringWithTask(item);
     case AssignedColumn:
         return TaskHelper::resourcesStringWithTask(item);
+    case EffortDoneColumn:
+    case RemainingEffortColumn: {
+        // A milestone takes no effort.
+        const ProjectSettings* settings = item.projectSettings();
+        double seconds = 0.0;
+        if (const Task* task = item.asTask())
+            seconds = column == EffortDoneColumn ? task->effortDone() : task->effortRemaining();
+        else if (const Group* group = item.asGroup())
+            seconds = column == EffortDoneColumn ? group->effortDone() : group->effortRemaining();
+        else
+            return QString();
+        return settings ? settings->parceEffortNSTimeInterval(seconds) : QString();
+    }
+    case TotalTaskCostColumn:
+        return byKind(item, [](const auto& kind) { return kind.totalTaskCostStringValue(); });
+    case ResourceCostColumn: {
+        const ProjectSettings* settings = item.projectSettings();
+        return settings ? settings->currency().stringLikeCostFromDouble(item.resourcesCost()) : QString();
+    }
     case NotesColumn:
         return item.notes().section(QLatin1Char('\n'), 0, 0);
     default:
@@ -305,10 +340,12 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return TaskProtocolMTG::storedKind(item->kind());
     case Qt::ForegroundRole:
-        // A group's own quantities follow its items: shown, not typed.
+        // A group's own quantities and resources follow its items: shown, not
+        // typed or chosen.
         if (item->isGroup()
             && (column == DurationColumn || column == EffortColumn || column == CompletedColumn
-                || column == TaskCostColumn || column == StartColumn || column == EndColumn))
+                || column == TaskCostColumn || column == StartColumn || column == EndColumn
+                || column == EffortDoneColumn || column == RemainingEffortColumn || column == AssignedColumn))
             return QBrush(QColor(0x8a, 0x8f, 0x98));
         return QVariant();
     case Qt::FontRole:
@@ -320,7 +357,8 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
         return QVariant();
     case Qt::TextAlignmentRole:
         if (column == UniqueIDColumn || column == DurationColumn || column == EffortColumn
-            || column == CompletedColumn || column == TaskCostColumn)
+            || column == CompletedColumn || column == TaskCostColumn || column == EffortDoneColumn
+            || column == RemainingEffortColumn || column == TotalTaskCostColumn || column == ResourceCostColumn)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole:
@@ -349,6 +387,10 @@ QVariant GantaTableModel::headerData(int section, Qt::Orientation orientation, i
     case PrerequisiteColumn: return tr("Predecessors");
     case DependentsColumn: return tr("Successors");
     case AssignedColumn: return tr("Resources");
+    case EffortDoneColumn: return tr("Effort Done");
+    case RemainingEffortColumn: return tr("Remaining Effort");
+    case TotalTaskCostColumn: return tr("Total Task Cost");
+    case ResourceCostColumn: return tr("Resource Cost");
     case NotesColumn: return tr("Note");
     default: return QVariant();
     }
@@ -356,6 +398,8 @@ QVariant GantaTableModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags GantaTableModel::flags(const QModelIndex& index) const
 {
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
     const TaskProtocolMTG* item = itemOf(index);
     if (!item)
         return Qt::NoItemFlags;
@@ -388,6 +432,11 @@ Qt::ItemFlags GantaTableModel::flags(const QModelIndex& index) const
     }
     if (editable)
         flags |= Qt::ItemIsEditable;
+    flags |= Qt::ItemIsDragEnabled;
+    // Rows land between rows: only a row with children takes drops, which
+    // are then placed among those children.
+    if (hasChildren(index.siblingAtColumn(0)))
+        flags |= Qt::ItemIsDropEnabled;
     return flags;
 }
 
@@ -467,12 +516,66 @@ void GantaTableModel::emitRowChanged(int node)
                      createIndex(row, ColumnCount - 1, static_cast<quintptr>(node)));
 }
 
+void GantaTableModel::markChanged(int node)
+{
+    if (node < 0 || node >= static_cast<int>(m_nodes.size()))
+        return;
+    if (m_changed.size() != m_nodes.size())
+        m_changed.assign(m_nodes.size(), 0);
+    char& flag = m_changed[static_cast<std::size_t>(node)];
+    if (flag)
+        return;
+    flag = 1;
+    m_changedNodes.push_back(node);
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, [this] { flushChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void GantaTableModel::flushChanged()
+{
+    m_flushQueued = false;
+    if (m_changedNodes.empty())
+        return;
+    std::vector<int> nodes;
+    nodes.swap(m_changedNodes);
+    for (int node : nodes)
+        m_changed[static_cast<std::size_t>(node)] = 0;
+    // Nodes are numbered in outline order. Changed siblings a few rows apart
+    // go in one range with the rows between them: repainting those costs
+    // nothing more, and a chain changes every few rows.
+    std::sort(nodes.begin(), nodes.end());
+    std::size_t first = 0;
+    while (first < nodes.size()) {
+        const Node& start = m_nodes[static_cast<std::size_t>(nodes[first])];
+        std::size_t last = first;
+        while (last + 1 < nodes.size()) {
+            const Node& next = m_nodes[static_cast<std::size_t>(nodes[last + 1])];
+            const Node& previous = m_nodes[static_cast<std::size_t>(nodes[last])];
+            if (next.parent != start.parent || next.rowInParent > previous.rowInParent + 64)
+                break;
+            ++last;
+        }
+        const Node& end = m_nodes[static_cast<std::size_t>(nodes[last])];
+        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(nodes[first])),
+                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(nodes[last])));
+        first = last + 1;
+    }
+}
+
 void GantaTableModel::rowChanged(int row)
 {
     // The organiser's rows and the tree's nodes are the same list.
     if (row >= 0 && row < static_cast<int>(m_nodes.size()) && m_rows && m_rows->row(row)
         && m_rows->row(row)->taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
-        emitRowChanged(row);
+        markChanged(row);
+}
+
+void GantaTableModel::moveRowToVisibleRect(int row)
+{
+    if (row >= 0 && row < static_cast<int>(m_nodes.size()))
+        emit rowRevealRequested(indexForTask(m_nodes[static_cast<std::size_t>(row)].taskId));
 }
 
 void GantaTableModel::rowsLaidOut()
@@ -494,7 +597,7 @@ void GantaTableModel::arrowChanged(qint64 linkID)
     }
     for (qint64 id : {ends.first, ends.second}) {
         if (const auto found = m_nodeOfTask.find(id); found != m_nodeOfTask.end())
-            emitRowChanged(found->second);
+            markChanged(found->second);
     }
 }
 
@@ -508,4 +611,128 @@ void GantaTableModel::groupCollapseChanged(qint64 groupID, bool collapsed)
     const QModelIndex group = indexForTask(groupID);
     if (group.isValid())
         emit chartCollapseChanged(group, collapsed);
+}
+
+const QString GantaTableModel::DragType = QStringLiteral("DragTaskID");
+
+namespace {
+
+// Who dragged: the process and the document, so a drop in another
+// document's outline (or another program) is refused.
+quint64 documentToken(const ProjectDocument* document)
+{
+    return static_cast<quint64>(reinterpret_cast<quintptr>(document));
+}
+
+} // namespace
+
+QStringList GantaTableModel::mimeTypes() const
+{
+    return {DragType};
+}
+
+QMimeData* GantaTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    // One id per row, in the rows' order, whatever columns were handed over.
+    std::vector<int> nodes;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this && index.internalId() < m_nodes.size())
+            nodes.push_back(static_cast<int>(index.internalId()));
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    if (nodes.empty())
+        return nullptr;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << static_cast<qint64>(QCoreApplication::applicationPid()) << documentToken(m_document)
+        << static_cast<quint32>(nodes.size());
+    for (int node : nodes)
+        out << m_nodes[static_cast<std::size_t>(node)].taskId;
+    auto* data = new QMimeData;
+    data->setData(DragType, bytes);
+    return data;
+}
+
+std::vector<qint64> GantaTableModel::draggedIDs(const QMimeData* data) const
+{
+    std::vector<qint64> ids;
+    if (!data || !data->hasFormat(DragType))
+        return ids;
+    const QByteArray bytes = data->data(DragType);
+    QDataStream in(bytes);
+    qint64 process = 0;
+    quint64 token = 0;
+    quint32 count = 0;
+    in >> process >> token >> count;
+    if (in.status() != QDataStream::Ok || process != QCoreApplication::applicationPid()
+        || token != documentToken(m_document) || count > m_nodes.size())
+        return ids;
+    ids.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        qint64 id = -1;
+        in >> id;
+        if (in.status() != QDataStream::Ok)
+            return {};
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<std::pair<qint64, bool>> GantaTableModel::dropTarget(int row, const QModelIndex& parent) const
+{
+    const std::vector<int>* siblings = &m_topLevel;
+    if (parent.isValid()) {
+        if (parent.internalId() >= m_nodes.size())
+            return std::nullopt;
+        siblings = &m_nodes[parent.internalId()].children;
+    }
+    if (siblings->empty()) {
+        if (!parent.isValid())
+            return std::nullopt;
+        return std::make_pair(m_nodes[parent.internalId()].taskId, true);
+    }
+    if (row >= 0 && row < static_cast<int>(siblings->size()))
+        return std::make_pair(m_nodes[static_cast<std::size_t>((*siblings)[static_cast<std::size_t>(row)])].taskId,
+                              false);
+    return std::make_pair(m_nodes[static_cast<std::size_t>(siblings->back())].taskId, true);
+}
+
+bool GantaTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                      const QModelIndex& parent) const
+{
+    if (action != Qt::MoveAction)
+        return false;
+    // Onto a row, not between rows.
+    if (row < 0 && parent.isValid())
+        return false;
+    const std::vector<qint64> ids = draggedIDs(data);
+    const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* neighbour = target && project ? project->taskFromIDInt(target->first) : nullptr;
+    if (ids.empty() || !neighbour)
+        return false;
+    const std::set<qint64> above = neighbour->fathers();
+    for (qint64 id : ids) {
+        if (id == neighbour->uniqueID() || above.count(id))
+            return false;
+    }
+    return true;
+}
+
+bool GantaTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const std::vector<qint64> ids = draggedIDs(data);
+    const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
+    const std::optional<QString> error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()),
+                                                                 target->first, target->second);
+    if (error) {
+        m_lastEditError = *error;
+        return false;
+    }
+    m_lastEditError.clear();
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ public:
         PrerequisiteColumn,
         DependentsColumn,
         AssignedColumn,
+        EffortDoneColumn,
+        RemainingEffortColumn,
+        TotalTaskCostColumn,
+        ResourceCostColumn,
         NotesColumn,
         ColumnCount
     };
@@ -56,9 +61,13 @@ public:
     // Follows the row records: a new tree when their rows or parents
     // changed, else every shown value again.
     void reload();
+    // Tells the views now of the rows that changed since the last time.
+    void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
     void resetFromRows();
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
+    // The item's row shows its values again.
+    void refreshTask(qint64 taskID);
     qint64 taskIdOf(const QModelIndex& index) const;
     TaskProtocolMTG* itemOf(const QModelIndex& index) const;
     // The error of the last edit the model refused, empty after an accepted one.
@@ -77,6 +86,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Rows are dragged as their item ids with the document they belong to;
+    // a drop between rows moves the items there, one undo step. A drop on a
+    // row, into one of the dragged items' own subtrees or from another
+    // document is refused.
+    static const QString DragType;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    // The dragged ids, empty when the data is not a drag of this document.
+    std::vector<qint64> draggedIDs(const QMimeData* data) const;
+
     // --- ChartRowsListener.
     void rowChanged(int row) override;
     void rowLabelsChanged(int row) override { rowChanged(row); }
@@ -85,6 +110,7 @@ public:
     void arrowsReloaded() override;
     void groupCollapseChanged(qint64 groupID, bool collapsed) override;
     void selectionChanged() override { emit chartSelectionChanged(); }
+    void moveRowToVisibleRect(int row) override;
 
 signals:
     // An edit was refused: the model kept its value; `message` says why.
@@ -92,6 +118,8 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
+    // The chart brought an item's row into view; the outline follows.
+    void rowRevealRequested(const QModelIndex& index);
 
 private:
     struct Node {
@@ -103,8 +131,16 @@ private:
     void rebuild();
     bool structureMatchesRows() const;
     void emitRowChanged(int node);
+    // Rows told changed wait here until the event loop runs again, so a
+    // re-dated chain of thousands of rows is one signal per run of adjacent
+    // rows, not one per row and link.
+    void markChanged(int node);
+    void flushChanged();
     void remindLinkEnds();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
+    // The item a drop lands next to and whether behind it; none when no
+    // item is there.
+    std::optional<std::pair<qint64, bool>> dropTarget(int row, const QModelIndex& parent) const;
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
@@ -114,5 +150,8 @@ private:
     // Both ends of every link, so a removed link still names its rows.
     std::unordered_map<qint64, std::pair<qint64, qint64>> m_linkEnds;
     QString m_lastEditError;
+    std::vector<char> m_changed;
+    std::vector<int> m_changedNodes;
+    bool m_flushQueued = false;
     std::vector<ObserverToken> m_tokens;
 };

@@ -16,8 +16,10 @@
 #include "TaskHelper.h"
 
 #include <QCoreApplication>
+#include <QVariantList>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -42,23 +44,28 @@ void post(const QString& name, const TaskProtocolMTG& item, const QVariant& obje
 class UndoBracket {
 public:
     explicit UndoBracket(TaskProtocolMTG& item)
-        : m_item(item)
+        : UndoBracket(item.document())
     {
         if (Project* project = item.project())
             project->setLastTaskEditedID(item.uniqueID());
-        post(Notifications::UndoManagerAddProjectToBuffer, item);
+    }
+    explicit UndoBracket(ProjectDocument* document)
+        : m_document(document)
+    {
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
     }
     ~UndoBracket()
     {
-        post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
-             m_item);
+        NotificationCenter::defaultCenter().post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList
+                                                           : Notifications::UndoManagerCleanBuffer,
+                                                 QVariant(), m_document);
     }
     UndoBracket(const UndoBracket&) = delete;
     UndoBracket& operator=(const UndoBracket&) = delete;
     void changed() { m_changed = true; }
 
 private:
-    TaskProtocolMTG& m_item;
+    ProjectDocument* m_document;
     bool m_changed = false;
 };
 
@@ -408,4 +415,171 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
         center.post(TTConnectBuffer, QVariant(), document);
     }
     return std::nullopt;
+}
+
+QStringList OutlineEdits::pastedTitles(const QString& text)
+{
+    QStringList titles;
+    QString line;
+    const auto endLine = [&] {
+        QString title = line.trimmed();
+        line.clear();
+        if (title.size() > MaxTitleLength) {
+            // Never half a surrogate pair at the cut.
+            qsizetype cut = MaxTitleLength;
+            if (title.at(cut - 1).isHighSurrogate())
+                --cut;
+            title = title.left(cut).trimmed();
+        }
+        if (!title.isEmpty())
+            titles.append(title);
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case u'\r':
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            endLine();
+            continue;
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case 0x85:
+        case 0x2028:
+        case 0x2029:
+            endLine();
+            continue;
+        case u'\t':
+            line.append(u' ');
+            continue;
+        default:
+            break;
+        }
+        if (c.category() != QChar::Other_Control)
+            line.append(c);
+    }
+    endLine();
+    return titles;
+}
+
+std::vector<qint64> OutlineEdits::pasteLines(ProjectDocument& document, const QString& text, qint64 anchor)
+{
+    std::vector<qint64> added;
+    Project* project = document.project();
+    const QStringList titles = pastedTitles(text);
+    if (!project || titles.isEmpty())
+        return added;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    {
+        UndoBracket bracket(&document);
+        CriticalPathBlock block(project, true);
+        // The rows are rebuilt once for the whole paste, not once per line.
+        center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
+        if (anchor >= 0 && !project->taskFromIDInt(anchor))
+            anchor = -1;
+        added.reserve(static_cast<std::size_t>(titles.size()));
+        // The first line goes where a new task after the anchor goes (into an
+        // open group as its first item). Each further line placed after the
+        // one before would move every row below it, line by line: they are
+        // made at the end instead and moved behind the first in one move.
+        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.first(), anchor);
+        if (first >= 0)
+            added.push_back(first);
+        std::set<qint64> rest;
+        // The first at the end of the top level, each next one after the one
+        // before it: the plan numbers it from that one rather than counting
+        // the top level again.
+        qint64 end = -1;
+        for (qsizetype i = 1; first >= 0 && i < titles.size(); ++i) {
+            const qint64 id = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.at(i), end);
+            if (id < 0)
+                continue;
+            added.push_back(id);
+            rest.insert(id);
+            end = id;
+        }
+        if (!rest.empty())
+            project->moveTasks(rest, first, true);
+        center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
+        if (!added.empty())
+            bracket.changed();
+    }
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), &document);
+    center.post(Notifications::ReloadAllResourceView, QVariant(), &document);
+    QVariantList ids;
+    for (qint64 id : added)
+        ids.append(id);
+    center.post(Notifications::SelectTask, ids, &document);
+    return added;
+}
+
+std::optional<QString> OutlineEdits::moveItems(ProjectDocument& document, const std::set<qint64>& ids, qint64 target,
+                                               bool after)
+{
+    Project* project = document.project();
+    const TaskProtocolMTG* anchor = project ? project->taskFromIDInt(target) : nullptr;
+    if (!anchor || ids.empty())
+        return tr("There is nothing to move there.");
+    for (qint64 id : ids) {
+        if (!project->taskFromIDInt(id))
+            return tr("An item that was dragged is no longer in the plan.");
+    }
+    // Into one's own subtree: the target or one of its groups is moved.
+    if (ids.count(target))
+        return tr("Items cannot be moved next to themselves.");
+    for (qint64 father : anchor->fathers()) {
+        if (ids.count(father))
+            return tr("A group cannot be moved into itself.");
+    }
+    // A move behind a group lands inside it: its groups are checked above,
+    // the group itself is the target.
+    {
+        UndoBracket bracket(&document);
+        CriticalPathBlock block(project, true);
+        project->moveTasks(ids, target, after);
+        bracket.changed();
+    }
+    QVariantList selected;
+    for (qint64 id : ids)
+        selected.append(id);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, selected, &document);
+    return std::nullopt;
+}
+
+bool OutlineEdits::editNotes(TaskProtocolMTG& item, const QString& notes)
+{
+    if (notes == item.notes())
+        return false;
+    {
+        UndoBracket bracket(item);
+        item.setNotes(notes);
+        bracket.changed();
+    }
+    // The field's observers (the chart's note marks, the inspector) follow.
+    item.announceChangeOfKey(QStringLiteral("notes"));
+    post(Notifications::RefrashSideInfoViews, item, item.uniqueID());
+    post(QStringLiteral("GTVNotesTask"), item, item.uniqueID());
+    return true;
+}
+
+bool OutlineEdits::toggleAssignment(TaskProtocolMTG& item, qint64 resourceID)
+{
+    Project* project = item.project();
+    if (item.isGroup() || !project || !project->resourceFromID(resourceID))
+        return false;
+    const bool assigned = item.assignmentAmount(resourceID).has_value();
+    {
+        UndoBracket bracket(item);
+        CriticalPathBlock block(project, false);
+        if (assigned)
+            item.removeResourceWithID(resourceID);
+        else if (Task* task = item.asTask())
+            task->addResourceWithID(resourceID);
+        else if (MileStone* milestone = item.asMileStone())
+            milestone->addResourceWithID(resourceID);
+        bracket.changed();
+    }
+    post(QStringLiteral("GTVAssignedTask"), item, item.uniqueID());
+    return true;
 }

@@ -2,8 +2,13 @@
 
 #include <QString>
 
-#include <optional>
+#include <QStringList>
 
+#include <optional>
+#include <set>
+#include <vector>
+
+class ProjectDocument;
 class ProjectSettings;
 class TaskProtocolMTG;
 
@@ -40,6 +45,25 @@ std::optional<QString> editEndDate(TaskProtocolMTG& item, double date);
 // become links, all as one undo step. A lag that cannot be read refuses
 // the whole edit.
 std::optional<QString> editLinks(TaskProtocolMTG& item, const QString& text, bool predecessors);
+
+// The titles of pasted text, one per line: the text is split at every kind
+// of line break, tabs become spaces, other control characters go, each line
+// is trimmed and cut to MaxTitleLength; empty lines are left out.
+QStringList pastedTitles(const QString& text);
+// One new task per pasted line, in the text's order, the first after
+// `anchor` (-1: after the last item), all as one undo step. Answers the new
+// ids; nothing is recorded when no line holds a title.
+std::vector<qint64> pasteLines(ProjectDocument& document, const QString& text, qint64 anchor);
+// Moves the items with their subtrees before `target` or behind it (into it
+// at its end when it is a group), one undo step. Refused, changing nothing,
+// when the target is one of the items or lies inside one of them.
+std::optional<QString> moveItems(ProjectDocument& document, const std::set<qint64>& ids, qint64 target,
+                                 bool after);
+// The item's notes, one undo step when they differ.
+bool editNotes(TaskProtocolMTG& item, const QString& notes);
+// Assigns the resource when it is not assigned, else takes it away; one
+// undo step. A group's assignments follow its items and are refused.
+bool toggleAssignment(TaskProtocolMTG& item, qint64 resourceID);
 
 // The text a cell shows for editing.
 QString completionEditText(const TaskProtocolMTG& item);

@@ -5,19 +5,74 @@
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "OutlineEdits.h"
+#include "OutlinePopovers.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RowOrganaizer.h"
+#include "TaskOrderings.h"
+#include "DocumentState.h"
+#include "UserDefaults.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QToolTip>
 #include <QVariantList>
+
+#include <cmath>
+#include <set>
+
+const QString OutlineViewHideableOutline::ColumnStateKey = QStringLiteral("CVNSOtlineViewState");
+
+namespace {
+
+const QString PDidNewTask = QStringLiteral("PDidNewTask");
+// What Copy and Cut in the plan leave on the clipboard: its presence alone
+// says that items were copied or cut.
+const QString TaskCopyType = QStringLiteral("CVTaskCopyType");
+
+int columnForIdentifier(const QString& identifier)
+{
+    for (int column = 0; column < GantaTableModel::ColumnCount; ++column) {
+        if (GantaTableModel::columnIdentifier(column) == identifier)
+            return column;
+    }
+    return -1;
+}
+
+// Sets the flag for the guard's lifetime and puts the old value back.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag)
+        : m_flag(flag)
+        , m_old(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+} // namespace
 
 OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent)
     : QTreeView(parent)
     , m_model(model)
     , m_delegate(new GantTableCellDelegate(model, this))
 {
+    FlagGuard restoring(m_restoring);
     setModel(model);
     setItemDelegate(m_delegate);
     // Every row is as high as the chart's rows: the view lays out 10,000
@@ -30,10 +85,21 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     setAlternatingRowColors(true);
     setAllColumnsShowFocus(true);
     setTreePosition(GantaTableModel::TitleColumn);
+    // The notes cell under the pointer shows its mark.
+    viewport()->setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    // Rows are reordered by dragging them between other rows.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     QHeaderView* head = header();
     head->setFixedHeight(34);
-    head->setStretchLastSection(true);
+    // The stored widths are the ones the user gave, not a stretched last one.
+    head->setStretchLastSection(false);
     head->setSectionsMovable(true);
+    head->setSectionsClickable(true);
     // The id and the outline number stand left of the titles.
     head->moveSection(head->visualIndex(GantaTableModel::UniqueIDColumn), 0);
     head->moveSection(head->visualIndex(GantaTableModel::WBSNumberColumn), 1);
@@ -43,10 +109,29 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         {GantaTableModel::EndColumn, 120},       {GantaTableModel::DurationColumn, 100},
         {GantaTableModel::EffortColumn, 100},     {GantaTableModel::CompletedColumn, 80},
         {GantaTableModel::TaskCostColumn, 90},   {GantaTableModel::PrerequisiteColumn, 120},
-        {GantaTableModel::DependentsColumn, 120}, {GantaTableModel::AssignedColumn, 120}};
+        {GantaTableModel::DependentsColumn, 120}, {GantaTableModel::AssignedColumn, 120},
+        {GantaTableModel::EffortDoneColumn, 100}, {GantaTableModel::RemainingEffortColumn, 110},
+        {GantaTableModel::TotalTaskCostColumn, 110}, {GantaTableModel::ResourceCostColumn, 100},
+        {GantaTableModel::NotesColumn, 160}};
     for (const auto& [column, width] : widths)
         head->resizeSection(column, width);
-    showDefaultColumns();
+    buildColumnMenu();
+    restoreColumnState();
+
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(0);
+    connect(&m_saveTimer, &QTimer::timeout, this, &OutlineViewHideableOutline::saveTableColumns);
+    connect(head, &QHeaderView::sectionMoved, this, [this] { scheduleSave(); });
+    connect(head, &QHeaderView::sectionResized, this, [this] { scheduleSave(); });
+    head->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(head, &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_columnMenu->popup(header()->mapToGlobal(at)); });
+    // A click on the header clears the selection; a double click also fits
+    // the column.
+    connect(head, &QHeaderView::sectionClicked, this, [this] {
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList(), m_model->document());
+    });
+    connect(head, &QHeaderView::sectionDoubleClicked, this, [this](int column) { sizeToFitColumn(column, true); });
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) { mirrorToChart(index, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) { mirrorToChart(index, false); });
@@ -60,10 +145,28 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         m_applying = false;
     });
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
+    connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            scrollTo(index);
+    });
     connect(model, &GantaTableModel::editRefused, this, &OutlineViewHideableOutline::showMessage);
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
+    connect(m_delegate, &GantTableCellDelegate::titleReturned, this, &OutlineViewHideableOutline::addTaskBelow);
+    m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(PDidNewTask, this, [this](const Notification& n) {
+        if (n.concerns(m_model->document()) && n.object().isValid())
+            editNewTask(n.object().toLongLong());
+    }));
     reloadExpandents();
+}
+
+OutlineViewHideableOutline::~OutlineViewHideableOutline()
+{
+    // An open notes popover stores its text before the view goes.
+    if (m_popover)
+        m_popover->close();
+    if (m_saveTimer.isActive())
+        saveTableColumns();
 }
 
 void OutlineViewHideableOutline::reloadExpandents()
@@ -93,8 +196,17 @@ void OutlineViewHideableOutline::reloadExpandents()
 
 void OutlineViewHideableOutline::setColumnShown(int column, bool shown)
 {
-    if (column != GantaTableModel::TitleColumn)
-        setColumnHidden(column, !shown);
+    if (column == GantaTableModel::TitleColumn || column < 0 || column >= GantaTableModel::ColumnCount)
+        return;
+    // Set by the program, not by the user: nothing is written.
+    FlagGuard restoring(m_restoring);
+    setColumnHidden(column, !shown);
+    if (m_columnMenu) {
+        for (QAction* action : m_columnMenu->actions()) {
+            if (action->data().toInt() == column)
+                action->setChecked(shown);
+        }
+    }
 }
 
 void OutlineViewHideableOutline::showAllColumns()
@@ -108,6 +220,107 @@ void OutlineViewHideableOutline::showDefaultColumns()
     for (int column = 0; column < GantaTableModel::ColumnCount; ++column)
         setColumnShown(column, column == GantaTableModel::UniqueIDColumn || column == GantaTableModel::WBSNumberColumn
                                    || column == GantaTableModel::NotesColumn);
+}
+
+void OutlineViewHideableOutline::buildColumnMenu()
+{
+    m_columnMenu = new QMenu(this);
+    for (int column = 0; column < GantaTableModel::ColumnCount; ++column) {
+        QAction* action = m_columnMenu->addAction(m_model->headerData(column, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setChecked(true);
+        action->setData(column);
+        if (column == GantaTableModel::TitleColumn) {
+            // Shown, never hidden.
+            action->setEnabled(false);
+            continue;
+        }
+        connect(action, &QAction::triggered, this, [this, column] { toggleColumn(column); });
+    }
+}
+
+void OutlineViewHideableOutline::restoreColumnState()
+{
+    FlagGuard restoring(m_restoring);
+    const UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.contains(ColumnStateKey)) {
+        showDefaultColumns();
+        return;
+    }
+    const QList<QVariantMap> state = defaults.arrayOfDictionariesForKey(ColumnStateKey);
+    // A stored value that is no list of columns: every column stays shown.
+    if (state.isEmpty()) {
+        showAllColumns();
+        return;
+    }
+    for (int column = 0; column < GantaTableModel::ColumnCount; ++column)
+        setColumnShown(column, false);
+    QHeaderView* head = header();
+    std::set<int> placed;
+    int visual = 0;
+    for (const QVariantMap& entry : state) {
+        const int column = columnForIdentifier(entry.value(QStringLiteral("title")).toString());
+        if (column < 0 || !placed.insert(column).second)
+            continue;
+        setColumnShown(column, true);
+        const double width = entry.value(QStringLiteral("width")).toDouble();
+        if (std::isfinite(width) && width >= 1.0)
+            head->resizeSection(column, static_cast<int>(std::lround(std::min(width, 5000.0))));
+        head->moveSection(head->visualIndex(column), visual++);
+    }
+}
+
+void OutlineViewHideableOutline::saveTableColumns()
+{
+    m_saveTimer.stop();
+    const QHeaderView* head = header();
+    QList<QVariantMap> state;
+    for (int visual = 0; visual < head->count(); ++visual) {
+        const int column = head->logicalIndex(visual);
+        if (column < 0 || head->isSectionHidden(column))
+            continue;
+        state.append(QVariantMap{{QStringLiteral("title"), GantaTableModel::columnIdentifier(column)},
+                                 {QStringLiteral("width"), static_cast<double>(head->sectionSize(column))}});
+    }
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setArrayOfDictionaries(ColumnStateKey, state);
+    defaults.synchronize();
+}
+
+void OutlineViewHideableOutline::scheduleSave()
+{
+    // A drag of a column's edge resizes it many times: written once after.
+    if (!m_restoring)
+        m_saveTimer.start();
+}
+
+void OutlineViewHideableOutline::toggleColumn(int column)
+{
+    if (column == GantaTableModel::TitleColumn || column < 0 || column >= GantaTableModel::ColumnCount)
+        return;
+    const bool show = isColumnHidden(column);
+    setColumnShown(column, show);
+    if (show) {
+        FlagGuard restoring(m_restoring);
+        header()->moveSection(header()->visualIndex(column), header()->count() - 1);
+    }
+    saveTableColumns();
+}
+
+void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
+{
+    if (column < 0 || column >= GantaTableModel::ColumnCount)
+        return;
+    int width = 30;
+    if (withTitle) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        width = std::max(width, header()->fontMetrics().horizontalAdvance(title) + 10 + 16);
+    }
+    int content = sizeHintForColumn(column);
+    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn)
+        content += 3;
+    header()->resizeSection(column, std::max(width, content));
+    saveTableColumns();
 }
 
 void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool expanded)
@@ -152,6 +365,12 @@ void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected
     QVariantList ids;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         ids.append(m_model->taskIdOf(index));
+    // The row the user went to is where the chart's Shift-click ranges and
+    // its Paste start from.
+    RowOrganaizer* rows = m_model->rowOrganaizer();
+    const qint64 current = m_model->taskIdOf(currentIndex());
+    if (rows && current >= 0 && selectionModel()->isRowSelected(currentIndex().row(), currentIndex().parent()))
+        rows->setLastTapedRow(rows->rowForTask(current));
     m_applying = true;
     NotificationCenter::defaultCenter().post(Notifications::SelectTask, ids, m_model->document());
     m_applying = false;
@@ -162,4 +381,317 @@ void OutlineViewHideableOutline::showMessage(const QModelIndex& index, const QSt
     m_lastMessage = message;
     const QRect cell = visualRect(index);
     QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), message, viewport(), cell);
+}
+
+qint64 OutlineViewHideableOutline::anchorTask() const
+{
+    ProjectDocument* document = m_model->document();
+    const ProjectOrganizer* organizer = document ? document->projectOrganizer() : nullptr;
+    if (organizer && !organizer->selectedTaskID.empty())
+        return organizer->selectedTaskID.back();
+    return -1;
+}
+
+void OutlineViewHideableOutline::addTaskBelow()
+{
+    // The Gantt view's receiver adds the task after the selection and
+    // announces it; its title then opens here.
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2u, m_model->document());
+}
+
+void OutlineViewHideableOutline::editNewTask(qint64 taskID)
+{
+    // After the command that made the row has finished, as the old editor
+    // may still be closing.
+    QTimer::singleShot(0, this, [this, taskID] {
+        const QModelIndex title = m_model->indexForTask(taskID, GantaTableModel::TitleColumn);
+        if (!title.isValid())
+            return;
+        // Inside a group closed in the chart the row stays hidden, unedited.
+        for (QModelIndex parent = title.parent(); parent.isValid(); parent = parent.parent()) {
+            if (!isExpanded(parent))
+                return;
+        }
+        setCurrentIndex(title);
+        scrollTo(title);
+        edit(title);
+    });
+}
+
+void OutlineViewHideableOutline::copySelection()
+{
+    QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    // Outline order: the nodes are numbered in it.
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return a.internalId() < b.internalId();
+    });
+    std::vector<qint64> ids;
+    for (const QModelIndex& row : rows)
+        ids.push_back(m_model->taskIdOf(row));
+    const QString titles = copiedTitles(ids);
+    if (titles.isEmpty())
+        return;
+    // As the plan's Copy does: the items wait for Paste, their titles go to
+    // other programs.
+    ProjectDocument* document = m_model->document();
+    if (DataContainer* lists = document ? document->dataContainer() : nullptr) {
+        lists->tasksIDsForCopy = ids;
+        lists->tasksIDsForMove.clear();
+    }
+    QApplication::clipboard()->setText(titles);
+}
+
+QString OutlineViewHideableOutline::copiedTitles(const std::vector<qint64>& ids) const
+{
+    const ProjectDocument* document = m_model->document();
+    const Project* project = document ? document->project() : nullptr;
+    if (!project)
+        return QString();
+    std::set<qint64> seen;
+    std::vector<qint64> distinct;
+    for (qint64 id : ids) {
+        if (seen.insert(id).second && project->taskFromIDInt(id))
+            distinct.push_back(id);
+    }
+    QStringList titles;
+    for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(std::move(distinct)))
+        titles.append(item->title());
+    return titles.join(QLatin1Char('\n'));
+}
+
+bool OutlineViewHideableOutline::holdsCopiedItems(const QString& text) const
+{
+    ProjectDocument* document = m_model->document();
+    const DataContainer* lists = document ? document->dataContainer() : nullptr;
+    if (!lists)
+        return false;
+    // Cut items wait for a paste to come back.
+    if (!lists->tasksIDsForMove.empty())
+        return true;
+    // Copy left the copied items' titles as text: while the clipboard still
+    // holds them, a paste copies the items themselves.
+    return !lists->tasksIDsForCopy.empty() && !text.isEmpty() && text == copiedTitles(lists->tasksIDsForCopy);
+}
+
+void OutlineViewHideableOutline::paste()
+{
+    ProjectDocument* document = m_model->document();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!document || !data)
+        return;
+    const qint64 anchor = anchorTask();
+    if (data->hasFormat(TaskCopyType) || holdsCopiedItems(data->text())) {
+        // The plan's own copied or cut items: the Gantt view's receiver pastes
+        // them after the anchor (at the end without one), with their links.
+        const QVariantMap where{{QStringLiteral("position"), anchor < 0 ? 3u : 1u}, {QStringLiteral("ID"), anchor}};
+        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where, document);
+        return;
+    }
+    if (data->hasText())
+        OutlineEdits::pasteLines(*document, data->text(), anchor);
+}
+
+OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index)
+{
+    const TaskProtocolMTG* item = m_model->itemOf(index);
+    const int column = index.column();
+    if (!item || (column != GantaTableModel::AssignedColumn && column != GantaTableModel::NotesColumn))
+        return nullptr;
+    // A group's resources follow its items: its cell opens nothing.
+    if (column == GantaTableModel::AssignedColumn && item->isGroup())
+        return nullptr;
+    if (m_popover)
+        m_popover->close();
+    OutlinePopover* popover = nullptr;
+    if (column == GantaTableModel::AssignedColumn)
+        popover = new AssignedPopover(m_model->document(), item->uniqueID(), this);
+    else
+        popover = new NotesPopover(m_model->document(), item->uniqueID(), this);
+    connect(popover, &OutlinePopover::changed, m_model, &GantaTableModel::refreshTask);
+    m_popover = popover;
+    const QRect cell = visualRect(index);
+    popover->popUp(QRect(viewport()->mapToGlobal(cell.topLeft()), cell.size()),
+                   column == GantaTableModel::NotesColumn);
+    if (auto* notes = qobject_cast<NotesPopover*>(popover))
+        notes->editor()->setFocus();
+    return popover;
+}
+
+bool OutlineViewHideableOutline::event(QEvent* event)
+{
+    // The outline's own Paste wins over the window's while it has the keys:
+    // it also takes plain text.
+    if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTreeView::event(event);
+}
+
+void OutlineViewHideableOutline::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            addTaskBelow();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            copySelection();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            paste();
+            event->accept();
+            return;
+        }
+    }
+    const QPersistentModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    // A row reached with the keys is brought into view in the chart as well.
+    if (state() != EditingState && currentIndex().isValid()
+        && (currentIndex().row() != before.row() || currentIndex().parent() != before.parent())) {
+        const qint64 id = m_model->taskIdOf(currentIndex());
+        if (id >= 0)
+            NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, id, m_model->document());
+    }
+}
+
+QModelIndex OutlineViewHideableOutline::nextEditableCell(const QModelIndex& from, bool forward) const
+{
+    const QHeaderView* head = header();
+    const int step = forward ? 1 : -1;
+    QModelIndex row = from;
+    int visual = head->visualIndex(from.column()) + step;
+    // The title is editable in every row, so at most one more row is looked at.
+    for (int rowsSeen = 0; row.isValid() && rowsSeen < 3; ++rowsSeen) {
+        for (; visual >= 0 && visual < head->count(); visual += step) {
+            const int column = head->logicalIndex(visual);
+            if (head->isSectionHidden(column))
+                continue;
+            const QModelIndex cell = row.siblingAtColumn(column);
+            if (m_model->flags(cell) & Qt::ItemIsEditable)
+                return cell;
+        }
+        row = forward ? indexBelow(row) : indexAbove(row);
+        visual = forward ? 0 : head->count() - 1;
+    }
+    return QModelIndex();
+}
+
+void OutlineViewHideableOutline::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTreeView::closeEditor(editor, hint);
+        return;
+    }
+    // Tab goes to the next cell that can be typed in, in the columns' shown
+    // order, then on to the next row.
+    const QPersistentModelIndex from = currentIndex();
+    QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex next = from.isValid() ? nextEditableCell(from, hint == QAbstractItemDelegate::EditNextItem)
+                                            : QModelIndex();
+    if (!next.isValid())
+        return;
+    setCurrentIndex(next);
+    scrollTo(next);
+    edit(next);
+}
+
+void OutlineViewHideableOutline::mousePressEvent(QMouseEvent* event)
+{
+    m_dragged = false;
+    m_pressed = indexAt(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+}
+
+void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // The end of a drag of rows is no click.
+    const bool dragged = m_dragged;
+    m_dragged = false;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (dragged || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid()
+        || index != m_pressed)
+        return;
+    if (index.column() == GantaTableModel::AssignedColumn || index.column() == GantaTableModel::NotesColumn)
+        openPopover(index);
+}
+
+void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                             const QList<int>& roles)
+{
+    // A re-dated chain changes thousands of rows: the tree view would measure
+    // each of them to find what to repaint, where repainting the rows in view
+    // costs the same whatever changed.
+    if (topLeft.isValid() && bottomRight.isValid() && bottomRight.row() - topLeft.row() >= 16) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void OutlineViewHideableOutline::startDrag(Qt::DropActions supportedActions)
+{
+    m_dragged = true;
+    QTreeView::startDrag(supportedActions);
+    setDropLine(QRect());
+}
+
+void OutlineViewHideableOutline::setDropLine(const QRect& line)
+{
+    if (line == m_dropLine)
+        return;
+    viewport()->update(m_dropLine.adjusted(0, -2, 0, 2));
+    m_dropLine = line;
+    viewport()->update(m_dropLine.adjusted(0, -2, 0, 2));
+}
+
+void OutlineViewHideableOutline::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    QRect line;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const DropIndicatorPosition where = dropIndicatorPosition();
+    if (event->isAccepted() && index.isValid() && (where == AboveItem || where == BelowItem)) {
+        // The tree view marks the one cell under the pointer; the rows move
+        // as a whole, so the line runs from the row's indentation to the end.
+        const QRect cell = visualRect(index);
+        const QRect title = visualRect(index.siblingAtColumn(GantaTableModel::TitleColumn));
+        const int y = where == AboveItem ? cell.top() : cell.bottom() + 1;
+        const int left = title.isValid() ? std::max(0, title.left()) : 0;
+        line = QRect(left, y - 1, viewport()->width() - left, 2);
+    }
+    setDropLine(line);
+}
+
+void OutlineViewHideableOutline::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    QTreeView::dragLeaveEvent(event);
+    setDropLine(QRect());
+}
+
+void OutlineViewHideableOutline::dropEvent(QDropEvent* event)
+{
+    setDropLine(QRect());
+    QTreeView::dropEvent(event);
+}
+
+void OutlineViewHideableOutline::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (m_dropLine.isNull())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(m_dropLine, palette().color(QPalette::Highlight));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawEllipse(QPointF(m_dropLine.left() + 4, m_dropLine.center().y() + 0.5), 3.5, 3.5);
 }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include "ObserverToken.h"
+#include "OutlinePopovers.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <QTreeView>
+
+#include <vector>
 
 class GantaTableModel;
 class GantTableCellDelegate;
+class QMenu;
 
 // The outline table beside the chart: the tree of the plan's rows with
 // their columns, edited in place through one delegate. Expanding and
 // collapsing a group is mirrored to the chart's rows and back; the
-// selection follows the document's selected items.
+// selection follows the document's selected items. Which columns show, in
+// what order and how wide is remembered for every document alike.
 class OutlineViewHideableOutline : public QTreeView {
     Q_OBJECT
 public:
+    // The user defaults key of the column state: one entry per shown column,
+    // left to right, with its identifier ("title") and its width ("width").
+    static const QString ColumnStateKey;
+
     explicit OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent = nullptr);
+    ~OutlineViewHideableOutline() override;
 
     GantaTableModel* outlineModel() const { return m_model; }
     GantTableCellDelegate* cellDelegate() const { return m_delegate; }
@@ -29,15 +43,76 @@ public:
     void showAllColumns();
     void showDefaultColumns();
 
+    // --- Column state.
+    // The stored state's columns, order and widths; without a stored state
+    // the first-start set. Stored entries naming no column are skipped.
+    void restoreColumnState();
+    // Writes the shown columns, left to right, with their widths.
+    void saveTableColumns();
+    // The header's menu: one checkable entry per column (the title's always
+    // checked and disabled). A column shown from it goes to the right end.
+    QMenu* columnMenu() const { return m_columnMenu; }
+    void toggleColumn(int column);
+    // Fits a column's width to its cells, and to its title when asked.
+    void sizeToFitColumn(int column, bool withTitle);
+
+    // --- Commands.
+    // Asks for a new task after the selection; its title opens for editing.
+    void addTaskBelow();
+    // The selected rows' titles, one per line, as plain text; the rows are
+    // the plan's copied items from now on.
+    void copySelection();
+    // Items copied or cut in the plan are pasted after the last selected row
+    // (with their links, by the Gantt view's receiver); other text becomes
+    // one new task per line there.
+    void paste();
+    // The popover of the resources or notes cell; none for other cells.
+    OutlinePopover* openPopover(const QModelIndex& index);
+    OutlinePopover* popover() const { return m_popover; }
+
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void mirrorToChart(const QModelIndex& index, bool expanded);
     void showMessage(const QModelIndex& index, const QString& message);
+    void buildColumnMenu();
+    void scheduleSave();
+    void editNewTask(qint64 taskID);
+    // The next (or previous) editable cell from `from`, row by row in the
+    // columns' shown order; invalid at the end.
+    QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;
+    qint64 anchorTask() const;
+    // The items' titles in outline order, one a line, as Copy writes them.
+    QString copiedTitles(const std::vector<qint64>& ids) const;
+    // Whether Paste should bring back the plan's copied or cut items rather
+    // than make tasks of the clipboard's text.
+    bool holdsCopiedItems(const QString& text) const;
 
     GantaTableModel* m_model;
     GantTableCellDelegate* m_delegate;
     QString m_lastMessage;
     bool m_applying = false;
+    bool m_restoring = false;
+    bool m_dragged = false;
+    QPersistentModelIndex m_pressed;
+    // Where dragged rows would land, across the whole row.
+    QRect m_dropLine;
+    void setDropLine(const QRect& line);
+    QMenu* m_columnMenu = nullptr;
+    QTimer m_saveTimer;
+    QPointer<OutlinePopover> m_popover;
+    std::vector<ObserverToken> m_tokens;
 };

@@ -438,6 +438,14 @@ UndoRedoManager* CVDocument::undoRedoManager()
     return m_undoRedoManager.get();
 }
 
+QString CVDocument::logLine(const QDateTime& when, const QString& text)
+{
+    const QDateTime utc = when.toUTC();
+    // The last field counts the milliseconds of the day, not of the second.
+    return utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('.')
+        + QString::number(utc.time().msecsSinceStartOfDay()) + QLatin1Char(' ') + text + QLatin1Char('\n');
+}
+
 void CVDocument::observeChanges()
 {
     // Every change of the model marks the document edited, whether or not

@@ -5,6 +5,7 @@
 #include "PackageFolder.h"
 #include "ProjectDocument.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -138,6 +139,15 @@ public:
     // The undo history, made on first use.
     UndoRedoManager* undoRedoManager();
 
+    // --- The import log: what an import from another format did to make
+    // this document, kept while it is open (never saved). Each line is the
+    // time in GMT ("yyyy-MM-dd HH:mm:ss." and the milliseconds of the day),
+    // a blank, the text and a line feed.
+    static QString logLine(const QDateTime& when, const QString& text);
+    void addLog(const QString& text) { m_logImport += logLine(QDateTime::currentDateTimeUtc(), text); }
+    const QString& logImport() const { return m_logImport; }
+    void setLogImport(const QString& log) { m_logImport = log; }
+
 private:
     CVDocument();
     // Rebuilds the live settings and project from the package; false with
@@ -158,6 +168,7 @@ private:
     QString m_displayName;
     QString m_unreadableFile;
     QStringList m_readIssues;
+    QString m_logImport;
     bool m_initWithTemplate = false;
     bool m_edited = false;
     quint64 m_changeSerial = 0;

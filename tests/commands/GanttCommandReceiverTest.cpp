@@ -3,10 +3,12 @@
 #include "GanttCommandReceiver.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "Pasteboard.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -381,6 +383,48 @@ TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUn
     EXPECT_EQ(undoSteps(), steps);
     post(document.get(), Notifications::WillUndo);
     EXPECT_TRUE(plan()->taskFromID(ids[2])->resources().count(resource));
+}
+
+TEST_F(GanttCommandReceiverTest, CopyPutsTheCopiedTitlesOnThePasteboardInOutlineOrder)
+{
+    std::vector<QString> written;
+    Pasteboard::setWriter([&written](const QString& text) { written.push_back(text); });
+    const std::vector<qint64> ids = addTasks(3);
+    plan()->taskFromID(ids[0])->setTitle(QStringLiteral("Survey"));
+    plan()->taskFromID(ids[1])->setTitle(QStringLiteral("Design"));
+    plan()->taskFromID(ids[2])->setTitle(QStringLiteral("Build"));
+    const qint64 gone = ids[2] + 100;
+    struct Case {
+        const char* name;
+        std::vector<qint64> selection;
+        std::optional<QString> text; // nothing: the pasteboard is left alone
+    };
+    const Case cases[] = {
+        {"selected bottom up, written top down", {ids[1], ids[0]}, QStringLiteral("Survey\nDesign")},
+        {"an id named twice is written once", {ids[2], ids[0], ids[2]}, QStringLiteral("Survey\nBuild")},
+        {"one item, no line feed", {ids[1]}, QStringLiteral("Design")},
+        {"nothing selected", {}, std::nullopt},
+        {"only deleted items", {gone}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        written.clear();
+        select(c.selection);
+        receiver->copySelection();
+        // The ids are kept as selected, repeats included.
+        EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, c.selection);
+        if (c.text)
+            EXPECT_EQ(written, std::vector<QString>{*c.text});
+        else
+            EXPECT_TRUE(written.empty());
+    }
+    // Cut writes nothing and leaves no copied ids.
+    written.clear();
+    select({ids[0]});
+    receiver->cutSelection();
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(document->dataContainer()->tasksIDsForCopy.empty());
+    Pasteboard::setWriter({});
 }
 
 TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeepsTheClipboard)

@@ -3,6 +3,7 @@
 #include "RVRelationFormatter.h"
 #include "TaskHelper.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 TEST_F(OutlineTest, TheTreeFollowsTheChartRows)
@@ -36,6 +37,8 @@ TEST_F(OutlineTest, OneItemChangedRepaintsItsRowOnly)
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
     c->title(QStringLiteral("Renamed"));
+    // The views hear of it once the event loop runs.
+    QCoreApplication::processEvents();
     ASSERT_EQ(changed.count(), 1);
     const auto topLeft = changed.at(0).at(0).value<QModelIndex>();
     const auto bottomRight = changed.at(0).at(1).value<QModelIndex>();

@@ -3,24 +3,33 @@
 #include "GantaTableModel.h"
 #include "Group.h"
 #include "MSPImport.h"
+#include "OutlinePopovers.h"
 #include "OutlineViewHideableOutline.h"
 #include "RowOrganaizer.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The outline of a real plan written by Microsoft Project, drawn into a
 // picture to look at: a collapsed group, a scrolled view and an edit in
-// progress.
+// progress; then with the notes and the resources popovers open, and with
+// a row dragged over another.
 TEST(OutlineLook, ARealPlanDrawn)
 {
     QFile file(QStringLiteral(CORVANE_MSPDI_TESTDATA "/mpxj-legacy-sample.xml"));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "the shared test plans are not here";
     DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    QTemporaryDir defaults;
+    UserDefaults::useFileForStandard(defaults.filePath(QStringLiteral("defaults.ini")));
     InMemoryDocument document;
     ASSERT_NE(MSPImport::importData(file.readAll(), file.fileName(), &document), nullptr);
     RowOrganaizer rows(&document, nullptr);
@@ -62,6 +71,11 @@ TEST(OutlineLook, ARealPlanDrawn)
     editor->setText(QStringLiteral("3d 4"));
     QApplication::processEvents();
 
+    // The pointer over an empty notes cell.
+    const QModelIndex emptyNote = task.siblingAtColumn(GantaTableModel::NotesColumn);
+    view.scrollTo(emptyNote);
+    QTest::mouseMove(view.viewport(), view.visualRect(emptyNote).center());
+    QApplication::processEvents();
     const QImage picture = view.grab().toImage();
     const QString path = QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline.png");
     ASSERT_TRUE(picture.save(path));
@@ -73,6 +87,47 @@ TEST(OutlineLook, ARealPlanDrawn)
             varied = picture.pixel(x, y) != first;
     EXPECT_TRUE(varied);
     QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Each popover drawn over the outline where it opened.
+    const QModelIndex row = task.siblingAtColumn(GantaTableModel::TitleColumn);
+    for (int column : {GantaTableModel::NotesColumn, GantaTableModel::AssignedColumn}) {
+        const QModelIndex at = row.siblingAtColumn(column);
+        view.scrollTo(at);
+        OutlinePopover* popover = view.openPopover(at);
+        ASSERT_NE(popover, nullptr);
+        if (auto* notes = qobject_cast<NotesPopover*>(popover))
+            QTest::keyClicks(notes->editor(), QStringLiteral("Check the crane booking"));
+        QApplication::processEvents();
+        const QImage outline = view.grab().toImage();
+        const QImage shown = popover->grab().toImage();
+        const QPoint place = view.mapFromGlobal(popover->pos());
+        QImage scene(std::max(outline.width(), place.x() + shown.width()),
+                     std::max(outline.height(), place.y() + shown.height()), QImage::Format_ARGB32);
+        scene.fill(Qt::white);
+        QPainter painter(&scene);
+        painter.drawImage(0, 0, outline);
+        painter.drawImage(place, shown);
+        painter.end();
+        const QString name = column == GantaTableModel::NotesColumn ? QStringLiteral("outline-notes.png")
+                                                                   : QStringLiteral("outline-resources.png");
+        ASSERT_TRUE(scene.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/") + name));
+        popover->close();
+        QApplication::processEvents();
+    }
+    // A row dragged over the top edge of another: the drop line shows there.
+    {
+        std::unique_ptr<QMimeData> dragged(model.mimeData({row}));
+        const QRect under = view.visualRect(view.indexBelow(view.indexBelow(row)));
+        const QPoint at(under.center().x(), under.top() + 1);
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        ASSERT_TRUE(view.grab().save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline-drop.png")));
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view.viewport(), &leave);
+    }
     rows.setListener(nullptr);
     DateHelper::configureFromSystem();
 }

@@ -1,0 +1,111 @@
+#include "MainWindow.h"
+
+#include "AboutWindow.h"
+#include "ApplicationInfo.h"
+#include "CVDocument.h"
+#include "CompletionStep.h"
+#include "DesktopLinks.h"
+#include "DocumentDrawingResources.h"
+#include "FeedbackManager.h"
+#include "HelpWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Pasteboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+
+DocumentDrawingResources& MainWindow::drawingResources()
+{
+    if (!m_drawingResources)
+        m_drawingResources = std::make_unique<DocumentDrawingResources>(m_document.get());
+    return *m_drawingResources;
+}
+
+void MainWindow::installShellHooks()
+{
+    // Every window's Copy reaches the desktop's one clipboard.
+    Pasteboard::setWriter([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+
+    // Alt with minus or equals steps the current item's completion; with
+    // any other modifier the keys pass on.
+    const std::pair<QKeySequence, bool> steps[] = {{QKeySequence(Qt::ALT | Qt::Key_Minus), false},
+                                                   {QKeySequence(Qt::ALT | Qt::Key_Equal), true}};
+    for (const auto& [keys, raise] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(raise ? QStringLiteral("raiseCompletion") : QStringLiteral("lowerCompletion"));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, raise = raise] { CompletionStep::apply(*m_document, raise); });
+    }
+
+    // An untitled window opens at nine tenths of the screen, centred.
+    if (m_document->fileURL().isEmpty()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+            resize(size);
+            move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+    }
+
+    // The selection is stored by the view's receiver when it hears the
+    // change; the state is worked out after it, once per burst of changes.
+    m_commandState = SelectionCommandState::fromSelection(*m_document->project(), {}, false);
+    auto refreshCommandState = [this] {
+        if (m_commandStatePending)
+            return;
+        m_commandStatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_commandStatePending = false;
+            const ProjectOrganizer* organizer = m_document->projectOrganizer();
+            m_commandState = SelectionCommandState::fromSelection(*m_document->project(), organizer->selectedTaskID,
+                                                                  m_views->currentWidget() == m_network);
+        });
+    };
+    for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask}) {
+        m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, this, [this, refreshCommandState](const Notification& notification) {
+                if (notification.concerns(m_document.get()))
+                    refreshCommandState();
+            }));
+    }
+    // Nothing groups in the network diagram: the switch of views counts too.
+    connect(m_views, &QStackedWidget::currentChanged, this, refreshCommandState);
+
+    buildHelpMenu();
+}
+
+void MainWindow::buildHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    const QString name = QApplication::applicationName();
+    QAction* guide =
+        help->addAction(tr("%1 Help").arg(name), this, [] { HelpWindow::showShared(HelpWindow::Page::Help); });
+    guide->setObjectName(QStringLiteral("helpAction"));
+    guide->setShortcut(QKeySequence::HelpContents);
+    help->addAction(tr("Keyboard Shortcuts"), this, [] { HelpWindow::showShared(HelpWindow::Page::Shortcuts); })
+        ->setObjectName(QStringLiteral("shortcutsAction"));
+    help->addSeparator();
+    help->addAction(tr("Online Support"), this, [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().helpPath())); })
+        ->setObjectName(QStringLiteral("supportAction"));
+    help->addAction(tr("How-To Videos"), this,
+                    [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().howToVideoPath())); })
+        ->setObjectName(QStringLiteral("howToAction"));
+    help->addSeparator();
+    help->addAction(tr("Send Feedback…"), this,
+                    [this] { FeedbackManager::shared().feedbackSheetAlert(m_document.get(), this, QString()); })
+        ->setObjectName(QStringLiteral("feedbackAction"));
+    help->addSeparator();
+    QAction* about = help->addAction(tr("About %1").arg(name), this, [] { AboutWindow::showShared(); });
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setMenuRole(QAction::AboutRole);
+}

@@ -1,0 +1,302 @@
+#include "ResourceChartCanvas.h"
+
+#include "ChartCanvas.h"
+#include "ProjectDocument.h"
+#include "ResourceAssignmentInfo.h"
+#include "ResourceAssignmentPopover.h"
+#include "ThemedPainting.h"
+#include "TimeAxis.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <cmath>
+
+ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAxis* axis, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_document(document)
+    , m_rows(std::make_unique<ResourceChartRows>(document, axis))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(static_cast<int>(ResourceChartRows::rowHeight));
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(0);
+    m_rows->setListener(this);
+    m_rows->addNotifications();
+}
+
+ResourceChartCanvas::~ResourceChartCanvas()
+{
+    if (m_popover) {
+        m_popover->setOutsidePressHandler({});
+        delete m_popover;
+    }
+    m_rows->removeNotifications();
+    m_rows->setListener(nullptr);
+}
+
+void ResourceChartCanvas::setTimeAxis(const TimeAxis* axis)
+{
+    m_rows->setAxis(axis);
+    viewport()->update();
+}
+
+void ResourceChartCanvas::followChart(ChartCanvas& chart)
+{
+    setTimeAxis(&chart.axis());
+    QScrollBar* bar = chart.horizontalScrollBar();
+    setHorizontalOffset(bar->value());
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) { setHorizontalOffset(value); });
+    // A zoom or a grown axis changes the range; the bars are placed again
+    // on the next paint.
+    QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { viewport()->update(); });
+    QObject::connect(&chart, &QObject::destroyed, this, [this] { setTimeAxis(nullptr); });
+}
+
+void ResourceChartCanvas::setHorizontalOffset(double x)
+{
+    if (x == m_offsetX)
+        return;
+    m_offsetX = x;
+    viewport()->update();
+}
+
+double ResourceChartCanvas::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ResourceChartCanvas::reload()
+{
+    m_rows->reDrawAllResources();
+    m_rows->resetParentHeadersFrames();
+}
+
+void ResourceChartCanvas::rescale()
+{
+    m_rows->reFrashFramesInAllRows();
+    viewport()->update();
+}
+
+int ResourceChartCanvas::bandHeight() const
+{
+    return static_cast<int>(std::lround(m_rows->bandHeight()));
+}
+
+QSize ResourceChartCanvas::sizeHint() const
+{
+    return QSize(400, bandHeight());
+}
+
+QSize ResourceChartCanvas::minimumSizeHint() const
+{
+    return QSize(0, bandHeight());
+}
+
+void ResourceChartCanvas::updateScrollBar()
+{
+    const int view = viewport()->height();
+    const int content = static_cast<int>(std::ceil(m_rows->contentHeight()));
+    verticalScrollBar()->setPageStep(std::max(1, view));
+    verticalScrollBar()->setRange(0, std::max(0, content - view));
+}
+
+void ResourceChartCanvas::resourceRowsRebuilt()
+{
+    m_held.clear();
+    // The rows stand now: the band takes their height at once rather than
+    // waiting for the next sizing.
+    m_rows->resetParentHeadersFrames();
+    updateScrollBar();
+    viewport()->update();
+}
+
+void ResourceChartCanvas::resourceRowChanged(int row)
+{
+    if (row >= 0 && row < static_cast<int>(m_rows->rows().size())) {
+        const qint64 id = m_rows->rows()[static_cast<std::size_t>(row)].resourceID;
+        for (auto it = m_held.begin(); it != m_held.end();)
+            it = it->first == id ? m_held.erase(it) : std::next(it);
+    }
+    const double top = ResourceChartRows::rowY(row) - verticalOffset();
+    viewport()->update(QRect(0, static_cast<int>(std::floor(top)), viewport()->width(),
+                             static_cast<int>(std::ceil(ResourceChartRows::rowHeight)) + 1));
+}
+
+void ResourceChartCanvas::resourceBandResized()
+{
+    const int height = bandHeight();
+    setFixedHeight(height);
+    updateScrollBar();
+    emit bandHeightChanged(height);
+}
+
+void ResourceChartCanvas::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void ResourceChartCanvas::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, double labelLeft)
+{
+    m_stats = {};
+    const QColor base = ThemedPainting::color(QStringLiteral("GantFillColor"));
+    QColor band = ThemedPainting::color(QStringLiteral("ResourcePeriodViewFillColor"));
+    band.setAlphaF(0.9f);
+    painter.fillRect(area, base);
+    painter.fillRect(area, band);
+    const std::vector<ResourceRow>& rows = m_rows->rows();
+    if (rows.empty())
+        return;
+    const int first = std::max(0, static_cast<int>(std::floor(area.top() / ResourceChartRows::rowHeight)));
+    // The area's bottom edge belongs to the row below it.
+    const int last = std::min(static_cast<int>(rows.size()) - 1,
+                              static_cast<int>(std::ceil(area.bottom() / ResourceChartRows::rowHeight)) - 1);
+    const QColor normal = ThemedPainting::color(QStringLiteral("NormalResourceColor"));
+    const QColor loaded = ThemedPainting::color(QStringLiteral("LoadedRecourceColor"));
+    const QColor ink = ThemedPainting::color(QStringLiteral("ResourcePeriodViewFontColor"));
+    const QFont font = ThemedPainting::systemFont(13);
+    const QFontMetricsF metrics(font);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(font);
+    for (int index = first; index <= last; ++index) {
+        const double y = ResourceChartRows::rowY(index);
+        const std::vector<ResourceBar>& bars = m_rows->barsOfRow(index);
+        const auto [from, to] = m_rows->barsBetween(index, area.left(), area.right());
+        painter.setPen(Qt::NoPen);
+        // Bars narrower than their rounded corners are drawn as plain
+        // rectangles, and those that share one pixel column as one: the
+        // tallest of them, in the loaded colour when any is over. A year
+        // in view holds thousands of periods a fraction of a point wide.
+        QRectF run;
+        bool runLoaded = false;
+        const auto flush = [&] {
+            if (run.isValid())
+                painter.fillRect(run, runLoaded ? loaded : normal);
+            run = QRectF();
+            runLoaded = false;
+        };
+        for (int i = from; i < to; ++i) {
+            const ResourceBar& bar = bars[static_cast<std::size_t>(i)];
+            const QRectF frame = bar.frame.translated(0.0, y);
+            if (frame.width() <= 0.0 || frame.height() <= 0.0 || !frame.intersects(area))
+                continue;
+            ++m_stats.bars;
+            if (frame.width() >= 2.0 * ResourceChartRows::barCornerRadius) {
+                flush();
+                painter.setBrush(bar.overloaded ? loaded : normal);
+                painter.drawRoundedRect(frame, ResourceChartRows::barCornerRadius, ResourceChartRows::barCornerRadius);
+                continue;
+            }
+            if (run.isValid() && std::floor(frame.left()) <= std::floor(run.left())) {
+                run = run.united(frame);
+                runLoaded = runLoaded || bar.overloaded;
+                continue;
+            }
+            flush();
+            run = frame;
+            runLoaded = bar.overloaded;
+        }
+        flush();
+        // The title lies over the bars, vertically centred.
+        const QString& title = rows[static_cast<std::size_t>(index)].title;
+        if (!title.isEmpty()) {
+            const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
+            const QRectF label(labelLeft, y + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5, size.width(),
+                               size.height());
+            painter.setPen(ink);
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, title);
+        }
+        ++m_stats.rows;
+    }
+}
+
+void ResourceChartCanvas::render(QPainter& painter, const QRectF& area)
+{
+    painter.save();
+    painter.translate(-area.topLeft());
+    painter.setClipRect(area);
+    paintArea(painter, area, ResourceChartRows::labelX(area.left()));
+    painter.restore();
+}
+
+QImage ResourceChartCanvas::renderImage(const QRectF& area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    render(painter, area);
+    return image;
+}
+
+void ResourceChartCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPointF offset(m_offsetX, verticalOffset());
+    const QRect dirty = event->rect();
+    painter.setClipRect(dirty);
+    painter.translate(-offset);
+    paintArea(painter, QRectF(dirty).translated(offset), ResourceChartRows::labelX(m_offsetX));
+}
+
+bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
+{
+    const double x = viewportPoint.x() + m_offsetX;
+    const double y = viewportPoint.y() + verticalOffset();
+    const ResourceChartRows::Hit hit = m_rows->barAt(x, y);
+    if (!hit.valid())
+        return false;
+    const ResourceRow& row = m_rows->rows()[static_cast<std::size_t>(hit.row)];
+    const std::pair<qint64, int> key(row.resourceID, hit.bar);
+    // The bar keeps the popover it opened and nothing else lets it go: the
+    // click that closes the popover drops it, the next one opens again.
+    if (m_held.erase(key) > 0)
+        return false;
+    m_held.insert(key);
+    const LPTimePeriod* period = m_rows->period(hit.row, hit.bar);
+    ResourceAssignmentInfo info(m_document, row.resourceID,
+                                period ? std::optional<LPTimePeriod>(*period) : std::nullopt);
+    if (m_popover)
+        m_popover->close();
+    m_popover = new ResourceAssignmentPopover(std::move(info), *m_rows, this);
+    m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    m_popover->setOutsidePressHandler(
+        [this, key](const QPoint& globalPoint) { pressOutsidePopover(key, globalPoint); });
+    m_popover->showAt(viewport()->mapToGlobal(viewportPoint.toPoint()));
+    return true;
+}
+
+void ResourceChartCanvas::pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint)
+{
+    // A press on the very bar that holds the popup closes it: that is the
+    // click that drops the popup, so the next one opens it again.
+    const QPoint point = viewport()->mapFromGlobal(globalPoint);
+    if (!viewport()->rect().contains(point))
+        return;
+    const ResourceChartRows::Hit hit = m_rows->barAt(point.x() + m_offsetX, point.y() + verticalOffset());
+    if (hit.valid() && m_rows->rows()[static_cast<std::size_t>(hit.row)].resourceID == bar.first && hit.bar == bar.second)
+        m_held.erase(bar);
+}
+
+void ResourceChartCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && clickAt(event->position())) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}

@@ -1,0 +1,339 @@
+#include "CVDocument.h"
+#include "DateHelper.h"
+#include "DocumentController.h"
+#include "ImportLogWindow.h"
+#include "MSPXml.h"
+#include "MainWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "UserDefaults.h"
+#include "XMLProjectDocument.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Namespace = "xmlns=\"http://schemas.microsoft.com/project\"";
+
+// Two linked tasks under a summary task, one of them staffed.
+const QByteArray Kitchen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " + Namespace
+    + "><Title>Kitchen</Title><StartDate>2024-03-04T08:00:00</StartDate><FinishDate>2024-03-29T17:00:00</FinishDate>"
+      "<CurrencyCode>CHF</CurrencyCode>"
+      "<Tasks><Task><UID>1</UID><ID>1</ID><Name>Build</Name><Summary>1</Summary><OutlineLevel>1</OutlineLevel></Task>"
+      "<Task><UID>2</UID><ID>2</ID><Name>Walls</Name><OutlineLevel>2</OutlineLevel>"
+      "<Start>2024-03-04T08:00:00</Start><Duration>PT16H0M0S</Duration></Task>"
+      "<Task><UID>3</UID><ID>3</ID><Name>Paint</Name><OutlineLevel>2</OutlineLevel>"
+      "<Start>2024-03-06T08:00:00</Start><Duration>PT8H0M0S</Duration>"
+      "<PredecessorLink><PredecessorUID>2</PredecessorUID><Type>1</Type></PredecessorLink></Task></Tasks>"
+      "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Ann</Name><Type>1</Type></Resource></Resources>"
+      "<Assignments><Assignment><UID>1</UID><TaskUID>2</TaskUID><ResourceUID>1</ResourceUID><Units>1</Units>"
+      "</Assignment></Assignments></Project>";
+
+// Answers the dialogs as the test tells it, and remembers what was shown.
+class ExchangePrompts : public DocumentPrompts {
+public:
+    QString exportTo;
+    QStringList errors;
+    QStringList failures;
+    QStringList failureLogs;
+    QStringList logsShown;
+
+    QString openPath(QWidget*) override { return {}; }
+    QString savePath(QWidget*, const QString&) override { return {}; }
+    void showError(QWidget*, const QString& message) override { errors << message; }
+    QString exportPath(QWidget*, const QString&) override { return exportTo; }
+    void showImportFailure(QWidget*, const QString& message, const QString& log) override
+    {
+        failures << message;
+        failureLogs << log;
+    }
+    void showImportLog(QWidget*, const QString& log) override { logsShown << log; }
+};
+
+class MSProjectExchangeTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<DocumentController> controller;
+    ExchangePrompts* prompts = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        QSettings().clear();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<ExchangePrompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        DateHelper::configureFromSystem();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QString write(const QString& name, const QByteArray& contents) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(contents), contents.size());
+        return path(name);
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    static QAction* action(QWidget* window, const QString& text)
+    {
+        for (QAction* candidate : window->findChildren<QAction*>())
+            if (candidate->text() == text)
+                return candidate;
+        return nullptr;
+    }
+    static QStringList titles(const Project& project)
+    {
+        QStringList found;
+        for (const TaskProtocolMTG* item : project.items())
+            found << item->title();
+        found.sort();
+        return found;
+    }
+};
+
+// Runs `answer` on the first modal dialog once `open` has shown it.
+template <class Dialog, class Answer>
+void answerModal(Answer answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no dialog of the expected kind";
+        answer(dialog);
+    });
+}
+
+} // namespace
+
+TEST_F(MSProjectExchangeTest, AnXmlFileOpensAsANewUntitledEditedWindowBesideTheOthers)
+{
+    MainWindow* first = controller->newDocument();
+    CVDocument* firstDocument = first->document();
+    const QString file = write(QStringLiteral("kitchen.xml"), Kitchen);
+
+    MainWindow* window = controller->openDocument(file);
+    ASSERT_NE(window, nullptr) << prompts->failures.join(u'\n').toStdString();
+    settle();
+    ASSERT_EQ(controller->windows().size(), 2u);
+    EXPECT_EQ(first->document(), firstDocument);
+    CVDocument* document = window->document();
+    EXPECT_TRUE(document->fileURL().isEmpty());
+    EXPECT_EQ(document->displayName(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled 2[*]"));
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_EQ(titles(*document->project()),
+              (QStringList{QStringLiteral("Build"), QStringLiteral("Paint"), QStringLiteral("Walls")}));
+    EXPECT_EQ(document->projectSettings()->currency().ISOcode(), QStringLiteral("CHF"));
+    // The import is where the document starts, not a step to undo.
+    EXPECT_FALSE(action(window, QStringLiteral("&Undo"))->isEnabled());
+    EXPECT_TRUE(controller->recentDocuments().contains(QFileInfo(file).absoluteFilePath()));
+    // A clean file's log is not pushed at the user, but it is in the File menu.
+    EXPECT_TRUE(prompts->logsShown.isEmpty()) << prompts->logsShown.join(u'\n').toStdString();
+    EXPECT_TRUE(document->logImport().endsWith(QStringLiteral(" End loading XML document ...\n")));
+    QAction* showLog = action(window, QStringLiteral("Import &Log"));
+    ASSERT_NE(showLog, nullptr);
+    EXPECT_TRUE(showLog->isVisible());
+    showLog->trigger();
+    EXPECT_EQ(prompts->logsShown, QStringList{document->logImport()});
+    EXPECT_FALSE(action(first, QStringLiteral("Import &Log"))->isVisible());
+
+    // Opening the file again imports it again: it is never the document's file.
+    MainWindow* again = controller->openDocument(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, window);
+    EXPECT_EQ(again->document()->displayName(), QStringLiteral("Untitled 3"));
+
+    // An edit and its undo come back to the imported plan.
+    const int count = document->project()->taskCount();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, document);
+    settle();
+    EXPECT_EQ(document->project()->taskCount(), count + 1);
+    action(window, QStringLiteral("&Undo"))->trigger();
+    settle();
+    EXPECT_EQ(titles(*document->project()),
+              (QStringList{QStringLiteral("Build"), QStringLiteral("Paint"), QStringLiteral("Walls")}));
+}
+
+TEST_F(MSProjectExchangeTest, WhatTheImportHadToMendIsShownAtOnce)
+{
+    // A task without its UID is numbered by the import, which says so.
+    QByteArray mended = Kitchen;
+    mended.replace("<Task><UID>3</UID>", "<Task>");
+    MainWindow* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->document()->project()->taskCount(), 3);
+    ASSERT_EQ(prompts->logsShown.size(), 1);
+    EXPECT_EQ(prompts->logsShown.front(), window->document()->logImport());
+    EXPECT_GT(prompts->logsShown.front().count(u'\n'), 5);
+}
+
+TEST_F(MSProjectExchangeTest, BadFilesAreReportedWithTheirLogAndOpenNoWindow)
+{
+    MainWindow* first = controller->newDocument();
+    CVDocument* firstDocument = first->document();
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"not XML", "Kitchen, March"},
+        {"wrong root", "<Plan " + Namespace + "/>"},
+        {"wrong namespace", "<Project xmlns=\"http://example.com/plan\"/>"},
+        {"truncated", Kitchen.left(300)},
+        {"entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE Project [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><Project " + Namespace
+             + "><Title>&a;</Title></Project>"},
+    };
+    for (const auto& [what, contents] : cases) {
+        SCOPED_TRACE(what);
+        prompts->failures.clear();
+        prompts->failureLogs.clear();
+        EXPECT_EQ(controller->openDocument(write(QStringLiteral("broken.xml"), contents)), nullptr);
+        settle();
+        EXPECT_EQ(controller->windows().size(), 1u);
+        EXPECT_EQ(first->document(), firstDocument);
+        ASSERT_EQ(prompts->failures.size(), 1);
+        EXPECT_TRUE(prompts->failures.front().contains(QStringLiteral("“broken.xml” could not be imported")))
+            << prompts->failures.front().toStdString();
+        EXPECT_TRUE(prompts->failureLogs.front().endsWith(QStringLiteral(" Import FAILED.\n")));
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_TRUE(controller->recentDocuments().isEmpty());
+
+    // A file that is not there is an ordinary error.
+    EXPECT_EQ(controller->openDocument(path(QStringLiteral("gone.xml"))), nullptr);
+    EXPECT_EQ(prompts->errors.size(), 1);
+}
+
+TEST_F(MSProjectExchangeTest, TheFailureAlertGivesTheReasonAndTheLogToRead)
+{
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    QString text;
+    QString detail;
+    answerModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        detail = box->detailedText();
+        box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("import-failed.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(controller->openDocument(write(QStringLiteral("page.xml"), "<html><body/></html>")), nullptr);
+    EXPECT_TRUE(controller->windows().empty());
+    EXPECT_TRUE(text.contains(QStringLiteral("“page.xml” could not be imported"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<html>"))) << text.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral(" Input:'%1'\n").arg(path(QStringLiteral("page.xml")))));
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(" Import FAILED.\n"))) << detail.toStdString();
+}
+
+TEST_F(MSProjectExchangeTest, TheImportLogWindowShowsTheLogBesideItsDocument)
+{
+    QByteArray mended = Kitchen;
+    mended.replace("<Task><UID>3</UID>", "<Task>");
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    MainWindow* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
+    ASSERT_NE(window, nullptr);
+    settle();
+    auto* shown = window->findChild<ImportLogWindow*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->log(), window->document()->logImport());
+    EXPECT_TRUE(shown->windowTitle().contains(QStringLiteral("Untitled"))) << shown->windowTitle().toStdString();
+    shown->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("import-log.png")));
+    // Asking again raises the same window.
+    action(window, QStringLiteral("Import &Log"))->trigger();
+    EXPECT_EQ(window->findChildren<ImportLogWindow*>().size(), 1);
+}
+
+TEST_F(MSProjectExchangeTest, TheOpenDialogOffersMicrosoftProjectFiles)
+{
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    QStringList filters;
+    answerModal<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_EQ(controller->openWithDialog(nullptr), nullptr);
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().contains(QStringLiteral("*.xml"))) << filters.join(u'|').toStdString();
+    EXPECT_TRUE(filters.front().contains(QStringLiteral("*.cvpx")));
+}
+
+TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
+{
+    MainWindow* window = controller->newDocument();
+    for (int i = 0; i < 3; ++i)
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    settle();
+    CVDocument* document = window->document();
+    const bool edited = document->isDocumentEdited();
+
+    // The command sits in the File menu's Export menu.
+    QAction* exportAction = action(window, QStringLiteral("Microsoft Project (XML)…"));
+    ASSERT_NE(exportAction, nullptr);
+    QMenu* exportMenu = qobject_cast<QMenu*>(exportAction->parent());
+    ASSERT_NE(exportMenu, nullptr);
+    EXPECT_EQ(exportMenu->title(), QStringLiteral("&Export"));
+    QMenu* fileMenu = qobject_cast<QMenu*>(exportMenu->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_EQ(fileMenu->title(), QStringLiteral("&File"));
+
+    // Cancelled: nothing written, nothing said.
+    exportAction->trigger();
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty());
+
+    // An older file of the name is replaced whole; the extension is added.
+    write(QStringLiteral("plan.xml"), "an older plan");
+    prompts->exportTo = path(QStringLiteral("plan"));
+    exportAction->trigger();
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("plan*")}, QDir::Files),
+              QStringList{QStringLiteral("plan.xml")});
+    XMLProjectDocument::ImportResult back =
+        XMLProjectDocument::importFile(path(QStringLiteral("plan.xml")), QStringLiteral("Untitled"));
+    ASSERT_TRUE(back.document) << back.error.toStdString();
+    EXPECT_EQ(titles(*back.document->project()), titles(*document->project()));
+    // The document is not saved by an export, nor renamed.
+    EXPECT_EQ(document->isDocumentEdited(), edited);
+    EXPECT_TRUE(document->fileURL().isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled[*]"));
+
+    // A place that cannot be written is reported and what is there stays.
+    const QByteArray before = "an older plan";
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("taken.xml/inside")));
+    prompts->exportTo = path(QStringLiteral("taken.xml"));
+    exportAction->trigger();
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("taken.xml"))) << prompts->errors.front().toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("taken.xml/inside"))).isDir());
+    prompts->exportTo = path(QStringLiteral("no folder/plan.xml"));
+    exportAction->trigger();
+    EXPECT_EQ(prompts->errors.size(), 2);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("no folder/plan.xml"))));
+}

@@ -1,0 +1,374 @@
+#include "ResourceChartFixture.h"
+
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "NamedColors.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "ResourceAssignmentPopover.h"
+#include "ResourceChartCanvas.h"
+#include "TableViewExtended.h"
+#include "UndoRedoManager.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QColor named(const char* name)
+{
+    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
+    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
+}
+
+bool near(QColor a, QColor b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The Gantt chart and, under it, the resource band on the chart's axis.
+class ResourceChartCanvasTest : public ResourceChartTest {
+protected:
+    std::unique_ptr<ChartCanvas> chart;
+    std::unique_ptr<ResourceChartCanvas> band;
+
+    void TearDown() override
+    {
+        band.reset();
+        chart.reset();
+        ResourceChartTest::TearDown();
+    }
+
+    void build(int width = 1200)
+    {
+        settle(width);
+        chart = std::make_unique<ChartCanvas>(&document);
+        chart->resize(width, 400);
+        chart->reload();
+        band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis());
+        band->resize(width, 10);
+        band->reload();
+        band->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(band.get()));
+    }
+    // A bar's centre in the band's viewport.
+    QPointF centreOf(int row, int bar) const
+    {
+        const QRectF frame = band->rows().barsOfRow(row)[static_cast<std::size_t>(bar)].frame;
+        return QPointF(frame.center().x() - band->horizontalOffset(),
+                       ResourceChartRows::rowY(row) + frame.center().y() - band->verticalOffset());
+    }
+    QImage grab() const { return band->viewport()->grab().toImage(); }
+    static QString outputPath(const QString& name)
+    {
+        return QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name);
+    }
+    // The left edge of the title's ink in the row (the first pixel much
+    // darker than the band's background there), -1 without any.
+    static int inkLeft(const QImage& image, int row)
+    {
+        const int top = static_cast<int>(ResourceChartRows::rowY(row));
+        const QColor background = image.pixelColor(2, top + 2);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = top + 8; y < top + 27; ++y) {
+                if (background.lightness() - image.pixelColor(x, y).lightness() > 60)
+                    return x;
+            }
+        }
+        return -1;
+    }
+    // Scrolls the band (as the chart would) to a little before the plan's
+    // first bar.
+    void scrollToBars()
+    {
+        band->setHorizontalOffset(std::max(0.0, band->rows().barsOfRow(0).front().frame.left() - 100.0));
+    }
+};
+
+// Anna is over her capacity on Monday and at it on Tuesday; Ben works
+// fully on Monday and at half on Tuesday.
+TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Staff* ben = addPerson(QStringLiteral("Ben"));
+    ResourcePlan::assign(addTask(QStringLiteral("Long")), anna, 100, 2);
+    ResourcePlan::assign(addTask(QStringLiteral("Short")), anna, 1, 1);
+    ResourcePlan::assign(addTask(QStringLiteral("Half")), ben, 50, 2);
+    ResourcePlan::assign(addTask(QStringLiteral("Top up")), ben, 50, 1);
+    build();
+    EXPECT_EQ(band->height(), 70);
+    EXPECT_EQ(band->bandHeight(), 70);
+    scrollToBars();
+    const QImage image = grab();
+    ASSERT_FALSE(image.isNull());
+    image.save(outputPath(QStringLiteral("resource-band.png")));
+
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 2u);
+    ASSERT_EQ(band->rows().barsOfRow(1).size(), 2u);
+    struct Case {
+        int row;
+        int bar;
+        const char* color;
+    };
+    const Case cases[] = {{0, 0, "LoadedRecourceColor"}, {0, 1, "NormalResourceColor"}, {1, 0, "NormalResourceColor"},
+                          {1, 1, "NormalResourceColor"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row << "/" << c.bar);
+        const QPointF centre = centreOf(c.row, c.bar);
+        ASSERT_TRUE(image.rect().contains(centre.toPoint()));
+        // Right of the title, inside the bar.
+        const QPoint inside(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
+        EXPECT_TRUE(near(image.pixelColor(inside), named(c.color))) << image.pixelColor(inside).name().toStdString();
+        // Above Ben's half-height bar lies the band's background.
+        if (c.row == 1 && c.bar == 1) {
+            const QPoint above(inside.x(), static_cast<int>(ResourceChartRows::rowY(1)) + 3);
+            EXPECT_FALSE(near(image.pixelColor(above), named(c.color)));
+        }
+    }
+    // The title's ink starts 20 points from the band's left edge.
+    EXPECT_GE(inkLeft(image, 0), 20);
+    EXPECT_LE(inkLeft(image, 0), 24);
+    EXPECT_EQ(band->lastStats().rows, 2);
+}
+
+TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    ResourcePlan::assign(addTask(), anna, 100, 30);
+    build(800);
+    for (double offset : {0.0, 150.0, 700.0}) {
+        SCOPED_TRACE(offset);
+        band->setHorizontalOffset(offset);
+        const int left = inkLeft(grab(), 0);
+        EXPECT_GE(left, 20);
+        EXPECT_LE(left, 24);
+    }
+    // The bars move with the chart.
+    band->setHorizontalOffset(0.0);
+    const QPointF before = centreOf(0, 0);
+    band->setHorizontalOffset(150.0);
+    EXPECT_DOUBLE_EQ(centreOf(0, 0).x(), before.x() - 150.0);
+
+    // Following the chart: its scrolling and its zoom.
+    band->followChart(*chart);
+    chart->horizontalScrollBar()->setValue(230);
+    EXPECT_EQ(band->horizontalOffset(), 230.0);
+    const double width = band->rows().barsOfRow(0).front().frame.width();
+    chart->zoomBy(-40.0);
+    EXPECT_EQ(band->horizontalOffset(), chart->horizontalScrollBar()->value());
+    const ResourceBar& bar = band->rows().barsOfRow(0).front();
+    EXPECT_GT(bar.frame.width(), width);
+    EXPECT_DOUBLE_EQ(bar.frame.left(), chart->axis().getdistanceFromStartOfProjectToDate(*bar.startDate));
+    EXPECT_GE(inkLeft(grab(), 0), 20);
+    chart.reset();
+    grab();
+    EXPECT_EQ(band->lastStats().bars, 0);
+}
+
+// The band follows the plan's announcements by itself: a new assignment
+// shows at once, a new shown resource takes a row and the band grows.
+TEST_F(ResourceChartCanvasTest, TheBandFollowsThePlansLoadAnnouncements)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    ResourcePlan::assign(addTask(QStringLiteral("First")), anna, 100, 1);
+    build();
+    scrollToBars();
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 1u);
+    const QRectF before = band->rows().barsOfRow(0).front().frame;
+
+    Task* later = addTask(QStringLiteral("Second"));
+    ResourcePlan::assign(later, anna, 60, 1);
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 1u);
+    // Both items on Monday: one stretch at 160 %, over her capacity.
+    const ResourceBar& bar = band->rows().barsOfRow(0).front();
+    EXPECT_EQ(bar.unitsSum, 160.0);
+    EXPECT_TRUE(bar.overloaded);
+    EXPECT_EQ(bar.frame, before);
+    const QImage image = grab();
+    const QPointF centre = centreOf(0, 0);
+    EXPECT_TRUE(near(image.pixelColor(centre.toPoint()), named("LoadedRecourceColor")));
+
+    Staff* ben = addPerson(QStringLiteral("Ben"));
+    NotificationCenter::defaultCenter().post(Notifications::ReloadAllResourceView, QVariant(), &document);
+    EXPECT_EQ(band->rows().rows().size(), 2u);
+    EXPECT_EQ(band->height(), 70);
+    EXPECT_EQ(band->rows().rows()[1].resourceID, ben->resourceID());
+}
+
+TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
+{
+    std::vector<Staff*> people;
+    for (int i = 1; i <= 12; ++i)
+        people.push_back(addPerson(QStringLiteral("Worker %1").arg(i)));
+    for (Staff* person : people)
+        ResourcePlan::assign(addTask(), person, 100, 3);
+    settle();
+    chart = std::make_unique<ChartCanvas>(&document);
+    chart->resize(1000, 400);
+    chart->reload();
+    band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis());
+    QSignalSpy heights(band.get(), &ResourceChartCanvas::bandHeightChanged);
+    band->resize(1000, 10);
+    band->reload();
+    band->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(band.get()));
+    ASSERT_EQ(heights.count(), 1);
+    EXPECT_EQ(heights.takeFirst().at(0).toInt(), 245);
+    EXPECT_EQ(band->height(), 245);
+    EXPECT_EQ(band->verticalScrollBar()->maximum(), 420 - 245);
+    // Worker 2 before Worker 10.
+    EXPECT_EQ(band->rows().rows()[1].title, QStringLiteral("Worker 2"));
+    scrollToBars();
+    grab();
+    // Only the rows in view are painted.
+    EXPECT_EQ(band->lastStats().rows, 7);
+    band->verticalScrollBar()->setValue(175);
+    const QImage image = grab();
+    EXPECT_EQ(band->lastStats().rows, 7);
+    image.save(outputPath(QStringLiteral("resource-band-scrolled.png")));
+
+    // Hiding shrinks the band to seven rows, still 245, then below.
+    for (int i = 0; i < 5; ++i)
+        band->rows().removeResourceWithID(people[static_cast<std::size_t>(i)]->resourceID());
+    EXPECT_EQ(band->height(), 245);
+    band->rows().removeResourceWithID(people[5]->resourceID());
+    EXPECT_EQ(band->height(), 210);
+    ASSERT_GE(heights.count(), 1);
+    EXPECT_EQ(heights.last().at(0).toInt(), 210);
+}
+
+TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Task* first = addTask(QStringLiteral("Foundation"));
+    Task* second = addTask(QStringLiteral("Walls"));
+    ResourcePlan::assign(first, anna, 100, 2);
+    ResourcePlan::assign(second, anna, 50, 1);
+    build();
+    scrollToBars();
+    const QPointF bar = centreOf(0, 0);
+
+    EXPECT_FALSE(band->clickAt(QPointF(bar.x(), 1.0)));
+    EXPECT_EQ(band->popover(), nullptr);
+
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, bar.toPoint());
+    QPointer<ResourceAssignmentPopover> popover = band->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(popover->windowFlags() & Qt::Popup);
+    EXPECT_EQ(popover->titleLabel()->text(), QStringLiteral("ASSIGNMENTS"));
+    EXPECT_EQ(popover->detailLabel()->text(), QStringLiteral("04.03.24 08:00 - 04.03.24 17:00"));
+    EXPECT_EQ(popover->descriptionLabel()->text(), QStringLiteral("150% assigned of 100% available"));
+    EXPECT_EQ(popover->table()->model()->rowCount(), 2);
+    EXPECT_EQ(popover->table()->height(), 92);
+    EXPECT_FALSE(popover->emptyLabel()->isVisible());
+    popover->grab().save(outputPath(QStringLiteral("resource-popover.png")));
+
+    // A row click scrolls the chart to its item, once.
+    std::vector<qint64> moved;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::MoveRowToVisibleRect, this, [&](const Notification& n) {
+            if (n.concerns(&document))
+                moved.push_back(n.object().toLongLong());
+        });
+    TableViewExtended* table = popover->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
+    EXPECT_EQ(moved, std::vector<qint64>{second->uniqueID()});
+
+    // The press on the bar that closes the popover opens nothing; the next
+    // click opens it again.
+    // While the popup is open it takes every press, so it gets this one.
+    const QPoint onBar = band->viewport()->mapToGlobal(bar.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover->mapFromGlobal(onBar)), QPointF(onBar),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(popover, &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(popover.isNull() || !popover->isVisible());
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, bar.toPoint());
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+
+    // A popover closed otherwise leaves its bar holding it: the next click
+    // on the bar only drops it.
+    popover = band->popover();
+    popover->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(band->clickAt(bar));
+    EXPECT_TRUE(band->clickAt(bar));
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+    // Another bar holds nothing yet.
+    EXPECT_TRUE(band->clickAt(centreOf(0, 1)));
+    band->popover()->close();
+}
+
+// The popover's footer hides the resource through the document's own undo
+// history: one step, the document marked edited, and undo shows it again.
+TEST(ResourceChartCanvasDocument, TheFooterHidesTheResourceAsOneUndoStep)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    Project* project = document->project();
+    project->setShowingResources({});
+    Staff* anna = ResourcePlan::addPerson(*document, QStringLiteral("Anna"));
+    Staff* ben = ResourcePlan::addPerson(*document, QStringLiteral("Ben"));
+    const qint64 annaID = anna->resourceID();
+    auto* task = static_cast<Task*>(
+        project->addTasksObject(Task::initWithDefaultsAndTitle(QStringLiteral("Work"), -1, -1, document.get())));
+    ResourcePlan::assign(task, anna, 100, 2);
+    ResourcePlan::assign(task, ben, 100, 2);
+    project->formWBSStrings();
+    {
+        ChartCanvas chart(document.get());
+        chart.resize(1000, 300);
+        chart.reload();
+        ResourceChartCanvas band(document.get(), &chart.axis());
+        band.resize(1000, 10);
+        band.reload();
+        band.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&band));
+        band.setHorizontalOffset(band.rows().barsOfRow(0).front().frame.left() - 100.0);
+        UndoRedoManager* undo = document->undoRedoManager();
+        undo->reset();
+        ASSERT_FALSE(document->isDocumentEdited());
+        ASSERT_EQ(band.rows().rows().size(), 2u);
+
+        const QRectF frame = band.rows().barsOfRow(0).front().frame;
+        ASSERT_TRUE(band.clickAt(QPointF(frame.center().x() - band.horizontalOffset(), frame.center().y())));
+        QPointer<ResourceAssignmentPopover> popover = band.popover();
+        ASSERT_NE(popover, nullptr);
+        QTest::mouseClick(popover->hideResourceArea(), Qt::LeftButton, {},
+                          popover->hideResourceArea()->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(popover.isNull() || !popover->isVisible());
+        ASSERT_EQ(band.rows().rows().size(), 1u);
+        EXPECT_EQ(band.rows().rows()[0].title, QStringLiteral("Ben"));
+        EXPECT_EQ(band.height(), 35);
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(undo->undoArr().size(), 1u);
+
+        undo->undo();
+        EXPECT_EQ(band.rows().rows().size(), 2u);
+        EXPECT_EQ(band.height(), 70);
+        EXPECT_EQ(document->project()->showingResources().front(), annaID);
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
+    document.reset();
+    DateHelper::configureFromSystem();
+}
+
+} // namespace
