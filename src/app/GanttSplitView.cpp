@@ -121,6 +121,11 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
     setSizes({360, 600});
+    // The outline may be folded away; its divider then thickens so it can
+    // be found again.
+    setCollapsible(0, true);
+    setCollapsible(1, false);
+    connect(this, &QSplitter::splitterMoved, this, [this] { setHandleWidth(sizes().value(0) == 0 ? 3 : 1); });
 
     QScrollBar* chartBar = m_chart->verticalScrollBar();
     QScrollBar* outlineBar = m_outline->verticalScrollBar();

@@ -394,6 +394,34 @@ TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
     expectRowsSideBySide(window);
 }
 
+TEST_F(GanttSplitViewTest, TheOutlineFoldsAwayBehindAThickerDividerAndComesBackBesideTheChart)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    GanttSplitView* view = split(window);
+    EXPECT_EQ(view->handleWidth(), 1);
+    // Dragged to the left edge, the outline folds away; the chart cannot.
+    QTest::mousePress(view->handle(1), Qt::LeftButton, {}, QPoint(0, 100));
+    QTest::mouseMove(view->handle(1), view->handle(1)->mapFrom(view, QPoint(0, 100)));
+    QTest::mouseRelease(view->handle(1), Qt::LeftButton, {}, view->handle(1)->mapFrom(view, QPoint(0, 100)));
+    settle();
+    EXPECT_EQ(view->sizes().value(0), 0);
+    EXPECT_EQ(view->handleWidth(), 3);
+    EXPECT_FALSE(view->isCollapsible(1));
+    chart(window)->verticalScrollBar()->setValue(70);
+
+    // Dragged out again.
+    QSplitterHandle* divider = view->handle(1);
+    QTest::mousePress(divider, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(divider, divider->mapFrom(view, QPoint(360, 100)));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, divider->mapFrom(view, QPoint(360, 100)));
+    settle();
+    EXPECT_EQ(view->handleWidth(), 1);
+    EXPECT_GT(outline(window)->width(), 300);
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 70);
+    expectRowsSideBySide(window);
+}
+
 TEST_F(GanttSplitViewTest, TwoWindowsActEachOnItsOwnDocument)
 {
     MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
