@@ -19,6 +19,17 @@ namespace {
 
 const QString RecentKey = QStringLiteral("RecentDocuments");
 
+// The dialog adds the extension to a name typed without it, so the file the
+// command will write is the one checked for: an existing file is replaced
+// only when the user says so, an existing package opens as a folder.
+QString askSavePath(QFileDialog& dialog, const QString& extension)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 } // namespace
 
 DocumentPrompts::SaveChoice DocumentPrompts::askToSave(QWidget* window, const QString& documentName)
@@ -57,21 +68,20 @@ QString DocumentPrompts::openPath(QWidget* window)
 
 QString DocumentPrompts::savePath(QWidget* window, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(window, QObject::tr("Save As"),
-                                        QDir::home().filePath(suggestedName + QStringLiteral(".cvpx")),
-                                        QObject::tr("Projects (*.cvpx)"));
+    QFileDialog dialog(window, QObject::tr("Save As"), QDir::home().filePath(suggestedName + QStringLiteral(".cvpx")),
+                       QObject::tr("Projects (*.cvpx)"));
+    return askSavePath(dialog, CVDocument::mainExtension());
 }
 
 QString DocumentPrompts::unzipPath(QWidget* window, const QString& suggestedName)
 {
     QFileDialog dialog(window, QObject::tr("Unzip file..."),
                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Unzip"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::Accept, QObject::tr("Unzip"));
     dialog.setNameFilter(QObject::tr("Projects (*.cvpx)"));
     dialog.selectFile(suggestedName + QStringLiteral(".cvpx"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return askSavePath(dialog, CVDocument::mainExtension());
 }
 
 void DocumentPrompts::showError(QWidget* window, const QString& message)
@@ -81,9 +91,9 @@ void DocumentPrompts::showError(QWidget* window, const QString& message)
 
 QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(window, QObject::tr("Export"),
-                                        QDir::home().filePath(suggestedName + QStringLiteral(".xml")),
-                                        QObject::tr("Microsoft Project (XML) (*.xml)"));
+    QFileDialog dialog(window, QObject::tr("Export"), QDir::home().filePath(suggestedName + QStringLiteral(".xml")),
+                       QObject::tr("Microsoft Project (XML) (*.xml)"));
+    return askSavePath(dialog, XMLProjectDocument::extension());
 }
 
 void DocumentPrompts::showImportFailure(QWidget* window, const QString& message, const QString& log)

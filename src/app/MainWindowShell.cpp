@@ -11,10 +11,10 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
+#include "SystemPasteboard.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -31,8 +31,8 @@ DocumentDrawingResources& MainWindow::drawingResources()
 
 void MainWindow::installShellHooks()
 {
-    // Every window's Copy reaches the desktop's one clipboard.
-    Pasteboard::setWriter([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+    // Every window's Copy and Paste reach the desktop's one clipboard.
+    Pasteboard::setGeneral(std::make_unique<SystemPasteboard>());
 
     // Alt with minus or equals steps the current item's completion; with
     // any other modifier the keys pass on.

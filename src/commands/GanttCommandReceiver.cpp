@@ -1,12 +1,18 @@
 #include "GanttCommandReceiver.h"
 
 #include "CVDocument.h"
+#include "Functional.h"
 #include "Group.h"
+#include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
 #include "Project.h"
+#include "Relation.h"
+#include "Task.h"
+#include "TaskDragData.h"
 #include "TaskOrderings.h"
+#include "TaskPasteboard.h"
 #include "TaskProtocolMTG.h"
 #include "UndoRedoManager.h"
 
@@ -16,6 +22,8 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -112,6 +120,8 @@ void GanttCommandReceiver::viewWillAppear()
     });
     observe(Notifications::WillClearAssignments,
             [this](const Notification&) { announceRowsWhen(m_organizer.clearAssignments()); });
+    observe(Notifications::WillCopyTasks, [this](const Notification&) { copySelection(); });
+    observe(Notifications::WillCutTasks, [this](const Notification&) { cutSelection(); });
     observe(Notifications::GroupTasks, [this](const Notification&) { groupTasks(); });
     observe(Notifications::UngroupTasks, [this](const Notification&) { ungroupTasks(); });
 }
@@ -155,10 +165,15 @@ void GanttCommandReceiver::addTask(int kind)
 
 void GanttCommandReceiver::deleteTask()
 {
+    removeSelection();
+}
+
+bool GanttCommandReceiver::removeSelection()
+{
     Project* plan = project();
     const std::vector<qint64> selection = m_organizer.selectedTaskID();
     if (selection.empty())
-        return;
+        return false;
     const qint64 last = selection.back();
     plan->setLastTaskEditedID(last);
     std::vector<qint64> shown;
@@ -168,7 +183,7 @@ void GanttCommandReceiver::deleteTask()
     const std::vector<qint64> order = TaskOrderings(*plan).taskIDsSortedByPosition(std::move(shown));
     const auto lastAt = std::find(order.begin(), order.end(), last);
     if (lastAt == order.end())
-        return;
+        return false;
     const std::vector<qint64> bottomUp = TaskOrderings(*plan).reversedTaskIDsSortedByPosition(selection);
 
     post(Notifications::UndoManagerAddChanges);
@@ -194,6 +209,7 @@ void GanttCommandReceiver::deleteTask()
     post(Notifications::ReloadAllResourceView);
     post(Notifications::MoveRowToVisibleRect);
     post(QStringLiteral("PDidDeleteTask"));
+    return true;
 }
 
 void GanttCommandReceiver::groupTasks()
@@ -255,77 +271,74 @@ void GanttCommandReceiver::outdent()
         project()->moveTasksLeft(m_organizer.selectedTaskID());
 }
 
+Pasteboard& GanttCommandReceiver::pasteboard() const
+{
+    return m_pasteboard ? *m_pasteboard : Pasteboard::general();
+}
+
 void GanttCommandReceiver::copySelection()
 {
+    const std::vector<qint64> selection = m_organizer.selectedTaskID();
     DataContainer* clipboard = m_document->dataContainer();
-    clipboard->tasksIDsForCopy = m_organizer.selectedTaskID();
+    clipboard->tasksIDsForCopy = selection;
     clipboard->tasksIDsForMove.clear();
-    // Other programs get the copied titles; nothing to write leaves what
-    // the pasteboard held.
-    const QString titles = Pasteboard::copiedTitles(*project(), clipboard->tasksIDsForCopy);
-    if (!titles.isEmpty())
-        Pasteboard::writePlainText(titles);
+    // Nothing left to copy leaves the pasteboard as it was.
+    const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, false);
+    if (!entry)
+        return;
+    post(Notifications::MoveCopyModeChanged, true);
+    // Other programs get the copied titles beside the items.
+    TaskPasteboard::write(pasteboard(), *entry, TaskPasteboard::copiedTitles(*project(), selection));
 }
 
 void GanttCommandReceiver::cutSelection()
 {
+    const std::vector<qint64> selection = m_organizer.selectedTaskID();
+    // The deletion goes by the last selected item, which must be shown.
+    if (selection.empty() || !project()->tasks().count(selection.back()))
+        return;
+    const std::optional<TaskPasteboardEntry> entry = TaskPasteboard::entryFor(*m_document, selection, true);
+    if (!entry)
+        return;
+    post(Notifications::MoveCopyModeChanged, true);
+    // The archived copies go first: what the deletion takes can always come back.
+    TaskPasteboard::write(pasteboard(), *entry);
+    removeSelection();
     DataContainer* clipboard = m_document->dataContainer();
-    const std::vector<qint64>& selection = m_organizer.selectedTaskID();
-    const std::set<qint64> withChildren =
-        project()->getFullListForCopyFrom(std::set<qint64>(selection.begin(), selection.end()));
-    clipboard->tasksIDsForMove.assign(withChildren.begin(), withChildren.end());
+    clipboard->tasksIDsForMove.clear();
+    for (const TaskArchiveData& item : entry->items)
+        clipboard->tasksIDsForMove.push_back(item.uniqueID);
     clipboard->tasksIDsForCopy.clear();
 }
 
-std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
+qint64 GanttCommandReceiver::newParentFor(PositionObject where) const
+{
+    const TaskProtocolMTG* anchor = project()->taskFromID(where.ID);
+    if (!anchor)
+        return -1;
+    if (where.position == PositionObject::Inside)
+        return where.ID;
+    // After a group its items become the group's last children.
+    if (where.position != PositionObject::Before && anchor->kind() == TaskProtocolMTG::Kind::Group)
+        return where.ID;
+    return anchor->father();
+}
+
+void GanttCommandReceiver::beginPaste()
 {
     Project* plan = project();
-    DataContainer* clipboard = m_document->dataContainer();
-    const bool copying = !clipboard->tasksIDsForCopy.empty();
-    // What is still there of what was copied or cut.
-    std::vector<qint64> ids;
-    for (qint64 id : copying ? clipboard->tasksIDsForCopy : clipboard->tasksIDsForMove)
-        if (plan->taskFromID(id))
-            ids.push_back(id);
-    if (ids.empty() || where.position > PositionObject::AfterNoRow)
-        return {};
-    const bool inside = where.position == PositionObject::Inside;
-    const bool after = where.position != PositionObject::Before;
-    if (where.ID >= 0 && !plan->taskFromID(where.ID))
-        return {};
-    if (inside && where.ID < 0)
-        return {};
-    // The items moved with their subtrees; the anchor must not be among them.
-    const std::vector<qint64> outer = plan->getUpperLevelsTasks(ids);
-    if (!copying) {
-        const std::set<qint64> moving = plan->getFullListForCopyFrom(std::set<qint64>(outer.begin(), outer.end()));
-        if (moving.count(where.ID))
-            return {};
-    }
-
     plan->setBlockCalculatingCriticalPath(true);
     plan->setBlockOperation(true);
     post(Notifications::SelectTask);
     post(Notifications::UndoManagerAddProjectToBuffer);
     post(Notifications::RefrashLockAllDrawNotifications, true);
-    std::vector<qint64> pasted;
-    const std::set<qint64> items(outer.begin(), outer.end());
-    if (copying) {
-        pasted = inside ? plan->copyAndInsertTasks(items, where.ID) : plan->copyTasks(items, where.ID, after);
-    } else {
-        std::set<qint64> moving = items;
-        if (inside)
-            plan->insertTasks(moving, where.ID);
-        else
-            plan->moveTasks(moving, where.ID, after);
-        pasted = TaskOrderings(*plan).taskIDsSortedByPosition(outer);
-        // The moved items are now what a next paste copies.
-        clipboard->tasksIDsForCopy = pasted;
-        clipboard->tasksIDsForMove.clear();
-        post(Notifications::ChangeRelationsCount);
-    }
+}
+
+void GanttCommandReceiver::endPaste(const std::vector<qint64>& pasted)
+{
     post(Notifications::RefrashLockAllDrawNotifications, false);
-    post(Notifications::UndoManagerMoveBufferProjectToList);
+    // Nothing came in: the buffered state is no step to undo.
+    post(pasted.empty() ? Notifications::UndoManagerCleanBuffer : Notifications::UndoManagerMoveBufferProjectToList);
     post(Notifications::ReloadAllRowsInGantView);
     post(Notifications::ReloadAllResourceView);
     // Drawing is unlocked and the rows exist: the last pasted item is selected.
@@ -333,8 +346,314 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
         post(Notifications::SelectTask, QVariantList{pasted.back()});
         post(Notifications::MoveRowToVisibleRect, QVariantList{pasted.back()});
     }
+    Project* plan = project();
     plan->setBlockOperation(false);
     plan->setBlockCalculatingCriticalPath(false);
     plan->calculatingCriticalPath(true);
+}
+
+std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
+{
+    m_lastRefusal.clear();
+    Project* plan = project();
+    if (where.position > PositionObject::AfterNoRow)
+        return {};
+    if (where.position == PositionObject::AfterNoRow)
+        where.ID = -1;
+    if (where.ID >= 0 && !plan->taskFromID(where.ID)) {
+        m_lastRefusal = QStringLiteral("The item to paste at is gone.");
+        return {};
+    }
+    if (where.position == PositionObject::Inside && where.ID < 0)
+        return {};
+
+    const TaskPasteboard::ReadResult read = TaskPasteboard::read(pasteboard());
+    if (!read.entry && !read.error.isEmpty()) {
+        m_lastRefusal = read.error;
+        return {};
+    }
+    if (read.entry) {
+        const TaskPasteboardEntry& entry = *read.entry;
+        const bool sameDocument = entry.document == TaskPasteboard::documentToken(*m_document);
+        if (sameDocument && !entry.cut) {
+            std::vector<qint64> present;
+            for (qint64 id : entry.ids)
+                if (plan->taskFromID(id))
+                    present.push_back(id);
+            // The copied items are all gone: their archived copies stand in.
+            if (!present.empty())
+                return pasteCopies(present, where);
+        }
+        beginPaste();
+        const std::vector<qint64> pasted = pasteArchivedItems(entry, where, sameDocument);
+        if (sameDocument && entry.cut && !pasted.empty()) {
+            // What came back is now what a next paste copies.
+            DataContainer* clipboard = m_document->dataContainer();
+            clipboard->tasksIDsForCopy = pasted;
+            clipboard->tasksIDsForMove.clear();
+            if (const auto copied = TaskPasteboard::entryFor(*m_document, pasted, false))
+                TaskPasteboard::write(pasteboard(), *copied, TaskPasteboard::copiedTitles(*plan, pasted));
+        }
+        endPaste(pasted);
+        return pasted;
+    }
+    // The items this document copied last (the outline's Copy leaves only
+    // their ids and their titles as text).
+    const std::vector<qint64>& copyList = m_document->dataContainer()->tasksIDsForCopy;
+    std::vector<qint64> present;
+    for (qint64 id : copyList)
+        if (plan->taskFromID(id))
+            present.push_back(id);
+    const std::optional<QString> text = TaskPasteboard::text(pasteboard());
+    // Text that is not their titles came from elsewhere: one task per line.
+    if (text && (present.empty() || *text != TaskPasteboard::copiedTitles(*plan, copyList)))
+        return pasteText(*text, where.ID);
+    return present.empty() ? std::vector<qint64>() : pasteCopies(present, where);
+}
+
+std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>& ids, PositionObject where)
+{
+    Project* plan = project();
+    const std::vector<qint64> outer = plan->getUpperLevelsTasks(ids);
+    const std::set<qint64> items(outer.begin(), outer.end());
+    // A copy placed inside a copied group would leave that group out of
+    // the copy: refused whole.
+    const std::set<qint64> copied = plan->getFullListForCopyFrom(items);
+    const qint64 parent = newParentFor(where);
+    std::size_t steps = 0;
+    for (const TaskProtocolMTG* at = plan->taskFromID(parent); at && steps <= copied.size();
+         at = plan->taskFromID(at->father()), ++steps) {
+        if (copied.count(at->uniqueID()) && at->kind() == TaskProtocolMTG::Kind::Group) {
+            m_lastRefusal = QStringLiteral("Items cannot be pasted into their own group.");
+            return {};
+        }
+    }
+    beginPaste();
+    const std::vector<qint64> pasted = where.position == PositionObject::Inside
+                                           ? plan->copyAndInsertTasks(items, where.ID)
+                                           : plan->copyTasks(items, where.ID, where.position != PositionObject::Before);
+    endPaste(pasted);
     return pasted;
+}
+
+std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where,
+                                                             bool sameDocument)
+{
+    Project* plan = project();
+    // Cut items come back under their own ids when nothing took them (an
+    // undone cut brought the items themselves back: then they are copied).
+    bool keepIds = sameDocument && entry.cut;
+    for (const TaskArchiveData& item : entry.items)
+        keepIds = keepIds && !plan->taskFromID(item.uniqueID) && item.uniqueID < plan->taskCurID();
+
+    // The archived items stand as sources outside any plan; each placed
+    // item is made from its source.
+    std::vector<std::unique_ptr<TaskProtocolMTG>> owned;
+    std::vector<TaskProtocolMTG*> sources;
+    std::vector<TaskArchiveData> stored;
+    owned.reserve(entry.items.size());
+    for (TaskArchiveData data : entry.items) {
+        data.relations.clear();
+        data.childrens.clear();
+        data.conflictes.clear();
+        // People and materials are the document's own: another document's
+        // ids would name others or nobody.
+        std::vector<qint64> keys;
+        std::vector<double> values;
+        for (std::size_t i = 0; sameDocument && i < std::min(data.resourcesKeys.size(), data.resourcesValues.size()); ++i) {
+            if (plan->resourceFromID(data.resourcesKeys[i])) {
+                keys.push_back(data.resourcesKeys[i]);
+                values.push_back(data.resourcesValues[i]);
+            }
+        }
+        data.resourcesKeys = std::move(keys);
+        data.resourcesValues = std::move(values);
+        std::unique_ptr<TaskProtocolMTG> source = TaskProtocolMTG::deserializedAnyTask(data, nullptr);
+        if (!source)
+            continue;
+        sources.push_back(source.get());
+        owned.push_back(std::move(source));
+        stored.push_back(std::move(data));
+    }
+    if (sources.empty())
+        return {};
+    const std::vector<qint64> sourceIDs = Project::taskIDsWithTaskObjects(sources);
+
+    std::vector<TaskProtocolMTG*> placed;
+    if (keepIds) {
+        for (TaskArchiveData data : stored) {
+            data.father = -1;
+            data.curentPosition = plan->taskCount();
+            if (std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(data, m_document))
+                placed.push_back(plan->addTasksObject(std::move(item)));
+        }
+    } else {
+        placed = plan->makeTasksCopyFrom(sources);
+    }
+    {
+        Project::ChangeScope scope(plan);
+        plan->restoreFatherChildRelationsFor(placed, sources, sourceIDs);
+        plan->requestReloadDates(-1);
+    }
+    if (!keepIds)
+        plan->setDatesPositionsForTasks(placed, sources);
+    if (!sameDocument)
+        keepWithinPlan(placed);
+
+    std::unordered_map<qint64, qint64> placedID;
+    for (std::size_t k = 0; k < std::min(placed.size(), sourceIDs.size()); ++k)
+        placedID.emplace(sourceIDs[k], placed[k]->uniqueID());
+    for (const RelationArchiveData& link : entry.links) {
+        const auto from = placedID.find(link.from);
+        const auto to = placedID.find(link.to);
+        if (from != placedID.end() && to != placedID.end())
+            Relation::createDefaultFrom(from->second, to->second, link.type, link.connectionTimeBuffer, m_document);
+    }
+    if (sameDocument && entry.cut) {
+        // A cut item's links to what stayed come back where that item still
+        // is and no loop would close (the link's own creation checks).
+        for (const RelationArchiveData& link : entry.outsideLinks) {
+            const auto from = placedID.find(link.from);
+            const auto to = placedID.find(link.to);
+            const qint64 fromID = from != placedID.end() ? from->second : link.from;
+            const qint64 toID = to != placedID.end() ? to->second : link.to;
+            if (plan->taskFromID(fromID) && plan->taskFromID(toID))
+                Relation::createDefaultFrom(fromID, toID, link.type, link.connectionTimeBuffer, m_document);
+        }
+    }
+
+    std::set<qint64> top;
+    for (std::size_t k = 0; k < std::min(placed.size(), sources.size()); ++k)
+        if (!placedID.count(sources[k]->father()))
+            top.insert(placed[k]->uniqueID());
+    if (where.position == PositionObject::Inside)
+        plan->insertTasks(top, where.ID);
+    else
+        plan->moveTasks(top, where.ID, where.position != PositionObject::Before);
+    {
+        Project::ChangeScope scope(plan);
+        for (TaskProtocolMTG* item : placed)
+            item->refreshResources();
+    }
+    plan->formWBSStrings();
+    plan->reloadTasks();
+    post(Notifications::ChangeRelationsCount);
+    return TaskOrderings(*plan).taskIDsSortedByPosition(Project::taskIDsWithTaskObjects(placed));
+}
+
+void GanttCommandReceiver::keepWithinPlan(const std::vector<TaskProtocolMTG*>& items)
+{
+    // Items from another plan keep their dates, but not before this plan's
+    // start (forward) or after its end (backward); the groups follow their
+    // children.
+    Project* plan = project();
+    const bool forward = plan->direction() == Direction::Forward;
+    const std::optional<double> bound = forward ? plan->startDate() : plan->endDate();
+    if (!bound)
+        return;
+    for (TaskProtocolMTG* item : items) {
+        if (forward && item->startDate() && *item->startDate() < *bound) {
+            if (Task* task = TaskProtocolMTG::asTask(item))
+                task->startDate(*bound);
+            else if (MileStone* milestone = TaskProtocolMTG::asMileStone(item))
+                milestone->startDate(*bound);
+        } else if (!forward && item->endDate() && *item->endDate() > *bound) {
+            if (Task* task = TaskProtocolMTG::asTask(item))
+                task->endDate(*bound);
+            else if (MileStone* milestone = TaskProtocolMTG::asMileStone(item))
+                milestone->endDate(*bound);
+        }
+    }
+}
+
+std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 anchor)
+{
+    QStringList lines;
+    for (const QString& piece : text.split(QLatin1Char('\n'))) {
+        const QString line = Functional::clearnString(piece);
+        if (!line.isEmpty())
+            lines.append(line);
+        if (std::size_t(lines.size()) >= TaskPasteboard::MaxItems)
+            break;
+    }
+    // No line left: nothing to paste and no undo step.
+    if (lines.isEmpty())
+        return {};
+    Project* plan = project();
+    if (anchor >= 0 && !plan->taskFromID(anchor))
+        anchor = -1;
+    plan->setBlockCalculatingCriticalPath(true);
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    std::vector<qint64> added;
+    added.reserve(std::size_t(lines.size()));
+    // The first line goes where a new task after the anchor goes; the rest
+    // are added at the end, where nothing moves, and then moved after it in
+    // one step, so that a long text does not shift the rows below once per line.
+    added.push_back(plan->addNewTask(TaskProtocolMTG::Kind::Task, lines.front(), anchor));
+    // Each after the one added before it, at the end: numbered after it.
+    qint64 end = -1;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        end = plan->addNewTask(TaskProtocolMTG::Kind::Task, lines[k], end);
+        added.push_back(end);
+    }
+    if (added.size() > 1) {
+        const std::vector<qint64> rest(added.begin() + 1, added.end());
+        plan->moveTasks(std::set<qint64>(rest.begin(), rest.end()), added.front(), true);
+    }
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    post(Notifications::UndoManagerMoveBufferProjectToList);
+    post(Notifications::ReloadAllRowsInGantView);
+    post(Notifications::ReloadAllResourceView);
+    post(Notifications::SelectTask, listOf(added));
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return added;
+}
+
+bool GanttCommandReceiver::dropTasks(const QMimeData* data, PositionObject where)
+{
+    m_lastRefusal.clear();
+    Project* plan = project();
+    const std::optional<std::vector<qint64>> ids = TaskDragData::idsForDrop(data, *m_document);
+    if (!ids) {
+        m_lastRefusal = QStringLiteral("The dragged items are not this document's.");
+        return false;
+    }
+    if (where.position == PositionObject::AfterNoRow)
+        where.ID = -1;
+    const std::vector<qint64> outer = plan->getUpperLevelsTasks(*ids);
+    if (!TaskDragData::acceptsDrop(*plan, outer, where.ID, where.position)) {
+        m_lastRefusal = QStringLiteral("Items cannot be moved into themselves.");
+        return false;
+    }
+    // Where every item stands, to tell whether the drop changed anything.
+    auto places = [plan]() {
+        std::vector<std::pair<qint64, qint64>> at;
+        at.reserve(plan->tasks().size());
+        for (const auto& [id, item] : plan->tasks())
+            at.emplace_back(item->father(), item->curentPosition());
+        return at;
+    };
+    const auto before = places();
+    const qint64 lastEdited = plan->lastTaskEditedID();
+    plan->setLastTaskEditedID(outer.back());
+    plan->setBlockCalculatingCriticalPath(true);
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    std::set<qint64> items(outer.begin(), outer.end());
+    if (where.position == PositionObject::Inside)
+        plan->insertTasks(items, where.ID);
+    else
+        plan->moveTasks(items, where.ID, where.position != PositionObject::Before);
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    const bool changed = places() != before;
+    if (!changed)
+        plan->setLastTaskEditedID(lastEdited);
+    post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
+    post(Notifications::ReloadAllRowsInGantView);
+    post(Notifications::SelectTask, listOf(TaskOrderings(*plan).taskIDsSortedByPosition(outer)));
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+    return changed;
 }

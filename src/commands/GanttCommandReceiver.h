@@ -10,7 +10,11 @@
 
 class CVDocument;
 class Notification;
+class Pasteboard;
 class Project;
+class QMimeData;
+class TaskProtocolMTG;
+struct TaskPasteboardEntry;
 
 // Where a paste puts the items: before the anchor, after it, inside it (as
 // its children), or after it with no row clicked (anchor -1: the end).
@@ -58,15 +62,40 @@ public:
     bool disconnectTasks() { return announceRowsWhen(m_organizer.disconnectTasks()); }
     void undo() { m_organizer.undo(); }
     void redo() { m_organizer.redo(); }
-    // Copy and Cut keep the selection for Paste (Cut takes the children of
-    // cut groups along).
+    // Copy: the selected items go to the pasteboard (this document's token,
+    // the ids and archived copies of the items with their subtrees, and
+    // their titles as text for other programs) and the ids become the copy
+    // list. Records no undo step; nothing to copy leaves the pasteboard.
     void copySelection();
+    // Cut: the same entry marked as cut, then the items leave the plan as
+    // one undo step (the nearest surviving item is selected, as after a
+    // deletion). Paste puts them back from their archived copies.
     void cutSelection();
-    // Pastes copies of the copied items, or moves the cut ones, at the
-    // position: one undo step; the last pasted item is selected. A paste
-    // into the cut items' own subtree is refused and changes nothing.
-    // Answers the pasted ids.
+    // Paste at the position, from the pasteboard: in the document that
+    // copied, copies of the copied items; after a Cut in this document, the
+    // cut items themselves (their ids and their links to the rest of the
+    // plan restored where nothing took their place); from another document,
+    // copies of the archived items. Text without items makes one task per
+    // line. One undo step; the last pasted item is selected. Refused, with
+    // nothing changed and no undo step, for data that does not read or is
+    // not this application's, and for a paste into the copied items' own
+    // subtree. Answers the pasted ids.
     std::vector<qint64> copyOrMove(PositionObject where);
+    // New tasks titled by the text's lines (trimmed, empty ones left out),
+    // one after another after `anchor` (-1: at the end): one undo step, none
+    // when no line is left.
+    std::vector<qint64> pasteText(const QString& text, qint64 anchor);
+    // A drop of dragged items (TaskDragData) at the position: moves them as
+    // one undo step and selects them. Refused (false, nothing changed) for
+    // data of another document or damaged data, and for a move into the
+    // items' own subtree; a drop that leaves everything where it was
+    // records no undo step.
+    bool dropTasks(const QMimeData* data, PositionObject where);
+    // Why the last paste or drop was refused; empty after one that was not.
+    const QString& lastRefusal() const { return m_lastRefusal; }
+    // The pasteboard the commands use; the general one unless set.
+    Pasteboard& pasteboard() const;
+    void setPasteboard(Pasteboard* pasteboard) { m_pasteboard = pasteboard; }
     // Moves the selection one level in (under the item above) or out.
     void indent();
     void outdent();
@@ -76,6 +105,16 @@ private:
     void post(const QString& name, const QVariant& object = QVariant());
     void selectTasks(std::vector<qint64> ids);
     bool announceRowsWhen(bool changed);
+    // Deletes the selection as one undo step; false when nothing went.
+    bool removeSelection();
+    // The parent a paste or move at the position gives its items, -1 for
+    // the top level.
+    qint64 newParentFor(PositionObject where) const;
+    std::vector<qint64> pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where, bool sameDocument);
+    void keepWithinPlan(const std::vector<TaskProtocolMTG*>& items);
+    std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);
+    void beginPaste();
+    void endPaste(const std::vector<qint64>& pasted);
     // Runs `command` when the notification names this very document.
     void observe(const QString& name, std::function<void(const Notification&)> command);
 
@@ -83,4 +122,6 @@ private:
     ProjectOrginizer m_organizer;
     std::function<void(const std::vector<qint64>&)> m_selectionChanged;
     std::vector<ObserverToken> m_observers;
+    Pasteboard* m_pasteboard = nullptr;
+    QString m_lastRefusal;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -22,4 +23,7 @@ struct DataContainer {
     // The ids Cut left for Paste to move (with the children of cut groups);
     // Copy and Cut each clear the other's.
     std::vector<qint64> tasksIDsForMove;
+    // Names the document on the pasteboard and in drags, for this run of
+    // the application only; made on first use, never stored.
+    QString pasteboardToken;
 };

@@ -13,18 +13,15 @@
 #include "Relation.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
+#include "TaskDragData.h"
 #include "TaskHelper.h"
 
 #include <QBrush>
-#include <QDataStream>
-#include <QIODevice>
 #include <QMimeData>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QTimeZone>
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -613,22 +610,11 @@ void GantaTableModel::groupCollapseChanged(qint64 groupID, bool collapsed)
         emit chartCollapseChanged(group, collapsed);
 }
 
-const QString GantaTableModel::DragType = QStringLiteral("DragTaskID");
-
-namespace {
-
-// Who dragged: the process and the document, so a drop in another
-// document's outline (or another program) is refused.
-quint64 documentToken(const ProjectDocument* document)
-{
-    return static_cast<quint64>(reinterpret_cast<quintptr>(document));
-}
-
-} // namespace
+const QString GantaTableModel::DragType = PasteboardTypes::DragTaskID;
 
 QStringList GantaTableModel::mimeTypes() const
 {
-    return {DragType};
+    return {DragType, PasteboardTypes::DragTaskIDGantView};
 }
 
 QMimeData* GantaTableModel::mimeData(const QModelIndexList& indexes) const
@@ -641,42 +627,22 @@ QMimeData* GantaTableModel::mimeData(const QModelIndexList& indexes) const
     }
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-    if (nodes.empty())
+    if (nodes.empty() || !m_document)
         return nullptr;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << static_cast<qint64>(QCoreApplication::applicationPid()) << documentToken(m_document)
-        << static_cast<quint32>(nodes.size());
+    std::vector<qint64> ids;
+    ids.reserve(nodes.size());
     for (int node : nodes)
-        out << m_nodes[static_cast<std::size_t>(node)].taskId;
-    auto* data = new QMimeData;
-    data->setData(DragType, bytes);
-    return data;
+        ids.push_back(m_nodes[static_cast<std::size_t>(node)].taskId);
+    // The drag the chart reads too: this document's token and the ids.
+    return TaskDragData::mimeData(*m_document, ids).release();
 }
 
 std::vector<qint64> GantaTableModel::draggedIDs(const QMimeData* data) const
 {
-    std::vector<qint64> ids;
-    if (!data || !data->hasFormat(DragType))
-        return ids;
-    const QByteArray bytes = data->data(DragType);
-    QDataStream in(bytes);
-    qint64 process = 0;
-    quint64 token = 0;
-    quint32 count = 0;
-    in >> process >> token >> count;
-    if (in.status() != QDataStream::Ok || process != QCoreApplication::applicationPid()
-        || token != documentToken(m_document) || count > m_nodes.size())
-        return ids;
-    ids.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        qint64 id = -1;
-        in >> id;
-        if (in.status() != QDataStream::Ok)
-            return {};
-        ids.push_back(id);
-    }
-    return ids;
+    // Only this document's own items, read back through the checked reader.
+    if (!m_document)
+        return {};
+    return TaskDragData::idsForDrop(data, *m_document).value_or(std::vector<qint64>());
 }
 
 std::optional<std::pair<qint64, bool>> GantaTableModel::dropTarget(int row, const QModelIndex& parent) const

@@ -44,15 +44,18 @@ void post(const QString& name, const TaskProtocolMTG& item, const QVariant& obje
 class UndoBracket {
 public:
     explicit UndoBracket(TaskProtocolMTG& item)
-        : UndoBracket(item.document())
+        : m_document(item.document())
     {
+        // Named before the buffer is taken: the step records it as the item
+        // that undo selects.
         if (Project* project = item.project())
             project->setLastTaskEditedID(item.uniqueID());
+        open();
     }
     explicit UndoBracket(ProjectDocument* document)
         : m_document(document)
     {
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+        open();
     }
     ~UndoBracket()
     {
@@ -65,6 +68,11 @@ public:
     void changed() { m_changed = true; }
 
 private:
+    void open()
+    {
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    }
+
     ProjectDocument* m_document;
     bool m_changed = false;
 };

@@ -7,10 +7,11 @@
 #include "NotificationNames.h"
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
+#include "Pasteboard.h"
+#include "TaskPasteboard.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RowOrganaizer.h"
-#include "TaskOrderings.h"
 #include "DocumentState.h"
 #include "UserDefaults.h"
 
@@ -35,8 +36,8 @@ namespace {
 
 const QString PDidNewTask = QStringLiteral("PDidNewTask");
 // What Copy and Cut in the plan leave on the clipboard: its presence alone
-// says that items were copied or cut.
-const QString TaskCopyType = QStringLiteral("CVTaskCopyType");
+// says that items were copied or cut (the receiver checks what it holds).
+const QString TaskCopyType = PasteboardTypes::CVTaskCopyType;
 
 int columnForIdentifier(const QString& identifier)
 {
@@ -443,20 +444,10 @@ void OutlineViewHideableOutline::copySelection()
 
 QString OutlineViewHideableOutline::copiedTitles(const std::vector<qint64>& ids) const
 {
+    // The same text the chart's Copy leaves, so a paste here knows it.
     const ProjectDocument* document = m_model->document();
     const Project* project = document ? document->project() : nullptr;
-    if (!project)
-        return QString();
-    std::set<qint64> seen;
-    std::vector<qint64> distinct;
-    for (qint64 id : ids) {
-        if (seen.insert(id).second && project->taskFromIDInt(id))
-            distinct.push_back(id);
-    }
-    QStringList titles;
-    for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(std::move(distinct)))
-        titles.append(item->title());
-    return titles.join(QLatin1Char('\n'));
+    return project ? TaskPasteboard::copiedTitles(*project, ids) : QString();
 }
 
 bool OutlineViewHideableOutline::holdsCopiedItems(const QString& text) const

@@ -19,6 +19,12 @@ inline const QString WillClearAssignments = QStringLiteral("WillClearAssignments
 inline const QString WillUndo = QStringLiteral("WillUndo");
 inline const QString WillRedo = QStringLiteral("WillRedo");
 inline const QString MoveCopyInPosition = QStringLiteral("MoveCopyInPosition");
+// Copy and Cut of the selection (the chart's and the outline's edit commands
+// and context menus); Paste is "MoveCopyInPosition".
+inline const QString WillCopyTasks = QStringLiteral("WillCopyTasks");
+inline const QString WillCutTasks = QStringLiteral("WillCutTasks");
+// Announced when items are copied or cut; nothing needs to answer it.
+inline const QString MoveCopyModeChanged = QStringLiteral("MoveCopyModeChanged");
 
 // Selection and scrolling.
 inline const QString ChangedSelectedTask = QStringLiteral("ChangedSelectedTask");

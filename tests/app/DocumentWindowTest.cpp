@@ -3,6 +3,7 @@
 #include "CVZDocument.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "MainWindow.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -56,50 +57,11 @@ public:
     void showError(QWidget*, const QString& message) override { errors << message; }
 };
 
-class DocumentWindowTest : public ::testing::Test {
+class DocumentWindowTest : public DocumentControllerFixture<ScriptedPrompts> {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<DocumentController> controller;
-    ScriptedPrompts* prompts = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-        QSettings().clear();
-        controller = std::make_unique<DocumentController>();
-        auto scripted = std::make_unique<ScriptedPrompts>();
-        prompts = scripted.get();
-        controller->setPrompts(std::move(scripted));
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        DateHelper::configureFromSystem();
-    }
-
-    QString path(const QString& name) const { return folder.filePath(name); }
     static void post(MainWindow* window, const QString& name, const QVariant& object = QVariant())
     {
         NotificationCenter::defaultCenter().post(name, object, window->document());
-    }
-    // Lets deferred title updates and window deletions run.
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    static QAction* action(MainWindow* window, const QString& text)
-    {
-        for (QAction* candidate : window->findChildren<QAction*>())
-            if (candidate->text() == text)
-                return candidate;
-        ADD_FAILURE() << "no action " << text.toStdString();
-        return nullptr;
     }
     // A saved document of `items` items.
     QString savedDocument(const QString& name, int items)
@@ -204,14 +166,21 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     action(first, QStringLiteral("&Redo"))->trigger();
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);
 
-    // Copy and Paste of one window paste into its own document only.
-    post(first, Notifications::SelectTask, QVariantList{first->document()->projectOrganizer()->lastSelectTaskID()});
+    // Each window's Paste pastes into its own document; in the other
+    // document it pastes a copy of the copied item itself.
+    const qint64 copied = first->document()->projectOrganizer()->lastSelectTaskID();
+    post(first, Notifications::SelectTask, QVariantList{copied});
     action(first, QStringLiteral("&Copy"))->trigger();
     action(second, QStringLiteral("&Paste"))->trigger();
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
+    EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);
+    const qint64 pastedThere = second->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(second->document()->project()->taskFromID(pastedThere), nullptr);
+    EXPECT_EQ(second->document()->project()->taskFromID(pastedThere)->title(),
+              first->document()->project()->taskFromID(copied)->title());
     action(first, QStringLiteral("&Paste"))->trigger();
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 2);
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
 
     // Closing one window releases its document; the other still answers.
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
@@ -221,7 +190,7 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     EXPECT_TRUE(closing.isNull());
     ASSERT_EQ(controller->windows().size(), 1u);
     post(second, Notifications::WillAddTask, 2);
-    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
+    EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 2);
 }
 
 TEST_F(DocumentWindowTest, ClosingAnEditedDocumentAsksToSaveDiscardOrCancel)

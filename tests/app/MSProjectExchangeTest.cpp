@@ -1,6 +1,7 @@
 #include "CVDocument.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "ImportLogWindow.h"
 #include "MSPXml.h"
 #include "MainWindow.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,51 +71,14 @@ public:
     void showImportLog(QWidget*, const QString& log) override { logsShown << log; }
 };
 
-class MSProjectExchangeTest : public ::testing::Test {
+class MSProjectExchangeTest : public DocumentControllerFixture<ExchangePrompts> {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<DocumentController> controller;
-    ExchangePrompts* prompts = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-        QSettings().clear();
-        controller = std::make_unique<DocumentController>();
-        auto scripted = std::make_unique<ExchangePrompts>();
-        prompts = scripted.get();
-        controller->setPrompts(std::move(scripted));
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        DateHelper::configureFromSystem();
-    }
-
-    QString path(const QString& name) const { return folder.filePath(name); }
     QString write(const QString& name, const QByteArray& contents) const
     {
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_EQ(file.write(contents), contents.size());
         return path(name);
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    static QAction* action(QWidget* window, const QString& text)
-    {
-        for (QAction* candidate : window->findChildren<QAction*>())
-            if (candidate->text() == text)
-                return candidate;
-        return nullptr;
     }
     static QStringList titles(const Project& project)
     {
@@ -336,4 +302,57 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
     exportAction->trigger();
     EXPECT_EQ(prompts->errors.size(), 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("no folder/plan.xml"))));
+}
+
+// A name typed without its extension still names the file the command
+// writes: the dialog asks before that file is replaced (or opens the package
+// folder) rather than handing back a path the caller completes and writes
+// over unasked.
+TEST_F(MSProjectExchangeTest, AFileTypedWithoutItsExtensionIsNotReplacedUnasked)
+{
+    write(QStringLiteral("plan.xml"), "an older plan");
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("plan.cvpx")));
+    DocumentPrompts real;
+    struct Case {
+        const char* name;
+        std::function<QString()> ask;
+        QString existing;
+        bool asksToReplace;
+    };
+    const Case cases[] = {
+        {"export", [&] { return real.exportPath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.xml")),
+         true},
+        {"save as", [&] { return real.savePath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),
+         false},
+        {"unzip", [&] { return real.unzipPath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        answerModal<QFileDialog>([&](QFileDialog* dialog) {
+            // Whatever the typed name leads to is answered after it: a
+            // question is declined, then the dialog is left.
+            QTimer::singleShot(0, [&asked] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(QMessageBox::No)->click();
+                }
+                QTimer::singleShot(0, [] {
+                    if (auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                        open->reject();
+                });
+            });
+            dialog->setDirectory(folder.path());
+            dialog->selectFile(QStringLiteral("plan"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const QString chosen = c.ask();
+        EXPECT_TRUE(chosen.isEmpty()) << chosen.toStdString();
+        EXPECT_EQ(asked, c.asksToReplace);
+        settle();
+    }
+    QFile older(path(QStringLiteral("plan.xml")));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
 }

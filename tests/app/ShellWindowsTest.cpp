@@ -4,6 +4,7 @@
 #include "DateHelper.h"
 #include "DesktopLinks.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "DocumentDrawingResources.h"
 #include "FeedbackManager.h"
 #include "Group.h"
@@ -65,10 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        keepUserSettingsIn(folder);
         QApplication::setApplicationName(QStringLiteral("Corvane X"));
         QApplication::setApplicationVersion(QStringLiteral("4.2.1"));
         links = std::make_unique<RecordedLinks>();

@@ -1,96 +1,10 @@
-#include "DocumentFixture.h"
-
-#include "GanttCommandReceiver.h"
-#include "NotificationCenter.h"
-#include "NotificationNames.h"
-#include "Pasteboard.h"
-#include "RowOrganaizer.h"
-#include "TimeAxis.h"
-#include "UndoRedoManager.h"
+#include "ReceiverFixture.h"
 
 #include <optional>
 #include <set>
 #include <utility>
 
 namespace {
-
-// The chart rows of a document's shown Gantt view: they answer the requests
-// to select and tell the selection on.
-struct ShownChartRows {
-    explicit ShownChartRows(CVDocument* document)
-        : axis(document)
-        , rows(document, &axis)
-    {
-        rows.addNotifications();
-        rows.reBuildAllRows();
-    }
-    ~ShownChartRows() { rows.removeNotifications(); }
-    TimeAxis axis;
-    RowOrganaizer rows;
-};
-
-class GanttCommandReceiverTest : public DocumentTest {
-protected:
-    std::unique_ptr<CVDocument> document;
-    std::unique_ptr<GanttCommandReceiver> receiver;
-    std::unique_ptr<ShownChartRows> chartRows;
-
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        document = emptyDocument();
-        receiver = std::make_unique<GanttCommandReceiver>(document.get());
-        receiver->viewWillAppear();
-        chartRows = std::make_unique<ShownChartRows>(document.get());
-    }
-    void TearDown() override
-    {
-        chartRows.reset();
-        receiver.reset();
-        document.reset();
-        DocumentTest::TearDown();
-    }
-
-    // A new document without the item it starts with, so that counts below are the commands' own.
-    static std::unique_ptr<CVDocument> emptyDocument()
-    {
-        std::unique_ptr<CVDocument> made = CVDocument::newDocument();
-        std::vector<qint64> ids;
-        for (const auto& [id, item] : made->project()->tasks())
-            ids.push_back(id);
-        made->project()->removeTasks(ids);
-        made->undoRedoManager()->reset();
-        return made;
-    }
-    static void post(CVDocument* to, const QString& name, const QVariant& object = QVariant())
-    {
-        NotificationCenter::defaultCenter().post(name, object, to);
-    }
-    // Adds `count` tasks at the top level through the command; answers their ids in outline order.
-    std::vector<qint64> addTasks(int count, CVDocument* to = nullptr)
-    {
-        to = to ? to : document.get();
-        std::vector<qint64> ids;
-        for (int i = 0; i < count; ++i) {
-            post(to, Notifications::SelectTask, QVariantList(ids.empty() ? QVariantList() : QVariantList{ids.back()}));
-            post(to, Notifications::WillAddTask, 2);
-            ids.push_back(to->projectOrganizer()->lastSelectTaskID());
-        }
-        return ids;
-    }
-    void select(std::vector<qint64> ids) { receiver->organizer().setSelectedTaskID(std::move(ids)); }
-    Project* plan() const { return document->project(); }
-    std::set<std::pair<qint64, qint64>> links() const
-    {
-        std::set<std::pair<qint64, qint64>> pairs;
-        for (const auto& [id, item] : plan()->tasks())
-            for (qint64 linkID : item->relations())
-                if (Relation* link = plan()->relation(linkID))
-                    pairs.insert({link->from(), link->to()});
-        return pairs;
-    }
-    std::size_t undoSteps() const { return document->undoRedoManager()->undoArr().size(); }
-};
 
 TEST_F(GanttCommandReceiverTest, CommandsReachOnlyTheirOwnDocumentAndOnlyWhileTheViewIsShown)
 {
@@ -387,8 +301,8 @@ TEST_F(GanttCommandReceiverTest, AssignmentCommandsActOnEverySelectedItemAsOneUn
 
 TEST_F(GanttCommandReceiverTest, CopyPutsTheCopiedTitlesOnThePasteboardInOutlineOrder)
 {
-    std::vector<QString> written;
-    Pasteboard::setWriter([&written](const QString& text) { written.push_back(text); });
+    // What the pasteboard holds as text; "before" is what it held.
+    auto text = []() { return Pasteboard::general().mimeData() ? Pasteboard::general().mimeData()->text() : QString(); };
     const std::vector<qint64> ids = addTasks(3);
     plan()->taskFromID(ids[0])->setTitle(QStringLiteral("Survey"));
     plan()->taskFromID(ids[1])->setTitle(QStringLiteral("Design"));
@@ -397,34 +311,32 @@ TEST_F(GanttCommandReceiverTest, CopyPutsTheCopiedTitlesOnThePasteboardInOutline
     struct Case {
         const char* name;
         std::vector<qint64> selection;
-        std::optional<QString> text; // nothing: the pasteboard is left alone
+        QString text;
     };
     const Case cases[] = {
         {"selected bottom up, written top down", {ids[1], ids[0]}, QStringLiteral("Survey\nDesign")},
         {"an id named twice is written once", {ids[2], ids[0], ids[2]}, QStringLiteral("Survey\nBuild")},
         {"one item, no line feed", {ids[1]}, QStringLiteral("Design")},
-        {"nothing selected", {}, std::nullopt},
-        {"only deleted items", {gone}, std::nullopt},
+        {"nothing selected: the pasteboard is left alone", {}, QStringLiteral("before")},
+        {"only deleted items: the pasteboard is left alone", {gone}, QStringLiteral("before")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        written.clear();
+        auto before = std::make_unique<QMimeData>();
+        before->setText(QStringLiteral("before"));
+        Pasteboard::general().setMimeData(std::move(before));
         select(c.selection);
         receiver->copySelection();
         // The ids are kept as selected, repeats included.
         EXPECT_EQ(document->dataContainer()->tasksIDsForCopy, c.selection);
-        if (c.text)
-            EXPECT_EQ(written, std::vector<QString>{*c.text});
-        else
-            EXPECT_TRUE(written.empty());
+        EXPECT_EQ(text(), c.text);
     }
-    // Cut writes nothing and leaves no copied ids.
-    written.clear();
+    // Cut writes no text (its items are on the pasteboard) and leaves no copied ids.
     select({ids[0]});
     receiver->cutSelection();
-    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(Pasteboard::general().mimeData()->hasText());
+    EXPECT_TRUE(Pasteboard::general().mimeData()->hasFormat(PasteboardTypes::CVTaskCopyType));
     EXPECT_TRUE(document->dataContainer()->tasksIDsForCopy.empty());
-    Pasteboard::setWriter({});
 }
 
 TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeepsTheClipboard)
@@ -490,29 +402,6 @@ TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnless
     receiver->copyOrMove(PositionObject{PositionObject::Inside, group});
     EXPECT_EQ(plan()->taskFromID(more[2])->father(), group);
     EXPECT_FALSE(links().count({more[2], group}));
-}
-
-TEST_F(GanttCommandReceiverTest, PastingCutItemsIntoTheirOwnSubtreeIsRefusedWhole)
-{
-    const std::vector<qint64> ids = addTasks(3);
-    select({ids[0], ids[1]});
-    post(document.get(), Notifications::GroupTasks);
-    const qint64 group = receiver->organizer().selectedTaskID().back();
-    select({group});
-    receiver->cutSelection();
-    const QByteArray before = archived(*document);
-    const std::size_t steps = undoSteps();
-    for (PositionObject where : {PositionObject{PositionObject::Inside, ids[0]}, PositionObject{PositionObject::After, ids[1]},
-                                 PositionObject{PositionObject::Inside, group}}) {
-        SCOPED_TRACE(where.ID);
-        EXPECT_TRUE(receiver->copyOrMove(where).empty());
-        EXPECT_EQ(archived(*document), before);
-        EXPECT_EQ(undoSteps(), steps);
-    }
-    // Somewhere else it moves, children and all.
-    EXPECT_EQ(receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]}), std::vector<qint64>{group});
-    EXPECT_EQ(plan()->taskFromID(ids[0])->father(), group);
-    EXPECT_GT(plan()->taskFromID(group)->curentPosition(), plan()->taskFromID(ids[2])->curentPosition());
 }
 
 TEST_F(GanttCommandReceiverTest, SelectionLookupsFollowTheSelectionWithoutWalkingIt)

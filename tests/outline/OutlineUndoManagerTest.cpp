@@ -1,6 +1,7 @@
 #include "CVDocument.h"
 #include "DateHelper.h"
 #include "GantaTableModel.h"
+#include "OutlineEdits.h"
 #include "OutlineViewHideableOutline.h"
 #include "Project.h"
 #include "Relation.h"
@@ -16,6 +17,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Typed edits against the document's own undo history: each is exactly one
 // step, and undoing it puts the plan and the outline's text back.
@@ -100,4 +103,40 @@ TEST(OutlineUndoManager, EachTypedEditIsOneStepOfTheDocumentsHistory)
     EXPECT_EQ(shown(ids[2], GantaTableModel::PrerequisiteColumn), links);
     rows.setListener(nullptr);
     DateHelper::configureFromSystem();
+}
+
+// Undo selects and brings into view the item the step changed: each step
+// the outline's edits record names the item edited, not the one before it.
+TEST(OutlineUndoManager, EachStepNamesTheItemItChanged)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    Project* project = document->project();
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 3; ++i)
+        tasks.push_back(static_cast<Task*>(project->addTasksObject(
+            Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1, -1, document.get()))));
+    UndoRedoManager* manager = document->undoRedoManager();
+    manager->reset();
+
+    struct Case {
+        const char* name;
+        int item;
+        std::function<bool(TaskProtocolMTG&)> edit;
+    };
+    const Case cases[] = {
+        {"title", 1, [](TaskProtocolMTG& item) { return !OutlineEdits::editTitle(item, QStringLiteral("Survey")); }},
+        {"duration", 0, [](TaskProtocolMTG& item) { return !OutlineEdits::editDuration(item, QStringLiteral("3d")); }},
+        {"notes", 2, [](TaskProtocolMTG& item) { return OutlineEdits::editNotes(item, QStringLiteral("Call")); }},
+        {"title again", 0, [](TaskProtocolMTG& item) { return !OutlineEdits::editTitle(item, QStringLiteral("Dig")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t steps = manager->undoArr().size();
+        ASSERT_TRUE(c.edit(*tasks[static_cast<std::size_t>(c.item)]));
+        ASSERT_EQ(manager->undoArr().size(), steps + 1);
+        EXPECT_EQ(manager->undoArr().back().changedTaskID, std::optional<qint64>(tasks[c.item]->uniqueID()));
+    }
 }

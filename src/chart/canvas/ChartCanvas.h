@@ -7,12 +7,14 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 class ProjectDocument;
 class QImage;
+class QMenu;
 class RowOrganaizer;
 class TimeAxis;
 
@@ -57,12 +59,44 @@ public:
     QRegion pendingRepaint() const { return m_requested; }
     void resetPendingRepaint() { m_requested = QRegion(); }
 
+    // How the context menu is shown: by default it opens at the point and
+    // waits for a choice; tests choose an item instead.
+    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    void setContextMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    // The context menu's items for the selection as it stands (a secondary
+    // click selects the row under the pointer first): Add, Cut, Copy, Paste
+    // (Before, Inside, After a clicked row), Delete, Move, Group create,
+    // Ungroup, Expand or Collapse the group, and Type. The commands go out
+    // on the bus to the document's command receiver.
+    void fillContextMenu(QMenu& menu);
+
+    // The Edit menu's commands while the chart has the focus (the window's
+    // Edit menu and the standard keys call them). Cut, Copy, Delete, Undo
+    // and Redo go out on the bus; Paste pastes items at the clicked row
+    // (asking before, inside or after it) or at the end, and text after
+    // the clicked row; Select All and Deselect All set the selection.
+    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll, DeselectAll };
+    void runEditCommand(EditCommand command);
+    // Whether the Edit menu's item is enabled for the chart (Undo and Redo
+    // are the document history's to tell).
+    bool isEditCommandEnabled(EditCommand command) const;
+    // The up and down arrows: the visible row above or below the clicked
+    // one becomes the selection and is scrolled into view.
+    void moveSelectionUp();
+    void moveSelectionDown();
+    // The item of the visible row above or below the item's row; the item
+    // itself at the top or bottom, or when it has no row.
+    qint64 moveUpTaskID(qint64 id) const;
+    qint64 moveDownTaskID(qint64 id) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rowChanged(int row) override;
@@ -76,6 +110,9 @@ private:
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
+    void postCommand(const QString& name, const QVariant& object = QVariant());
+    bool canPaste() const;
+    void addPastePlaces(QMenu& menu, qint64 anchor);
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;
@@ -86,4 +123,5 @@ private:
     // The bounds each arrow was last laid out with, to repaint where it was.
     std::unordered_map<qint64, QRectF> m_arrowBounds;
     QTimer m_currentTimeTimer;
+    MenuRunner m_menuRunner;
 };

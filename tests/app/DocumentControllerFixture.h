@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DateHelper.h"
+#include "DocumentController.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The user's defaults and settings in `folder`, dates in Berlin time and
+// British English.
+inline void keepUserSettingsIn(const QTemporaryDir& folder)
+{
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+}
+
+// A document controller whose prompts the test scripts, with the user's
+// defaults and settings kept in a folder of the test's own.
+template <class Prompts>
+class DocumentControllerFixture : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<DocumentController> controller;
+    Prompts* prompts = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        keepUserSettingsIn(folder);
+        QSettings().clear();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<Prompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        DateHelper::configureFromSystem();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+    // Lets deferred title updates and window deletions run.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    static QAction* action(QWidget* window, const QString& text)
+    {
+        for (QAction* candidate : window->findChildren<QAction*>())
+            if (candidate->text() == text)
+                return candidate;
+        ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+};
