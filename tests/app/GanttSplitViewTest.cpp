@@ -14,12 +14,15 @@
 #include "RowOrganaizer.h"
 #include "UserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
@@ -310,7 +313,7 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
 
 TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> shown = chartRows(window);
     const qint64 picked = shown[5];
@@ -328,6 +331,9 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
                       table->visualRect(outlineIndex(window, second)).center());
     EXPECT_EQ(chartSelection(window), (std::vector<qint64>{picked, second}));
     EXPECT_TRUE(split(window)->receiver().organizer().isSelected(second));
+    // Control is let go with a plain click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(outlineIndex(window, shown[1])).center());
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{shown[1]});
 
     // The chart's selection (what its clicks end in) shows in the outline.
     const qint64 inChart = shown[12];
@@ -335,6 +341,33 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     EXPECT_EQ(outlineSelection(window), std::vector<qint64>{inChart});
     EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{inChart});
     EXPECT_FALSE(split(window)->receiver().organizer().isSelected(picked));
+
+    // A secondary click on a chart row selects it before its menu opens; the
+    // menu's Add puts the new task in both views, after that row.
+    const qint64 clicked = shown[8];
+    const RowRecord* clickedRow = rows(window).row(rows(window).rowForTask(clicked));
+    QString chosen = QStringLiteral("Task");
+    chart(window)->setContextMenuRunner([&chosen](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions())
+            if (action->menu())
+                for (QAction* inner : action->menu()->actions())
+                    if (inner->text() == chosen)
+                        return inner->trigger();
+    });
+    const QPoint onRow(200, static_cast<int>(clickedRow->y - chart(window)->scrollOffset().y() + clickedRow->height / 2));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onRow, chart(window)->viewport()->mapToGlobal(onRow));
+    QApplication::sendEvent(chart(window)->viewport(), &menuEvent);
+    settle();
+    const qint64 added = window->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(added, clicked);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(chartRows(window).size(), shown.size() + 1);
+    EXPECT_EQ(chartRows(window)[9], added);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{added});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{added});
+    chosen.clear();
+    QApplication::sendEvent(chart(window)->viewport(), &menuEvent);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{clicked});
 
     // A click on either header, or below the outline's last row, clears both.
     const auto clearedBy = [&](const char* where, QWidget* target, QPoint at) {
