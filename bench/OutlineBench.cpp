@@ -131,6 +131,34 @@ void BM_IndentLinkedTasks(benchmark::State& state)
 }
 BENCHMARK(BM_IndentLinkedTasks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The 990 tasks indented as above outdented again in one command: every
+// new group loses its children, and their links pass the change on.
+void BM_OutdentLinkedTasks(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plan = std::make_unique<LinkedOutline>();
+        std::vector<qint64> selected;
+        for (std::size_t part = 0; part < 10; ++part) {
+            for (std::size_t k = 1; k < 100; ++k)
+                selected.push_back(plan->leaves[part * 100 + k]->uniqueID());
+        }
+        plan->document.projectOrganizer()->selectedTaskID = selected;
+        plan->project->moveTasksRight(selected);
+        const qint64 part = plan->project->taskFromIDInt(selected.back())->father();
+        state.ResumeTiming();
+        plan->project->moveTasksLeft(selected);
+        state.PauseTiming();
+        if (plan->project->taskFromIDInt(selected.back())->father() == part) {
+            state.SkipWithError("the tasks were not outdented");
+            break;
+        }
+        plan.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OutdentLinkedTasks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The first phase copied with its 1,010 descendants and the ~2,000 links
 // among its tasks, pasted before the last phase, with the critical path off
 // (0) or on (1); the copies are deleted again outside the timing.

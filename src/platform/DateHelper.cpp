@@ -5,22 +5,62 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 constexpr qint64 DayMs = 24 * 3600 * 1000;
 constexpr qint64 UnixEpochJulianDay = 2440588;
 
-// The day met last by startOfDay: the instants [first, end) all start at
-// `start`. Kept only for days wholly inside one span of the zone's offset.
+// A day met by startOfDay: the instants [first, end) all start at `start`.
+// Kept only for days wholly inside one span of the zone's offset.
 struct LastDay {
     qint64 first = 0;
     qint64 end = 0;
     double start = 0.0;
 };
 
+// The days met lately: the last one, and others by the stretch of about a
+// day and a half their instants fall in, as a walk over a plan goes back and
+// forth between the days of a few items' dates. A day covers at most two
+// stretches and is kept under both.
+class RecentDays {
+public:
+    const LastDay* find(qint64 utc)
+    {
+        if (m_last.first <= utc && utc < m_last.end)
+            return &m_last;
+        const LastDay& day = m_days[slot(utc)];
+        if (day.first <= utc && utc < day.end) {
+            m_last = day;
+            return &m_last;
+        }
+        return nullptr;
+    }
+    void keep(const LastDay& day)
+    {
+        m_last = day;
+        m_days[slot(day.first)] = day;
+        m_days[slot(day.end - 1)] = day;
+    }
+    void clear()
+    {
+        m_last = LastDay{};
+        m_days.fill(LastDay{});
+    }
+
+private:
+    static constexpr std::size_t Slots = 64;
+    // 2^27 ms, some 37 hours: longer than any day.
+    static std::size_t slot(qint64 utc) { return static_cast<std::size_t>(utc >> 27) % Slots; }
+    LastDay m_last;
+    std::array<LastDay, Slots> m_days{};
+};
+
 struct Settings {
     ZoneOffsetCache zone{QTimeZone::systemTimeZone()};
-    LastDay lastDay;
+    RecentDays recentDays;
     QLocale locale = QLocale::system();
     QCalendar calendar;
     int firstWeekday = DateHelper::weekdayFromQt(QLocale::system().firstDayOfWeek());
@@ -74,7 +114,7 @@ void DateHelper::configure(const QTimeZone& zone, const QLocale& locale, int fir
 {
     Settings& s = settings();
     s.zone = ZoneOffsetCache(zone);
-    s.lastDay = LastDay{};
+    s.recentDays.clear();
     s.locale = locale;
     s.calendar = calendar;
     s.firstWeekday = (firstWeekday >= 1 && firstWeekday <= 7) ? firstWeekday
@@ -102,8 +142,8 @@ double DateHelper::startOfDay(double date)
     // local time: the same figures as through the calendar date, without it.
     Settings& s = settings();
     const qint64 utc = TimePoint::toUnixMilliseconds(date);
-    if (s.lastDay.first <= utc && utc < s.lastDay.end)
-        return s.lastDay.start;
+    if (const LastDay* known = s.recentDays.find(utc))
+        return known->start;
     const ZoneOffsetCache::Stretch stretch = s.zone.stretchAt(utc);
     const qint64 offsetMs = static_cast<qint64>(stretch.offset) * 1000;
     const qint64 local = utc + offsetMs;
@@ -120,7 +160,7 @@ double DateHelper::startOfDay(double date)
         // Every instant of the day then has the same offset and the same day.
         const qint64 first = midnight - offsetMs;
         if (stretch.begin <= first && first + DayMs <= stretch.end)
-            s.lastDay = LastDay{first, first + DayMs, start};
+            s.recentDays.keep(LastDay{first, first + DayMs, start});
         return start;
     }
     return startOf(localDate(date));

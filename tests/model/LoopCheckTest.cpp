@@ -3,6 +3,7 @@
 #include "LoopCheck.h"
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -194,3 +195,71 @@ TEST(WalkGraphTest, ALinkClosesACycleExactlyWhenItLeadsBackOrJoinsAGroupAndItsMe
 }
 
 } // namespace
+
+// An item moved under a group the order does not fit has the order repaired
+// rather than made again: it stays the project's order and every step of the
+// new graph still goes later in it; when the move closes a loop of links the
+// order is no longer used.
+TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
+{
+    std::mt19937 random(2512);
+    int repaired = 0;
+    int loops = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        SetUp();
+        const std::vector<TaskProtocolMTG*> items = randomPlan(random);
+        std::vector<qint64> fathers{-1};
+        for (const TaskProtocolMTG* item : items) {
+            if (item->kind() == TaskProtocolMTG::Kind::Group)
+                fathers.push_back(item->uniqueID());
+        }
+        ASSERT_TRUE(project->graphOrder().order().valid());
+        for (int change = 0; change < 30; ++change) {
+            SCOPED_TRACE(change);
+            const LoopCheck::LinkGraphOrder* kept = &project->graphOrder().order();
+            TaskProtocolMTG* moved = project->taskFromIDInt(
+                items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)]->uniqueID());
+            const qint64 father = fathers[std::uniform_int_distribution<std::size_t>(0, fathers.size() - 1)(random)];
+            if (father < 0 || father == moved->father() || father == moved->uniqueID()
+                || LoopCheck::isAncestor(*project, moved->uniqueID(), father)
+                || kept->fits(LoopCheck::Move{moved->uniqueID(), father}))
+                continue;
+            const qint64 oldFather = moved->father();
+            moved->father(father);
+            ASSERT_EQ(moved->father(), father);
+            if (!LoopCheck::LinkGraphOrder(*project).valid()) {
+                ++loops;
+                EXPECT_NE(kept->version(), project->graphVersion());
+                // Back out of the loop. An order made on the loop meanwhile
+                // would be kept through the step lost; it is made afresh.
+                moved->father(oldFather);
+                project->graphChanged();
+                ASSERT_TRUE(project->graphOrder().order().valid());
+                continue;
+            }
+            ASSERT_EQ(project->graphOrder().current(), kept);
+            ++repaired;
+            std::set<int> places;
+            for (const TaskProtocolMTG* item : project->items()) {
+                const int entry = *kept->entry(item->uniqueID());
+                const int exit = *kept->exit(item->uniqueID());
+                places.insert(entry);
+                places.insert(exit);
+                EXPECT_LT(entry, exit);
+                if (item->father() >= 0) {
+                    EXPECT_LT(*kept->entry(item->father()), entry) << item->title().toStdString();
+                    EXPECT_LT(exit, *kept->exit(item->father())) << item->title().toStdString();
+                }
+                for (const qint64 id : item->relations()) {
+                    const Relation* link = project->relation(id);
+                    if (link->from() == item->uniqueID())
+                        EXPECT_LT(exit, *kept->entry(link->to())) << item->title().toStdString();
+                }
+            }
+            EXPECT_EQ(places.size(), 2 * project->items().size());
+        }
+    }
+    EXPECT_GT(repaired, 100);
+    EXPECT_GT(loops, 0);
+}

@@ -1,4 +1,5 @@
 #include "OutlineFixture.h"
+#include "PlanInvariants.h"
 
 #include "CriticalPaths.h"
 #include "ProjectSettings.h"
@@ -516,6 +517,84 @@ TEST_F(ProjectMovesTest, RandomIndentsOfLinkedItemsHeldOrNotEndAlike)
         ASSERT_TRUE(byWay.front()[k] == byWay.back()[k]) << "state " << k << " of item " << std::get<0>(byWay.front()[k]);
 }
 
+// Random indents and outdents of linked items in backward plans: once a
+// command has passed its held changes along the links, every link's rule
+// holds. Walking them item by item, each with its parents rolled up at once,
+// left links broken when an item was reached again too often.
+TEST_F(ProjectMovesTest, RandomIndentsInABackwardPlanKeepEveryLinkRule)
+{
+    for (const unsigned seed : {1u, 5u, 13u, 21u, 28u, 34u}) {
+        SCOPED_TRACE(seed);
+        ids.clear();
+        TearDown();
+        SetUp();
+        std::mt19937 random(seed);
+        QStringList tokens;
+        int depth = 0;
+        for (unsigned i = 0; i < 30 + seed % 30; ++i) {
+            const bool group = random() % 3 == 0;
+            tokens.append(QString(depth, QLatin1Char('.')) + (group ? QStringLiteral("G%1") : QStringLiteral("t%1")).arg(i));
+            if (group && depth < 3)
+                ++depth;
+            else if (depth > 0 && random() % 3 == 0)
+                depth = static_cast<int>(random() % static_cast<unsigned>(depth + 1));
+        }
+        build(tokens.join(QLatin1Char(' ')));
+        std::vector<qint64> built;
+        for (const auto& [title, each] : ids)
+            built.push_back(each);
+        std::sort(built.begin(), built.end());
+        for (qint64 each : built) {
+            if (auto* task = dynamic_cast<Task*>(project->taskFromID(each)))
+                task->duration(8 * 3600.0 * static_cast<double>(1 + random() % 5));
+        }
+        for (std::size_t k = 0; k + 1 < built.size(); ++k) {
+            if (random() % 3 != 0)
+                Relation::createDefaultFrom(built[k], built[k + 1], static_cast<qint64>(random() % 4),
+                                            3600.0 * (random() % 3), &document);
+        }
+        for (int k = 0; k < 15; ++k) {
+            Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
+                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+        }
+        project->direction(Direction::Backward);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<TaskProtocolMTG*> rows = project->items();
+            std::sort(rows.begin(), rows.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+                return a->curentPosition() < b->curentPosition();
+            });
+            std::vector<qint64> selected;
+            const std::size_t first = random() % rows.size();
+            const std::size_t length = 1 + random() % 8;
+            for (std::size_t k = first; k < std::min(rows.size(), first + length); ++k) {
+                if (random() % 5 != 0)
+                    selected.push_back(rows[k]->uniqueID());
+            }
+            if (selected.empty())
+                continue;
+            document.projectOrganizer()->selectedTaskID = selected;
+            // Half the time the order of the graph is there, so that the
+            // command can hold its changes.
+            if (random() % 2)
+                project->graphOrder().order();
+            const bool right = random() % 3 != 0;
+            if (right)
+                project->moveTasksRight(selected);
+            else
+                project->moveTasksLeft(selected);
+            PlanInvariants::Options options;
+            options.storeRebuild = false;
+            options.redateCopy = false;
+            QStringList broken;
+            for (const QString& violation : PlanInvariants::violations(*project, options)) {
+                if (PlanInvariants::kindOf(violation).startsWith(QLatin1String("link")))
+                    broken << violation;
+            }
+            ASSERT_EQ(broken, QStringList()) << "round " << round << (right ? " right" : " left");
+        }
+    }
+}
+
 // --- The selection's moves.
 
 TEST_F(ProjectMovesTest, BlocksAreRunsOfConsecutiveSelectedRows)
@@ -652,6 +731,49 @@ TEST_F(ProjectMovesTest, IndentingTurnsTheSiblingIntoAGroupWithoutTheirLink)
     EXPECT_EQ(project->relation(gone), nullptr);
     EXPECT_FALSE(item(QStringLiteral("a"))->relations().count(gone));
     EXPECT_NE(project->relation(kept), nullptr);
+}
+
+// An indent that turns several siblings into groups shows, once it ends, the
+// new objects under their ids and the links between shown items, as the
+// filter has it: everything, or the plain tasks only.
+TEST_F(ProjectMovesTest, IndentsThatMakeGroupsShowTheNewObjects)
+{
+    for (const qint64 code : {qint64(0), qint64(10)}) {
+        SCOPED_TRACE(code);
+        ids.clear();
+        TearDown();
+        SetUp();
+        build(QStringLiteral("a b c d e f"));
+        linkOf(QStringLiteral("a"), QStringLiteral("c"));
+        linkOf(QStringLiteral("c"), QStringLiteral("e"));
+        linkOf(QStringLiteral("b"), QStringLiteral("f"));
+        project->filter(code);
+        ASSERT_EQ(project->tasks().size(), 6u);
+        const QStringList indented{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("f")};
+        select(indented);
+        project->moveTasksRight(idList(indented));
+        ASSERT_EQ(outline(), QStringLiteral("a .b c .d e .f"));
+        std::map<qint64, TaskProtocolMTG*> shown;
+        for (const TaskProtocolMTG* each : project->items()) {
+            if (code == 0 || !each->isGroup())
+                shown.emplace(each->uniqueID(), project->taskFromID(each->uniqueID()));
+        }
+        EXPECT_EQ(project->tasks(), shown);
+        std::set<qint64> links;
+        for (const auto& [id, each] : project->relations()) {
+            EXPECT_EQ(each, project->relation(id));
+            links.insert(id);
+        }
+        std::set<qint64> expected;
+        for (const auto& [id, each] : shown) {
+            for (qint64 link : each->relations()) {
+                const Relation* found = project->relation(link);
+                if (found && shown.count(found->from()) && shown.count(found->to()))
+                    expected.insert(link);
+            }
+        }
+        EXPECT_EQ(links, expected);
+    }
 }
 
 // The moves read every item and every link, whatever the filter shows.

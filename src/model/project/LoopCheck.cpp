@@ -296,6 +296,142 @@ bool LinkGraphOrder::mayReach(qint64 fromItem, qint64 toItem, const Move* move) 
     return (*start <= *fatherEntry && *itemEntry <= *goal) || (*start <= *itemExit && *fatherExit <= *goal);
 }
 
+int& LinkGraphOrder::positionOf(const Node& node)
+{
+    std::pair<int, int>& both = m_positions.at(node.item);
+    return node.exit ? both.second : both.first;
+}
+
+bool LinkGraphOrder::addStep(const Project& project, const Node& from, const Node& to, const Step* skipped)
+{
+    const int lower = positionOf(to);
+    const int upper = positionOf(from);
+    if (upper < lower)
+        return true;
+    // Pearce and Kelly's repair: what `to` leads to and what leads to `from`,
+    // among the nodes placed between them, swap sides; everything else stays.
+    const auto key = [](const Node& node) { return 2 * node.item + (node.exit ? 1 : 0); };
+    const auto known = [this](qint64 id) { return id >= 0 && m_positions.count(id) != 0; };
+    const auto isSkipped = [skipped](const Node& a, const Node& b) {
+        return skipped && a.item == skipped->from.item && a.exit == skipped->from.exit &&
+               b.item == skipped->to.item && b.exit == skipped->to.exit;
+    };
+    // The steps out of and into a node, as the order's constructor makes them.
+    const auto forEachNext = [&](const Node& node, const auto& visit) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(node.item);
+        if (!item)
+            return;
+        if (!node.exit) {
+            visit(Node{node.item, true});
+            if (const Group* group = TaskProtocolMTG::asGroup(item)) {
+                for (qint64 child : group->allChildrens()) {
+                    if (known(child))
+                        visit(Node{child, false});
+                }
+            }
+            return;
+        }
+        if (known(item->father()))
+            visit(Node{item->father(), true});
+        for (qint64 linkID : item->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (link && link->from() == node.item && known(link->to()))
+                visit(Node{link->to(), false});
+        }
+    };
+    const auto forEachPrevious = [&](const Node& node, const auto& visit) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(node.item);
+        if (!item)
+            return;
+        if (node.exit) {
+            visit(Node{node.item, false});
+            if (const Group* group = TaskProtocolMTG::asGroup(item)) {
+                for (qint64 child : group->allChildrens()) {
+                    if (known(child))
+                        visit(Node{child, true});
+                }
+            }
+            return;
+        }
+        if (known(item->father()))
+            visit(Node{item->father(), false});
+        for (qint64 linkID : item->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (link && link->to() == node.item && known(link->from()))
+                visit(Node{link->from(), true});
+        }
+    };
+
+    std::vector<Node> ahead{to};
+    std::unordered_set<qint64> seen{key(to)};
+    std::vector<Node> pending{to};
+    bool loop = false;
+    while (!pending.empty() && !loop) {
+        const Node node = pending.back();
+        pending.pop_back();
+        forEachNext(node, [&](const Node& next) {
+            if (loop || isSkipped(node, next))
+                return;
+            const int at = positionOf(next);
+            if (at == upper) {
+                loop = true;
+                return;
+            }
+            if (at < upper && seen.insert(key(next)).second) {
+                ahead.push_back(next);
+                pending.push_back(next);
+            }
+        });
+    }
+    if (loop)
+        return false;
+    std::vector<Node> behind{from};
+    seen.insert(key(from));
+    pending.assign(1, from);
+    while (!pending.empty()) {
+        const Node node = pending.back();
+        pending.pop_back();
+        forEachPrevious(node, [&](const Node& previous) {
+            if (isSkipped(previous, node))
+                return;
+            if (positionOf(previous) > lower && seen.insert(key(previous)).second) {
+                behind.push_back(previous);
+                pending.push_back(previous);
+            }
+        });
+    }
+    const auto byPosition = [this](const Node& a, const Node& b) { return positionOf(a) < positionOf(b); };
+    std::sort(ahead.begin(), ahead.end(), byPosition);
+    std::sort(behind.begin(), behind.end(), byPosition);
+    std::vector<int> places;
+    places.reserve(ahead.size() + behind.size());
+    for (const Node& node : behind)
+        places.push_back(positionOf(node));
+    for (const Node& node : ahead)
+        places.push_back(positionOf(node));
+    std::sort(places.begin(), places.end());
+    std::size_t next = 0;
+    for (const Node& node : behind)
+        positionOf(node) = places[next++];
+    for (const Node& node : ahead)
+        positionOf(node) = places[next++];
+    return true;
+}
+
+bool LinkGraphOrder::placeChild(const Project& project, const Move& move)
+{
+    if (!m_valid || move.newFather < 0)
+        return m_valid;
+    if (!m_positions.count(move.item) || !m_positions.count(move.newFather))
+        return false;
+    ++m_revision;
+    // The parent's entry leads to the child's, the child's exit to the
+    // parent's: the first is placed while the second is left out.
+    const Step second{Node{move.item, true}, Node{move.newFather, true}};
+    return addStep(project, Node{move.newFather, false}, Node{move.item, false}, &second) &&
+           addStep(project, second.from, second.to, nullptr);
+}
+
 bool LinkGraphOrder::fitsLink(qint64 fromItem, qint64 toItem) const
 {
     const std::optional<int> from = exit(fromItem);

@@ -94,6 +94,13 @@ public:
     // True when the order is still a topological order once a link leads
     // from `fromItem` to `toItem`.
     bool fitsLink(qint64 fromItem, qint64 toItem) const;
+    // Makes the order fit again once the item of `move` stands under its
+    // new parent (which the project shows already), moving only the nodes
+    // between the two new steps' ends that lead to or from them; false, and
+    // the order no longer to be used, when the new steps close a loop.
+    bool placeChild(const Project& project, const Move& move);
+    // Counts the repairs: ranks taken from the order before one are stale.
+    quint64 revision() const { return m_revision; }
     // The plan's graph version the order was made (or last kept) for.
     quint64 version() const { return m_version; }
     void setVersion(quint64 version) { m_version = version; }
@@ -102,8 +109,24 @@ public:
     std::optional<int> exit(qint64 id) const;
 
 private:
+    // A node of the walks' graph: an item's entry or exit.
+    struct Node {
+        qint64 item = -1;
+        bool exit = false;
+    };
+    struct Step {
+        Node from;
+        Node to;
+    };
+    int& positionOf(const Node& node);
+    // Adds the step `from` -> `to` to an order that fits the graph without
+    // it; the graph is read from the project, leaving out `skipped` (a step
+    // the project has already that is added next). False on a loop.
+    bool addStep(const Project& project, const Node& from, const Node& to, const Step* skipped);
+
     bool m_valid = false;
     quint64 m_version = 0;
+    quint64 m_revision = 0;
     // Per item: the positions of its entry and its exit.
     std::unordered_map<qint64, std::pair<int, int>> m_positions;
 };

@@ -481,6 +481,11 @@ private:
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;
     bool m_blockCalculatingCriticalPath = false;
+    // While an indent makes groups of items one after the other, each new
+    // object takes the old one's place among the shown items, and the shown
+    // items and links are made again once, when the command ends.
+    bool m_holdViewReloads = false;
+    bool m_viewReloadHeld = false;
 
     // Nested removals (a group's subtree) close the row gaps once, at the end.
     int m_removalDepth = 0;

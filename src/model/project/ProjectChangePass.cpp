@@ -76,6 +76,9 @@ void ProjectChangePass::drainPropagation(int belowRank)
     // follows has settled; a wide change would otherwise pass each item on
     // again for every path that reaches it.
     const bool wasDraining = m_draining;
+    // The order was repaired since the waiting items were ranked by it.
+    if (m_propagationOrder && m_propagationOrder->revision() != m_propagationRevision)
+        rankWaiting();
     // A walk starts from the assignments as they are now.
     if (!wasDraining)
         m_groupLinesInWalk.clear();
@@ -116,6 +119,7 @@ bool ProjectChangePass::holdPasses()
     if (!order || !order->valid())
         return false;
     m_propagationOrder = m_project.graphOrder().shared();
+    m_propagationRevision = m_propagationOrder->revision();
     m_passesHeld = true;
     return true;
 }
@@ -143,7 +147,8 @@ void ProjectChangePass::releasePasses()
 
 bool ProjectChangePass::heldOrderCurrent() const
 {
-    return m_passesHeld && m_propagationOrder && m_project.graphOrder().current() == m_propagationOrder.get();
+    return m_passesHeld && m_propagationOrder && m_project.graphOrder().current() == m_propagationOrder.get() &&
+           m_propagationOrder->revision() == m_propagationRevision;
 }
 
 bool ProjectChangePass::holdByCurrentOrder()
@@ -158,10 +163,16 @@ bool ProjectChangePass::holdByCurrentOrder()
         return false;
     }
     m_propagationOrder = std::move(order);
+    rankWaiting();
+    return true;
+}
+
+void ProjectChangePass::rankWaiting()
+{
+    m_propagationRevision = m_propagationOrder ? m_propagationOrder->revision() : 0;
     for (Waiting& each : m_propagation)
         each.rank = propagationRank(each.id);
     std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-    return true;
 }
 
 int ProjectChangePass::propagationRank(qint64 id) const
@@ -184,9 +195,7 @@ void ProjectChangePass::orderPropagation()
     if (!order->valid())
         return;
     m_propagationOrder = std::move(order);
-    for (Waiting& each : m_propagation)
-        each.rank = propagationRank(each.id);
-    std::make_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+    rankWaiting();
 }
 
 void ProjectChangePass::requestReloadDates(qint64 fatherID)
@@ -203,8 +212,22 @@ void ProjectChangePass::requestReloadDates(qint64 fatherID)
         m_projectDirty = true;
         return;
     }
-    if (m_dirtyFatherIDs.insert(fatherID).second)
-        m_dirtyFathers.insert({outlineDepth(*group), fatherID});
+    const auto [dirty, fresh] = m_dirtyFatherIDs.try_emplace(fatherID, 0);
+    if (fresh) {
+        dirty->second = outlineDepth(*group);
+        m_dirtyFathers.insert({dirty->second, fatherID});
+    }
+}
+
+void ProjectChangePass::rollUpNow(Group& group)
+{
+    // Taken off the list first: what the roll-up sets going asks of the
+    // group again is asked anew.
+    if (const auto dirty = m_dirtyFatherIDs.find(group.uniqueID()); dirty != m_dirtyFatherIDs.end()) {
+        m_dirtyFathers.erase({dirty->second, dirty->first});
+        m_dirtyFatherIDs.erase(dirty);
+    }
+    group.reloadDates();
 }
 
 int ProjectChangePass::outlineDepth(const TaskProtocolMTG& item) const

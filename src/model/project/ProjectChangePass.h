@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class Group;
 class Project;
 class TaskProtocolMTG;
 
@@ -51,6 +52,8 @@ public:
     void refreshRelations(TaskProtocolMTG& item, bool newPass);
     // The parent (a group id, or -1 for the project) re-dates itself.
     void requestReloadDates(qint64 fatherID);
+    // The group rolls up now: what was asked of it so far is done by that.
+    void rollUpNow(Group& group);
     // The resource recomputes its load and totals.
     void requestResourceReload(qint64 resourceID);
     // True when the group's resource cost is to be summed when the change
@@ -107,6 +110,8 @@ private:
     void flush();
     int propagationRank(qint64 id) const;
     void orderPropagation();
+    // Ranks the waiting items by the order the pass walks by.
+    void rankWaiting();
     // Walks the waiting items of a rank below `belowRank`.
     void drainPropagation(int belowRank);
     int outlineDepth(const TaskProtocolMTG& item) const;
@@ -132,6 +137,8 @@ private:
     std::unordered_set<qint64> m_waiting;
     quint64 m_propagationSequence = 0;
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
+    // The repair of that order the waiting items were ranked by.
+    quint64 m_propagationRevision = 0;
     // The visits of each item in the current pass. A pass ends after every
     // item a plan-wide re-date passes on, so clearing is a new pass number
     // rather than a sweep over a table as large as the plan.
@@ -157,7 +164,7 @@ private:
     mutable quint64 m_groupLinesVersion = 0;
     // Groups to roll up, by depth in the outline.
     std::set<std::pair<int, qint64>> m_dirtyFathers;
-    std::set<qint64> m_dirtyFatherIDs;
+    std::unordered_map<qint64, int> m_dirtyFatherIDs;
     // Groups to sum their resource costs, by depth, and the one summing now.
     std::set<std::pair<int, qint64>> m_dirtyCosts;
     std::set<qint64> m_dirtyCostIDs;

@@ -46,8 +46,16 @@ void ProjectGraphOrder::gainedChild(qint64 groupID, qint64 childID)
 {
     const bool wasCurrent = isCurrent();
     changed();
-    if (wasCurrent && m_order->fits(LoopCheck::Move{childID, groupID}))
+    const LoopCheck::Move move{childID, groupID};
+    if (!wasCurrent)
+        return;
+    if (m_order->fits(move)) {
         m_order->setVersion(m_version);
+        return;
+    }
+    // Repairing the order around the new steps costs far less than making
+    // it again; an order left half repaired on a loop fits no version.
+    m_order->setVersion(m_order->placeChild(m_project, move) ? m_version : 0);
 }
 
 void ProjectGraphOrder::keep(const LoopCheck::Move& move, quint64 versionBefore)

@@ -285,8 +285,12 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
             ChangeScope scope(this);
             TaskProtocolMTG* item = converted.get();
             // The old object goes when the new one takes its place; the shown
-            // items still name it until they are reloaded below.
-            m_visibleTasks.erase(id);
+            // items name neither until they are reloaded below, or name the
+            // new one while an indent holds the reloads for its end.
+            if (!m_holdViewReloads)
+                m_visibleTasks.erase(id);
+            else if (const auto shown = m_visibleTasks.find(id); shown != m_visibleTasks.end())
+                shown->second = item;
             m_titleNumbers.note(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
             m_titleNumbers.note(item->title(), 1);
@@ -308,8 +312,12 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
         }
         // The parent has re-dated when the views hear of the change.
         NotificationCenter& center = NotificationCenter::defaultCenter();
-        reloadTasks();
-        refreshViews();
+        if (m_holdViewReloads) {
+            m_viewReloadHeld = true;
+        } else {
+            reloadTasks();
+            refreshViews();
+        }
         center.post(Notifications::RedrawRowExeptRelations, id, m_document);
         center.post(Notifications::IsTransformTask, id, m_document);
     }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 void Project::recordEditUndo(const QString& notification)
 {
@@ -95,14 +96,31 @@ void Project::refreshAllTasks()
         if (id >= 0 && id < known)
             m_wholePlanPlaces[static_cast<std::size_t>(id)] = place;
     }
+    // A group re-dates by rolling up its children: once the walk has passed
+    // it and everything it holds, which forward is after its last item and
+    // backward at its own place. The groups whose subtrees end at a place,
+    // deepest first.
+    std::vector<std::vector<Group*>> rollUpsAt(ordered.size());
+    {
+        std::unordered_set<qint64> placed;
+        for (std::size_t place = ordered.size(); place-- > 0;) {
+            TaskProtocolMTG* up = ordered[place];
+            while (up) {
+                if (!placed.insert(up->uniqueID()).second)
+                    break;
+                if (auto* group = TaskProtocolMTG::asGroup(up))
+                    rollUpsAt[place].push_back(group);
+                up = up->father() >= 0 ? taskFromIDInt(up->father()) : nullptr;
+            }
+        }
+    }
     for (std::size_t place = 0; place < ordered.size(); ++place) {
         m_wholePlanReached = place;
         TaskProtocolMTG* item = ordered[place];
-        // A group re-dates by rolling up its children.
-        if (auto* group = TaskProtocolMTG::asGroup(item))
-            group->reloadDates();
-        else
+        if (!TaskProtocolMTG::asGroup(item))
             item->enumerateStartDate();
+        for (Group* group : rollUpsAt[place])
+            m_changePass.rollUpNow(*group);
     }
     m_wholePlanReached = NotRedatingWholePlan;
     m_wholePlanPlaces.clear();

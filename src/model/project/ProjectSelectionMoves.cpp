@@ -345,7 +345,17 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
         // end, except what an item or its new parent rests on, which settles
         // before it is read: a new group's first dates and its children's
         // arrivals are not carried over the rest of the plan one by one.
+        // Holding needs the order of the graph; a command that places many
+        // items has it made at once rather than walk the plan unheld first.
+        // Groups are placed with everything settled, so they need none.
+        const auto plainItems = std::count_if(outer.begin(), outer.end(), [this](qint64 id) {
+            const TaskProtocolMTG* item = taskFromIDInt(id);
+            return item && !item->isGroup();
+        });
+        if (plainItems > 1)
+            m_graphOrder.order();
         bool held = m_changePass.holdPasses();
+        m_holdViewReloads = true;
         for (qint64 id : outer) {
             TaskProtocolMTG* item = taskFromIDInt(id);
             const std::vector<qint64>& list = siblings[item->father()];
@@ -382,7 +392,20 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             else
                 held = m_changePass.holdPasses();
         }
-        m_changePass.releasePasses();
+        m_holdViewReloads = false;
+        if (m_viewReloadHeld) {
+            m_viewReloadHeld = false;
+            m_visibleTasks.clear();
+            reloadTasks();
+            refreshViews();
+        }
+        {
+            // The held changes are walked as one change: the parents they
+            // re-date roll up once, when the walk is over, rather than at
+            // every item it passes.
+            ChangeScope scope(this);
+            m_changePass.releasePasses();
+        }
         if (moved)
             renumberRowsFromTree(*this, {});
     }
