@@ -369,6 +369,14 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     QApplication::sendEvent(chart(window)->viewport(), &menuEvent);
     EXPECT_EQ(outlineSelection(window), std::vector<qint64>{clicked});
 
+    // A plain click on a chart row.
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{shown[4]});
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{shown[4]});
+
     // A click on either header, or below the outline's last row, clears both.
     const auto clearedBy = [&](const char* where, QWidget* target, QPoint at) {
         SCOPED_TRACE(where);
