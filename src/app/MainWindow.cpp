@@ -6,6 +6,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "PlaceholderArea.h"
+#include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
 
 #include <QAction>
@@ -13,44 +14,12 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent)
-    , m_receiver(document)
-{
-    setObjectName(QStringLiteral("GanttSplitView"));
-    setHandleWidth(1);
-    setChildrenCollapsible(false);
-    addWidget(new PlaceholderArea(tr("Outline"), tr("The outline table of the plan's items will sit here."), this));
-    addWidget(new PlaceholderArea(tr("Gantt chart"), tr("The chart's bars, links and time scale will sit here."),
-                                  this));
-    setStretchFactor(0, 0);
-    setStretchFactor(1, 1);
-    setSizes({360, 600});
-}
-
-void GanttSplitView::showEvent(QShowEvent* event)
-{
-    QSplitter::showEvent(event);
-    // A minimised window's views stay in place: only the view switch counts.
-    if (!event->spontaneous())
-        m_receiver.viewWillAppear();
-}
-
-void GanttSplitView::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        m_receiver.viewWillDisappear();
-    QSplitter::hideEvent(event);
-}
 
 MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller)
     : m_document(std::move(document))
@@ -108,6 +77,8 @@ void MainWindow::buildViews()
     m_views->addWidget(m_ganttSplit);
     m_views->addWidget(m_network);
     m_views->setCurrentWidget(m_ganttSplit);
+    // The chart's collapse commands act on the view the window shows.
+    m_ganttSplit->rows().setViewModeSource([this] { return m_views->currentWidget() == m_network ? 1 : 0; });
 
     m_inspector = new PlaceholderArea(tr("Inspector"),
                                       tr("The task, project, view and resource inspectors will sit here."),
@@ -266,7 +237,11 @@ bool MainWindow::closeDocument()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_document->isDocumentEdited()) {
+    // The chart as it stands goes into the package first, so that a save on
+    // the way out writes it along.
+    m_document->addPreviewImage(m_ganttSplit->previewJpeg());
+    const bool edited = m_document->isDocumentEdited();
+    if (edited) {
         switch (m_controller->prompts().askToSave(this, m_document->displayName())) {
         case DocumentPrompts::SaveChoice::Cancel:
             event->ignore();
@@ -281,6 +256,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
             break;
         }
     }
+    // A package that needed no save still gets the picture of its chart.
+    QString previewError;
+    if (!edited && !m_document->writePreviewImage(&previewError))
+        qWarning("%s", qPrintable(previewError));
     rememberFrame();
     // Nothing of this document answers the bus any more.
     m_ganttSplit->receiver().viewWillDisappear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GanttCommandReceiver.h"
+#include "GanttSplitView.h"
 #include "ObserverToken.h"
 #include "SelectionCommandState.h"
 
@@ -16,24 +16,6 @@ class DocumentDrawingResources;
 class QAction;
 class QMenu;
 class QStackedWidget;
-
-// The outline beside the Gantt chart. Its command receiver answers the
-// bus exactly while this split is on screen.
-class GanttSplitView : public QSplitter {
-    Q_OBJECT
-
-public:
-    GanttSplitView(CVDocument* document, QWidget* parent = nullptr);
-
-    GanttCommandReceiver& receiver() { return m_receiver; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    GanttCommandReceiver m_receiver;
-};
 
 // The window of one document: the views container (the outline and chart
 // split, or the network diagram) beside the inspector side, 300 points wide.

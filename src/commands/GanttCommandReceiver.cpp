@@ -98,11 +98,10 @@ void GanttCommandReceiver::viewWillAppear()
 {
     if (isRegistered())
         return;
+    // Requests to select ("SelectTask") go to the chart's row organiser,
+    // which sets the selection and tells it here.
     observe(Notifications::ChangedSelectedTask,
             [this](const Notification& n) { selectTasks(idsFrom(n.object())); });
-    // The chart's row organiser answers "SelectTask" once the chart exists;
-    // until then the selection is set here.
-    observe(Notifications::SelectTask, [this](const Notification& n) { selectTasks(idsFrom(n.object())); });
     observe(Notifications::MoveCopyInPosition,
             [this](const Notification& n) { copyOrMove(PositionObject::fromVariant(n.object())); });
     observe(Notifications::WillUndo, [this](const Notification&) { undo(); });

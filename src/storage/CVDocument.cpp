@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -322,6 +323,29 @@ void CVDocument::addPreviewImage(const QByteArray& jpeg)
     if (jpeg.isEmpty())
         return;
     m_package.insert(PreviewMember, {jpeg, QDateTime::currentDateTime()});
+}
+
+bool CVDocument::writePreviewImage(QString* error)
+{
+    const auto preview = m_package.constFind(PreviewMember);
+    if (preview == m_package.cend() || m_fileURL.isEmpty() || m_edited
+        || !m_fileURL.endsWith(QStringLiteral(".") + mainExtension(), Qt::CaseInsensitive)
+        || !QFileInfo(m_fileURL).isDir() || m_unreadableFile == m_fileURL)
+        return true;
+    const QString target = QDir(m_fileURL).filePath(PreviewMember);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        *error = QStringLiteral("The preview image could not be written into “%1”.").arg(m_fileURL);
+        return false;
+    }
+    // Replaced in one step: a reader never sees half a picture.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(preview->contents) != preview->contents.size()
+        || !file.commit()) {
+        *error = QStringLiteral("The preview image could not be written into “%1”: %2")
+                     .arg(m_fileURL, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 QStringList CVDocument::baselines(bool withExtension) const

@@ -82,6 +82,12 @@ public:
     // Puts the chart's preview image (JPEG bytes) into the package; it
     // reaches the disk with the next save.
     void addPreviewImage(const QByteArray& jpeg);
+    // Writes the preview member alone into the package on disk, when the
+    // document's file is a package folder that holds what the document
+    // shows (no unsaved changes): a closing window leaves its picture
+    // without saving the plan again. False with `error` when writing failed;
+    // true when there was nothing to write.
+    bool writePreviewImage(QString* error);
 
     // --- Baselines, the members of "Bases" (file names carry ".cbin").
     // Names by date, oldest first.
@@ -99,6 +105,9 @@ public:
     void setProject(std::unique_ptr<Project> project) override;
     void setProjectSettings(std::unique_ptr<ProjectSettings> settings) override;
     ProjectOrganizer* projectOrganizer() override { return &m_organizer; }
+    // The window's views register themselves here while they exist.
+    ProjectViews* views() const override { return m_views; }
+    void setViews(ProjectViews* views) { m_views = views; }
     DataContainer* dataContainer() override { return &m_dataContainer; }
 
     // --- Document facts.
@@ -168,6 +177,7 @@ private:
     quint64 m_savedStateID = 0;
     ProjectOrganizer m_organizer;
     DataContainer m_dataContainer;
+    ProjectViews* m_views = nullptr;
     std::unique_ptr<UndoRedoManager> m_undoRedoManager;
     std::vector<ObserverToken> m_observers;
 };

@@ -43,11 +43,37 @@ TEST_F(GanttCommandReceiverTest, CommandsReachOnlyTheirOwnDocumentAndOnlyWhileTh
     EXPECT_EQ(other->project()->taskCount(), 3);
 }
 
+TEST_F(GanttCommandReceiverTest, RequestsToSelectAreAnsweredByTheChartRowsAndTheCommandsFollowThem)
+{
+    const std::vector<qint64> ids = addTasks(3);
+    post(document.get(), Notifications::SelectTask, QVariantList{ids[0], ids[2]});
+    EXPECT_EQ(document->projectOrganizer()->selectedTaskID, (std::vector<qint64>{ids[0], ids[2]}));
+    EXPECT_TRUE(chartRows->rows.row(chartRows->rows.rowForTask(ids[2]))->isSelected);
+    EXPECT_FALSE(chartRows->rows.row(chartRows->rows.rowForTask(ids[1]))->isSelected);
+    // The receiver's own lookup follows the rows' announcement.
+    EXPECT_TRUE(receiver->organizer().isSelected(ids[0]));
+    EXPECT_FALSE(receiver->organizer().isSelected(ids[1]));
+    // A command acts on that selection: the new item comes after the last selected one.
+    post(document.get(), Notifications::WillAddTask, 2);
+    const qint64 added = document->projectOrganizer()->lastSelectTaskID();
+    EXPECT_TRUE(receiver->organizer().isSelected(added));
+    EXPECT_FALSE(receiver->organizer().isSelected(ids[0]));
+    EXPECT_EQ(chartRows->rows.rowForTask(added), chartRows->rows.rowForTask(ids[2]) + 1);
+
+    // Without the chart's rows (the view is gone) nothing sets the selection
+    // behind their back.
+    chartRows.reset();
+    post(document.get(), Notifications::SelectTask, QVariantList{ids[1]});
+    EXPECT_EQ(document->projectOrganizer()->selectedTaskID, (std::vector<qint64>{added}));
+    EXPECT_FALSE(receiver->organizer().isSelected(ids[1]));
+}
+
 TEST_F(GanttCommandReceiverTest, AnEditAndAnUndoInOneDocumentLeaveTheOtherAsItWas)
 {
     std::unique_ptr<CVDocument> other = emptyDocument();
     GanttCommandReceiver otherReceiver(other.get());
     otherReceiver.viewWillAppear();
+    ShownChartRows otherRows(other.get());
     addTasks(3, other.get());
     const std::vector<qint64> mine = addTasks(2);
     const QByteArray otherBefore = archived(*other);

@@ -6,7 +6,9 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
+#include "RowOrganaizer.h"
 #include "TaskOrderings.h"
+#include "TimeAxis.h"
 #include "UndoRedoManager.h"
 
 #include <memory>
@@ -14,11 +16,28 @@
 #include <utility>
 #include <vector>
 
-// A new document without its first item, shown with its command receiver.
+// The chart rows of a document's shown Gantt view: they answer the requests
+// to select and tell the selection on.
+struct ShownChartRows {
+    explicit ShownChartRows(CVDocument* document)
+        : axis(document)
+        , rows(document, &axis)
+    {
+        rows.addNotifications();
+        rows.reBuildAllRows();
+    }
+    ~ShownChartRows() { rows.removeNotifications(); }
+    TimeAxis axis;
+    RowOrganaizer rows;
+};
+
+// A new document without its first item, shown with its command receiver
+// and its chart's rows.
 class GanttCommandReceiverTest : public DocumentTest {
 protected:
     std::unique_ptr<CVDocument> document;
     std::unique_ptr<GanttCommandReceiver> receiver;
+    std::unique_ptr<ShownChartRows> chartRows;
 
     void SetUp() override
     {
@@ -28,9 +47,11 @@ protected:
         document = emptyDocument();
         receiver = std::make_unique<GanttCommandReceiver>(document.get());
         receiver->viewWillAppear();
+        chartRows = std::make_unique<ShownChartRows>(document.get());
     }
     void TearDown() override
     {
+        chartRows.reset();
         receiver.reset();
         document.reset();
         DocumentTest::TearDown();

@@ -89,6 +89,7 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
     std::unique_ptr<CVDocument> other = emptyDocument();
     GanttCommandReceiver otherReceiver(other.get());
     otherReceiver.viewWillAppear();
+    ShownChartRows otherRows(other.get());
     // Both documents hand out the same ids.
     const std::vector<qint64> mine = addTasks(3);
     const std::vector<qint64> theirs = addTasks(3, other.get());
@@ -148,6 +149,7 @@ TEST_F(TaskPasteboardTest, ItemsPastedFromAnEarlierPlanStartNoEarlierThanThisPla
     std::unique_ptr<CVDocument> other = emptyDocument();
     GanttCommandReceiver otherReceiver(other.get());
     otherReceiver.viewWillAppear();
+    ShownChartRows otherRows(other.get());
     const double later = *other->project()->startDate() + 365 * 86400.0;
     other->project()->startDate(later);
     addTasks(1, other.get());
@@ -183,6 +185,7 @@ TEST_F(TaskPasteboardTest, TheDesktopClipboardCarriesItemsBetweenDocuments)
     std::unique_ptr<CVDocument> other = emptyDocument();
     GanttCommandReceiver otherReceiver(other.get());
     otherReceiver.viewWillAppear();
+    ShownChartRows otherRows(other.get());
     receiver->setPasteboard(&desktop);
     otherReceiver.setPasteboard(&desktop);
     const std::vector<qint64> mine = addTasks(2);

@@ -294,6 +294,53 @@ TEST_F(CVDocumentTest, ThePreviewImageIsStoredInThePackage)
     EXPECT_EQ(readFile(path(QStringLiteral("Plan.cvpx/QuickLook/Preview.jpg"))), QByteArray("\xff\xd8\xff\xe0 jpeg", 9));
 }
 
+TEST_F(CVDocumentTest, APreviewIsWrittenAloneOnlyIntoAPackageThatHoldsWhatTheDocumentShows)
+{
+    const QByteArray jpeg("\xff\xd8\xff\xe0 picture", 13);
+    const QString preview = QStringLiteral("/QuickLook/Preview.jpg");
+    QString error;
+
+    // Saved and unchanged: only the picture is written, the plan stays as it was on disk.
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    const QByteArray project = readFile(file + QStringLiteral("/Project.cbin"));
+    firstTask(*document)->title(QStringLiteral("Changed in memory only"));
+    document->updateChangeCount(CVDocument::NSChangeCleared);
+    document->addPreviewImage(jpeg);
+    ASSERT_TRUE(document->writePreviewImage(&error)) << error.toStdString();
+    EXPECT_EQ(readFile(file + preview), jpeg);
+    EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), project);
+    // A second picture replaces the first.
+    document->addPreviewImage(QByteArray("\xff\xd8 second", 9));
+    ASSERT_TRUE(document->writePreviewImage(&error));
+    EXPECT_EQ(readFile(file + preview), QByteArray("\xff\xd8 second", 9));
+
+    // Changed since the save: the package keeps the picture of what it holds.
+    QFile::remove(file + preview);
+    firstTask(*document)->title(QStringLiteral("Edited"));
+    ASSERT_TRUE(document->isDocumentEdited());
+    document->addPreviewImage(jpeg);
+    EXPECT_TRUE(document->writePreviewImage(&error));
+    EXPECT_FALSE(QFileInfo::exists(file + preview));
+
+    // Untitled: there is no package to write into.
+    std::unique_ptr<CVDocument> untitled = CVDocument::newDocument();
+    untitled->addPreviewImage(jpeg);
+    EXPECT_TRUE(untitled->writePreviewImage(&error));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("QuickLook"))));
+
+    // The package was removed behind the document's back: nothing is made in its place.
+    std::unique_ptr<CVDocument> gone = CVDocument::newDocument();
+    const QString goneFile = path(QStringLiteral("Gone.cvpx"));
+    ASSERT_TRUE(gone->saveAs(goneFile, &error));
+    ASSERT_TRUE(QDir(goneFile).removeRecursively());
+    gone->addPreviewImage(jpeg);
+    EXPECT_TRUE(gone->writePreviewImage(&error));
+    EXPECT_FALSE(QFileInfo::exists(goneFile));
+}
+
 TEST(DocumentClassTest, TheFilesOwnExtensionChoosesTheDocumentClassInAnyCase)
 {
     using C = CVDocumentController::DocumentClass;

@@ -1,0 +1,283 @@
+#include "GanttSplitView.h"
+
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "GantaTableModel.h"
+#include "OutlineViewHideableOutline.h"
+#include "ProjectSettings.h"
+#include "RowOrganaizer.h"
+#include "ThemedPainting.h"
+
+#include <QBuffer>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The preview is a small picture for file browsers, stored at the
+// strongest compression.
+constexpr int previewQuality = 0;
+
+// The outline in the chart's colours: the same fill, zebra and selection
+// on each row, a run of selected rows framed as one block, and the header
+// in the time scale's colours with its titles centred.
+class GanttOutlineView : public OutlineViewHideableOutline {
+public:
+    explicit GanttOutlineView(GantaTableModel* model, QWidget* parent)
+        : OutlineViewHideableOutline(model, parent)
+    {
+        applyColours();
+        // The chart's pointer shapes stop at the outline.
+        viewport()->setCursor(Qt::ArrowCursor);
+    }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        OutlineViewHideableOutline::drawRow(painter, option, index);
+        QItemSelectionModel* selection = selectionModel();
+        if (!selection || !selection->isRowSelected(index.row(), index.parent()))
+            return;
+        const auto selected = [selection](const QModelIndex& row) {
+            return row.isValid() && selection->isRowSelected(row.row(), row.parent());
+        };
+        const QRectF row(0.0, option.rect.top(), viewport()->width(), option.rect.height());
+        if (!selected(indexAbove(index)))
+            painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
+        if (!selected(indexBelow(index)))
+            painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        OutlineViewHideableOutline::changeEvent(event);
+        if (event->type() == QEvent::ThemeChange)
+            applyColours();
+    }
+
+private:
+    void applyColours()
+    {
+        const QColor fill = ThemedPainting::color(QStringLiteral("GantFillColor"));
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, fill);
+        colours.setColor(QPalette::Window, fill);
+        colours.setColor(QPalette::AlternateBase, ThemedPainting::color(QStringLiteral("GantZebraColor")));
+        colours.setColor(QPalette::Highlight, ThemedPainting::color(QStringLiteral("GantSelectRowColor")));
+        colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+        setPalette(colours);
+        m_rowBorder = ThemedPainting::color(QStringLiteral("GantRowBorderColor"));
+        header()->setDefaultAlignment(Qt::AlignCenter);
+        header()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; "
+                           "border-right: 1px solid %3; border-bottom: 1px solid %3; font-size: 12px; }")
+                .arg(ThemedPainting::color(QStringLiteral("TableHeaderFillColor")).name(),
+                     ThemedPainting::color(QStringLiteral("TableHeaderLabelColor")).name(),
+                     ThemedPainting::color(QStringLiteral("TableHeaderBorderColor")).name()));
+    }
+
+    QColor m_rowBorder;
+};
+
+} // namespace
+
+GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent)
+    , m_document(document)
+    , m_receiver(document)
+{
+    setObjectName(QStringLiteral("GanttSplitView"));
+    setHandleWidth(1);
+    setChildrenCollapsible(false);
+
+    // The chart owns the document's row organiser; the outline reads the
+    // same rows and hears of their changes beside the chart.
+    m_chart = new ChartCanvas(document);
+    m_chart->setObjectName(QStringLiteral("GanttChart"));
+    RowOrganaizer& organiser = m_chart->rows();
+    // The rows follow the bus only while the split is on screen.
+    organiser.removeNotifications();
+    m_model = new GantaTableModel(document, &organiser, this);
+    m_rowListeners.add(organiser.listener());
+    m_rowListeners.add(m_model);
+    organiser.setListener(&m_rowListeners);
+
+    m_outline = new GanttOutlineView(m_model, this);
+    m_outline->setObjectName(QStringLiteral("GanttOutline"));
+    // Row for row beside the chart: no frame above the header, the header
+    // as high as the chart's time scale, scrolled by the pixel like the
+    // chart, and the chart's scroll bar the only one shown.
+    m_outline->setFrameShape(QFrame::NoFrame);
+    m_outline->header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight));
+    m_outline->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_outline->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    addWidget(m_outline);
+    addWidget(m_chart);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    setSizes({360, 600});
+    // The outline may be folded away; its divider then thickens so it can
+    // be found again.
+    setCollapsible(0, true);
+    setCollapsible(1, false);
+    connect(this, &QSplitter::splitterMoved, this, [this] { setHandleWidth(sizes().value(0) == 0 ? 3 : 1); });
+
+    QScrollBar* chartBar = m_chart->verticalScrollBar();
+    QScrollBar* outlineBar = m_outline->verticalScrollBar();
+    connect(chartBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(chartBar, outlineBar); });
+    connect(outlineBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(outlineBar, chartBar); });
+    connect(chartBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+    connect(outlineBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+    document->setViews(this);
+}
+
+GanttSplitView::~GanttSplitView()
+{
+    // The outline goes before the rows it reads, and nothing is told of the
+    // rows once the listeners here are gone.
+    if (m_document->views() == this)
+        m_document->setViews(nullptr);
+    RowOrganaizer& organiser = rows();
+    organiser.removeNotifications();
+    organiser.setListener(nullptr);
+    delete m_outline;
+    delete m_model;
+    delete m_chart;
+}
+
+RowOrganaizer& GanttSplitView::rows() const
+{
+    return m_chart->rows();
+}
+
+void GanttSplitView::refreshTreeTasks()
+{
+    m_receiver.organizer().refreshTreeTasks();
+}
+
+void GanttSplitView::insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID)
+{
+    ProjectOrginizer& organizer = m_receiver.organizer();
+    if (TaskProtocolMTG* item = organizer.taskFromID(taskID))
+        organizer.addTaskToTree(item, afterID, fatherID < 0 ? nullptr : organizer.nodeFor(fatherID));
+}
+
+// While hidden the rows are stale; showing the split builds them again.
+void GanttSplitView::reDrawAllRow()
+{
+    if (isVisible())
+        rows().reDrawAllRow();
+}
+
+void GanttSplitView::deselectLastSelectedRow()
+{
+    if (isVisible())
+        rows().deselectLastSelectedRow();
+}
+
+void GanttSplitView::drawRows()
+{
+    m_chart->viewport()->update();
+}
+
+void GanttSplitView::reloadData()
+{
+    if (isVisible())
+        m_model->reload();
+}
+
+void GanttSplitView::follow(QScrollBar* source, QScrollBar* target)
+{
+    // Equal values end the exchange between the two bars.
+    if (target->value() != source->value())
+        target->setValue(source->value());
+}
+
+void GanttSplitView::stretchOutlineRange()
+{
+    // The chart reaches 50 points below its last row; the outline scrolls as
+    // far, so that its rows stay beside the chart's at the bottom too.
+    if (m_stretching)
+        return;
+    QScrollBar* chartBar = m_chart->verticalScrollBar();
+    QScrollBar* outlineBar = m_outline->verticalScrollBar();
+    if (outlineBar->maximum() < chartBar->maximum()) {
+        m_stretching = true;
+        outlineBar->setMaximum(chartBar->maximum());
+        m_stretching = false;
+    }
+    // The chart may have scrolled while the outline could not follow yet
+    // (its rows are laid out later): it catches up now.
+    follow(chartBar, outlineBar);
+}
+
+QImage GanttSplitView::chartImage() const
+{
+    const QRectF area = m_chart->visibleArea();
+    if (area.width() < 1.0 || area.height() < 1.0)
+        return QImage();
+    return m_chart->renderImage(area, true);
+}
+
+QByteArray GanttSplitView::previewJpeg()
+{
+    // A chart hidden behind the network diagram heard nothing of the plan's
+    // changes: its rows are built again before it is painted.
+    if (!isVisible())
+        m_chart->reload();
+    const QImage image = chartImage();
+    if (image.isNull())
+        return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", previewQuality))
+        return QByteArray();
+    return bytes;
+}
+
+void GanttSplitView::showEvent(QShowEvent* event)
+{
+    QSplitter::showEvent(event);
+    // A minimised window's views stay in place: only the view switch counts.
+    if (event->spontaneous())
+        return;
+    m_receiver.viewWillAppear();
+    rows().addNotifications();
+    // While hidden the rows heard nothing: they are built again from the plan.
+    m_chart->reload();
+    if (!m_placed) {
+        m_placed = true;
+        placeAtStart();
+    }
+}
+
+void GanttSplitView::placeAtStart()
+{
+    // The place the plan was last looked at, unless a selected row already
+    // brought itself into view; else the first row's bar at the left edge.
+    const ProjectSettings* settings = m_document->projectSettings();
+    const QPointF stored = settings ? settings->positon() : QPointF();
+    if (!stored.isNull()) {
+        if (rows().lastSelectedRow() < 0)
+            m_chart->setScrollOffset(stored);
+        return;
+    }
+    const RowRecord* first = rows().row(0);
+    if (first && first->placed)
+        m_chart->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left()), m_chart->scrollOffset().y()));
+}
+
+void GanttSplitView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous()) {
+        m_receiver.viewWillDisappear();
+        rows().removeNotifications();
+    }
+    QSplitter::hideEvent(event);
+}

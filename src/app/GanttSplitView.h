@@ -1,0 +1,72 @@
+#pragma once
+
+#include "GanttCommandReceiver.h"
+#include "ProjectViews.h"
+#include "RowsListenerFanOut.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSplitter>
+
+class CVDocument;
+class ChartCanvas;
+class GantaTableModel;
+class OutlineViewHideableOutline;
+class QScrollBar;
+class RowOrganaizer;
+
+// The outline beside the Gantt chart of one document. Both show the rows of
+// the chart's one row organiser, row for row at the same height and under
+// headers of the same height; they scroll vertically together (the chart's
+// scroll bar is the one shown), share the document's selection and each
+// other's collapsed groups. The views and the command receiver answer the
+// bus exactly while this split is on screen; the plan asks them directly
+// for what its announcements do not carry (the document's views).
+class GanttSplitView : public QSplitter, private ProjectViews {
+    Q_OBJECT
+
+public:
+    explicit GanttSplitView(CVDocument* document, QWidget* parent = nullptr);
+    ~GanttSplitView() override;
+
+    CVDocument* document() const { return m_document; }
+    GanttCommandReceiver& receiver() { return m_receiver; }
+    ChartCanvas* chart() const { return m_chart; }
+    OutlineViewHideableOutline* outline() const { return m_outline; }
+    GantaTableModel* outlineModel() const { return m_model; }
+    RowOrganaizer& rows() const;
+
+    // The chart as it stands in view, header included, painted by the
+    // chart's own painter; a null image while the chart has no size.
+    QImage chartImage() const;
+    // That image as the package's preview (JPEG bytes), empty when there is
+    // nothing to paint.
+    QByteArray previewJpeg();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // --- ProjectViews.
+    void refreshTreeTasks() override;
+    void insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID) override;
+    void reDrawAllRow() override;
+    void deselectLastSelectedRow() override;
+    void drawRows() override;
+    void reloadData() override;
+    void moveButtonState() override {}
+
+    void follow(QScrollBar* source, QScrollBar* target);
+    void stretchOutlineRange();
+    void placeAtStart();
+
+    CVDocument* m_document;
+    GanttCommandReceiver m_receiver;
+    RowsListenerFanOut m_rowListeners;
+    ChartCanvas* m_chart = nullptr;
+    GantaTableModel* m_model = nullptr;
+    OutlineViewHideableOutline* m_outline = nullptr;
+    bool m_stretching = false;
+    bool m_placed = false;
+};

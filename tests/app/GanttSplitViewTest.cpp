@@ -1,0 +1,669 @@
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "DateHelper.h"
+#include "DocumentController.h"
+#include "GantaTableModel.h"
+#include "GanttSplitView.h"
+#include "Group.h"
+#include "MainWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "OutlineViewHideableOutline.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "RowOrganaizer.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+namespace {
+
+class PlanPrompts : public DocumentPrompts {
+public:
+    std::deque<SaveChoice> saveAnswers;
+    QString unzipTo;
+
+    SaveChoice askToSave(QWidget*, const QString& name) override
+    {
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected save prompt for " << name.toStdString();
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
+    bool confirmRevert(QWidget*, const QString&) override { return true; }
+    void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
+};
+
+// Windows showing the built-in software plan: five groups of tasks, each
+// group ending in a milestone, linked from one step to the next.
+class GanttSplitViewTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<DocumentController> controller;
+    PlanPrompts* prompts = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        QSettings().clear();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<PlanPrompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        DateHelper::configureFromSystem();
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    // The software plan unpacked as the package `name`.cvpx and shown.
+    MainWindow* openPlan(const QString& name, QSize size = QSize(1200, 760))
+    {
+        prompts->unzipTo = path(name);
+        MainWindow* window =
+            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        return window;
+    }
+
+    static GanttSplitView* split(MainWindow* window) { return window->ganttSplitView(); }
+    static OutlineViewHideableOutline* outline(MainWindow* window) { return split(window)->outline(); }
+    static ChartCanvas* chart(MainWindow* window) { return split(window)->chart(); }
+    static RowOrganaizer& rows(MainWindow* window) { return split(window)->rows(); }
+
+    // Ids of the rows the outline shows, top to bottom.
+    static std::vector<qint64> outlineRows(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        OutlineViewHideableOutline* view = outline(window);
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            ids.push_back(view->outlineModel()->taskIdOf(index));
+        return ids;
+    }
+    // Ids of the rows the chart shows, top to bottom.
+    static std::vector<qint64> chartRows(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (int index : rows(window).visibleRows())
+            ids.push_back(rows(window).row(index)->taskId);
+        return ids;
+    }
+    static std::vector<qint64> outlineSelection(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (const QModelIndex& index : outline(window)->selectionModel()->selectedRows())
+            ids.push_back(outline(window)->outlineModel()->taskIdOf(index));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static std::vector<qint64> chartSelection(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (const RowRecord& row : rows(window).rows())
+            if (row.isSelected)
+                ids.push_back(row.taskId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static QModelIndex outlineIndex(MainWindow* window, qint64 id)
+    {
+        return outline(window)->outlineModel()->indexForTask(id);
+    }
+    // Every row the outline shows in its viewport stands beside the chart's
+    // row of the same item, at the same height.
+    static void expectRowsSideBySide(MainWindow* window)
+    {
+        GanttSplitView* view = split(window);
+        OutlineViewHideableOutline* table = outline(window);
+        const QRect tableView = table->viewport()->rect();
+        int compared = 0;
+        for (int index : rows(window).visibleRows()) {
+            const RowRecord* row = rows(window).row(index);
+            const QRect cell = table->visualRect(outlineIndex(window, row->taskId));
+            if (!cell.isValid() || !tableView.intersects(cell))
+                continue;
+            SCOPED_TRACE(row->taskId);
+            const int outlineTop = table->viewport()->mapTo(view, cell.topLeft()).y();
+            const int chartTop = chart(window)->viewport()->mapTo(view, QPoint(0, 0)).y()
+                + static_cast<int>(std::lround(row->y - chart(window)->scrollOffset().y()));
+            EXPECT_EQ(outlineTop, chartTop);
+            EXPECT_EQ(cell.height(), static_cast<int>(row->height));
+            ++compared;
+        }
+        EXPECT_GT(compared, 3);
+    }
+    static void wheel(QWidget* target, int notches)
+    {
+        const QPoint at = target->rect().center();
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+};
+
+TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const Project* plan = window->document()->project();
+    const auto items = static_cast<std::size_t>(plan->taskCount());
+    ASSERT_GT(items, 15u);
+    EXPECT_EQ(chartRows(window).size(), items);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    // The outline sits on the left, the chart fills the rest.
+    EXPECT_EQ(split(window)->widget(0), outline(window));
+    EXPECT_EQ(split(window)->widget(1), chart(window));
+    EXPECT_GT(chart(window)->width(), outline(window)->width());
+    // The header rows are one height, and the rows stand beside each other.
+    EXPECT_EQ(outline(window)->header()->height(), static_cast<int>(ChartPainter::headerHeight));
+    expectRowsSideBySide(window);
+    // The first bar is in view, under the time scale.
+    const RowRecord* first = rows(window).row(0);
+    ASSERT_TRUE(first->placed);
+    EXPECT_TRUE(chart(window)->visibleArea().intersects(first->barOnCanvas()));
+
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window.png")));
+    // In weeks the whole plan is in view, links and milestones too; the rows keep their places.
+    chart(window)->setTimeMode(1);
+    chart(window)->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left() - 20.0), 0.0));
+    settle();
+    expectRowsSideBySide(window);
+    window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window-weeks.png")));
+
+    // A new item shows in both at once, after the selected one.
+    const qint64 anchor = chartRows(window)[4];
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{anchor}, window->document());
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    settle();
+    const qint64 added = window->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(added, anchor);
+    EXPECT_EQ(chartRows(window).size(), items + 1);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{added});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{added});
+    expectRowsSideBySide(window);
+    // Its title opens for typing.
+    QTest::qWait(30);
+    OutlineViewHideableOutline* table = outline(window);
+    const QModelIndex title = table->outlineModel()->indexForTask(added, GantaTableModel::TitleColumn);
+    QWidget* editor = table->indexWidget(title);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(table->currentIndex(), title);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Code review"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window->document()->project()->taskFromID(added)->title(), QStringLiteral("Code review"));
+
+    // Inside a collapsed group no row is there to edit.
+    const qint64 group = chartRows(window)[0];
+    outline(window)->collapse(outlineIndex(window, group));
+    const qint64 inside = chartRows(window).size() < items + 1 ? rows(window).row(1)->taskId : -1;
+    ASSERT_GE(inside, 0);
+    NotificationCenter::defaultCenter().post(QStringLiteral("PDidNewTask"), inside, window->document());
+    QTest::qWait(30);
+    EXPECT_EQ(table->indexWidget(table->outlineModel()->indexForTask(inside, GantaTableModel::TitleColumn)), nullptr);
+}
+
+TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarShown)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    QScrollBar* chartBar = chart(window)->verticalScrollBar();
+    QScrollBar* outlineBar = outline(window)->verticalScrollBar();
+    ASSERT_GT(chartBar->maximum(), 100);
+    EXPECT_TRUE(chartBar->isVisible());
+    EXPECT_FALSE(outlineBar->isVisible());
+
+    chartBar->setValue(95);
+    EXPECT_EQ(outlineBar->value(), 95);
+    expectRowsSideBySide(window);
+
+    outlineBar->setValue(41);
+    EXPECT_EQ(chartBar->value(), 41);
+    expectRowsSideBySide(window);
+
+    // The wheel over the outline moves both.
+    wheel(outline(window)->viewport(), -2);
+    EXPECT_GT(outlineBar->value(), 41);
+    EXPECT_EQ(chartBar->value(), outlineBar->value());
+    expectRowsSideBySide(window);
+
+    // At the very bottom of the chart the last rows still stand side by side.
+    chartBar->setValue(chartBar->maximum());
+    EXPECT_EQ(outlineBar->value(), chartBar->maximum());
+    expectRowsSideBySide(window);
+    const qint64 last = chartRows(window).back();
+    EXPECT_TRUE(outline(window)->viewport()->rect().intersects(outline(window)->visualRect(outlineIndex(window, last))));
+
+    // Keyboard navigation in the outline brings the chart along.
+    chartBar->setValue(0);
+    outline(window)->setFocus();
+    outline(window)->setCurrentIndex(outlineIndex(window, chartRows(window).front()));
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(outline(window), Qt::Key_Down);
+    EXPECT_GT(chartBar->value(), 0);
+    EXPECT_EQ(chartBar->value(), outlineBar->value());
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideTheChart)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    window->document()->projectSettings()->setPositon(QPointF(150.0, 180.0));
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    window->document()->updateChangeCount(CVDocument::NSChangeDone);
+    EXPECT_TRUE(window->close());
+    settle();
+
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 420);
+    settle();
+    EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    const qint64 picked = shown[5];
+    OutlineViewHideableOutline* table = outline(window);
+
+    // A click in the outline.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(outlineIndex(window, picked)).center());
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{picked});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{picked});
+    EXPECT_EQ(rows(window).selectedRowsIndex(), std::vector<int>{5});
+    EXPECT_TRUE(split(window)->receiver().organizer().isSelected(picked));
+    // Control adds a second row.
+    const qint64 second = shown[9];
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      table->visualRect(outlineIndex(window, second)).center());
+    EXPECT_EQ(chartSelection(window), (std::vector<qint64>{picked, second}));
+    EXPECT_TRUE(split(window)->receiver().organizer().isSelected(second));
+    // Control is let go with a plain click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(outlineIndex(window, shown[1])).center());
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{shown[1]});
+
+    // The chart's selection (what its clicks end in) shows in the outline.
+    const qint64 inChart = shown[12];
+    rows(window).selectRowsWithTasks({inChart}, false);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{inChart});
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{inChart});
+    EXPECT_FALSE(split(window)->receiver().organizer().isSelected(picked));
+
+    // A secondary click on a chart row selects it before its menu opens; the
+    // menu's Add puts the new task in both views, after that row.
+    const qint64 clicked = shown[8];
+    const RowRecord* clickedRow = rows(window).row(rows(window).rowForTask(clicked));
+    QString chosen = QStringLiteral("Task");
+    chart(window)->setContextMenuRunner([&chosen](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions())
+            if (action->menu())
+                for (QAction* inner : action->menu()->actions())
+                    if (inner->text() == chosen)
+                        return inner->trigger();
+    });
+    const QPoint onRow(200, static_cast<int>(clickedRow->y - chart(window)->scrollOffset().y() + clickedRow->height / 2));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onRow, chart(window)->viewport()->mapToGlobal(onRow));
+    QApplication::sendEvent(chart(window)->viewport(), &menuEvent);
+    settle();
+    const qint64 added = window->document()->projectOrganizer()->lastSelectTaskID();
+    ASSERT_NE(added, clicked);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(chartRows(window).size(), shown.size() + 1);
+    EXPECT_EQ(chartRows(window)[9], added);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{added});
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{added});
+    chosen.clear();
+    QApplication::sendEvent(chart(window)->viewport(), &menuEvent);
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{clicked});
+
+    // A plain click on a chart row.
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    EXPECT_EQ(outlineSelection(window), std::vector<qint64>{shown[4]});
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{shown[4]});
+
+    // A click on either header, or below the outline's last row, clears both.
+    const auto clearedBy = [&](const char* where, QWidget* target, QPoint at) {
+        SCOPED_TRACE(where);
+        rows(window).selectRowsWithTasks({shown[2], shown[3]}, false);
+        ASSERT_EQ(outlineSelection(window).size(), 2u);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        EXPECT_TRUE(outlineSelection(window).empty());
+        EXPECT_TRUE(chartSelection(window).empty());
+        EXPECT_TRUE(window->document()->projectOrganizer()->selectedTaskID.empty());
+        EXPECT_FALSE(split(window)->receiver().organizer().isSelected(shown[3]));
+    };
+    clearedBy("chart header", chart(window)->viewport(), QPoint(40, 10));
+    clearedBy("outline header", table->header()->viewport(), QPoint(60, 10));
+    const QRect last = table->visualRect(outlineIndex(window, shown.back()));
+    ASSERT_LT(last.bottom() + 10, table->viewport()->height());
+    clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
+}
+
+TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const Project* plan = window->document()->project();
+    const std::vector<qint64> all = chartRows(window);
+    std::vector<qint64> groups;
+    for (qint64 id : all)
+        if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+            groups.push_back(id);
+    ASSERT_GE(groups.size(), 2u);
+    const auto childrenOf = [&](qint64 id) {
+        return static_cast<std::size_t>(TaskProtocolMTG::asGroup(plan->taskFromID(id))->allChildrens().size());
+    };
+
+    // In the outline.
+    outline(window)->collapse(outlineIndex(window, groups[0]));
+    settle();
+    EXPECT_EQ(chartRows(window).size(), all.size() - childrenOf(groups[0]));
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(groups[0]))->collapsedInUI());
+    expectRowsSideBySide(window);
+
+    // In the chart.
+    rows(window).groupCollapsingButtonClicked(rows(window).rowForTask(groups[1]));
+    settle();
+    EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, groups[1])));
+    EXPECT_EQ(chartRows(window).size(), all.size() - childrenOf(groups[0]) - childrenOf(groups[1]));
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    expectRowsSideBySide(window);
+
+    // Expanded again in the outline, the chart shows the rows again.
+    outline(window)->expand(outlineIndex(window, groups[0]));
+    outline(window)->expand(outlineIndex(window, groups[1]));
+    settle();
+    EXPECT_EQ(chartRows(window), all);
+    EXPECT_EQ(outlineRows(window), all);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, TheOutlineFoldsAwayBehindAThickerDividerAndComesBackBesideTheChart)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    GanttSplitView* view = split(window);
+    EXPECT_EQ(view->handleWidth(), 1);
+    // Dragged to the left edge, the outline folds away; the chart cannot.
+    QTest::mousePress(view->handle(1), Qt::LeftButton, {}, QPoint(0, 100));
+    QTest::mouseMove(view->handle(1), view->handle(1)->mapFrom(view, QPoint(0, 100)));
+    QTest::mouseRelease(view->handle(1), Qt::LeftButton, {}, view->handle(1)->mapFrom(view, QPoint(0, 100)));
+    settle();
+    EXPECT_EQ(view->sizes().value(0), 0);
+    EXPECT_EQ(view->handleWidth(), 3);
+    EXPECT_FALSE(view->isCollapsible(1));
+    chart(window)->verticalScrollBar()->setValue(70);
+
+    // Dragged out again.
+    QSplitterHandle* divider = view->handle(1);
+    QTest::mousePress(divider, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(divider, divider->mapFrom(view, QPoint(360, 100)));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, divider->mapFrom(view, QPoint(360, 100)));
+    settle();
+    EXPECT_EQ(view->handleWidth(), 1);
+    EXPECT_GT(outline(window)->width(), 300);
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 70);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, TwoWindowsActEachOnItsOwnDocument)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    const std::vector<qint64> secondRows = chartRows(second);
+    const qint64 picked = chartRows(first)[3];
+
+    // Selecting.
+    QTest::mouseClick(outline(first)->viewport(), Qt::LeftButton, {},
+                      outline(first)->visualRect(outlineIndex(first, picked)).center());
+    EXPECT_EQ(chartSelection(first), std::vector<qint64>{picked});
+    EXPECT_TRUE(chartSelection(second).empty());
+    EXPECT_TRUE(outlineSelection(second).empty());
+    EXPECT_TRUE(second->document()->projectOrganizer()->selectedTaskID.empty());
+    rows(second).selectRowsWithTasks({secondRows[7]}, false);
+    EXPECT_EQ(outlineSelection(first), std::vector<qint64>{picked});
+    EXPECT_EQ(first->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{picked});
+
+    // Scrolling.
+    chart(first)->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(outline(first)->verticalScrollBar()->value(), 60);
+    EXPECT_EQ(chart(second)->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(outline(second)->verticalScrollBar()->value(), 0);
+
+    // Collapsing.
+    const qint64 group = chartRows(first)[0];
+    ASSERT_NE(TaskProtocolMTG::asGroup(first->document()->project()->taskFromID(group)), nullptr);
+    outline(first)->collapse(outlineIndex(first, group));
+    settle();
+    EXPECT_LT(chartRows(first).size(), secondRows.size());
+    EXPECT_EQ(chartRows(second), secondRows);
+    EXPECT_EQ(outlineRows(second), secondRows);
+
+    // Deleting the selection of the first.
+    NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), first->document());
+    settle();
+    EXPECT_EQ(first->document()->project()->taskFromID(picked), nullptr);
+    EXPECT_NE(second->document()->project()->taskFromID(picked), nullptr);
+    EXPECT_EQ(chartRows(second), secondRows);
+    EXPECT_EQ(outlineRows(second), secondRows);
+    EXPECT_EQ(outlineSelection(second), std::vector<qint64>{secondRows[7]});
+    EXPECT_EQ(outlineRows(first), chartRows(first));
+}
+
+TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownAgain)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::size_t before = chartRows(window).size();
+    window->showNetworkDiagram(true);
+    // An item added while the chart is hidden (by the plan itself).
+    window->document()->project()->addNewTask(TaskProtocolMTG::Kind::Task, chartRows(window).back());
+    EXPECT_EQ(chartRows(window).size(), before);
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(chartRows(window).size(), before + 1);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> before = chartRows(window);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{before[6]}, window->document());
+    NotificationCenter::defaultCenter().post(Notifications::GroupTasks, QVariant(), window->document());
+    settle();
+    const std::vector<qint64> grouped = chartRows(window);
+    ASSERT_EQ(grouped.size(), before.size() + 1);
+    EXPECT_EQ(outlineRows(window), grouped);
+
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(chartRows(window), before);
+    EXPECT_EQ(outlineRows(window), before);
+    expectRowsSideBySide(window);
+    NotificationCenter::defaultCenter().post(Notifications::WillRedo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(chartRows(window), grouped);
+    EXPECT_EQ(outlineRows(window), grouped);
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, RevertingShowsThePlanAsSavedInBothViews)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> saved = chartRows(window);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{saved[6], saved[7]},
+                                             window->document());
+    NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), window->document());
+    settle();
+    ASSERT_EQ(chartRows(window).size(), saved.size() - 2);
+    ASSERT_TRUE(window->revert());
+    settle();
+    EXPECT_EQ(chartRows(window), saved);
+    EXPECT_EQ(outlineRows(window), saved);
+    for (const RowRecord& row : rows(window).rows())
+        EXPECT_EQ(row.kind, window->document()->project()->taskFromID(row.taskId)->kind());
+    expectRowsSideBySide(window);
+}
+
+TEST_F(GanttSplitViewTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNotCarry)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    EXPECT_NE(document->views(), nullptr);
+    const Project* plan = document->project();
+    ProjectSettings* settings = document->projectSettings();
+    ASSERT_FALSE(settings->criticalPathEnabled());
+
+    // Switching the critical path on and off redraws the chart's bars at once.
+    settings->criticalPath().setEnabled(true);
+    std::size_t critical = 0;
+    for (const RowRecord& row : rows(window).rows()) {
+        SCOPED_TRACE(row.taskId);
+        EXPECT_EQ(row.critical, plan->taskFromID(row.taskId)->isCriticalPath());
+        critical += row.critical ? 1 : 0;
+    }
+    EXPECT_GT(critical, 0u);
+    settings->criticalPath().setEnabled(false);
+    for (const RowRecord& row : rows(window).rows())
+        EXPECT_FALSE(row.critical);
+
+    // Views that go leave nothing behind in a document that lives on.
+    std::unique_ptr<CVDocument> lasting = CVDocument::newDocument();
+    {
+        GanttSplitView view(lasting.get());
+        EXPECT_NE(lasting->views(), nullptr);
+    }
+    EXPECT_EQ(lasting->views(), nullptr);
+}
+
+TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePackage)
+{
+    const auto previewOf = [this](const QString& name) {
+        return QImage(path(name + QStringLiteral(".cvpx/QuickLook/Preview.jpg")));
+    };
+
+    // Unchanged since it was opened: the picture is written on its own.
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    chart(window)->verticalScrollBar()->setValue(30);
+    const QImage expected = split(window)->chartImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(expected.size(), chart(window)->viewport()->size());
+    EXPECT_TRUE(previewOf(QStringLiteral("Software")).isNull());
+    EXPECT_TRUE(window->close());
+    settle();
+    const QImage written = previewOf(QStringLiteral("Software"));
+    ASSERT_FALSE(written.isNull());
+    written.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-preview.png")));
+    ASSERT_EQ(written.size(), expected.size());
+    // The picture of the chart as it was shown (through the encoder's loss):
+    // compared block by block, where the bars, the header and the rows are.
+    const QImage smallWritten = written.convertToFormat(QImage::Format_RGB32).scaled(
+        expected.width() / 16, expected.height() / 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage smallExpected = expected.convertToFormat(QImage::Format_RGB32).scaled(
+        smallWritten.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0.0;
+    std::set<QRgb> colours;
+    for (int y = 0; y < smallWritten.height(); ++y)
+        for (int x = 0; x < smallWritten.width(); ++x) {
+            const QRgb a = smallWritten.pixel(x, y);
+            const QRgb b = smallExpected.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            colours.insert(b & 0xF0F0F0);
+        }
+    EXPECT_LT(difference / (3.0 * smallWritten.width() * smallWritten.height()), 12.0);
+    EXPECT_GT(colours.size(), 3u) << "the chart's picture is no empty area";
+
+    // It opens as before, and a changed plan closed without saving keeps the
+    // picture of what the package holds.
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    settle();
+    QFile::remove(path(QStringLiteral("Software.cvpx/QuickLook/Preview.jpg")));
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
+    EXPECT_TRUE(window->close());
+    settle();
+    EXPECT_TRUE(previewOf(QStringLiteral("Software")).isNull());
+
+    // Saved on the way out, the picture goes along with the plan.
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    settle();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+    const int items = window->document()->project()->taskCount();
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    EXPECT_TRUE(window->close());
+    settle();
+    EXPECT_FALSE(previewOf(QStringLiteral("Software")).isNull());
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->document()->project()->taskCount(), items);
+}
+
+} // namespace
