@@ -3,6 +3,8 @@
 #include "ArrowRoute.h"
 #include "ObserverToken.h"
 
+#include <QRectF>
+
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,13 @@ public:
         bool shown = false;
         // On the critical path while it is shown in the chart.
         bool critical = false;
+        // What the route was placed from: the same ends, kind and frame
+        // place it the same way again.
+        QPointF placedStart;
+        QPointF placedEnd;
+        int placedStartType = -1;
+        QRectF placedFrame;
+        double placedRowHeight = 0.0;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -56,6 +65,9 @@ public:
     std::vector<qint64> arrowsIn(const QRectF& rect) const;
 
 private:
+    enum class Routing { NotRouted, Unchanged, Changed };
+    // Routes the link again unless it would come out as it is.
+    Routing route(const Relation& relation);
     void handle(const Notification& notification);
     std::vector<const Relation*> linksOfRow(int row) const;
 
