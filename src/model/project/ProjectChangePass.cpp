@@ -77,7 +77,7 @@ bool ProjectChangePass::deferRedate(const TaskProtocolMTG& item)
     // Only a walk in the order of the graph knows the item's turn comes
     // after all it follows; held passes settle what is read by rank, so an
     // item read before its turn must be current.
-    if (!m_draining || m_passesHeld || !m_propagationOrder || item.isGroup())
+    if (!m_deferringAllowed || !m_draining || m_passesHeld || !m_propagationOrder || item.isGroup())
         return false;
     const qint64 id = item.uniqueID();
     const int rank = propagationRank(id);

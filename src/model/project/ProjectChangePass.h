@@ -101,6 +101,9 @@ public:
     // Off, moves place their items with nothing held, one after the other;
     // for comparing the two.
     void setHoldingAllowed(bool allowed) { m_holdingAllowed = allowed; }
+    // Off, an item reached by a moved link re-dates at once, each time; for
+    // comparing the two.
+    void setDeferringAllowed(bool allowed) { m_deferringAllowed = allowed; }
     // A group's working-time line is made from all its children's, and the
     // items a pass walks ask for it at every date they work out: it is kept
     // while the walk lasts (no assignment changes within it) and the graph
@@ -126,6 +129,7 @@ private:
     bool m_draining = false;
     bool m_flushing = false;
     bool m_holdingAllowed = true;
+    bool m_deferringAllowed = true;
     bool m_passesHeld = false;
     // The items waiting to pass their dates on, a heap by rank in the link
     // graph and then by arrival.
