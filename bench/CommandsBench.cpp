@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QStringList>
 #include <QVariantList>
 
 namespace {
@@ -75,6 +76,30 @@ void BM_ShiftExtendSelection(benchmark::State& state)
     state.counters["selected"] = double(p.receiver->organizer().selectedTaskID().size());
 }
 BENCHMARK(BM_ShiftExtendSelection)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// Pasted text lines after a row near the top of a 10,000-item plan, all
+// of them one undo step.
+void BM_PasteTextLines(benchmark::State& state)
+{
+    QStringList lines;
+    for (int i = 0; i < state.range(0); ++i)
+        lines.append(QStringLiteral("Pasted %1").arg(i));
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<SelectionPlan>();
+        state.ResumeTiming();
+        const std::vector<qint64> added = fresh->receiver->pasteText(text, fresh->rows[50]);
+        if (static_cast<qsizetype>(added.size()) != lines.size()) {
+            state.SkipWithError("not every line became a task");
+            break;
+        }
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteTextLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -158,29 +158,6 @@ void BM_OutlineLinkTextCommit(benchmark::State& state)
 }
 BENCHMARK(BM_OutlineLinkTextCommit)->Unit(benchmark::kMillisecond);
 
-// Pasted lines after a task of the first part, one undo step.
-void BM_OutlinePasteLines(benchmark::State& state)
-{
-    QStringList lines;
-    for (int i = 0; i < state.range(0); ++i)
-        lines.append(QStringLiteral("Pasted %1").arg(i));
-    const QString text = lines.join(QLatin1Char('\n'));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto plan = std::make_unique<OutlinePlan>();
-        state.ResumeTiming();
-        const std::vector<qint64> added = OutlineEdits::pasteLines(plan->document, text, plan->leaves[50]->uniqueID());
-        if (static_cast<qsizetype>(added.size()) != lines.size()) {
-            state.SkipWithError("not every line became a task");
-            break;
-        }
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_OutlinePasteLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -351,13 +351,19 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
     const double gap = row->kind == TaskProtocolMTG::Kind::Group
                            ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 4.0
                            : 6.0;
-    QString left = RowLabels::prefixText(choices.leftLabelPrefix, *item);
+    const QString prefix = RowLabels::prefixText(choices.leftLabelPrefix, *item);
     const QString info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
-    if (!info.isEmpty())
-        left = left.isEmpty() ? info : left + QLatin1Char(' ') + info;
-    if (!left.isEmpty())
-        painter.drawText(QRectF(bar.left() - gap - 400.0, row->y, 400.0, row->height),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, left);
+    double end = bar.left() - gap;
+    if (!info.isEmpty()) {
+        QRectF drawn;
+        painter.drawText(QRectF(end - 400.0, row->y, 400.0, row->height),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, info, &drawn);
+        // The prefix stands a quarter of the row's height before the label.
+        end = drawn.left() - row->height / 4.0;
+    }
+    if (!prefix.isEmpty())
+        painter.drawText(QRectF(end - 400.0, row->y, 400.0, row->height),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, prefix);
     const QString right = RowLabels::labelText(choices.rightLabelInfo, *item, settings);
     if (!right.isEmpty())
         painter.drawText(QRectF(bar.right() + 6.0, row->y, 400.0, row->height),

@@ -1,7 +1,6 @@
 #include "GanttCommandReceiver.h"
 
 #include "CVDocument.h"
-#include "Functional.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -369,6 +368,12 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
         return {};
 
     const TaskPasteboard::ReadResult read = TaskPasteboard::read(pasteboard());
+    // Items an earlier run copied (a clipboard keeper held them over) are
+    // not this run's to read, but the titles beside them are text like any.
+    if (read.foreign) {
+        if (const std::optional<QString> titles = TaskPasteboard::anyText(pasteboard()))
+            return pasteText(*titles, where.ID);
+    }
     if (!read.entry && !read.error.isEmpty()) {
         m_lastRefusal = read.error;
         return {};
@@ -398,18 +403,11 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
         endPaste(pasted);
         return pasted;
     }
-    // The items this document copied last (the outline's Copy leaves only
-    // their ids and their titles as text).
-    const std::vector<qint64>& copyList = m_document->dataContainer()->tasksIDsForCopy;
-    std::vector<qint64> present;
-    for (qint64 id : copyList)
-        if (plan->taskFromID(id))
-            present.push_back(id);
-    const std::optional<QString> text = TaskPasteboard::text(pasteboard());
-    // Text that is not their titles came from elsewhere: one task per line.
-    if (text && (present.empty() || *text != TaskPasteboard::copiedTitles(*plan, copyList)))
+    // Text without items, whatever this document copied or cut before: the
+    // pasteboard now holds what another program (or a Copy of titles) left.
+    if (const std::optional<QString> text = TaskPasteboard::text(pasteboard()))
         return pasteText(*text, where.ID);
-    return present.empty() ? std::vector<qint64>() : pasteCopies(present, where);
+    return {};
 }
 
 std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>& ids, PositionObject where)
@@ -569,14 +567,7 @@ void GanttCommandReceiver::keepWithinPlan(const std::vector<TaskProtocolMTG*>& i
 
 std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 anchor)
 {
-    QStringList lines;
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
-        const QString line = Functional::clearnString(piece);
-        if (!line.isEmpty())
-            lines.append(line);
-        if (std::size_t(lines.size()) >= TaskPasteboard::MaxItems)
-            break;
-    }
+    const QStringList lines = TaskPasteboard::pastedTitles(text);
     // No line left: nothing to paste and no undo step.
     if (lines.isEmpty())
         return {};

@@ -76,12 +76,13 @@ public:
     // cut items themselves (their ids and their links to the rest of the
     // plan restored where nothing took their place); from another document,
     // copies of the archived items. Text without items makes one task per
-    // line. One undo step; the last pasted item is selected. Refused, with
+    // line, whatever was copied or cut before; an empty pasteboard pastes
+    // nothing. One undo step; the last pasted item is selected. Refused, with
     // nothing changed and no undo step, for data that does not read or is
     // not this application's, and for a paste into the copied items' own
     // subtree. Answers the pasted ids.
     std::vector<qint64> copyOrMove(PositionObject where);
-    // New tasks titled by the text's lines (trimmed, empty ones left out),
+    // New tasks titled by the text's lines (TaskPasteboard::pastedTitles),
     // one after another after `anchor` (-1: at the end): one undo step, none
     // when no line is left.
     std::vector<qint64> pasteText(const QString& text, qint64 anchor);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -41,6 +42,8 @@ class TaskPasteboard {
 public:
     static constexpr qsizetype MaxBytes = qsizetype(64) << 20;
     static constexpr std::size_t MaxItems = 200'000;
+    // The longest title an item takes, typed or pasted.
+    static constexpr int MaxTitleLength = 200;
 
     // Names this run of the application; a document's token starts with it.
     static const QString& sessionToken();
@@ -64,6 +67,8 @@ public:
         std::optional<TaskPasteboardEntry> entry;
         // Why the data was refused; empty when there was none to read.
         QString error;
+        // Refused only because another run of the application wrote it.
+        bool foreign = false;
     };
     static ReadResult read(const QByteArray& data);
     // The entry on the pasteboard. Refused (with a reason) when it does not
@@ -71,4 +76,12 @@ public:
     static ReadResult read(const Pasteboard& pasteboard);
     // The text the pasteboard holds, when it holds text and no entry.
     static std::optional<QString> text(const Pasteboard& pasteboard);
+    // The text beside an entry, for an entry this run cannot take.
+    static std::optional<QString> anyText(const Pasteboard& pasteboard);
+    // The titles of the tasks a pasted text makes, one per line: every kind
+    // of line break ends a line, tabs become spaces, other control
+    // characters go, each line is trimmed and cut to MaxTitleLength (never
+    // inside a surrogate pair), empty lines are left out, and at most
+    // MaxItems lines are taken.
+    static QStringList pastedTitles(const QString& text);
 };

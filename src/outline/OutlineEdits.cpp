@@ -14,6 +14,7 @@
 #include "Relation.h"
 #include "Task.h"
 #include "TaskHelper.h"
+#include "TaskPasteboard.h"
 
 #include <QCoreApplication>
 #include <QVariantList>
@@ -427,99 +428,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
 
 QStringList OutlineEdits::pastedTitles(const QString& text)
 {
-    QStringList titles;
-    QString line;
-    const auto endLine = [&] {
-        QString title = line.trimmed();
-        line.clear();
-        if (title.size() > MaxTitleLength) {
-            // Never half a surrogate pair at the cut.
-            qsizetype cut = MaxTitleLength;
-            if (title.at(cut - 1).isHighSurrogate())
-                --cut;
-            title = title.left(cut).trimmed();
-        }
-        if (!title.isEmpty())
-            titles.append(title);
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
-        case u'\r':
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            endLine();
-            continue;
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case 0x85:
-        case 0x2028:
-        case 0x2029:
-            endLine();
-            continue;
-        case u'\t':
-            line.append(u' ');
-            continue;
-        default:
-            break;
-        }
-        if (c.category() != QChar::Other_Control)
-            line.append(c);
-    }
-    endLine();
-    return titles;
-}
-
-std::vector<qint64> OutlineEdits::pasteLines(ProjectDocument& document, const QString& text, qint64 anchor)
-{
-    std::vector<qint64> added;
-    Project* project = document.project();
-    const QStringList titles = pastedTitles(text);
-    if (!project || titles.isEmpty())
-        return added;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    {
-        UndoBracket bracket(&document);
-        CriticalPathBlock block(project, true);
-        // The rows are rebuilt once for the whole paste, not once per line.
-        center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
-        if (anchor >= 0 && !project->taskFromIDInt(anchor))
-            anchor = -1;
-        added.reserve(static_cast<std::size_t>(titles.size()));
-        // The first line goes where a new task after the anchor goes (into an
-        // open group as its first item). Each further line placed after the
-        // one before would move every row below it, line by line: they are
-        // made at the end instead and moved behind the first in one move.
-        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.first(), anchor);
-        if (first >= 0)
-            added.push_back(first);
-        std::set<qint64> rest;
-        // The first at the end of the top level, each next one after the one
-        // before it: the plan numbers it from that one rather than counting
-        // the top level again.
-        qint64 end = -1;
-        for (qsizetype i = 1; first >= 0 && i < titles.size(); ++i) {
-            const qint64 id = project->addNewTask(TaskProtocolMTG::Kind::Task, titles.at(i), end);
-            if (id < 0)
-                continue;
-            added.push_back(id);
-            rest.insert(id);
-            end = id;
-        }
-        if (!rest.empty())
-            project->moveTasks(rest, first, true);
-        center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
-        if (!added.empty())
-            bracket.changed();
-    }
-    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), &document);
-    center.post(Notifications::ReloadAllResourceView, QVariant(), &document);
-    QVariantList ids;
-    for (qint64 id : added)
-        ids.append(id);
-    center.post(Notifications::SelectTask, ids, &document);
-    return added;
+    return TaskPasteboard::pastedTitles(text);
 }
 
 std::optional<QString> OutlineEdits::moveItems(ProjectDocument& document, const std::set<qint64>& ids, qint64 target,

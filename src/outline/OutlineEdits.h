@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "TaskPasteboard.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <optional>
@@ -20,7 +21,7 @@ class TaskProtocolMTG;
 namespace OutlineEdits {
 
 // Titles are limited to this many UTF-16 units.
-inline constexpr int MaxTitleLength = 200;
+inline constexpr int MaxTitleLength = TaskPasteboard::MaxTitleLength;
 
 // Working seconds of duration text ("2d 4h") under the settings' shown
 // units for durations (or efforts) and their unit conversions; none with the
@@ -46,14 +47,9 @@ std::optional<QString> editEndDate(TaskProtocolMTG& item, double date);
 // the whole edit.
 std::optional<QString> editLinks(TaskProtocolMTG& item, const QString& text, bool predecessors);
 
-// The titles of pasted text, one per line: the text is split at every kind
-// of line break, tabs become spaces, other control characters go, each line
-// is trimmed and cut to MaxTitleLength; empty lines are left out.
+// The titles of pasted text, one per line, by the rule the task pasteboard
+// reads text with (the Gantt view's receiver makes the tasks).
 QStringList pastedTitles(const QString& text);
-// One new task per pasted line, in the text's order, the first after
-// `anchor` (-1: after the last item), all as one undo step. Answers the new
-// ids; nothing is recorded when no line holds a title.
-std::vector<qint64> pasteLines(ProjectDocument& document, const QString& text, qint64 anchor);
 // Moves the items with their subtrees before `target` or behind it (into it
 // at its end when it is a group), one undo step. Refused, changing nothing,
 // when the target is one of the items or lies inside one of them.

@@ -8,15 +8,13 @@
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "Pasteboard.h"
-#include "TaskPasteboard.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "RowOrganaizer.h"
-#include "DocumentState.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
-#include <QClipboard>
+#include <QCursor>
 #include <QHeaderView>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
@@ -35,7 +33,7 @@ const QString OutlineViewHideableOutline::ColumnStateKey = QStringLiteral("CVNSO
 namespace {
 
 const QString PDidNewTask = QStringLiteral("PDidNewTask");
-// What Copy and Cut in the plan leave on the clipboard: its presence alone
+// What Copy and Cut in the plan leave on the pasteboard: its presence alone
 // says that items were copied or cut (the receiver checks what it holds).
 const QString TaskCopyType = PasteboardTypes::CVTaskCopyType;
 
@@ -421,65 +419,48 @@ void OutlineViewHideableOutline::editNewTask(qint64 taskID)
 
 void OutlineViewHideableOutline::copySelection()
 {
-    QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    // Outline order: the nodes are numbered in it.
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
-        return a.internalId() < b.internalId();
-    });
-    std::vector<qint64> ids;
-    for (const QModelIndex& row : rows)
-        ids.push_back(m_model->taskIdOf(row));
-    const QString titles = copiedTitles(ids);
-    if (titles.isEmpty())
-        return;
-    // As the plan's Copy does: the items wait for Paste, their titles go to
-    // other programs.
-    ProjectDocument* document = m_model->document();
-    if (DataContainer* lists = document ? document->dataContainer() : nullptr) {
-        lists->tasksIDsForCopy = ids;
-        lists->tasksIDsForMove.clear();
-    }
-    QApplication::clipboard()->setText(titles);
+    // The Gantt view's receiver copies the selection, which follows the
+    // outline's, exactly as for the chart's Copy.
+    if (ProjectDocument* document = m_model->document())
+        NotificationCenter::defaultCenter().post(Notifications::WillCopyTasks, QVariant(), document);
 }
 
-QString OutlineViewHideableOutline::copiedTitles(const std::vector<qint64>& ids) const
+void OutlineViewHideableOutline::cutSelection()
 {
-    // The same text the chart's Copy leaves, so a paste here knows it.
-    const ProjectDocument* document = m_model->document();
-    const Project* project = document ? document->project() : nullptr;
-    return project ? TaskPasteboard::copiedTitles(*project, ids) : QString();
-}
-
-bool OutlineViewHideableOutline::holdsCopiedItems(const QString& text) const
-{
-    ProjectDocument* document = m_model->document();
-    const DataContainer* lists = document ? document->dataContainer() : nullptr;
-    if (!lists)
-        return false;
-    // Cut items wait for a paste to come back.
-    if (!lists->tasksIDsForMove.empty())
-        return true;
-    // Copy left the copied items' titles as text: while the clipboard still
-    // holds them, a paste copies the items themselves.
-    return !lists->tasksIDsForCopy.empty() && !text.isEmpty() && text == copiedTitles(lists->tasksIDsForCopy);
+    if (ProjectDocument* document = m_model->document())
+        NotificationCenter::defaultCenter().post(Notifications::WillCutTasks, QVariant(), document);
 }
 
 void OutlineViewHideableOutline::paste()
 {
     ProjectDocument* document = m_model->document();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const QMimeData* data = Pasteboard::general().mimeData();
     if (!document || !data)
         return;
     const qint64 anchor = anchorTask();
-    if (data->hasFormat(TaskCopyType) || holdsCopiedItems(data->text())) {
-        // The plan's own copied or cut items: the Gantt view's receiver pastes
-        // them after the anchor (at the end without one), with their links.
-        const QVariantMap where{{QStringLiteral("position"), anchor < 0 ? 3u : 1u}, {QStringLiteral("ID"), anchor}};
-        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where, document);
+    const auto pasteAt = [document](unsigned position, qint64 id) {
+        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition,
+                                                 QVariantMap{{QStringLiteral("position"), position},
+                                                             {QStringLiteral("ID"), id}},
+                                                 document);
+    };
+    if (anchor >= 0 && data->hasFormat(TaskCopyType)) {
+        // Items go where the user says, around the selected row, as in the chart.
+        QMenu menu(this);
+        for (auto [title, position] : {std::pair{QT_TR_NOOP("Before"), 0u}, std::pair{QT_TR_NOOP("Inside"), 2u},
+                                       std::pair{QT_TR_NOOP("After"), 1u}})
+            menu.addAction(tr(title), this, [pasteAt, position, anchor] { pasteAt(position, anchor); });
+        const QPoint at = QCursor::pos();
+        if (m_menuRunner)
+            m_menuRunner(menu, at);
+        else
+            menu.exec(at);
         return;
     }
-    if (data->hasText())
-        OutlineEdits::pasteLines(*document, data->text(), anchor);
+    // Text (one task per line) follows the selected row; without one
+    // everything goes to the end. The receiver reads the pasteboard itself.
+    if (data->hasFormat(TaskCopyType) || data->hasText())
+        pasteAt(anchor < 0 ? 3u : 1u, anchor);
 }
 
 OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index)
@@ -514,7 +495,7 @@ bool OutlineViewHideableOutline::event(QEvent* event)
     // it also takes plain text.
     if (event->type() == QEvent::ShortcutOverride && state() != EditingState) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste)) {
+        if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut)) {
             event->accept();
             return true;
         }
@@ -533,6 +514,11 @@ void OutlineViewHideableOutline::keyPressEvent(QKeyEvent* event)
         }
         if (event->matches(QKeySequence::Copy)) {
             copySelection();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            cutSelection();
             event->accept();
             return;
         }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <vector>
 
 class GantaTableModel;
@@ -59,13 +60,19 @@ public:
     // --- Commands.
     // Asks for a new task after the selection; its title opens for editing.
     void addTaskBelow();
-    // The selected rows' titles, one per line, as plain text; the rows are
-    // the plan's copied items from now on.
+    // Copy, Cut and Paste are the chart's: the Gantt view's receiver does
+    // them on the document's selection with the same pasteboard. Copy leaves
+    // the items and their titles as text; Cut takes the items out as one
+    // undo step.
     void copySelection();
-    // Items copied or cut in the plan are pasted after the last selected row
-    // (with their links, by the Gantt view's receiver); other text becomes
-    // one new task per line there.
+    void cutSelection();
+    // Items on the pasteboard go before, inside or after the last selected
+    // row, as the menu it opens says (at the end without one); text from
+    // anywhere becomes one new task per line after that row.
     void paste();
+    // Opens the menu of places to paste at; tests choose from it themselves.
+    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
     // The popover of the resources or notes cell; none for other cells.
     OutlinePopover* openPopover(const QModelIndex& index);
     OutlinePopover* popover() const { return m_popover; }
@@ -95,11 +102,6 @@ private:
     // columns' shown order; invalid at the end.
     QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;
     qint64 anchorTask() const;
-    // The items' titles in outline order, one a line, as Copy writes them.
-    QString copiedTitles(const std::vector<qint64>& ids) const;
-    // Whether Paste should bring back the plan's copied or cut items rather
-    // than make tasks of the clipboard's text.
-    bool holdsCopiedItems(const QString& text) const;
 
     GantaTableModel* m_model;
     GantTableCellDelegate* m_delegate;
@@ -108,6 +110,7 @@ private:
     bool m_restoring = false;
     bool m_dragged = false;
     QPersistentModelIndex m_pressed;
+    MenuRunner m_menuRunner;
     // Where dragged rows would land, across the whole row.
     QRect m_dropLine;
     void setDropLine(const QRect& line);

@@ -332,6 +332,43 @@ TEST_F(TaskPasteboardTest, DamagedOrForeignPasteboardDataIsRefusedWithNothingCha
     EXPECT_TRUE(receiver->lastRefusal().isEmpty());
 }
 
+TEST_F(TaskPasteboardTest, TitlesBesideItemsOfAnEarlierRunArePastedAsTextAndDamagedItemsStayRefused)
+{
+    const std::vector<qint64> ids = addTasks(2);
+    retitle(ids, QStringLiteral("t"));
+    const std::optional<TaskPasteboardEntry> good = TaskPasteboard::entryFor(*document, ids, false);
+    ASSERT_TRUE(good);
+    TaskPasteboardEntry earlier = *good;
+    earlier.document = QStringLiteral("an earlier run/1");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        QStringList pasted;
+    };
+    const QByteArray goodBytes = TaskPasteboard::archivedData(*good);
+    const Case cases[] = {
+        {"an earlier run's items with their titles", TaskPasteboard::archivedData(earlier), QStringLiteral("t0\nt1"),
+         {"t0", "t1"}},
+        {"an earlier run's items alone", TaskPasteboard::archivedData(earlier), QString(), {}},
+        {"damaged items with text", goodBytes.left(goodBytes.size() / 2), QStringLiteral("t0\nt1"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = std::make_unique<QMimeData>();
+        data->setData(PasteboardTypes::CVTaskCopyType, c.bytes);
+        if (!c.text.isEmpty())
+            data->setText(c.text);
+        Pasteboard::general().setMimeData(std::move(data));
+        const std::size_t steps = undoSteps();
+        const std::vector<qint64> pasted = receiver->copyOrMove(PositionObject{PositionObject::After, ids[1]});
+        EXPECT_EQ(titles(pasted), c.pasted);
+        EXPECT_EQ(undoSteps(), steps + (c.pasted.isEmpty() ? 0 : 1));
+        for (qint64 id : pasted)
+            EXPECT_TRUE(plan()->taskFromID(id)->relations().empty());
+    }
+}
+
 TEST_F(TaskPasteboardTest, DamagedBytesAreReadIntoSoundEntriesOrRefused)
 {
     const std::vector<qint64> ids = addTasks(3);
@@ -418,9 +455,11 @@ TEST_F(TaskPasteboardTest, PastedTextMakesOneTaskPerTrimmedLineAfterTheAnchorAsO
     EXPECT_EQ(plan()->taskCount(), 3);
 }
 
-TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneStillPasteTheItems)
+TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneAreTextLikeAnyOther)
 {
-    // The outline's Copy leaves the copy list and the titles as text only.
+    // The titles Copy left, once the items' entry is gone from the pasteboard
+    // (another program copied them back), are text: one plain task per line,
+    // whatever the copy list still names.
     const std::vector<qint64> ids = addTasks(3);
     retitle(ids, QStringLiteral("t"));
     select({ids[0], ids[1]});
@@ -429,17 +468,15 @@ TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneStillPasteTheItems)
     auto text = std::make_unique<QMimeData>();
     text->setText(TaskPasteboard::copiedTitles(*plan(), {ids[1], ids[0]}));
     Pasteboard::general().setMimeData(std::move(text));
-    const std::vector<qint64> copies = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_TRUE(links().count({copies[0], copies[1]}));
-
-    // Other text is other text: one task per line.
-    auto other = std::make_unique<QMimeData>();
-    other->setText(QStringLiteral("t0\nsomething else"));
-    Pasteboard::general().setMimeData(std::move(other));
     const std::vector<qint64> lines = receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]});
-    EXPECT_EQ(titles(lines), (QStringList{QStringLiteral("t0"), QStringLiteral("something else")}));
-    EXPECT_TRUE(plan()->taskFromID(lines[0])->relations().empty());
+    EXPECT_EQ(titles(lines), (QStringList{QStringLiteral("t0"), QStringLiteral("t1")}));
+    for (qint64 id : lines)
+        EXPECT_TRUE(plan()->taskFromID(id)->relations().empty());
+    // With nothing on the pasteboard the old copy list pastes nothing either.
+    Pasteboard::general().clear();
+    const std::size_t steps = undoSteps();
+    EXPECT_TRUE(receiver->copyOrMove(PositionObject{PositionObject::After, ids[2]}).empty());
+    EXPECT_EQ(undoSteps(), steps);
 }
 
 TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoItself)

@@ -4,12 +4,12 @@
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "OutlineViewHideableOutline.h"
+#include "Pasteboard.h"
 #include "Staff.h"
 #include "TableViewExtended.h"
 #include "TaskHelper.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         OutlineTest::SetUp();
-        QApplication::clipboard()->clear();
+        Pasteboard::general().clear();
     }
     void TearDown() override
     {
@@ -405,100 +405,8 @@ TEST_F(OutlineCommandsTest, PastedTextBecomesTitles)
     }
 }
 
-TEST_F(OutlineCommandsTest, PastingLinesMakesTasksAfterTheSelectedRowInOneStep)
-{
-    showView();
-    select(4);
-    const ProjectArchiveData before = plan();
-    QApplication::clipboard()->setText(QStringLiteral("Survey\nDig\n\n  Pour concrete\t"));
-    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(undo->steps(), 1);
-    EXPECT_FALSE(undo->holdsBuffer());
-    const std::vector<qint64> added = selection();
-    ASSERT_EQ(added.size(), 3u);
-    const QStringList titles{"Survey", "Dig", "Pour concrete"};
-    for (std::size_t i = 0; i < added.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(item(added[i])->title(), titles.at(static_cast<qsizetype>(i)));
-        EXPECT_EQ(item(added[i])->curentPosition(), item(4)->curentPosition() + 1 + static_cast<qint64>(i));
-        EXPECT_TRUE(cell(added[i], GantaTableModel::TitleColumn).isValid());
-    }
-    undo->undo();
-    EXPECT_EQ(plan(), before);
-
-    // Where the lines go: after the anchor where a new task after it goes
-    // (into an open group as its first items), each after the one before.
-    struct Case {
-        const char* name;
-        qint64 anchor;
-        qint64 father;
-        qint64 firstRow;
-    };
-    const Case cases[] = {
-        {"after a task inside the group", 1, 0, 2},
-        {"after the open group: its first items", 0, 0, 1},
-        {"after the milestone ending the group", 3, 0, 4},
-        {"with nothing selected: at the end", -1, -1, 6},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<qint64> made = OutlineEdits::pasteLines(document, QStringLiteral("x\ny\nz"), c.anchor);
-        ASSERT_EQ(made.size(), 3u);
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            EXPECT_EQ(item(made[i])->father(), c.father);
-            EXPECT_EQ(item(made[i])->curentPosition(), c.firstRow + static_cast<qint64>(i));
-            EXPECT_EQ(cell(made[i], 0).parent(), c.father < 0 ? QModelIndex() : cell(c.father, 0));
-        }
-        EXPECT_EQ(undo->steps(), 1);
-        undo->undo();
-        EXPECT_EQ(plan(), before);
-    }
-
-    // Blank text adds nothing and takes no step.
-    QApplication::clipboard()->setText(QStringLiteral(" \n\t\n"));
-    QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(undo->steps(), 0);
-    EXPECT_EQ(plan(), before);
-}
-
-TEST_F(OutlineCommandsTest, CopyPutsTheSelectedTitlesOnTheClipboardAndPasteBringsTheItemsBack)
-{
-    showView();
-    select(4);
-    view->selectionModel()->select(cell(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::keyClick(view.get(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\nc"));
-    EXPECT_EQ(document.dataContainer()->tasksIDsForCopy, (std::vector<qint64>{1, 4}));
-
-    // While the clipboard holds what Copy left, Paste asks for copies of the
-    // items themselves (the Gantt view's receiver makes them, links and all);
-    // other text, or the same text once nothing is copied, becomes new tasks.
-    struct Case {
-        const char* name;
-        QString text;
-        std::vector<qint64> copied;
-        std::vector<qint64> cut;
-        bool items;
-    };
-    const Case cases[] = {
-        {"the copied titles", QStringLiteral("a\nc"), {1, 4}, {}, true},
-        {"other text", QStringLiteral("a\nc\nd"), {1, 4}, {}, false},
-        {"cut items waiting", QStringLiteral("anything"), {}, {5}, true},
-        {"nothing copied", QStringLiteral("a\nc"), {}, {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        document.dataContainer()->tasksIDsForCopy = c.copied;
-        document.dataContainer()->tasksIDsForMove = c.cut;
-        QApplication::clipboard()->setText(c.text);
-        PostCounter posts({Notifications::MoveCopyInPosition});
-        const int steps = undo->steps();
-        QTest::keyClick(view.get(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(posts.count(Notifications::MoveCopyInPosition), c.items ? 1 : 0);
-        EXPECT_EQ(undo->steps(), steps + (c.items ? 0 : 1));
-    }
-}
+// Copy, Cut and Paste in the outline with the receiver behind them: the
+// commands tests (EditCommandsInBothViewsTest).
 
 // --- Dragging rows.
 

@@ -9,6 +9,7 @@
 #include "NotificationNames.h"
 #include "Pasteboard.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -27,6 +29,79 @@ QVariant positionObject(unsigned position, qint64 anchor)
 {
     // The payload of "MoveCopyInPosition" as the command receiver reads it.
     return QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("ID"), anchor}};
+}
+
+// The three settings the label menus choose: the prefix before the left
+// label and the labels left and right of every bar.
+enum class LabelSetting { Prefix, Left, Right };
+
+quint64 storedCode(const ProjectSettings& settings, LabelSetting which)
+{
+    switch (which) {
+    case LabelSetting::Prefix:
+        return settings.leftLabelPrefix();
+    case LabelSetting::Left:
+        return settings.leftLabelInfo();
+    case LabelSetting::Right:
+        return settings.rightLabelInfo();
+    }
+    return 0;
+}
+
+// A new code is one undo step (the settings go with every step) and marks
+// the document edited; the code already stored changes nothing.
+void chooseLabel(ProjectDocument* document, LabelSetting which, quint64 code)
+{
+    ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    if (!settings || storedCode(*settings, which) == code)
+        return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
+    // Each setter redraws the rows and marks the document edited.
+    switch (which) {
+    case LabelSetting::Prefix:
+        settings->leftLabelPrefix(code);
+        break;
+    case LabelSetting::Left:
+        settings->setLeftLabelInfo(code);
+        break;
+    case LabelSetting::Right:
+        settings->setRightLabelInfo(code);
+        break;
+    }
+    // Counted as a change of the document, so that the next edit is a step
+    // of its own and not taken for this one.
+    center.post(Notifications::RefrashSideInfoViews, QVariant(), document);
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+}
+
+void addLabelMenu(QMenu& menu, const QString& title, ProjectDocument* document, LabelSetting which)
+{
+    using Item = std::pair<const char*, quint64>;
+    QMenu* sub = menu.addMenu(title);
+    // The prefix menu offers no outline position (code 2): the third item,
+    // "ID", stores 3.
+    static const Item prefixes[] = {{QT_TRANSLATE_NOOP("ChartCanvas", "None"), 0},
+                                    {QT_TRANSLATE_NOOP("ChartCanvas", "WBS Number"), 1},
+                                    {QT_TRANSLATE_NOOP("ChartCanvas", "ID"), 3}};
+    static const Item labels[] = {
+        {QT_TRANSLATE_NOOP("ChartCanvas", "None"), 0},       {QT_TRANSLATE_NOOP("ChartCanvas", "Title"), 1},
+        {QT_TRANSLATE_NOOP("ChartCanvas", "Assigned"), 2},   {QT_TRANSLATE_NOOP("ChartCanvas", "Start Date"), 3},
+        {QT_TRANSLATE_NOOP("ChartCanvas", "End Date"), 4},   {QT_TRANSLATE_NOOP("ChartCanvas", "Effort"), 5},
+        {QT_TRANSLATE_NOOP("ChartCanvas", "Duration"), 6},   {QT_TRANSLATE_NOOP("ChartCanvas", "Completed"), 7},
+        {QT_TRANSLATE_NOOP("ChartCanvas", "Task Cost"), 8}};
+    const ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    const quint64 stored = settings ? storedCode(*settings, which) : 0;
+    const bool prefix = which == LabelSetting::Prefix;
+    for (const Item& item : prefix ? std::span<const Item>(prefixes) : std::span<const Item>(labels)) {
+        const quint64 code = item.second;
+        QAction* action = sub->addAction(ChartCanvas::tr(item.first));
+        action->setCheckable(true);
+        // A stored prefix the menu does not offer checks "None"; a label code
+        // beyond the list checks nothing.
+        action->setChecked(prefix ? (stored == code || (code == 0 && stored != 1 && stored != 3)) : stored == code);
+        QObject::connect(action, &QAction::triggered, sub, [document, which, code] { chooseLabel(document, which, code); });
+    }
 }
 
 } // namespace
@@ -38,16 +113,11 @@ void ChartCanvas::postCommand(const QString& name, const QVariant& object)
 
 bool ChartCanvas::canPaste() const
 {
-    // Items or text on the pasteboard, or items this document copied.
+    // What the pasteboard holds now decides: items, or text from anywhere.
+    // Lists this document copied or cut earlier count for nothing once
+    // another program has replaced them there.
     const QMimeData* pasted = Pasteboard::general().mimeData();
-    if (pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText()))
-        return true;
-    const Project* plan = m_document ? m_document->project() : nullptr;
-    DataContainer* state = m_document ? m_document->dataContainer() : nullptr;
-    if (!plan || !state)
-        return false;
-    return std::any_of(state->tasksIDsForCopy.begin(), state->tasksIDsForCopy.end(),
-                       [plan](qint64 id) { return plan->taskFromID(id) != nullptr; });
+    return m_document && pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText());
 }
 
 void ChartCanvas::addPastePlaces(QMenu& menu, qint64 anchor)
@@ -337,4 +407,9 @@ void ChartCanvas::fillContextMenu(QMenu& menu)
         // A group that holds items stays a group.
         action->setEnabled(count == 1 && last && (kind == TaskProtocolMTG::Kind::Group || !groupWithChildren));
     }
+
+    menu.addSeparator();
+    addLabelMenu(menu, tr("Task Prefix"), m_document, LabelSetting::Prefix);
+    addLabelMenu(menu, tr("Left Label"), m_document, LabelSetting::Left);
+    addLabelMenu(menu, tr("Right Label"), m_document, LabelSetting::Right);
 }
