@@ -53,9 +53,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
         const Project* project = m_document->project();
         if (!project)
             return;
-        const auto found = project->relations().find(id);
-        if (found != project->relations().end() && found->second && reBuildArrowDueToRelation(*found->second)
-            && m_rows->listener())
+        const Relation* link = project->visibleRelation(id);
+        if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
         if (m_arrows.erase(id) > 0 && m_rows->listener())
