@@ -35,34 +35,49 @@ public:
         document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
         const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
         Project::ChangeScope scope(project);
+        // Groups of tasks with a milestone among them, chained by links of
+        // every type and lag; a few groups are linked as a whole.
+        std::vector<TaskProtocolMTG*> chain;
+        std::vector<Group*> groups;
         for (int g = 0; g < 20; ++g) {
             auto* group = static_cast<Group*>(project->addTasksObject(
                 Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), -1, -1, &document)));
+            groups.push_back(group);
             for (int i = 0; i < 20; ++i) {
+                if (i == 12) {
+                    auto* milestone = static_cast<MileStone*>(project->addTasksObject(
+                        MileStone::initWithDefaultsAndTitle(QStringLiteral("Gate"), -1, group->uniqueID(), &document)));
+                    milestone->father(group->uniqueID());
+                    chain.push_back(milestone);
+                    continue;
+                }
                 auto* task = static_cast<Task*>(project->addTasksObject(
                     Task::initWithDefaultsAndTitle(QStringLiteral("Task"), -1, group->uniqueID(), &document)));
                 task->father(group->uniqueID());
                 task->setDurationWithNumber(3600.0 * (1 + pick(20)));
                 tasks.push_back(task);
+                chain.push_back(task);
             }
         }
-        const auto link = [&](std::size_t from, std::size_t to) {
+        const auto link = [&](TaskProtocolMTG* from, TaskProtocolMTG* to) {
             static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);
             const double lag = 1800.0 * (pick(7) - 2);
             Relation* made = project->addRelation(std::make_unique<Relation>(
-                &document, id, tasks[from]->uniqueID(), tasks[to]->uniqueID(), types[pick(4)], lag));
-            tasks[from]->relations().insert(id);
-            tasks[to]->relations().insert(id);
+                &document, id, from->uniqueID(), to->uniqueID(), types[pick(4)], lag));
+            from->relations().insert(id);
+            to->relations().insert(id);
             made->checkDates();
             links.push_back(made);
         };
-        for (std::size_t i = 0; i + 1 < tasks.size(); ++i) {
-            link(i, i + 1);
-            if (i + 7 < tasks.size() && pick(2) == 0)
-                link(i, i + 2 + static_cast<std::size_t>(pick(6)));
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            link(chain[i], chain[i + 1]);
+            if (i + 7 < chain.size() && pick(2) == 0)
+                link(chain[i], chain[i + 2 + static_cast<std::size_t>(pick(6))]);
         }
+        for (std::size_t g = 2; g < groups.size(); g += 3)
+            link(chain[(g - 1) * 20 - 3], groups[g]);
         project->formWBSStrings();
         if (direction != project->direction())
             project->direction(direction);
@@ -84,7 +99,7 @@ TEST_P(DeferredRedateTest, EachItemReDatesOnceAndEndsAsWhenReDatedAtEveryLink)
 {
     int announcements = 0;
     int twinAnnouncements = 0;
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         std::mt19937 twinRandom(seed);
