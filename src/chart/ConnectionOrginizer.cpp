@@ -146,13 +146,14 @@ std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
     for (const Relation* relation : linksOfRow(row)) {
-        const auto found = m_arrows.find(relation->uniqueID());
         const Routing routing = route(*relation);
         // An arrow that shows as it did has nothing to repaint.
         if (routing == Routing::Unchanged)
             continue;
-        if (routing == Routing::NotRouted && found != m_arrows.end())
-            found->second.shown = false;
+        if (routing == Routing::NotRouted) {
+            if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
+                found->second.shown = false;
+        }
         if (m_rows->listener())
             m_rows->listener()->arrowChanged(relation->uniqueID());
     }
