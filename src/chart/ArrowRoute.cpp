@@ -107,5 +107,20 @@ QPainterPath ArrowRoute::path() const
 
 QRectF ArrowRoute::bounds() const
 {
-    return path().boundingRect();
+    // The path's bounding rectangle, from its points without building it:
+    // the polyline's four and the ends of the head's two strokes.
+    const QPointF& tip = arrowPointsArr[3];
+    const double a = rowHeight / 12.0;
+    const double arms = arrowVerticalDirection == 1 ? tip.y() - a : tip.y() + a;
+    double left = std::min(tip.x() - a, tip.x() + a);
+    double right = std::max(tip.x() - a, tip.x() + a);
+    double top = arms;
+    double bottom = arms;
+    for (const QPointF& point : arrowPointsArr) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }

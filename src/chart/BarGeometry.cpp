@@ -64,6 +64,23 @@ QRectF BarGeometry::rightHandleFrame(const QRectF& bar, const QSizeF& handle)
                   handle.height());
 }
 
+std::optional<BarGeometry::ScrollButton> BarGeometry::scrollToBarButton(const QRectF& body, const QRectF& rowFrame,
+                                                                        const QRectF& visible, const QSizeF& size)
+{
+    const double h = rowFrame.height();
+    const double y = rowFrame.top() + (h - size.height()) / 2.0;
+    if (visible.left() > body.right())
+        return ScrollButton{QRectF(QPointF(visible.left() + h / 4.0, y), size), true};
+    if (body.left() > visible.right())
+        return ScrollButton{QRectF(QPointF(visible.right() - h / 4.0 - size.width(), y), size), false};
+    return std::nullopt;
+}
+
+double BarGeometry::scrollToBarX(const QRectF& bar, double viewWidth)
+{
+    return bar.left() - (viewWidth - bar.width()) * 0.5;
+}
+
 QRectF BarGeometry::completionRect(const QRectF& bounds, double complited)
 {
     const double share = std::clamp(complited, 0.0, 100.0) / 100.0;

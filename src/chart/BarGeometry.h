@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
+
 // Where a row puts its bar, baseline, collapse button and link handles,
 // and where links enter a bar. Rectangles are in row coordinates (x as on
 // the canvas, y from the row's top) unless said otherwise; H is the row
@@ -39,6 +41,22 @@ public:
     // The link handles beside the bar's ends, centred on its height.
     static QRectF leftHandleFrame(const QRectF& bar, const QSizeF& handle);
     static QRectF rightHandleFrame(const QRectF& bar, const QSizeF& handle);
+
+    // The button that scrolls a row's bar into view: at the visible area's
+    // left edge, pointing left, when the label area lies wholly left of it,
+    // at its right edge when wholly right of it, a quarter of the row height
+    // in from the edge and centred on the row; none while any of it shows.
+    // The label area is in row coordinates, the row and the visible area
+    // and the answer in chart coordinates.
+    struct ScrollButton {
+        QRectF frame;
+        bool pointsLeft = false;
+    };
+    static std::optional<ScrollButton> scrollToBarButton(const QRectF& body, const QRectF& rowFrame,
+                                                         const QRectF& visible, const QSizeF& size);
+    // Where the view's left edge goes so that the bar is centred in a view
+    // `viewWidth` wide.
+    static double scrollToBarX(const QRectF& bar, double viewWidth);
 
     // The completed part of a bar: the left `complited` percent.
     static QRectF completionRect(const QRectF& bounds, double complited);

@@ -50,6 +50,10 @@ void ConnectionOrginizer::handle(const Notification& notification)
     if (!isNumber)
         return;
     if (name == Notifications::ChangeRelation) {
+        if (m_deferred > 0) {
+            pend(id, false);
+            return;
+        }
         const Project* project = m_document->project();
         if (!project)
             return;
@@ -145,6 +149,11 @@ std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
 
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
+    if (m_deferred > 0) {
+        for (const Relation* relation : linksOfRow(row))
+            pend(relation->uniqueID(), true);
+        return;
+    }
     for (const Relation* relation : linksOfRow(row)) {
         const Routing routing = route(*relation);
         // An arrow that shows as it did has nothing to repaint.
@@ -156,6 +165,45 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
         }
         if (m_rows->listener())
             m_rows->listener()->arrowChanged(relation->uniqueID());
+    }
+}
+
+void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
+{
+    const auto [it, added] = m_pending.emplace(linkID, hideFirst);
+    if (added)
+        m_pendingOrder.push_back(linkID);
+    else
+        it->second = it->second || hideFirst;
+}
+
+void ConnectionOrginizer::deferArrows()
+{
+    ++m_deferred;
+}
+
+void ConnectionOrginizer::flushArrows()
+{
+    if (m_deferred > 0 && --m_deferred > 0)
+        return;
+    const std::vector<qint64> order = std::move(m_pendingOrder);
+    const std::unordered_map<qint64, bool> pending = std::move(m_pending);
+    m_pendingOrder.clear();
+    m_pending.clear();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return;
+    for (qint64 id : order) {
+        const Relation* relation = project->relation(id);
+        if (!relation)
+            continue;
+        const bool hideFirst = pending.at(id);
+        if (hideFirst) {
+            if (const auto found = m_arrows.find(id); found != m_arrows.end())
+                found->second.shown = false;
+        }
+        if ((reBuildArrowDueToRelation(*relation) || hideFirst) && m_rows->listener())
+            m_rows->listener()->arrowChanged(id);
     }
 }
 

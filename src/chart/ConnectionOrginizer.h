@@ -64,16 +64,29 @@ public:
     // The shown arrows whose route's bounds meet the rectangle.
     std::vector<qint64> arrowsIn(const QRectF& rect) const;
 
+    // Between these two the arrows asked for again (a changed link, a
+    // changed row's links) wait, and are rebuilt once each at the end: an
+    // edit that re-dates a long chain asks for each arrow several times.
+    // Nests.
+    void deferArrows();
+    void flushArrows();
+
 private:
     enum class Routing { NotRouted, Unchanged, Changed };
     // Routes the link again unless it would come out as it is.
     Routing route(const Relation& relation);
     void handle(const Notification& notification);
     std::vector<const Relation*> linksOfRow(int row) const;
+    // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
+    // row's links), rather than keeping its old route (a changed link).
+    void pend(qint64 linkID, bool hideFirst);
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
+    int m_deferred = 0;
+    std::unordered_map<qint64, bool> m_pending;
+    std::vector<qint64> m_pendingOrder;
     std::vector<ObserverToken> m_tokens;
 };

@@ -94,7 +94,7 @@ void RowOrganaizer::handle(const Notification& notification)
     // A re-dated plan tells of each item it moves: one id, read without
     // making a list of it.
     const QVariant& object = notification.object();
-    if (name == Notifications::ChangeTask && object.typeId() != QMetaType::QVariantList) {
+    if (name == Notifications::ChangeTask && m_batch == 0 && object.typeId() != QMetaType::QVariantList) {
         bool isNumber = false;
         const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
         const int index = !m_locked && isNumber ? rowForTask(id) : -1;
@@ -118,6 +118,23 @@ void RowOrganaizer::handle(const Notification& notification)
     }
     if (m_locked)
         return;
+    if (m_batch > 0) {
+        // Changes of items wait for the batch's end; what reads or rebuilds
+        // the rows finds them as they would be without the batch.
+        if (name == Notifications::ChangeTask || name == Notifications::ChangeComplited) {
+            const int index = ids.empty() ? -1 : rowForTask(ids.front());
+            if (index < 0)
+                return;
+            if (name == Notifications::ChangeComplited)
+                markInBatch(index, 1);
+            else
+                markInBatch(index, notification.value(Notifications::ReloadConnection).toBool() ? 6 : 2);
+            return;
+        }
+        if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
+            || name == Notifications::RedrawRowExeptRelations || name == Notifications::SelectTask)
+            applyBatch();
+    }
     if (name == Notifications::SelectTask) {
         selectRowsWithTasks(ids, m_shiftHeld && m_shiftHeld());
     } else if (name == Notifications::ReloadAllRowsInGantView) {
@@ -410,6 +427,49 @@ void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
     refreshRow(index);
     if (reloadConnection)
         m_connections->reBuildRowConnections(index);
+}
+
+void RowOrganaizer::beginChangeBatch()
+{
+    ++m_batch;
+    m_connections->deferArrows();
+}
+
+void RowOrganaizer::endChangeBatch()
+{
+    if (m_batch == 0)
+        return;
+    if (--m_batch == 0)
+        applyBatch();
+    m_connections->flushArrows();
+}
+
+void RowOrganaizer::markInBatch(int index, char marks)
+{
+    if (m_batchMarks.size() != m_rows.size())
+        m_batchMarks.assign(m_rows.size(), 0);
+    char& mark = m_batchMarks[static_cast<std::size_t>(index)];
+    if (mark == 0)
+        m_batchRows.push_back(index);
+    mark = static_cast<char>(mark | marks);
+}
+
+void RowOrganaizer::applyBatch()
+{
+    const std::vector<int> rows = std::move(m_batchRows);
+    m_batchRows.clear();
+    for (int index : rows) {
+        if (index >= static_cast<int>(m_batchMarks.size()))
+            continue;
+        const char mark = m_batchMarks[static_cast<std::size_t>(index)];
+        m_batchMarks[static_cast<std::size_t>(index)] = 0;
+        if (index >= static_cast<int>(m_rows.size()))
+            continue;
+        if (mark & 2)
+            refrashRowWithConnections(index, (mark & 4) != 0);
+        else if (mark & 1 && m_listener)
+            m_listener->rowChanged(index);
+    }
 }
 
 std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
@@ -824,6 +884,34 @@ void RowOrganaizer::addRowToArraySelectedRows(int index)
         current.push_back(row->taskId);
     setSelection(std::move(current));
     rebuildSelectedRowsIndex();
+}
+
+void RowOrganaizer::selectRowByClick(int index, bool toggle, bool range)
+{
+    const RowRecord* row = this->row(index);
+    if (!row)
+        return;
+    const qint64 id = row->taskId;
+    setLastTapedRow(index);
+    if (toggle) {
+        m_lastSelectedRowsID.clear();
+        setLastSelectedRow(index);
+        addRowToArraySelectedRows(index);
+    } else if (range) {
+        addTaskToArraySelectedRowsShift({id});
+    } else {
+        m_lastSelectedRowsID.clear();
+        setLastSelectedRow(index);
+        setSelection({id});
+    }
+    // The marks from the selection alone: a toggled-off row loses its mark.
+    for (RowRecord& each : m_rows)
+        each.isSelected = false;
+    markSelection();
+    generateBlocks();
+    if (m_listener)
+        m_listener->selectionChanged();
+    announceSelection();
 }
 
 void RowOrganaizer::deselectAllRows()

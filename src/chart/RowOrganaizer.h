@@ -140,6 +140,18 @@ public:
     // Shift-click: the range from the anchor to each item.
     void addTaskToArraySelectedRowsShift(const std::vector<qint64>& ids);
     void deselectAllRows();
+    // A click on the row: with `toggle` (Command) its item joins or leaves
+    // the selection, with `range` (Shift) the range from the anchor is
+    // selected, otherwise it becomes the only selected item; then the marks,
+    // the move blocks and the announcement.
+    void selectRowByClick(int index, bool toggle, bool range);
+
+    // Between these two a change of an item marks its row, and the rows and
+    // their arrows are refreshed once each at the end: one edit that
+    // re-dates a chain of linked items announces each item and link, some
+    // more than once. Nests.
+    void beginChangeBatch();
+    void endChangeBatch();
 
     // --- Bus handlers, public for the canvas's own calls.
     void reloadAllRows();
@@ -162,6 +174,8 @@ private:
     bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
+    void markInBatch(int index, char marks);
+    void applyBatch();
 
     ProjectDocument* m_document = nullptr;
     TimeAxis* m_axis = nullptr;
@@ -179,5 +193,10 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
+    // The open change batch: its depth, and the marked rows (1 repaint,
+    // 2 refresh, 4 their arrows too).
+    int m_batch = 0;
+    std::vector<int> m_batchRows;
+    std::vector<char> m_batchMarks;
     std::vector<ObserverToken> m_tokens;
 };

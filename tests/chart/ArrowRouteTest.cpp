@@ -49,6 +49,8 @@ TEST(ArrowRouteTest, BendsByStartTypeDirectionAndRange)
         EXPECT_EQ(route.arrowPointsArr[3].x(), c.end.x());
         EXPECT_NEAR(route.arrowPointsArr[3].y(), c.end.y() + (c.end.y() > c.start.y() ? -0.3 : 0.3), 1e-9);
         EXPECT_EQ(route.arrowPointsArr[2].x(), route.arrowPointsArr[3].x());
+        // The bounds, worked out from the points, hold the drawn path.
+        EXPECT_EQ(route.bounds(), route.path().boundingRect());
     }
 }
 

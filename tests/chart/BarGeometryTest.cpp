@@ -110,6 +110,39 @@ TEST(BarGeometryTest, LinkTypeByTheHalfADragLandsOn)
     }
 }
 
+// The scroll-to-bar button shows at the edge the bar lies beyond, and only
+// while no part of the label area shows.
+TEST(BarGeometryTest, ScrollToBarButtonAtTheEdgeTheBarLiesBeyond)
+{
+    const QRectF visible(1000, 0, 800, 600);
+    const QRectF row(0, 94, 5000, 30);
+    const QSizeF size(14, 14);
+    struct Case {
+        const char* name;
+        QRectF body;
+        std::optional<QRectF> frame;
+        bool left;
+    };
+    const Case cases[] = {
+        {"wholly left", QRectF(700, 0, 299, 30), QRectF(1007.5, 102, 14, 14), true},
+        {"touching the left edge", QRectF(700, 0, 300, 30), std::nullopt, false},
+        {"inside", QRectF(1200, 0, 100, 30), std::nullopt, false},
+        {"touching the right edge", QRectF(1800, 0, 100, 30), std::nullopt, false},
+        {"wholly right", QRectF(1801, 0, 100, 30), QRectF(1778.5, 102, 14, 14), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto button = BarGeometry::scrollToBarButton(c.body, row, visible, size);
+        ASSERT_EQ(button.has_value(), c.frame.has_value());
+        if (button) {
+            EXPECT_EQ(button->frame, *c.frame);
+            EXPECT_EQ(button->pointsLeft, c.left);
+        }
+    }
+    // Scrolling to a bar 100 wide at x 3000 in a view 800 wide centres it.
+    EXPECT_EQ(BarGeometry::scrollToBarX(QRectF(3000, 8, 100, 14), 800), 2650.0);
+}
+
 TEST(BarHitZoneTest, HoverZones)
 {
     using Cursor = BarHitZone::Cursor;

@@ -10,15 +10,16 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
 struct RecordingListener : ChartRowsListener {
     std::vector<int> changed;
+    std::vector<qint64> arrows;
     std::vector<int> scrolledTo;
     std::vector<std::pair<qint64, bool>> outline;
-    std::vector<qint64> arrows;
     int laidOut = 0;
     int network = 0;
     void rowChanged(int row) override { changed.push_back(row); }
@@ -26,7 +27,7 @@ struct RecordingListener : ChartRowsListener {
     void moveRowToVisibleRect(int row) override { scrolledTo.push_back(row); }
     void groupCollapseChanged(qint64 id, bool collapsed) override { outline.emplace_back(id, collapsed); }
     void networkCollapseChanged() override { ++network; }
-    void arrowChanged(qint64 linkID) override { arrows.push_back(linkID); }
+    void arrowChanged(qint64 link) override { arrows.push_back(link); }
 };
 
 QVariantList idList(std::initializer_list<qint64> ids)
@@ -546,6 +547,53 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     post(Notifications::RefrashLockAllDrawNotifications, false);
     post(Notifications::RemoveRelation, ax->uniqueID());
     EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
+}
+
+// An edit inside a change batch refreshes each row it changed, and each
+// arrow of those rows, once when the batch ends, and leaves them as a full
+// rebuild would.
+TEST_F(RowOrganaizerTest, AChangeBatchRefreshesEachRowAndArrowOnceAtItsEnd)
+{
+    std::vector<Task*> chain;
+    std::vector<Relation*> links;
+    for (int i = 0; i < 5; ++i) {
+        chain.push_back(addTask(QStringLiteral("t%1").arg(i)));
+        if (i > 0)
+            links.push_back(link(chain[i - 1], chain[i], i % 2 ? Relation::FS : Relation::SS));
+    }
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    const auto countOf = [](const auto& list, auto value) { return std::count(list.begin(), list.end(), value); };
+
+    listener.changed.clear();
+    listener.arrows.clear();
+    rows->beginChangeBatch();
+    const RowRecord before = *rows->row(rowOf(chain[0]));
+    chain[0]->startDate(at(2024, 3, 6, 8));
+    // Nothing is refreshed while the batch is open.
+    EXPECT_TRUE(listener.changed.empty());
+    EXPECT_TRUE(listener.arrows.empty());
+    EXPECT_EQ(rows->row(rowOf(chain[0]))->bar, before.bar);
+    rows->endChangeBatch();
+    for (const Task* task : chain) {
+        SCOPED_TRACE(task->title().toStdString());
+        EXPECT_EQ(countOf(listener.changed, rowOf(task)), 1);
+        EXPECT_NEAR(rows->row(rowOf(task))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*task->startDate()),
+                    1e-9);
+    }
+    std::vector<std::array<QPointF, 4>> routes;
+    for (const Relation* each : links) {
+        EXPECT_EQ(countOf(listener.arrows, each->uniqueID()), 1);
+        routes.push_back(rows->connectionOrginizer().arrow(each->uniqueID())->route.arrowPointsArr);
+    }
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    for (std::size_t i = 0; i < links.size(); ++i)
+        EXPECT_EQ(rows->connectionOrginizer().arrow(links[i]->uniqueID())->route.arrowPointsArr, routes[i]);
+
+    // Without a batch the same edit refreshes the arrows more than once.
+    listener.arrows.clear();
+    chain[0]->startDate(at(2024, 3, 4, 8));
+    EXPECT_GT(countOf(listener.arrows, links[1]->uniqueID()), 1);
 }
 
 } // namespace

@@ -1,16 +1,33 @@
 #include "ChartCanvas.h"
 
+#include "ArrowRoute.h"
+#include "BarGeometry.h"
+#include "BarHitZone.h"
+#include "CVTimeLines.h"
 #include "ConnectionOrginizer.h"
+#include "GestureModifier.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "NamedColors.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
 #include "RowOrganaizer.h"
+#include "Task.h"
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -21,6 +38,107 @@ namespace {
 // The present moment moves on the axis slowly; the line is placed again
 // every quarter of an hour.
 constexpr int currentTimeInterval = 900 * 1000;
+
+// Announcements of the chart's pointer edits; the inspector and the outline
+// refresh on the link one.
+const QString GCompleteTask = QStringLiteral("GCompleteTask");
+const QString GStartDateTask = QStringLiteral("GStartDateTask");
+const QString GEndDateTask = QStringLiteral("GEndDateTask");
+const QString GDurationTask = QStringLiteral("GDurationTask");
+const QString GConnectTask = QStringLiteral("GConnectTask");
+
+// The collapse button answers a little beyond its painted triangle.
+constexpr double collapseButtonSlop = 3.0;
+
+QColor namedColor(const char* name, QColor fallback)
+{
+    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
+    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : fallback;
+}
+
+// The completion cursor: a percent sign with its hot spot at its top left.
+const QCursor& percentCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 3.0));
+        QPainterPath sign;
+        sign.addEllipse(QRectF(2.5, 2.5, 4, 4));
+        sign.addEllipse(QRectF(9.5, 9.5, 4, 4));
+        sign.moveTo(13, 2);
+        sign.lineTo(3, 14);
+        painter.drawPath(sign);
+        painter.setPen(QPen(Qt::black, 1.3));
+        painter.drawPath(sign);
+        return QCursor(pixmap, 7, 0);
+    }();
+    return cursor;
+}
+
+void setCursorShape(QWidget* widget, BarHitZone::Cursor cursor)
+{
+    switch (cursor) {
+    case BarHitZone::Cursor::Unchanged:
+        return;
+    case BarHitZone::Cursor::Arrow:
+        widget->setCursor(Qt::ArrowCursor);
+        return;
+    case BarHitZone::Cursor::PointingHand:
+        widget->setCursor(Qt::PointingHandCursor);
+        return;
+    case BarHitZone::Cursor::OpenHand:
+        widget->setCursor(Qt::OpenHandCursor);
+        return;
+    case BarHitZone::Cursor::ClosedHand:
+        widget->setCursor(Qt::ClosedHandCursor);
+        return;
+    case BarHitZone::Cursor::ResizeLeftRight:
+        widget->setCursor(Qt::SizeHorCursor);
+        return;
+    case BarHitZone::Cursor::Percent:
+        widget->setCursor(percentCursor());
+        return;
+    }
+}
+
+// Critical-path work waits until the step is done, then runs once.
+class CriticalPathBracket {
+public:
+    explicit CriticalPathBracket(Project* project)
+        : m_project(project)
+    {
+        m_project->setBlockCalculatingCriticalPath(true);
+    }
+    ~CriticalPathBracket()
+    {
+        m_project->setBlockCalculatingCriticalPath(false);
+        m_project->calculatingCriticalPath(false);
+    }
+    CriticalPathBracket(const CriticalPathBracket&) = delete;
+    CriticalPathBracket& operator=(const CriticalPathBracket&) = delete;
+
+private:
+    Project* m_project;
+};
+
+// The rows and arrows an edit changes are refreshed once each, at its end.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(RowOrganaizer& rows)
+        : m_rows(rows)
+    {
+        m_rows.beginChangeBatch();
+    }
+    ~ChangeBatch() { m_rows.endChangeBatch(); }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+private:
+    RowOrganaizer& m_rows;
+};
 
 } // namespace
 
@@ -37,11 +155,16 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
+    // Hovering chooses the pointer's gesture before a press.
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     m_rows->setListener(this);
     m_rows->addNotifications();
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
     m_currentTimeTimer.start();
+    m_autoScroll.setInterval(100);
+    QObject::connect(&m_autoScroll, &QTimer::timeout, viewport(), [this] { autoScrollStep(); });
 }
 
 ChartCanvas::~ChartCanvas()
@@ -131,6 +254,7 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
     painter.setClipRect(dirty);
     painter.translate(-offset);
     m_painter->paint(painter, QRectF(dirty).translated(offset), m_options);
+    paintPointerOverlay(painter, QRectF(dirty).translated(offset));
     painter.restore();
     if (dirty.top() < ChartPainter::headerHeight) {
         painter.setClipRect(dirty);
@@ -152,13 +276,15 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
 
 void ChartCanvas::scrollContentsBy(int, int)
 {
+    // The chart moved under the pointer: the next press chooses afresh.
+    m_hoverPoint = QPointF(-1.0, -1.0);
     viewport()->update();
 }
 
 void ChartCanvas::wheelEvent(QWheelEvent* event)
 {
-    // With Alt (the Option gestures' modifier) the wheel zooms.
-    if (event->modifiers() & Qt::AltModifier) {
+    // With the Option gestures' modifier the wheel zooms.
+    if (event->modifiers() & GestureModifier::option()) {
         const QPoint delta = event->angleDelta();
         const int steps = (delta.y() != 0 ? delta.y() : delta.x()) / 40;
         if (steps != 0)
@@ -179,7 +305,523 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QAbstractScrollArea::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = event->position();
+    m_lastPointer = at;
+    // A press in the two points at the view's left or right edge does
+    // nothing, not even select.
+    if (BarHitZone::inEdgeMargin(at.x(), QRectF(viewport()->rect())))
+        return;
+    const QPointF point = chartPoint(at);
+    const int index = m_rows->findRowAtY(point.y());
+    const RowRecord* row = m_rows->row(index);
+    event->accept();
+    if (!row)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    if (pressScrollButton(index, point) || pressCollapseButton(index, point))
+        return;
+    // Hovering chose the gesture; a press elsewhere than the pointer rested,
+    // or with the completion modifier held, chooses it from here.
+    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option()))
+        updateHover(at, event->modifiers());
+    const int eventType = m_hover.row == index ? m_hover.eventType : 0;
+    const Qt::KeyboardModifier option = GestureModifier::option();
+    // Ctrl toggles the item in the selection, unless Ctrl is the completion
+    // modifier and the press starts a completion.
+    const bool completion = eventType == 4 || eventType == 5;
+    const bool toggle = (event->modifiers() & Qt::ControlModifier) && !(option == Qt::ControlModifier && completion);
+    m_rows->selectRowByClick(index, toggle, !toggle && (event->modifiers() & Qt::ShiftModifier));
+    setHover({index, eventType, false});
+    beginDrag(index, eventType, point);
+    if (eventType == 6)
+        viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    m_lastPointer = at;
+    if (!m_drag) {
+        if (!(event->buttons() & Qt::LeftButton))
+            updateHover(at, event->modifiers());
+        QAbstractScrollArea::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const QRectF before = linkDragBounds();
+    applyDragEdit(m_drag->step(chartPoint(at)));
+    if (m_drag && m_drag->isLink()) {
+        repaintChartRect(before);
+        repaintChartRect(linkDragBounds());
+    }
+    if (m_drag && m_drag->gesture() == BarDrag::Gesture::Move)
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    updateAutoScroll();
+}
+
+void ChartCanvas::updateAutoScroll()
+{
+    const bool scrolls = m_drag && m_drag->started() && m_drag->gesture() != BarDrag::Gesture::Completion
+        && m_drag->gesture() != BarDrag::Gesture::MilestoneCompletion;
+    const double x = m_lastPointer.x();
+    const bool nearEdge = x < autoScrollBand || x > viewport()->width() - autoScrollBand;
+    if (scrolls && nearEdge) {
+        if (!m_autoScroll.isActive())
+            m_autoScroll.start();
+    } else {
+        m_autoScroll.stop();
+    }
+}
+
+void ChartCanvas::autoScrollStep()
+{
+    if (!m_drag) {
+        m_autoScroll.stop();
+        return;
+    }
+    QScrollBar* bar = horizontalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before
+                  + (m_lastPointer.x() < viewport()->width() / 2.0 ? -autoScrollStepWidth : autoScrollStepWidth));
+    if (bar->value() == before) {
+        m_autoScroll.stop();
+        return;
+    }
+    // The pointer stays put on the screen, so it points at a new place of
+    // the chart: the drag follows it there.
+    const QRectF linkBefore = linkDragBounds();
+    applyDragEdit(m_drag->step(chartPoint(m_lastPointer)));
+    if (m_drag && m_drag->isLink()) {
+        repaintChartRect(linkBefore);
+        repaintChartRect(linkDragBounds());
+    }
+}
+
+void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_drag) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    m_autoScroll.stop();
+    finishDrag(chartPoint(event->position()));
+    updateHover(event->position(), event->modifiers());
+}
+
+void ChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press of its own: a click on
+    // a collapse button twice collapses and expands again.
+    mousePressEvent(event);
+}
+
+void ChartCanvas::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
+        keyFlagsChanged(event->modifiers());
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    // A change of the modifier keys while the pointer rests over a bar:
+    // holding the completion modifier makes the press a completion; letting
+    // it go changes only the cursor, and the gesture follows the next move.
+    if (m_drag)
+        return;
+    const Hover before = m_hover;
+    updateHover(m_lastPointer, modifiers);
+    if (!(modifiers & GestureModifier::option()) && m_hover.row == before.row)
+        m_hover.eventType = before.eventType;
+}
+
+void ChartCanvas::leaveEvent(QEvent* event)
+{
+    // The gesture under way goes on to its release.
+    if (!m_drag) {
+        setHover({});
+        viewport()->setCursor(Qt::ArrowCursor);
+    }
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+QPointF ChartCanvas::chartPoint(const QPointF& viewportPoint) const
+{
+    return viewportPoint + scrollOffset();
+}
+
+void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers)
+{
+    if (viewportPoint.y() < ChartPainter::headerHeight) {
+        setHover({});
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    if (BarHitZone::inEdgeMargin(viewportPoint.x(), QRectF(viewport()->rect())))
+        return;
+    m_hoverPoint = viewportPoint;
+    const QPointF point = chartPoint(viewportPoint);
+    const int index = m_rows->findRowAtY(point.y());
+    const RowRecord* row = m_rows->row(index);
+    if (!row || !row->placed) {
+        setHover({});
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    BarHitZone::Input input;
+    input.kind = row->kind;
+    input.bar = row->bar;
+    input.body = row->body;
+    input.leftHandleWidth = handleSide;
+    input.rightHandleWidth = handleSide;
+    input.completionModifier = modifiers & GestureModifier::option();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    input.direction = project ? project->direction() : Direction::Forward;
+    const BarHitZone::Result zone = BarHitZone::hover(input, QPointF(point.x(), point.y() - row->y));
+    Hover next;
+    next.row = index;
+    // A zone that keeps the event type keeps it only on the same row.
+    next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
+    // The handles stay as they were where the zone leaves them alone.
+    next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
+    if (input.completionModifier)
+        next.handles = false;
+    if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
+        setHover({index, 1, false});
+        viewport()->setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    if (row->kind == TaskProtocolMTG::Kind::Group) {
+        const QRectF button =
+            BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
+                .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
+        if (button.contains(point.x(), point.y() - row->y)) {
+            setHover({index, 1, false});
+            viewport()->setCursor(Qt::PointingHandCursor);
+            return;
+        }
+    }
+    setHover(next);
+    setCursorShape(viewport(), zone.cursor);
+}
+
+void ChartCanvas::setHover(const Hover& hover)
+{
+    const Hover old = m_hover;
+    m_hover = hover;
+    // The handles are painted beside the bar, on its row's line.
+    if (old.row != hover.row || old.handles != hover.handles) {
+        if (old.handles)
+            rowChanged(old.row);
+        if (hover.handles)
+            rowChanged(hover.row);
+    }
+}
+
+bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
+{
+    const RowRecord* row = m_rows->row(index);
+    if (!row || row->kind != TaskProtocolMTG::Kind::Group || !row->placed)
+        return false;
+    const QRectF button =
+        BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
+            .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
+    if (!button.contains(point.x(), point.y() - row->y))
+        return false;
+    Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return false;
+    // The group's collapse flag is stored with the plan: the toggle is one
+    // undo step, so that undoing an earlier edit does not fold the chart.
+    const qint64 id = row->taskId;
+    project->setLastTaskEditedID(id);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    m_rows->groupCollapsingButtonClicked(index);
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
+    return true;
+}
+
+ChartCanvas::ItemValues ChartCanvas::valuesOf(qint64 taskID) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
+    if (!item)
+        return {};
+    return {item->startDate(), item->endDate(), item->duration(), item->complited()};
+}
+
+void ChartCanvas::beginDrag(int index, int eventType, const QPointF& point)
+{
+    const BarDrag::Gesture gesture = BarDrag::gestureForEventType(eventType);
+    const RowRecord* row = m_rows->row(index);
+    Project* project = m_document ? m_document->project() : nullptr;
+    TaskProtocolMTG* item = project && row ? project->taskFromIDInt(row->taskId) : nullptr;
+    if (gesture == BarDrag::Gesture::None || !item)
+        return;
+    BarDrag::Item dragged;
+    dragged.kind = item->kind();
+    dragged.direction = project->direction();
+    dragged.bar = row->bar;
+    dragged.rowFrame = row->frame(m_rows->contentWidth());
+    dragged.startX = m_axis->pixelsPerHour() * row->startHours;
+    dragged.endX = m_axis->pixelsPerHour() * row->endHours;
+    dragged.start = item->startDate();
+    dragged.end = item->endDate();
+    dragged.duration = item->duration();
+    dragged.startFixed = item->isStartDateConstant();
+    if (const Task* task = item->asTask())
+        dragged.endFixed = task->isEndDateConstant();
+    else if (const Group* group = item->asGroup())
+        dragged.endFixed = group->isEndDateConstant();
+    dragged.complited = item->complited();
+
+    BarDrag::Chart chart;
+    chart.timeMode = m_axis->timeMode();
+    chart.milestoneSide = m_rows->milestoneSide();
+    chart.dateAt = [this](double x) { return m_axis->dateForPointAtGantView(x); };
+    const qint64 id = item->uniqueID();
+    chart.workSeconds = [this, id](double from, double to) -> double {
+        Project* owner = m_document ? m_document->project() : nullptr;
+        TaskProtocolMTG* current = owner ? owner->taskFromIDInt(id) : nullptr;
+        CVTimeLines* lines = owner ? owner->timeLines() : nullptr;
+        return current && lines ? static_cast<double>(lines->workSeconds(current, from, to)) : 0.0;
+    };
+    chart.rowAt = [this, index](double y) -> std::optional<BarDrag::Target> {
+        const int found = m_rows->findRowAtY(y);
+        const RowRecord* target = m_rows->row(found);
+        if (!target || found == index || !target->placed)
+            return std::nullopt;
+        return BarDrag::Target{found, target->kind, target->bar, target->frame(m_rows->contentWidth())};
+    };
+    m_drag.emplace(gesture, dragged, std::move(chart), point);
+    m_dragRow = index;
+    m_dragTask = id;
+    m_dragUndoOpen = false;
+    m_dragBefore = valuesOf(id);
+    m_linkDragBounds = QRectF();
+    if (gesture == BarDrag::Gesture::Completion) {
+        // The completion drag starts at the press, and the press sets it.
+        m_rows->setCompletedSetting(index, true);
+        applyDragEdit(m_drag->step(point));
+    }
+}
+
+void ChartCanvas::openDragUndo()
+{
+    if (m_dragUndoOpen)
+        return;
+    if (Project* project = m_document ? m_document->project() : nullptr)
+        project->setLastTaskEditedID(m_dragTask);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    m_dragUndoOpen = true;
+}
+
+void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
+{
+    using What = BarDrag::Edit::What;
+    if (edit.what == What::None)
+        return;
+    Project* project = m_document ? m_document->project() : nullptr;
+    TaskProtocolMTG* item = project ? project->taskFromIDInt(m_dragTask) : nullptr;
+    if (!item)
+        return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const QVariant id = m_dragTask;
+    switch (edit.what) {
+    case What::StartDate:
+    case What::EndDate: {
+        const bool start = edit.what == What::StartDate;
+        const std::optional<double> current = start ? item->startDate() : item->endDate();
+        if (current && *current == edit.value)
+            return;
+        openDragUndo();
+        {
+            ChangeBatch batch(*m_rows);
+            CriticalPathBracket bracket(project);
+            if (Task* task = item->asTask())
+                start ? task->startDate(edit.value) : task->endDate(edit.value);
+            else if (MileStone* milestone = item->asMileStone())
+                start ? milestone->startDate(edit.value) : milestone->endDate(edit.value);
+            else if (Group* group = item->asGroup())
+                start ? group->startDate(edit.value) : group->endDate(edit.value);
+        }
+        center.post(start ? GStartDateTask : GEndDateTask, id, m_document);
+        return;
+    }
+    case What::Duration: {
+        Task* task = item->asTask();
+        if (!task || task->duration() == edit.value)
+            return;
+        openDragUndo();
+        {
+            ChangeBatch batch(*m_rows);
+            CriticalPathBracket bracket(project);
+            task->duration(edit.value);
+        }
+        center.post(GDurationTask, id, m_document);
+        return;
+    }
+    case What::Completion: {
+        const float value = static_cast<float>(edit.value);
+        if (item->complited() == value)
+            return;
+        ChangeBatch batch(*m_rows);
+        if (MileStone* milestone = item->asMileStone()) {
+            // The toggle is one step of the setter's own.
+            milestone->complited(value);
+        } else if (Task* task = item->asTask()) {
+            openDragUndo();
+            task->complited(value);
+        }
+        m_rows->refreshRow(m_dragRow);
+        center.post(GCompleteTask, id, m_document);
+        return;
+    }
+    case What::Link: {
+        const RowRecord* target = m_rows->row(edit.targetRow);
+        if (!target)
+            return;
+        ChangeBatch batch(*m_rows);
+        // The link constructor records its own undo step.
+        if (Relation* link = Relation::createDefaultFrom(m_dragTask, target->taskId, edit.linkType, m_document)) {
+            m_rows->connectionOrginizer().reBuildArrowDueToRelation(*link);
+            arrowChanged(link->uniqueID());
+            center.post(GConnectTask, id, m_document);
+        }
+        return;
+    }
+    case What::None:
+        return;
+    }
+}
+
+void ChartCanvas::finishDrag(const QPointF& point)
+{
+    const QRectF linkBounds = linkDragBounds();
+    const bool link = m_drag->isLink();
+    const bool completion = m_drag->gesture() == BarDrag::Gesture::Completion;
+    applyDragEdit(m_drag->release(point));
+    if (completion)
+        m_rows->setCompletedSetting(m_dragRow, false);
+    if (m_dragUndoOpen) {
+        // A gesture that ends where it began records no step.
+        const bool changed = !(valuesOf(m_dragTask) == m_dragBefore);
+        NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
+                                                         : Notifications::UndoManagerCleanBuffer,
+                                                 QVariant(), m_document);
+    }
+    m_drag.reset();
+    m_dragRow = -1;
+    m_dragTask = -1;
+    m_dragUndoOpen = false;
+    if (link)
+        repaintChartRect(linkBounds);
+}
+
+QRectF ChartCanvas::linkDragBounds() const
+{
+    if (!m_drag || !m_drag->isLink() || !m_drag->started())
+        return {};
+    const RowRecord* row = m_rows->row(m_dragRow);
+    if (!row)
+        return {};
+    const ArrowRoute route = ArrowRoute::place(m_drag->linkStart(), m_drag->linkEnd(),
+                                               m_drag->gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
+                                               row->frame(m_rows->contentWidth()), m_rows->rowHeight());
+    return route.bounds().adjusted(-3, -3, 3, 3);
+}
+
+std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) const
+{
+    const RowRecord* row = m_rows->row(index);
+    if (!row || row->hidden || !row->placed)
+        return std::nullopt;
+    return BarGeometry::scrollToBarButton(row->body, row->frame(m_rows->contentWidth()), visibleArea(),
+                                          QSizeF(scrollButtonSide, scrollButtonSide));
+}
+
+bool ChartCanvas::pressScrollButton(int index, const QPointF& point)
+{
+    const std::optional<BarGeometry::ScrollButton> button = scrollButton(index);
+    if (!button || !button->frame.contains(point))
+        return false;
+    const RowRecord* row = m_rows->row(index);
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(BarGeometry::scrollToBarX(row->barOnCanvas(), viewport()->width()))));
+    return true;
+}
+
+void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
+{
+    // The scroll-to-bar buttons of the rows in the area whose bars lie out
+    // of view: a rounded square with a chevron toward the bar.
+    const auto [first, last] = m_rows->visibleRowsBetween(area.top(), area.bottom());
+    const QColor fill = namedColor("TableHeaderFillColor", QColor(240, 240, 240));
+    const QColor border = namedColor("TableHeaderBorderColor", QColor(200, 200, 200));
+    const QColor chevron = namedColor("TableHeaderLabelColor", QColor(80, 80, 80));
+    bool saved = false;
+    for (int i = first; i < last; ++i) {
+        const std::optional<BarGeometry::ScrollButton> button =
+            scrollButton(m_rows->visibleRows()[static_cast<std::size_t>(i)]);
+        if (!button)
+            continue;
+        if (!saved) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            saved = true;
+        }
+        const QRectF frame = button->frame;
+        painter.setPen(QPen(border, 1.0));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+        const double dx = frame.width() * (button->pointsLeft ? 0.15 : -0.15);
+        QPainterPath arrow;
+        arrow.moveTo(frame.center() + QPointF(dx, -frame.height() * 0.25));
+        arrow.lineTo(frame.center() + QPointF(-dx, 0.0));
+        arrow.lineTo(frame.center() + QPointF(dx, frame.height() * 0.25));
+        painter.setPen(QPen(chevron, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(arrow);
+    }
+    if (saved)
+        painter.restore();
+
+    const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
+    if (hovered && hovered->placed && !m_drag) {
+        // Black dots filling four fifths of the handle, beside the bar's ends.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const QRectF bar = hovered->barOnCanvas();
+        const QSizeF side(handleSide, handleSide);
+        for (const QRectF& handle : {BarGeometry::leftHandleFrame(bar, side), BarGeometry::rightHandleFrame(bar, side)})
+            painter.drawEllipse(handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10,
+                                                -handle.height() / 10));
+        painter.restore();
+    }
+    if (m_drag && m_drag->isLink() && m_drag->started()) {
+        const RowRecord* row = m_rows->row(m_dragRow);
+        if (!row)
+            return;
+        const ArrowRoute route = ArrowRoute::place(m_drag->linkStart(), m_drag->linkEnd(),
+                                                   m_drag->gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
+                                                   row->frame(m_rows->contentWidth()), m_rows->rowHeight());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Twice the arrows' line width.
+        painter.setPen(
+            QPen(namedColor("ConnectArrowColor", Qt::black), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(route.path());
+        painter.restore();
+    }
 }
 
 void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BarDrag.h"
+#include "BarGeometry.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 
@@ -59,6 +61,23 @@ public:
     QRegion pendingRepaint() const { return m_requested; }
     void resetPendingRepaint() { m_requested = QRegion(); }
 
+    // The pointer gesture on the rows: the event type the pointer's place
+    // chose (BarHitZone) and the row it is over, -1 for none.
+    int hoverEventType() const { return m_hover.eventType; }
+    int hoverRow() const { return m_hover.row; }
+    // The drag under way, if any.
+    const BarDrag* drag() const { return m_drag ? &*m_drag : nullptr; }
+    // The button at the view's edge that scrolls to a row's bar out of view
+    // (chart coordinates), if the row shows one.
+    std::optional<BarGeometry::ScrollButton> scrollButton(int row) const;
+    static constexpr double scrollButtonSide = 14.0;
+    // Link handles are this wide beside a bar's ends.
+    static constexpr double handleSide = 8.0;
+    // A drag held this near the view's left or right edge scrolls the chart
+    // by a step every tenth of a second.
+    static constexpr double autoScrollBand = 55.0;
+    static constexpr int autoScrollStepWidth = 45;
+
     // How the context menu is shown: by default it opens at the point and
     // waits for a choice; tests choose an item instead.
     using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
@@ -95,8 +114,13 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void rowChanged(int row) override;
@@ -113,6 +137,50 @@ private:
     void postCommand(const QString& name, const QVariant& object = QVariant());
     bool canPaste() const;
     void addPastePlaces(QMenu& menu, qint64 anchor);
+
+    // Pointer editing of the rows.
+    struct Hover {
+        int row = -1;
+        int eventType = 0;
+        bool handles = false;
+    };
+    // What a gesture changes of its item, to tell an edit from none.
+    struct ItemValues {
+        std::optional<double> start;
+        std::optional<double> end;
+        double duration = 0.0;
+        float complited = 0.0f;
+        bool operator==(const ItemValues&) const = default;
+    };
+    QPointF chartPoint(const QPointF& viewportPoint) const;
+    void updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers);
+    void setHover(const Hover& hover);
+    bool pressCollapseButton(int row, const QPointF& point);
+    void beginDrag(int row, int eventType, const QPointF& point);
+    void applyDragEdit(const BarDrag::Edit& edit);
+    void openDragUndo();
+    void finishDrag(const QPointF& point);
+    ItemValues valuesOf(qint64 taskID) const;
+    QRectF linkDragBounds() const;
+    void paintPointerOverlay(QPainter& painter, const QRectF& area);
+    bool pressScrollButton(int row, const QPointF& point);
+    void updateAutoScroll();
+    void autoScrollStep();
+    void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
+
+    Hover m_hover;
+    std::optional<BarDrag> m_drag;
+    int m_dragRow = -1;
+    qint64 m_dragTask = -1;
+    bool m_dragUndoOpen = false;
+    ItemValues m_dragBefore;
+    QRectF m_linkDragBounds;
+    QPointF m_lastPointer;
+    // Where the pointer was when hovering last chose the gesture.
+    QPointF m_hoverPoint{-1.0, -1.0};
+    // Scrolls the chart while a dragged bar or link is held near the view's
+    // left or right edge.
+    QTimer m_autoScroll;
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<TimeAxis> m_axis;

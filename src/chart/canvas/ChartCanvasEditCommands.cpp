@@ -244,6 +244,9 @@ void ChartCanvas::moveSelectionDown()
 
 void ChartCanvas::keyPressEvent(QKeyEvent* event)
 {
+    // A modifier key changes the gesture under a resting pointer.
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
+        keyFlagsChanged(event->modifiers());
     const std::pair<QKeySequence::StandardKey, EditCommand> keys[] = {
         {QKeySequence::Undo, EditCommand::Undo},          {QKeySequence::Redo, EditCommand::Redo},
         {QKeySequence::Cut, EditCommand::Cut},            {QKeySequence::Copy, EditCommand::Copy},

@@ -274,12 +274,19 @@ TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
     const QImage screen = canvas->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage image = canvas->renderImage(canvas->visibleArea());
     ASSERT_EQ(screen.size(), image.size());
+    // The screen's own buttons, which scroll to bars out of view, are not
+    // part of the chart's image.
+    QRegion buttons;
+    for (int index : canvas->rows().visibleRows())
+        if (const auto button = canvas->scrollButton(index))
+            buttons += button->frame.translated(-canvas->scrollOffset()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    ASSERT_FALSE(buttons.isEmpty());
     int differing = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             // The window's surface and the image round translucent fills
             // apart by one step at most.
-            differing += !near(screen.pixelColor(x, y), image.pixelColor(x, y), 1);
+            differing += !buttons.contains(QPoint(x, y)) && !near(screen.pixelColor(x, y), image.pixelColor(x, y), 1);
     EXPECT_EQ(differing, 0);
     // The header stays over the top while the rows scroll under it.
     EXPECT_TRUE(near(screen.pixelColor(2, 2), named("TableHeaderFillColor")));

@@ -1,0 +1,140 @@
+// Dragging one bar of the generated plan of 10,110 items and 15,000 links
+// in the chart canvas with the offscreen platform: each step is a pointer
+// move sent to the canvas (the gesture's edit through the model's setter,
+// the re-dating of the item and of what its links carry it to, the rows and
+// arrows that changed), then the repaint of the regions the canvas asked
+// for, painted into an image of the viewport.
+
+#include "BenchPlans.h"
+
+#include "ChartCanvas.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct DraggedPlan : LinkedOutline {
+    ChartCanvas canvas{&document};
+    QImage image;
+    qint64 taskID = -1;
+    QPointF press;
+
+    DraggedPlan(std::size_t leaf, quint64 mode)
+    {
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        canvas.resize(1600, 1000);
+        canvas.setTimeMode(mode);
+        canvas.reload();
+        image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        taskID = leaves[leaf]->uniqueID();
+        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
+        canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+        press = QPointF(row.bar.left() + 3.0, row.y + row.bar.center().y()) - canvas.scrollOffset();
+        send(QEvent::MouseMove, press, Qt::NoButton);
+        send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    }
+    ~DraggedPlan() { send(QEvent::MouseButtonRelease, press, Qt::NoButton); }
+
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, canvas.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
+    }
+
+    // What the viewport would paint for the regions the canvas asked for.
+    int repaint()
+    {
+        const QRegion region = canvas.pendingRepaint();
+        canvas.resetPendingRepaint();
+        const QPointF offset = canvas.scrollOffset();
+        QPainter painter(&image);
+        int rects = 0;
+        for (const QRect& rect : region) {
+            painter.save();
+            painter.setClipRect(rect);
+            painter.translate(rect.topLeft());
+            canvas.render(painter, QRectF(rect).translated(offset), false);
+            painter.restore();
+            ++rects;
+        }
+        return rects;
+    }
+};
+
+// One drag step of a bar back and forth by a day's width or so; the
+// arguments are the task's place among the plan's 10,000 tasks (those after
+// it are re-dated through the links) and the time mode.
+void BM_DragOneBar(benchmark::State& state)
+{
+    DraggedPlan plan(static_cast<std::size_t>(state.range(0)), static_cast<quint64>(state.range(1)));
+    const double step = std::max(30.0, plan.canvas.axis().pixelsPerHour() * 8.0);
+    const TaskProtocolMTG* task = plan.project->taskFromIDInt(plan.taskID);
+    const double before = task->startDate().value_or(0.0);
+    bool right = true;
+    double rects = 0.0;
+    // How many item and link changes a step announces.
+    double changes = 0.0;
+    std::vector<ObserverToken> tokens;
+    for (const QString& name : {Notifications::ChangeTask, Notifications::ChangeRelation})
+        tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &changes,
+                                                                         [&](const Notification&) { changes += 1.0; }));
+    for (auto _ : state) {
+        plan.send(QEvent::MouseMove, plan.press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
+        rects += plan.repaint();
+        right = !right;
+    }
+    if (plan.project->taskFromIDInt(plan.taskID)->startDate().value_or(0.0) == before)
+        state.SkipWithError("the bar did not move");
+    state.counters["rects"] = rects / static_cast<double>(state.iterations());
+    state.counters["changes"] = changes / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DragOneBar)
+    ->ArgsProduct({{9990, 9000, 5000, 0}, {0, 1}})
+    ->ArgNames({"task", "timeMode"})
+    ->Unit(benchmark::kMillisecond);
+
+// The model's share of the same steps: the start dates the drag sets, given
+// through the same setter with no chart listening.
+void BM_RedateOnly(benchmark::State& state)
+{
+    LinkedOutline plan;
+    plan.project->reloadTasks();
+    plan.project->findEndDateFromTasks();
+    Task* task = plan.leaves[static_cast<std::size_t>(state.range(0))];
+    const double start = task->startDate().value_or(0.0);
+    bool right = true;
+    for (auto _ : state) {
+        plan.project->setBlockCalculatingCriticalPath(true);
+        task->startDate(start + (right ? 1.0 : 2.0) * 24 * 3600.0);
+        plan.project->setBlockCalculatingCriticalPath(false);
+        plan.project->calculatingCriticalPath(false);
+        right = !right;
+    }
+}
+BENCHMARK(BM_RedateOnly)->Arg(9990)->Arg(9000)->Arg(5000)->Arg(0)->ArgName("task")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,629 @@
+#include "BarGeometry.h"
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "ConnectionOrginizer.h"
+#include "DateHelper.h"
+#include "GestureModifier.h"
+#include "Group.h"
+#include "MileStone.h"
+#include "Project.h"
+#include "Relation.h"
+#include "RowOrganaizer.h"
+#include "Task.h"
+#include "TimeAxis.h"
+#include "UndoRedoManager.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// A new document with its own undo history, in Europe/Berlin, starting on
+// Monday 2024-03-04 08:00:
+//   rows 0 "Task 1" (the new document's), 1 A, 2 B, 3 C, 4 Ready (a
+//   milestone), 5 Phase (a group) with 6 D and 7 E.
+class ChartMouseTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<CVDocument> document;
+    std::unique_ptr<ChartCanvas> canvas;
+    UndoRedoManager* manager = nullptr;
+    qint64 a = -1, b = -1, c = -1, ready = -1, phase = -1, d = -1, e = -1;
+    // The plan is scheduled backward from Friday 2024-03-29 17:00.
+    bool backward = false;
+
+    static double at(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return DateHelper::dateFrom(year, month, day, hour, minute, 0);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+        document = CVDocument::newDocument();
+        Project* project = document->project();
+        project->setStartDate(at(2024, 3, 4, 8));
+        project->makeTimeLines();
+        const auto addTask = [&](const QString& title, double days, qint64 father = -1) {
+            auto* task = static_cast<Task*>(
+                project->addTasksObject(Task::initWithDefaultsAndTitle(title, -1, father, document.get())));
+            if (father >= 0)
+                task->father(father);
+            task->duration(days * 8 * 3600.0);
+            return task->uniqueID();
+        };
+        a = addTask(QStringLiteral("A"), 3);
+        b = addTask(QStringLiteral("B"), 2);
+        c = addTask(QStringLiteral("C"), 4);
+        ready =
+            project
+                ->addTasksObject(MileStone::initWithDefaultsAndTitle(QStringLiteral("Ready"), -1, -1, document.get()))
+                ->uniqueID();
+        phase =
+            project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), -1, -1, document.get()))
+                ->uniqueID();
+        d = addTask(QStringLiteral("D"), 2, phase);
+        e = addTask(QStringLiteral("E"), 1, phase);
+        project->formWBSStrings();
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        if (backward) {
+            project->setEndDate(at(2024, 3, 29, 17));
+            project->direction(Direction::Backward);
+        }
+        manager = document->undoRedoManager();
+        manager->reset();
+
+        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas->resize(1300, 420);
+        canvas->setNow(at(2024, 3, 6, 10));
+        canvas->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        canvas->setTimeMode(0);
+        canvas->reload();
+        // The plan's first bar at the view's left, a little in.
+        const double startX = canvas->rows().row(canvas->rows().rowForTask(a))->bar.left();
+        canvas->setScrollOffset(QPointF(std::max(0.0, startX - 60.0), 0.0));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        canvas.reset();
+        document.reset();
+        DateHelper::configureFromSystem();
+    }
+
+    Project* project() const { return document->project(); }
+    TaskProtocolMTG* item(qint64 id) const { return project()->taskFromIDInt(id); }
+    const RowRecord& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
+    // A point of a row (x on the chart, y within the row) on the viewport.
+    QPointF onView(qint64 id, double x, double yInRow = -1) const
+    {
+        const RowRecord& row = rowOf(id);
+        const double y = row.y + (yInRow < 0 ? row.bar.center().y() : yInRow);
+        return QPointF(x, y) - canvas->scrollOffset();
+    }
+
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at), button, buttons, modifiers);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    void hover(const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseMove, at, Qt::NoButton, modifiers);
+    }
+    // Hover, press, steps along the way, release.
+    void drag(const QPointF& from, const QPointF& to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        hover(from, modifiers);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + (to - from) * (i / 4.0), Qt::LeftButton, modifiers);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+        QApplication::processEvents();
+    }
+    void click(const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { drag(at, at, modifiers); }
+
+    // Every item's dates, duration and completion, and every link.
+    using Fingerprint = std::vector<std::tuple<qint64, double, double, double, float>>;
+    Fingerprint fingerprint() const
+    {
+        Fingerprint print;
+        for (const TaskProtocolMTG* each : project()->items())
+            print.emplace_back(each->uniqueID(), each->startDate().value_or(-1), each->endDate().value_or(-1),
+                               each->duration(), each->complited());
+        std::sort(print.begin(), print.end());
+        return print;
+    }
+    std::vector<std::tuple<qint64, qint64, qint64>> links() const
+    {
+        std::vector<std::tuple<qint64, qint64, qint64>> all;
+        for (const auto& [id, link] : project()->relations())
+            all.emplace_back(link->from(), link->to(), link->typeOfRelation());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    void undo()
+    {
+        manager->undo();
+        QApplication::processEvents();
+    }
+};
+
+// A drag of a bar's body moves the item; of its finish end, resizes it;
+// with the completion modifier, sets its completion. Each is one undo step,
+// and undoing it puts the plan back as it was.
+TEST_F(ChartMouseTest, MoveResizeAndCompletionAreEachOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        int eventType;
+        std::function<QPointF()> from;
+        double dx;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void()> check;
+    };
+    const double startB = *item(b)->startDate();
+    const double durationC = item(c)->duration();
+    const Case cases[] =
+        {
+            {"move", 6, [&] { return onView(b, rowOf(b).bar.left() + 20); }, 150.0, Qt::NoModifier,
+             [&] {
+        EXPECT_GT(*item(b)->startDate(), startB);
+        EXPECT_NEAR(rowOf(b).bar.left() - canvas->axis().getdistanceFromStartOfProjectToDate(startB), 150.0,
+                    canvas->axis().pixelsPerHour() * 0.5);
+             }},
+            {"resize", 3, [&] { return onView(c, rowOf(c).bar.right() - 2); }, 120.0, Qt::NoModifier,
+             [&] { EXPECT_GT(item(c)->duration(), durationC); }},
+            {"completion", 4, [&] { return onView(a, rowOf(a).bar.left() + 5); }, rowOf(a).bar.width() / 2 - 5,
+             Qt::AltModifier, [&] { EXPECT_NEAR(item(a)->complited(), 50.0f, 1.0f); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Fingerprint before = fingerprint();
+        const std::size_t steps = manager->undoArr().size();
+        const QPointF from = each.from();
+        hover(from, each.modifiers);
+        EXPECT_EQ(canvas->hoverEventType(), each.eventType);
+        drag(from, from + QPointF(each.dx, 3), each.modifiers);
+        each.check();
+        EXPECT_EQ(manager->undoArr().size(), steps + 1);
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_TRUE(document->isDocumentEdited());
+        undo();
+        EXPECT_EQ(fingerprint(), before);
+    }
+}
+
+// A press and release without moving sideways selects the item and records
+// nothing, also when the pointer went up or down on the way.
+TEST_F(ChartMouseTest, AClickWithoutMovementMakesNoUndoStep)
+{
+    struct Case {
+        const char* name;
+        qint64 id;
+        double x;
+        double dy;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"body", b, 20, 0, Qt::NoModifier},
+        {"body, down a little", c, 30, 4, Qt::NoModifier},
+        {"finish end", c, -2, 0, Qt::NoModifier},
+        {"left handle", a, -4, 0, Qt::NoModifier},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Fingerprint before = fingerprint();
+        const RowRecord& row = rowOf(each.id);
+        const QPointF at = onView(
+            each.id, each.x < 0 ? (each.x == -2 ? row.bar.right() : row.bar.left()) + each.x : row.bar.left() + each.x);
+        drag(at, at + QPointF(0, each.dy), each.modifiers);
+        EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{each.id});
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(fingerprint(), before);
+    }
+    // A move dragged back to where it began records nothing either.
+    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, from + QPointF(200, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(manager->hasBuffer());
+    send(QEvent::MouseMove, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(manager->hasBuffer());
+    EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// A drag from a bar's handle onto another bar links the two items, its type
+// from the handle and the half of the bar it lands on; the link is one undo
+// step of its own.
+TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
+{
+    struct Case {
+        const char* name;
+        bool rightHandle;
+        double share;
+        qint64 type;
+    };
+    const Case cases[] = {
+        {"right handle onto the start half", true, 0.25, Relation::FS},
+        {"right handle onto the finish half", true, 0.75, Relation::FF},
+        {"left handle onto the start half", false, 0.25, Relation::SS},
+        {"left handle onto the finish half", false, 0.75, Relation::SF},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Fingerprint before = fingerprint();
+        const auto linksBefore = links();
+        const std::size_t steps = manager->undoArr().size();
+        const RowRecord& source = rowOf(a);
+        const QPointF from = onView(a, each.rightHandle ? source.bar.right() + 4 : source.bar.left() - 4);
+        hover(from);
+        EXPECT_EQ(canvas->hoverEventType(), each.rightHandle ? 8 : 7);
+        const RowRecord& target = rowOf(c);
+        const QPointF to = onView(c, target.bar.left() + each.share * target.bar.width());
+        hover(from);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
+        ASSERT_NE(canvas->drag(), nullptr);
+        // The provisional arrow ends at the entry of the bar under the pointer.
+        ASSERT_TRUE(canvas->drag()->linkTarget().has_value());
+        EXPECT_EQ(canvas->drag()->linkTarget()->row, canvas->rows().rowForTask(c));
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        auto expected = linksBefore;
+        expected.emplace_back(a, c, each.type);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(links(), expected);
+        EXPECT_EQ(manager->undoArr().size(), steps + 1);
+        // The same link again is the one there is: no second link, no step.
+        drag(from, to);
+        EXPECT_EQ(links(), expected);
+        EXPECT_EQ(manager->undoArr().size(), steps + 1);
+        // The arrow shows at once.
+        const Relation* made = Relation::isSutchRelationExistFrom(item(a), item(c), each.type, document.get());
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(canvas->rows().connectionOrginizer().arrow(made->uniqueID()), nullptr);
+        undo();
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(fingerprint(), before);
+    }
+    // Released on the item's own row or on no row: nothing.
+    const QPointF from = onView(a, rowOf(a).bar.right() + 4);
+    drag(from, from + QPointF(200, 0));
+    drag(from, QPointF(from.x() + 100, canvas->viewport()->height() - 5));
+    EXPECT_TRUE(links().empty());
+    EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// The collapse button of a group folds its rows away and back, each one
+// undo step that undo reverses exactly.
+TEST_F(ChartMouseTest, TheCollapseButtonFoldsAGroupAsOneUndoStep)
+{
+    const RowRecord& group = rowOf(phase);
+    const QRectF button = BarGeometry::collapseButtonFrame(group.bar, group.height, QSizeF(10, 10));
+    const QPointF at = onView(phase, button.center().x(), button.center().y());
+    const std::size_t visible = canvas->rows().visibleRows().size();
+    click(at);
+    EXPECT_TRUE(item(phase)->asGroup()->collapsedInUI());
+    EXPECT_TRUE(rowOf(d).hidden);
+    EXPECT_TRUE(rowOf(e).hidden);
+    EXPECT_EQ(canvas->rows().visibleRows().size(), visible - 2);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+
+    click(at);
+    EXPECT_FALSE(item(phase)->asGroup()->collapsedInUI());
+    EXPECT_EQ(canvas->rows().visibleRows().size(), visible);
+    EXPECT_EQ(manager->undoArr().size(), 2u);
+
+    undo();
+    EXPECT_TRUE(item(phase)->asGroup()->collapsedInUI());
+    EXPECT_TRUE(rowOf(d).hidden);
+    EXPECT_EQ(canvas->rows().visibleRows().size(), visible - 2);
+    undo();
+    EXPECT_FALSE(item(phase)->asGroup()->collapsedInUI());
+    EXPECT_EQ(canvas->rows().visibleRows().size(), visible);
+}
+
+// The completion modifier is a setting: with Ctrl chosen, Ctrl-drag sets a
+// task's completion and Alt-drag is a plain move; a milestone's
+// completion toggles with a modifier-click, one undo step each.
+TEST_F(ChartMouseTest, TheCompletionModifierIsASetting)
+{
+    EXPECT_EQ(GestureModifier::option(), Qt::AltModifier);
+    GestureModifier::setOption(UserDefaults::standard(), Qt::ControlModifier);
+    EXPECT_EQ(GestureModifier::option(), Qt::ControlModifier);
+
+    const QPointF from = onView(a, rowOf(a).bar.left() + 2);
+    const double quarter = rowOf(a).bar.width() / 4 - 2;
+    const double start = *item(a)->startDate();
+    // Alt is a plain drag now: the bar moves.
+    drag(from, from + QPointF(quarter, 0), Qt::AltModifier);
+    EXPECT_EQ(item(a)->complited(), 0.0f);
+    EXPECT_GT(*item(a)->startDate(), start);
+    undo();
+    EXPECT_EQ(*item(a)->startDate(), start);
+    drag(from, from + QPointF(quarter, 0), Qt::ControlModifier);
+    EXPECT_NEAR(item(a)->complited(), 25.0f, 1.0f);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    // Ctrl starting a completion does not toggle the selection.
+    EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{a});
+
+    const QPointF milestone = onView(ready, rowOf(ready).bar.center().x());
+    click(milestone, Qt::ControlModifier);
+    EXPECT_EQ(item(ready)->complited(), 100.0f);
+    EXPECT_EQ(manager->undoArr().size(), 2u);
+    click(milestone, Qt::ControlModifier);
+    EXPECT_EQ(item(ready)->complited(), 0.0f);
+    EXPECT_EQ(manager->undoArr().size(), 3u);
+    undo();
+    EXPECT_EQ(item(ready)->complited(), 100.0f);
+    UserDefaults::standard().remove(GestureModifier::Key);
+}
+
+// A drag in progress, as the user sees it: the provisional link arrow and
+// a bar being moved.
+TEST_F(ChartMouseTest, ADragInProgressIsPainted)
+{
+    const QPointF from = onView(a, rowOf(a).bar.right() + 4);
+    const QPointF to = onView(c, rowOf(c).bar.left() + 0.75 * rowOf(c).bar.width());
+    hover(from);
+    QApplication::processEvents();
+    // Hovering shows the round link handles at both ends of the bar.
+    const QImage hovering = canvas->viewport()->grab().toImage();
+    ASSERT_TRUE(
+        hovering.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("hover-handles.png"))));
+    for (const double x : {rowOf(a).bar.left() - 4, rowOf(a).bar.right() + 4}) {
+        const QPointF dot = onView(a, x, rowOf(a).bar.center().y());
+        EXPECT_LT(qGray(hovering.pixel(dot.toPoint())), 60);
+    }
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
+    QApplication::processEvents();
+    const QImage linking = canvas->viewport()->grab().toImage();
+    ASSERT_TRUE(linking.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("link-drag.png"))));
+    // The arrow's line crosses the gap between the rows on its way down.
+    int dark = 0;
+    const QPointF end = canvas->drag()->linkEnd() - canvas->scrollOffset();
+    for (int y = static_cast<int>(end.y()) - 6; y < static_cast<int>(end.y()); ++y)
+        for (int x = static_cast<int>(end.x()) - 3; x <= static_cast<int>(end.x()) + 3; ++x)
+            dark += qGray(linking.pixel(x, y)) < 140;
+    EXPECT_GT(dark, 0);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
+    undo();
+
+    const double barBefore = rowOf(b).bar.left();
+    const QPointF body = onView(b, barBefore + 10);
+    hover(body);
+    send(QEvent::MouseButtonPress, body, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, body + QPointF(60, 0), Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, body + QPointF(160, 0), Qt::LeftButton, Qt::NoModifier);
+    QApplication::processEvents();
+    const QImage moving = canvas->viewport()->grab().toImage();
+    ASSERT_TRUE(moving.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("move-drag.png"))));
+    // The bar follows the pointer before the release.
+    EXPECT_NEAR(rowOf(b).bar.left(), barBefore + 160.0, canvas->axis().pixelsPerHour() * 0.5);
+    send(QEvent::MouseButtonRelease, body + QPointF(160, 0), Qt::NoButton, Qt::NoModifier);
+}
+
+// A bar dragged to the view's right edge and held there scrolls the chart,
+// and the bar goes along with it; the whole drag is still one undo step.
+TEST_F(ChartMouseTest, ADragHeldAtTheEdgeScrollsTheChart)
+{
+    const QPointF from = onView(b, rowOf(b).bar.left() + 10);
+    const QPointF edge(canvas->viewport()->width() - 20.0, from.y());
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, (from + edge) / 2, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, edge, Qt::LeftButton, Qt::NoModifier);
+    const double scrolled = canvas->scrollOffset().x();
+    const double start = *item(b)->startDate();
+    QTest::qWait(450);
+    EXPECT_GE(canvas->scrollOffset().x(), scrolled + 2 * ChartCanvas::autoScrollStepWidth);
+    EXPECT_GT(*item(b)->startDate(), start);
+    // The bar stays under the pointer.
+    EXPECT_NEAR(rowOf(b).bar.left() - canvas->scrollOffset().x(), edge.x() - 10.0, canvas->axis().pixelsPerHour());
+    // Back from the edge the scrolling stops.
+    send(QEvent::MouseMove, edge - QPointF(200, 0), Qt::LeftButton, Qt::NoModifier);
+    const double stopped = canvas->scrollOffset().x();
+    QTest::qWait(250);
+    EXPECT_EQ(canvas->scrollOffset().x(), stopped);
+    send(QEvent::MouseButtonRelease, edge - QPointF(200, 0), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+}
+
+// Holding the completion modifier over a resting pointer turns the press
+// into a completion; letting it go changes the cursor only, so the next
+// press still sets the completion.
+TEST_F(ChartMouseTest, TheModifierKeysChangeTheGestureUnderARestingPointer)
+{
+    const QPointF at = onView(a, rowOf(a).bar.left() + rowOf(a).bar.width() * 0.75);
+    hover(at);
+    EXPECT_EQ(canvas->hoverEventType(), 6);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::OpenHandCursor);
+    // As the window system sends them: the keys held before the event (a
+    // modifier key's event reports the state after it).
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(canvas.get(), &altDown);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::BitmapCursor);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(canvas.get(), &altUp);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::OpenHandCursor);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::NoModifier);
+    EXPECT_NEAR(item(a)->complited(), 75.0f, 1.0f);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    // Moving on chooses from the zones again.
+    hover(at + QPointF(1, 0));
+    EXPECT_EQ(canvas->hoverEventType(), 6);
+}
+
+// A row whose bar lies out of view shows a button at that edge; a click on
+// it scrolls the bar to the middle of the view and records nothing.
+TEST_F(ChartMouseTest, TheButtonAtTheEdgeScrollsToABarOutOfView)
+{
+    const int row = canvas->rows().rowForTask(c);
+    const double start = *item(c)->startDate();
+    EXPECT_FALSE(canvas->scrollButton(row).has_value());
+    canvas->setScrollOffset(QPointF(rowOf(c).body.right() + 300.0, 0.0));
+    QApplication::processEvents();
+    const auto button = canvas->scrollButton(row);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_TRUE(button->pointsLeft);
+    const QPointF at = button->frame.center() - canvas->scrollOffset();
+    const QImage shown = canvas->viewport()->grab().toImage();
+    ASSERT_TRUE(
+        shown.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("scroll-buttons.png"))));
+    EXPECT_NE(shown.pixelColor(at.toPoint()), canvas->renderImage(canvas->visibleArea()).pixelColor(at.toPoint()));
+    hover(at);
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    click(at);
+    const QRectF bar = rowOf(c).barOnCanvas();
+    EXPECT_NEAR(bar.center().x() - canvas->scrollOffset().x(), canvas->viewport()->width() / 2.0, 1.0);
+    EXPECT_FALSE(canvas->scrollButton(row).has_value());
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_EQ(*item(c)->startDate(), start);
+}
+
+// A click selects its row's item alone; Ctrl adds or takes it away, Shift
+// selects the rows from the last clicked one; a press in the two points at
+// the view's edge does nothing.
+TEST_F(ChartMouseTest, ClicksSelect)
+{
+    const auto clickRow = [&](qint64 id, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // Beside the bar, in the row's label area or beyond it.
+        click(onView(id, rowOf(id).bar.right() + 200), modifiers);
+    };
+    const auto selection = [&] {
+        std::vector<qint64> ids = canvas->rows().selection();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    clickRow(a);
+    EXPECT_EQ(selection(), (std::vector<qint64>{a}));
+    clickRow(c, Qt::ControlModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{a, c}));
+    clickRow(a, Qt::ControlModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{c}));
+    clickRow(b);
+    clickRow(d, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (std::vector<qint64>{b, c, ready, phase, d}));
+    EXPECT_EQ(canvas->rows().selectedRowsIndex(), (std::vector<int>{2, 3, 4, 5, 6}));
+    clickRow(e);
+    EXPECT_EQ(selection(), (std::vector<qint64>{e}));
+    // At the edge: nothing.
+    click(QPointF(1.0, onView(a, 0).y()));
+    click(QPointF(canvas->viewport()->width() - 1.0, onView(a, 0).y()));
+    EXPECT_EQ(selection(), (std::vector<qint64>{e}));
+    EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// A group dragged by its bar takes its items along; a task whose start is
+// fixed stays, and the drag records nothing.
+TEST_F(ChartMouseTest, AGroupMovesWithItsItemsAndAFixedStartStays)
+{
+    const Fingerprint before = fingerprint();
+    const double startD = *item(d)->startDate();
+    const double startE = *item(e)->startDate();
+    const QPointF from = onView(phase, rowOf(phase).bar.left() + 30);
+    hover(from);
+    ASSERT_EQ(canvas->hoverEventType(), 6);
+    drag(from, from + QPointF(200, 0));
+    EXPECT_GT(*item(d)->startDate(), startD);
+    EXPECT_GT(*item(e)->startDate(), startE);
+    EXPECT_EQ(*item(phase)->startDate(), std::min(*item(d)->startDate(), *item(e)->startDate()));
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
+
+    static_cast<Task*>(item(b))->setIsStartDateConstant(true);
+    const QPointF body = onView(b, rowOf(b).bar.left() + 20);
+    drag(body, body + QPointF(150, 0));
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(manager->undoArr().size(), 0u);
+    EXPECT_FALSE(manager->hasBuffer());
+}
+
+class ChartMouseBackwardTest : public ChartMouseTest {
+public:
+    ChartMouseBackwardTest() { backward = true; }
+};
+
+// Backward, a task's start end is the one that resizes, and a move places
+// the task by its end.
+TEST_F(ChartMouseBackwardTest, TheStartResizesAndAMovePlacesTheEnd)
+{
+    ASSERT_EQ(project()->direction(), Direction::Backward);
+    const RowRecord& row = rowOf(b);
+    hover(onView(b, row.bar.right() - 2));
+    EXPECT_EQ(canvas->hoverEventType(), 6);
+    const QPointF startEnd = onView(b, row.bar.left() + 2);
+    hover(startEnd);
+    EXPECT_EQ(canvas->hoverEventType(), 2);
+
+    const Fingerprint before = fingerprint();
+    const double end = *item(b)->endDate();
+    const double duration = item(b)->duration();
+    drag(startEnd, startEnd - QPointF(120, 0));
+    EXPECT_EQ(*item(b)->endDate(), end);
+    EXPECT_GT(item(b)->duration(), duration);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
+
+    const QPointF body = onView(b, rowOf(b).bar.left() + 30);
+    drag(body, body - QPointF(200, 0));
+    EXPECT_LT(*item(b)->endDate(), end);
+    EXPECT_EQ(item(b)->duration(), duration);
+    // Whole hours.
+    EXPECT_EQ(DateHelper::minute(*item(b)->endDate()), 0);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    undo();
+    EXPECT_EQ(fingerprint(), before);
+}
+
+// A drag step repaints the dragged item's row, not the chart.
+TEST_F(ChartMouseTest, ADragStepRepaintsTheDraggedRowOnly)
+{
+    const QPointF from = onView(b, rowOf(b).bar.left() + 10);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, from + QPointF(40, 0), Qt::LeftButton, Qt::NoModifier);
+    QApplication::processEvents();
+    canvas->resetPendingRepaint();
+    const double left = rowOf(b).bar.left();
+    send(QEvent::MouseMove, from + QPointF(140, 0), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_GT(rowOf(b).bar.left(), left);
+    const QRegion repainted = canvas->pendingRepaint();
+    EXPECT_TRUE(repainted.contains(onView(b, rowOf(b).bar.center().x()).toPoint()));
+    EXPECT_FALSE(repainted.contains(onView(e, rowOf(e).bar.center().x()).toPoint()));
+    qint64 area = 0;
+    for (const QRect& rect : repainted)
+        area += static_cast<qint64>(rect.width()) * rect.height();
+    EXPECT_LT(area, canvas->viewport()->width() * canvas->viewport()->height() / 4);
+    send(QEvent::MouseButtonRelease, from + QPointF(140, 0), Qt::NoButton, Qt::NoModifier);
+}
+
+} // namespace
