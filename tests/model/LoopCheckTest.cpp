@@ -2,6 +2,7 @@
 
 #include "LoopCheck.h"
 
+#include <memory>
 #include <random>
 #include <set>
 
@@ -91,7 +92,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
         }
         // The project keeps its order while links go and items move in a
         // way it fits, and it still rules out only walks that cannot succeed.
-        const LoopCheck::LinkGraphOrder* kept = &project->graphOrder().order();
+        const std::shared_ptr<const LoopCheck::LinkGraphOrder> kept = project->graphOrder().shared();
         for (int change = 0; change < 10; ++change) {
             std::vector<qint64> links;
             for (const TaskProtocolMTG* item : items)
@@ -107,7 +108,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
             } else {
                 continue;
             }
-            ASSERT_EQ(project->graphOrder().current(), kept);
+            ASSERT_EQ(project->graphOrder().current(), kept.get());
             for (const TaskProtocolMTG* a : items) {
                 for (const TaskProtocolMTG* b : items) {
                     if (a != b && !LoopCheck::isAncestor(*project, a->uniqueID(), b->uniqueID())
@@ -217,7 +218,9 @@ TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
         ASSERT_TRUE(project->graphOrder().order().valid());
         for (int change = 0; change < 30; ++change) {
             SCOPED_TRACE(change);
-            const LoopCheck::LinkGraphOrder* kept = &project->graphOrder().order();
+            // Shared, so that it outlives an order made afresh while the
+            // move is dated.
+            const std::shared_ptr<const LoopCheck::LinkGraphOrder> kept = project->graphOrder().shared();
             TaskProtocolMTG* moved = project->taskFromIDInt(
                 items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)]->uniqueID());
             const qint64 father = fathers[std::uniform_int_distribution<std::size_t>(0, fathers.size() - 1)(random)];
@@ -238,7 +241,7 @@ TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
                 ASSERT_TRUE(project->graphOrder().order().valid());
                 continue;
             }
-            ASSERT_EQ(project->graphOrder().current(), kept);
+            ASSERT_EQ(project->graphOrder().current(), kept.get());
             ++repaired;
             std::set<int> places;
             for (const TaskProtocolMTG* item : project->items()) {
@@ -253,8 +256,9 @@ TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
                 }
                 for (const qint64 id : item->relations()) {
                     const Relation* link = project->relation(id);
-                    if (link->from() == item->uniqueID())
+                    if (link->from() == item->uniqueID()) {
                         EXPECT_LT(exit, *kept->entry(link->to())) << item->title().toStdString();
+                    }
                 }
             }
             EXPECT_EQ(places.size(), 2 * project->items().size());
