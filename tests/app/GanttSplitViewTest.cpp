@@ -782,3 +782,99 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
     EXPECT_EQ(chartBar->minimum(), 0);
     expectRowsSideBySide(window);
 }
+
+// Paste and Select All of the window's Edit menu act as the focused view's
+// own: the chart pastes around the row last clicked and the outline around
+// its selected row, each asking where; the chart selects every item, the
+// outline its open rows. Delete is the same in both.
+TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const auto action = [window](const QString& text) -> QAction* {
+        for (QAction* found : window->findChildren<QAction*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    };
+    for (const QString& text : {QStringLiteral("&Paste"), QStringLiteral("&Delete"), QStringLiteral("Select &All")})
+        ASSERT_NE(action(text), nullptr) << text.toStdString();
+    CVDocument* document = window->document();
+    const auto select = [document](qint64 id) {
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{id}, document);
+    };
+    const auto chooseBefore = [](QMenu& menu, const QPoint&) {
+        for (QAction* place : menu.actions())
+            if (place->text() == QStringLiteral("Before"))
+                place->trigger();
+    };
+    // The item pasted since `before`, and the row after it.
+    const auto pasted = [window](const std::vector<qint64>& before) -> std::pair<qint64, qint64> {
+        const std::vector<qint64> now = chartRows(window);
+        for (std::size_t row = 0; row + 1 < now.size(); ++row)
+            if (std::find(before.begin(), before.end(), now[row]) == before.end())
+                return {now[row], now[row + 1]};
+        return {-1, -1};
+    };
+    const std::vector<qint64> ids = chartRows(window);
+    ASSERT_GT(ids.size(), 12u);
+    select(ids[5]);
+    settle();
+    action(QStringLiteral("&Copy"))->trigger();
+    settle();
+
+    // The chart: around the clicked row, asking where.
+    int asked = 0;
+    chart(window)->setContextMenuRunner([&](QMenu& menu, const QPoint& at) { ++asked; chooseBefore(menu, at); });
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(ids[9]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    chart(window)->setFocus();
+    std::vector<qint64> before = chartRows(window);
+    action(QStringLiteral("&Paste"))->trigger();
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chartRows(window).size(), before.size() + 1);
+    EXPECT_EQ(pasted(before).second, ids[9]);
+
+    // The outline: around its selected row.
+    int outlineAsked = 0;
+    outline(window)->setMenuRunner([&](QMenu& menu, const QPoint& at) { ++outlineAsked; chooseBefore(menu, at); });
+    outline(window)->setFocus();
+    select(ids[10]);
+    settle();
+    before = chartRows(window);
+    action(QStringLiteral("&Paste"))->trigger();
+    settle();
+    EXPECT_EQ(outlineAsked, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pasted(before).second, ids[10]);
+
+    // Delete takes the selected item from either view.
+    for (QWidget* view : {static_cast<QWidget*>(chart(window)), static_cast<QWidget*>(outline(window))}) {
+        view->setFocus();
+        const qint64 gone = chartRows(window)[3];
+        select(gone);
+        settle();
+        action(QStringLiteral("&Delete"))->trigger();
+        settle();
+        EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
+    }
+
+    // Select All with the first group closed: the outline's open rows, or
+    // every item of the plan from the chart.
+    outline(window)->collapse(outlineIndex(window, chartRows(window)[0]));
+    settle();
+    const std::size_t open = chartRows(window).size();
+    const auto everything = static_cast<std::size_t>(window->document()->project()->taskCount());
+    ASSERT_LT(open, everything);
+    outline(window)->setFocus();
+    action(QStringLiteral("Select &All"))->trigger();
+    settle();
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), open);
+    chart(window)->setFocus();
+    action(QStringLiteral("Select &All"))->trigger();
+    settle();
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+}
