@@ -134,8 +134,13 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(area, m_colors.fill);
-    paintBands(painter, area);
+    // Back to front: the row bands with the period shading blended into
+    // them, the selected rows' highlight, then the period lines; so the
+    // highlight is never cut by the shading of a period.
     const std::pair<int, int> periods = periodsBetween(area.left(), area.right());
+    const std::pair<int, int> bands = paintBands(painter, area);
+    paintPeriodShading(painter, area, periods);
+    paintSelection(painter, area, bands);
     paintPeriods(painter, area, periods);
 
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -176,12 +181,12 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     painter.restore();
 }
 
-void ChartPainter::paintBands(QPainter& painter, const QRectF& area)
+std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& area)
 {
     const double h = m_rows.rowHeight();
     const int n = static_cast<int>(m_rows.visibleRows().size());
     if (h <= 0.0 || n == 0)
-        return;
+        return {0, 0};
     const double top = RowOrganaizer::firstRowY;
     const int first = std::max(0, static_cast<int>(std::floor((area.top() - top) / h)));
     const int last = std::min(n, static_cast<int>(std::ceil((area.bottom() - top) / h)) + 1);
@@ -190,7 +195,29 @@ void ChartPainter::paintBands(QPainter& painter, const QRectF& area)
             painter.fillRect(QRectF(area.left(), top + i * h, area.width(), h), m_colors.zebra);
     }
     m_stats.bands = std::max(0, last - first);
+    return {first, last};
+}
 
+void ChartPainter::paintPeriodShading(QPainter& painter, const QRectF& area, std::pair<int, int> range)
+{
+    // Every other period is shaded so that days, weeks, months or years read
+    // as bands; the shade is laid translucent over the row bands so the
+    // alternating rows still show through it.
+    const auto& periods = m_axis.periodArray();
+    const QColor shade = withAlpha(m_colors.periodBand, m_colors.periodBand.alphaF() * 0.6);
+    for (int i = range.first; i < range.second; ++i) {
+        const Period& period = periods[static_cast<std::size_t>(i)];
+        if (i % 2 == 1)
+            painter.fillRect(QRectF(period.X, area.top(), period.widthOfPeriodInPixels, area.height()), shade);
+    }
+}
+
+void ChartPainter::paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands)
+{
+    const double h = m_rows.rowHeight();
+    const double top = RowOrganaizer::firstRowY;
+    const int first = bands.first;
+    const int last = bands.second;
     // A run of adjacent selected rows is framed as one block.
     const auto& selected = m_rows.selectedRowsIndex();
     auto it = std::lower_bound(selected.begin(), selected.end(), first);
@@ -211,14 +238,6 @@ void ChartPainter::paintPeriods(QPainter& painter, const QRectF& area, std::pair
 {
     const auto& periods = m_axis.periodArray();
     const bool dayMode = m_axis.timeMode() == 0;
-    // Every other period is shaded so that days, weeks, months or years read
-    // as bands; the shade is translucent over the row bands.
-    for (int i = range.first; i < range.second; ++i) {
-        const Period& period = periods[static_cast<std::size_t>(i)];
-        if (i % 2 == 1)
-            painter.fillRect(QRectF(period.X, area.top(), period.widthOfPeriodInPixels, area.height()),
-                             m_colors.periodBand);
-    }
     painter.setPen(QPen(m_colors.periodLine, 0.5));
     for (int i = range.first; i < range.second; ++i) {
         const double x = periods[static_cast<std::size_t>(i)].getPeriodEndLineXCoordinate();
@@ -347,10 +366,11 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
     const RowLabels::Choices choices = RowLabels::choices(settings, row->isCompletedSetting);
     const QRectF bar = row->barOnCanvas();
     painter.setPen(row->kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
-    // A group's left label stands clear of its collapse button.
+    // The left label ends 10 points before the bar; a group's also clears
+    // its collapse button and the space between the button and the bar.
     const double gap = row->kind == TaskProtocolMTG::Kind::Group
-                           ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 4.0
-                           : 6.0;
+                           ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 10.0
+                           : 10.0;
     const QString prefix = RowLabels::prefixText(choices.leftLabelPrefix, *item);
     const QString info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
     double end = bar.left() - gap;
@@ -366,7 +386,8 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, prefix);
     const QString right = RowLabels::labelText(choices.rightLabelInfo, *item, settings);
     if (!right.isEmpty())
-        painter.drawText(QRectF(bar.right() + 6.0, row->y, 400.0, row->height),
+        // 10 points after the bar, and the label's own 2-point inset.
+        painter.drawText(QRectF(bar.right() + 12.0, row->y, 400.0, row->height),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, right);
 }
 

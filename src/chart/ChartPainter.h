@@ -58,7 +58,10 @@ public:
 
 private:
     void loadColors();
-    void paintBands(QPainter& painter, const QRectF& area);
+    // Paints the alternating row bands; answers the bands in the area: [first, last).
+    std::pair<int, int> paintBands(QPainter& painter, const QRectF& area);
+    void paintPeriodShading(QPainter& painter, const QRectF& area, std::pair<int, int> range);
+    void paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands);
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);

@@ -57,9 +57,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
         const Project* project = m_document->project();
         if (!project)
             return;
-        const auto found = project->relations().find(id);
-        if (found != project->relations().end() && found->second && reBuildArrowDueToRelation(*found->second)
-            && m_rows->listener())
+        const Relation* link = project->visibleRelation(id);
+        if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
         if (m_arrows.erase(id) > 0 && m_rows->listener())
@@ -90,27 +89,46 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
 
 bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
 {
+    return route(relation) != Routing::NotRouted;
+}
+
+ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation)
+{
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
     const RowRecord* p = m_rows->row(from);
     const RowRecord* q = m_rows->row(to);
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
-        return false;
+        return Routing::NotRouted;
     const double side = m_rows->milestoneSide();
+    const double rowHeight = m_rows->rowHeight();
     const QRectF pFrame = p->frame(m_rows->contentWidth());
     const QRectF qFrame = q->frame(m_rows->contentWidth());
     const QPointF start = ArrowRoute::startPoint(relation.typeOfRelation(), p->bar, pFrame,
                                                  p->kind == TaskProtocolMTG::Kind::MileStone, side);
     const int code = ArrowRoute::incomingCode(relation.typeOfRelation(), q->y > p->y);
     const QPointF end = BarGeometry::entryPoint(q->kind, qFrame, q->bar, code, side);
-    Arrow& arrow = m_arrows[relation.uniqueID()];
-    arrow.linkID = relation.uniqueID();
-    arrow.route = ArrowRoute::place(start, end, ArrowRoute::startTypeForLink(relation.typeOfRelation()), pFrame,
-                                    m_rows->rowHeight());
-    arrow.shown = true;
+    const int startType = ArrowRoute::startTypeForLink(relation.typeOfRelation());
     const ProjectSettings* settings = m_document->projectSettings();
-    arrow.critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
-    return true;
+    const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
+    const auto [found, fresh] = m_arrows.try_emplace(relation.uniqueID());
+    Arrow& arrow = found->second;
+    // A re-dated plan tells a link's arrow again for each of its two items
+    // and for the link itself; most of those find it where it was.
+    if (!fresh && arrow.shown && arrow.critical == critical && arrow.placedStartType == startType
+        && arrow.placedStart == start && arrow.placedEnd == end && arrow.placedFrame == pFrame
+        && arrow.placedRowHeight == rowHeight)
+        return Routing::Unchanged;
+    arrow.linkID = relation.uniqueID();
+    arrow.route = ArrowRoute::place(start, end, startType, pFrame, rowHeight);
+    arrow.shown = true;
+    arrow.critical = critical;
+    arrow.placedStart = start;
+    arrow.placedEnd = end;
+    arrow.placedStartType = startType;
+    arrow.placedFrame = pFrame;
+    arrow.placedRowHeight = rowHeight;
+    return Routing::Changed;
 }
 
 std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
@@ -137,9 +155,14 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
         return;
     }
     for (const Relation* relation : linksOfRow(row)) {
-        if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
-            found->second.shown = false;
-        reBuildArrowDueToRelation(*relation);
+        const Routing routing = route(*relation);
+        // An arrow that shows as it did has nothing to repaint.
+        if (routing == Routing::Unchanged)
+            continue;
+        if (routing == Routing::NotRouted) {
+            if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
+                found->second.shown = false;
+        }
         if (m_rows->listener())
             m_rows->listener()->arrowChanged(relation->uniqueID());
     }

@@ -3,6 +3,8 @@
 #include "ArrowRoute.h"
 #include "ObserverToken.h"
 
+#include <QRectF>
+
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,13 @@ public:
         bool shown = false;
         // On the critical path while it is shown in the chart.
         bool critical = false;
+        // What the route was placed from: the same ends, kind and frame
+        // place it the same way again.
+        QPointF placedStart;
+        QPointF placedEnd;
+        int placedStartType = -1;
+        QRectF placedFrame;
+        double placedRowHeight = 0.0;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -63,6 +72,9 @@ public:
     void flushArrows();
 
 private:
+    enum class Routing { NotRouted, Unchanged, Changed };
+    // Routes the link again unless it would come out as it is.
+    Routing route(const Relation& relation);
     void handle(const Notification& notification);
     std::vector<const Relation*> linksOfRow(int row) const;
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a

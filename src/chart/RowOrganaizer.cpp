@@ -91,7 +91,18 @@ void RowOrganaizer::handle(const Notification& notification)
         m_locked = notification.object().toBool();
         return;
     }
-    const std::vector<qint64> ids = idsOf(notification.object());
+    // A re-dated plan tells of each item it moves: one id, read without
+    // making a list of it.
+    const QVariant& object = notification.object();
+    if (name == Notifications::ChangeTask && m_batch == 0 && object.typeId() != QMetaType::QVariantList) {
+        bool isNumber = false;
+        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
+        const int index = !m_locked && isNumber ? rowForTask(id) : -1;
+        if (index >= 0)
+            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+        return;
+    }
+    const std::vector<qint64> ids = idsOf(object);
     // Handlers that act under the drawing lock too.
     if (name == Notifications::TaskColorChanged || name == Notifications::MoveRowToVisibleRect) {
         if (ids.empty())

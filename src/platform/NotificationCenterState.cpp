@@ -1,5 +1,7 @@
 #include "NotificationCenterState.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <utility>
 
@@ -54,7 +56,7 @@ void NotificationCenterState::post(const Notification& notification)
         return;
     // A snapshot: observers added by a handler wait for the next post, and
     // the entries stay alive while their handler runs even if it unregisters.
-    const std::vector<std::shared_ptr<Entry>> snapshot = list->entries;
+    const QVarLengthArray<std::shared_ptr<Entry>, 8> snapshot(list->entries.begin(), list->entries.end());
     for (const auto& entry : snapshot) {
         if (entry->active)
             entry->handler(notification);

@@ -597,3 +597,48 @@ TEST_F(RowOrganaizerTest, AChangeBatchRefreshesEachRowAndArrowOnceAtItsEnd)
 }
 
 } // namespace
+
+TEST_F(RowOrganaizerTest, ARowThatDidNotMoveLeavesItsArrowsAsTheyAre)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    Task* c = addTask(QStringLiteral("c"));
+    Relation* ab = link(a, b, Relation::FS);
+    Relation* bc = link(b, c, Relation::SS);
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    const auto route = [&](const Relation* link) {
+        return rows->connectionOrginizer().arrow(link->uniqueID())->route.arrowPointsArr;
+    };
+    const auto routes = [&] { return std::vector{route(ab), route(bc)}; };
+    const auto before = routes();
+
+    // Told of a change that left the row where it was: nothing to repaint.
+    listener.arrows.clear();
+    post(Notifications::ChangeTask, b->uniqueID(), {{Notifications::ReloadConnection, 1}});
+    EXPECT_TRUE(listener.arrows.empty());
+    EXPECT_EQ(routes(), before);
+
+    // Moved, both of its arrows follow, as a full redraw places them.
+    b->startDate(at(2024, 3, 6, 8));
+    EXPECT_NE(std::count(listener.arrows.begin(), listener.arrows.end(), ab->uniqueID()), 0);
+    EXPECT_NE(std::count(listener.arrows.begin(), listener.arrows.end(), bc->uniqueID()), 0);
+    const auto moved = routes();
+    EXPECT_NE(moved, before);
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    EXPECT_EQ(routes(), moved);
+
+    // A link told of is reported even where its arrow stays.
+    listener.arrows.clear();
+    post(Notifications::ChangeRelation, ab->uniqueID());
+    EXPECT_EQ(listener.arrows, std::vector<qint64>{ab->uniqueID()});
+    EXPECT_EQ(routes(), moved);
+
+    // An arrow hidden meanwhile shows again when its row is told of.
+    rows->connectionOrginizer().removeAllArrows();
+    listener.arrows.clear();
+    post(Notifications::ChangeTask, b->uniqueID(), {{Notifications::ReloadConnection, 1}});
+    EXPECT_EQ(listener.arrows.size(), 2u);
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(ab->uniqueID())->shown);
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(bc->uniqueID())->shown);
+}

@@ -258,3 +258,26 @@ TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
     project->filter(0);
     EXPECT_EQ(project->relations().size(), 3u);
 }
+
+TEST_F(LinkEditingTest, AShownLinkIsFoundByItsIdOnlyWhileTheFilterShowsIt)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    MileStone* m = addMileStone(QStringLiteral("m"));
+    Relation* ab = link(a, b);
+    Relation* am = link(a, m);
+    project->formWBSStrings();
+    project->reloadTasks();
+    EXPECT_EQ(project->visibleRelation(ab->uniqueID()), ab);
+    EXPECT_EQ(project->visibleRelation(am->uniqueID()), am);
+    EXPECT_EQ(project->visibleRelation(project->relationCurID()), nullptr);
+
+    // Tasks only: the link to the milestone is stored but not shown.
+    project->filter(10);
+    EXPECT_EQ(project->visibleRelation(ab->uniqueID()), ab);
+    EXPECT_EQ(project->visibleRelation(am->uniqueID()), nullptr);
+    EXPECT_EQ(project->relation(am->uniqueID()), am);
+
+    project->filter(0);
+    EXPECT_EQ(project->visibleRelation(am->uniqueID()), am);
+}

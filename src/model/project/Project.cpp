@@ -238,6 +238,15 @@ Relation* Project::relation(qint64 id) const
     return found == m_relations.end() ? nullptr : found->second.get();
 }
 
+Relation* Project::visibleRelation(qint64 id) const
+{
+    // The shown links are some of the stored ones: as many means all.
+    if (m_visibleRelations.size() == m_relations.size())
+        return relation(id);
+    const auto found = m_visibleRelations.find(id);
+    return found == m_visibleRelations.end() ? nullptr : found->second;
+}
+
 void Project::checkNewRelation(const Relation& relation, bool trial) const
 {
     // A link's ends exist and its id stays below its counter; a trial link

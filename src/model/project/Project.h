@@ -212,6 +212,9 @@ public:
 
     // --- Links.
     Relation* relation(qint64 id) const;
+    // The link while the filter shows it (`relations()`), found by its id
+    // alone while every link shows.
+    Relation* visibleRelation(qint64 id) const;
     Relation* addRelation(std::unique_ptr<Relation> relation);
     // Stores an imported link; the import runs unfiltered, so every link
     // is shown.

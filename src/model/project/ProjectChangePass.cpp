@@ -54,18 +54,46 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
         m_passVisits.clear();
     const qint64 id = item.uniqueID();
     // An item still waiting passes its latest dates on when its turn comes.
-    if ((m_draining || m_passesHeld) && m_waiting.count(id))
-        return;
+    if (m_draining || m_passesHeld) {
+        if (const auto waiting = m_waiting.find(id); waiting != m_waiting.end()) {
+            waiting->second = true;
+            return;
+        }
+    }
     int& visits = m_passVisits[id];
     if (visits >= MaxVisitsPerPass)
         return;
     ++visits;
-    m_waiting.insert(id);
+    m_waiting.emplace(id, true);
     m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
     std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
     if (m_draining || m_passesHeld)
         return;
     drainPropagation(std::numeric_limits<int>::max());
+}
+
+bool ProjectChangePass::deferRedate(const TaskProtocolMTG& item)
+{
+    // Only a walk in the order of the graph knows the item's turn comes
+    // after all it follows; held passes settle what is read by rank, so an
+    // item read before its turn must be current.
+    if (!m_deferringAllowed || !m_draining || m_passesHeld || !m_propagationOrder || item.isGroup())
+        return false;
+    const qint64 id = item.uniqueID();
+    const int rank = propagationRank(id);
+    if (rank <= m_walkRank || rank == std::numeric_limits<int>::max())
+        return false;
+    const auto [waiting, fresh] = m_waiting.try_emplace(id, false);
+    if (!fresh) {
+        // Waiting to re-date anyway; waiting only to pass its dates on, it
+        // re-dates now as before.
+        if (waiting->second)
+            return false;
+        return true;
+    }
+    m_propagation.push_back(Waiting{rank, m_propagationSequence++, id, true});
+    std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+    return true;
 }
 
 void ProjectChangePass::drainPropagation(int belowRank)
@@ -88,11 +116,26 @@ void ProjectChangePass::drainPropagation(int belowRank)
         if (++walked == OrderedPassFrom && !m_propagationOrder)
             orderPropagation();
         std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
-        const qint64 next = m_propagation.back().id;
+        const Waiting next = m_propagation.back();
         m_propagation.pop_back();
-        m_waiting.erase(next);
-        if (TaskProtocolMTG* each = m_project.taskFromIDInt(next))
-            each->refreshRelationsForDirection();
+        const auto waiting = m_waiting.find(next.id);
+        const bool passOn = waiting == m_waiting.end() || waiting->second;
+        if (waiting != m_waiting.end())
+            m_waiting.erase(waiting);
+        const int outerRank = m_walkRank;
+        m_walkRank = next.rank;
+        if (TaskProtocolMTG* each = m_project.taskFromIDInt(next.id)) {
+            if (!next.redate) {
+                each->refreshRelationsForDirection();
+            } else {
+                // A change the re-date finds waits its turn again, right
+                // after this; one made meanwhile is passed on all the same.
+                each->enumerateStartDate();
+                if (passOn && !m_waiting.count(next.id))
+                    each->refreshRelationsForDirection();
+            }
+        }
+        m_walkRank = outerRank;
     }
     m_draining = wasDraining;
     if (m_propagation.empty() && !m_draining && !m_passesHeld) {

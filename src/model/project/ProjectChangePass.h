@@ -50,6 +50,11 @@ public:
     // again only when it changed again, a few times at most, which also ends
     // the walk on a loop of links.
     void refreshRelations(TaskProtocolMTG& item, bool newPass);
+    // True when the item, reached by a link of an item the walk passes on,
+    // re-dates at its own turn in the walk rather than now: once, after
+    // everything it follows has settled, instead of once for each of its
+    // links that moved.
+    bool deferRedate(const TaskProtocolMTG& item);
     // The parent (a group id, or -1 for the project) re-dates itself.
     void requestReloadDates(qint64 fatherID);
     // The group rolls up now: what was asked of it so far is done by that.
@@ -96,6 +101,9 @@ public:
     // Off, moves place their items with nothing held, one after the other;
     // for comparing the two.
     void setHoldingAllowed(bool allowed) { m_holdingAllowed = allowed; }
+    // Off, an item reached by a moved link re-dates at once, each time; for
+    // comparing the two.
+    void setDeferringAllowed(bool allowed) { m_deferringAllowed = allowed; }
     // A group's working-time line is made from all its children's, and the
     // items a pass walks ask for it at every date they work out: it is kept
     // while the walk lasts (no assignment changes within it) and the graph
@@ -121,6 +129,7 @@ private:
     bool m_draining = false;
     bool m_flushing = false;
     bool m_holdingAllowed = true;
+    bool m_deferringAllowed = true;
     bool m_passesHeld = false;
     // The items waiting to pass their dates on, a heap by rank in the link
     // graph and then by arrival.
@@ -128,13 +137,19 @@ private:
         int rank = 0;
         quint64 sequence = 0;
         qint64 id = -1;
+        // The item re-dates at its turn before it passes a change on.
+        bool redate = false;
         bool operator>(const Waiting& other) const
         {
             return std::tie(rank, sequence) > std::tie(other.rank, other.sequence);
         }
     };
     std::vector<Waiting> m_propagation;
-    std::unordered_set<qint64> m_waiting;
+    // The waiting items; true for one waiting to re-date that has also
+    // changed meanwhile and passes that on whatever its re-date finds.
+    std::unordered_map<qint64, bool> m_waiting;
+    // The rank of the item passing its change on now.
+    int m_walkRank = 0;
     quint64 m_propagationSequence = 0;
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
     // The repair of that order the waiting items were ranked by.

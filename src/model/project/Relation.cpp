@@ -405,7 +405,7 @@ void Relation::checkDates()
         dependent = successor();
     else if (owner->direction() == Direction::Backward)
         dependent = predecessor();
-    if (dependent && !owner->leftToWholePlanRedate(*dependent))
+    if (dependent && !owner->leftToWholePlanRedate(*dependent) && !owner->changePass().deferRedate(*dependent))
         dependent->enumerateStartDate();
 }
 

@@ -1,0 +1,171 @@
+#include "ChartFixture.h"
+
+#include "ChartCanvas.h"
+#include "NamedColors.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+QColor named(const char* name)
+{
+    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
+    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
+}
+
+bool near(QColor a, QColor b, int tolerance = 2)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Text and the collapse triangle are much darker than any background layer.
+bool dark(QColor color)
+{
+    return color.lightness() < 180;
+}
+
+class ChartBackgroundTest : public ChartTest {
+protected:
+    std::unique_ptr<ChartCanvas> canvas;
+    QRectF area;
+    QImage image;
+
+    void TearDown() override
+    {
+        canvas.reset();
+        ChartTest::TearDown();
+    }
+
+    void render()
+    {
+        project->formWBSStrings();
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas->resize(QSize(1000, 300));
+        canvas->setNow(at(2024, 1, 1));
+        canvas->reload();
+        canvas->setTimeMode(0);
+        area = QRectF(0.0, 0.0, 1000.0, 300.0);
+        image = canvas->renderImage(area, false);
+    }
+    const RowRecord& rowOf(const TaskProtocolMTG* item) const
+    {
+        return *canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
+    }
+    QColor pixel(double x, double y) const
+    {
+        return image.pixelColor(static_cast<int>(x - area.left()), static_cast<int>(y - area.top()));
+    }
+    void save(const QString& name) const
+    {
+        image.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name));
+    }
+    // Leftmost column from `left` on in the row's middle line holding a dark pixel, -1 when none.
+    int firstDarkColumnFrom(const RowRecord& row, double left) const
+    {
+        for (int x = static_cast<int>(std::ceil(left)); x < image.width(); ++x)
+            for (double dy = -3.0; dy <= 3.0; dy += 1.0)
+                if (dark(pixel(x, row.y + row.height / 2.0 + dy)))
+                    return x;
+        return -1;
+    }
+    // Rightmost column left of `right` in the row's middle line holding a dark pixel, -1 when none.
+    int lastDarkColumnBefore(const RowRecord& row, double right) const
+    {
+        for (int x = static_cast<int>(right) - 1; x >= 0; --x)
+            for (double dy = -3.0; dy <= 3.0; dy += 1.0)
+                if (dark(pixel(x, row.y + row.height / 2.0 + dy)))
+                    return x;
+        return -1;
+    }
+};
+
+// The selected row's highlight lies over the shading of every other period
+// and the alternating row bands show through that shading, so neither layer
+// hides the other's meaning.
+TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeOverThePeriodShading)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 4; ++i) {
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        tasks.back()->duration(8 * 3600.0);
+    }
+    document.projectSettings()->setLeftLabelInfo(0);
+    document.projectSettings()->setRightLabelInfo(0);
+    project->reloadTasks();
+    render();
+    // Rows 0 and 1 are an even and an odd band; row 2 is selected.
+    canvas->rows().selectRowsWithTasks({tasks[2]->uniqueID()}, false);
+    image = canvas->renderImage(area, false);
+    save(QStringLiteral("chart-background-selected.png"));
+
+    const auto& periods = canvas->axis().periodArray();
+    const double h = canvas->rows().rowHeight();
+    int checked = 0;
+    for (std::size_t i = 0; i < periods.size() && periods[i].X + periods[i].widthOfPeriodInPixels < area.right(); ++i) {
+        if (periods[i].widthOfPeriodInPixels < 8.0f)
+            continue;
+        SCOPED_TRACE(static_cast<int>(i));
+        // Left of the bars, away from the period lines.
+        const double x = periods[i].X + periods[i].widthOfPeriodInPixels / 2.0;
+        if (x >= rowOf(tasks[0]).barOnCanvas().left() - 4.0)
+            break;
+        const auto middleOf = [&](int band) { return RowOrganaizer::firstRowY + band * h + h / 2.0; };
+        EXPECT_TRUE(near(pixel(x, middleOf(2)), named("GantSelectRowColor"))) << pixel(x, middleOf(2)).name().toStdString();
+        EXPECT_FALSE(near(pixel(x, middleOf(0)), pixel(x, middleOf(1)), 0));
+        // The frame of the selected block stays whole too.
+        EXPECT_TRUE(near(pixel(x, RowOrganaizer::firstRowY + 2 * h), named("GantRowBorderColor"), 40));
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
+// The left label stands 10 points before a task's bar, and before a group's
+// bar also clear of the collapse button and the space beside it; the right
+// label starts 10 points after the bar plus its own 2-point inset.
+TEST_F(ChartBackgroundTest, SideLabelsKeepTheirDistanceFromTheBar)
+{
+    Group* group = addGroup(QStringLiteral("Phase"));
+    Task* task = addTask(QStringLiteral("Design"), group->uniqueID());
+    task->duration(3 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready"), group->uniqueID());
+    document.projectSettings()->setLeftLabelInfo(1);
+    document.projectSettings()->setRightLabelInfo(1);
+    project->reloadTasks();
+    render();
+    save(QStringLiteral("chart-side-labels.png"));
+
+    struct Case {
+        const TaskProtocolMTG* item;
+        double gap;
+    };
+    // A group's gap: 10 points, the 10-point collapse button and the 17 points between button and bar.
+    for (const Case& c : {Case{task, 10.0}, Case{milestone, 10.0}, Case{group, 37.0}}) {
+        SCOPED_TRACE(c.item->title().toStdString());
+        const RowRecord& row = rowOf(c.item);
+        const double barLeft = row.barOnCanvas().left();
+        // A group's collapse triangle lies between its label and its bar.
+        const double from = c.item->isGroup() ? barLeft - 28.0 : barLeft;
+        const int last = lastDarkColumnBefore(row, from);
+        ASSERT_GE(last, 0);
+        EXPECT_LE(last, barLeft - c.gap);
+        // The text ends within a couple of points of the gap (glyph bearing and the field's inset).
+        EXPECT_GE(last, barLeft - c.gap - 4.0);
+
+        // The milestone's diamond and the group's end shapes are dark too; start past the bar's frame.
+        const double barRight = row.barOnCanvas().right();
+        const int first = firstDarkColumnFrom(row, barRight + 1.0);
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first, barRight + 12.0);
+        EXPECT_LE(first, barRight + 16.0);
+    }
+}
+
+} // namespace
