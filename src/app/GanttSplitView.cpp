@@ -297,7 +297,15 @@ QImage GanttSplitView::chartImage() const
     const QRectF area = m_chart->visibleArea();
     if (area.width() < 1.0 || area.height() < 1.0)
         return QImage();
-    return m_chart->renderImage(area, true);
+    QImage image = m_chart->renderImage(area, true);
+    // The resource band lies over the chart under its header, as on screen.
+    if (m_bandHeight > 0) {
+        QPainter painter(&image);
+        painter.translate(0.0, ChartPainter::headerHeight);
+        painter.setClipRect(QRectF(0.0, 0.0, area.width(), m_bandHeight));
+        m_band->render(painter, QRectF(area.left(), m_band->verticalOffset(), area.width(), m_bandHeight));
+    }
+    return image;
 }
 
 QByteArray GanttSplitView::previewJpeg()

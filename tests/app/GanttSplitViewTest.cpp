@@ -744,6 +744,16 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
     shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window-resources.png")));
     EXPECT_EQ(band->lastStats().rows, 3);
     EXPECT_GT(band->lastStats().bars, 0) << "the people's loads are drawn";
+    // The chart's picture (the package's preview) shows the band as the
+    // window does.
+    const QImage picture = split(window)->chartImage().convertToFormat(QImage::Format_RGB32);
+    const QImage onScreen = band->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(picture.height(), header + 105);
+    int differing = 0;
+    for (int y = 0; y < 105; y += 3)
+        for (int x = 0; x < std::min(picture.width(), onScreen.width()); x += 3)
+            differing += picture.pixel(x, header + y) != onScreen.pixel(x, y);
+    EXPECT_LT(differing, 40);
 
     // Both views scroll together with the band in place, to the very bottom.
     for (int value : {95, chartBar->maximum(), -105}) {
