@@ -5,6 +5,7 @@
 #include "GantaTableModel.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
+#include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
 #include "ThemedPainting.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
 
@@ -34,6 +36,17 @@ public:
         applyColours();
         // The chart's pointer shapes stop at the outline.
         viewport()->setCursor(Qt::ArrowCursor);
+    }
+
+    // The header grows by the resource band's height; its titles stay in
+    // the top strip, level with the time scale, over the filler.
+    void setHeaderInset(int inset)
+    {
+        if (inset == m_headerInset)
+            return;
+        m_headerInset = inset;
+        header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight) + inset);
+        applyColours();
     }
 
 protected:
@@ -74,13 +87,16 @@ private:
         header()->setDefaultAlignment(Qt::AlignCenter);
         header()->setStyleSheet(
             QStringLiteral("QHeaderView::section { background: %1; color: %2; border: none; "
-                           "border-right: 1px solid %3; border-bottom: 1px solid %3; font-size: 12px; }")
+                           "border-right: 1px solid %3; border-bottom: 1px solid %3; font-size: 12px; "
+                           "padding-bottom: %4px; }")
                 .arg(ThemedPainting::color(QStringLiteral("TableHeaderFillColor")).name(),
                      ThemedPainting::color(QStringLiteral("TableHeaderLabelColor")).name(),
-                     ThemedPainting::color(QStringLiteral("TableHeaderBorderColor")).name()));
+                     ThemedPainting::color(QStringLiteral("TableHeaderBorderColor")).name())
+                .arg(m_headerInset));
     }
 
     QColor m_rowBorder;
+    int m_headerInset = 0;
 };
 
 } // namespace
@@ -106,6 +122,15 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_rowListeners.add(m_model);
     organiser.setListener(&m_rowListeners);
 
+    // The resource band lies over the chart directly under its time scale;
+    // the chart keeps room for it above the first row.
+    m_band = new ResourceChartCanvas(document, &m_chart->axis(), m_chart->viewport());
+    m_band->setObjectName(QStringLiteral("ResourceBand"));
+    m_band->followChart(*m_chart);
+    m_band->hide();
+    m_chart->viewport()->installEventFilter(this);
+    connect(m_band, &ResourceChartCanvas::bandHeightChanged, this, [this](int height) { setBandHeight(height); });
+
     m_outline = new GanttOutlineView(m_model, this);
     m_outline->setObjectName(QStringLiteral("GanttOutline"));
     // Row for row beside the chart: no frame above the header, the header
@@ -115,6 +140,17 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_outline->header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight));
     m_outline->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_outline->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Beside the band, under the outline's header, a plain strip in the
+    // band's colour.
+    m_filler = new QWidget(m_outline);
+    m_filler->setObjectName(QStringLiteral("ResourceBandFiller"));
+    m_filler->setAutoFillBackground(true);
+    QPalette fillerColours = m_filler->palette();
+    fillerColours.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("ResourcePeriodViewFillColor")));
+    m_filler->setPalette(fillerColours);
+    m_filler->hide();
+    m_outline->installEventFilter(this);
 
     addWidget(m_outline);
     addWidget(m_chart);
@@ -129,8 +165,8 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
 
     QScrollBar* chartBar = m_chart->verticalScrollBar();
     QScrollBar* outlineBar = m_outline->verticalScrollBar();
-    connect(chartBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(chartBar, outlineBar); });
-    connect(outlineBar, &QScrollBar::valueChanged, this, [this, chartBar, outlineBar] { follow(outlineBar, chartBar); });
+    connect(chartBar, &QScrollBar::valueChanged, this, [this] { chartScrolled(); });
+    connect(outlineBar, &QScrollBar::valueChanged, this, [this] { outlineScrolled(); });
     connect(chartBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
     connect(outlineBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
     document->setViews(this);
@@ -191,11 +227,51 @@ void GanttSplitView::reloadData()
         m_model->reload();
 }
 
-void GanttSplitView::follow(QScrollBar* source, QScrollBar* target)
+// Equal values end the exchange between the two bars.
+void GanttSplitView::chartScrolled()
 {
-    // Equal values end the exchange between the two bars.
-    if (target->value() != source->value())
-        target->setValue(source->value());
+    QScrollBar* outlineBar = m_outline->verticalScrollBar();
+    const int value = m_chart->verticalScrollBar()->value() + m_bandHeight;
+    if (outlineBar->value() != value)
+        outlineBar->setValue(value);
+}
+
+void GanttSplitView::outlineScrolled()
+{
+    QScrollBar* chartBar = m_chart->verticalScrollBar();
+    const int value = m_outline->verticalScrollBar()->value() - m_bandHeight;
+    if (chartBar->value() != value)
+        chartBar->setValue(value);
+}
+
+void GanttSplitView::setBandHeight(int height)
+{
+    if (height == m_bandHeight)
+        return;
+    m_bandHeight = height;
+    // The outline first, so that the chart's move to its new top carries
+    // the outline along with the new offset.
+    static_cast<GanttOutlineView*>(m_outline)->setHeaderInset(height);
+    m_chart->setTopInset(height);
+    placeBand();
+    stretchOutlineRange();
+}
+
+void GanttSplitView::placeBand()
+{
+    const int top = static_cast<int>(ChartPainter::headerHeight);
+    m_band->setGeometry(0, top, m_chart->viewport()->width(), m_bandHeight);
+    m_band->setVisible(m_bandHeight > 0);
+    m_filler->setGeometry(0, top, m_outline->width(), m_bandHeight);
+    m_filler->setVisible(m_bandHeight > 0);
+    m_filler->raise();
+}
+
+bool GanttSplitView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_chart->viewport() || watched == m_outline))
+        placeBand();
+    return QSplitter::eventFilter(watched, event);
 }
 
 void GanttSplitView::stretchOutlineRange()
@@ -206,14 +282,14 @@ void GanttSplitView::stretchOutlineRange()
         return;
     QScrollBar* chartBar = m_chart->verticalScrollBar();
     QScrollBar* outlineBar = m_outline->verticalScrollBar();
-    if (outlineBar->maximum() < chartBar->maximum()) {
+    if (outlineBar->maximum() < chartBar->maximum() + m_bandHeight) {
         m_stretching = true;
-        outlineBar->setMaximum(chartBar->maximum());
+        outlineBar->setMaximum(chartBar->maximum() + m_bandHeight);
         m_stretching = false;
     }
     // The chart may have scrolled while the outline could not follow yet
     // (its rows are laid out later): it catches up now.
-    follow(chartBar, outlineBar);
+    chartScrolled();
 }
 
 QImage GanttSplitView::chartImage() const
@@ -221,7 +297,15 @@ QImage GanttSplitView::chartImage() const
     const QRectF area = m_chart->visibleArea();
     if (area.width() < 1.0 || area.height() < 1.0)
         return QImage();
-    return m_chart->renderImage(area, true);
+    QImage image = m_chart->renderImage(area, true);
+    // The resource band lies over the chart under its header, as on screen.
+    if (m_bandHeight > 0) {
+        QPainter painter(&image);
+        painter.translate(0.0, ChartPainter::headerHeight);
+        painter.setClipRect(QRectF(0.0, 0.0, area.width(), m_bandHeight));
+        m_band->render(painter, QRectF(area.left(), m_band->verticalOffset(), area.width(), m_bandHeight));
+    }
+    return image;
 }
 
 QByteArray GanttSplitView::previewJpeg()
@@ -251,6 +335,7 @@ void GanttSplitView::showEvent(QShowEvent* event)
     rows().addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
+    m_band->reload();
     if (!m_placed) {
         m_placed = true;
         placeAtStart();

@@ -13,6 +13,7 @@ class ChartCanvas;
 class GantaTableModel;
 class OutlineViewHideableOutline;
 class QScrollBar;
+class ResourceChartCanvas;
 class RowOrganaizer;
 
 // The outline beside the Gantt chart of one document. Both show the rows of
@@ -33,6 +34,10 @@ public:
     GanttCommandReceiver& receiver() { return m_receiver; }
     ChartCanvas* chart() const { return m_chart; }
     OutlineViewHideableOutline* outline() const { return m_outline; }
+    // The resource usage band under the chart's time scale, and the filler
+    // beside it under the outline's header.
+    ResourceChartCanvas* resourceBand() const { return m_band; }
+    QWidget* bandFiller() const { return m_filler; }
     GantaTableModel* outlineModel() const { return m_model; }
     RowOrganaizer& rows() const;
 
@@ -46,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // --- ProjectViews.
@@ -57,7 +63,12 @@ private:
     void reloadData() override;
     void moveButtonState() override {}
 
-    void follow(QScrollBar* source, QScrollBar* target);
+    // The outline's scroll value is the chart's plus the band's height: the
+    // chart scrolls up to minus that height to show its rows below the band.
+    void chartScrolled();
+    void outlineScrolled();
+    void setBandHeight(int height);
+    void placeBand();
     void stretchOutlineRange();
     void placeAtStart();
 
@@ -67,6 +78,9 @@ private:
     ChartCanvas* m_chart = nullptr;
     GantaTableModel* m_model = nullptr;
     OutlineViewHideableOutline* m_outline = nullptr;
+    ResourceChartCanvas* m_band = nullptr;
+    QWidget* m_filler = nullptr;
+    int m_bandHeight = 0;
     bool m_stretching = false;
     bool m_placed = false;
 };

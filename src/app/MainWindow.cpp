@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 
 #include "CVDocument.h"
+#include "ChartCanvas.h"
 #include "DocumentDrawingResources.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "OutlineViewHideableOutline.h"
 #include "PlaceholderArea.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
@@ -151,17 +153,51 @@ void MainWindow::buildMenus()
     });
     m_redoAction->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
+    // Cut and Copy are one command of the Gantt view's receiver whichever
+    // view has the focus. Paste, Delete and Select All are the focused
+    // view's own: the chart pastes around the row last clicked and the
+    // outline around the selected row (both asking where when items are
+    // on the pasteboard), and the outline's Select All takes its open rows.
     GanttCommandReceiver& gantt = m_ganttSplit->receiver();
     edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
     edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
-    // Paste goes over the bus, after the last selected row (the end when none).
     edit->addAction(tr("&Paste"), this, [this, &gantt] {
+        if (hasFocusIn(m_ganttSplit->outline())) {
+            m_ganttSplit->outline()->paste();
+            return;
+        }
+        if (hasFocusIn(m_ganttSplit->chart())) {
+            runChartCommand(ChartCanvas::EditCommand::Paste);
+            return;
+        }
+        // From elsewhere, after the last selected row (the end when none).
         const std::vector<qint64>& selection = gantt.organizer().selectedTaskID();
         const PositionObject where = selection.empty() ? PositionObject{}
                                                        : PositionObject{PositionObject::After, selection.back()};
         NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
                                                  m_document.get());
     })->setShortcut(QKeySequence::Paste);
+    edit->addAction(tr("&Delete"), this, [this] { runChartCommand(ChartCanvas::EditCommand::Delete); })
+        ->setShortcut(QKeySequence::Delete);
+    edit->addAction(tr("Select &All"), this, [this] {
+        if (hasFocusIn(m_ganttSplit->outline()))
+            m_ganttSplit->outline()->selectAll();
+        else
+            runChartCommand(ChartCanvas::EditCommand::SelectAll);
+    })->setShortcut(QKeySequence::SelectAll);
+}
+
+bool MainWindow::hasFocusIn(const QWidget* view) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return view && focus && (focus == view || view->isAncestorOf(focus));
+}
+
+void MainWindow::runChartCommand(ChartCanvas::EditCommand command)
+{
+    ChartCanvas* chart = m_ganttSplit->chart();
+    if (chart->isEditCommandEnabled(command))
+        chart->runEditCommand(command);
 }
 
 void MainWindow::scheduleRefresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartCanvas.h"
 #include "GanttSplitView.h"
 #include "ObserverToken.h"
 #include "SelectionCommandState.h"
@@ -65,6 +66,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Whether the keyboard focus is in the view or one of its children.
+    bool hasFocusIn(const QWidget* view) const;
+    void runChartCommand(ChartCanvas::EditCommand command);
     void buildViews();
     void buildMenus();
     void scheduleRefresh();

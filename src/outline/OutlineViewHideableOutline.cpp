@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -411,7 +412,8 @@ void OutlineViewHideableOutline::editNewTask(qint64 taskID)
             if (!isExpanded(parent))
                 return;
         }
-        setCurrentIndex(title);
+        // The new row alone, whatever modifier is held as it comes.
+        selectionModel()->setCurrentIndex(title, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(title);
         edit(title);
     });

@@ -1,3 +1,4 @@
+#include "CVCalendar.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "DateHelper.h"
@@ -11,7 +12,10 @@
 #include "OutlineViewHideableOutline.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
+#include "Staff.h"
+#include "Task.h"
 #include "UserDefaults.h"
 
 #include <QAction>
@@ -667,3 +671,220 @@ TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePacka
 }
 
 } // namespace
+
+// The software plan with three people shown in the resource band, each
+// assigned to a few of its tasks, saved and opened again.
+TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillSideBySide)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 620));
+    ASSERT_NE(window, nullptr);
+    // Without shown resources there is no band and no room kept for one.
+    EXPECT_FALSE(split(window)->resourceBand()->isVisible());
+    EXPECT_FALSE(split(window)->bandFiller()->isVisible());
+    EXPECT_EQ(chart(window)->verticalScrollBar()->minimum(), 0);
+
+    CVDocument* document = window->document();
+    Project* project = document->project();
+    std::vector<Task*> tasks;
+    for (qint64 id : chartRows(window))
+        if (auto* task = dynamic_cast<Task*>(project->taskFromID(id)))
+            tasks.push_back(task);
+    ASSERT_GE(tasks.size(), 6u);
+    std::vector<qint64> shown;
+    const QStringList names{QStringLiteral("Ada"), QStringLiteral("Grace"), QStringLiteral("Linus")};
+    for (int person = 0; person < names.size(); ++person) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        auto staff = std::make_unique<Staff>(document, id, names[person]);
+        staff->setUnit(100.0);
+        Staff* stored = staff.get();
+        project->addResourcesObject(std::move(staff));
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, document));
+        shown.push_back(id);
+        for (int step = 0; step < 2; ++step) {
+            Task* task = tasks[static_cast<std::size_t>(person + 2 * step)];
+            task->addResourceWithID(id);
+            task->setAssigment(person == 1 ? 150.0 : 100.0, id);
+        }
+    }
+    project->setShowingResources(shown);
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    document->updateChangeCount(CVDocument::NSChangeDone);
+    ASSERT_TRUE(window->close());
+    settle();
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 620);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+
+    // One 35-point row per person, directly under the time scale, as wide
+    // as the chart's view; the filler beside it under the outline's header.
+    ResourceChartCanvas* band = split(window)->resourceBand();
+    const int header = static_cast<int>(ChartPainter::headerHeight);
+    ASSERT_EQ(band->rows().rows().size(), 3u);
+    EXPECT_EQ(band->bandHeight(), 105);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->geometry(), QRect(0, header, chart(window)->viewport()->width(), 105));
+    QWidget* filler = split(window)->bandFiller();
+    EXPECT_TRUE(filler->isVisible());
+    EXPECT_EQ(filler->mapTo(split(window), QPoint(0, 0)).y(), band->mapTo(split(window), QPoint(0, 0)).y());
+    EXPECT_EQ(filler->height(), 105);
+    EXPECT_EQ(outline(window)->header()->height(), header + 105);
+    // At the top the first row starts right below the band, in both views.
+    QScrollBar* chartBar = chart(window)->verticalScrollBar();
+    QScrollBar* outlineBar = outline(window)->verticalScrollBar();
+    EXPECT_EQ(chartBar->value(), -105);
+    const RowRecord* first = rows(window).row(rows(window).visibleRows().front());
+    EXPECT_EQ(chart(window)->viewport()->mapTo(split(window), QPoint(0, static_cast<int>(first->y - chartBar->value()))).y(),
+              band->mapTo(split(window), QPoint(0, band->height())).y());
+    expectRowsSideBySide(window);
+
+    const QImage shot = window->grab().toImage();
+    shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window-resources.png")));
+    EXPECT_EQ(band->lastStats().rows, 3);
+    EXPECT_GT(band->lastStats().bars, 0) << "the people's loads are drawn";
+    // The chart's picture (the package's preview) shows the band as the
+    // window does.
+    const QImage picture = split(window)->chartImage().convertToFormat(QImage::Format_RGB32);
+    const QImage onScreen = band->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(picture.height(), header + 105);
+    int differing = 0;
+    for (int y = 0; y < 105; y += 3)
+        for (int x = 0; x < std::min(picture.width(), onScreen.width()); x += 3)
+            differing += picture.pixel(x, header + y) != onScreen.pixel(x, y);
+    EXPECT_LT(differing, 40);
+
+    // Both views scroll together with the band in place, to the very bottom.
+    for (int value : {95, chartBar->maximum(), -105}) {
+        SCOPED_TRACE(value);
+        chartBar->setValue(value);
+        EXPECT_EQ(outlineBar->value(), value + 105);
+        expectRowsSideBySide(window);
+    }
+    outlineBar->setValue(41);
+    EXPECT_EQ(chartBar->value(), 41 - 105);
+    expectRowsSideBySide(window);
+
+    // The band follows the chart sideways and through a zoom.
+    chart(window)->horizontalScrollBar()->setValue(300);
+    EXPECT_EQ(band->horizontalOffset(), 300.0);
+    chart(window)->setTimeMode(1);
+    settle();
+    EXPECT_EQ(band->horizontalOffset(), chart(window)->horizontalScrollBar()->value());
+    const RowRecord* top = rows(window).row(rows(window).visibleRows().front());
+    const int planStart = static_cast<int>(std::max(0.0, top->barOnCanvas().left() - 20.0));
+    chart(window)->horizontalScrollBar()->setValue(planStart);
+    settle();
+    EXPECT_EQ(band->horizontalOffset(), planStart);
+    window->grab().save(
+        QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window-resources-weeks.png")));
+    EXPECT_GT(band->lastStats().bars, 0);
+
+    // Hiding every person takes the band away and the rows move up to the
+    // time scale in both views.
+    for (qint64 id : shown)
+        band->rows().removeResourceWithID(id);
+    settle();
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_FALSE(filler->isVisible());
+    EXPECT_EQ(outline(window)->header()->height(), header);
+    EXPECT_EQ(chartBar->minimum(), 0);
+    expectRowsSideBySide(window);
+}
+
+// Paste and Select All of the window's Edit menu act as the focused view's
+// own: the chart pastes around the row last clicked and the outline around
+// its selected row, each asking where; the chart selects every item, the
+// outline its open rows. Delete is the same in both.
+TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    const auto action = [window](const QString& text) -> QAction* {
+        for (QAction* found : window->findChildren<QAction*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    };
+    for (const QString& text : {QStringLiteral("&Paste"), QStringLiteral("&Delete"), QStringLiteral("Select &All")})
+        ASSERT_NE(action(text), nullptr) << text.toStdString();
+    CVDocument* document = window->document();
+    const auto select = [document](qint64 id) {
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{id}, document);
+    };
+    const auto chooseBefore = [](QMenu& menu, const QPoint&) {
+        for (QAction* place : menu.actions())
+            if (place->text() == QStringLiteral("Before"))
+                place->trigger();
+    };
+    // The item pasted since `before`, and the row after it.
+    const auto pasted = [window](const std::vector<qint64>& before) -> std::pair<qint64, qint64> {
+        const std::vector<qint64> now = chartRows(window);
+        for (std::size_t row = 0; row + 1 < now.size(); ++row)
+            if (std::find(before.begin(), before.end(), now[row]) == before.end())
+                return {now[row], now[row + 1]};
+        return {-1, -1};
+    };
+    const std::vector<qint64> ids = chartRows(window);
+    ASSERT_GT(ids.size(), 12u);
+    select(ids[5]);
+    settle();
+    action(QStringLiteral("&Copy"))->trigger();
+    settle();
+
+    // The chart: around the clicked row, asking where.
+    int asked = 0;
+    chart(window)->setContextMenuRunner([&](QMenu& menu, const QPoint& at) { ++asked; chooseBefore(menu, at); });
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(ids[9]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    chart(window)->setFocus();
+    std::vector<qint64> before = chartRows(window);
+    action(QStringLiteral("&Paste"))->trigger();
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chartRows(window).size(), before.size() + 1);
+    EXPECT_EQ(pasted(before).second, ids[9]);
+
+    // The outline: around its selected row.
+    int outlineAsked = 0;
+    outline(window)->setMenuRunner([&](QMenu& menu, const QPoint& at) { ++outlineAsked; chooseBefore(menu, at); });
+    outline(window)->setFocus();
+    select(ids[10]);
+    settle();
+    before = chartRows(window);
+    action(QStringLiteral("&Paste"))->trigger();
+    settle();
+    EXPECT_EQ(outlineAsked, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(pasted(before).second, ids[10]);
+
+    // Delete takes the selected item from either view.
+    for (QWidget* view : {static_cast<QWidget*>(chart(window)), static_cast<QWidget*>(outline(window))}) {
+        view->setFocus();
+        const qint64 gone = chartRows(window)[3];
+        select(gone);
+        settle();
+        action(QStringLiteral("&Delete"))->trigger();
+        settle();
+        EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
+    }
+
+    // Select All with the first group closed: the outline's open rows, or
+    // every item of the plan from the chart.
+    outline(window)->collapse(outlineIndex(window, chartRows(window)[0]));
+    settle();
+    const std::size_t open = chartRows(window).size();
+    const auto everything = static_cast<std::size_t>(window->document()->project()->taskCount());
+    ASSERT_LT(open, everything);
+    outline(window)->setFocus();
+    action(QStringLiteral("Select &All"))->trigger();
+    settle();
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), open);
+    chart(window)->setFocus();
+    action(QStringLiteral("Select &All"))->trigger();
+    settle();
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+}

@@ -244,6 +244,35 @@ TEST_F(OutlineCommandsTest, ReturnOnARowAddsATaskBelowAndOpensItsTitle)
     EXPECT_EQ(plan(), before);
 }
 
+// An item added while Ctrl or Shift is held (a shortcut with the modifier,
+// a click on a toolbar button) is selected alone, not toggled into or
+// stretched onto the selection there was.
+TEST_F(OutlineCommandsTest, ANewItemIsSelectedAloneWhateverModifierIsHeld)
+{
+    AddTaskReceiver receiver(&document, undo.get());
+    showView();
+    for (const auto& [key, modifier] : {std::pair{Qt::Key_Control, Qt::ControlModifier},
+                                        std::pair{Qt::Key_Shift, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        select(2);
+        QTest::keyPress(view.get(), key, modifier);
+        ASSERT_EQ(QGuiApplication::keyboardModifiers(), modifier);
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, &document);
+        QTest::qWait(20);
+        ASSERT_GE(receiver.added, 0);
+        std::vector<qint64> selectedRows;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            selectedRows.push_back(model->taskIdOf(index));
+        EXPECT_EQ(selectedRows, std::vector<qint64>{receiver.added});
+        EXPECT_EQ(selection(), std::vector<qint64>{receiver.added});
+        EXPECT_EQ(view->currentIndex(), cell(receiver.added, GantaTableModel::TitleColumn));
+        QTest::keyRelease(view.get(), key);
+        if (QWidget* editor = editorAt(receiver.added, GantaTableModel::TitleColumn))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+}
+
 // Return in a title that is being edited: the title is stored as one step,
 // its undo bracket closed, and only then the task below is added as a step
 // of its own, so undo takes them back one at a time.

@@ -218,7 +218,22 @@ void ChartCanvas::updateScrollBars()
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(content.width())) - view.width()));
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(content.height())) - view.height()));
+    verticalScrollBar()->setRange(
+        -m_topInset, std::max(-m_topInset, static_cast<int>(std::ceil(content.height())) - view.height()));
+}
+
+void ChartCanvas::setTopInset(int inset)
+{
+    inset = std::max(0, inset);
+    if (inset == m_topInset)
+        return;
+    // A view at the top stays at the top, the rows just below the band.
+    const bool atTop = verticalScrollBar()->value() <= -m_topInset;
+    m_topInset = inset;
+    updateScrollBars();
+    if (atTop)
+        verticalScrollBar()->setValue(-m_topInset);
+    viewport()->update();
 }
 
 void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
@@ -951,8 +966,8 @@ void ChartCanvas::moveRowToVisibleRect(int index)
     if (!row)
         return;
     const QRectF view = visibleArea();
-    const double top = row->y - ChartPainter::headerHeight;
-    if (row->y < view.top() + ChartPainter::headerHeight)
+    const double top = row->y - ChartPainter::headerHeight - m_topInset;
+    if (row->y < view.top() + ChartPainter::headerHeight + m_topInset)
         verticalScrollBar()->setValue(static_cast<int>(std::floor(top)));
     else if (row->y + row->height > view.bottom())
         verticalScrollBar()->setValue(static_cast<int>(std::ceil(row->y + row->height - view.height())));

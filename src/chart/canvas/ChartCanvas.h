@@ -49,6 +49,11 @@ public:
     void setScrollOffset(const QPointF& offset);
     // The part of the chart in view (chart coordinates).
     QRectF visibleArea() const;
+    // Room kept between the header and the first row for a band laid over
+    // the chart there (the resource band): the view then scrolls up to
+    // -inset, so that at the top the rows start below the band.
+    void setTopInset(int inset);
+    int topInset() const { return m_topInset; }
 
     // Paints the chart area (chart coordinates) with the painter's origin at
     // the area's top left; with `header` the time-scale header over its top.
@@ -188,6 +193,7 @@ private:
     std::unique_ptr<ChartPainter> m_painter;
     ChartPainter::Options m_options;
     QRegion m_requested;
+    int m_topInset = 0;
     // The bounds each arrow was last laid out with, to repaint where it was.
     std::unordered_map<qint64, QRectF> m_arrowBounds;
     QTimer m_currentTimeTimer;

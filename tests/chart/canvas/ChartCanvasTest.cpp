@@ -348,3 +348,36 @@ TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
 }
 
 } // namespace
+
+// Room kept under the header for a band laid over the chart: at the top the
+// first row starts below it, and a row brought into view is not left under it.
+TEST_F(ChartCanvasTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 60; ++i)
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+    build(QSize(800, 400));
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const int maximum = bar->maximum();
+    ASSERT_EQ(bar->value(), 0);
+    canvas->setTopInset(70);
+    EXPECT_EQ(bar->minimum(), -70);
+    EXPECT_EQ(bar->maximum(), maximum);
+    EXPECT_EQ(bar->value(), -70);
+    const double header = ChartPainter::headerHeight;
+    EXPECT_EQ(rowOf(tasks[0]).y - canvas->scrollOffset().y(), header + 70);
+
+    for (int row : {0, 5}) {
+        SCOPED_TRACE(row);
+        bar->setValue(bar->maximum());
+        NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, tasks[row]->uniqueID(),
+                                                 &document);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rowOf(tasks[row]).y - canvas->scrollOffset().y(), header + 70);
+    }
+    // Without the band the view at the top goes back to the header.
+    bar->setValue(-70);
+    canvas->setTopInset(0);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
