@@ -11,7 +11,6 @@
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -101,16 +100,3 @@ void BM_ScrollOnePage(benchmark::State& state)
 BENCHMARK(BM_ScrollOnePage)->DenseRange(0, 3)->ArgName("timeMode")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

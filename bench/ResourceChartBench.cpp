@@ -11,7 +11,6 @@
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -143,16 +142,3 @@ void BM_RebuildResourceRows(benchmark::State& state)
 BENCHMARK(BM_RebuildResourceRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
