@@ -294,47 +294,5 @@ std::optional<QString> TaskPasteboard::text(const Pasteboard& pasteboard)
 
 QStringList TaskPasteboard::pastedTitles(const QString& text)
 {
-    QStringList titles;
-    QString line;
-    const auto endLine = [&] {
-        QString title = line.trimmed();
-        line.clear();
-        if (title.size() > MaxTitleLength) {
-            // Never half a surrogate pair at the cut.
-            qsizetype cut = MaxTitleLength;
-            if (title.at(cut - 1).isHighSurrogate())
-                --cut;
-            title = title.left(cut).trimmed();
-        }
-        if (!title.isEmpty())
-            titles.append(title);
-    };
-    for (qsizetype i = 0; i < text.size() && std::size_t(titles.size()) < MaxItems; ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
-        case u'\r':
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            endLine();
-            continue;
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case 0x85:
-        case 0x2028:
-        case 0x2029:
-            endLine();
-            continue;
-        case u'\t':
-            line.append(u' ');
-            continue;
-        default:
-            break;
-        }
-        if (c.category() != QChar::Other_Control)
-            line.append(c);
-    }
-    if (std::size_t(titles.size()) < MaxItems)
-        endLine();
-    return titles;
+    return PastedTitles::fromText(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PastedTitles.h"
 #include "RelationArchiveData.h"
 #include "TaskArchiveData.h"
 
@@ -43,7 +44,7 @@ public:
     static constexpr qsizetype MaxBytes = qsizetype(64) << 20;
     static constexpr std::size_t MaxItems = 200'000;
     // The longest title an item takes, typed or pasted.
-    static constexpr int MaxTitleLength = 200;
+    static constexpr int MaxTitleLength = PastedTitles::MaxTitleLength;
 
     // Names this run of the application; a document's token starts with it.
     static const QString& sessionToken();
@@ -78,10 +79,6 @@ public:
     static std::optional<QString> text(const Pasteboard& pasteboard);
     // The text beside an entry, for an entry this run cannot take.
     static std::optional<QString> anyText(const Pasteboard& pasteboard);
-    // The titles of the tasks a pasted text makes, one per line: every kind
-    // of line break ends a line, tabs become spaces, other control
-    // characters go, each line is trimmed and cut to MaxTitleLength (never
-    // inside a surrogate pair), empty lines are left out, and at most
-    // MaxItems lines are taken.
+    // The titles of the tasks a pasted text makes (PastedTitles::fromText).
     static QStringList pastedTitles(const QString& text);
 };

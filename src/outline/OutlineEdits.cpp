@@ -14,7 +14,7 @@
 #include "Relation.h"
 #include "Task.h"
 #include "TaskHelper.h"
-#include "TaskPasteboard.h"
+#include "PastedTitles.h"
 
 #include <QCoreApplication>
 #include <QVariantList>
@@ -428,7 +428,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
 
 QStringList OutlineEdits::pastedTitles(const QString& text)
 {
-    return TaskPasteboard::pastedTitles(text);
+    return PastedTitles::fromText(text);
 }
 
 std::optional<QString> OutlineEdits::moveItems(ProjectDocument& document, const std::set<qint64>& ids, qint64 target,

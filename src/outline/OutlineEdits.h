@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskPasteboard.h"
+#include "PastedTitles.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ class TaskProtocolMTG;
 namespace OutlineEdits {
 
 // Titles are limited to this many UTF-16 units.
-inline constexpr int MaxTitleLength = TaskPasteboard::MaxTitleLength;
+inline constexpr int MaxTitleLength = PastedTitles::MaxTitleLength;
 
 // Working seconds of duration text ("2d 4h") under the settings' shown
 // units for durations (or efforts) and their unit conversions; none with the
