@@ -328,3 +328,50 @@ TEST_F(EditCommandsInBothViewsTest, LinesPastedInTheOutlineGoWhereANewTaskAfterT
 }
 
 } // namespace
+
+// A chart edit key pressed while a bar is being dragged is no command: the
+// drag's step stays whole, and undoing it brings back the plan before it.
+TEST_F(EditCommandsInBothViewsTest, EditKeysWaitWhileABarIsDragged)
+{
+    const std::pair<const char*, QKeySequence::StandardKey> keys[] = {
+        {"delete", QKeySequence::Delete}, {"undo", QKeySequence::Undo}, {"cut", QKeySequence::Cut},
+        {"backspace", QKeySequence::UnknownKey}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        restart();
+        const std::vector<qint64> ids = addTasks(2);
+        build();
+        canvas->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        canvas->setTimeMode(0);
+        canvas->reload();
+        select({ids[1]});
+        document->undoRedoManager()->reset();
+        const double start = *plan()->taskFromID(ids[1])->startDate();
+        const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(ids[1]));
+        ASSERT_NE(row, nullptr);
+        const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+        const auto mouse = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &event);
+        };
+        mouse(QEvent::MouseMove, from, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, from + QPointF(100, 0), Qt::LeftButton);
+        mouse(QEvent::MouseMove, from + QPointF(200, 0), Qt::LeftButton);
+        ASSERT_NE(*plan()->taskFromID(ids[1])->startDate(), start);
+        const QKeySequence sequence = key == QKeySequence::UnknownKey ? QKeySequence(Qt::Key_Backspace) : QKeySequence(key);
+        QKeyEvent press(QEvent::KeyPress, sequence[0].key(), sequence[0].keyboardModifiers());
+        QApplication::sendEvent(canvas.get(), &press);
+        mouse(QEvent::MouseMove, from + QPointF(250, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, from + QPointF(250, 0), Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_NE(plan()->taskFromID(ids[1]), nullptr);
+        EXPECT_EQ(undoSteps(), 1u);
+        while (undoSteps() > 0)
+            document->undoRedoManager()->undo();
+        const TaskProtocolMTG* dragged = plan()->taskFromID(ids[1]);
+        EXPECT_TRUE(dragged && dragged->startDate() == start);
+    }
+}

@@ -255,7 +255,9 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
     };
     for (const auto& [key, command] : keys) {
         if (event->matches(key)) {
-            if (isEditCommandEnabled(command))
+            // A drag under way holds its undo step open: a command now
+            // would take that step's start with it, or act on what it moves.
+            if (!m_drag && isEditCommandEnabled(command))
                 runEditCommand(command);
             event->accept();
             return;
@@ -272,7 +274,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         case Qt::Key_Backspace:
-            if (isEditCommandEnabled(EditCommand::Delete))
+            if (!m_drag && isEditCommandEnabled(EditCommand::Delete))
                 runEditCommand(EditCommand::Delete);
             event->accept();
             return;
@@ -286,8 +288,8 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
 void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    // The header has its own menu, opened on the press.
-    if (!m_document || event->pos().y() < ChartPainter::headerHeight)
+    // The header has its own menu, opened on the press; none during a drag.
+    if (!m_document || m_drag || event->pos().y() < ChartPainter::headerHeight)
         return;
     // The clicked item becomes the selection before the menu asks about it;
     // below the last row nothing is selected but the menu still opens.
