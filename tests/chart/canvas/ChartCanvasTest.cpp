@@ -122,8 +122,9 @@ TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantFillColor"), 20));
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantZebraColor"), 20));
         const QRectF base = rowOf(build_).baseline->translated(0, rowOf(build_).y);
-        if (base.width() > 4)
+        if (base.width() > 4) {
             EXPECT_TRUE(near(pixel(base.center()), named("BaseViewColor"), 12));
+        }
         EXPECT_EQ(canvas->chartPainter().lastStats().arrows, 4);
     }
 }
