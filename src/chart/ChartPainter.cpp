@@ -298,9 +298,10 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     const AppColors& palette = AppColors::shared();
 
     if (hasBaseline && row->baseline && row->kind != TaskProtocolMTG::Kind::Group) {
-        const QRectF base = row->baseline->translated(0.0, row->y).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QPainterPath outline = row->kind == TaskProtocolMTG::Kind::MileStone ? BarShapes::milestone(2, base)
-                                                                                    : BarShapes::baselineOutline(base, 0);
+        // The outline takes its own half-point inset from the frame.
+        const QRectF base = row->baseline->translated(0.0, row->y);
+        const QPainterPath outline =
+            BarShapes::baselineOutline(base, row->kind == TaskProtocolMTG::Kind::MileStone ? 2 : 0);
         fillAndStrokeInside(painter, outline, m_colors.baseFill, m_colors.baseBorder, 1.5);
     }
 

@@ -122,10 +122,40 @@ TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantFillColor"), 20));
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantZebraColor"), 20));
         const QRectF base = rowOf(build_).baseline->translated(0, rowOf(build_).y);
-        if (base.width() > 4)
+        if (base.width() > 4) {
             EXPECT_TRUE(near(pixel(base.center()), named("BaseViewColor"), 12));
+        }
         EXPECT_EQ(canvas->chartPainter().lastStats().arrows, 4);
     }
+}
+
+// A baseline bar fills its frame less half a point on each side, as a
+// milestone's baseline does: its top and bottom pixel rows take some of
+// its colour.
+TEST_F(ChartCanvasTest, BaselineBarFillsItsFrameLessHalfAPoint)
+{
+    Task* task = addTask(QStringLiteral("Task"));
+    task->duration(5 * 8 * 3600.0);
+    project->reloadTasks();
+    project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+    build(QSize(1000, 200));
+    const RowRecord& row = rowOf(task);
+    ASSERT_TRUE(row.baseline.has_value());
+    const QRectF base = row.baseline->translated(0, row.y);
+    // Whole points, so each edge's half point lies inside one pixel row.
+    ASSERT_DOUBLE_EQ(base.top(), std::round(base.top()));
+    ASSERT_DOUBLE_EQ(base.bottom(), std::round(base.bottom()));
+    const QRectF area(std::max(0.0, base.left() - 50.0), 0.0, 800.0, 200.0);
+    const QImage image = canvas->renderImage(area);
+    const auto pixel = [&](double x, double y) {
+        return image.pixelColor(static_cast<int>(x - area.left()), static_cast<int>(y - area.top()));
+    };
+    const double x = base.center().x();
+    const QColor background = pixel(x, row.y + 2);
+    EXPECT_FALSE(near(pixel(x, base.top()), background, 4));
+    EXPECT_FALSE(near(pixel(x, base.bottom() - 1), background, 4));
+    EXPECT_TRUE(near(pixel(x, base.top() - 1), background, 4));
+    EXPECT_TRUE(near(pixel(x, base.bottom()), background, 4));
 }
 
 // The painting visits the rows of the band in view and the periods of the

@@ -2,11 +2,14 @@
 
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ResourceAssignmentPopover.h"
 #include "ResourceChartCanvas.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
 #include "TableViewExtended.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +143,129 @@ TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
     EXPECT_GE(inkLeft(image, 0), 20);
     EXPECT_LE(inkLeft(image, 0), 24);
     EXPECT_EQ(band->lastStats().rows, 2);
+}
+
+// A plan with every kind of item, the four link types with lags, a collapsed
+// group, a baseline the plan has moved away from and people at work, painted
+// as the window shows it (the chart and the resource band on its axis) in
+// each time mode.
+TEST_F(ResourceChartCanvasTest, PaintsAWholePlanAndItsBandInEachTimeMode)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Staff* ben = addPerson(QStringLiteral("Ben"));
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    Task* design = addTask(QStringLiteral("Design"), phase->uniqueID());
+    Task* make = addTask(QStringLiteral("Build"), phase->uniqueID());
+    Task* check = addTask(QStringLiteral("Test"), phase->uniqueID());
+    MileStone* ready = addMileStone(QStringLiteral("Ready"), phase->uniqueID());
+    Group* later = addGroup(QStringLiteral("Later"));
+    Task* hiddenA = addTask(QStringLiteral("Hidden A"), later->uniqueID());
+    Task* hiddenB = addTask(QStringLiteral("Hidden B"), later->uniqueID());
+    Task* docs = addTask(QStringLiteral("Docs"));
+    ResourcePlan::assign(design, anna, 100, 3);
+    ResourcePlan::assign(make, ben, 100, 5);
+    ResourcePlan::assign(check, anna, 50, 2);
+    ResourcePlan::assign(docs, ben, 100, 4);
+    hiddenA->duration(8 * 3600.0);
+    hiddenB->duration(2 * 8 * 3600.0);
+    design->complited(60.0f);
+    link(design, make, Relation::FS, 8 * 3600.0);
+    link(design, check, Relation::SS, 8 * 3600.0);
+    link(make, docs, Relation::FF, 8 * 3600.0);
+    link(check, ready, Relation::SF);
+    link(hiddenA, hiddenB, Relation::FS);
+    project->reloadTasks();
+    // The baseline is the plan before Build grew by three days.
+    project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+    make->duration(8 * 8 * 3600.0);
+    later->setCollapsedInUI(true);
+    document.projectSettings()->leftLabelPrefix(1);
+    document.projectSettings()->setRightLabelInfo(1);
+    build(1400);
+
+    const auto rowOf = [&](const TaskProtocolMTG* item) -> const RowRecord& {
+        return *chart->rows().row(chart->rows().rowForTask(item->uniqueID()));
+    };
+    ASSERT_TRUE(rowOf(hiddenA).hidden);
+    ASSERT_TRUE(rowOf(hiddenB).hidden);
+    ASSERT_TRUE(rowOf(make).baseline.has_value());
+    // The collapsed group's children take no room: Docs follows Later.
+    EXPECT_DOUBLE_EQ(rowOf(docs).y, rowOf(later).y + rowOf(later).height);
+    const QColor background = named("GantFillColor");
+    const QColor zebra = named("GantZebraColor");
+    const auto isBackground = [&](QColor c) { return near(c, background, 14) || near(c, zebra, 14); };
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        chart->setTimeMode(mode);
+        band->reload();
+        const double startX = chart->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
+        const QRectF area(std::max(0.0, startX - 100.0), 0.0, 1400.0, 330.0);
+        const QImage image = chart->renderImage(area);
+        band->setHorizontalOffset(area.left());
+        const QImage bandImage = grab();
+        QImage both(1400, image.height() + bandImage.height(), QImage::Format_ARGB32_Premultiplied);
+        both.fill(Qt::white);
+        {
+            QPainter painter(&both);
+            painter.drawImage(0, 0, image);
+            painter.drawImage(0, image.height(), bandImage);
+        }
+        ASSERT_TRUE(both.save(outputPath(QStringLiteral("whole-plan-mode-%1.png").arg(mode))));
+
+        const auto pixel = [&](QPointF chartPoint) {
+            const QPointF p = chartPoint - area.topLeft();
+            return image.pixelColor(static_cast<int>(p.x()), static_cast<int>(p.y()));
+        };
+        // Every shown item's bar starts where its start date lies on the
+        // axis and is painted there.
+        for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{
+                 phase, design, make, check, later, docs}) {
+            SCOPED_TRACE(item->title().toStdString());
+            const QRectF bar = rowOf(item).barOnCanvas();
+            EXPECT_NEAR(bar.left(), chart->axis().getdistanceFromStartOfProjectToDate(*item->startDate()), 1.0);
+            EXPECT_FALSE(isBackground(pixel(QPointF(bar.center().x(), bar.top() + 3))));
+        }
+        // The completed part of Design differs from its open part.
+        const QRectF designBar = rowOf(design).barOnCanvas();
+        if (designBar.width() > 20) {
+            const QPointF done(designBar.left() + designBar.width() * 0.3, designBar.center().y());
+            const QPointF open(designBar.left() + designBar.width() * 0.8, designBar.center().y());
+            EXPECT_FALSE(near(pixel(done), pixel(open), 10));
+        }
+        // An open group is a bracket, open between its legs below; the
+        // collapsed group a full bar.
+        const QRectF phaseBar = rowOf(phase).barOnCanvas();
+        const QRectF laterBar = rowOf(later).barOnCanvas();
+        if (phaseBar.width() > 30)
+            EXPECT_TRUE(isBackground(pixel(QPointF(phaseBar.center().x(), phaseBar.bottom() - 2))));
+        if (laterBar.width() > 30)
+            EXPECT_FALSE(isBackground(pixel(QPointF(laterBar.center().x(), laterBar.bottom() - 2))));
+        // The four shown links have their arrows, whose last stroke into the
+        // successor is painted; the link between the hidden children has none.
+        EXPECT_EQ(chart->chartPainter().lastStats().arrows, 4);
+        int arrowsSeen = 0;
+        for (const auto& [id, arrow] : chart->rows().connectionOrginizer().relationsToArrowOrginizers()) {
+            if (!arrow.shown)
+                continue;
+            const auto& points = arrow.route.arrowPointsArr;
+            const QPointF middle = (points[2] + points[3]) / 2.0;
+            if (std::abs(points[3].y() - points[2].y()) < 4)
+                continue;
+            // A thin line: the darkest of the pixels across it, against the
+            // row's ground a little to the side.
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx)
+                darkest = std::min(darkest, pixel(middle + QPointF(dx, 0)).lightness());
+            if (darkest < pixel(middle + QPointF(4, 0)).lightness() - 25)
+                ++arrowsSeen;
+        }
+        EXPECT_GE(arrowsSeen, 3);
+        // The band shows the people's load under the chart's dates.
+        ASSERT_FALSE(band->rows().barsOfRow(0).empty());
+        const QPointF annaBar = centreOf(0, 0);
+        if (annaBar.x() >= 0 && annaBar.x() < bandImage.width())
+            EXPECT_FALSE(near(bandImage.pixelColor(annaBar.toPoint()), named("GantFillColor"), 10));
+    }
 }
 
 TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways)
