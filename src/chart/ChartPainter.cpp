@@ -175,7 +175,7 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     };
     paintRows(false);
     m_stats.rows = visible.second - visible.first;
-    paintArrows(painter, area, criticalShown);
+    paintArrows(painter, area, criticalShown, options.print);
     if (options.labels)
         paintRows(true);
     painter.restore();
@@ -392,13 +392,19 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, right);
 }
 
-void ChartPainter::paintArrows(QPainter& painter, const QRectF& area, bool criticalShown)
+void ChartPainter::paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print)
 {
     const ConnectionOrginizer& connections = m_rows.connectionOrginizer();
     const std::vector<qint64> ids = connections.arrowsIn(area);
     constexpr double lineWidth = 0.5;
-    const QPen plain(m_colors.arrow, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QPen critical(m_colors.critical, 1.5 * lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // On screen the arrows are black, white in the dark appearance, and a
+    // critical one twice as wide; on paper they take the theme's arrow
+    // colour and a critical one half as wide again.
+    const bool dark = NamedColors::currentAppearance() == NamedColors::Appearance::Dark;
+    const QColor screen = dark ? QColor(Qt::white) : QColor(Qt::black);
+    const QPen plain(print ? m_colors.arrow : screen, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen critical(m_colors.critical, (print ? 1.5 : 2.0) * lineWidth, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin);
     painter.setBrush(Qt::NoBrush);
     for (qint64 id : ids) {
         const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);

@@ -26,6 +26,9 @@ public:
         std::optional<double> now;
         bool currentTimeLine = true;
         bool labels = true;
+        // Paper (PDF and printing) rather than the screen: the arrows take
+        // their theme colour there instead of the screen's black or white.
+        bool print = false;
     };
 
     // What the last call painted, for tests and benchmarks.
@@ -66,7 +69,7 @@ private:
     void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
     void paintLabels(QPainter& painter, int index);
-    void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown);
+    void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);
 
     const RowOrganaizer& m_rows;
     const TimeAxis& m_axis;

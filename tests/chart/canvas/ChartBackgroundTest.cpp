@@ -1,13 +1,17 @@
 #include "ChartFixture.h"
 
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
+#include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -166,6 +170,50 @@ TEST_F(ChartBackgroundTest, SideLabelsKeepTheirDistanceFromTheBar)
         EXPECT_GE(first, barRight + 12.0);
         EXPECT_LE(first, barRight + 16.0);
     }
+}
+
+// On screen an arrow is black; on paper it takes the theme's arrow colour.
+TEST_F(ChartBackgroundTest, ArrowsAreBlackOnScreenAndTheThemeColourOnPaper)
+{
+    Task* first = addTask(QStringLiteral("First"));
+    Task* second = addTask(QStringLiteral("Second"));
+    const Relation* relation = link(first, second);
+    project->reloadTasks();
+    render();
+    const ConnectionOrginizer::Arrow* arrow = canvas->rows().connectionOrginizer().arrow(relation->uniqueID());
+    ASSERT_NE(arrow, nullptr);
+    // The darkest pixel along the arrow's longest way down, antialiased
+    // on white.
+    const std::array<QPointF, 4>& points = arrow->route.arrowPointsArr;
+    std::size_t down = 0;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        if (std::abs(points[i + 1].y() - points[i].y()) > std::abs(points[down + 1].y() - points[down].y()))
+            down = i;
+    const QRectF around = QRectF(points[down], points[down + 1]).normalized().adjusted(-2.0, 0.0, 2.0, 0.0);
+    const auto darkest = [&](bool print) {
+        QImage paper(image.size(), QImage::Format_ARGB32_Premultiplied);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        ChartPainter::Options options;
+        options.now = at(2024, 1, 1);
+        options.print = print;
+        ChartPainter(canvas->rows()).paint(painter, area, options);
+        painter.end();
+        QColor found(Qt::white);
+        for (int x = int(around.left()); x <= int(around.right()); ++x)
+            for (int y = int(around.top()) + 2; y < int(around.bottom()) - 2; ++y)
+                if (paper.pixelColor(x, y).lightness() < found.lightness())
+                    found = paper.pixelColor(x, y);
+        return found;
+    };
+    ASSERT_GT(around.height(), 6.0);
+    const QColor screen = darkest(false);
+    const QColor print = darkest(true);
+    // A grey as even as black blended into the background.
+    EXPECT_LT(screen.lightness(), print.lightness());
+    EXPECT_LE(std::abs(screen.red() - screen.blue()), 12) << screen.name().toStdString();
+    // The theme colour is a blue grey.
+    EXPECT_GT(print.blue(), print.red()) << print.name().toStdString();
 }
 
 } // namespace
