@@ -165,6 +165,8 @@ Project::~Project()
     // Items, links and resources go before the engine they may reach.
     m_visibleRelations.clear();
     m_visibleTasks.clear();
+    m_relationSlots.clear();
+    m_taskSlots.clear();
     m_relations.clear();
     m_tasks.clear();
     m_resources.clear();
@@ -173,8 +175,7 @@ Project::~Project()
 
 TaskProtocolMTG* Project::taskFromIDInt(qint64 id) const
 {
-    const auto found = m_tasks.find(id);
-    return found == m_tasks.end() ? nullptr : found->second.get();
+    return m_taskSlots.find(m_tasks, id);
 }
 
 std::vector<TaskProtocolMTG*> Project::items() const
@@ -195,6 +196,7 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
         m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
+    m_taskSlots.note(m_tasks, id);
     m_visibleTasks[id] = stored;
     m_titleNumbers.note(stored->title(), 1);
     graphChanged();
@@ -234,8 +236,7 @@ void Project::reloadRelations()
 
 Relation* Project::relation(qint64 id) const
 {
-    const auto found = m_relations.find(id);
-    return found == m_relations.end() ? nullptr : found->second.get();
+    return m_relationSlots.find(m_relations, id);
 }
 
 Relation* Project::visibleRelation(qint64 id) const
@@ -264,6 +265,7 @@ Relation* Project::addRelation(std::unique_ptr<Relation> relation)
     checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
+    m_relationSlots.note(m_relations, id);
     if (m_visibleTasks.count(stored->from()) && m_visibleTasks.count(stored->to()))
         m_visibleRelations[id] = stored;
     else
@@ -278,6 +280,7 @@ Relation* Project::addRelationXML(std::unique_ptr<Relation> relation)
     checkNewRelation(*relation);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
+    m_relationSlots.note(m_relations, id);
     if (m_visibleRelations.size() != m_relations.size() || !m_visibleRelations.count(id)) {
         m_visibleRelations.clear();
         for (const auto& [linkID, link] : m_relations)
@@ -293,6 +296,7 @@ Relation* Project::addRelationID(std::unique_ptr<Relation> relation)
     checkNewRelation(*relation, true);
     Relation* stored = relation.get();
     m_relations[id] = std::move(relation);
+    m_relationSlots.note(m_relations, id);
     m_visibleRelations[id] = stored;
     return stored;
 }
@@ -304,6 +308,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
         return nullptr;
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
+    m_relationSlots.note(m_relations, id);
     graphLostStep();
     m_visibleRelations.erase(id);
     return removed;

@@ -3,6 +3,7 @@
 #include "CalendarStore.h"
 #include "Direction.h"
 #include "FatherProtocol.h"
+#include "FlatIDIndex.h"
 #include "LoopCheck.h"
 #include "ProjectArchiveData.h"
 #include "ProjectChangePass.h"
@@ -457,6 +458,8 @@ private:
     ProjectDocument* m_document = nullptr;
     std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>> m_tasks;
     std::unordered_map<qint64, std::unique_ptr<Relation>> m_relations;
+    FlatIDIndex<std::unordered_map<qint64, std::unique_ptr<TaskProtocolMTG>>> m_taskSlots;
+    FlatIDIndex<std::unordered_map<qint64, std::unique_ptr<Relation>>> m_relationSlots;
     std::map<qint64, TaskProtocolMTG*> m_visibleTasks;
     std::map<qint64, Relation*> m_visibleRelations;
     std::unordered_map<qint64, std::unique_ptr<ResourcesProtocolGSME>> m_resources;

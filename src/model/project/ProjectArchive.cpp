@@ -159,12 +159,14 @@ void Project::readFactoryObject(ProjectArchiveData factory)
         // The repair left every id below its counter.
         Q_ASSERT(id >= 0 && id < m_taskCurID);
         m_tasks[id] = std::move(item);
+        m_taskSlots.note(m_tasks, id);
     }
     for (const RelationArchiveData& stored : factory.relations) {
         std::unique_ptr<Relation> link = Relation::initWithFactoryObject(stored, m_document);
         checkNewRelation(*link);
         const qint64 id = link->uniqueID();
         m_relations[id] = std::move(link);
+        m_relationSlots.note(m_relations, id);
     }
     for (const ConflictArchiveData& stored : factory.conflicts)
         storeConflict(ConflictProtocol::initWithFactoryObject(stored));

@@ -131,6 +131,7 @@ void Project::removeTask(qint64 id)
         return;
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
+    m_taskSlots.note(m_tasks, id);
     m_titleNumbers.note(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
@@ -293,6 +294,7 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
                 shown->second = item;
             m_titleNumbers.note(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
+            m_taskSlots.note(m_tasks, id);
             m_titleNumbers.note(item->title(), 1);
             // The new kind keeps the id, the parent and the links: the order
             // of the graph the loop checks walk still fits it.
