@@ -668,7 +668,8 @@ TEST_F(ChartMouseTest, ADragWithoutReleaseEndsAtTheNextPress)
 }
 
 // Escape mid-drag puts the item back and records nothing; hiding the chart
-// mid-drag closes the drag as one undo step.
+// mid-drag, or losing the focus or the grab, closes the drag as one undo
+// step.
 TEST_F(ChartMouseTest, EscapeCancelsADragAndHidingEndsIt)
 {
     const Fingerprint original = fingerprint();
@@ -700,27 +701,53 @@ TEST_F(ChartMouseTest, EscapeCancelsADragAndHidingEndsIt)
         EXPECT_TRUE(manager->undoArr().empty());
     }
 
-    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
-    hover(from);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
-    for (int i = 1; i <= 4; ++i)
-        send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
-    const Fingerprint moved = fingerprint();
-    ASSERT_NE(moved, original);
-    canvas->hide();
-    QApplication::processEvents();
-    EXPECT_EQ(manager->undoArr().size(), 1u);
-    EXPECT_FALSE(manager->hasBuffer());
-    EXPECT_EQ(fingerprint(), moved);
-    canvas->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-    // The next drag is a step of its own.
-    drag(onView(c, rowOf(c).bar.left() + 20), onView(c, rowOf(c).bar.left() + 180));
-    EXPECT_EQ(manager->undoArr().size(), 2u);
-    undo();
-    EXPECT_EQ(fingerprint(), moved);
-    undo();
-    EXPECT_EQ(fingerprint(), original);
+    // Hiding the chart, losing the focus or the mouse grab: the drag ends
+    // where it was, as one step of its own.
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"hide", [&] { canvas->hide(); }},
+        {"focus out",
+         [&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(canvas.get(), &out);
+         }},
+        {"grab lost",
+         [&] {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QApplication::sendEvent(canvas->viewport(), &ungrab);
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        manager->reset();
+        const Fingerprint start = fingerprint();
+        const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+        hover(from);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        const Fingerprint moved = fingerprint();
+        ASSERT_NE(moved, start);
+        ending.end();
+        QApplication::processEvents();
+        EXPECT_EQ(manager->undoArr().size(), 1u);
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(fingerprint(), moved);
+        if (!canvas->isVisible()) {
+            canvas->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        }
+        // The next drag is a step of its own.
+        drag(onView(c, rowOf(c).bar.left() + 20), onView(c, rowOf(c).bar.left() + 180));
+        EXPECT_EQ(manager->undoArr().size(), 2u);
+        undo();
+        EXPECT_EQ(fingerprint(), moved);
+        undo();
+        EXPECT_EQ(fingerprint(), start);
+    }
 }
 
 // A right-click on the time-scale header while a bar is dragged opens no
