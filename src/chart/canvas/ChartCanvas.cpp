@@ -312,8 +312,19 @@ void ChartCanvas::wheelEvent(QWheelEvent* event)
 
 void ChartCanvas::mousePressEvent(QMouseEvent* event)
 {
+    if (m_drag) {
+        // Another button while the drag's button is held does nothing, not
+        // even open a menu; a new press of the drag's button (or any press
+        // without it held) means the release was lost: the earlier drag
+        // ends where it was, as its own undo step.
+        if (event->button() != Qt::LeftButton && (event->buttons() & Qt::LeftButton)) {
+            event->accept();
+            return;
+        }
+        endDragUnderWay();
+    }
     if (event->position().y() < ChartPainter::headerHeight) {
-        if (event->button() == Qt::RightButton)
+        if (event->button() == Qt::RightButton && !m_drag)
             showTimeModeMenu(event->globalPosition().toPoint());
         else
             m_rows->selectRowsWithTasks({}, false);
@@ -358,6 +369,10 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    // A move without the drag's button held: its release was lost, and the
+    // drag ends where the pointer last was before it follows this move.
+    if (m_drag && !(event->buttons() & Qt::LeftButton))
+        endDragUnderWay();
     const QPointF at = event->position();
     m_lastPointer = at;
     if (!m_drag) {
@@ -714,6 +729,94 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
     case What::None:
         return;
     }
+}
+
+void ChartCanvas::cancelDrag()
+{
+    if (!m_drag)
+        return;
+    m_autoScroll.stop();
+    const QRectF linkBounds = linkDragBounds();
+    const bool link = m_drag->isLink();
+    if (m_drag->gesture() == BarDrag::Gesture::Completion)
+        m_rows->setCompletedSetting(m_dragRow, false);
+    Project* project = m_document ? m_document->project() : nullptr;
+    TaskProtocolMTG* item = project ? project->taskFromIDInt(m_dragTask) : nullptr;
+    if (m_dragUndoOpen && item) {
+        // The item goes back through its own setters, each only where it
+        // still differs: setting the start may already bring the end back.
+        const ItemValues was = m_dragBefore;
+        {
+            ChangeBatch batch(*m_rows);
+            CriticalPathBracket bracket(project);
+            Task* task = item->asTask();
+            MileStone* milestone = item->asMileStone();
+            Group* group = item->asGroup();
+            if (was.start && item->startDate() != was.start) {
+                if (task)
+                    task->startDate(*was.start);
+                else if (milestone)
+                    milestone->startDate(*was.start);
+                else if (group)
+                    group->startDate(*was.start);
+            }
+            if (task && task->duration() != was.duration)
+                task->duration(was.duration);
+            if (was.end && item->endDate() != was.end) {
+                if (task)
+                    task->endDate(*was.end);
+                else if (milestone)
+                    milestone->endDate(*was.end);
+                else if (group)
+                    group->endDate(*was.end);
+            }
+            if (task && task->complited() != was.complited)
+                task->complited(was.complited);
+        }
+        m_rows->refreshRow(m_dragRow);
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        const QVariant id = m_dragTask;
+        center.post(GStartDateTask, id, m_document);
+        center.post(GCompleteTask, id, m_document);
+    }
+    if (m_dragUndoOpen)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+    m_drag.reset();
+    m_dragRow = -1;
+    m_dragTask = -1;
+    m_dragUndoOpen = false;
+    if (link)
+        repaintChartRect(linkBounds);
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void ChartCanvas::endDragUnderWay()
+{
+    if (!m_drag)
+        return;
+    m_autoScroll.stop();
+    finishDrag(chartPoint(m_lastPointer));
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void ChartCanvas::hideEvent(QHideEvent* event)
+{
+    endDragUnderWay();
+    QAbstractScrollArea::hideEvent(event);
+}
+
+void ChartCanvas::focusOutEvent(QFocusEvent* event)
+{
+    endDragUnderWay();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+bool ChartCanvas::viewportEvent(QEvent* event)
+{
+    // The release goes where the grab went: the drag ends here instead.
+    if (event->type() == QEvent::UngrabMouse)
+        endDragUnderWay();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ChartCanvas::finishDrag(const QPointF& point)

@@ -125,6 +125,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -165,6 +168,11 @@ private:
     void applyDragEdit(const BarDrag::Edit& edit);
     void openDragUndo();
     void finishDrag(const QPointF& point);
+    // Escape: the item goes back as it was and no undo step is left.
+    void cancelDrag();
+    // A drag whose release will not come (hidden, focus or grab lost) ends
+    // where the pointer last was.
+    void endDragUnderWay();
     ItemValues valuesOf(qint64 taskID) const;
     QRectF linkDragBounds() const;
     void paintPointerOverlay(QPainter& painter, const QRectF& area);

@@ -247,6 +247,11 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
     // A modifier key changes the gesture under a resting pointer.
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
         keyFlagsChanged(event->modifiers());
+    if (event->key() == Qt::Key_Escape && m_drag) {
+        cancelDrag();
+        event->accept();
+        return;
+    }
     const std::pair<QKeySequence::StandardKey, EditCommand> keys[] = {
         {QKeySequence::Undo, EditCommand::Undo},          {QKeySequence::Redo, EditCommand::Redo},
         {QKeySequence::Cut, EditCommand::Cut},            {QKeySequence::Copy, EditCommand::Copy},

@@ -155,10 +155,17 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
 {
     m_stats = {};
     const QColor base = ThemedPainting::color(QStringLiteral("GantFillColor"));
-    QColor band = ThemedPainting::color(QStringLiteral("ResourcePeriodViewFillColor"));
-    band.setAlphaF(0.9f);
-    painter.fillRect(area, base);
-    painter.fillRect(area, band);
+    // The whole band (background, bars and titles) lies at 0.9 opacity over
+    // the chart's fill. Blending each colour with the fill gives the same
+    // pixels as a translucent layer, antialiased edges included, without
+    // painting one.
+    const auto overFill = [&base](const QColor& color) {
+        const double alpha = ResourceChartCanvas::bandOpacity * color.alphaF();
+        return QColor::fromRgbF(static_cast<float>(alpha * color.redF() + (1.0 - alpha) * base.redF()),
+                                static_cast<float>(alpha * color.greenF() + (1.0 - alpha) * base.greenF()),
+                                static_cast<float>(alpha * color.blueF() + (1.0 - alpha) * base.blueF()));
+    };
+    painter.fillRect(area, overFill(ThemedPainting::color(QStringLiteral("ResourcePeriodViewFillColor"))));
     const std::vector<ResourceRow>& rows = m_rows->rows();
     if (rows.empty())
         return;
@@ -166,9 +173,9 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
     // The area's bottom edge belongs to the row below it.
     const int last = std::min(static_cast<int>(rows.size()) - 1,
                               static_cast<int>(std::ceil(area.bottom() / ResourceChartRows::rowHeight)) - 1);
-    const QColor normal = ThemedPainting::color(QStringLiteral("NormalResourceColor"));
-    const QColor loaded = ThemedPainting::color(QStringLiteral("LoadedRecourceColor"));
-    const QColor ink = ThemedPainting::color(QStringLiteral("ResourcePeriodViewFontColor"));
+    const QColor normal = overFill(ThemedPainting::color(QStringLiteral("NormalResourceColor")));
+    const QColor loaded = overFill(ThemedPainting::color(QStringLiteral("LoadedRecourceColor")));
+    const QColor ink = overFill(ThemedPainting::color(QStringLiteral("ResourcePeriodViewFontColor")));
     const QFont font = ThemedPainting::systemFont(13);
     const QFontMetricsF metrics(font);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -26,6 +26,9 @@ class TimeAxis;
 class ResourceChartCanvas : public QAbstractScrollArea, private ResourceChartListener {
     Q_OBJECT
 public:
+    // The band is drawn at this opacity over the chart's fill colour.
+    static constexpr double bandOpacity = 0.9;
+
     // `axis` is the Gantt chart's (ChartCanvas::axis()); it must outlive the
     // band or be replaced with `setTimeAxis`.
     ResourceChartCanvas(ProjectDocument* document, const TimeAxis* axis, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "BarGeometry.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "DateHelper.h"
 #include "GestureModifier.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -627,3 +629,155 @@ TEST_F(ChartMouseTest, ADragStepRepaintsTheDraggedRowOnly)
 }
 
 } // namespace
+
+// A drag whose release never comes (the grab was lost, a popup took it)
+// ends when the next press, or a move without the button held, comes: the
+// two drags are two undo steps, each undone exactly, and nothing is left in
+// the buffer.
+TEST_F(ChartMouseTest, ADragWithoutReleaseEndsAtTheNextPress)
+{
+    const Fingerprint original = fingerprint();
+    for (const bool hoverFirst : {false, true}) {
+        SCOPED_TRACE(hoverFirst ? "a move without the button, then a press" : "a press straight away");
+        const QPointF fromB = onView(b, rowOf(b).bar.left() + 20);
+        hover(fromB);
+        send(QEvent::MouseButtonPress, fromB, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, fromB + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        const Fingerprint movedB = fingerprint();
+        ASSERT_NE(movedB, original);
+
+        const QPointF fromC = onView(c, rowOf(c).bar.left() + 20);
+        if (hoverFirst)
+            hover(fromC);
+        send(QEvent::MouseButtonPress, fromC, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(fingerprint(), movedB);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, fromC + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, fromC + QPointF(160, 0), Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_NE(fingerprint(), movedB);
+        EXPECT_EQ(manager->undoArr().size(), 2u);
+        EXPECT_FALSE(manager->hasBuffer());
+        undo();
+        EXPECT_EQ(fingerprint(), movedB);
+        undo();
+        EXPECT_EQ(fingerprint(), original);
+        manager->reset();
+    }
+}
+
+// Escape mid-drag puts the item back and records nothing; hiding the chart
+// mid-drag, or losing the focus or the grab, closes the drag as one undo
+// step.
+TEST_F(ChartMouseTest, EscapeCancelsADragAndHidingEndsIt)
+{
+    const Fingerprint original = fingerprint();
+    struct Case {
+        const char* name;
+        std::function<QPointF()> from;
+        double dx;
+    };
+    const Case cases[] = {
+        {"move", [&] { return onView(b, rowOf(b).bar.left() + 20); }, 160.0},
+        {"resize", [&] { return onView(c, rowOf(c).bar.right() - 2); }, 120.0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QPointF from = each.from();
+        hover(from);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + QPointF(each.dx * i / 4.0, 0), Qt::LeftButton, Qt::NoModifier);
+        ASSERT_NE(fingerprint(), original);
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+        EXPECT_EQ(fingerprint(), original);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        // The release that follows changes nothing more.
+        send(QEvent::MouseButtonRelease, from + QPointF(each.dx + 40, 0), Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(fingerprint(), original);
+        EXPECT_TRUE(manager->undoArr().empty());
+    }
+
+    // Hiding the chart, losing the focus or the mouse grab: the drag ends
+    // where it was, as one step of its own.
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"hide", [&] { canvas->hide(); }},
+        {"focus out",
+         [&] {
+        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(canvas.get(), &out);
+         }},
+        {"grab lost",
+         [&] {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QApplication::sendEvent(canvas->viewport(), &ungrab);
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        manager->reset();
+        const Fingerprint start = fingerprint();
+        const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+        hover(from);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        const Fingerprint moved = fingerprint();
+        ASSERT_NE(moved, start);
+        ending.end();
+        QApplication::processEvents();
+        EXPECT_EQ(manager->undoArr().size(), 1u);
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(fingerprint(), moved);
+        if (!canvas->isVisible()) {
+            canvas->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        }
+        // The next drag is a step of its own.
+        drag(onView(c, rowOf(c).bar.left() + 20), onView(c, rowOf(c).bar.left() + 180));
+        EXPECT_EQ(manager->undoArr().size(), 2u);
+        undo();
+        EXPECT_EQ(fingerprint(), moved);
+        undo();
+        EXPECT_EQ(fingerprint(), start);
+    }
+}
+
+// A right-click on the time-scale header while a bar is dragged opens no
+// menu; once the drag is over it does.
+TEST_F(ChartMouseTest, TheHeaderMenuWaitsForTheDragToEnd)
+{
+    const auto rightClickHeader = [&](Qt::MouseButtons held) {
+        bool opened = false;
+        QTimer::singleShot(0, canvas.get(), [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+        const QPointF at(200, ChartPainter::headerHeight / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, canvas->viewport()->mapToGlobal(at), Qt::RightButton,
+                          held | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->viewport()->mapToGlobal(at), Qt::RightButton,
+                            held, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &release);
+        QApplication::processEvents();
+        return opened;
+    };
+    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, from + QPointF(80, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(rightClickHeader(Qt::LeftButton));
+    send(QEvent::MouseButtonRelease, from + QPointF(80, 0), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    EXPECT_TRUE(rightClickHeader(Qt::NoButton));
+}

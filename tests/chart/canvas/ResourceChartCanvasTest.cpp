@@ -34,6 +34,16 @@ QColor named(const char* name)
     return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
 }
 
+// A named colour as the band shows it: at 0.9 opacity over the chart's fill.
+QColor inBand(const char* name)
+{
+    const QColor color = named(name);
+    const QColor base = named("GantFillColor");
+    const auto mix = [](double c, double b) { return 0.9 * c + 0.1 * b; };
+    return QColor::fromRgbF(mix(color.redF(), base.redF()), mix(color.greenF(), base.greenF()),
+                            mix(color.blueF(), base.blueF()));
+}
+
 bool near(QColor a, QColor b, int tolerance = 8)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -132,11 +142,15 @@ TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
         ASSERT_TRUE(image.rect().contains(centre.toPoint()));
         // Right of the title, inside the bar.
         const QPoint inside(static_cast<int>(centre.x()), static_cast<int>(centre.y()));
-        EXPECT_TRUE(near(image.pixelColor(inside), named(c.color))) << image.pixelColor(inside).name().toStdString();
+        // The band lies at 0.9 opacity over the chart's fill, its bars too.
+        EXPECT_TRUE(near(image.pixelColor(inside), inBand(c.color), 2))
+            << image.pixelColor(inside).name().toStdString() << " for " << inBand(c.color).name().toStdString();
         // Above Ben's half-height bar lies the band's background.
         if (c.row == 1 && c.bar == 1) {
             const QPoint above(inside.x(), static_cast<int>(ResourceChartRows::rowY(1)) + 3);
-            EXPECT_FALSE(near(image.pixelColor(above), named(c.color)));
+            EXPECT_FALSE(near(image.pixelColor(above), inBand(c.color)));
+            EXPECT_TRUE(near(image.pixelColor(above), inBand("ResourcePeriodViewFillColor"), 2))
+                << image.pixelColor(above).name().toStdString();
         }
     }
     // The title's ink starts 20 points from the band's left edge.
@@ -323,7 +337,7 @@ TEST_F(ResourceChartCanvasTest, TheBandFollowsThePlansLoadAnnouncements)
     EXPECT_EQ(bar.frame, before);
     const QImage image = grab();
     const QPointF centre = centreOf(0, 0);
-    EXPECT_TRUE(near(image.pixelColor(centre.toPoint()), named("LoadedRecourceColor")));
+    EXPECT_TRUE(near(image.pixelColor(centre.toPoint()), inBand("LoadedRecourceColor"), 2));
 
     Staff* ben = addPerson(QStringLiteral("Ben"));
     NotificationCenter::defaultCenter().post(Notifications::ReloadAllResourceView, QVariant(), &document);
