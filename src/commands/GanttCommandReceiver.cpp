@@ -6,6 +6,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
+#include "PastedTitles.h"
 #include "Project.h"
 #include "Relation.h"
 #include "Task.h"
@@ -566,7 +567,7 @@ void GanttCommandReceiver::keepWithinPlan(const std::vector<TaskProtocolMTG*>& i
 
 std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 anchor)
 {
-    const QStringList lines = TaskPasteboard::pastedTitles(text);
+    const QStringList lines = PastedTitles::fromText(text);
     // No line left: nothing to paste and no undo step.
     if (lines.isEmpty())
         return {};

@@ -82,7 +82,7 @@ public:
     // not this application's, and for a paste into the copied items' own
     // subtree. Answers the pasted ids.
     std::vector<qint64> copyOrMove(PositionObject where);
-    // New tasks titled by the text's lines (TaskPasteboard::pastedTitles),
+    // New tasks titled by the text's lines (PastedTitles::fromText),
     // one after another after `anchor` (-1: at the end): one undo step, none
     // when no line is left.
     std::vector<qint64> pasteText(const QString& text, qint64 anchor);

@@ -291,8 +291,3 @@ std::optional<QString> TaskPasteboard::text(const Pasteboard& pasteboard)
         return std::nullopt;
     return data->text();
 }
-
-QStringList TaskPasteboard::pastedTitles(const QString& text)
-{
-    return PastedTitles::fromText(text);
-}

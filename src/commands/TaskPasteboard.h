@@ -79,6 +79,4 @@ public:
     static std::optional<QString> text(const Pasteboard& pasteboard);
     // The text beside an entry, for an entry this run cannot take.
     static std::optional<QString> anyText(const Pasteboard& pasteboard);
-    // The titles of the tasks a pasted text makes (PastedTitles::fromText).
-    static QStringList pastedTitles(const QString& text);
 };

@@ -426,11 +426,6 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
     return std::nullopt;
 }
 
-QStringList OutlineEdits::pastedTitles(const QString& text)
-{
-    return PastedTitles::fromText(text);
-}
-
 std::optional<QString> OutlineEdits::moveItems(ProjectDocument& document, const std::set<qint64>& ids, qint64 target,
                                                bool after)
 {

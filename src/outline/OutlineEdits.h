@@ -47,9 +47,6 @@ std::optional<QString> editEndDate(TaskProtocolMTG& item, double date);
 // the whole edit.
 std::optional<QString> editLinks(TaskProtocolMTG& item, const QString& text, bool predecessors);
 
-// The titles of pasted text, one per line, by the rule the task pasteboard
-// reads text with (the Gantt view's receiver makes the tasks).
-QStringList pastedTitles(const QString& text);
 // Moves the items with their subtrees before `target` or behind it (into it
 // at its end when it is a group), one undo step. Refused, changing nothing,
 // when the target is one of the items or lies inside one of them.

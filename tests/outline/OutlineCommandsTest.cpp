@@ -430,7 +430,7 @@ TEST_F(OutlineCommandsTest, PastedTextBecomesTitles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OutlineEdits::pastedTitles(c.text), c.titles);
+        EXPECT_EQ(PastedTitles::fromText(c.text), c.titles);
     }
 }
 
