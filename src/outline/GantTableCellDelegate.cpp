@@ -5,6 +5,7 @@
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
+#include "ThemedPainting.h"
 
 #include <QDateTimeEdit>
 #include <QTimeZone>
@@ -192,10 +193,10 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     } else {
         paintCell(painter, option, index);
     }
-    // A light line between columns keeps right-aligned amounts apart from
-    // the link text beside them.
+    // A faint line between columns keeps right-aligned amounts apart from
+    // the link text beside them; the theme's, so it stays faint in the dark.
     painter->save();
-    painter->setPen(QColor(0xe1, 0xe4, 0xe8));
+    painter->setPen(ThemedPainting::color(QStringLiteral("TableSeperatorColor")));
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->restore();
 }
