@@ -172,6 +172,40 @@ void BM_WarmItemQueries(benchmark::State& state)
 BENCHMARK(BM_WarmItemQueries)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"add0_minus1_between2"})->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The calls a re-dating pass makes while it walks a chain of 10,000 items
+// on the project calendar's line over some four years, as the scheduler
+// makes them: each item's date placed onto working time (and its parent's,
+// the same for all), its end from its start by effort both ways, its start
+// checked back from its end, and a link's lag on to the next item, which
+// starts a fraction of a day later. The window spans the whole chain.
+void BM_ChainOfItemQueries(benchmark::State& state)
+{
+    Plan plan(0, 0, 0);
+    CVTimeLines lines(&plan);
+    const double first = *plan.start;
+    lines.checkingBoundariesTimelineWithDate(DateHelper::dateFrom(2028, 6, 1, 12));
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        double start = first;
+        for (int i = 0; i < 10000; ++i) {
+            benchmark::DoNotOptimize(lines.addWorkTimeIntervalDuration(nullptr, 0.0, first, true, true));
+            start = lines.addWorkTimeIntervalDuration(nullptr, 0.0, start, true, true).resultDate.value_or(start);
+            const double end = lines.addWorkTimeIntervalEffort(nullptr, 28800.0, start, false, true).resultDate.value_or(start);
+            benchmark::DoNotOptimize(lines.addWorkTimeIntervalEffort(nullptr, 28800.0, start, true, false));
+            benchmark::DoNotOptimize(lines.minusWorkTimeIntervalDuration(nullptr, 28800.0, end, true, true));
+            benchmark::DoNotOptimize(lines.addWorkTimeIntervalDuration(nullptr, 3600.0, end, true, false));
+            benchmark::DoNotOptimize(lines.minusWorkTimeIntervalDuration(nullptr, 1800.0, start, false, true));
+            benchmark::DoNotOptimize(lines.addWorkTimeIntervalDuration(nullptr, 0.0, end, false, false));
+            start = lines.addWorkTimeIntervalDuration(nullptr, i % 4 == 0 ? 10800.0 : 1800.0, start, false, true)
+                        .resultDate.value_or(start);
+            calls += 9;
+        }
+    }
+    state.counters["calls"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate
+                                                                             | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ChainOfItemQueries)->Unit(benchmark::kMillisecond);
+
 // A date k years ahead of the window: grown in doubling steps.
 void BM_ReachYearsAhead(benchmark::State& state)
 {
