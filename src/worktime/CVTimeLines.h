@@ -269,6 +269,9 @@ private:
         const EffortLine* line = nullptr;
         quint64 changeCount = 0;
         bool filled = false;
+        // The line was found built over the window as it is: no date asks
+        // for it to be built again until the next change.
+        bool settled = false;
     };
     mutable LineCache m_lineCache;
     static std::atomic<quint64> s_changes;

@@ -64,10 +64,18 @@ const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QStri
 {
     holdsDate(date);
     const EffortLine* line = findLine(key);
-    if (validUpdateLine(key, line, date))
-        renewCalendarLineWithTask(item, key);
-    else if (line && !key.isEmpty())
+    if (line && m_lineCache.settled && m_lineCache.line == line)
         return *line;
+    if (validUpdateLine(key, line, date)) {
+        renewCalendarLineWithTask(item, key);
+    } else if (line && !key.isEmpty()) {
+        // validUpdateLine answers false for every date then.
+        m_lineCache.settled = m_lineCache.line == line && !line->isEmpty() && line->built && line->window.start
+            && line->window.end && *line->window.start <= line->days.front().date
+            && *line->window.end >= line->days.back().date && !m_days.empty()
+            && line->builtFirstDay == m_days.front().date && line->builtLastDay == m_days.back().date;
+        return *line;
+    }
     return getValuesLine(key);
 }
 

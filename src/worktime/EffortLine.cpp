@@ -4,26 +4,23 @@
 
 #include <algorithm>
 
-CVTimeLineEffort EffortLine::piece(qint64 index) const
-{
-    const Point& point = points[index];
-    CVTimeLineEffort record;
-    record.startEffort = startOf(index, true);
-    record.endEffort = point.endEffort;
-    record.startDuration = startOf(index, false);
-    record.endDuration = point.endDuration;
-    record.startDate = point.startDate;
-    record.endDate = point.endDate;
-    record.coefficientDurationEffort = point.coefficientDurationEffort;
-    return record;
-}
-
 qint64 EffortLine::dayPosition(double dayKey) const
 {
+    const auto n = static_cast<qint64>(days.size());
+    // Keys ascend strictly: a record holding the key is the only one.
+    const qint64 hint = m_dayHint;
+    if (hint < n) {
+        if (days[hint].dayIndex == dayKey)
+            return hint;
+        if (hint + 1 < n && days[hint + 1].dayIndex == dayKey)
+            return m_dayHint = hint + 1;
+        if (hint > 0 && days[hint - 1].dayIndex == dayKey)
+            return m_dayHint = hint - 1;
+    }
     const qint64 found = lowerBoundByDayKey(days, dayKey, [](const CVTimeLineValues& day) { return day.dayIndex; });
-    if (found == static_cast<qint64>(days.size()) || days[found].dayIndex != dayKey)
+    if (found == n || days[found].dayIndex != dayKey)
         return -1;
-    return found;
+    return m_dayHint = found;
 }
 
 qint64 EffortLine::searchIndex(qint64 day, double date) const

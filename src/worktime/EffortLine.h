@@ -107,7 +107,19 @@ public:
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.
-    CVTimeLineEffort piece(qint64 index) const;
+    CVTimeLineEffort piece(qint64 index) const
+    {
+        const Point& point = points[index];
+        CVTimeLineEffort record;
+        record.startEffort = startOf(index, true);
+        record.endEffort = point.endEffort;
+        record.startDuration = startOf(index, false);
+        record.endDuration = point.endDuration;
+        record.startDate = point.startDate;
+        record.endDate = point.endDate;
+        record.coefficientDurationEffort = point.coefficientDurationEffort;
+        return record;
+    }
     // Piece record `position` of day record `day`.
     CVTimeLineEffort piece(qint64 day, qint64 position) const { return piece(days[day].first + position); }
     CVTimeLineEffort firstPiece(qint64 day) const { return piece(days[day].first); }
@@ -142,4 +154,7 @@ private:
     }
     double startOf(qint64 index, bool byEffort) const { return index > 0 ? endOf(index - 1, byEffort) : 0.0; }
     qint64 searchValue(qint64 day, double value, bool byEffort) const;
+    // The day record found last: the dates asked one after another mostly lie
+    // on the same day or the next, which are then found without a search.
+    mutable qint64 m_dayHint = 0;
 };
