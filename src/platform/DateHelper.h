@@ -19,6 +19,9 @@ public:
     static void configure(const QTimeZone& zone, const QLocale& locale, int firstWeekday = 0,
                           const QCalendar& calendar = QCalendar());
     static void configureFromSystem();
+    // Grows with every configure: answers kept from an earlier configuration
+    // are told by it.
+    static quint64 configurationCount();
 
     static const QTimeZone& timeZone();
     static const QLocale& locale();

@@ -275,4 +275,20 @@ private:
     };
     mutable LineCache m_lineCache;
     static std::atomic<quint64> s_changes;
+
+    // Where the dates asked lately lie on their lines: a re-dating pass asks
+    // for the same dates again and again. Read only under the change count
+    // they were found under (a line or the window may differ after a change)
+    // and under the date helper's configuration they were found with (the
+    // day of a date may differ in another zone).
+    struct KeptPosition {
+        const EffortLine* line = nullptr;
+        double date = 0.0;
+        quint64 changeCount = 0;
+        LinePosition position;
+    };
+    mutable std::array<KeptPosition, 64> m_keptPositions{};
+    mutable quint64 m_keptConfiguration = 0;
+    // Forgets the positions found under another configuration of the date helper.
+    void checkKeptConfiguration() const;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,7 +20,30 @@ double endOf(const CVTimeLineEffort& piece, bool byEffort)
     return byEffort ? piece.endEffort : piece.endDuration;
 }
 
+quint64 bitsOf(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A slot of a table of 2^`bits` entries, from the high bits of a product
+// that spreads the low bits of the key (time points are mostly whole seconds).
+std::size_t slotOf(quint64 key, int bits)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 } // namespace
+
+void CVTimeLines::checkKeptConfiguration() const
+{
+    const quint64 configuration = DateHelper::configurationCount();
+    if (configuration == m_keptConfiguration)
+        return;
+    m_keptConfiguration = configuration;
+    m_keptPositions.fill(KeptPosition{});
+}
 
 QString CVTimeLines::getID(const WorkTimeItem* item) const
 {
@@ -81,10 +105,14 @@ const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QStri
 
 CVTimeLines::LinePosition CVTimeLines::searchLineIndexWithDate(double date, const EffortLine& line) const
 {
+    KeptPosition& kept = m_keptPositions[slotOf(bitsOf(date), 6)];
+    if (kept.line == &line && kept.changeCount == m_changeCount && kept.date == date)
+        return kept.position;
     const qint64 day = line.dayPosition(CVTimeLineDay::dayIndexElement(date));
-    if (day < 0)
-        return {NotFound, NotFound};
-    return {day, line.searchIndex(day, date)};
+    const LinePosition position =
+        day < 0 ? LinePosition{NotFound, NotFound} : LinePosition{day, line.searchIndex(day, date)};
+    kept = KeptPosition{&line, date, m_changeCount, position};
+    return position;
 }
 
 std::optional<qint64> CVTimeLines::dayKeySearch(const EffortLine& line, double dayKey) const
@@ -247,6 +275,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     // Nothing can be reached from a date or by an amount that is not a number.
     if (!std::isfinite(amount) || !std::isfinite(date))
         return echo(std::nullopt);
+    checkKeptConfiguration();
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -336,6 +365,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
     };
     if (!std::isfinite(amount) || !std::isfinite(date))
         return echo(std::nullopt);
+    checkKeptConfiguration();
     const QString key = getID(item);
     const EffortLine* line = &prepareLine(item, key, date);
     const auto rebuild = [&] {
@@ -434,6 +464,7 @@ IntervalResult CVTimeLines::seconds(const WorkTimeItem* item, std::optional<doub
 {
     if (!startDate || !endDate || !std::isfinite(*startDate) || !std::isfinite(*endDate))
         return {};
+    checkKeptConfiguration();
     const QString key = getID(item);
     holdsDate(*startDate);
     holdsDate(*endDate);

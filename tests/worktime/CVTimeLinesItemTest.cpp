@@ -286,6 +286,34 @@ TEST_F(ItemLineTest, LinesAreRebuiltOnlyWhenTheWindowMovedFarEnough)
     EXPECT_EQ(lines->getValuesLine(key).days.front().date, at(2024, 2, 27));
 }
 
+TEST_F(ItemLineTest, DatesAskedAgainAfterTheZoneChangedArePlacedByTheNewZone)
+{
+    // Two engines over the same plan, only the first of which has placed the
+    // dates before the zone changes: asked again, both place them by the
+    // days of the new zone (in Tokyo, Monday 10:00 in Berlin starts a day
+    // that the line does not hold).
+    const std::unique_ptr<CVTimeLines> fresh = CVTimeLines::initWithNewDocument(&document);
+    const double dates[] = {mon(10), mon(12, 30), tue(16)};
+    const double mondayStart = mon(8);
+    for (double date : dates) {
+        lines->addWorkTimeIntervalDuration(item, 3600, date, false, true);
+        lines->minusWorkTimeIntervalDuration(item, 3600, date, true, false);
+        lines->seconds(item, date, date + 86400);
+    }
+    DateHelper::configure(QTimeZone("Asia/Tokyo"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    for (double date : dates) {
+        SCOPED_TRACE(date);
+        const LineResult added = lines->addWorkTimeIntervalDuration(item, 3600, date, false, true);
+        const LineResult expected = fresh->addWorkTimeIntervalDuration(item, 3600, date, false, true);
+        EXPECT_EQ(added.validDate, expected.validDate);
+        EXPECT_EQ(added.resultDate, expected.resultDate);
+        const LineResult taken = lines->minusWorkTimeIntervalDuration(item, 3600, date, true, false);
+        EXPECT_EQ(taken.validDate, fresh->minusWorkTimeIntervalDuration(item, 3600, date, true, false).validDate);
+        EXPECT_EQ(lines->seconds(item, date, date + 86400).duration, fresh->seconds(item, date, date + 86400).duration);
+    }
+    EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, dates[0], false, true).validDate, mondayStart);
+}
+
 TEST_F(ItemLineTest, RefreshesDropTheLinesTheyConcern)
 {
     project.addItem(2);
