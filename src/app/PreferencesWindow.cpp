@@ -4,8 +4,11 @@
 #include "RVSegmentView.h"
 #include "UserDefaults.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -85,9 +88,28 @@ PreferencesWindow* PreferencesWindow::defaultController()
     return window;
 }
 
+void PreferencesWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Every choice is stored as it is made: Escape only closes.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 PreferencesWindow* PreferencesWindow::showShared()
 {
     PreferencesWindow* window = defaultController();
+    if (!window->isVisible()) {
+        // Over the window it was called from, or in the middle of the screen.
+        window->adjustSize();
+        const QWidget* over = QApplication::activeWindow();
+        const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+        const QRect area = over && over != window ? over->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        if (area.isValid())
+            window->move(area.center() - window->rect().center());
+    }
     window->show();
     window->raise();
     window->activateWindow();

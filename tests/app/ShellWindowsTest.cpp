@@ -464,8 +464,10 @@ TEST_F(ShellWindowTest, ThePreferencesChooseTheChartsCompletionModifier)
     EXPECT_EQ(UserDefaults::standard().stringForKey(GestureModifier::Key), QStringLiteral("Alt"));
     EXPECT_EQ(hoverWith(Qt::AltModifier), 4);
 
-    // Opened again, the window shows what is stored, however it got there.
-    shown->close();
+    // Escape closes it; opened again, it shows what is stored, however it
+    // got there.
+    QTest::keyClick(choice, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
     GestureModifier::setOption(UserDefaults::standard(), Qt::ControlModifier);
     preferences->trigger();
     EXPECT_EQ(choice->selectedIndex(), 1);
