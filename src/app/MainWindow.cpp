@@ -154,10 +154,11 @@ void MainWindow::buildMenus()
     m_redoAction->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
     // Cut and Copy are one command of the Gantt view's receiver whichever
-    // view has the focus. Paste, Delete and Select All are the focused
-    // view's own: the chart pastes around the row last clicked and the
-    // outline around the selected row (both asking where when items are
-    // on the pasteboard), and the outline's Select All takes its open rows.
+    // view has the focus. Paste, Delete, Select All and Deselect All are
+    // the focused view's own: the chart pastes around the row last clicked
+    // and the outline around the selected row (both asking where when
+    // items are on the pasteboard), and the outline's Select All takes its
+    // open rows.
     GanttCommandReceiver& gantt = m_ganttSplit->receiver();
     edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
     edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
@@ -167,7 +168,7 @@ void MainWindow::buildMenus()
             return;
         }
         if (hasFocusIn(m_ganttSplit->chart())) {
-            runChartCommand(ChartCanvas::EditCommand::Paste);
+            runViewCommand(ChartCanvas::EditCommand::Paste);
             return;
         }
         // From elsewhere, after the last selected row (the end when none).
@@ -177,14 +178,12 @@ void MainWindow::buildMenus()
         NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
                                                  m_document.get());
     })->setShortcut(QKeySequence::Paste);
-    edit->addAction(tr("&Delete"), this, [this] { runChartCommand(ChartCanvas::EditCommand::Delete); })
+    edit->addAction(tr("&Delete"), this, [this] { runViewCommand(ChartCanvas::EditCommand::Delete); })
         ->setShortcut(QKeySequence::Delete);
-    edit->addAction(tr("Select &All"), this, [this] {
-        if (hasFocusIn(m_ganttSplit->outline()))
-            m_ganttSplit->outline()->selectAll();
-        else
-            runChartCommand(ChartCanvas::EditCommand::SelectAll);
-    })->setShortcut(QKeySequence::SelectAll);
+    edit->addAction(tr("Select &All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::SelectAll); })
+        ->setShortcut(QKeySequence::SelectAll);
+    edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::DeselectAll); })
+        ->setShortcut(QKeySequence::Deselect);
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const
@@ -193,8 +192,15 @@ bool MainWindow::hasFocusIn(const QWidget* view) const
     return view && focus && (focus == view || view->isAncestorOf(focus));
 }
 
-void MainWindow::runChartCommand(ChartCanvas::EditCommand command)
+void MainWindow::runViewCommand(ChartCanvas::EditCommand command)
 {
+    // The outline's own while it has the focus (its Select All takes the
+    // open rows), else the chart's.
+    if (OutlineViewHideableOutline* outline = m_ganttSplit->outline(); hasFocusIn(outline)) {
+        if (outline->isEditCommandEnabled(command))
+            outline->runEditCommand(command);
+        return;
+    }
     ChartCanvas* chart = m_ganttSplit->chart();
     if (chart->isEditCommandEnabled(command))
         chart->runEditCommand(command);
