@@ -488,15 +488,23 @@ void OutlineViewHideableOutline::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!m_model->document())
         return;
-    // The clicked item becomes the selection (and the row pasted around)
-    // before the menu asks about it; below the last row the selection stays.
-    const QModelIndex index = indexAt(event->pos());
-    const qint64 id = m_model->taskIdOf(index);
-    if (index.isValid() && id >= 0)
-        m_commands->post(Notifications::SelectTask, QVariantList{id});
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key: on the selection as it stands, under the current row.
+        const QRect row = visualRect(currentIndex());
+        if (row.isValid() && viewport()->rect().intersects(row))
+            at = viewport()->mapToGlobal(row.bottomLeft());
+    } else {
+        // The clicked item becomes the selection (and the row pasted around)
+        // before the menu asks about it; below the last row the selection stays.
+        const QModelIndex index = indexAt(event->pos());
+        const qint64 id = m_model->taskIdOf(index);
+        if (index.isValid() && id >= 0)
+            m_commands->post(Notifications::SelectTask, QVariantList{id});
+    }
     QMenu menu(this);
     fillContextMenu(menu);
-    m_commands->runMenu(menu, event->globalPos());
+    m_commands->runMenu(menu, at);
 }
 
 OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index)

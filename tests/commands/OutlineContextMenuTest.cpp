@@ -311,6 +311,50 @@ TEST_F(OutlineContextMenuTest, ASecondaryClickSelectsTheClickedRowAloneAndBelowT
     EXPECT_EQ(undoSteps(), 0u);
 }
 
+// The menu key opens the menu on the selection as it stands, under the
+// current row, whatever row lies at the event's point.
+TEST_F(OutlineContextMenuTest, TheMenuKeyKeepsTheSelection)
+{
+    const Plan p = makePlan();
+    build();
+    selectInOutline({p.b, p.d});
+    QPoint openedAt;
+    outline->setMenuRunner([&](QMenu& menu, const QPoint& at) {
+        ++menusOpened;
+        shown = menuState(menu);
+        openedAt = at;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 40), outline->mapToGlobal(QPoint(5, 40)));
+    QApplication::sendEvent(outline.get(), &event);
+    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(selection(), (std::vector<qint64>{p.b, p.d}));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Group create on")));
+    const QRect current = outline->visualRect(model->indexForTask(p.d));
+    EXPECT_EQ(openedAt, outline->viewport()->mapToGlobal(current.bottomLeft()));
+}
+
+// A title being typed is stored as its own step before the menu's command.
+TEST_F(OutlineContextMenuTest, ATitleBeingTypedIsItsOwnStepBeforeTheMenusCommand)
+{
+    const Plan p = makePlan();
+    build();
+    outline->setCurrentIndex(model->indexForTask(p.a, GantaTableModel::TitleColumn));
+    QTest::keyClick(outline.get(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != outline.get());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Survey"));
+    rightClick(p.d, QStringLiteral("Delete"));
+    EXPECT_EQ(plan()->taskFromID(p.a)->title(), QStringLiteral("Survey"));
+    EXPECT_EQ(plan()->taskFromID(p.d), nullptr);
+    EXPECT_EQ(undoSteps(), 2u);
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_NE(plan()->taskFromID(p.d), nullptr);
+    EXPECT_EQ(plan()->taskFromID(p.a)->title(), QStringLiteral("Survey"));
+    post(document.get(), Notifications::WillUndo);
+    EXPECT_EQ(plan()->taskFromID(p.a)->title(), QStringLiteral("a"));
+}
+
 // Each command chosen from the outline's menu is one undo step on the
 // outline's document, and undoing it brings back exactly the plan before;
 // a choice that changes nothing records no step.
@@ -334,6 +378,8 @@ TEST_F(OutlineContextMenuTest, EachCommandIsOneUndoStepUndoneExactly)
         {"move down", "Move/Down", 'a', 1},
         {"move up", "Move/Up", 'd', 1},
         {"move the group's first item up", "Move/Up", 'b', 1},
+        {"move the group's last item down", "Move/Down", 'c', 1},
+        {"move the group down", "Move/Down", 'G', 1},
         {"move right", "Move/Right", 'd', 1},
         {"move left", "Move/Left", 'c', 1},
         {"group a task", "Group create", 'd', 1},
