@@ -160,9 +160,11 @@ void MainWindow::buildMenus()
     // items are on the pasteboard), and the outline's Select All takes its
     // open rows.
     GanttCommandReceiver& gantt = m_ganttSplit->receiver();
-    edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
-    edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
-    edit->addAction(tr("&Paste"), this, [this, &gantt] {
+    QAction* cut = edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); });
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy = edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); });
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = edit->addAction(tr("&Paste"), this, [this, &gantt] {
         if (hasFocusIn(m_ganttSplit->outline())) {
             m_ganttSplit->outline()->paste();
             return;
@@ -177,13 +179,33 @@ void MainWindow::buildMenus()
                                                        : PositionObject{PositionObject::After, selection.back()};
         NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
                                                  m_document.get());
-    })->setShortcut(QKeySequence::Paste);
-    edit->addAction(tr("&Delete"), this, [this] { runViewCommand(ChartCanvas::EditCommand::Delete); })
-        ->setShortcut(QKeySequence::Delete);
+    });
+    paste->setShortcut(QKeySequence::Paste);
+    QAction* remove = edit->addAction(tr("&Delete"), this, [this] { runViewCommand(ChartCanvas::EditCommand::Delete); });
+    remove->setShortcut(QKeySequence::Delete);
     edit->addAction(tr("Select &All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::SelectAll); })
         ->setShortcut(QKeySequence::SelectAll);
-    edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::DeselectAll); })
-        ->setShortcut(QKeySequence::Deselect);
+    QAction* deselect =
+        edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::DeselectAll); });
+    deselect->setShortcut(QKeySequence::Deselect);
+    // The open menu shows what the focused view can do now; closed, every
+    // item stays enabled so that its key reaches the view, which asks again.
+    using Command = ChartCanvas::EditCommand;
+    const std::vector<std::pair<QAction*, Command>> validated{{cut, Command::Cut},
+                                                              {copy, Command::Copy},
+                                                              {paste, Command::Paste},
+                                                              {remove, Command::Delete},
+                                                              {deselect, Command::DeselectAll}};
+    connect(edit, &QMenu::aboutToShow, this, [this, validated] {
+        OutlineViewHideableOutline* outline = m_ganttSplit->outline();
+        for (const auto& [action, command] : validated)
+            action->setEnabled(hasFocusIn(outline) ? outline->isEditCommandEnabled(command)
+                                                   : m_ganttSplit->chart()->isEditCommandEnabled(command));
+    });
+    connect(edit, &QMenu::aboutToHide, this, [validated] {
+        for (const auto& [action, command] : validated)
+            action->setEnabled(true);
+    });
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const

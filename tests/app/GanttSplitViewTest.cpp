@@ -10,6 +10,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
+#include "Pasteboard.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourceChartCanvas.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
@@ -863,6 +865,44 @@ TEST_F(GanttSplitViewTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
     EXPECT_EQ(first->document()->project()->taskFromID(inside)->father(), group);
     EXPECT_EQ(outlineRows(first), ids);
     EXPECT_EQ(chartRows(first), ids);
+}
+
+// The open Edit menu shows which commands the focused view can run on the
+// selection; closed, its items stay enabled so their keys reach the view.
+TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    QMenu* edit = nullptr;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->text() == QStringLiteral("&Edit"))
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    const auto enabled = [edit] {
+        QStringList on;
+        for (QAction* action : edit->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                on.append(action->text());
+        return on;
+    };
+    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All"};
+    Pasteboard::general().clear();
+    for (QWidget* view : {static_cast<QWidget*>(outline(window)), static_cast<QWidget*>(chart(window))}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->setFocus();
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList(), window->document());
+        settle();
+        emit edit->aboutToShow();
+        EXPECT_EQ(enabled(), QStringList{"Select &All"});
+        emit edit->aboutToHide();
+        EXPECT_EQ(enabled(), always);
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{chartRows(window)[2]},
+                                                 window->document());
+        settle();
+        emit edit->aboutToShow();
+        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All"}));
+        emit edit->aboutToHide();
+    }
 }
 
 // Paste and Select All of the window's Edit menu act as the focused view's
