@@ -120,17 +120,32 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
 void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    // The header has its own menu, opened on the press; none during a drag.
-    if (!m_document || m_drag || event->pos().y() < ChartPainter::headerHeight)
+    if (!m_document || m_drag)
         return;
-    // The clicked item becomes the selection before the menu asks about it;
-    // below the last row nothing is selected but the menu still opens.
-    const int index = m_rows->findRowAtY(event->pos().y() + scrollOffset().y());
-    if (const RowRecord* row = m_rows->row(index))
-        postCommand(Notifications::SelectTask, QVariantList{row->taskId});
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key: on the selection as it stands, under the clicked
+        // row's bar when it is in view, else in the middle of the rows.
+        QPoint inView = viewport()->rect().center();
+        if (const RowRecord* row = m_rows->row(m_rows->lastTapedRow()); row && !row->hidden) {
+            const QPointF under = QPointF(row->bar.left(), row->y + row->height) - scrollOffset();
+            if (viewport()->rect().contains(under.toPoint()))
+                inView = under.toPoint();
+        }
+        at = viewport()->mapToGlobal(inView);
+    } else {
+        // The header has its own menu, opened on the press.
+        if (event->pos().y() < ChartPainter::headerHeight)
+            return;
+        // The clicked item becomes the selection before the menu asks about
+        // it; below the last row nothing is selected but the menu still opens.
+        const int index = m_rows->findRowAtY(event->pos().y() + scrollOffset().y());
+        if (const RowRecord* row = m_rows->row(index))
+            postCommand(Notifications::SelectTask, QVariantList{row->taskId});
+    }
     QMenu menu(this);
     fillContextMenu(menu);
-    m_commands->runMenu(menu, event->globalPos());
+    m_commands->runMenu(menu, at);
 }
 
 void ChartCanvas::fillContextMenu(QMenu& menu)
