@@ -885,7 +885,9 @@ TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
                 on.append(action->text());
         return on;
     };
-    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All"};
+    // Preferences has nothing to do with the focused view: always enabled.
+    const QString preferences = QStringLiteral("Pr&eferences…");
+    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All", preferences};
     Pasteboard::general().clear();
     for (QWidget* view : {static_cast<QWidget*>(outline(window)), static_cast<QWidget*>(chart(window))}) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -893,14 +895,14 @@ TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
         NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList(), window->document());
         settle();
         emit edit->aboutToShow();
-        EXPECT_EQ(enabled(), QStringList{"Select &All"});
+        EXPECT_EQ(enabled(), (QStringList{"Select &All", preferences}));
         emit edit->aboutToHide();
         EXPECT_EQ(enabled(), always);
         NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{chartRows(window)[2]},
                                                  window->document());
         settle();
         emit edit->aboutToShow();
-        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All"}));
+        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All", preferences}));
         emit edit->aboutToHide();
     }
 }
