@@ -795,10 +795,12 @@ void ChartCanvas::finishDrag(const QPointF& point)
     if (completion)
         m_rows->setCompletedSetting(m_dragRow, false);
     if (m_dragUndoOpen) {
-        // A gesture that ends where it began records no step.
+        // A gesture that ends where it began records no step, and leaves
+        // nothing changed: the items it pushed on the way need not have
+        // come back by themselves.
         const bool changed = !(valuesOf(m_dragTask) == m_dragBefore);
         NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
-                                                         : Notifications::UndoManagerCleanBuffer,
+                                                         : Notifications::UndoManagerRestoreBuffer,
                                                  QVariant(), m_document);
     }
     m_drag.reset();

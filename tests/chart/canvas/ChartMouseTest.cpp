@@ -847,6 +847,31 @@ TEST_F(ChartMouseTest, EscapePutsBackEverythingTheGestureChanged)
     EXPECT_EQ(everything(), original);
 }
 
+// A bar dragged away and back to where it began records nothing and leaves
+// nothing changed, not even the linked item it pushed on the way.
+TEST_F(ChartMouseTest, ADragBackToWhereItBeganLeavesThePlanAsItWas)
+{
+    ASSERT_NE(Relation::createDefaultFrom(b, c, Relation::FS, document.get()), nullptr);
+    item(c)->asTask()->startDate(at(2024, 3, 13, 8));
+    canvas->reload();
+    manager->reset();
+    const Fingerprint original = fingerprint();
+    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, from + QPointF(175.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_NE(*item(c)->startDate(), at(2024, 3, 13, 8)) << "the drag pushes C";
+    for (int i = 3; i >= 0; --i)
+        send(QEvent::MouseMove, from + QPointF(175.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(fingerprint(), original);
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_FALSE(manager->hasBuffer());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
 // A right-click on the time-scale header while a bar is dragged opens no
 // menu; once the drag is over it does.
 TEST_F(ChartMouseTest, TheHeaderMenuWaitsForTheDragToEnd)
