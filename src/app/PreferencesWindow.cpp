@@ -106,7 +106,9 @@ PreferencesWindow* PreferencesWindow::showShared()
         window->adjustSize();
         const QWidget* over = QApplication::activeWindow();
         const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-        const QRect area = over && over != window ? over->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        QRect area = screen ? screen->availableGeometry() : QRect();
+        if (over && over != window)
+            area = over->frameGeometry();
         if (area.isValid())
             window->move(area.center() - window->rect().center());
     }
