@@ -64,7 +64,6 @@ struct Settings {
     QLocale locale = QLocale::system();
     QCalendar calendar;
     int firstWeekday = DateHelper::weekdayFromQt(QLocale::system().firstDayOfWeek());
-    quint64 configurations = 0;
 };
 
 Settings& settings()
@@ -114,7 +113,7 @@ void DateHelper::configure(const QTimeZone& zone, const QLocale& locale, int fir
                            const QCalendar& calendar)
 {
     Settings& s = settings();
-    ++s.configurations;
+    ++s_configurations;
     s.zone = ZoneOffsetCache(zone);
     s.recentDays.clear();
     s.locale = locale;
@@ -128,7 +127,6 @@ void DateHelper::configureFromSystem()
     configure(QTimeZone::systemTimeZone(), QLocale::system());
 }
 
-quint64 DateHelper::configurationCount() { return settings().configurations; }
 const QTimeZone& DateHelper::timeZone() { return settings().zone.zone(); }
 const QLocale& DateHelper::locale() { return settings().locale; }
 const QCalendar& DateHelper::calendar() { return settings().calendar; }

@@ -21,7 +21,7 @@ public:
     static void configureFromSystem();
     // Grows with every configure: answers kept from an earlier configuration
     // are told by it.
-    static quint64 configurationCount();
+    static quint64 configurationCount() { return s_configurations; }
 
     static const QTimeZone& timeZone();
     static const QLocale& locale();
@@ -67,4 +67,7 @@ public:
     // Conversions between Qt's week-day numbers (1 Monday .. 7 Sunday) and ours.
     static int weekdayFromQt(int qtDayOfWeek);
     static int weekdayToQt(int weekday);
+
+private:
+    inline static quint64 s_configurations = 0;
 };

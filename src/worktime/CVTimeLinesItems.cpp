@@ -20,6 +20,14 @@ double endOf(const CVTimeLineEffort& piece, bool byEffort)
     return byEffort ? piece.endEffort : piece.endDuration;
 }
 
+// Effort turned into duration at a piece's rate. Most pieces yield one unit
+// per second, and dividing by one gives the value itself: the division,
+// slow beside the rest of a sum, is left out there.
+double byRate(double effort, double coefficient)
+{
+    return coefficient == 1.0 ? effort : effort / coefficient;
+}
+
 quint64 bitsOf(double value)
 {
     quint64 bits;
@@ -331,7 +339,7 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
     if (held.day == NotFound || held.piece == NotFound)
         return echo(valid);
     const CVTimeLineEffort piece = line->piece(held.day, held.piece);
-    const double rest = byEffort ? (piece.endEffort - target) / piece.coefficientDurationEffort
+    const double rest = byEffort ? byRate(piece.endEffort - target, piece.coefficientDurationEffort)
                                  : piece.endDuration - target;
     double result = piece.endDate - rest;
     double counted = byEffort ? piece.endDuration - rest : piece.endEffort - piece.coefficientDurationEffort * rest;
@@ -416,7 +424,7 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
         if (held.day == NotFound || held.piece == NotFound)
             return echo(valid);
         const CVTimeLineEffort piece = line->piece(held.day, held.piece);
-        const double into = byEffort ? (target - piece.startEffort) / piece.coefficientDurationEffort
+        const double into = byEffort ? byRate(target - piece.startEffort, piece.coefficientDurationEffort)
                                      : target - piece.startDuration;
         result = piece.startDate + into;
         counted = byEffort ? piece.startDuration + into : piece.startEffort + piece.coefficientDurationEffort * into;
