@@ -74,6 +74,29 @@ QString dateText(const TaskProtocolMTG& item, std::optional<double> date)
     return text;
 }
 
+// The rows an edit changes are refreshed once each, with their arrows, when
+// the edit is done: a re-dated chain tells of each item and link, several
+// times over, and each told row would otherwise be placed and routed again.
+class RowsChangeBatch {
+public:
+    explicit RowsChangeBatch(RowOrganaizer* rows)
+        : m_rows(rows)
+    {
+        if (m_rows)
+            m_rows->beginChangeBatch();
+    }
+    ~RowsChangeBatch()
+    {
+        if (m_rows)
+            m_rows->endChangeBatch();
+    }
+    RowsChangeBatch(const RowsChangeBatch&) = delete;
+    RowsChangeBatch& operator=(const RowsChangeBatch&) = delete;
+
+private:
+    RowOrganaizer* m_rows;
+};
+
 } // namespace
 
 GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows, QObject* parent)
@@ -302,9 +325,19 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
 QVariant GantaTableModel::data(const QModelIndex& index, int role) const
 {
     const TaskProtocolMTG* item = itemOf(index);
-    if (!item)
-        return QVariant();
-    const int column = index.column();
+    return item ? itemData(item, index.column(), role) : QVariant();
+}
+
+void GantaTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A painted cell asks for seven roles: the item is looked up once.
+    const TaskProtocolMTG* item = itemOf(index);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(item ? itemData(item, index.column(), roleData.role()) : QVariant());
+}
+
+QVariant GantaTableModel::itemData(const TaskProtocolMTG* item, int column, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
         return displayText(*item, column);
@@ -459,6 +492,30 @@ QString GantaTableModel::checkEditText(const QModelIndex& index, const QString& 
     return error;
 }
 
+std::optional<QString> GantaTableModel::editCell(TaskProtocolMTG& item, int column, const QVariant& value)
+{
+    const QString text = value.toString();
+    switch (column) {
+    case TitleColumn: return OutlineEdits::editTitle(item, text);
+    case DurationColumn: return OutlineEdits::editDuration(item, text);
+    case EffortColumn: return OutlineEdits::editEffort(item, text);
+    case CompletedColumn: return OutlineEdits::editCompletion(item, text);
+    case TaskCostColumn: return OutlineEdits::editCost(item, text);
+    case PrerequisiteColumn: return OutlineEdits::editLinks(item, text, true);
+    case DependentsColumn: return OutlineEdits::editLinks(item, text, false);
+    case StartColumn:
+    case EndColumn: {
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            return tr("The date cannot be read.");
+        return column == StartColumn ? OutlineEdits::editStartDate(item, fromDateTime(date))
+                                     : OutlineEdits::editEndDate(item, fromDateTime(date));
+    }
+    default:
+        return tr("This cell cannot be edited.");
+    }
+}
+
 bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -466,29 +523,10 @@ bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, i
     TaskProtocolMTG* item = itemOf(index);
     if (!item)
         return false;
-    const QString text = value.toString();
     std::optional<QString> error;
-    switch (index.column()) {
-    case TitleColumn: error = OutlineEdits::editTitle(*item, text); break;
-    case DurationColumn: error = OutlineEdits::editDuration(*item, text); break;
-    case EffortColumn: error = OutlineEdits::editEffort(*item, text); break;
-    case CompletedColumn: error = OutlineEdits::editCompletion(*item, text); break;
-    case TaskCostColumn: error = OutlineEdits::editCost(*item, text); break;
-    case PrerequisiteColumn: error = OutlineEdits::editLinks(*item, text, true); break;
-    case DependentsColumn: error = OutlineEdits::editLinks(*item, text, false); break;
-    case StartColumn:
-    case EndColumn: {
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid()) {
-            error = tr("The date cannot be read.");
-            break;
-        }
-        error = index.column() == StartColumn ? OutlineEdits::editStartDate(*item, fromDateTime(date))
-                                              : OutlineEdits::editEndDate(*item, fromDateTime(date));
-        break;
-    }
-    default:
-        return false;
+    {
+        RowsChangeBatch batch(m_rows);
+        error = editCell(*item, index.column(), value);
     }
     if (error) {
         m_lastEditError = *error;
@@ -693,8 +731,12 @@ bool GantaTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
         return false;
     const std::vector<qint64> ids = draggedIDs(data);
     const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
-    const std::optional<QString> error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()),
-                                                                 target->first, target->second);
+    std::optional<QString> error;
+    {
+        RowsChangeBatch batch(m_rows);
+        error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()), target->first,
+                                        target->second);
+    }
     if (error) {
         m_lastEditError = *error;
         return false;

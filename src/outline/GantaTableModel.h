@@ -82,6 +82,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -129,6 +130,9 @@ private:
         std::vector<int> children;
     };
     void rebuild();
+    // The edit of one cell through the model's setters; the error when it
+    // was refused.
+    std::optional<QString> editCell(TaskProtocolMTG& item, int column, const QVariant& value);
     bool structureMatchesRows() const;
     void emitRowChanged(int node);
     // Rows told changed wait here until the event loop runs again, so a
@@ -138,6 +142,8 @@ private:
     void flushChanged();
     void remindLinkEnds();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
+    // One role of an item's cell; `item` is not null.
+    QVariant itemData(const TaskProtocolMTG* item, int column, int role) const;
     // The item a drop lands next to and whether behind it; none when no
     // item is there.
     std::optional<std::pair<qint64, bool>> dropTarget(int row, const QModelIndex& parent) const;
