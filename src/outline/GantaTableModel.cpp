@@ -575,28 +575,52 @@ void GantaTableModel::flushChanged()
         return;
     std::vector<int> nodes;
     nodes.swap(m_changedNodes);
+    // Nodes are numbered in outline order. A re-dated chain marks most of
+    // them: the marks are then read in order rather than the list sorted.
+    if (nodes.size() > m_nodes.size() / 16) {
+        nodes.clear();
+        for (std::size_t node = 0; node < m_changed.size(); ++node) {
+            if (m_changed[node])
+                nodes.push_back(static_cast<int>(node));
+        }
+    } else {
+        std::sort(nodes.begin(), nodes.end());
+    }
     for (int node : nodes)
         m_changed[static_cast<std::size_t>(node)] = 0;
-    // Nodes are numbered in outline order. Changed siblings a few rows apart
-    // go in one range with the rows between them: repainting those costs
-    // nothing more, and a chain changes every few rows.
-    std::sort(nodes.begin(), nodes.end());
-    std::size_t first = 0;
-    while (first < nodes.size()) {
-        const Node& start = m_nodes[static_cast<std::size_t>(nodes[first])];
-        std::size_t last = first;
-        while (last + 1 < nodes.size()) {
-            const Node& next = m_nodes[static_cast<std::size_t>(nodes[last + 1])];
-            const Node& previous = m_nodes[static_cast<std::size_t>(nodes[last])];
-            if (next.parent != start.parent || next.rowInParent > previous.rowInParent + 64)
-                break;
-            ++last;
+    // A range holds siblings only. Changed siblings a few rows apart go in
+    // one range with the rows between them: repainting those costs nothing
+    // more, and a chain changes every few rows. Each parent's range stays
+    // open across its children's, so the groups of a re-dated plan are one
+    // range and not one each between their items' ranges.
+    struct Range {
+        int first = -1;
+        int last = -1;
+    };
+    std::unordered_map<int, Range> open;
+    std::vector<int> parents;
+    const auto emitRange = [this](const Range& range) {
+        const Node& start = m_nodes[static_cast<std::size_t>(range.first)];
+        const Node& end = m_nodes[static_cast<std::size_t>(range.last)];
+        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(range.first)),
+                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(range.last)));
+    };
+    for (int node : nodes) {
+        const Node& changed = m_nodes[static_cast<std::size_t>(node)];
+        const auto [it, added] = open.try_emplace(changed.parent, Range{node, node});
+        if (added) {
+            parents.push_back(changed.parent);
+            continue;
         }
-        const Node& end = m_nodes[static_cast<std::size_t>(nodes[last])];
-        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(nodes[first])),
-                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(nodes[last])));
-        first = last + 1;
+        Range& range = it->second;
+        if (changed.rowInParent > m_nodes[static_cast<std::size_t>(range.last)].rowInParent + 64) {
+            emitRange(range);
+            range.first = node;
+        }
+        range.last = node;
     }
+    for (int parent : parents)
+        emitRange(open[parent]);
 }
 
 void GantaTableModel::rowChanged(int row)

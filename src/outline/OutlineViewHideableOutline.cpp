@@ -26,6 +26,7 @@
 #include <QToolTip>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -606,14 +607,31 @@ void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
 void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                              const QList<int>& roles)
 {
-    // A re-dated chain changes thousands of rows: the tree view would measure
-    // each of them to find what to repaint, where repainting the rows in view
-    // costs the same whatever changed.
-    if (topLeft.isValid() && bottomRight.isValid() && bottomRight.row() - topLeft.row() >= 16) {
-        viewport()->update();
+    // An open editor takes the new value through the tree view's own path.
+    // Otherwise, rows are all as high as the chart's and gain or lose
+    // children only in a new tree: the tree view's measuring of each changed
+    // row (a re-dated chain changes thousands) and its look at their children
+    // are left out, and the rows from the first to the last repaint in view.
+    // The first row still measures when the chart's row height changed,
+    // which sets the height of all.
+    const RowOrganaizer* rows = m_model->rowOrganaizer();
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != bottomRight.parent()
+        || state() == EditingState || !uniformRowHeights()
+        || (topLeft.row() == 0 && !topLeft.parent().isValid() && rows
+            && rowHeight(topLeft) != std::max(1, static_cast<int>(rows->rowHeight())))) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // Siblings: the rows between them in view are their children, shown
+    // when expanded; none shows when their parent is collapsed.
+    const QRect first = visualRect(topLeft.siblingAtColumn(GantaTableModel::TitleColumn));
+    const QRect last = visualRect(bottomRight.siblingAtColumn(GantaTableModel::TitleColumn));
+    if (first.isEmpty() || last.isEmpty())
+        return;
+    const QRect shown = viewport()->rect();
+    const QRect changed(shown.left(), first.top(), shown.width(), last.bottom() - first.top() + 1);
+    if (changed.intersects(shown))
+        viewport()->update(changed & shown);
 }
 
 void OutlineViewHideableOutline::startDrag(Qt::DropActions supportedActions)
