@@ -130,10 +130,9 @@ void GantaTableModel::rebuild()
     m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
-    m_nodeOfTask.clear();
     const std::vector<RowRecord>& rows = m_rows ? m_rows->rows() : std::vector<RowRecord>();
     m_nodes.resize(rows.size());
-    m_nodeOfTask.reserve(rows.size());
+    m_nodeOfTask.reset(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Node& node = m_nodes[i];
         node.taskId = rows[i].taskId;
@@ -141,21 +140,20 @@ void GantaTableModel::rebuild()
         std::vector<int>& siblings = node.parent < 0 ? m_topLevel : m_nodes[static_cast<std::size_t>(node.parent)].children;
         node.rowInParent = static_cast<int>(siblings.size());
         siblings.push_back(static_cast<int>(i));
-        m_nodeOfTask.emplace(node.taskId, static_cast<int>(i));
+        m_nodeOfTask.set(node.taskId, static_cast<int>(i));
     }
     remindLinkEnds();
 }
 
 void GantaTableModel::remindLinkEnds()
 {
-    m_linkEnds.clear();
     const Project* project = m_document ? m_document->project() : nullptr;
+    m_linkEnds.reset(project ? project->relations().size() : 0);
     if (!project)
         return;
-    m_linkEnds.reserve(project->relations().size());
     for (const auto& [id, link] : project->relations()) {
         if (link)
-            m_linkEnds.emplace(id, std::make_pair(link->from(), link->to()));
+            m_linkEnds.set(id, std::make_pair(link->from(), link->to()));
     }
 }
 
@@ -194,17 +192,16 @@ void GantaTableModel::resetFromRows()
 
 QModelIndex GantaTableModel::indexForTask(qint64 taskID, int column) const
 {
-    const auto found = m_nodeOfTask.find(taskID);
-    if (found == m_nodeOfTask.end())
+    const int* node = m_nodeOfTask.find(taskID);
+    if (!node)
         return QModelIndex();
-    return createIndex(m_nodes[static_cast<std::size_t>(found->second)].rowInParent, column,
-                       static_cast<quintptr>(found->second));
+    return createIndex(m_nodes[static_cast<std::size_t>(*node)].rowInParent, column, static_cast<quintptr>(*node));
 }
 
 void GantaTableModel::refreshTask(qint64 taskID)
 {
-    if (const auto found = m_nodeOfTask.find(taskID); found != m_nodeOfTask.end())
-        emitRowChanged(found->second);
+    if (const int* node = m_nodeOfTask.find(taskID))
+        emitRowChanged(*node);
 }
 
 qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
@@ -536,9 +533,8 @@ bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, i
     m_lastEditError.clear();
     // The item's own row shows the model's value again, also when the model
     // clamped it; rows the edit re-dated follow through the row organiser.
-    const auto found = m_nodeOfTask.find(taskIdOf(index));
-    if (found != m_nodeOfTask.end())
-        emitRowChanged(found->second);
+    if (const int* node = m_nodeOfTask.find(taskIdOf(index)))
+        emitRowChanged(*node);
     return true;
 }
 
@@ -649,14 +645,14 @@ void GantaTableModel::arrowChanged(qint64 linkID)
     std::pair<qint64, qint64> ends{-1, -1};
     if (const Relation* link = project ? project->relation(linkID) : nullptr) {
         ends = {link->from(), link->to()};
-        m_linkEnds[linkID] = ends;
-    } else if (const auto known = m_linkEnds.find(linkID); known != m_linkEnds.end()) {
-        ends = known->second;
-        m_linkEnds.erase(known);
+        m_linkEnds.set(linkID, ends);
+    } else if (const std::pair<qint64, qint64>* known = m_linkEnds.find(linkID)) {
+        ends = *known;
+        m_linkEnds.erase(linkID);
     }
     for (qint64 id : {ends.first, ends.second}) {
-        if (const auto found = m_nodeOfTask.find(id); found != m_nodeOfTask.end())
-            markChanged(found->second);
+        if (const int* node = m_nodeOfTask.find(id))
+            markChanged(*node);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartRowsListener.h"
+#include "IdTable.h"
 #include "ObserverToken.h"
 
 #include <QAbstractItemModel>
@@ -152,9 +153,9 @@ private:
     RowOrganaizer* m_rows = nullptr;
     std::vector<Node> m_nodes;
     std::vector<int> m_topLevel;
-    std::unordered_map<qint64, int> m_nodeOfTask;
+    IdTable<int> m_nodeOfTask;
     // Both ends of every link, so a removed link still names its rows.
-    std::unordered_map<qint64, std::pair<qint64, qint64>> m_linkEnds;
+    IdTable<std::pair<qint64, qint64>> m_linkEnds;
     QString m_lastEditError;
     std::vector<char> m_changed;
     std::vector<int> m_changedNodes;
