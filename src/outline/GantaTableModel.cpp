@@ -190,6 +190,12 @@ void GantaTableModel::resetFromRows()
     endResetModel();
 }
 
+bool GantaTableModel::runEdit(const std::function<bool()>& edit)
+{
+    RowsChangeBatch batch(m_rows);
+    return edit();
+}
+
 QModelIndex GantaTableModel::indexForTask(qint64 taskID, int column) const
 {
     const int* node = m_nodeOfTask.find(taskID);

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -66,6 +67,10 @@ public:
     void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
     void resetFromRows();
+    // Runs an edit made beside the cells (the popovers') as the cells' own
+    // edits run: the chart's rows and arrows it changes are refreshed once
+    // each when it is done. Answers what the edit answers.
+    bool runEdit(const std::function<bool()>& edit);
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
     // The item's row shows its values again.
     void refreshTask(qint64 taskID);

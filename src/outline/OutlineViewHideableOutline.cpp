@@ -524,6 +524,7 @@ OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index
         popover = new AssignedPopover(m_model->document(), item->uniqueID(), this);
     else
         popover = new NotesPopover(m_model->document(), item->uniqueID(), this);
+    popover->setModel(m_model);
     connect(popover, &OutlinePopover::changed, m_model, &GantaTableModel::refreshTask);
     m_popover = popover;
     const QRect cell = visualRect(index);

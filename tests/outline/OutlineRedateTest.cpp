@@ -1,8 +1,10 @@
 #include "OutlineFixture.h"
 
 #include "ConnectionOrginizer.h"
+#include "OutlinePopovers.h"
 #include "OutlineViewHideableOutline.h"
 #include "RowsListenerFanOut.h"
+#include "Staff.h"
 #include "TimeAxis.h"
 
 #include <QApplication>
@@ -111,6 +113,19 @@ protected:
         return made;
     }
 
+    // Each row and arrow was told of once at most.
+    void expectEachToldOnce() const
+    {
+        for (int row : std::set<int>(told.rows.begin(), told.rows.end())) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            EXPECT_EQ(std::count(told.rows.begin(), told.rows.end(), row), 1);
+        }
+        for (qint64 link : std::set<qint64>(told.arrows.begin(), told.arrows.end())) {
+            SCOPED_TRACE("link " + std::to_string(link));
+            EXPECT_EQ(std::count(told.arrows.begin(), told.arrows.end(), link), 1);
+        }
+    }
+
     // The chart's rows and arrows are as a full rebuild makes them.
     void expectRowsAsRebuilt()
     {
@@ -183,14 +198,27 @@ TEST_F(OutlineRedateTest, EveryCellEditRefreshesEachChangedRowAndArrowOnce)
             EXPECT_GE(std::count(told.rows.begin(), told.rows.end(), rows->rowForTask(id))
                           + std::count(told.labels.begin(), told.labels.end(), rows->rowForTask(id)),
                       1);
-        for (int row : std::set<int>(told.rows.begin(), told.rows.end())) {
-            SCOPED_TRACE("row " + std::to_string(row));
-            EXPECT_EQ(std::count(told.rows.begin(), told.rows.end(), row), 1);
-        }
-        for (qint64 link : std::set<qint64>(told.arrows.begin(), told.arrows.end())) {
-            SCOPED_TRACE("link " + std::to_string(link));
-            EXPECT_EQ(std::count(told.arrows.begin(), told.arrows.end(), link), 1);
-        }
+        expectEachToldOnce();
+        expectRowsAsRebuilt();
+    }
+}
+
+// A resource assigned from the outline's popover runs as a cell edit does.
+TEST_F(OutlineRedateTest, AnAssignmentFromThePopoverRefreshesEachChangedRowOnce)
+{
+    project->addResourcesObject(Staff::initWithDefaultsAndTitle(QStringLiteral("Anna"), &document));
+    AssignedPopover popover(&document, chain[0], nullptr);
+    popover.setModel(model.get());
+    ASSERT_EQ(popover.resourceIDs().size(), 1u);
+    for (bool assigned : {true, false}) {
+        SCOPED_TRACE(assigned ? "assigned" : "unassigned");
+        const int steps = undo->steps();
+        told.clear();
+        popover.toggle(0);
+        EXPECT_EQ(popover.isTicked(0), assigned);
+        EXPECT_EQ(undo->steps(), steps + 1);
+        EXPECT_FALSE(told.rows.empty());
+        expectEachToldOnce();
         expectRowsAsRebuilt();
     }
 }
