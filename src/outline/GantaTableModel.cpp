@@ -142,18 +142,18 @@ void GantaTableModel::rebuild()
         siblings.push_back(static_cast<int>(i));
         m_nodeOfTask.set(node.taskId, static_cast<int>(i));
     }
-    remindLinkEnds();
+    remindLinks();
 }
 
-void GantaTableModel::remindLinkEnds()
+void GantaTableModel::remindLinks()
 {
     const Project* project = m_document ? m_document->project() : nullptr;
-    m_linkEnds.reset(project ? project->relations().size() : 0);
+    m_links.reset(project ? project->relations().size() : 0);
     if (!project)
         return;
     for (const auto& [id, link] : project->relations()) {
         if (link)
-            m_linkEnds.set(id, std::make_pair(link->from(), link->to()));
+            m_links.set(id, {link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()});
     }
 }
 
@@ -175,7 +175,7 @@ void GantaTableModel::reload()
     if (structureMatchesRows()) {
         // The same rows: the values may all have changed (a re-dated plan,
         // undo), and the view repaints what shows.
-        remindLinkEnds();
+        remindLinks();
         if (!m_topLevel.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
         return;
@@ -215,6 +215,13 @@ qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
     if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size())
         return -1;
     return m_nodes[index.internalId()].taskId;
+}
+
+int GantaTableModel::outlinePosition(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size())
+        return -1;
+    return static_cast<int>(index.internalId());
 }
 
 TaskProtocolMTG* GantaTableModel::itemOf(const QModelIndex& index) const
@@ -648,15 +655,28 @@ void GantaTableModel::rowsLaidOut()
 void GantaTableModel::arrowChanged(qint64 linkID)
 {
     const Project* project = m_document ? m_document->project() : nullptr;
-    std::pair<qint64, qint64> ends{-1, -1};
+    const ShownLink* shown = m_links.find(linkID);
+    const std::optional<ShownLink> known = shown ? std::optional<ShownLink>(*shown) : std::nullopt;
+    ShownLink ends;
     if (const Relation* link = project ? project->relation(linkID) : nullptr) {
-        ends = {link->from(), link->to()};
-        m_linkEnds.set(linkID, ends);
-    } else if (const std::pair<qint64, qint64>* known = m_linkEnds.find(linkID)) {
+        const ShownLink now{link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()};
+        // A re-dated plan moves thousands of arrows whose text stays.
+        if (known == now)
+            return;
+        ends = now;
+        m_links.set(linkID, now);
+        if (known && (known->from != now.from || known->to != now.to)) {
+            // The link joins other items now: the old ones lose its text.
+            for (qint64 id : {known->from, known->to}) {
+                if (const int* node = m_nodeOfTask.find(id))
+                    markChanged(*node);
+            }
+        }
+    } else if (known) {
         ends = *known;
-        m_linkEnds.erase(linkID);
+        m_links.erase(linkID);
     }
-    for (qint64 id : {ends.first, ends.second}) {
+    for (qint64 id : {ends.from, ends.to}) {
         if (const int* node = m_nodeOfTask.find(id))
             markChanged(*node);
     }

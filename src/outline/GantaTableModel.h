@@ -75,6 +75,10 @@ public:
     // The item's row shows its values again.
     void refreshTask(qint64 taskID);
     qint64 taskIdOf(const QModelIndex& index) const;
+    // The row's place in outline order, which is its chart row: a row shows
+    // above another in the tree view exactly when its place is smaller.
+    // -1 for an index of no row.
+    int outlinePosition(const QModelIndex& index) const;
     TaskProtocolMTG* itemOf(const QModelIndex& index) const;
     // The error of the last edit the model refused, empty after an accepted one.
     const QString& lastEditError() const { return m_lastEditError; }
@@ -146,7 +150,7 @@ private:
     // rows, not one per row and link.
     void markChanged(int node);
     void flushChanged();
-    void remindLinkEnds();
+    void remindLinks();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
     // One role of an item's cell; `item` is not null.
     QVariant itemData(const TaskProtocolMTG* item, int column, int role) const;
@@ -159,8 +163,17 @@ private:
     std::vector<Node> m_nodes;
     std::vector<int> m_topLevel;
     IdTable<int> m_nodeOfTask;
-    // Both ends of every link, so a removed link still names its rows.
-    IdTable<std::pair<qint64, qint64>> m_linkEnds;
+    // What the link text of both ends shows of every link, so that a link
+    // whose arrow only moved repaints no row and a removed link still names
+    // its rows.
+    struct ShownLink {
+        qint64 from = -1;
+        qint64 to = -1;
+        qint64 type = 0;
+        double lag = 0.0;
+        bool operator==(const ShownLink& other) const = default;
+    };
+    IdTable<ShownLink> m_links;
     QString m_lastEditError;
     std::vector<char> m_changed;
     std::vector<int> m_changedNodes;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -282,4 +283,87 @@ TEST_F(OutlineRedateTest, TheViewShowsAReDatedChainAsANewViewWould)
     ASSERT_EQ(fresh.indexAt(QPoint(5, 5)).data(GantaTableModel::TaskIdRole),
               view.indexAt(QPoint(5, 5)).data(GantaTableModel::TaskIdRole));
     EXPECT_EQ(view.grab().toImage(), fresh.grab().toImage());
+}
+
+// An edit in the middle of the chain repaints the rows it re-dated and
+// leaves the rows above it, which kept their values, as they were painted.
+TEST_F(OutlineRedateTest, OnlyTheChangedRowsInViewRepaint)
+{
+    OutlineViewHideableOutline view(model.get());
+    view.showAllColumns();
+    view.resize(1400, 420);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(cell(chain[10], GantaTableModel::TitleColumn), QAbstractItemView::PositionAtCenter);
+    QApplication::processEvents();
+    QApplication::processEvents();
+
+    PaintedArea painted(view.viewport());
+    ASSERT_TRUE(model->setData(cell(chain[10], GantaTableModel::DurationColumn), QStringLiteral("5d")));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    int above = 0;
+    int below = 0;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        SCOPED_TRACE("task " + std::to_string(i));
+        const QRect row = view.visualRect(cell(chain[i], GantaTableModel::EndColumn)) & view.viewport()->rect();
+        if (row.isEmpty())
+            continue;
+        if (i < 10) {
+            ++above;
+            EXPECT_TRUE((QRegion(row) & painted.painted).isEmpty());
+        } else {
+            ++below;
+            EXPECT_TRUE((QRegion(row) - painted.painted).isEmpty());
+        }
+    }
+    // The view showed rows on both sides of the edited one.
+    EXPECT_GT(above, 2);
+    EXPECT_GT(below, 2);
+}
+
+// Rows repaint for a link when its text changes at either end: a new lag,
+// another type, the link gone. A link whose arrow only moved repaints none.
+TEST_F(OutlineRedateTest, ALinkRepaintsTheRowsOfBothEndsWhenItsTextChanges)
+{
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    const auto told = [&](qint64 id) {
+        const QModelIndex index = model->indexForTask(id);
+        return std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& signal) {
+            const auto topLeft = signal.at(0).value<QModelIndex>();
+            const auto bottomRight = signal.at(1).value<QModelIndex>();
+            return topLeft.parent() == index.parent() && topLeft.row() <= index.row()
+                && index.row() <= bottomRight.row();
+        });
+    };
+    Relation* link = project->relation(links[4]);
+    ASSERT_NE(link, nullptr);
+    const qint64 from = link->from();
+    const qint64 to = link->to();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool textChanges;
+    };
+    const Case cases[] = {
+        {"the arrow moved", [] {}, false},
+        {"a new lag", [&] { link->connectionTimeBuffer(28800.0); }, true},
+        {"another type", [&] { link->setTypeOfRelation(Relation::FF); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::processEvents();
+        changed.clear();
+        c.change();
+        // As the chart tells of an arrow it placed again.
+        model->arrowChanged(link->uniqueID());
+        QApplication::processEvents();
+        EXPECT_EQ(told(from), c.textChanges);
+        EXPECT_EQ(told(to), c.textChanges);
+    }
+    changed.clear();
+    link->killSelf();
+    QApplication::processEvents();
+    EXPECT_TRUE(told(from));
+    EXPECT_TRUE(told(to));
 }
