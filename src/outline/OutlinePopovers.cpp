@@ -37,6 +37,11 @@ TaskProtocolMTG* OutlinePopover::item() const
     return project ? project->taskFromIDInt(m_taskID) : nullptr;
 }
 
+void OutlinePopover::setModel(GantaTableModel* model)
+{
+    m_model = model;
+}
+
 bool OutlinePopover::runEdit(const std::function<bool()>& edit)
 {
     return m_model ? m_model->runEdit(edit) : edit();

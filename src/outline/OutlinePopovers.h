@@ -25,7 +25,7 @@ public:
     void popUp(const QRect& cell, bool rightOfCell);
     // The outline's model, which runs the popover's edits as it runs its
     // cells' edits; without one they run alone.
-    void setModel(GantaTableModel* model) { m_model = model; }
+    void setModel(GantaTableModel* model);
 
 signals:
     // After each change, so the opening view repaints the item's row.
