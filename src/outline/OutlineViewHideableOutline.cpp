@@ -666,6 +666,8 @@ void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const Q
         QTreeView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
+    if (!isVisible())
+        return;
     // Of the changed siblings only those in view repaint: the rows between
     // the top and the bottom row in view in outline order. A re-dated chain
     // changes rows far above and below, and the groups around them.
