@@ -1,7 +1,9 @@
 #include "GantTableCellDelegate.h"
 
+#include "DateHelper.h"
 #include "GantaTableModel.h"
 #include "OutlineEdits.h"
+#include "PDDatePicker.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
@@ -19,6 +21,7 @@
 namespace {
 
 const char* const EditedIndexProperty = "corvaneEditedIndex";
+const char* const ApplyingDateProperty = "corvaneApplyingDate";
 
 // Typing into the completion and cost fields: digits and one point, the
 // value within the column's bounds.
@@ -65,14 +68,8 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
                                              const QModelIndex& index) const
 {
     const int column = index.column();
-    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn) {
-        auto* editor = new QDateTimeEdit(parent);
-        const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
-        editor->setDisplayFormat(!settings || settings->timeOfDay() ? QStringLiteral("dd.MM.yyyy HH:mm")
-                                                                     : QStringLiteral("dd.MM.yyyy"));
-        editor->setFrame(false);
-        return editor;
-    }
+    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn)
+        return createDateEditor(parent, index);
     auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     if (!editor)
         editor = new QLineEdit(parent);
@@ -87,9 +84,69 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
     return editor;
 }
 
+QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIndex& index) const
+{
+    auto* editor = new PDDatePicker(parent);
+    const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
+    const bool timeOfDay = !settings || settings->timeOfDay();
+    editor->setDatePickerElements(timeOfDay ? QDateTimeEdit::DateSections_Mask | QDateTimeEdit::HourSection
+                                                  | QDateTimeEdit::MinuteSection
+                                            : QDateTimeEdit::DateSections_Mask);
+    // The field keeps the look of the cell it opens on: the locale's short
+    // date, which also keeps day and month where the user reads them.
+    const QLocale& locale = DateHelper::locale();
+    editor->setLocale(locale);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (timeOfDay)
+        format += QStringLiteral(" HH:mm");
+    editor->setDisplayFormat(format);
+    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    // Each date the user sets (typed and committed, stepped with the arrows
+    // or picked in the calendar) is stored at once as an undo step of its
+    // own; the field then shows the date the plan gave the item.
+    const QPersistentModelIndex edited(index);
+    GantaTableModel* model = m_model;
+    editor->setDelegate([model, edited, limited = false](PDDatePicker* field, QDateTime& proposed) mutable {
+        if (!edited.isValid())
+            return;
+        TaskProtocolMTG* item = model->itemOf(edited);
+        if (!item)
+            return;
+        // The item's limit holds from the first change on.
+        if (!limited) {
+            limited = true;
+            const std::optional<double> limit =
+                edited.column() == GantaTableModel::StartColumn ? item->minStartDate() : item->maxEndDate();
+            if (limit) {
+                const QDateTime zoned = GantaTableModel::dateTimeOf(*limit);
+                const QDateTime wall(zoned.date(), zoned.time());
+                if (edited.column() == GantaTableModel::StartColumn)
+                    field->setMinimumDateTime(wall);
+                else
+                    field->setMaximumDateTime(wall);
+            }
+        }
+        const QDateTime shown = edited.data(Qt::EditRole).toDateTime();
+        const QDateTime date(proposed.date(), proposed.time(), DateHelper::timeZone());
+        if (date != shown) {
+            field->setProperty(ApplyingDateProperty, true);
+            model->setData(edited, date, Qt::EditRole);
+            field->setProperty(ApplyingDateProperty, false);
+        }
+        const QDateTime stored = edited.data(Qt::EditRole).toDateTime();
+        if (stored.isValid())
+            proposed = QDateTime(stored.date(), stored.time());
+    });
+    return editor;
+}
+
 void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* dates = qobject_cast<QDateTimeEdit*>(editor)) {
+        // The field's own change is being stored; it takes the stored date
+        // itself afterwards.
+        if (dates->property(ApplyingDateProperty).toBool())
+            return;
         const QDateTime value = index.data(Qt::EditRole).toDateTime();
         // The field shows the plan's time zone's wall clock.
         dates->setDateTime(QDateTime(value.date(), value.time()));
@@ -110,6 +167,9 @@ void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& in
 void GantTableCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* dates = qobject_cast<QDateTimeEdit*>(editor)) {
+        // A date typed but not yet committed in the field (Tab leaves it
+        // without Return) is read now.
+        dates->interpretText();
         // An untouched field keeps the date to the second.
         const QDateTime shown = index.data(Qt::EditRole).toDateTime();
         const QDateTime typed(dates->date(), dates->time(), shown.timeZone());

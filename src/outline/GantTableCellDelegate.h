@@ -32,6 +32,7 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    QWidget* createDateEditor(QWidget* parent, const QModelIndex& index) const;
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     GantaTableModel* m_model;

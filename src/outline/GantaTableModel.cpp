@@ -92,6 +92,11 @@ GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows,
 
 GantaTableModel::~GantaTableModel() = default;
 
+QDateTime GantaTableModel::dateTimeOf(double date)
+{
+    return toDateTime(date);
+}
+
 QString GantaTableModel::columnIdentifier(int column)
 {
     static const char* const identifiers[ColumnCount] = {

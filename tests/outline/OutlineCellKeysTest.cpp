@@ -1,0 +1,126 @@
+#include "OutlineFixture.h"
+
+#include "GantTableCellDelegate.h"
+#include "OutlineViewHideableOutline.h"
+#include "PDDatePicker.h"
+#include "PDDatePickerPopoverController.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+// Keys and clicks inside the outline's cell editors, sent through the view.
+class OutlineCellKeysTest : public OutlineTest {
+protected:
+    std::unique_ptr<OutlineViewHideableOutline> view;
+
+    void SetUp() override
+    {
+        OutlineTest::SetUp();
+        showView();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        OutlineTest::TearDown();
+    }
+    void showView()
+    {
+        view.reset();
+        view = std::make_unique<OutlineViewHideableOutline>(model.get());
+        view->showAllColumns();
+        view->resize(1600, 400);
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void select(qint64 id)
+    {
+        view->setCurrentIndex(cell(id, GantaTableModel::TitleColumn));
+        QApplication::processEvents();
+    }
+    QWidget* editorAt(qint64 id, int column) const { return view->indexWidget(cell(id, column)); }
+    QWidget* openEditor(qint64 id, int column)
+    {
+        select(id);
+        view->setCurrentIndex(cell(id, column));
+        QTest::keyClick(view.get(), Qt::Key_F2);
+        return editorAt(id, column);
+    }
+    QLineEdit* openLine(qint64 id, int column) { return qobject_cast<QLineEdit*>(openEditor(id, column)); }
+    QString shown(qint64 id, int column) const { return cell(id, column).data(Qt::DisplayRole).toString(); }
+};
+
+// --- Date cells.
+
+TEST_F(OutlineCellKeysTest, TheDateFieldShowsTheDateAsTheCellDoesInEveryLocale)
+{
+    struct Case {
+        QLocale locale;
+        bool timeOfDay;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), true},
+        {QLocale(QLocale::English, QLocale::UnitedStates), true},
+        {QLocale(QLocale::English, QLocale::UnitedStates), false},
+        {QLocale(QLocale::German, QLocale::Germany), false},
+    };
+    // A day whose number is no month: day and month cannot be mixed up unseen.
+    item(4)->asTask()->startDate(at(2024, 3, 19, 8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + (c.timeOfDay ? " with time" : ""));
+        DateHelper::configure(QTimeZone("Europe/Berlin"), c.locale, 2);
+        document.projectSettings()->setTimeOfDay(c.timeOfDay);
+        auto* field = qobject_cast<PDDatePicker*>(openEditor(4, GantaTableModel::StartColumn));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), shown(4, GantaTableModel::StartColumn));
+        EXPECT_EQ(field->date(), QDate(2024, 3, 19));
+        // The calendar button is there to open the month.
+        EXPECT_TRUE(field->showPopoverButton()->isVisibleTo(field));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(4, GantaTableModel::StartColumn), nullptr);
+    }
+    EXPECT_EQ(undo->steps(), 0);
+}
+
+TEST_F(OutlineCellKeysTest, EachDateSetInTheFieldIsStoredAsAnUndoStepOfItsOwn)
+{
+    const double start = item(4)->startDate().value();
+    auto* field = qobject_cast<PDDatePicker*>(openEditor(4, GantaTableModel::StartColumn));
+    ASSERT_NE(field, nullptr);
+    field->setSelectedSection(QDateTimeEdit::DaySection);
+    // Three steps with the arrow: three undo steps, each stored at once.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(field, Qt::Key_Up);
+        EXPECT_EQ(undo->steps(), step);
+        EXPECT_FALSE(undo->holdsBuffer());
+        EXPECT_EQ(item(4)->startDate(), std::optional<double>(start + step * 86400.0));
+        EXPECT_EQ(field->text(), shown(4, GantaTableModel::StartColumn));
+    }
+    // A day picked in the calendar.
+    QTest::mouseClick(field->showPopoverButton(), Qt::LeftButton);
+    PDDatePickerPopoverController* popover = field->datePickerViewController();
+    ASSERT_TRUE(popover && popover->isVisible());
+    // The field stays open while its calendar is up.
+    EXPECT_EQ(editorAt(4, GantaTableModel::StartColumn), field);
+    popover->calendar()->setSelectedDate(QDate(2024, 3, 12));
+    EXPECT_EQ(undo->steps(), 4);
+    EXPECT_EQ(item(4)->startDate(), std::optional<double>(at(2024, 3, 12, 8)));
+    popover->close();
+    // A typed day, committed with Return, which closes the field.
+    field->setFocus();
+    field->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(field, QStringLiteral("14"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(editorAt(4, GantaTableModel::StartColumn), nullptr);
+    EXPECT_EQ(undo->steps(), 5);
+    EXPECT_EQ(item(4)->startDate(), std::optional<double>(at(2024, 3, 14, 8)));
+    // Undo takes the steps back one at a time.
+    undo->undo();
+    EXPECT_EQ(item(4)->startDate(), std::optional<double>(at(2024, 3, 12, 8)));
+}
