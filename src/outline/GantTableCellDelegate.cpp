@@ -199,6 +199,23 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             emit titleReturned();
             return true;
         }
+        const bool arrow = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool spans = index.isValid()
+            && (index.column() == GantaTableModel::DurationColumn || index.column() == GantaTableModel::EffortColumn);
+        if (arrow && spans) {
+            // The arrows step the value by one unit, each step an undo step
+            // of its own; the field stays open on the model's new value.
+            if (TaskProtocolMTG* item = m_model->itemOf(index);
+                item
+                && OutlineEdits::stepSpan(*item, index.column() == GantaTableModel::DurationColumn,
+                                          key->key() == Qt::Key_Up)) {
+                line->setText(index.data(Qt::EditRole).toString());
+                line->setModified(false);
+                line->selectAll();
+            }
+            return true;
+        }
         if (commits && index.isValid() && isTextChecked(index.column())) {
             const QString error = m_model->checkEditText(index, line->text());
             if (!error.isEmpty()) {

@@ -124,3 +124,50 @@ TEST_F(OutlineCellKeysTest, EachDateSetInTheFieldIsStoredAsAnUndoStepOfItsOwn)
     undo->undo();
     EXPECT_EQ(item(4)->startDate(), std::optional<double>(at(2024, 3, 12, 8)));
 }
+
+// --- Step keys.
+
+TEST_F(OutlineCellKeysTest, UpAndDownInADurationOrEffortFieldStepTheValueByItsFirstShownUnit)
+{
+    struct Case {
+        int column;
+        QMap<int, bool> units; // 2 hours, 3 days, 4 weeks, 5 months
+        double step;
+    };
+    const Case cases[] = {
+        {GantaTableModel::DurationColumn, {{3, true}, {4, true}}, 28800.0},
+        {GantaTableModel::DurationColumn, {{2, true}, {3, true}}, 3600.0},
+        {GantaTableModel::DurationColumn, {{5, true}}, 3600.0},
+        {GantaTableModel::EffortColumn, {{4, true}, {5, true}}, 144000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        ProjectSettings* settings = document.projectSettings();
+        if (c.column == GantaTableModel::DurationColumn)
+            settings->setDurationFormat(c.units);
+        else
+            settings->setEffortFormat(c.units);
+        Task* task = item(4)->asTask();
+        const bool duration = c.column == GantaTableModel::DurationColumn;
+        const double before = duration ? task->duration() : task->effort();
+        const int steps = undo->steps();
+        PostCounter posts({QStringLiteral("TTDuration"), QStringLiteral("TTEffort")});
+        QLineEdit* field = openLine(4, c.column);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_Up);
+        QTest::keyClick(field, Qt::Key_Up);
+        QTest::keyClick(field, Qt::Key_Down);
+        task = item(4)->asTask();
+        EXPECT_DOUBLE_EQ(duration ? task->duration() : task->effort(), before + c.step);
+        EXPECT_EQ(undo->steps(), steps + 3);
+        EXPECT_EQ(posts.count(duration ? QStringLiteral("TTDuration") : QStringLiteral("TTEffort")), 3);
+        // The keys stayed in the field: it is open on the same row, showing the new value.
+        EXPECT_EQ(editorAt(4, c.column), field);
+        EXPECT_EQ(document.projectOrganizer()->selectedTaskID, std::vector<qint64>{4});
+        EXPECT_EQ(field->text(), shown(4, c.column));
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(4, c.column), nullptr);
+        EXPECT_EQ(undo->steps(), steps + 3);
+    }
+}
