@@ -216,6 +216,13 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             }
             return true;
         }
+        if (arrow && index.isValid() && index.column() == GantaTableModel::TitleColumn) {
+            // The caret goes on to the title of the row above or below.
+            const QPersistentModelIndex from(index);
+            const int caret = line->cursorPosition();
+            emit titleArrowed(line, from, key->key() == Qt::Key_Up, caret);
+            return true;
+        }
         if (commits && index.isValid() && isTextChecked(index.column())) {
             const QString error = m_model->checkEditText(index, line->text());
             if (!error.isEmpty()) {

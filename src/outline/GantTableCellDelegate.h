@@ -27,6 +27,8 @@ signals:
     // the editor closed before this is sent, so the task added below is an
     // undo step of its own.
     void titleReturned() const;
+    // Up (`up`) or Down in the title field at `from`, the caret at `caret`.
+    void titleArrowed(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret) const;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -153,6 +154,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
     connect(m_delegate, &GantTableCellDelegate::titleReturned, this, &OutlineViewHideableOutline::addTaskBelow);
+    connect(m_delegate, &GantTableCellDelegate::titleArrowed, this, &OutlineViewHideableOutline::moveTitleEditor);
     m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(PDidNewTask, this, [this](const Notification& n) {
         if (n.concerns(m_model->document()) && n.object().isValid())
             editNewTask(n.object().toLongLong());
@@ -417,6 +419,30 @@ void OutlineViewHideableOutline::editNewTask(qint64 taskID)
         scrollTo(title);
         edit(title);
     });
+}
+
+void OutlineViewHideableOutline::moveTitleEditor(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret)
+{
+    if (!from.isValid())
+        return;
+    const QModelIndex row = QModelIndex(from).siblingAtColumn(GantaTableModel::TitleColumn);
+    const QModelIndex target = up ? indexAbove(row) : indexBelow(row);
+    // Above the first row and below the last the field stays as it is.
+    if (!target.isValid())
+        return;
+    const QPersistentModelIndex title(target.siblingAtColumn(GantaTableModel::TitleColumn));
+    // The title typed so far is stored first, an undo step of its own.
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!title.isValid())
+        return;
+    selectionModel()->setCurrentIndex(title, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(title);
+    edit(title);
+    if (auto* line = qobject_cast<QLineEdit*>(indexWidget(title))) {
+        line->deselect();
+        line->setCursorPosition(std::min(caret, static_cast<int>(line->text().size())));
+    }
 }
 
 void OutlineViewHideableOutline::copySelection()

@@ -98,6 +98,7 @@ private:
     void buildColumnMenu();
     void scheduleSave();
     void editNewTask(qint64 taskID);
+    void moveTitleEditor(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret);
     // The next (or previous) editable cell from `from`, row by row in the
     // columns' shown order; invalid at the end.
     QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;

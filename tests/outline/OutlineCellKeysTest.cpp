@@ -171,3 +171,52 @@ TEST_F(OutlineCellKeysTest, UpAndDownInADurationOrEffortFieldStepTheValueByItsFi
         EXPECT_EQ(undo->steps(), steps + 3);
     }
 }
+
+// --- Title arrows.
+
+TEST_F(OutlineCellKeysTest, UpAndDownInATitleStoreItAndCarryTheCaretToTheNeighboursTitle)
+{
+    QLineEdit* field = openLine(2, GantaTableModel::TitleColumn);
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("bolt"));
+    field->setModified(true);
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_Up);
+    QApplication::processEvents();
+    // The typed title is stored as its own step, the row above edited with
+    // the caret where it was, clamped to the shorter title ("a").
+    EXPECT_EQ(item(2)->title(), QStringLiteral("bolt"));
+    EXPECT_EQ(undo->steps(), 1);
+    EXPECT_EQ(editorAt(2, GantaTableModel::TitleColumn), nullptr);
+    auto* above = qobject_cast<QLineEdit*>(editorAt(1, GantaTableModel::TitleColumn));
+    ASSERT_NE(above, nullptr);
+    EXPECT_TRUE(above->hasFocus());
+    EXPECT_EQ(above->cursorPosition(), 1);
+    EXPECT_FALSE(above->hasSelectedText());
+    EXPECT_EQ(document.projectOrganizer()->selectedTaskID, std::vector<qint64>{1});
+    // Down twice: the caret stays within each title.
+    above->setCursorPosition(0);
+    QTest::keyClick(above, Qt::Key_Down);
+    QApplication::processEvents();
+    auto* below = qobject_cast<QLineEdit*>(editorAt(2, GantaTableModel::TitleColumn));
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->cursorPosition(), 0);
+    EXPECT_EQ(document.projectOrganizer()->selectedTaskID, std::vector<qint64>{2});
+    EXPECT_EQ(undo->steps(), 1);
+    QTest::keyClick(below, Qt::Key_Escape);
+    QApplication::processEvents();
+
+    // Nothing above the first row, nothing below the last.
+    for (auto [id, key] : {std::pair{qint64(0), Qt::Key_Up}, std::pair{qint64(5), Qt::Key_Down}}) {
+        SCOPED_TRACE(id);
+        QLineEdit* edge = openLine(id, GantaTableModel::TitleColumn);
+        ASSERT_NE(edge, nullptr);
+        QTest::keyClick(edge, key);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(id, GantaTableModel::TitleColumn), edge);
+        EXPECT_EQ(document.projectOrganizer()->selectedTaskID, std::vector<qint64>{id});
+        QTest::keyClick(edge, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(undo->steps(), 1);
+}
