@@ -2,6 +2,8 @@
 
 #include "DateHelper.h"
 #include "GantaTableModel.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "OutlineEdits.h"
 #include "PDDatePicker.h"
 #include "ProjectDocument.h"
@@ -54,6 +56,14 @@ bool isTextChecked(int column)
 {
     return column == GantaTableModel::DurationColumn || column == GantaTableModel::EffortColumn
         || column == GantaTableModel::PrerequisiteColumn || column == GantaTableModel::DependentsColumn;
+}
+
+bool deletesOnEmptyBackspace(int column)
+{
+    return column == GantaTableModel::TitleColumn || column == GantaTableModel::DurationColumn
+        || column == GantaTableModel::EffortColumn || column == GantaTableModel::CompletedColumn
+        || column == GantaTableModel::TaskCostColumn || column == GantaTableModel::PrerequisiteColumn
+        || column == GantaTableModel::DependentsColumn;
 }
 
 } // namespace
@@ -197,6 +207,14 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             emit commitData(line);
             emit closeEditor(line, QAbstractItemDelegate::NoHint);
             emit titleReturned();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()
+            && deletesOnEmptyBackspace(index.column())) {
+            // Backspace in an empty field deletes the selected items, as
+            // Delete in the chart does; the field closes without storing.
+            emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+            NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), m_model->document());
             return true;
         }
         const bool arrow = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)

@@ -220,3 +220,34 @@ TEST_F(OutlineCellKeysTest, UpAndDownInATitleStoreItAndCarryTheCaretToTheNeighbo
     }
     EXPECT_EQ(undo->steps(), 1);
 }
+
+// --- Backspace in an empty field.
+
+TEST_F(OutlineCellKeysTest, BackspaceInAnEmptyFieldAsksToDeleteTheSelectedItems)
+{
+    const int columns[] = {GantaTableModel::TitleColumn,       GantaTableModel::DurationColumn,
+                           GantaTableModel::EffortColumn,      GantaTableModel::CompletedColumn,
+                           GantaTableModel::TaskCostColumn,    GantaTableModel::PrerequisiteColumn,
+                           GantaTableModel::DependentsColumn};
+    const ProjectArchiveData before = plan();
+    for (int column : columns) {
+        SCOPED_TRACE(column);
+        PostCounter posts({Notifications::GDeleteTask});
+        QLineEdit* field = openLine(5, column);
+        ASSERT_NE(field, nullptr);
+        field->setText(QStringLiteral("7"));
+        field->setCursorPosition(1);
+        // A field with text loses a character and nothing more.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_EQ(posts.count(Notifications::GDeleteTask), 0);
+        EXPECT_EQ(editorAt(5, column), field);
+        // The empty field asks for the deletion and closes, storing nothing.
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QApplication::processEvents();
+        EXPECT_EQ(posts.count(Notifications::GDeleteTask), 1);
+        EXPECT_EQ(editorAt(5, column), nullptr);
+        EXPECT_EQ(plan(), before);
+    }
+    EXPECT_EQ(undo->steps(), 0);
+}
