@@ -36,8 +36,9 @@ public:
     }
     State validate(QString& input, int&) const override
     {
+        // A cleared field stores 0.
         if (input.isEmpty())
-            return Intermediate;
+            return Acceptable;
         if (input.count(QLatin1Char('.')) > 1)
             return Invalid;
         for (QChar c : input) {

@@ -322,9 +322,8 @@ std::optional<QString> OutlineEdits::editCompletion(TaskProtocolMTG& item, const
         return tr("A group's completion follows its items.");
     if (text.trimmed() == completionEditText(item))
         return std::nullopt;
-    std::optional<double> value = readNumber(text);
-    if (!value)
-        return tr("The completion is a number from 0 to 100.");
+    // A cleared field is no completion: 0.
+    std::optional<double> value = readNumber(text).value_or(0.0);
     if (*value > 100.0)
         return tr("The completion is a number from 0 to 100.");
     if (item.isMileStone())
@@ -344,9 +343,8 @@ std::optional<QString> OutlineEdits::editCost(TaskProtocolMTG& item, const QStri
         return tr("A group's cost follows its items.");
     if (text.trimmed() == costEditText(item))
         return std::nullopt;
-    const std::optional<double> value = readNumber(text);
-    if (!value)
-        return tr("The cost is an amount of at least 0.");
+    // A cleared field is no cost: 0.
+    const std::optional<double> value = readNumber(text).value_or(0.0);
     if (*value > 999999999.99)
         return tr("The cost is at most 999 999 999.99.");
     if (*value == item.taskCost())

@@ -251,3 +251,27 @@ TEST_F(OutlineCellKeysTest, BackspaceInAnEmptyFieldAsksToDeleteTheSelectedItems)
     }
     EXPECT_EQ(undo->steps(), 0);
 }
+
+// --- Cleared amounts.
+
+TEST_F(OutlineCellKeysTest, AClearedCompletionOrCostFieldStoresZero)
+{
+    item(4)->asTask()->complited(50.0f);
+    item(3)->asMileStone()->taskCost(250.0);
+    const std::pair<qint64, int> cases[] = {{4, GantaTableModel::CompletedColumn},
+                                            {3, GantaTableModel::TaskCostColumn}};
+    for (const auto& [id, column] : cases) {
+        SCOPED_TRACE(column);
+        const int steps = undo->steps();
+        QLineEdit* field = openLine(id, column);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(id, column), nullptr);
+        EXPECT_EQ(undo->steps(), steps + 1);
+    }
+    EXPECT_EQ(item(4)->complited(), 0.0f);
+    EXPECT_EQ(item(3)->taskCost(), 0.0);
+}
