@@ -625,8 +625,17 @@ void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
     if (dragged || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid()
         || index != m_pressed)
         return;
-    if (index.column() == GantaTableModel::AssignedColumn || index.column() == GantaTableModel::NotesColumn)
+    if (index.column() == GantaTableModel::AssignedColumn || index.column() == GantaTableModel::NotesColumn) {
         openPopover(index);
+        return;
+    }
+    // One click on a cell that takes typing starts the edit; a click beside
+    // a title (its disclosure triangle) does not.
+    if (state() != EditingState && (m_model->flags(index) & Qt::ItemIsEditable)
+        && visualRect(index).contains(event->position().toPoint())) {
+        setCurrentIndex(index);
+        edit(index);
+    }
 }
 
 void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

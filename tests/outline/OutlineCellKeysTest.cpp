@@ -275,3 +275,47 @@ TEST_F(OutlineCellKeysTest, AClearedCompletionOrCostFieldStoresZero)
     EXPECT_EQ(item(4)->complited(), 0.0f);
     EXPECT_EQ(item(3)->taskCost(), 0.0);
 }
+
+// --- Clicks.
+
+TEST_F(OutlineCellKeysTest, OnePlainClickOnACellThatTakesTypingStartsTheEdit)
+{
+    struct Case {
+        qint64 id;
+        int column;
+        Qt::KeyboardModifiers modifiers;
+        bool edits;
+    };
+    const Case cases[] = {
+        {5, GantaTableModel::DurationColumn, {}, true},
+        {2, GantaTableModel::TitleColumn, {}, true},
+        {0, GantaTableModel::TitleColumn, {}, true},
+        {4, GantaTableModel::StartColumn, {}, true},
+        {4, GantaTableModel::DependentsColumn, {}, true},
+        // Read-only cells, a group's duration, and clicks that extend the selection.
+        {4, GantaTableModel::UniqueIDColumn, {}, false},
+        {0, GantaTableModel::DurationColumn, {}, false},
+        {4, GantaTableModel::TitleColumn, Qt::ControlModifier, false},
+        {4, GantaTableModel::TitleColumn, Qt::ShiftModifier, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " column " + std::to_string(c.column));
+        select(1);
+        const QPoint at = view->visualRect(cell(c.id, c.column)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, c.modifiers, at);
+        QWidget* editor = editorAt(c.id, c.column);
+        EXPECT_EQ(editor != nullptr, c.edits);
+        if (editor) {
+            EXPECT_TRUE(editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    }
+    // The disclosure triangle folds the group and opens nothing.
+    select(4);
+    const QRect title = view->visualRect(cell(0, GantaTableModel::TitleColumn));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(title.left() - view->indentation() / 2, title.center().y()));
+    EXPECT_EQ(editorAt(0, GantaTableModel::TitleColumn), nullptr);
+    EXPECT_FALSE(view->isExpanded(model->indexForTask(0)));
+    EXPECT_EQ(undo->steps(), 0);
+}
