@@ -358,6 +358,19 @@ void OutlineViewHideableOutline::selectItems()
     m_applying = false;
 }
 
+void OutlineViewHideableOutline::selectAll()
+{
+    ProjectDocument* document = m_model->document();
+    const Project* project = document ? document->project() : nullptr;
+    if (!project)
+        return;
+    QVariantList all;
+    for (const auto& [id, item] : project->tasks())
+        all.append(id);
+    // The row organiser owns the selection and hands it back to the rows.
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, all, document);
+}
+
 void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QTreeView::selectionChanged(selected, deselected);

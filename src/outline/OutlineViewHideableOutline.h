@@ -37,6 +37,9 @@ public:
     void reloadExpandents();
     // Selects the rows of the document's selected items.
     void selectItems();
+    // Every item of the plan, as the chart's Select All, also those inside
+    // closed groups.
+    void selectAll() override;
     // Shows or hides a column; the title column is always shown.
     void setColumnShown(int column, bool shown);
     // Every column but the title shown, or the first-start set: title, id,

@@ -872,8 +872,8 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
         EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
     }
 
-    // Select All with the first group closed: the outline's open rows, or
-    // every item of the plan from the chart.
+    // Select All with the first group closed: every item of the plan, from
+    // the outline as from the chart.
     outline(window)->collapse(outlineIndex(window, chartRows(window)[0]));
     settle();
     const std::size_t open = chartRows(window).size();
@@ -882,7 +882,10 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
     outline(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();
-    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), open);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+    select(chartRows(window)[1]);
+    settle();
+    ASSERT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), 1u);
     chart(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();

@@ -319,3 +319,19 @@ TEST_F(OutlineCellKeysTest, OnePlainClickOnACellThatTakesTypingStartsTheEdit)
     EXPECT_FALSE(view->isExpanded(model->indexForTask(0)));
     EXPECT_EQ(undo->steps(), 0);
 }
+
+// --- Select All.
+
+TEST_F(OutlineCellKeysTest, SelectAllInTheOutlineSelectsEveryItemAlsoInsideClosedGroups)
+{
+    view->collapse(model->indexForTask(0));
+    ASSERT_TRUE(group->collapsedInUI());
+    select(4);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    std::vector<qint64> selected = document.projectOrganizer()->selectedTaskID;
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<qint64>{0, 1, 2, 3, 4, 5}));
+    // The outline marks the same items.
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 6);
+}
