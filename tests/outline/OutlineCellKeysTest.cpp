@@ -4,6 +4,7 @@
 #include "OutlineViewHideableOutline.h"
 #include "PDDatePicker.h"
 #include "PDDatePickerPopoverController.h"
+#include "ThemedPainting.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -334,4 +335,37 @@ TEST_F(OutlineCellKeysTest, SelectAllInTheOutlineSelectsEveryItemAlsoInsideClose
     EXPECT_EQ(selected, (std::vector<qint64>{0, 1, 2, 3, 4, 5}));
     // The outline marks the same items.
     EXPECT_EQ(view->selectionModel()->selectedRows().size(), 6);
+}
+
+// --- Colours.
+
+TEST_F(OutlineCellKeysTest, WorkedOutValuesShowInTheThemesNotEnabledShadeOfTheItemsKind)
+{
+    const QColor taskGrey = ThemedPainting::color(QStringLiteral("TaskLabelNotEnabledFontColor"));
+    const QColor groupGrey = ThemedPainting::color(QStringLiteral("GroupLabelNotEnabledFontColor"));
+    ASSERT_NE(taskGrey, groupGrey);
+    struct Case {
+        qint64 id;
+        int column;
+        std::optional<QColor> colour; // none: the text colour of the view
+    };
+    const Case cases[] = {
+        {4, GantaTableModel::TotalTaskCostColumn, taskGrey},
+        {4, GantaTableModel::ResourceCostColumn, taskGrey},
+        {3, GantaTableModel::ResourceCostColumn, taskGrey},
+        {0, GantaTableModel::TotalTaskCostColumn, groupGrey},
+        {0, GantaTableModel::DurationColumn, groupGrey},
+        {0, GantaTableModel::StartColumn, groupGrey},
+        {0, GantaTableModel::RemainingEffortColumn, groupGrey},
+        {4, GantaTableModel::DurationColumn, std::nullopt},
+        {4, GantaTableModel::TaskCostColumn, std::nullopt},
+        {0, GantaTableModel::TitleColumn, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " column " + std::to_string(c.column));
+        const QVariant brush = cell(c.id, c.column).data(Qt::ForegroundRole);
+        EXPECT_EQ(brush.isValid(), c.colour.has_value());
+        if (c.colour)
+            EXPECT_EQ(brush.value<QBrush>().color(), *c.colour);
+    }
 }
