@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
@@ -272,27 +273,21 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->restore();
         }
     }
-    if (index.column() == GantaTableModel::NotesColumn && index.data(Qt::EditRole).toString().isEmpty()
-        && (option.state & QStyle::State_MouseOver)) {
-        // Under the pointer an empty notes cell shows where a click adds one.
-        paintCell(painter, option, index);
-        painter->save();
-        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
-        painter->setPen(QColor(0xb0, 0x8d, 0x2a, 0x90));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(mark);
-        painter->restore();
-    } else if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
-        // A note mark in front of the note's first line.
-        QStyleOptionViewItem shifted = option;
-        painter->save();
-        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
-        painter->setPen(QColor(0xb0, 0x8d, 0x2a));
-        painter->setBrush(QColor(0xf7, 0xe3, 0x8f));
-        painter->drawRect(mark);
-        painter->restore();
-        shifted.rect.setLeft(option.rect.left() + 16);
-        paintCell(painter, shifted, index);
+    if (index.column() == GantaTableModel::NotesColumn) {
+        // The note mark: for an item with notes, and faintly under the
+        // pointer to show where a click adds one; the notes themselves show
+        // in the popover and the tooltip.
+        paintCell(painter, option, index, false);
+        const bool hasNotes = !index.data(Qt::EditRole).toString().isEmpty();
+        if (hasNotes || (option.state & QStyle::State_MouseOver)) {
+            static const QIcon note(QStringLiteral(":/images/icon_diagram_note.svg"));
+            const QSize size(12, 12);
+            const QRect place(QPoint(option.rect.left() + 4, option.rect.center().y() - size.height() / 2 + 1), size);
+            painter->save();
+            painter->setOpacity(hasNotes ? 1.0 : 0.35);
+            note.paint(painter, place);
+            painter->restore();
+        }
     } else {
         paintCell(painter, option, index);
     }
@@ -305,14 +300,14 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 }
 
 void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) const
+                                      const QModelIndex& index, bool withText) const
 {
     // The style lays a cell's text out twice (to measure it, then to draw
     // it); a repaint after a re-dated plan draws hundreds of cells, so the
     // style draws the background and the text is drawn once, elided.
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const QString text = cell.text;
+    const QString text = withText ? cell.text : QString();
     cell.text.clear();
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();

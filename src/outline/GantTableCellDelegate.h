@@ -35,7 +35,8 @@ protected:
 
 private:
     QWidget* createDateEditor(QWidget* parent, const QModelIndex& index) const;
-    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   bool withText = true) const;
 
     GantaTableModel* m_model;
 };

@@ -369,3 +369,56 @@ TEST_F(OutlineCellKeysTest, WorkedOutValuesShowInTheThemesNotEnabledShadeOfTheIt
             EXPECT_EQ(brush.value<QBrush>().color(), *c.colour);
     }
 }
+
+// --- Images.
+
+namespace {
+
+int pixelsOf(const QImage& image, const QRect& area, QRgb colour)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return count;
+}
+
+int darkPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            count += c.red() < 110 && c.green() < 110 && c.blue() < 110;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
+{
+    item(4)->setNotes(QStringLiteral("Check the crane booking"));
+    select(1);
+    view->scrollTo(cell(4, GantaTableModel::NotesColumn));
+    QApplication::processEvents();
+    const QRgb stroke = qRgb(0x7A, 0x7F, 0x88);
+    const QRect withNotes = view->visualRect(cell(4, GantaTableModel::NotesColumn));
+    const QRect without = view->visualRect(cell(5, GantaTableModel::NotesColumn));
+    const QImage plain = view->viewport()->grab().toImage();
+    EXPECT_GT(pixelsOf(plain, withNotes, stroke), 4);
+    // No yellow box, no text beside the image.
+    EXPECT_EQ(pixelsOf(plain, withNotes, qRgb(0xf7, 0xe3, 0x8f)), 0);
+    EXPECT_EQ(darkPixels(plain, withNotes.adjusted(20, 0, 0, 0)), 0);
+    EXPECT_EQ(pixelsOf(plain, without, stroke), 0);
+    // Under the pointer an empty notes cell shows the image faintly.
+    QTest::mouseMove(view->viewport(), without.center());
+    QApplication::processEvents();
+    const QImage hovered = view->viewport()->grab().toImage();
+    hovered.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline-note-marks.png"));
+    const QRect mark(without.left() + 4, without.top(), 14, without.height());
+    EXPECT_NE(hovered.copy(mark), plain.copy(mark));
+    EXPECT_EQ(pixelsOf(hovered, mark, stroke), 0);
+}
