@@ -24,6 +24,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QIcon>
 #include <QToolTip>
 #include <QVariantList>
 
@@ -66,6 +68,25 @@ private:
     bool m_old;
 };
 
+// The groups' disclosure triangles are the images the chart's group rows
+// use; everything else is the application's style.
+class OutlineStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorBranch || !(option->state & State_Children)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        static const QIcon folded(QStringLiteral(":/images/Group_folded.svg"));
+        static const QIcon unfolded(QStringLiteral(":/images/Group_unfolded.svg"));
+        const QSize size(10, 10);
+        const QRect place(option->rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
+        (option->state & State_Open ? unfolded : folded).paint(painter, place);
+    }
+};
+
 } // namespace
 
 OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent)
@@ -74,6 +95,9 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     , m_delegate(new GantTableCellDelegate(model, this))
 {
     FlagGuard restoring(m_restoring);
+    auto* style = new OutlineStyle;
+    style->setParent(this);
+    setStyle(style);
     setModel(model);
     setItemDelegate(m_delegate);
     // Every row is as high as the chart's rows: the view lays out 10,000

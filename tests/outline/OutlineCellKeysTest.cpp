@@ -398,6 +398,27 @@ int darkPixels(const QImage& image, const QRect& area)
 
 } // namespace
 
+TEST_F(OutlineCellKeysTest, GroupsShowTheChartsFoldedAndUnfoldedImages)
+{
+    select(5);
+    const QRgb triangle = qRgb(0x5B, 0x62, 0x70);
+    const auto branch = [&](qint64 id) {
+        const QRect title = view->visualRect(cell(id, GantaTableModel::TitleColumn));
+        return QRect(title.left() - view->indentation(), title.top(), view->indentation(), title.height());
+    };
+    const QImage open = view->viewport()->grab().toImage();
+    view->collapse(model->indexForTask(0));
+    const QImage closed = view->viewport()->grab().toImage();
+    closed.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline-folded.png"));
+    EXPECT_GT(pixelsOf(open, branch(0), triangle), 4);
+    EXPECT_GT(pixelsOf(closed, branch(0), triangle), 4);
+    // Pointing down while open, right while closed.
+    EXPECT_NE(open.copy(branch(0)), closed.copy(branch(0)));
+    // A task has none.
+    EXPECT_EQ(pixelsOf(closed, branch(4), triangle), 0);
+    EXPECT_EQ(darkPixels(closed, branch(4)), 0);
+}
+
 TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
 {
     item(4)->setNotes(QStringLiteral("Check the crane booking"));
