@@ -26,32 +26,59 @@ namespace {
 const char* const EditedIndexProperty = "corvaneEditedIndex";
 const char* const ApplyingDateProperty = "corvaneApplyingDate";
 
-// Typing into the completion and cost fields: digits and one point, the
-// value within the column's bounds.
+// Typing and pasting into the completion and cost fields: each change must
+// start with a digit or a point (only a pasted text's first character is
+// looked at, so "7x" is taken and read as 7 at the end), the text keeps at
+// most one point, and its leading number stays within the column's bounds.
 class AmountValidator : public QValidator {
 public:
-    AmountValidator(double maximum, QObject* parent)
-        : QValidator(parent)
+    AmountValidator(double maximum, QLineEdit* field)
+        : QValidator(field)
         , m_maximum(maximum)
+        , m_last(field->text())
     {
+        // The field has taken the text: the next change is measured from it.
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
     }
     State validate(QString& input, int&) const override
     {
-        // A cleared field stores 0.
-        if (input.isEmpty())
+        if (input == m_last)
             return Acceptable;
+        // The change is what lies between the common start and end.
+        qsizetype prefix = 0;
+        while (prefix < input.size() && prefix < m_last.size() && input.at(prefix) == m_last.at(prefix))
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < input.size() - prefix && suffix < m_last.size() - prefix
+               && input.at(input.size() - 1 - suffix) == m_last.at(m_last.size() - 1 - suffix))
+            ++suffix;
+        const QString replacement = input.mid(prefix, input.size() - prefix - suffix);
+        if (!replacement.isEmpty() && !QStringLiteral("0123456789.").contains(replacement.at(0)))
+            return Invalid;
         if (input.count(QLatin1Char('.')) > 1)
             return Invalid;
-        for (QChar c : input) {
-            if (!(c.isDigit() && c.unicode() <= '9') && c != QLatin1Char('.'))
-                return Invalid;
-        }
-        const std::optional<double> value = OutlineEdits::readNumber(input);
-        return value && *value > m_maximum ? Invalid : Acceptable;
+        qsizetype end = 0;
+        while (end < input.size()
+               && ((input.at(end).isDigit() && input.at(end).unicode() <= '9') || input.at(end) == QLatin1Char('.')))
+            ++end;
+        const double leading = input.left(end).toDouble();
+        return leading > m_maximum ? Invalid : Acceptable;
     }
 
 private:
     double m_maximum;
+    QString m_last;
+};
+
+// Titles: a change that would make one longer than the limit is refused
+// whole, a pasted text is never cut.
+class TitleValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > OutlineEdits::MaxTitleLength ? Invalid : Acceptable;
+    }
 };
 
 bool isTextChecked(int column)
@@ -88,7 +115,7 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
     editor->setFrame(false);
     editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     if (column == GantaTableModel::TitleColumn)
-        editor->setMaxLength(OutlineEdits::MaxTitleLength);
+        editor->setValidator(new TitleValidator(editor));
     else if (column == GantaTableModel::CompletedColumn)
         editor->setValidator(new AmountValidator(100.0, editor));
     else if (column == GantaTableModel::TaskCostColumn)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -442,4 +443,61 @@ TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
     const QRect mark(without.left() + 4, without.top(), 14, without.height());
     EXPECT_NE(hovered.copy(mark), plain.copy(mark));
     EXPECT_EQ(pixelsOf(hovered, mark, stroke), 0);
+}
+
+// --- Pasting.
+
+TEST_F(OutlineCellKeysTest, APasteIntoCompletionIsCheckedByItsFirstCharacterAndReadAtTheEnd)
+{
+    struct Case {
+        QString pasted;
+        QString kept;
+        float stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1,5"), QStringLiteral("1,5"), 1.5f},
+        {QStringLiteral("7x"), QStringLiteral("7x"), 7.0f},
+        {QStringLiteral(".5"), QStringLiteral(".5"), 0.5f},
+        // Refused whole: a letter first, a number past the bound.
+        {QStringLiteral("x7"), QString(), 0.0f},
+        {QStringLiteral("150"), QString(), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        item(4)->asTask()->complited(30.0f);
+        QLineEdit* field = openLine(4, GantaTableModel::CompletedColumn);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), c.kept);
+        // Typed after the paste, a letter is still refused.
+        QTest::keyClick(field, Qt::Key_Z);
+        EXPECT_EQ(field->text(), c.kept);
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(editorAt(4, GantaTableModel::CompletedColumn), nullptr);
+        EXPECT_EQ(item(4)->complited(), c.stored);
+    }
+}
+
+TEST_F(OutlineCellKeysTest, APasteThatWouldMakeATitleTooLongIsRefusedWhole)
+{
+    QLineEdit* field = openLine(4, GantaTableModel::TitleColumn);
+    ASSERT_NE(field, nullptr);
+    field->setText(QString(150, QLatin1Char('a')));
+    field->end(false);
+    QApplication::clipboard()->setText(QString(60, QLatin1Char('b')));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString(150, QLatin1Char('a')));
+    QApplication::clipboard()->setText(QString(50, QLatin1Char('b')));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString(150, QLatin1Char('a')) + QString(50, QLatin1Char('b')));
+    // Full: one more typed character is refused too.
+    QTest::keyClick(field, Qt::Key_C);
+    EXPECT_EQ(field->text().size(), 200);
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(item(4)->title().size(), 200);
 }
