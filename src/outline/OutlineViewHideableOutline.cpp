@@ -5,11 +5,13 @@
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "Pasteboard.h"
 #include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "UserDefaults.h"
 
@@ -186,10 +188,43 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
             editNewTask(n.object().toLongLong());
     }));
     reloadExpandents();
+    connect(head, &QHeaderView::sectionResized, this, &OutlineViewHideableOutline::keepMinimumWidth);
+    // The dates are as wide as the time of day makes them: fitted when the
+    // plan opens and whenever the time of day is switched.
+    fitDateColumns();
+    if (ProjectDocument* document = m_model->document()) {
+        if (ProjectSettings* settings = document->projectSettings()) {
+            m_observedSettings = settings;
+            settings->addSafeObserver(this, ObservedKeys::timeOfDay, KeyValueObservingOptionNew,
+                                      [this](const KeyValueChange&) {
+                                          viewport()->update();
+                                          fitDateColumns();
+                                      });
+        }
+    }
+}
+
+void OutlineViewHideableOutline::fitDateColumns()
+{
+    for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
+        if (!isColumnHidden(column))
+            sizeToFitColumn(column, false);
+    }
+}
+
+void OutlineViewHideableOutline::keepMinimumWidth(int column, int, int width)
+{
+    const auto found = m_minimumWidths.find(column);
+    if (found != m_minimumWidths.end() && width < found->second && !header()->isSectionHidden(column))
+        header()->resizeSection(column, found->second);
 }
 
 OutlineViewHideableOutline::~OutlineViewHideableOutline()
 {
+    // Settings the document has replaced went with their observers.
+    ProjectDocument* document = m_model->document();
+    if (m_observedSettings && document && document->projectSettings() == m_observedSettings)
+        m_observedSettings->removeSafeObserver(this, ObservedKeys::timeOfDay);
     // An open notes popover stores its text before the view goes.
     if (m_popover)
         m_popover->close();
@@ -345,9 +380,15 @@ void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
         width = std::max(width, header()->fontMetrics().horizontalAdvance(title) + 10 + 16);
     }
     int content = sizeHintForColumn(column);
-    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn)
-        content += 3;
-    header()->resizeSection(column, std::max(width, content));
+    const bool dates = column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn;
+    // A date cell also makes room for its field's calendar button.
+    if (dates)
+        content += 3 + 22;
+    const int fitted = std::max(width, content);
+    // Dates are never cut: the column keeps at least its fitted width.
+    if (dates)
+        m_minimumWidths[column] = fitted - 1;
+    header()->resizeSection(column, fitted);
     saveTableColumns();
 }
 

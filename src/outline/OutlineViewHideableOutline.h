@@ -9,11 +9,13 @@
 #include <QTreeView>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class GantaTableModel;
 class GantTableCellDelegate;
+class ProjectSettings;
 class QMenu;
 
 // The outline table beside the chart: the tree of the plan's rows with
@@ -59,8 +61,17 @@ public:
     // checked and disabled). A column shown from it goes to the right end.
     QMenu* columnMenu() const { return m_columnMenu; }
     void toggleColumn(int column);
-    // Fits a column's width to its cells, and to its title when asked.
+    // Fits a column's width to its cells, and to its title when asked. The
+    // date columns then keep at least that width less one.
     void sizeToFitColumn(int column, bool withTitle);
+    // The start and end columns, when shown, fitted.
+    void fitDateColumns();
+    // The least width a column keeps; 0 when it has none of its own.
+    int minimumWidth(int column) const
+    {
+        const auto found = m_minimumWidths.find(column);
+        return found == m_minimumWidths.end() ? 0 : found->second;
+    }
 
     // --- Commands.
     // Asks for a new task after the selection; its title opens for editing.
@@ -113,6 +124,7 @@ protected:
 
 private:
     void mirrorToChart(const QModelIndex& index, bool expanded);
+    void keepMinimumWidth(int column, int oldWidth, int width);
     void showMessage(const QModelIndex& index, const QString& message);
     void buildColumnMenu();
     void scheduleSave();
@@ -138,4 +150,6 @@ private:
     QTimer m_saveTimer;
     QPointer<OutlinePopover> m_popover;
     std::vector<ObserverToken> m_tokens;
+    std::map<int, int> m_minimumWidths;
+    ProjectSettings* m_observedSettings = nullptr;
 };

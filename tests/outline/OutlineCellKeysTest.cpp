@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -500,4 +501,45 @@ TEST_F(OutlineCellKeysTest, APasteThatWouldMakeATitleTooLongIsRefusedWhole)
     QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(item(4)->title().size(), 200);
+}
+
+// --- Fitted date columns.
+
+TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedAtOpeningAndWhenTheTimeOfDayIsSwitched)
+{
+    // The plan opens with the date columns among the stored ones.
+    view->saveTableColumns();
+    showView();
+    QHeaderView* head = view->header();
+    const auto widest = [&](int column) {
+        int text = 0;
+        for (qint64 id = 0; id <= 5; ++id)
+            text = std::max(text, view->fontMetrics().horizontalAdvance(shown(id, column)));
+        return text;
+    };
+    const int withTime = head->sectionSize(GantaTableModel::StartColumn);
+    for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
+        SCOPED_TRACE(column);
+        const int opened = head->sectionSize(column);
+        // Room for the dates and the field's calendar button, not much more.
+        EXPECT_GE(opened, widest(column) + 22);
+        EXPECT_LT(opened, widest(column) + 70);
+        EXPECT_EQ(view->minimumWidth(column), opened - 1);
+        // The user narrows it to one less at most.
+        head->resizeSection(column, 20);
+        EXPECT_EQ(head->sectionSize(column), opened - 1);
+    }
+    document.projectSettings()->setTimeOfDay(false);
+    const int withoutTime = head->sectionSize(GantaTableModel::StartColumn);
+    EXPECT_LT(withoutTime, withTime);
+    EXPECT_GE(withoutTime, widest(GantaTableModel::StartColumn) + 22);
+    EXPECT_EQ(view->minimumWidth(GantaTableModel::StartColumn), withoutTime - 1);
+    document.projectSettings()->setTimeOfDay(true);
+    EXPECT_EQ(head->sectionSize(GantaTableModel::StartColumn), withTime);
+    // A fitted column can still be hidden and shown again.
+    view->toggleColumn(GantaTableModel::StartColumn);
+    EXPECT_TRUE(view->isColumnHidden(GantaTableModel::StartColumn));
+    view->toggleColumn(GantaTableModel::StartColumn);
+    EXPECT_FALSE(view->isColumnHidden(GantaTableModel::StartColumn));
+    EXPECT_GE(head->sectionSize(GantaTableModel::StartColumn), withTime - 1);
 }
