@@ -167,6 +167,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         reloadExpandents();
         selectItems();
+        if (m_fitDatesWhenFilled)
+            fitDateColumns();
     });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
@@ -206,6 +208,11 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
 
 void OutlineViewHideableOutline::fitDateColumns()
 {
+    // The chart may lay its rows out after the outline is made: the dates
+    // are fitted once they are there.
+    m_fitDatesWhenFilled = m_model->rowCount() == 0;
+    if (m_fitDatesWhenFilled)
+        return;
     for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
         if (!isColumnHidden(column))
             sizeToFitColumn(column, false);

@@ -152,4 +152,5 @@ private:
     std::vector<ObserverToken> m_tokens;
     std::map<int, int> m_minimumWidths;
     ProjectSettings* m_observedSettings = nullptr;
+    bool m_fitDatesWhenFilled = false;
 };

@@ -543,3 +543,23 @@ TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedAtOpeningAndWhenTheTimeOfDayI
     EXPECT_FALSE(view->isColumnHidden(GantaTableModel::StartColumn));
     EXPECT_GE(head->sectionSize(GantaTableModel::StartColumn), withTime - 1);
 }
+
+TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedOnceTheChartHasLaidOutItsRows)
+{
+    view->saveTableColumns();
+    view.reset();
+    // The chart lays its rows out after the outline is made.
+    RowOrganaizer later(&document, nullptr);
+    GantaTableModel laterModel(&document, &later);
+    later.setListener(&laterModel);
+    OutlineViewHideableOutline outline(&laterModel);
+    ASSERT_EQ(laterModel.rowCount(), 0);
+    ASSERT_FALSE(outline.isColumnHidden(GantaTableModel::StartColumn));
+    later.reBuildAllRows();
+    ASSERT_GT(laterModel.rowCount(), 0);
+    const int text = outline.fontMetrics().horizontalAdvance(shown(4, GantaTableModel::StartColumn));
+    EXPECT_GE(outline.header()->sectionSize(GantaTableModel::StartColumn), text + 22);
+    EXPECT_EQ(outline.minimumWidth(GantaTableModel::StartColumn),
+              outline.header()->sectionSize(GantaTableModel::StartColumn) - 1);
+    later.setListener(nullptr);
+}
