@@ -126,6 +126,8 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
 QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIndex& index) const
 {
     auto* editor = new PDDatePicker(parent);
+    // The cell's own font, so the date keeps its width when the field opens.
+    editor->setFont(parent->font());
     const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
     const bool timeOfDay = !settings || settings->timeOfDay();
     editor->setDatePickerElements(timeOfDay ? QDateTimeEdit::DateSections_Mask | QDateTimeEdit::HourSection
@@ -306,7 +308,7 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         // in the popover and the tooltip.
         paintCell(painter, option, index, false);
         const bool hasNotes = !index.data(Qt::EditRole).toString().isEmpty();
-        if (hasNotes || (option.state & QStyle::State_MouseOver)) {
+        if (hasNotes || (index == m_hovered && (option.state & QStyle::State_MouseOver))) {
             static const QIcon note(QStringLiteral(":/images/icon_diagram_note.svg"));
             const QSize size(12, 12);
             const QRect place(QPoint(option.rect.left() + 4, option.rect.center().y() - size.height() / 2 + 1), size);

@@ -19,6 +19,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The cell under the pointer (the view's hover marks whole rows).
+    void setHoveredIndex(const QModelIndex& index) { m_hovered = index; }
+    QModelIndex hoveredIndex() const { return m_hovered; }
 
 signals:
     // A committed text the reader refused; the field stays open.
@@ -39,4 +42,5 @@ private:
                    bool withText = true) const;
 
     GantaTableModel* m_model;
+    QPersistentModelIndex m_hovered;
 };

@@ -388,9 +388,10 @@ void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
     }
     int content = sizeHintForColumn(column);
     const bool dates = column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn;
-    // A date cell also makes room for its field's calendar button.
+    // A date cell also makes room for its field's calendar button, so the
+    // date shows whole when the field opens.
     if (dates)
-        content += 3 + 22;
+        content += 3 + 28;
     const int fitted = std::max(width, content);
     // Dates are never cut: the column keeps at least its fitted width.
     if (dates)
@@ -762,6 +763,32 @@ void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
         && visualRect(index).contains(event->position().toPoint())) {
         setCurrentIndex(index);
         edit(index);
+    }
+}
+
+void OutlineViewHideableOutline::mouseMoveEvent(QMouseEvent* event)
+{
+    setHoveredCell(indexAt(event->position().toPoint()));
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool OutlineViewHideableOutline::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+        setHoveredCell(QModelIndex());
+    return QTreeView::viewportEvent(event);
+}
+
+void OutlineViewHideableOutline::setHoveredCell(const QModelIndex& index)
+{
+    const QModelIndex before = m_delegate->hoveredIndex();
+    if (before == index)
+        return;
+    m_delegate->setHoveredIndex(index);
+    // Only the notes cells show what is under the pointer.
+    for (const QModelIndex& cell : {before, index}) {
+        if (cell.isValid() && cell.column() == GantaTableModel::NotesColumn)
+            viewport()->update(visualRect(cell));
     }
 }
 

@@ -111,6 +111,8 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
@@ -125,6 +127,7 @@ protected:
 private:
     void mirrorToChart(const QModelIndex& index, bool expanded);
     void keepMinimumWidth(int column, int oldWidth, int width);
+    void setHoveredCell(const QModelIndex& index);
     void showMessage(const QModelIndex& index, const QString& message);
     void buildColumnMenu();
     void scheduleSave();

@@ -444,6 +444,13 @@ TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
     const QRect mark(without.left() + 4, without.top(), 14, without.height());
     EXPECT_NE(hovered.copy(mark), plain.copy(mark));
     EXPECT_EQ(pixelsOf(hovered, mark, stroke), 0);
+    // Elsewhere in the row it shows nothing.
+    const QRect besideCell = view->visualRect(cell(5, GantaTableModel::ResourceCostColumn));
+    ASSERT_TRUE(view->viewport()->rect().contains(besideCell.center()));
+    QTest::mouseMove(view->viewport(), besideCell.center());
+    QApplication::processEvents();
+    const QImage beside = view->viewport()->grab().toImage();
+    EXPECT_EQ(beside.copy(mark), plain.copy(mark));
 }
 
 // --- Pasting.
@@ -518,11 +525,21 @@ TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedAtOpeningAndWhenTheTimeOfDayI
         return text;
     };
     const int withTime = head->sectionSize(GantaTableModel::StartColumn);
+    // The field opens on the date without cutting it.
+    auto* field = qobject_cast<PDDatePicker*>(openEditor(4, GantaTableModel::StartColumn));
+    ASSERT_NE(field, nullptr);
+    auto* line = field->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const QMargins margins = line->textMargins();
+    EXPECT_GE(line->contentsRect().width() - margins.left() - margins.right() - 4,
+              line->fontMetrics().horizontalAdvance(field->text()));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QApplication::processEvents();
     for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
         SCOPED_TRACE(column);
         const int opened = head->sectionSize(column);
         // Room for the dates and the field's calendar button, not much more.
-        EXPECT_GE(opened, widest(column) + 22);
+        EXPECT_GE(opened, widest(column) + 28);
         EXPECT_LT(opened, widest(column) + 70);
         EXPECT_EQ(view->minimumWidth(column), opened - 1);
         // The user narrows it to one less at most.
@@ -532,7 +549,7 @@ TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedAtOpeningAndWhenTheTimeOfDayI
     document.projectSettings()->setTimeOfDay(false);
     const int withoutTime = head->sectionSize(GantaTableModel::StartColumn);
     EXPECT_LT(withoutTime, withTime);
-    EXPECT_GE(withoutTime, widest(GantaTableModel::StartColumn) + 22);
+    EXPECT_GE(withoutTime, widest(GantaTableModel::StartColumn) + 28);
     EXPECT_EQ(view->minimumWidth(GantaTableModel::StartColumn), withoutTime - 1);
     document.projectSettings()->setTimeOfDay(true);
     EXPECT_EQ(head->sectionSize(GantaTableModel::StartColumn), withTime);
@@ -558,7 +575,7 @@ TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedOnceTheChartHasLaidOutItsRows
     later.reBuildAllRows();
     ASSERT_GT(laterModel.rowCount(), 0);
     const int text = outline.fontMetrics().horizontalAdvance(shown(4, GantaTableModel::StartColumn));
-    EXPECT_GE(outline.header()->sectionSize(GantaTableModel::StartColumn), text + 22);
+    EXPECT_GE(outline.header()->sectionSize(GantaTableModel::StartColumn), text + 28);
     EXPECT_EQ(outline.minimumWidth(GantaTableModel::StartColumn),
               outline.header()->sectionSize(GantaTableModel::StartColumn) - 1);
     later.setListener(nullptr);
