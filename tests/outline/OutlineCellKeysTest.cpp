@@ -430,19 +430,26 @@ TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
     const QRgb stroke = qRgb(0x7A, 0x7F, 0x88);
     const QRect withNotes = view->visualRect(cell(4, GantaTableModel::NotesColumn));
     const QRect without = view->visualRect(cell(5, GantaTableModel::NotesColumn));
+    // The pointer away from the notes.
+    QTest::mouseMove(view->viewport(), view->visualRect(cell(0, GantaTableModel::ResourceCostColumn)).center());
+    QApplication::processEvents();
     const QImage plain = view->viewport()->grab().toImage();
     EXPECT_GT(pixelsOf(plain, withNotes, stroke), 4);
     // No yellow box, no text beside the image.
     EXPECT_EQ(pixelsOf(plain, withNotes, qRgb(0xf7, 0xe3, 0x8f)), 0);
     EXPECT_EQ(darkPixels(plain, withNotes.adjusted(20, 0, 0, 0)), 0);
     EXPECT_EQ(pixelsOf(plain, without, stroke), 0);
+    // Where the mark goes, and an empty stretch of the same cell beside it.
+    const QRect mark(without.left() + 4, without.top(), 14, without.height());
+    const QRect empty = mark.translated(30, 0);
+    ASSERT_LT(empty.right(), without.right());
+    EXPECT_EQ(plain.copy(mark), plain.copy(empty));
     // Under the pointer an empty notes cell shows the image faintly.
     QTest::mouseMove(view->viewport(), without.center());
     QApplication::processEvents();
     const QImage hovered = view->viewport()->grab().toImage();
     hovered.save(QStringLiteral(CORVANE_TEST_OUTPUT_DIR "/outline-note-marks.png"));
-    const QRect mark(without.left() + 4, without.top(), 14, without.height());
-    EXPECT_NE(hovered.copy(mark), plain.copy(mark));
+    EXPECT_NE(hovered.copy(mark), hovered.copy(empty));
     EXPECT_EQ(pixelsOf(hovered, mark, stroke), 0);
     // Elsewhere in the row it shows nothing.
     const QRect besideCell = view->visualRect(cell(5, GantaTableModel::ResourceCostColumn));
@@ -450,7 +457,7 @@ TEST_F(OutlineCellKeysTest, TheNotesColumnShowsTheNoteImageNotTheNotes)
     QTest::mouseMove(view->viewport(), besideCell.center());
     QApplication::processEvents();
     const QImage beside = view->viewport()->grab().toImage();
-    EXPECT_EQ(beside.copy(mark), plain.copy(mark));
+    EXPECT_EQ(beside.copy(mark), beside.copy(empty));
 }
 
 // --- Pasting.
