@@ -26,6 +26,9 @@ protected:
     }
     void TearDown() override
     {
+        // Shortcuts typed here leave no modifier held for later tests.
+        if (view)
+            QTest::keyRelease(view.get(), Qt::Key_Control);
         view.reset();
         OutlineTest::TearDown();
     }
@@ -38,6 +41,9 @@ protected:
         view->show();
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        // No modifier held over from a shortcut an earlier test typed.
+        QTest::keyRelease(view.get(), Qt::Key_Control);
+        ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     }
     void select(qint64 id)
     {
