@@ -168,7 +168,7 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
         for (int position = visible.first; position < visible.second; ++position) {
             const int index = visibleRows[static_cast<std::size_t>(position)];
             if (labels)
-                paintLabels(painter, index);
+                paintLabels(painter, index, options.completionModifier);
             else
                 paintRow(painter, index, hasBaseline, criticalShown);
         }
@@ -356,7 +356,7 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     }
 }
 
-void ChartPainter::paintLabels(QPainter& painter, int index)
+void ChartPainter::paintLabels(QPainter& painter, int index, bool completionModifier)
 {
     const RowRecord* row = m_rows.row(index);
     ProjectDocument* document = m_rows.document();
@@ -364,7 +364,7 @@ void ChartPainter::paintLabels(QPainter& painter, int index)
     if (!row || !row->placed || !item)
         return;
     const ProjectSettings* settings = document->projectSettings();
-    const RowLabels::Choices choices = RowLabels::choices(settings, row->isCompletedSetting);
+    const RowLabels::Choices choices = RowLabels::choices(settings, completionModifier || row->isCompletedSetting);
     const QRectF bar = row->barOnCanvas();
     painter.setPen(row->kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
     // The left label ends 10 points before the bar; a group's also clears

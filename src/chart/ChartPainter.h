@@ -29,6 +29,9 @@ public:
         // Paper (PDF and printing) rather than the screen: the arrows take
         // their theme colour there instead of the screen's black or white.
         bool print = false;
+        // The completion modifier is held: every row's labels show the
+        // completion, as a completion drag does for its own row.
+        bool completionModifier = false;
     };
 
     // What the last call painted, for tests and benchmarks.
@@ -68,7 +71,7 @@ private:
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
-    void paintLabels(QPainter& painter, int index);
+    void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);
 
     const RowOrganaizer& m_rows;

@@ -241,7 +241,10 @@ void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
 {
     painter.save();
     painter.translate(-area.topLeft());
-    m_painter->paint(painter, area, m_options);
+    // A key held on the keyboard does not change what is exported.
+    ChartPainter::Options options = m_options;
+    options.completionModifier = false;
+    m_painter->paint(painter, area, options);
     painter.restore();
     if (header) {
         painter.save();
@@ -376,6 +379,8 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
         endDragUnderWay();
     const QPointF at = event->position();
     m_lastPointer = at;
+    // The modifier may have changed while another view had the keyboard.
+    setCompletionModifierHeld(event->modifiers() & GestureModifier::option());
     if (!m_drag) {
         if (!(event->buttons() & Qt::LeftButton))
             updateHover(at, event->modifiers());
@@ -463,12 +468,22 @@ void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
     // A change of the modifier keys while the pointer rests over a bar:
     // holding the completion modifier makes the press a completion; letting
     // it go changes only the cursor, and the gesture follows the next move.
+    setCompletionModifierHeld(modifiers & GestureModifier::option());
     if (m_drag)
         return;
     const Hover before = m_hover;
     updateHover(m_lastPointer, modifiers);
     if (!(modifiers & GestureModifier::option()) && m_hover.row == before.row)
         m_hover.eventType = before.eventType;
+}
+
+void ChartCanvas::setCompletionModifierHeld(bool held)
+{
+    if (m_options.completionModifier == held)
+        return;
+    m_options.completionModifier = held;
+    // Every row's labels change.
+    repaintChartRect(visibleArea());
 }
 
 void ChartCanvas::leaveEvent(QEvent* event)
@@ -809,6 +824,8 @@ void ChartCanvas::hideEvent(QHideEvent* event)
 void ChartCanvas::focusOutEvent(QFocusEvent* event)
 {
     endDragUnderWay();
+    // Its release goes to another window.
+    setCompletionModifierHeld(false);
     QAbstractScrollArea::focusOutEvent(event);
 }
 

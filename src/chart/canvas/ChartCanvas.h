@@ -180,6 +180,9 @@ private:
     void updateAutoScroll();
     void autoScrollStep();
     void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
+    // While the completion modifier is held every row's labels show the
+    // completion.
+    void setCompletionModifierHeld(bool held);
 
     Hover m_hover;
     std::optional<BarDrag> m_drag;
