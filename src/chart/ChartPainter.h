@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 
 #include <optional>
@@ -44,6 +45,22 @@ public:
         int lastVisible = -1;
     };
 
+    // The texts and images beside one row's bar, in chart coordinates.
+    // Each text frame is 2 points wider than its text, which ends at the
+    // frame's right edge.
+    struct LabelLayout {
+        QString prefix;
+        QString info;
+        QString right;
+        QRectF prefixFrame;
+        QRectF infoFrame;
+        QRectF rightFrame;
+        // The note image of an item with notes, after the left label.
+        std::optional<QRectF> note;
+        // From the left label's start to the right label's end, over the bar.
+        QRectF body;
+    };
+
     explicit ChartPainter(const RowOrganaizer& rows);
 
     void paint(QPainter& painter, const QRectF& area, const Options& options);
@@ -53,6 +70,12 @@ public:
     void paintHeader(QPainter& painter, const QRectF& area);
 
     const Stats& lastStats() const { return m_stats; }
+
+    // Where the row's side labels and note image go; with
+    // `completionModifier` as while the modifier is held.
+    LabelLayout labelLayout(int index, bool completionModifier) const;
+    // The image before the bar of an item with notes.
+    static const QImage& noteImage();
 
     // Height of the chart's content: the visible rows plus 50 points.
     double contentHeight() const;

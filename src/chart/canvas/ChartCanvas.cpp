@@ -20,6 +20,7 @@
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -834,7 +836,30 @@ bool ChartCanvas::viewportEvent(QEvent* event)
     // The release goes where the grab went: the drag ends here instead.
     if (event->type() == QEvent::UngrabMouse)
         endDragUnderWay();
+    if (event->type() == QEvent::ToolTip) {
+        showNoteToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
+{
+    // The notes of an item show over its note image.
+    const QPointF point = chartPoint(event.pos());
+    const int index = event.pos().y() < ChartPainter::headerHeight ? -1 : m_rows->findRowAtY(point.y());
+    const RowRecord* row = m_rows->row(index);
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
+    if (item) {
+        const std::optional<QRectF> note = m_painter->labelLayout(index, m_options.completionModifier).note;
+        if (note && note->contains(point)) {
+            const QRect onView = note->translated(-scrollOffset()).toAlignedRect();
+            QToolTip::showText(event.globalPos(), item->notes(), viewport(), onView);
+            return;
+        }
+    }
+    QToolTip::hideText();
 }
 
 void ChartCanvas::finishDrag(const QPointF& point)

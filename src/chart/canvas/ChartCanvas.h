@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class ProjectDocument;
+class QHelpEvent;
 class QImage;
 class QMenu;
 class RowOrganaizer;
@@ -180,6 +181,7 @@ private:
     void updateAutoScroll();
     void autoScrollStep();
     void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
+    void showNoteToolTip(const QHelpEvent& event);
     // While the completion modifier is held every row's labels show the
     // completion.
     void setCompletionModifierHeld(bool held);

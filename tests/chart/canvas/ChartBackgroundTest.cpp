@@ -172,6 +172,63 @@ TEST_F(ChartBackgroundTest, SideLabelsKeepTheirDistanceFromTheBar)
     }
 }
 
+// An item with notes shows the note image 17 points after its left label,
+// and its left label stands a quarter of the row's height further from the
+// bar to make room; an item without notes shows none.
+TEST_F(ChartBackgroundTest, ItemsWithNotesShowTheNoteImageBeforeTheBar)
+{
+    Group* group = addGroup(QStringLiteral("Phase"));
+    Task* noted = addTask(QStringLiteral("Design"), group->uniqueID());
+    noted->duration(3 * 8 * 3600.0);
+    Task* plain = addTask(QStringLiteral("Build"), group->uniqueID());
+    plain->duration(2 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready"), group->uniqueID());
+    for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{group, noted, milestone})
+        item->setNotes(QStringLiteral("Ask the client first"));
+    document.projectSettings()->setLeftLabelInfo(1);
+    project->reloadTasks();
+    render();
+    save(QStringLiteral("chart-notes.png"));
+
+    const QImage& note = ChartPainter::noteImage();
+    ASSERT_FALSE(note.isNull());
+    struct Case {
+        const TaskProtocolMTG* item;
+        double gap;
+    };
+    for (const Case& c : {Case{noted, 10.0}, Case{milestone, 10.0}, Case{group, 37.0}, Case{plain, 10.0}}) {
+        SCOPED_TRACE(c.item->title().toStdString());
+        const RowRecord& row = rowOf(c.item);
+        const ChartPainter::LabelLayout layout = canvas->chartPainter().labelLayout(
+            canvas->rows().rowForTask(c.item->uniqueID()), false);
+        const double barLeft = row.barOnCanvas().left();
+        ASSERT_FALSE(layout.infoFrame.isEmpty());
+        if (c.item->notes().isEmpty()) {
+            EXPECT_FALSE(layout.note);
+            EXPECT_DOUBLE_EQ(layout.infoFrame.right(), barLeft - c.gap);
+            continue;
+        }
+        ASSERT_TRUE(layout.note);
+        EXPECT_DOUBLE_EQ(layout.note->left(), layout.infoFrame.right() + 17.0);
+        EXPECT_EQ(layout.note->size(), QSizeF(note.size()));
+        EXPECT_DOUBLE_EQ(layout.note->center().y(), row.y + row.height / 2.0);
+        EXPECT_DOUBLE_EQ(layout.note->right(), barLeft - c.gap - row.height / 4.0);
+        // The image is painted there: its outline is darker than the row.
+        int ink = 0;
+        for (double x = layout.note->left(); x < layout.note->right(); x += 1.0)
+            for (double y = layout.note->top(); y < layout.note->bottom(); y += 1.0)
+                ink += pixel(x, y).lightness() < 170;
+        EXPECT_GT(ink, 10);
+    }
+
+    // Without a left label the image alone stands before the bar.
+    document.projectSettings()->setLeftLabelInfo(0);
+    const ChartPainter::LabelLayout alone =
+        canvas->chartPainter().labelLayout(canvas->rows().rowForTask(noted->uniqueID()), false);
+    ASSERT_TRUE(alone.note);
+    EXPECT_DOUBLE_EQ(alone.note->right(), rowOf(noted).barOnCanvas().left() - 10.0 - rowOf(noted).height / 4.0);
+}
+
 // On screen an arrow is black; on paper it takes the theme's arrow colour.
 TEST_F(ChartBackgroundTest, ArrowsAreBlackOnScreenAndTheThemeColourOnPaper)
 {

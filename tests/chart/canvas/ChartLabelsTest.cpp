@@ -207,4 +207,32 @@ TEST_F(ChartLabelsTest, AnExportIgnoresTheHeldModifier)
     releaseModifier(Qt::Key_Alt, Qt::AltModifier);
 }
 
+// Resting the pointer on an item's note image shows its notes; elsewhere
+// on the row no tip shows.
+TEST_F(ChartLabelsTest, TheNoteImageShowsTheNotesAsATip)
+{
+    item(a)->setNotes(QStringLiteral("Ask the client first"));
+    canvas->viewport()->update();
+    const std::optional<QRectF> note = canvas->chartPainter().labelLayout(canvas->rows().rowForTask(a), false).note;
+    ASSERT_TRUE(note);
+    const auto tipAt = [&](const QPointF& chartPoint) {
+        const QPoint at = (chartPoint - canvas->scrollOffset()).toPoint();
+        QHelpEvent event(QEvent::ToolTip, at, canvas->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(canvas->viewport(), &event);
+        // A tip goes away after a short while.
+        QTest::qWaitFor([] { return !QToolTip::isVisible() || !QToolTip::text().isEmpty(); }, 2000);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const auto noTipAt = [&](const QPointF& chartPoint) {
+        tipAt(chartPoint);
+        return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    };
+    EXPECT_EQ(tipAt(note->center()), QStringLiteral("Ask the client first"));
+    EXPECT_TRUE(noTipAt(rowOf(a).barOnCanvas().center()));
+    // Another row's item has no notes.
+    EXPECT_TRUE(noTipAt(QPointF(note->center().x(), rowOf(ready).y + rowOf(ready).height / 2.0)));
+    EXPECT_EQ(tipAt(note->center()), QStringLiteral("Ask the client first"));
+    QToolTip::hideText();
+}
+
 } // namespace
