@@ -537,6 +537,8 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
     // The handles stay as they were where the zone leaves them alone.
     next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
+    next.leftHandle = zone.showHandle ? point.x() < row->bar.left() + row->bar.width() / 2.0
+                                      : m_hover.row == index && m_hover.leftHandle;
     if (input.completionModifier)
         next.handles = false;
     if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
@@ -563,7 +565,8 @@ void ChartCanvas::setHover(const Hover& hover)
     const Hover old = m_hover;
     m_hover = hover;
     // The handles are painted beside the bar, on its row's line.
-    if (old.row != hover.row || old.handles != hover.handles) {
+    const bool otherHandle = hover.handles && old.leftHandle != hover.leftHandle;
+    if (old.row != hover.row || old.handles != hover.handles || otherHandle) {
         if (old.handles)
             rowChanged(old.row);
         if (hover.handles)
@@ -923,16 +926,18 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
 
     const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
     if (hovered && hovered->placed && !m_drag) {
-        // Black dots filling four fifths of the handle, beside the bar's ends.
+        // A black dot filling four fifths of the handle, beside the end of
+        // the bar's half the pointer is over: the end a link drag starts from.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         const QRectF bar = hovered->barOnCanvas();
         const QSizeF side(handleSide, handleSide);
-        for (const QRectF& handle : {BarGeometry::leftHandleFrame(bar, side), BarGeometry::rightHandleFrame(bar, side)})
-            painter.drawEllipse(handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10,
-                                                -handle.height() / 10));
+        const QRectF handle = m_hover.leftHandle ? BarGeometry::leftHandleFrame(bar, side)
+                                                 : BarGeometry::rightHandleFrame(bar, side);
+        painter.drawEllipse(
+            handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10, -handle.height() / 10));
         painter.restore();
     }
     if (m_drag && m_drag->isLink() && m_drag->started()) {

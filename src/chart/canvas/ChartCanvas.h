@@ -152,6 +152,9 @@ private:
         int row = -1;
         int eventType = 0;
         bool handles = false;
+        // The bar shows one handle: the left one while the pointer was last
+        // over the bar's left half, else the right one.
+        bool leftHandle = false;
     };
     // What a gesture changes of its item, to tell an edit from none.
     struct ItemValues {
