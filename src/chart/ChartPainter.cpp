@@ -9,6 +9,7 @@
 #include "RowLabels.h"
 #include "RowOrganaizer.h"
 #include "TaskHelper.h"
+#include "ThemedPainting.h"
 #include "TimeAxis.h"
 
 #include <QDateTime>
@@ -58,12 +59,6 @@ void fillAndStrokeInside(QPainter& painter, const QPainterPath& outline, const Q
     painter.restore();
 }
 
-QFont labelFont()
-{
-    QFont font;
-    font.setPixelSize(12);
-    return font;
-}
 
 } // namespace
 
@@ -92,7 +87,7 @@ void ChartPainter::loadColors()
     m_colors.baseFill = named("BaseViewColor");
     m_colors.baseBorder = named("BaselineTaskBorder");
     m_colors.label = named("RowLableColor");
-    m_colors.groupLabel = named("GroupLabelFontColor");
+    m_colors.prefixLabel = named("TaskLabelFontColor");
 }
 
 double ChartPainter::clockNow()
@@ -417,6 +412,11 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     return layout;
 }
 
+QFont ChartPainter::labelFont()
+{
+    return ThemedPainting::systemFont(13);
+}
+
 const QImage& ChartPainter::noteImage()
 {
     static const QImage image(QStringLiteral(":/images/icon_diagram_note.svg"));
@@ -429,16 +429,18 @@ void ChartPainter::paintLabels(QPainter& painter, int index, bool completionModi
     const LabelLayout layout = labelLayout(index, completionModifier);
     if (!row)
         return;
-    const TaskProtocolMTG::Kind kind = row->kind;
     const auto draw = [&](const QRectF& frame, const QString& text, Qt::Alignment alignment) {
         // The row's whole height, so the text is centred on the row as the
         // bar is.
         painter.drawText(QRectF(frame.left(), row->y, frame.width(), row->height),
                          alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     };
-    painter.setPen(kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
+    // The prefix in the task label colour, the info labels of every kind
+    // of item in the row label colour.
+    painter.setPen(m_colors.prefixLabel);
     if (!layout.prefix.isEmpty())
         draw(layout.prefixFrame, layout.prefix, Qt::AlignRight);
+    painter.setPen(m_colors.label);
     if (!layout.info.isEmpty())
         draw(layout.infoFrame, layout.info, Qt::AlignRight);
     if (!layout.right.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 
@@ -76,6 +77,8 @@ public:
     LabelLayout labelLayout(int index, bool completionModifier) const;
     // The image before the bar of an item with notes.
     static const QImage& noteImage();
+    // The side labels' font.
+    static QFont labelFont();
 
     // Height of the chart's content: the visible rows plus 50 points.
     double contentHeight() const;
@@ -104,6 +107,6 @@ private:
     struct Colors {
         QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
         QColor headerFill, headerBorder, headerLabel;
-        QColor arrow, critical, baseFill, baseBorder, label, groupLabel;
+        QColor arrow, critical, baseFill, baseBorder, label, prefixLabel;
     } m_colors;
 };

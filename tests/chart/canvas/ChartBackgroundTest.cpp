@@ -5,14 +5,21 @@
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "RowOrganaizer.h"
+#include "ThemedPainting.h"
 #include "TimeAxis.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
 
 #include <array>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -33,6 +40,71 @@ bool dark(QColor color)
 {
     return color.lightness() < 180;
 }
+
+// A paint device that keeps the texts painted on it, with where, in which
+// colour and at which pixel size; everything else it drops.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF at;
+        QRgb colour = 0;
+        int pixelSize = 0;
+    };
+    explicit TextRecorder(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<Text>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return m_size.width() / 4;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        std::vector<Text> texts;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QPointF at = painter()->transform().map(p);
+            texts.push_back({item.text(), at, painter()->pen().color().rgba(), item.font().pixelSize()});
+        }
+        Type type() const override { return User; }
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 class ChartBackgroundTest : public ChartTest {
 protected:
@@ -227,6 +299,69 @@ TEST_F(ChartBackgroundTest, ItemsWithNotesShowTheNoteImageBeforeTheBar)
         canvas->chartPainter().labelLayout(canvas->rows().rowForTask(noted->uniqueID()), false);
     ASSERT_TRUE(alone.note);
     EXPECT_DOUBLE_EQ(alone.note->right(), rowOf(noted).barOnCanvas().left() - 10.0 - rowOf(noted).height / 4.0);
+}
+
+// The side labels are 13 points high; the prefix takes the task label
+// colour and the info labels the row label colour, groups' as well; the
+// prefix stands a quarter of the row's height before the info label.
+TEST_F(ChartBackgroundTest, SideLabelsTakeTheirFontAndColours)
+{
+    Group* group = addGroup(QStringLiteral("Phase Alpha"));
+    Task* task = addTask(QStringLiteral("Design Beta"), group->uniqueID());
+    task->duration(3 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready Gamma"), group->uniqueID());
+    document.projectSettings()->leftLabelPrefix(3);
+    document.projectSettings()->setLeftLabelInfo(1);
+    document.projectSettings()->setRightLabelInfo(1);
+    project->reloadTasks();
+    render();
+    save(QStringLiteral("chart-label-colours.png"));
+
+    // The texts as painted, with their pen and font.
+    TextRecorder recorder(image.size());
+    {
+        QPainter painter(&recorder);
+        ChartPainter::Options options;
+        options.now = at(2024, 1, 1);
+        canvas->chartPainter().paint(painter, area, options);
+    }
+    const auto painted = [&](const QString& text, const QRectF& frame) -> std::optional<TextRecorder::Text> {
+        for (const TextRecorder::Text& each : recorder.texts())
+            if (each.text == text && frame.adjusted(-1, -1, 1, 1).contains(each.at))
+                return each;
+        return std::nullopt;
+    };
+    const QFontMetricsF metrics(ThemedPainting::systemFont(13));
+    for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{group, task, milestone}) {
+        SCOPED_TRACE(item->title().toStdString());
+        const RowRecord& row = rowOf(item);
+        const ChartPainter::LabelLayout layout =
+            canvas->chartPainter().labelLayout(canvas->rows().rowForTask(item->uniqueID()), false);
+        EXPECT_EQ(layout.info, item->title());
+        EXPECT_NEAR(layout.infoFrame.width(), metrics.horizontalAdvance(item->title()) + 2.0, 0.01);
+        EXPECT_NEAR(layout.rightFrame.width(), metrics.horizontalAdvance(item->title()) + 2.0, 0.01);
+        EXPECT_NEAR(layout.prefixFrame.right() + row.height / 4.0, layout.infoFrame.left(), 0.01);
+        EXPECT_NEAR(layout.infoFrame.height(), metrics.height(), 0.01);
+
+        struct Label {
+            const char* name;
+            QString text;
+            QRectF frame;
+            const char* colour;
+        };
+        for (const Label& label : {Label{"prefix", QString::number(item->uniqueID()), layout.prefixFrame,
+                                         "TaskLabelFontColor"},
+                                   Label{"left", item->title(), layout.infoFrame, "RowLableColor"},
+                                   Label{"right", item->title(), layout.rightFrame, "RowLableColor"}}) {
+            SCOPED_TRACE(label.name);
+            const std::optional<TextRecorder::Text> text = painted(label.text, label.frame);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->colour, named(label.colour).rgba()) << QColor(text->colour).name().toStdString();
+            EXPECT_EQ(text->pixelSize, 13);
+            // The text ends at its frame's right edge.
+            EXPECT_NEAR(text->at.x() + metrics.horizontalAdvance(label.text), label.frame.right(), 0.5);
+        }
+    }
 }
 
 // On screen an arrow is black; on paper it takes the theme's arrow colour.

@@ -117,7 +117,7 @@ protected:
         for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) {
             for (double dy = -4.0; dy <= 4.0; dy += 1.0) {
                 const QPoint at = onView(id, x, row.height / 2.0 + dy).toPoint();
-                if (!image.rect().contains(at) || qGray(image.pixel(at)) >= 110)
+                if (!image.rect().contains(at) || qGray(image.pixel(at)) >= 150)
                     continue;
                 if (!found)
                     found = std::make_pair(x, x);
@@ -202,7 +202,7 @@ TEST_F(ChartLabelsTest, AnExportIgnoresTheHeldModifier)
     for (double x = bar.left() - 200.0; x < bar.left() - 5.0; x += 1.0)
         for (double dy = -4.0; dy <= 4.0; dy += 1.0)
             dark += qGray(exported.pixel(QPointF(x - area.left(), row.y + row.height / 2.0 + dy - area.top()).toPoint()))
-                < 110;
+                < 150;
     EXPECT_GT(dark, 20);
     releaseModifier(Qt::Key_Alt, Qt::AltModifier);
 }
