@@ -140,10 +140,16 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     paintSelection(painter, area, bands);
     paintPeriods(painter, area, periods);
 
+    // Then the group backgrounds (each lies just below the arrows, over the
+    // period lines), the link arrows, the current-time line, the bars and
+    // last the labels: the arrows run under the bars, the line of the
+    // present moment over the arrows but under the bars.
     painter.setRenderHint(QPainter::Antialiasing, true);
     const std::pair<int, int> visible = m_rows.visibleRowsBetween(area.top(), area.bottom());
     if (settings && settings->showGroupBackground())
         paintGroupBackgrounds(painter, visible);
+
+    paintArrows(painter, area, criticalShown, options.print);
 
     if (options.currentTimeLine) {
         const double x = currentTimeX(options.now);
@@ -172,7 +178,6 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     };
     paintRows(false);
     m_stats.rows = visible.second - visible.first;
-    paintArrows(painter, area, criticalShown, options.print);
     if (options.labels)
         paintRows(true);
     painter.restore();

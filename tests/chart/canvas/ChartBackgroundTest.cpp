@@ -19,6 +19,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -41,22 +42,27 @@ bool dark(QColor color)
     return color.lightness() < 180;
 }
 
-// A paint device that keeps the texts painted on it, with where, in which
-// colour and at which pixel size; everything else it drops.
-class TextRecorder : public QPaintDevice {
+// A paint device that keeps, in order, what is painted on it: each step's
+// kind, pen and brush colour, and of texts the text, where and at which
+// pixel size. It shows nothing.
+class PaintRecorder : public QPaintDevice {
 public:
-    struct Text {
+    enum class Kind { Lines, Rects, Path, Polygon, Image, Text };
+    struct Step {
+        Kind kind = Kind::Path;
+        // Transparent where the step has no pen or no brush.
+        QColor pen;
+        QColor brush;
         QString text;
         QPointF at;
-        QRgb colour = 0;
         int pixelSize = 0;
     };
-    explicit TextRecorder(QSize size)
+    explicit PaintRecorder(QSize size)
         : m_size(size)
     {
     }
     QPaintEngine* paintEngine() const override { return &m_engine; }
-    const std::vector<Text>& texts() const { return m_engine.texts; }
+    const std::vector<Step>& steps() const { return m_engine.steps; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override
@@ -87,20 +93,42 @@ protected:
 private:
     class Engine : public QPaintEngine {
     public:
-        std::vector<Text> texts;
+        std::vector<Step> steps;
+        // Nothing is drawn through images in its place.
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { add(Kind::Image); }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+        {
+            add(Kind::Image);
+        }
+        void drawPath(const QPainterPath&) override { add(Kind::Path); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { add(Kind::Polygon); }
+        void drawLines(const QLineF*, int) override { add(Kind::Lines); }
+        void drawRects(const QRectF*, int) override { add(Kind::Rects); }
         void drawTextItem(const QPointF& p, const QTextItem& item) override
         {
-            const QPointF at = painter()->transform().map(p);
-            texts.push_back({item.text(), at, painter()->pen().color().rgba(), item.font().pixelSize()});
+            Step& step = add(Kind::Text);
+            step.text = item.text();
+            step.at = painter()->transform().map(p);
+            step.pixelSize = item.font().pixelSize();
         }
         Type type() const override { return User; }
+
+    private:
+        Step& add(Kind kind)
+        {
+            const QPen& pen = painter()->pen();
+            const QBrush& brush = painter()->brush();
+            steps.push_back({kind, pen.style() == Qt::NoPen ? QColor(Qt::transparent) : pen.color(),
+                             brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color()});
+            return steps.back();
+        }
     };
     QSize m_size;
     mutable Engine m_engine;
@@ -318,16 +346,16 @@ TEST_F(ChartBackgroundTest, SideLabelsTakeTheirFontAndColours)
     save(QStringLiteral("chart-label-colours.png"));
 
     // The texts as painted, with their pen and font.
-    TextRecorder recorder(image.size());
+    PaintRecorder recorder(image.size());
     {
         QPainter painter(&recorder);
         ChartPainter::Options options;
         options.now = at(2024, 1, 1);
         canvas->chartPainter().paint(painter, area, options);
     }
-    const auto painted = [&](const QString& text, const QRectF& frame) -> std::optional<TextRecorder::Text> {
-        for (const TextRecorder::Text& each : recorder.texts())
-            if (each.text == text && frame.adjusted(-1, -1, 1, 1).contains(each.at))
+    const auto painted = [&](const QString& text, const QRectF& frame) -> std::optional<PaintRecorder::Step> {
+        for (const PaintRecorder::Step& each : recorder.steps())
+            if (each.kind == PaintRecorder::Kind::Text && each.text == text && frame.adjusted(-1, -1, 1, 1).contains(each.at))
                 return each;
         return std::nullopt;
     };
@@ -354,13 +382,80 @@ TEST_F(ChartBackgroundTest, SideLabelsTakeTheirFontAndColours)
                                    Label{"left", item->title(), layout.infoFrame, "RowLableColor"},
                                    Label{"right", item->title(), layout.rightFrame, "RowLableColor"}}) {
             SCOPED_TRACE(label.name);
-            const std::optional<TextRecorder::Text> text = painted(label.text, label.frame);
+            const std::optional<PaintRecorder::Step> text = painted(label.text, label.frame);
             ASSERT_TRUE(text);
-            EXPECT_EQ(text->colour, named(label.colour).rgba()) << QColor(text->colour).name().toStdString();
+            EXPECT_EQ(text->pen.rgba(), named(label.colour).rgba()) << text->pen.name().toStdString();
             EXPECT_EQ(text->pixelSize, 13);
             // The text ends at its frame's right edge.
             EXPECT_NEAR(text->at.x() + metrics.horizontalAdvance(label.text), label.frame.right(), 0.5);
         }
+    }
+}
+
+// Back to front: the bands and period lines, the group backgrounds, the
+// link arrows, the current-time line, the bars, the labels; so the bars lie
+// over the arrows and the current-time line, and the labels over all.
+TEST_F(ChartBackgroundTest, TheLayersArePaintedBackToFront)
+{
+    Group* group = addGroup(QStringLiteral("Phase"));
+    Task* first = addTask(QStringLiteral("First"), group->uniqueID());
+    first->duration(2 * 8 * 3600.0);
+    Task* second = addTask(QStringLiteral("Second"), group->uniqueID());
+    second->duration(2 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready"), group->uniqueID());
+    link(first, second);
+    link(second, milestone);
+    document.projectSettings()->setShowGroupBackground(true);
+    document.projectSettings()->setLeftLabelInfo(1);
+    project->reloadTasks();
+    render();
+
+    PaintRecorder recorder(image.size());
+    {
+        QPainter painter(&recorder);
+        ChartPainter::Options options;
+        // While the first task runs.
+        options.now = at(2024, 3, 5, 10);
+        canvas->chartPainter().paint(painter, area, options);
+    }
+    ASSERT_GE(canvas->chartPainter().currentTimeX(at(2024, 3, 5, 10)), 0.0);
+    using Kind = PaintRecorder::Kind;
+    const QColor periodLine = named("PeriodLineColor");
+    const QColor currentTime = named("TableSeperatorColor");
+    const QColor label = named("RowLableColor");
+    struct Layer {
+        const char* name;
+        std::function<bool(const PaintRecorder::Step&)> is;
+        int first = INT_MAX;
+        int last = -1;
+    };
+    std::vector<Layer> layers = {
+        {"period lines", [&](const auto& step) { return step.kind == Kind::Lines && step.pen == periodLine; }},
+        {"group backgrounds",
+         [&](const auto& step) { return step.kind == Kind::Path && std::abs(step.brush.alphaF() - 0.2f) < 0.01f; }},
+        {"arrows",
+         [&](const auto& step) {
+             return step.kind == Kind::Path && step.pen == QColor(Qt::black) && step.brush.alpha() == 0;
+         }},
+        {"current-time line", [&](const auto& step) { return step.kind == Kind::Lines && step.pen == currentTime; }},
+        {"bars",
+         [&](const auto& step) {
+             return step.kind == Kind::Path && step.brush.alpha() == 255 && step.brush.rgb() != label.rgb();
+         }},
+        {"labels", [&](const auto& step) { return step.kind == Kind::Text; }},
+    };
+    const auto& steps = recorder.steps();
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i)
+        for (Layer& layer : layers)
+            if (layer.is(steps[static_cast<std::size_t>(i)])) {
+                layer.first = std::min(layer.first, i);
+                layer.last = std::max(layer.last, i);
+            }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(layers[i].name);
+        EXPECT_GE(layers[i].last, 0);
+        if (i > 0)
+            EXPECT_LT(layers[i - 1].last, layers[i].first) << layers[i - 1].name << " over it";
     }
 }
 
