@@ -459,6 +459,62 @@ TEST_F(ChartBackgroundTest, TheLayersArePaintedBackToFront)
     }
 }
 
+// A plan with every kind of item, links of all four types, notes, group
+// backgrounds and a baseline, in each time mode: the note images stand
+// before their bars and every link's arrow is painted.
+TEST_F(ChartBackgroundTest, AWholePlanIsPaintedInEveryTimeMode)
+{
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    Task* design = addTask(QStringLiteral("Design"), phase->uniqueID());
+    Task* make = addTask(QStringLiteral("Build"), phase->uniqueID());
+    Task* check = addTask(QStringLiteral("Test"), phase->uniqueID());
+    MileStone* ready = addMileStone(QStringLiteral("Ready"), phase->uniqueID());
+    Task* docs = addTask(QStringLiteral("Docs"));
+    design->duration(3 * 8 * 3600.0);
+    make->duration(5 * 8 * 3600.0);
+    check->duration(2 * 8 * 3600.0);
+    docs->duration(4 * 8 * 3600.0);
+    design->complited(60.0f);
+    link(design, make, Relation::FS, 8 * 3600.0);
+    link(design, check, Relation::SS, 8 * 3600.0);
+    link(make, docs, Relation::FF, 8 * 3600.0);
+    link(check, ready, Relation::SF);
+    design->setNotes(QStringLiteral("Sketches first"));
+    ready->setNotes(QStringLiteral("Sign-off"));
+    project->reloadTasks();
+    project->findEndDateFromTasks();
+    // The baseline is the plan before Build grew by three days.
+    project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+    make->duration(8 * 8 * 3600.0);
+    document.projectSettings()->leftLabelPrefix(1);
+    document.projectSettings()->setLeftLabelInfo(1);
+    document.projectSettings()->setRightLabelInfo(6);
+    document.projectSettings()->setShowGroupBackground(true);
+    render();
+
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        canvas->setTimeMode(mode);
+        const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
+        area = QRectF(std::max(0.0, startX - 200.0), 0.0, 1600.0, 260.0);
+        image = canvas->renderImage(area, true);
+        save(QStringLiteral("chart-whole-plan-mode-%1.png").arg(mode));
+        EXPECT_EQ(canvas->chartPainter().lastStats().arrows, 4);
+        for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{design, ready}) {
+            SCOPED_TRACE(item->title().toStdString());
+            const std::optional<QRectF> note =
+                canvas->chartPainter().labelLayout(canvas->rows().rowForTask(item->uniqueID()), false).note;
+            ASSERT_TRUE(note);
+            EXPECT_LT(note->right(), rowOf(item).barOnCanvas().left());
+            int ink = 0;
+            for (double x = note->left(); x < note->right(); x += 1.0)
+                for (double y = note->top(); y < note->bottom(); y += 1.0)
+                    ink += pixel(x, y).lightness() < 170;
+            EXPECT_GT(ink, 10);
+        }
+    }
+}
+
 // On screen an arrow is black; on paper it takes the theme's arrow colour.
 TEST_F(ChartBackgroundTest, ArrowsAreBlackOnScreenAndTheThemeColourOnPaper)
 {
