@@ -65,6 +65,8 @@ void fillAndStrokeInside(QPainter& painter, const QPainterPath& outline, const Q
 ChartPainter::ChartPainter(const RowOrganaizer& rows)
     : m_rows(rows)
     , m_axis(*rows.axis())
+    , m_labelFont(labelFont())
+    , m_labelMetrics(m_labelFont)
 {
     loadColors();
 }
@@ -166,7 +168,7 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     m_stats.firstVisible = visible.first;
     m_stats.lastVisible = visible.second;
     const auto& visibleRows = m_rows.visibleRows();
-    painter.setFont(labelFont());
+    painter.setFont(m_labelFont);
     const auto paintRows = [&](bool labels) {
         for (int position = visible.first; position < visible.second; ++position) {
             const int index = visibleRows[static_cast<std::size_t>(position)];
@@ -369,7 +371,7 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
         return layout;
     const ProjectSettings* settings = document->projectSettings();
     const RowLabels::Choices choices = RowLabels::choices(settings, completionModifier || row->isCompletedSetting);
-    const QFontMetricsF metrics(labelFont());
+    const QFontMetricsF& metrics = m_labelMetrics;
     const double h = row->height;
     const QRectF bar = row->barOnCanvas();
     const auto frame = [&](double x, const QString& text) {

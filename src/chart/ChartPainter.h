@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRectF>
 
@@ -103,6 +104,9 @@ private:
     const RowOrganaizer& m_rows;
     const TimeAxis& m_axis;
     Stats m_stats;
+    // Kept, as every row painted measures its labels.
+    QFont m_labelFont;
+    QFontMetricsF m_labelMetrics;
 
     struct Colors {
         QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
