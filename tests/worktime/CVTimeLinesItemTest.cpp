@@ -314,6 +314,33 @@ TEST_F(ItemLineTest, DatesAskedAgainAfterTheZoneChangedArePlacedByTheNewZone)
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 3600, dates[0], false, true).validDate, mondayStart);
 }
 
+TEST_F(ItemLineTest, DatesAskedAgainAfterTheHoursChangedFollowTheNewHours)
+{
+    // The same questions before and after the person's Tuesday is cut to
+    // 10:00-12:00: afterwards they are answered as an engine made anew answers them.
+    const double dates[] = {mon(10), mon(16, 30), tue(9), tue(11), tue(15)};
+    const auto ask = [&](CVTimeLines& engine, double date) {
+        return std::make_tuple(engine.addWorkTimeIntervalDuration(item, 7200, date, false, true).resultDate,
+                               engine.addWorkTimeIntervalEffort(item, 3600, date, true, false).validDate,
+                               engine.minusWorkTimeIntervalDuration(item, 3600, date, true, false).resultDate,
+                               engine.seconds(item, mon(8), date).duration);
+    };
+    for (double date : dates)
+        ask(*lines, date);
+    EXPECT_EQ(std::get<0>(ask(*lines, tue(11))), tue(14));
+    CVCalendar* own = project.store.calendar(5);
+    own->weekDay(3)->setWorkingTimes({TimeIntervale::fromTimes(10, 0, 12, 0)});
+    own->refreshWeekIntervals();
+    lines->refreshAllWithCalendars(std::vector<const CVCalendar*>{own});
+    const std::unique_ptr<CVTimeLines> fresh = CVTimeLines::initWithNewDocument(&document);
+    for (double date : dates) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(ask(*lines, date), ask(*fresh, date));
+    }
+    // From Tuesday 11:00 an hour is left that day; the next hour is on the next Monday.
+    EXPECT_EQ(std::get<0>(ask(*lines, tue(11))), at(2024, 3, 11, 9));
+}
+
 TEST_F(ItemLineTest, RefreshesDropTheLinesTheyConcern)
 {
     project.addItem(2);
