@@ -377,16 +377,27 @@ std::vector<double> Task::recomendedStartDatesForDirectionForward()
     FatherProtocol* parent = fatherObject();
     if (!owner || !parent)
         return dates;
-    const std::optional<double> parentBound = parent->minStartDate();
-    std::optional<double> bound;
-    if (parentBound && timeLines())
-        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, true, true).resultDate;
-    if (!bound)
-        bound = parentBound;
+    const std::optional<double> bound = parentStartBound(*owner, *parent);
     if (bound)
         dates.push_back(*bound);
     appendLinkDates(dates, true, &Relation::calculateToTaskStartDate, bound);
     return dates;
+}
+
+std::optional<double> Task::parentStartBound(Project& owner, FatherProtocol& parent)
+{
+    const std::optional<double> parentBound = parent.minStartDate();
+    std::optional<double> bound;
+    // Every child of the parent on the same line places the same bound.
+    if (CVTimeLines* lines = timeLines(); parentBound && lines)
+        bound = owner.calendarAnswers().addDuration(*lines, this, lineKey(), 0, *parentBound, true).resultDate;
+    return bound ? bound : parentBound;
+}
+
+QString Task::lineKey() const
+{
+    // As the time lines name the item's line.
+    return m_effortLineID.isEmpty() ? QStringLiteral("None") : m_effortLineID;
 }
 
 std::vector<double> Task::recomendedStartDatesForDirectionBackward()
@@ -418,11 +429,31 @@ std::optional<double> Task::minStartDate()
 {
     if (!canEnumerateStartDate())
         return m_startDate;
+    if (projectDirection() == Direction::Forward) {
+        // The latest of the dates recomendedStartDatesForDirectionForward
+        // lists, asked in the same order, without the list.
+        Project* owner = project();
+        FatherProtocol* parent = fatherObject();
+        if (!owner || !parent)
+            return std::nullopt;
+        const std::optional<double> bound = parentStartBound(*owner, *parent);
+        std::optional<double> latest = bound;
+        const qint64 me = m_uniqueID;
+        for (qint64 id : m_relations) {
+            Relation* link = owner->relation(id);
+            if (!link || link->to() != me)
+                continue;
+            const std::optional<double> date = link->calculateToTaskStartDate();
+            if (date && (!bound || *date > *bound) && (!latest || *latest < *date))
+                latest = date;
+        }
+        return latest; // none: no parent bound and no links, nothing bounds the start
+    }
     std::vector<double> dates = recomendedStartDates();
     if (dates.empty())
         return std::nullopt; // no parent bound and no links: nothing bounds the start
     std::sort(dates.begin(), dates.end());
-    return projectDirection() == Direction::Forward ? dates.back() : dates.front();
+    return dates.front();
 }
 
 std::vector<double> Task::recomendedEndDatesForDirectionForward()
@@ -511,7 +542,9 @@ std::optional<double> Task::enumerateStartDate()
                 return m_startDate;
         }
     }
-    const LineResult r = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true);
+    const quint64 linesBefore = lines->changeCount();
+    const double measured = m_duration;
+    const LineResult r = lines->addWorkTimeIntervalDuration(this, measured, *start, false, true);
     if (!r.resultDate)
         return m_startDate; // no working time within reach: keep the dates
     const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
@@ -521,7 +554,15 @@ std::optional<double> Task::enumerateStartDate()
     storeDuration(duration);
     storeEffort(effort);
     if (m_startDate) {
-        std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        // On a line where effort is duration (no people, or people that add
+        // up to one), the effort from the same start, when it is the
+        // duration just measured, ends where that did: asked of time lines
+        // that have not changed since, it is not asked again.
+        const bool endKnown = lines->changeCount() == linesBefore && *m_startDate == *start && m_effort == measured
+                              && owner->calendarAnswers().effortIsDuration(*lines, lineKey());
+        std::optional<double> end = endKnown
+            ? r.resultDate
+            : lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
         if (end && endBound && measuredEnd && *end > *endBound)
             end = measuredEnd;
         if (end)
