@@ -49,3 +49,9 @@ bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
         m_plain = Plain{&lines, now, key, plain};
     return plain;
 }
+
+bool CalendarAnswers::endsLine(const CVTimeLines& lines, const QString& key, double date)
+{
+    const EffortLine& line = lines.getValuesLine(key);
+    return line.points.empty() || !(date < line.points.back().endDate);
+}

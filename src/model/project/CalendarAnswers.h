@@ -23,6 +23,9 @@ public:
     // hold it now, counts one second of effort: adding an amount of effort
     // then ends where adding that much duration does, to the last bit.
     bool effortIsDuration(CVTimeLines& lines, const QString& key);
+    // True when `date` is (or lies past) the end of the last working stretch
+    // the line `key` holds now, where asking for a start grows the time lines.
+    static bool endsLine(const CVTimeLines& lines, const QString& key, double date);
 
 private:
     struct Added {

@@ -14,10 +14,18 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
 namespace {
+
+// The same bits: an answer of the time lines stands for another only when
+// asked with exactly the same numbers.
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
 
 double dayStep(const ProjectSettings* settings, double step)
 {
@@ -517,7 +525,32 @@ std::optional<double> Task::enumerateStartDate()
     std::optional<double> start = minStartDate();
     if (!start)
         return m_startDate;
-    double duration = durationFromDate(*start, true);
+    CalendarAnswers& answers = owner->calendarAnswers();
+    const QString key = lineKey();
+    // Forward, the effort from the start asked as an end: its duration is the
+    // one asked as a start (they part only at the end of a working stretch,
+    // where both count the same), and while the time lines stay as it left
+    // them it is also where the task ends. Asked as a start at the very end
+    // of the line, the time lines would grow: then it is asked so.
+    std::optional<LineResult> effortEnd;
+    const double effortAsked = m_effort;
+    quint64 effortEndCount = 0;
+    double duration = 0.0;
+    if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
+        const quint64 before = lines->changeCount();
+        const LineResult asEnd = lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true);
+        if (asEnd.resultDate && answers.endsLine(*lines, key, *asEnd.resultDate)) {
+            duration = durationFromDate(*start, true);
+        } else {
+            duration = asEnd.duration;
+            if (lines->changeCount() == before) {
+                effortEnd = asEnd;
+                effortEndCount = before;
+            }
+        }
+    } else {
+        duration = durationFromDate(*start, true);
+    }
     // Backward, the parent's end the start was measured back from, and that
     // end on working time: the end found again forward from the start by
     // effort may fall past a break after it by rounding.
@@ -544,7 +577,14 @@ std::optional<double> Task::enumerateStartDate()
     }
     const quint64 linesBefore = lines->changeCount();
     const double measured = m_duration;
-    const LineResult r = lines->addWorkTimeIntervalDuration(this, measured, *start, false, true);
+    // On a line where effort is duration (no people, or people that add up
+    // to one), the duration from the start ends where the same amount of
+    // effort does.
+    const bool measuredAsEffort = effortEnd && linesBefore == effortEndCount && sameBits(measured, effortAsked)
+                                  && answers.effortIsDuration(*lines, key);
+    const LineResult r = measuredAsEffort ? LineResult{effortEnd->validDate, effortEnd->resultDate, measured, m_effort}
+                                          : lines->addWorkTimeIntervalDuration(this, measured, *start, false, true);
+    const bool measuredUnchanged = !measuredAsEffort && lines->changeCount() == linesBefore;
     if (!r.resultDate)
         return m_startDate; // no working time within reach: keep the dates
     const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
@@ -554,15 +594,19 @@ std::optional<double> Task::enumerateStartDate()
     storeDuration(duration);
     storeEffort(effort);
     if (m_startDate) {
-        // On a line where effort is duration (no people, or people that add
-        // up to one), the effort from the same start, when it is the
-        // duration just measured, ends where that did: asked of time lines
-        // that have not changed since, it is not asked again.
-        const bool endKnown = lines->changeCount() == linesBefore && *m_startDate == *start && m_effort == measured
-                              && owner->calendarAnswers().effortIsDuration(*lines, lineKey());
-        std::optional<double> end = endKnown
-            ? r.resultDate
-            : lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        // The end by effort from the start, asked of time lines that have
+        // not changed since the same question or, on a line where effort is
+        // duration, the same amount of duration was answered.
+        const quint64 now = lines->changeCount();
+        const bool sameStart = sameBits(*m_startDate, *start);
+        std::optional<double> end;
+        if (effortEnd && now == effortEndCount && sameStart && sameBits(m_effort, effortAsked))
+            end = effortEnd->resultDate;
+        else if (measuredUnchanged && now == linesBefore && sameStart && sameBits(m_effort, measured)
+                 && answers.effortIsDuration(*lines, key))
+            end = r.resultDate;
+        else
+            end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
         if (end && endBound && measuredEnd && *end > *endBound)
             end = measuredEnd;
         if (end)
