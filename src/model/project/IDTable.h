@@ -10,18 +10,20 @@
 
 // A table keyed by item id for the walks a re-date makes for every item it
 // moves: the ids a plan numbers from zero are places in a flat list, found
-// without hashing; any others (negative or far beyond) are kept in a hash
-// table.
+// without hashing; others (negative, or far beyond the number of entries)
+// are kept in a hash table. Entries move when the list grows: pointers to
+// them last until the next entry is made.
 template <typename T>
 class IDTable {
 public:
     T* find(qint64 id)
     {
-        if (dense(id)) {
-            if (id < static_cast<qint64>(m_slots.size()) && m_slots[static_cast<std::size_t>(id)])
-                return &*m_slots[static_cast<std::size_t>(id)];
-            return nullptr;
+        if (id >= 0 && id < static_cast<qint64>(m_slots.size())) {
+            std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+            return slot ? &*slot : nullptr;
         }
+        if (m_others.empty())
+            return nullptr;
         const auto found = m_others.find(id);
         return found == m_others.end() ? nullptr : &found->second;
     }
@@ -32,44 +34,56 @@ public:
     // made now.
     std::pair<T*, bool> tryEmplace(qint64 id, const T& value)
     {
-        if (!dense(id)) {
+        if (id >= static_cast<qint64>(m_slots.size()) && id < flatBound())
+            grow(static_cast<std::size_t>(id) + 1);
+        if (id < 0 || id >= static_cast<qint64>(m_slots.size())) {
             const auto [at, made] = m_others.try_emplace(id, value);
             return {&at->second, made};
         }
-        const auto slot = static_cast<std::size_t>(id);
-        if (slot >= m_slots.size())
-            m_slots.resize(std::max(slot + 1, 2 * m_slots.size()));
-        std::optional<T>& entry = m_slots[slot];
-        const bool made = !entry;
+        std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+        const bool made = !slot;
         if (made) {
-            entry = value;
-            ++m_count;
+            slot = value;
+            ++m_flatCount;
         }
-        return {&*entry, made};
+        return {&*slot, made};
     }
     T& operator[](qint64 id) { return *tryEmplace(id, T()).first; }
 
     void erase(qint64 id)
     {
-        if (!dense(id)) {
-            m_others.erase(id);
+        if (id >= 0 && id < static_cast<qint64>(m_slots.size())) {
+            std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+            if (slot) {
+                slot.reset();
+                --m_flatCount;
+            }
             return;
         }
-        const auto slot = static_cast<std::size_t>(id);
-        if (slot < m_slots.size() && m_slots[slot]) {
-            m_slots[slot].reset();
-            --m_count;
-        }
+        m_others.erase(id);
     }
-    bool empty() const { return m_count == 0 && m_others.empty(); }
-    void reserve(std::size_t count) { m_slots.reserve(count); }
 
 private:
-    // Ids of plans number up from zero; one far beyond is rare.
-    static constexpr qint64 DenseIDs = qint64(1) << 22;
-    static bool dense(qint64 id) { return id >= 0 && id < DenseIDs; }
+    // Ids up to a few times the number of entries are listed flat; a plan
+    // numbers its items up from zero.
+    qint64 flatBound() const { return 4096 + 8 * static_cast<qint64>(m_flatCount + m_others.size()); }
+    void grow(std::size_t size)
+    {
+        m_slots.resize(std::min<std::size_t>(static_cast<std::size_t>(flatBound()),
+                                             std::max(size, 2 * m_slots.size())));
+        // What was kept aside and now has a place in the list moves there.
+        for (auto at = m_others.begin(); at != m_others.end();) {
+            if (at->first >= 0 && at->first < static_cast<qint64>(m_slots.size())) {
+                m_slots[static_cast<std::size_t>(at->first)] = std::move(at->second);
+                ++m_flatCount;
+                at = m_others.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    }
 
     std::vector<std::optional<T>> m_slots;
-    std::size_t m_count = 0;
+    std::size_t m_flatCount = 0;
     std::unordered_map<qint64, T> m_others;
 };

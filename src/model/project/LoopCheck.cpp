@@ -255,7 +255,6 @@ LinkGraphOrder::LinkGraphOrder(const Project& project)
     m_valid = !position.empty() || count == 0;
     if (!m_valid)
         return;
-    m_positions.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         m_positions.tryEmplace(items[i]->uniqueID(), std::pair(position[2 * i], position[2 * i + 1]));
 }

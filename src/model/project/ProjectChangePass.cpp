@@ -313,6 +313,10 @@ void ProjectChangePass::flush()
     // Requests made while flushing are collected and handled by this loop.
     ++m_depth;
     const bool wasFlushing = m_flushing;
+    // The roll-ups read the groups' lines as the walk does, from the
+    // assignments as they are now.
+    if (!wasFlushing)
+        m_groupLinesInWalk.clear();
     m_flushing = true;
     // While a command of many steps holds the critical path, the plan's
     // roll-up (a scan of all items) waits for its end as well.
@@ -383,7 +387,7 @@ bool ProjectChangePass::deferCriticalPath(bool afterStructureChange)
 
 const QString* ProjectChangePass::groupLineInWalk(qint64 groupID) const
 {
-    if (!m_draining || m_groupLinesVersion != m_project.graphVersion())
+    if ((!m_draining && !m_flushing) || m_groupLinesVersion != m_project.graphVersion())
         return nullptr;
     const auto found = m_groupLinesInWalk.find(groupID);
     return found == m_groupLinesInWalk.end() ? nullptr : &found->second;
@@ -391,7 +395,7 @@ const QString* ProjectChangePass::groupLineInWalk(qint64 groupID) const
 
 void ProjectChangePass::keepGroupLineInWalk(qint64 groupID, const QString& key) const
 {
-    if (!m_draining)
+    if (!m_draining && !m_flushing)
         return;
     if (m_groupLinesVersion != m_project.graphVersion()) {
         m_groupLinesInWalk.clear();
