@@ -457,11 +457,30 @@ std::optional<double> Task::minStartDate()
         }
         return latest; // none: no parent bound and no links, nothing bounds the start
     }
-    std::vector<double> dates = recomendedStartDates();
-    if (dates.empty())
-        return std::nullopt; // no parent bound and no links: nothing bounds the start
-    std::sort(dates.begin(), dates.end());
-    return dates.front();
+    // Backward: the earliest of the dates recomendedStartDatesForDirectionBackward
+    // lists, asked in the same order (the links, then the parent's bound).
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return std::nullopt;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (CVTimeLines* lines = timeLines(); parentBound && lines)
+        bound = owner->calendarAnswers().addDuration(*lines, this, lineKey(), 0, *parentBound, false).resultDate;
+    std::optional<double> earliest;
+    const qint64 me = m_uniqueID;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != me)
+            continue;
+        const std::optional<double> date = link->calculateFromTaskStartDate();
+        if (date && (!bound || *date < *bound) && (!earliest || *date < *earliest))
+            earliest = date;
+    }
+    const std::optional<double> last = bound ? bound : parentBound;
+    if (last && (!earliest || *last < *earliest))
+        earliest = last;
+    return earliest; // none: no parent bound and no links, nothing bounds the start
 }
 
 std::vector<double> Task::recomendedEndDatesForDirectionForward()
