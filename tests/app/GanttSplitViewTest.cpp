@@ -404,6 +404,42 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
 }
 
+// The outline's current row is the document's: the arrow keys go on from a
+// row picked in the chart, and a selection made there scrolls neither view.
+TEST_F(GanttSplitViewTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    OutlineViewHideableOutline* table = outline(window);
+    const auto current = [&] { return table->outlineModel()->taskIdOf(table->currentIndex()); };
+
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    EXPECT_EQ(current(), shown[4]);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{shown[5]});
+
+    // Select All makes the last row the current one; the rows stay where they are.
+    QScrollBar* outlineBar = table->verticalScrollBar();
+    const int scrolled = outlineBar->value();
+    ASSERT_GT(table->visualRect(outlineIndex(window, shown.back())).top(), table->viewport()->height());
+    std::vector<qint64> all;
+    for (const auto& [id, item] : window->document()->project()->tasks())
+        all.push_back(id);
+    rows(window).selectRowsWithTasks(all, false);
+    settle();
+    ASSERT_TRUE(rows(window).lastTapedTaskID().has_value());
+    ASSERT_NE(*rows(window).lastTapedTaskID(), shown[5]);
+    EXPECT_EQ(current(), *rows(window).lastTapedTaskID());
+    EXPECT_EQ(outlineBar->value(), scrolled);
+    EXPECT_EQ(chart(window)->verticalScrollBar()->value(), scrolled);
+}
+
 TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
