@@ -16,6 +16,7 @@
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
+#include "TimeAxis.h"
 #include "UserDefaults.h"
 
 #include <QAction>
@@ -528,6 +529,40 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     EXPECT_EQ(chartRows(window).size(), before + 1);
     EXPECT_EQ(outlineRows(window), chartRows(window));
     expectRowsSideBySide(window);
+}
+
+// Moving the project's start re-dates the plan while drawing is locked and
+// then asks for the whole chart: the bars and the axis follow, on screen
+// at once and behind the network diagram once the chart shows again.
+TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTheDiagram)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    const auto expectBarsOnTheirDates = [&] {
+        int placed = 0;
+        for (const RowRecord& row : rows(window).rows()) {
+            const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
+            ASSERT_NE(item, nullptr);
+            const std::optional<double> start = chart(window)->axis().hoursForDate(*item->startDate());
+            ASSERT_TRUE(start.has_value()) << row.taskId;
+            EXPECT_DOUBLE_EQ(row.startHours, *start) << row.taskId;
+            ++placed;
+        }
+        EXPECT_GT(placed, 15);
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+    };
+    ASSERT_TRUE(plan->startDate().has_value());
+    const double start = *plan->startDate();
+
+    plan->startDate(DateHelper::addDays(start, -56));
+    expectBarsOnTheirDates();
+
+    window->showNetworkDiagram(true);
+    plan->startDate(DateHelper::addDays(start, -112));
+    window->showNetworkDiagram(false);
+    settle();
+    expectBarsOnTheirDates();
 }
 
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)

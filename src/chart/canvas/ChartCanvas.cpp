@@ -5,6 +5,7 @@
 #include "BarHitZone.h"
 #include "CVTimeLines.h"
 #include "ConnectionOrginizer.h"
+#include "DrawingNetForProject.h"
 #include "GestureModifier.h"
 #include "Group.h"
 #include "MileStone.h"
@@ -159,7 +160,7 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_rows->setListener(this);
-    m_rows->addNotifications();
+    addNotifications();
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
     m_currentTimeTimer.start();
@@ -169,21 +170,148 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
 
 ChartCanvas::~ChartCanvas()
 {
-    m_rows->removeNotifications();
+    removeNotifications();
     m_rows->setListener(nullptr);
+}
+
+void ChartCanvas::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name : {Notifications::ChangeTask, Notifications::ReloadAllInGantView})
+        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_rows->addNotifications();
+}
+
+void ChartCanvas::removeNotifications()
+{
+    m_tokens.clear();
+    m_rows->removeNotifications();
+}
+
+void ChartCanvas::handle(const Notification& notification)
+{
+    // Under the drawing lock the rows heard nothing either: the reload that
+    // follows the unlocking catches up.
+    if (!notification.concerns(m_document) || m_rows->locked())
+        return;
+    if (notification.name() == Notifications::ReloadAllInGantView) {
+        const Project* project = m_document->project();
+        // The same items: their rows stay and only their bars move.
+        reloadChart(!project || m_rows->rows().size() != project->tasks().size());
+        return;
+    }
+    const QVariant& object = notification.object();
+    bool isNumber = false;
+    if (object.typeId() != QMetaType::QVariantList) {
+        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
+        if (isNumber)
+            itemDatesChanged(id);
+        return;
+    }
+    for (const QVariant& value : object.toList()) {
+        const qint64 id = value.toLongLong(&isNumber);
+        if (isNumber)
+            itemDatesChanged(id);
+    }
+}
+
+void ChartCanvas::itemDatesChanged(qint64 taskID)
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
+    const std::vector<Period>& periods = m_axis->periodArray();
+    if (!item || periods.empty() || m_rows->rowForTask(taskID) < 0)
+        return;
+    const std::optional<double> start = item->startDate();
+    const std::optional<double> end = item->endDate();
+    if (!start)
+        return;
+    // A start off the axis leaves the bar where it was: the axis is made
+    // again from the plan's dates.
+    if (*start < periods.front().startDate || *start > periods.back().endDate) {
+        reloadChart(false);
+        return;
+    }
+    if (end && *end >= periods.back().startDate && *end <= periods.back().endDate) {
+        m_axis->addPeriodToTheEnd();
+        updateScrollBars();
+        return;
+    }
+    if (*start <= periods.front().endDate) {
+        // Every bar moves right by the new period; the view moves along.
+        const std::optional<double> middle = middleDate();
+        m_axis->addPeriodToTheBegginning();
+        m_rows->reDrawAllRow();
+        updateScrollBars();
+        scrollToMiddleDate(middle);
+        viewport()->update();
+    }
 }
 
 void ChartCanvas::reload()
 {
+    reloadChart(true);
+}
+
+void ChartCanvas::reloadChart(bool rebuildRows)
+{
+    const std::optional<double> middle = middleDate();
+    Project* project = m_document ? m_document->project() : nullptr;
+    if (project && project->startDate() && project->endDate())
+        project->setAllHoursInProject(
+            DrawingNetForProject::getHoursInDocument(m_document, *project->startDate(), *project->endDate()));
     const double width = std::max(1, viewport()->width());
     m_axis->setViewGeometry({true, width / 2.0});
+    m_axis->resetWidthAndDateArray();
     m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
+    // Items the plan's dates leave out (a start fixed before the project's)
+    // still get their bars: the axis grows to them, so that their next
+    // change does not reload the chart again.
+    if (project && !m_axis->periodArray().empty()) {
+        const double axisStart = m_axis->periodArray().front().startDate;
+        double earliest = axisStart;
+        for (const auto& [id, item] : project->tasks()) {
+            if (item && item->startDate())
+                earliest = std::min(earliest, *item->startDate());
+        }
+        if (earliest < axisStart) {
+            // One rebuild for all the periods added.
+            const bool blocked = project->blockReloadAllScreen();
+            project->setBlockReloadAllScreen(true);
+            for (int added = 0;
+                 earliest < m_axis->periodArray().front().startDate && added < TimeAxis::maxPeriodsPerGrowth; ++added)
+                m_axis->addPeriodToTheBegginning();
+            project->setBlockReloadAllScreen(blocked);
+            m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
+        }
+    }
     m_rows->setContentWidth(std::max(width, m_axis->contentHours() * m_axis->pixelsPerHour()));
-    m_rows->reBuildAllRows();
-    m_rows->connectionOrginizer().reDrawAllArrowsConnections();
-    m_rows->connectionOrginizer().removeArrowsFromInsideHiddenRows();
+    if (rebuildRows) {
+        m_rows->reBuildAllRows();
+        m_rows->reBuildConnections();
+    } else {
+        m_rows->reDrawAllRow();
+    }
     updateScrollBars();
+    scrollToMiddleDate(middle);
     viewport()->update();
+}
+
+std::optional<double> ChartCanvas::middleDate() const
+{
+    if (m_axis->periodArray().empty())
+        return std::nullopt;
+    return m_axis->dateForPointAtGantView(scrollOffset().x() + viewport()->width() / 2.0);
+}
+
+void ChartCanvas::scrollToMiddleDate(std::optional<double> date)
+{
+    if (!date)
+        return;
+    const double x = m_axis->getdistanceFromStartOfProjectToDate(*date);
+    if (x >= 0.0)
+        horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
 }
 
 QSizeF ChartCanvas::contentSize() const

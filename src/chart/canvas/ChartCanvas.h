@@ -4,6 +4,7 @@
 #include "BarGeometry.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
+#include "ObserverToken.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <unordered_map>
 
+class Notification;
 class ProjectDocument;
 class QImage;
 class QMenu;
@@ -35,8 +37,13 @@ public:
     RowOrganaizer& rows() const { return *m_rows; }
     ChartPainter& chartPainter() const { return *m_painter; }
 
-    // The axis and every row and arrow again from the document.
+    // The axis (its period dates computed again) and every row and arrow
+    // again from the document, keeping the date in the middle of the view.
     void reload();
+    // The chart and its rows follow the plan's announcements on the bus
+    // between these two (from construction on).
+    void addNotifications();
+    void removeNotifications();
     // Day (0), week (1), month (2) or year (3), at the mode's own scale.
     void setTimeMode(quint64 mode);
     // Zooms by a delta of the scale (negative zooms in), keeping the date
@@ -139,6 +146,18 @@ private:
     void arrowChanged(qint64 linkID) override;
     void arrowsReloaded() override;
 
+    void handle(const Notification& notification);
+    // The whole reload; with `rebuildRows` the rows are made again from the
+    // plan, else only their bars and the arrows are placed again.
+    void reloadChart(bool rebuildRows);
+    // An item's new dates may lie before the axis or in its first or last
+    // period: the axis grows, or the chart is reloaded.
+    void itemDatesChanged(qint64 taskID);
+    // The date in the middle of the view, and scrolling it back there
+    // after the axis changed.
+    std::optional<double> middleDate() const;
+    void scrollToMiddleDate(std::optional<double> date);
+
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
@@ -206,4 +225,5 @@ private:
     std::unordered_map<qint64, QRectF> m_arrowBounds;
     QTimer m_currentTimeTimer;
     MenuRunner m_menuRunner;
+    std::vector<ObserverToken> m_tokens;
 };
