@@ -473,8 +473,11 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     const int index = m_rows->findRowAtY(point.y());
     const RowRecord* row = m_rows->row(index);
     event->accept();
-    if (!row)
+    if (!row) {
+        // The empty chart below the rows: a click there clears the selection.
+        m_rows->deselectAllRows();
         return;
+    }
     setFocus(Qt::MouseFocusReason);
     if (pressScrollButton(index, point) || pressCollapseButton(index, point))
         return;
