@@ -185,6 +185,28 @@ void MainWindow::buildMenus()
         else
             runChartCommand(ChartCanvas::EditCommand::SelectAll);
     })->setShortcut(QKeySequence::SelectAll);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    // The chart's zoom: a step of the scale, the date in the middle kept.
+    m_zoomInAction = view->addAction(tr("Zoom &In"), this, [this] { zoomChart(-50.0); });
+    m_zoomInAction->setShortcut(QKeySequence::ZoomIn);
+    m_zoomOutAction = view->addAction(tr("Zoom &Out"), this, [this] { zoomChart(50.0); });
+    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    connect(view, &QMenu::aboutToShow, this, [this] { refreshViewCommands(); });
+    connect(m_views, &QStackedWidget::currentChanged, this, [this] { refreshViewCommands(); });
+}
+
+void MainWindow::zoomChart(double delta)
+{
+    if (m_views->currentWidget() == m_ganttSplit)
+        m_ganttSplit->chart()->zoomBy(delta);
+}
+
+void MainWindow::refreshViewCommands()
+{
+    const bool gantt = m_views->currentWidget() == m_ganttSplit;
+    m_zoomInAction->setEnabled(gantt);
+    m_zoomOutAction->setEnabled(gantt);
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const

@@ -30,6 +30,10 @@ public:
     MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller);
     ~MainWindow() override;
 
+    // The View menu's zoom commands.
+    QAction* zoomInAction() const { return m_zoomInAction; }
+    QAction* zoomOutAction() const { return m_zoomOutAction; }
+
     CVDocument* document() const { return m_document.get(); }
     GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
     QStackedWidget* viewsContainer() const { return m_views; }
@@ -69,6 +73,9 @@ private:
     // Whether the keyboard focus is in the view or one of its children.
     bool hasFocusIn(const QWidget* view) const;
     void runChartCommand(ChartCanvas::EditCommand command);
+    // The View menu's commands act on the view the window shows.
+    void zoomChart(double delta);
+    void refreshViewCommands();
     void buildViews();
     void buildMenus();
     void scheduleRefresh();
@@ -90,6 +97,8 @@ private:
     QAction* m_revertAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_zoomInAction = nullptr;
+    QAction* m_zoomOutAction = nullptr;
     QMenu* m_recentMenu = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;

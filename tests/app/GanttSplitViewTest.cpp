@@ -18,6 +18,7 @@
 #include "Task.h"
 #include "TimeAxis.h"
 #include "UserDefaults.h"
+#include "ZoomRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -563,6 +564,44 @@ TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTh
     window->showNetworkDiagram(false);
     settle();
     expectBarsOnTheirDates();
+}
+
+// View > Zoom In and Zoom Out step the scale of the window's own chart, by
+// their standard keys too, and are off while the network diagram shows.
+TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ProjectSettings* mine = first->document()->projectSettings();
+    ProjectSettings* theirs = second->document()->projectSettings();
+    const float otherScale = theirs->horisontalScale();
+    EXPECT_EQ(first->zoomInAction()->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    EXPECT_EQ(first->zoomOutAction()->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+
+    float scale = mine->horisontalScale();
+    first->zoomOutAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, -50.0).horisontalScale);
+    EXPECT_FLOAT_EQ(theirs->horisontalScale(), otherScale);
+
+    first->activateWindow();
+    chart(first)->setFocus();
+    settle();
+    scale = mine->horisontalScale();
+    QTest::keySequence(first, QKeySequence(QKeySequence::ZoomOut));
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+
+    first->showNetworkDiagram(true);
+    EXPECT_FALSE(first->zoomInAction()->isEnabled());
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), scale);
+    first->showNetworkDiagram(false);
+    EXPECT_TRUE(first->zoomInAction()->isEnabled());
 }
 
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)

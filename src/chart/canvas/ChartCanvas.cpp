@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -944,6 +945,15 @@ void ChartCanvas::focusOutEvent(QFocusEvent* event)
 
 bool ChartCanvas::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture || gesture->gestureType() == Qt::ZoomNativeGesture
+            || gesture->gestureType() == Qt::EndNativeGesture) {
+            pinch(*gesture);
+            event->accept();
+            return true;
+        }
+    }
     // The release goes where the grab went: the drag ends here instead.
     if (event->type() == QEvent::UngrabMouse)
         endDragUnderWay();
@@ -1117,20 +1127,87 @@ void ChartCanvas::zoomBy(double delta)
     const double halfWidth = viewport()->width() / 2.0;
     const std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
     const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
-    const bool modeChanged = next.timeMode != settings->timeMode();
-    settings->setHorisontalScale(next.horisontalScale);
-    settings->setTimeMode(next.timeMode);
-    if (modeChanged)
-        m_axis->resetWidthAndDateArray();
-    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
-    m_rows->rescaleAllRows();
-    updateScrollBars();
+    applyZoom(next.horisontalScale, next.timeMode);
     if (middle) {
         const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
         if (x >= 0.0)
             horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - halfWidth)));
     }
     viewport()->update();
+}
+
+void ChartCanvas::applyZoom(float scale, quint64 timeMode)
+{
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    const bool modeChanged = timeMode != settings->timeMode();
+    settings->setHorisontalScale(scale);
+    settings->setTimeMode(timeMode);
+    if (modeChanged)
+        m_axis->resetWidthAndDateArray();
+    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
+    m_rows->rescaleAllRows();
+    updateScrollBars();
+}
+
+double ChartCanvas::clampToProject(double date) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return date;
+    if (const std::optional<double> start = project->startDate(); start && date < *start)
+        date = *start;
+    if (const std::optional<double> end = project->endDate(); end && date > *end)
+        date = *end;
+    return date;
+}
+
+void ChartCanvas::pinch(const QNativeGestureEvent& gesture)
+{
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    const auto anchorAt = [this](const QPointF& viewportPoint) -> std::optional<double> {
+        const std::optional<double> date = m_axis->dateForPointAtGantView(chartPoint(viewportPoint).x());
+        return date ? std::optional<double>(clampToProject(*date)) : std::nullopt;
+    };
+    const auto anchorToMiddle = [this] {
+        if (!m_pinchAnchor)
+            return;
+        const double x = m_axis->getdistanceFromStartOfProjectToDate(*m_pinchAnchor);
+        if (x >= 0.0)
+            horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
+    };
+    switch (gesture.gestureType()) {
+    case Qt::BeginNativeGesture:
+        m_pinchAnchor = anchorAt(gesture.position());
+        return;
+    case Qt::ZoomNativeGesture: {
+        // Some platforms send no begin: the first step anchors the pinch.
+        if (!m_pinchAnchor)
+            m_pinchAnchor = anchorAt(gesture.position());
+        // The step's magnification m gives the factor |1 - m|.
+        const double factor = ZoomRules::scaleFactory(1.0 + gesture.value());
+        if (factor == 1.0)
+            return;
+        const ZoomRules::State current{settings->horisontalScale(), settings->timeMode()};
+        const ZoomRules::State next = ZoomRules::pinchStep(current, factor);
+        if (next.horisontalScale == current.horisontalScale && next.timeMode == current.timeMode)
+            return;
+        applyZoom(next.horisontalScale, next.timeMode);
+        anchorToMiddle();
+        viewport()->update();
+        return;
+    }
+    case Qt::EndNativeGesture:
+        anchorToMiddle();
+        m_pinchAnchor.reset();
+        viewport()->update();
+        return;
+    default:
+        return;
+    }
 }
 
 void ChartCanvas::repaintChartRect(const QRectF& rect)

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class Notification;
+class QNativeGestureEvent;
 class ProjectDocument;
 class QImage;
 class QMenu;
@@ -158,6 +159,14 @@ private:
     std::optional<double> middleDate() const;
     void scrollToMiddleDate(std::optional<double> date);
 
+    // The project's start and end hold the date (when it has them).
+    double clampToProject(double date) const;
+    // A new scale and time mode: the axis, the bars and the arrows follow.
+    void applyZoom(float scale, quint64 timeMode);
+    // A pinch on the trackpad: the date under the fingers at its start goes
+    // to the middle of the view at each step.
+    void pinch(const QNativeGestureEvent& gesture);
+
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
@@ -226,4 +235,6 @@ private:
     QTimer m_currentTimeTimer;
     MenuRunner m_menuRunner;
     std::vector<ObserverToken> m_tokens;
+    // The date a pinch keeps in the middle, while one is under way.
+    std::optional<double> m_pinchAnchor;
 };
