@@ -1105,7 +1105,9 @@ void ChartCanvas::setTimeMode(quint64 mode)
     if (!state || !settings)
         return;
     const double halfWidth = viewport()->width() / 2.0;
-    const std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    if (middle)
+        middle = clampToProject(*middle);
     settings->setTimeMode(state->timeMode);
     settings->setHorisontalScale(state->horisontalScale);
     m_axis->resetWidthAndDateArray();
@@ -1126,7 +1128,10 @@ void ChartCanvas::zoomBy(double delta)
     if (!settings)
         return;
     const double halfWidth = viewport()->width() / 2.0;
-    const std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    // A view beyond the plan comes back to its start or end.
+    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    if (middle)
+        middle = clampToProject(*middle);
     const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
     applyZoom(next.horisontalScale, next.timeMode);
     if (middle) {

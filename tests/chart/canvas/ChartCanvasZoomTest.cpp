@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Zooming the chart by a pinch and by a step of the scale: the scale and
@@ -109,6 +111,40 @@ TEST_F(ChartCanvasZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
     gesture(Qt::ZoomNativeGesture, QPointF(10.0, 200.0), 0.05);
     gesture(Qt::EndNativeGesture, QPointF(10.0, 200.0));
     EXPECT_NEAR(offMiddle(*project->startDate()), 0.0, 1.0);
+}
+
+// A zoom step and a switch of the time mode keep the date in the middle,
+// held to the project's start and end: a view beyond the plan's end comes
+// back to the end, one before its start to the start.
+TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
+{
+    build();
+    struct Case {
+        const char* name;
+        bool atEnd;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in past the end", true, [this] { canvas->zoomBy(-50.0); }},
+        {"zoom out past the end", true, [this] { canvas->zoomBy(50.0); }},
+        {"weeks past the end", true, [this] { canvas->setTimeMode(1); }},
+        {"zoom in before the start", false, [this] { canvas->zoomBy(-50.0); }},
+        {"weeks before the start", false, [this] { canvas->setTimeMode(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setTimeMode(0);
+        const double bound = c.atEnd ? *project->endDate() : *project->startDate();
+        // The middle of the view lies a working day or more beyond the bound.
+        QScrollBar* bar = canvas->horizontalScrollBar();
+        bar->setValue(c.atEnd ? bar->maximum() : 0);
+        const double middle = *canvas->axis().dateForPointAtGantView(canvas->scrollOffset().x() + 450.0);
+        ASSERT_TRUE(c.atEnd ? middle > bound + 86400.0 : middle < bound - 3600.0);
+
+        c.change();
+
+        EXPECT_NEAR(offMiddle(bound), 0.0, 1.0);
+    }
 }
 
 } // namespace
