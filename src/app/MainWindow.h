@@ -33,6 +33,14 @@ public:
     // The View menu's zoom commands.
     QAction* zoomInAction() const { return m_zoomInAction; }
     QAction* zoomOutAction() const { return m_zoomOutAction; }
+    // The View menu's Expand, Collapse, Expand All and Collapse All.
+    QAction* expandAction() const { return m_expandAction; }
+    QAction* collapseAction() const { return m_collapseAction; }
+    QAction* expandAllAction() const { return m_expandAllAction; }
+    QAction* collapseAllAction() const { return m_collapseAllAction; }
+    // The View menu's items enabled as the window's view and selection
+    // stand now (done as the menu opens).
+    void refreshViewCommands();
 
     CVDocument* document() const { return m_document.get(); }
     GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
@@ -77,7 +85,8 @@ private:
     void runViewCommand(ChartCanvas::EditCommand command);
     // The View menu's commands act on the view the window shows.
     void zoomChart(double delta);
-    void refreshViewCommands();
+    // Expand, Collapse (the selected groups), Expand All and Collapse All.
+    void collapseGroups(bool all, bool collapsed);
     void buildViews();
     void buildMenus();
     void scheduleRefresh();
@@ -101,6 +110,10 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_zoomInAction = nullptr;
     QAction* m_zoomOutAction = nullptr;
+    QAction* m_expandAction = nullptr;
+    QAction* m_collapseAction = nullptr;
+    QAction* m_expandAllAction = nullptr;
+    QAction* m_collapseAllAction = nullptr;
     QMenu* m_recentMenu = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;

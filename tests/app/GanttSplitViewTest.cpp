@@ -607,6 +607,100 @@ TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
     EXPECT_TRUE(first->zoomInAction()->isEnabled());
 }
 
+// View > Expand, Collapse, Expand All and Collapse All: each enabled when it
+// would change a group, each one undo step, in the chart and the outline
+// of its own window, and in the network diagram on that view's flags only.
+TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
+{
+    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindow* other = openPlan(QStringLiteral("Second"), QSize(1100, 600));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, nullptr);
+    Project* plan = window->document()->project();
+    UndoRedoManager* history = window->document()->undoRedoManager();
+    const std::vector<qint64> otherRows = chartRows(other);
+    std::vector<qint64> groups;
+    qint64 task = -1;
+    for (qint64 id : chartRows(window)) {
+        if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+            groups.push_back(id);
+        else if (task < 0)
+            task = id;
+    }
+    ASSERT_GE(groups.size(), 2u);
+    const auto group = [&](qint64 id) { return TaskProtocolMTG::asGroup(plan->taskFromID(id)); };
+    const auto select = [&](std::vector<qint64> ids) {
+        rows(window).selectRowsWithTasks(ids, false);
+        window->refreshViewCommands();
+    };
+    const auto enabled = [&] {
+        return std::vector<bool>{window->expandAction()->isEnabled(), window->collapseAction()->isEnabled(),
+                                 window->expandAllAction()->isEnabled(), window->collapseAllAction()->isEnabled()};
+    };
+
+    // No group selected: Expand and Collapse are off.
+    select({task});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
+
+    // Collapse the selected group: its rows go in both views, one step.
+    select({groups[0]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, true}));
+    const std::size_t steps = history->undoArr().size();
+    const std::size_t shown = chartRows(window).size();
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_LT(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(history->undoArr().size(), steps + 1);
+
+    // One collapsed and one open group selected: both commands are on, and
+    // each changes only the group it concerns.
+    select({groups[0], groups[1]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_TRUE(group(groups[1])->collapsedInUI());
+    window->expandAction()->trigger();
+    settle();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_FALSE(group(groups[1])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+
+    // All groups.
+    window->collapseAllAction()->trigger();
+    settle();
+    window->refreshViewCommands();
+    for (qint64 id : groups)
+        EXPECT_TRUE(group(id)->collapsedInUI()) << id;
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true, false}));
+    // Undone, the plan is open again.
+    const std::size_t before = history->undoArr().size();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(history->undoArr().size(), before - 1);
+    plan = window->document()->project();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+    // The other window's plan is untouched.
+    EXPECT_EQ(chartRows(other), otherRows);
+
+    // In the network diagram only its own flags change.
+    window->showNetworkDiagram(true);
+    window->refreshViewCommands();
+    ASSERT_TRUE(window->collapseAllAction()->isEnabled());
+    window->collapseAllAction()->trigger();
+    for (qint64 id : groups) {
+        EXPECT_TRUE(group(id)->collapsedInUIND()) << id;
+        EXPECT_FALSE(group(id)->collapsedInUI()) << id;
+    }
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(chartRows(window).size(), shown);
+}
+
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
