@@ -684,6 +684,7 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
     plan = window->document()->project();
     EXPECT_FALSE(group(groups[0])->collapsedInUI());
     EXPECT_EQ(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
     // The other window's plan is untouched.
     EXPECT_EQ(chartRows(other), otherRows);
 
