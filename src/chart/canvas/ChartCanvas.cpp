@@ -873,51 +873,17 @@ void ChartCanvas::cancelDrag()
     const bool link = m_drag->isLink();
     if (m_drag->gesture() == BarDrag::Gesture::Completion)
         m_rows->setCompletedSetting(m_dragRow, false);
-    Project* project = m_document ? m_document->project() : nullptr;
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(m_dragTask) : nullptr;
-    if (m_dragUndoOpen && item) {
-        // The item goes back through its own setters, each only where it
-        // still differs: setting the start may already bring the end back.
-        const ItemValues was = m_dragBefore;
-        {
-            ChangeBatch batch(*m_rows);
-            CriticalPathBracket bracket(project);
-            Task* task = item->asTask();
-            MileStone* milestone = item->asMileStone();
-            Group* group = item->asGroup();
-            if (was.start && item->startDate() != was.start) {
-                if (task)
-                    task->startDate(*was.start);
-                else if (milestone)
-                    milestone->startDate(*was.start);
-                else if (group)
-                    group->startDate(*was.start);
-            }
-            if (task && task->duration() != was.duration)
-                task->duration(was.duration);
-            if (was.end && item->endDate() != was.end) {
-                if (task)
-                    task->endDate(*was.end);
-                else if (milestone)
-                    milestone->endDate(*was.end);
-                else if (group)
-                    group->endDate(*was.end);
-            }
-            if (task && task->complited() != was.complited)
-                task->complited(was.complited);
-        }
-        m_rows->refreshRow(m_dragRow);
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        const QVariant id = m_dragTask;
-        center.post(GStartDateTask, id, m_document);
-        center.post(GCompleteTask, id, m_document);
-    }
-    if (m_dragUndoOpen)
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+    const bool changed = m_dragUndoOpen;
     m_drag.reset();
     m_dragRow = -1;
     m_dragTask = -1;
     m_dragUndoOpen = false;
+    // A link is made only at the release: a link drag changed nothing yet.
+    // Anything else goes back whole from the state the undo buffer took at
+    // the first change, with what the links, groups and assignments carried
+    // along, and the chart's rows are rebuilt from it.
+    if (changed)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerRestoreBuffer, QVariant(), m_document);
     if (link)
         repaintChartRect(linkBounds);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -970,10 +936,12 @@ void ChartCanvas::finishDrag(const QPointF& point)
     if (completion)
         m_rows->setCompletedSetting(m_dragRow, false);
     if (m_dragUndoOpen) {
-        // A gesture that ends where it began records no step.
+        // A gesture that ends where it began records no step, and leaves
+        // nothing changed: the items it pushed on the way need not have
+        // come back by themselves.
         const bool changed = !(valuesOf(m_dragTask) == m_dragBefore);
         NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
-                                                         : Notifications::UndoManagerCleanBuffer,
+                                                         : Notifications::UndoManagerRestoreBuffer,
                                                  QVariant(), m_document);
     }
     m_drag.reset();

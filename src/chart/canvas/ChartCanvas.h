@@ -196,7 +196,7 @@ private:
     void applyDragEdit(const BarDrag::Edit& edit);
     void openDragUndo();
     void finishDrag(const QPointF& point);
-    // Escape: the item goes back as it was and no undo step is left.
+    // Escape: all the gesture changed goes back, with no undo step left.
     void cancelDrag();
     // A drag whose release will not come (hidden, focus or grab lost) ends
     // where the pointer last was.
