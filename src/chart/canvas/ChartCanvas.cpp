@@ -1256,7 +1256,14 @@ void ChartCanvas::moveRowToVisibleRect(int index)
         verticalScrollBar()->setValue(static_cast<int>(std::floor(top)));
     else if (row->y + row->height > view.bottom())
         verticalScrollBar()->setValue(static_cast<int>(std::ceil(row->y + row->height - view.height())));
+    if (!row->placed)
+        return;
+    // The whole bar with 20 points beside it, a partly hidden one too.
     const QRectF bar = row->barOnCanvas();
-    if (row->placed && (bar.right() < view.left() || bar.left() > view.right()))
-        horizontalScrollBar()->setValue(static_cast<int>(std::lround(bar.left() - 40.0)));
+    double x = view.left();
+    if (view.left() > bar.left())
+        x = bar.left() - 20.0;
+    else if (bar.right() > view.right())
+        x = bar.right() - view.width() + 20.0;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(std::max(0.0, x))));
 }

@@ -1,6 +1,8 @@
 #include "ChartFixture.h"
 
 #include "ChartCanvas.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 #include "ZoomRules.h"
@@ -14,8 +16,9 @@
 
 namespace {
 
-// Zooming the chart by a pinch and by a step of the scale: the scale and
-// the time mode change by the rules, and a date stays in the middle.
+// Zooming the chart by a pinch and by a step of the scale (the scale and
+// the time mode change by the rules, and a date stays in the middle), and
+// scrolling a row's bar into view.
 class ChartCanvasZoomTest : public ChartTest {
 protected:
     std::unique_ptr<ChartCanvas> canvas;
@@ -144,6 +147,42 @@ TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
         c.change();
 
         EXPECT_NEAR(offMiddle(bound), 0.0, 1.0);
+    }
+}
+
+// A row brought into view shows its whole bar with 20 points beside it:
+// a bar starting left of the view, even partly shown, gets 20 points to its
+// left; one ending right of the view 20 points to its right; one in view
+// stays where it is.
+TEST_F(ChartCanvasZoomTest, ARowBroughtIntoViewShowsItsBarWithTwentyPointsBeside)
+{
+    build();
+    const double width = canvas->viewport()->width();
+    // The first and the last of the four bars.
+    const RowRecord& first = canvas->rows().rows().front();
+    const RowRecord& last = canvas->rows().rows().back();
+    ASSERT_LT(first.barOnCanvas().width() + 40.0, width);
+    struct Case {
+        const char* name;
+        const RowRecord& row;
+        double from;
+        double to;
+    };
+    const QRectF a = first.barOnCanvas();
+    const QRectF b = last.barOnCanvas();
+    const std::vector<Case> cases = {
+        {"wholly left of the view", first, a.right() + 100.0, a.left() - 20.0},
+        {"partly left of the view", first, a.left() + 10.0, a.left() - 20.0},
+        {"wholly right of the view", last, b.left() - width - 100.0, b.right() - width + 20.0},
+        {"partly right of the view", last, b.right() - width - 5.0, b.right() - width + 20.0},
+        {"in view", first, a.left() - 100.0, a.left() - 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->horizontalScrollBar()->setValue(static_cast<int>(std::lround(c.from)));
+        ASSERT_NEAR(canvas->scrollOffset().x(), c.from, 0.5);
+        NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, c.row.taskId, &document);
+        EXPECT_NEAR(canvas->scrollOffset().x(), c.to, 0.5);
     }
 }
 
