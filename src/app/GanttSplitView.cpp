@@ -228,6 +228,11 @@ void GanttSplitView::reloadData()
         m_model->reload();
 }
 
+std::optional<QPointF> GanttSplitView::chartScrollOffset() const
+{
+    return m_chart->scrollOffset();
+}
+
 // Equal values end the exchange between the two bars.
 void GanttSplitView::chartScrolled()
 {

@@ -321,6 +321,44 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
     expectRowsSideBySide(window);
 }
 
+// The chart's place is kept with each change: scrolling alone leaves the
+// plan unedited, an edit stores where the chart stood, and the saved plan
+// opens there again.
+TEST_F(GanttSplitViewTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    ASSERT_FALSE(document->isDocumentEdited());
+    chart(window)->setScrollOffset(QPointF(150.0, 180.0));
+    settle();
+    ASSERT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF());
+
+    Task* task = nullptr;
+    for (qint64 id : chartRows(window)) {
+        task = TaskProtocolMTG::asTask(document->project()->taskFromID(id));
+        if (task)
+            break;
+    }
+    ASSERT_NE(task, nullptr);
+    task->duration(task->duration() + 8 * 3600.0);
+    settle();
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(150.0, 180.0));
+
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    EXPECT_TRUE(window->close());
+    settle();
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 420);
+    settle();
+    EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
+}
+
 TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
