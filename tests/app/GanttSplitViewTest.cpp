@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -1239,8 +1240,8 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
         EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
     }
 
-    // Select All with the first group closed: the outline's open rows, or
-    // every item of the plan from the chart.
+    // Select All with the first group closed: every item of the plan, from
+    // the outline as from the chart.
     outline(window)->collapse(outlineIndex(window, chartRows(window)[0]));
     settle();
     const std::size_t open = chartRows(window).size();
@@ -1249,9 +1250,41 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
     outline(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();
-    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), open);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+    select(chartRows(window)[1]);
+    settle();
+    ASSERT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), 1u);
     chart(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();
     EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+}
+
+TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemAsOneUndoStep)
+{
+    MainWindow* window = openPlan(QStringLiteral("Backspace.cvpx"));
+    ASSERT_NE(window, nullptr);
+    const qint64 gone = chartRows(window)[3];
+    ASSERT_NE(window->document()->project()->taskFromID(gone), nullptr);
+    OutlineViewHideableOutline* view = outline(window);
+    const QModelIndex title = outlineIndex(window, gone).siblingAtColumn(GantaTableModel::TitleColumn);
+    view->scrollTo(title);
+    // One click selects the row and opens its title.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(title).center());
+    settle();
+    auto* field = qobject_cast<QLineEdit*>(view->indexWidget(title));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{gone});
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+    EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
+    const std::vector<qint64> shown = outlineRows(window);
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), gone), shown.end());
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
 }

@@ -21,6 +21,7 @@
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -370,7 +372,10 @@ void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
 {
     painter.save();
     painter.translate(-area.topLeft());
-    m_painter->paint(painter, area, m_options);
+    // A key held on the keyboard does not change what is exported.
+    ChartPainter::Options options = m_options;
+    options.completionModifier = false;
+    m_painter->paint(painter, area, options);
     painter.restore();
     if (header) {
         painter.save();
@@ -508,6 +513,8 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
         endDragUnderWay();
     const QPointF at = event->position();
     m_lastPointer = at;
+    // The modifier may have changed while another view had the keyboard.
+    setCompletionModifierHeld(event->modifiers() & GestureModifier::option());
     if (!m_drag) {
         if (!(event->buttons() & Qt::LeftButton))
             updateHover(at, event->modifiers());
@@ -595,12 +602,22 @@ void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
     // A change of the modifier keys while the pointer rests over a bar:
     // holding the completion modifier makes the press a completion; letting
     // it go changes only the cursor, and the gesture follows the next move.
+    setCompletionModifierHeld(modifiers & GestureModifier::option());
     if (m_drag)
         return;
     const Hover before = m_hover;
     updateHover(m_lastPointer, modifiers);
     if (!(modifiers & GestureModifier::option()) && m_hover.row == before.row)
         m_hover.eventType = before.eventType;
+}
+
+void ChartCanvas::setCompletionModifierHeld(bool held)
+{
+    if (m_options.completionModifier == held)
+        return;
+    m_options.completionModifier = held;
+    // Every row's labels change.
+    repaintChartRect(visibleArea());
 }
 
 void ChartCanvas::leaveEvent(QEvent* event)
@@ -652,6 +669,8 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
     // The handles stay as they were where the zone leaves them alone.
     next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
+    next.leftHandle = zone.showHandle ? point.x() < row->bar.left() + row->bar.width() / 2.0
+                                      : m_hover.row == index && m_hover.leftHandle;
     if (input.completionModifier)
         next.handles = false;
     if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
@@ -678,7 +697,8 @@ void ChartCanvas::setHover(const Hover& hover)
     const Hover old = m_hover;
     m_hover = hover;
     // The handles are painted beside the bar, on its row's line.
-    if (old.row != hover.row || old.handles != hover.handles) {
+    const bool otherHandle = hover.handles && old.leftHandle != hover.leftHandle;
+    if (old.row != hover.row || old.handles != hover.handles || otherHandle) {
         if (old.handles)
             rowChanged(old.row);
         if (hover.handles)
@@ -907,6 +927,8 @@ void ChartCanvas::hideEvent(QHideEvent* event)
 void ChartCanvas::focusOutEvent(QFocusEvent* event)
 {
     endDragUnderWay();
+    // Its release goes to another window.
+    setCompletionModifierHeld(false);
     QAbstractScrollArea::focusOutEvent(event);
 }
 
@@ -924,7 +946,30 @@ bool ChartCanvas::viewportEvent(QEvent* event)
     // The release goes where the grab went: the drag ends here instead.
     if (event->type() == QEvent::UngrabMouse)
         endDragUnderWay();
+    if (event->type() == QEvent::ToolTip) {
+        showNoteToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
+{
+    // The notes of an item show over its note image.
+    const QPointF point = chartPoint(event.pos());
+    const int index = event.pos().y() < ChartPainter::headerHeight ? -1 : m_rows->findRowAtY(point.y());
+    const RowRecord* row = m_rows->row(index);
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
+    if (item) {
+        const std::optional<QRectF> note = m_painter->labelLayout(index, m_options.completionModifier).note;
+        if (note && note->contains(point)) {
+            const QRect onView = note->translated(-scrollOffset()).toAlignedRect();
+            QToolTip::showText(event.globalPos(), item->notes(), viewport(), onView);
+            return;
+        }
+    }
+    QToolTip::hideText();
 }
 
 void ChartCanvas::finishDrag(const QPointF& point)
@@ -1022,16 +1067,18 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
 
     const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
     if (hovered && hovered->placed && !m_drag) {
-        // Black dots filling four fifths of the handle, beside the bar's ends.
+        // A black dot filling four fifths of the handle, beside the end of
+        // the bar's half the pointer is over: the end a link drag starts from.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         const QRectF bar = hovered->barOnCanvas();
         const QSizeF side(handleSide, handleSide);
-        for (const QRectF& handle : {BarGeometry::leftHandleFrame(bar, side), BarGeometry::rightHandleFrame(bar, side)})
-            painter.drawEllipse(handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10,
-                                                -handle.height() / 10));
+        const QRectF handle = m_hover.leftHandle ? BarGeometry::leftHandleFrame(bar, side)
+                                                 : BarGeometry::rightHandleFrame(bar, side);
+        painter.drawEllipse(
+            handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10, -handle.height() / 10));
         painter.restore();
     }
     if (m_drag && m_drag->isLink() && m_drag->started()) {

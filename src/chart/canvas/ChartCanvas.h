@@ -19,6 +19,7 @@
 class Notification;
 class QNativeGestureEvent;
 class ProjectDocument;
+class QHelpEvent;
 class QImage;
 class QMenu;
 class RowOrganaizer;
@@ -179,6 +180,9 @@ private:
         int row = -1;
         int eventType = 0;
         bool handles = false;
+        // The bar shows one handle: the left one while the pointer was last
+        // over the bar's left half, else the right one.
+        bool leftHandle = false;
     };
     // What a gesture changes of its item, to tell an edit from none.
     struct ItemValues {
@@ -208,6 +212,10 @@ private:
     void updateAutoScroll();
     void autoScrollStep();
     void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
+    void showNoteToolTip(const QHelpEvent& event);
+    // While the completion modifier is held every row's labels show the
+    // completion.
+    void setCompletionModifierHeld(bool held);
 
     Hover m_hover;
     std::optional<BarDrag> m_drag;

@@ -384,6 +384,36 @@ TEST_F(ChartMouseTest, TheCompletionModifierIsASetting)
     UserDefaults::standard().remove(GestureModifier::Key);
 }
 
+// A bar shows one link handle: the left one while the pointer is over the
+// bar's left half or its left handle, else the right one; a drag from there
+// starts at the handle shown.
+TEST_F(ChartMouseTest, TheBarShowsTheLinkHandleOfTheHalfUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        double along;
+        double beyond;
+        bool left;
+    };
+    const RowRecord& row = rowOf(a);
+    const double width = row.bar.width();
+    for (const Case& each : {Case{"left handle", 0.0, -4.0, true}, Case{"left quarter", 0.25, 0.0, true},
+                             Case{"right quarter", 0.75, 0.0, false}, Case{"right handle", 1.0, 4.0, false},
+                             Case{"back to the left half", 0.4, 0.0, true}}) {
+        SCOPED_TRACE(each.name);
+        const QPointF at = onView(a, row.bar.left() + each.along * width + each.beyond);
+        hover(at);
+        const QImage image = canvas->viewport()->grab().toImage();
+        const int leftDot = qGray(image.pixel(onView(a, row.bar.left() - 4).toPoint()));
+        const int rightDot = qGray(image.pixel(onView(a, row.bar.right() + 4).toPoint()));
+        EXPECT_EQ(leftDot < 60, each.left) << leftDot;
+        EXPECT_EQ(rightDot < 60, !each.left) << rightDot;
+        // The handle shown is the one a drag from beside the bar starts at.
+        if (each.beyond != 0.0)
+            EXPECT_EQ(canvas->hoverEventType(), each.left ? 7 : 8);
+    }
+}
+
 // A drag in progress, as the user sees it: the provisional link arrow and
 // a bar being moved.
 TEST_F(ChartMouseTest, ADragInProgressIsPainted)
@@ -392,14 +422,11 @@ TEST_F(ChartMouseTest, ADragInProgressIsPainted)
     const QPointF to = onView(c, rowOf(c).bar.left() + 0.75 * rowOf(c).bar.width());
     hover(from);
     QApplication::processEvents();
-    // Hovering shows the round link handles at both ends of the bar.
+    // Hovering beside the bar's end shows the round link handle there.
     const QImage hovering = canvas->viewport()->grab().toImage();
     ASSERT_TRUE(
         hovering.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("hover-handles.png"))));
-    for (const double x : {rowOf(a).bar.left() - 4, rowOf(a).bar.right() + 4}) {
-        const QPointF dot = onView(a, x, rowOf(a).bar.center().y());
-        EXPECT_LT(qGray(hovering.pixel(dot.toPoint())), 60);
-    }
+    EXPECT_LT(qGray(hovering.pixel(onView(a, rowOf(a).bar.right() + 4).toPoint())), 60);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
     send(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
     QApplication::processEvents();
