@@ -2,6 +2,7 @@
 
 #include "ChartCanvas.h"
 #include "RowOrganaizer.h"
+#include "Staff.h"
 #include "TimeAxis.h"
 
 #include <QScrollBar>
@@ -122,6 +123,9 @@ TEST_F(ChartCanvasReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
         std::function<void()> edit;
         // Whether the date in the middle of the view is still on the axis.
         bool middleShown;
+        // Whether the edit reloads the whole chart (else the axis grows to
+        // the changed items only).
+        bool reloads = true;
     };
     const std::vector<Case> cases = {
         {"project start eight weeks earlier", [this] { project->startDate(at(2024, 1, 8, 8)); }, false},
@@ -133,6 +137,21 @@ TEST_F(ChartCanvasReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
              document.projectSettings()->calendarWasChanged(standard);
          },
          true},
+        {"a half-time person assigned",
+         [this] {
+             const qint64 id = project->resourceCurID();
+             project->setResourceCurID(id + 1);
+             auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Anna"));
+             person->setUnit(50);
+             Staff* stored = person.get();
+             project->addResourcesObject(std::move(person));
+             project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+             const double end = *second->endDate();
+             first->addResourceWithID(id);
+             // At half time the work takes longer and the next item follows.
+             EXPECT_GT(*second->endDate(), end);
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +166,7 @@ TEST_F(ChartCanvasReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
         c.edit();
 
         expectBarsOnTheirDates(*canvas);
-        expectSameAsFreshChart();
+        expectSameAsFreshChart(!c.reloads);
         // The middle date is kept to within one point.
         const double x = canvas->axis().getdistanceFromStartOfProjectToDate(before);
         EXPECT_EQ(x >= 0.0, c.middleShown);
