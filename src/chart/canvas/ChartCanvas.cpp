@@ -231,10 +231,17 @@ void ChartCanvas::itemDatesChanged(qint64 taskID)
     const std::optional<double> end = item->endDate();
     if (!start)
         return;
-    // A start off the axis leaves the bar where it was: the axis is made
-    // again from the plan's dates.
-    if (*start < periods.front().startDate || *start > periods.back().endDate) {
+    // A start before the axis leaves the bar where it was: the axis is made
+    // again from the plan's dates (and reaches every item's start after).
+    if (*start < periods.front().startDate) {
         reloadChart(false);
+        return;
+    }
+    // One after it: the axis grows at the end, where nothing else moves.
+    if (*start > periods.back().endDate) {
+        m_axis->addPeriodToDate(end ? std::max(*start, *end) : *start);
+        updateScrollBars();
+        m_rows->refrashRowWithConnections(m_rows->rowForTask(taskID), true);
         return;
     }
     if (end && *end >= periods.back().startDate && *end <= periods.back().endDate) {

@@ -242,4 +242,23 @@ TEST_F(ChartCanvasReloadTest, ItemEndingInTheLastPeriodGrowsTheAxisAtTheEnd)
     expectBarsOnTheirDates(*canvas);
 }
 
+// One that starts after the axis grows the axis at the end to it, leaving
+// everything before in place.
+TEST_F(ChartCanvasReloadTest, ItemStartingAfterTheAxisGrowsTheAxisAtTheEnd)
+{
+    buildPlan();
+    canvas = makeCanvas();
+    const std::vector<double> dates = canvas->axis().datePeriodArray();
+    const double firstX = rowOf(*canvas, first).barOnCanvas().left();
+    const double later = canvas->axis().periodArray().back().endDate + 14 * 86400.0;
+
+    second->startDate(later);
+    ASSERT_GT(*second->startDate(), dates.back());
+
+    EXPECT_EQ(canvas->axis().datePeriodArray().front(), dates.front());
+    EXPECT_GT(canvas->axis().datePeriodArray().size(), dates.size());
+    EXPECT_EQ(rowOf(*canvas, first).barOnCanvas().left(), firstX);
+    expectBarsOnTheirDates(*canvas);
+}
+
 } // namespace
