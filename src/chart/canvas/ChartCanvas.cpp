@@ -244,11 +244,8 @@ void ChartCanvas::itemDatesChanged(qint64 taskID)
         m_rows->refrashRowWithConnections(m_rows->rowForTask(taskID), true);
         return;
     }
-    if (end && *end >= periods.back().startDate && *end <= periods.back().endDate) {
-        m_axis->addPeriodToTheEnd();
-        updateScrollBars();
-        return;
-    }
+    // Into the first period, or an end into the last: the axis grows there
+    // by a period (the first met from the axis start when both).
     if (*start <= periods.front().endDate) {
         // Every bar moves right by the new period; the view moves along.
         const std::optional<double> middle = middleDate();
@@ -257,6 +254,11 @@ void ChartCanvas::itemDatesChanged(qint64 taskID)
         updateScrollBars();
         scrollToMiddleDate(middle);
         viewport()->update();
+        return;
+    }
+    if (end && *end >= periods.back().startDate && *end <= periods.back().endDate) {
+        m_axis->addPeriodToTheEnd();
+        updateScrollBars();
     }
 }
 
