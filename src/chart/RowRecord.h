@@ -51,9 +51,13 @@ struct RowRecord {
     // only while a period holds it).
     std::optional<double> baseStartHours;
     std::optional<double> baseEndHours;
-    // The label area: the bar and its side labels (the bar until the
-    // labels are laid out).
-    QRectF body;
+    // The label area: the bar and its side labels, row coordinates. The
+    // organiser measures it when first asked (RowOrganaizer::labelArea) and
+    // keeps it until the bar or the labels change; the bar until then.
+    mutable QRectF body;
+    // The organiser's label generation the area was measured in, 0 while
+    // it is not measured.
+    mutable quint64 bodyGeneration = 0;
 
     QRectF frame(double width) const { return QRectF(0.0, y, width, height); }
     // The bar on the canvas.
