@@ -102,7 +102,7 @@ public:
     void setLabelMeasure(std::function<QRectF(int)> measure);
     // The labels of every row are to be measured again (their choices or
     // font changed).
-    void invalidateLabelAreas() { ++m_labelGeneration; }
+    void invalidateLabelAreas() { m_labelGeneration = m_labelGeneration == UINT32_MAX ? 1 : m_labelGeneration + 1; }
     // Sets a row's label area from its left to its right edge (canvas x),
     // until the bar or the labels change.
     void setBodyExtent(int index, double left, double right);
@@ -209,7 +209,7 @@ private:
     quint64 m_placedGeneration = 0;
     std::function<QRectF(int)> m_labelMeasure;
     // Rows measured in another generation are measured again when asked.
-    quint64 m_labelGeneration = 1;
+    quint32 m_labelGeneration = 1;
     // The open change batch: its depth, and the marked rows (1 repaint,
     // 2 refresh, 4 their arrows too).
     int m_batch = 0;

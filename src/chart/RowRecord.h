@@ -42,6 +42,9 @@ struct RowRecord {
     // whether the item is on the critical path while that is shown.
     float complited = 0.0f;
     bool critical = false;
+    // The organiser's label generation the label area (`body`) was measured
+    // in, 0 while it is not measured. Here, where it takes no room.
+    mutable quint32 bodyGeneration = 0;
     // Row coordinates.
     QRectF bar;
     // The baseline bar, when the baseline holds the item (not for groups).
@@ -55,9 +58,6 @@ struct RowRecord {
     // organiser measures it when first asked (RowOrganaizer::labelArea) and
     // keeps it until the bar or the labels change; the bar until then.
     mutable QRectF body;
-    // The organiser's label generation the area was measured in, 0 while
-    // it is not measured.
-    mutable quint64 bodyGeneration = 0;
 
     QRectF frame(double width) const { return QRectF(0.0, y, width, height); }
     // The bar on the canvas.

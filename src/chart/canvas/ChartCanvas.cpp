@@ -894,8 +894,13 @@ std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) co
     const RowRecord* row = m_rows->row(index);
     if (!row || row->hidden || !row->placed)
         return std::nullopt;
-    return BarGeometry::scrollToBarButton(m_rows->labelArea(index), row->frame(m_rows->contentWidth()), visibleArea(),
-                                          QSizeF(scrollButtonSide, scrollButtonSide));
+    const QRectF frame = row->frame(m_rows->contentWidth());
+    const QRectF visible = visibleArea();
+    const QSizeF size(scrollButtonSide, scrollButtonSide);
+    // The label area holds the bar: a bar in view needs no labels measured.
+    if (!BarGeometry::scrollToBarButton(row->bar, frame, visible, size))
+        return std::nullopt;
+    return BarGeometry::scrollToBarButton(m_rows->labelArea(index), frame, visible, size);
 }
 
 bool ChartCanvas::pressScrollButton(int index, const QPointF& point)

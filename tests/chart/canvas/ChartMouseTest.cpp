@@ -628,6 +628,26 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     EXPECT_EQ(canvas->hoverEventType(), 1);
 }
 
+// The button at the view's edge shows only once the bar's labels, too, are
+// out of view.
+TEST_F(ChartMouseTest, TheButtonAtTheEdgeWaitsForTheLabelsToLeaveTheView)
+{
+    document->projectSettings()->setRightLabelInfo(1);
+    QApplication::processEvents();
+    const int index = canvas->rows().rowForTask(b);
+    const QRectF area = canvas->chartPainter().labelLayout(index, false).body;
+    const QRectF bar = rowOf(b).bar;
+    ASSERT_GT(area.right(), bar.right() + 12.0);
+    canvas->setScrollOffset(QPointF(bar.right() + 4.0, 0.0));
+    ASSERT_NEAR(canvas->scrollOffset().x(), bar.right() + 4.0, 1.0);
+    EXPECT_FALSE(canvas->scrollButton(index).has_value());
+    canvas->setScrollOffset(QPointF(area.right() + 4.0, 0.0));
+    ASSERT_NEAR(canvas->scrollOffset().x(), area.right() + 4.0, 1.0);
+    const auto button = canvas->scrollButton(index);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_TRUE(button->pointsLeft);
+}
+
 // A click selects its row's item alone; Ctrl adds or takes it away, Shift
 // selects the rows from the last clicked one; a press in the two points at
 // the view's edge does nothing.
