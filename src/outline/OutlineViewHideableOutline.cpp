@@ -74,12 +74,17 @@ private:
 };
 
 // The groups' disclosure triangles are the images the chart's group rows
-// use; everything else is the application's style.
+// use, and the current row has no focus frame of its own: the rows show
+// the selection as the chart does, and the style's frame would lay faint
+// lines and a shade over whichever row is current. Everything else is the
+// application's style.
 class OutlineStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        if (element == PE_FrameFocusRect)
+            return;
         if (element != PE_IndicatorBranch || !(option->state & State_Children)) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -432,7 +437,36 @@ void OutlineViewHideableOutline::selectItems()
     }
     m_applying = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    followCurrentRow();
     m_applying = false;
+}
+
+void OutlineViewHideableOutline::followCurrentRow()
+{
+    // The document's current row (else its last selected item) is the
+    // view's current row too: the arrow keys go on from it. A rebuilt tree
+    // has none, and the view would take its first row when it next gets
+    // the focus (back from the context menu, say).
+    const ProjectOrganizer* organizer = m_model->document() ? m_model->document()->projectOrganizer() : nullptr;
+    const RowOrganaizer* rows = m_model->rowOrganaizer();
+    if (!organizer || state() == EditingState)
+        return;
+    QModelIndex row;
+    if (const std::optional<qint64> tapped = rows ? rows->lastTapedTaskID() : std::nullopt)
+        row = m_model->indexForTask(*tapped);
+    if (!row.isValid() && !organizer->selectedTaskID.empty())
+        row = m_model->indexForTask(organizer->selectedTaskID.back());
+    const QModelIndex current = currentIndex();
+    if (!row.isValid() || (current.isValid() && current.row() == row.row() && current.parent() == row.parent()))
+        return;
+    // The chart decides what is scrolled into view (Select All makes the
+    // last row the current one).
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(
+        row.siblingAtColumn(current.isValid() ? current.column() : GantaTableModel::TitleColumn),
+        QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 void OutlineViewHideableOutline::selectAll()

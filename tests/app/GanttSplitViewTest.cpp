@@ -404,6 +404,42 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
 }
 
+// The outline's current row is the document's: the arrow keys go on from a
+// row picked in the chart, and a selection made there scrolls neither view.
+TEST_F(GanttSplitViewTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    OutlineViewHideableOutline* table = outline(window);
+    const auto current = [&] { return table->outlineModel()->taskIdOf(table->currentIndex()); };
+
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    EXPECT_EQ(current(), shown[4]);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{shown[5]});
+
+    // Select All makes the last row the current one; the rows stay where they are.
+    QScrollBar* outlineBar = table->verticalScrollBar();
+    const int scrolled = outlineBar->value();
+    ASSERT_GT(table->visualRect(outlineIndex(window, shown.back())).top(), table->viewport()->height());
+    std::vector<qint64> all;
+    for (const auto& [id, item] : window->document()->project()->tasks())
+        all.push_back(id);
+    rows(window).selectRowsWithTasks(all, false);
+    settle();
+    ASSERT_TRUE(rows(window).lastTapedTaskID().has_value());
+    ASSERT_NE(*rows(window).lastTapedTaskID(), shown[5]);
+    EXPECT_EQ(current(), *rows(window).lastTapedTaskID());
+    EXPECT_EQ(outlineBar->value(), scrolled);
+    EXPECT_EQ(chart(window)->verticalScrollBar()->value(), scrolled);
+}
+
 TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
@@ -1080,4 +1116,132 @@ TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemA
     NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
     settle();
     EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
+}
+
+// A group made from the outline's context menu: when the focus comes back
+// to the outline from the closed menu, the rows look exactly as in a window
+// that opens the plan anew with the group clicked, no row showing a frame
+// of its own, and the arrow keys go on from the new group. Also with people
+// shown in the resource band above the rows.
+TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAndTheKeysGoOnFromIt)
+{
+    const QSize size(1200, 620);
+    for (const int people : {0, 2}) {
+        SCOPED_TRACE(people);
+        const QString name = QStringLiteral("Grouped%1").arg(people);
+        MainWindow* window = openPlan(name, size);
+        ASSERT_NE(window, nullptr);
+        if (people > 0) {
+            // The band is laid out when the plan opens: saved and opened again.
+            Project* project = window->document()->project();
+            std::vector<qint64> shown;
+            for (int person = 0; person < people; ++person) {
+                const qint64 id = project->resourceCurID();
+                project->setResourceCurID(id + 1);
+                auto staff = std::make_unique<Staff>(window->document(), id, QStringLiteral("Person %1").arg(person));
+                staff->setUnit(100.0);
+                Staff* stored = staff.get();
+                project->addResourcesObject(std::move(staff));
+                project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, window->document()));
+                shown.push_back(id);
+            }
+            project->setShowingResources(shown);
+            prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+            window->document()->updateChangeCount(CVDocument::NSChangeDone);
+            ASSERT_TRUE(window->close());
+            settle();
+            window = controller->openDocument(path(name + QStringLiteral(".cvpx")));
+            ASSERT_NE(window, nullptr);
+            window->resize(size);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            settle();
+            ASSERT_TRUE(split(window)->bandFiller()->isVisible());
+        }
+        const std::vector<qint64> ids = chartRows(window);
+        ASSERT_GT(ids.size(), 4u);
+        const qint64 grouped = ids[2];
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        outline(window)->setFocus();
+        outline(window)->setMenuRunner([](QMenu& menu, const QPoint&) {
+            for (QAction* action : menu.actions())
+                if (action->text() == QStringLiteral("Group create"))
+                    action->trigger();
+        });
+        QWidget* rowsArea = outline(window)->viewport();
+        const QPoint at = outline(window)->visualRect(outlineIndex(window, grouped)).center();
+        QTest::mousePress(rowsArea, Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, rowsArea->mapToGlobal(at));
+        QApplication::sendEvent(rowsArea, &menuEvent);
+        QTest::mouseRelease(rowsArea, Qt::RightButton, {}, at);
+        settle();
+        // Under X the focus comes back from the menu after its command has run.
+        chart(window)->setFocus();
+        outline(window)->setFocus(Qt::PopupFocusReason);
+        settle();
+        const qint64 group = window->document()->projectOrganizer()->lastSelectTaskID();
+        ASSERT_NE(group, grouped);
+        ASSERT_EQ(chartRows(window)[2], group);
+        ASSERT_TRUE(outline(window)->hasFocus());
+        EXPECT_EQ(outline(window)->outlineModel()->taskIdOf(outline(window)->currentIndex()), group);
+        const QImage updated = split(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The focus changes nothing in the rows.
+        outline(window)->clearFocus();
+        settle();
+        EXPECT_EQ(split(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), updated);
+        // Down goes on to the row below the group, the item now inside it, and
+        // Up back to the group.
+        outline(window)->setFocus(Qt::PopupFocusReason);
+        QTest::keyClick(outline(window), Qt::Key_Down);
+        settle();
+        EXPECT_EQ(chartSelection(window), std::vector<qint64>{grouped});
+        QTest::keyClick(outline(window), Qt::Key_Up);
+        settle();
+        EXPECT_EQ(chartSelection(window), std::vector<qint64>{group});
+
+        prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+        ASSERT_TRUE(window->close());
+        settle();
+        MainWindow* fresh = controller->openDocument(path(name + QStringLiteral(".cvpx")));
+        ASSERT_NE(fresh, nullptr);
+        fresh->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
+        fresh->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fresh));
+        settle();
+        ASSERT_EQ(split(fresh)->bandFiller()->isVisible(), people > 0);
+        ASSERT_EQ(chartRows(fresh)[2], group);
+        QTest::mouseClick(outline(fresh)->viewport(), Qt::LeftButton, {}, at);
+        outline(fresh)->setFocus(Qt::PopupFocusReason);
+        settle();
+        ASSERT_EQ(outlineSelection(fresh), std::vector<qint64>{group});
+        // The click opened the title for typing; the rows are compared without it.
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != outline(fresh))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        outline(fresh)->setFocus(Qt::PopupFocusReason);
+        settle();
+        const QImage anew = split(fresh)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString out = QStringLiteral(CORVANE_TEST_OUTPUT_DIR);
+        updated.save(out + QStringLiteral("/gantt-grouped-from-menu-%1.png").arg(people));
+        anew.save(out + QStringLiteral("/gantt-grouped-anew-%1.png").arg(people));
+        ASSERT_EQ(updated.size(), anew.size());
+        // Row by row over the outline's rows, so a difference names its row.
+        OutlineViewHideableOutline* table = outline(fresh);
+        const int top = table->viewport()->mapTo(split(fresh), QPoint(0, 0)).y();
+        const int rowHeight = static_cast<int>(rows(fresh).rowHeight());
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            int differing = 0;
+            for (int y = top + row * rowHeight; y < top + (row + 1) * rowHeight; ++y)
+                for (int x = 0; x < table->width(); ++x)
+                    differing += updated.pixel(x, y) != anew.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+        // The whole outline, header included; the chart beside it opens at the
+        // plan's start, not where the first window was scrolled to.
+        const QRect outlineArea(table->mapTo(split(fresh), QPoint(0, 0)), table->size());
+        EXPECT_EQ(updated.copy(outlineArea), anew.copy(outlineArea));
+        ASSERT_TRUE(fresh->close());
+        settle();
+    }
 }
