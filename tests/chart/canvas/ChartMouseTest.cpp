@@ -590,6 +590,8 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     // Beyond the labels the handle shown stays until the pointer leaves the
     // row.
     hover(onView(b, layout.rightFrame.center().x()));
+    ASSERT_TRUE(canvas->viewport()->grab().save(
+        QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("hover-label.png"))));
     hover(onView(b, area.right() + 40.0));
     EXPECT_EQ(canvas->hoverEventType(), 0);
     EXPECT_EQ(handlesShown(), std::make_pair(false, true));
