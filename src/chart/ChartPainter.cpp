@@ -424,6 +424,12 @@ QFont ChartPainter::labelFont()
     return ThemedPainting::systemFont(13);
 }
 
+void ChartPainter::reloadLabelFont()
+{
+    m_labelFont = labelFont();
+    m_labelMetrics = QFontMetricsF(m_labelFont);
+}
+
 const QImage& ChartPainter::noteImage()
 {
     static const QImage image(QStringLiteral(":/images/icon_diagram_note.svg"));

@@ -80,6 +80,8 @@ public:
     static const QImage& noteImage();
     // The side labels' font.
     static QFont labelFont();
+    // Takes the side labels' font again (the system's font changed).
+    void reloadLabelFont();
 
     // Height of the chart's content: the visible rows plus 50 points.
     double contentHeight() const;
