@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -257,34 +258,48 @@ TEST_F(ChartBackgroundTest, ASelectedBlockIsFramedAboveAndBelowAtEveryPixelRatio
     const QColor border = named("GantRowBorderColor");
     const QColor select = named("GantSelectRowColor");
 
+    // Paper: the painter scales the chart itself, here to 4 device pixels per
+    // point, and the lines keep their half point there.
     struct Case {
         int first;
         int count;
         qreal ratio;
+        bool paper;
     };
-    for (const Case& c : {Case{2, 1, 1.0}, Case{1, 3, 1.0}, Case{2, 1, 2.0}, Case{1, 3, 2.0}}) {
-        SCOPED_TRACE(QStringLiteral("%1 rows at %2x").arg(c.count).arg(c.ratio).toStdString());
+    for (const Case& c : {Case{2, 1, 1.0, false}, Case{1, 3, 1.0, false}, Case{2, 1, 2.0, false},
+                          Case{1, 3, 2.0, false}, Case{1, 3, 1.5, false}, Case{1, 3, 4.0, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 rows at %2x%3").arg(c.count).arg(c.ratio).arg(c.paper ? " on paper" : "").toStdString());
         std::vector<qint64> ids;
         for (int i = c.first; i < c.first + c.count; ++i)
             ids.push_back(tasks[static_cast<std::size_t>(i)]->uniqueID());
         canvas->rows().selectRowsWithTasks(ids, false);
         QImage shot((area.size() * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        shot.setDevicePixelRatio(c.ratio);
+        if (!c.paper)
+            shot.setDevicePixelRatio(c.ratio);
         shot.fill(Qt::black);
         {
             QPainter painter(&shot);
+            if (c.paper)
+                painter.scale(c.ratio, c.ratio);
             canvas->render(painter, area, false);
         }
         shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
-                      .filePath(QStringLiteral("chart-selected-block-%1-%2x.png").arg(c.count).arg(c.ratio)));
+                      .filePath(QStringLiteral("chart-selected-block-%1-%2x%3.png")
+                                    .arg(c.count)
+                                    .arg(c.ratio)
+                                    .arg(c.paper ? "-paper" : "")));
         const int x = static_cast<int>(*column * c.ratio);
         const auto at = [&](int y) { return shot.pixelColor(x, y); };
         const int top = static_cast<int>(std::lround((RowOrganaizer::firstRowY + c.first * h) * c.ratio));
         const int bottom = static_cast<int>(std::lround((RowOrganaizer::firstRowY + (c.first + c.count) * h) * c.ratio));
-        EXPECT_TRUE(near(at(top), border)) << at(top).name().toStdString();
-        EXPECT_TRUE(near(at(top + 1), select)) << at(top + 1).name().toStdString();
-        EXPECT_TRUE(near(at(bottom - 2), select)) << at(bottom - 2).name().toStdString();
-        EXPECT_TRUE(near(at(bottom - 1), border)) << at(bottom - 1).name().toStdString();
+        // Half a point, at least one pixel.
+        const int thickness = std::max(1, static_cast<int>(std::lround(0.5 * c.ratio)));
+        for (int i = 0; i < thickness; ++i) {
+            EXPECT_TRUE(near(at(top + i), border)) << at(top + i).name().toStdString();
+            EXPECT_TRUE(near(at(bottom - 1 - i), border)) << at(bottom - 1 - i).name().toStdString();
+        }
+        EXPECT_TRUE(near(at(top + thickness), select)) << at(top + thickness).name().toStdString();
+        EXPECT_TRUE(near(at(bottom - 1 - thickness), select)) << at(bottom - 1 - thickness).name().toStdString();
         // Outside the block the bands keep their own colours.
         EXPECT_FALSE(near(at(top - 1), border, 40));
         EXPECT_FALSE(near(at(bottom), border, 40));
