@@ -2,6 +2,7 @@
 
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "GantaTableModel.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
@@ -60,10 +61,8 @@ protected:
             return row.isValid() && selection->isRowSelected(row.row(), row.parent());
         };
         const QRectF row(0.0, option.rect.top(), viewport()->width(), option.rect.height());
-        if (!selected(indexAbove(index)))
-            painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
-        if (!selected(indexBelow(index)))
-            painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
+        ChartPainter::paintSelectionBorders(*painter, row, !selected(indexAbove(index)), !selected(indexBelow(index)),
+                                            m_rowBorder);
     }
     void changeEvent(QEvent* event) override
     {
@@ -115,8 +114,9 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_chart = new ChartCanvas(document);
     m_chart->setObjectName(QStringLiteral("GanttChart"));
     RowOrganaizer& organiser = m_chart->rows();
-    // The rows follow the bus only while the split is on screen.
-    organiser.removeNotifications();
+    // The chart and its rows follow the bus only while the split is on
+    // screen.
+    m_chart->removeNotifications();
     m_model = new GantaTableModel(document, &organiser, this);
     m_rowListeners.add(organiser.listener());
     m_rowListeners.add(m_model);
@@ -179,7 +179,7 @@ GanttSplitView::~GanttSplitView()
     if (m_document->views() == this)
         m_document->setViews(nullptr);
     RowOrganaizer& organiser = rows();
-    organiser.removeNotifications();
+    m_chart->removeNotifications();
     organiser.setListener(nullptr);
     delete m_outline;
     delete m_model;
@@ -225,6 +225,11 @@ void GanttSplitView::reloadData()
 {
     if (isVisible())
         m_model->reload();
+}
+
+std::optional<QPointF> GanttSplitView::chartScrollOffset() const
+{
+    return m_chart->scrollOffset();
 }
 
 // Equal values end the exchange between the two bars.
@@ -332,7 +337,7 @@ void GanttSplitView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_receiver.viewWillAppear();
-    rows().addNotifications();
+    m_chart->addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
     m_band->reload();
@@ -362,7 +367,7 @@ void GanttSplitView::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous()) {
         m_receiver.viewWillDisappear();
-        rows().removeNotifications();
+        m_chart->removeNotifications();
     }
     QSplitter::hideEvent(event);
 }

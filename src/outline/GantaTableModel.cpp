@@ -184,6 +184,7 @@ void GantaTableModel::reload()
         remindLinks();
         if (!m_topLevel.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
+        emit rowsReread();
         return;
     }
     resetFromRows();

@@ -133,6 +133,9 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
+    // The same rows were read again (undo, a re-dated plan): the groups'
+    // collapse flags may have changed with them.
+    void rowsReread();
     // The chart brought an item's row into view; the outline follows.
     void rowRevealRequested(const QModelIndex& index);
 

@@ -183,6 +183,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         m_applying = false;
     });
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
+    // Undoing a collapse gives the same rows with other flags.
+    connect(model, &GantaTableModel::rowsReread, this, [this] { reloadExpandents(); });
     connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
         if (index.isValid())
             scrollTo(index);

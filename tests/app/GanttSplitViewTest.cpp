@@ -17,8 +17,11 @@
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
+#include "ThemedPainting.h"
+#include "TimeAxis.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
+#include "ZoomRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <set>
 
 namespace {
@@ -320,6 +325,44 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
     expectRowsSideBySide(window);
 }
 
+// The chart's place is kept with each change: scrolling alone leaves the
+// plan unedited, an edit stores where the chart stood, and the saved plan
+// opens there again.
+TEST_F(GanttSplitViewTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    ASSERT_FALSE(document->isDocumentEdited());
+    chart(window)->setScrollOffset(QPointF(150.0, 180.0));
+    settle();
+    ASSERT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF());
+
+    Task* task = nullptr;
+    for (qint64 id : chartRows(window)) {
+        task = TaskProtocolMTG::asTask(document->project()->taskFromID(id));
+        if (task)
+            break;
+    }
+    ASSERT_NE(task, nullptr);
+    task->duration(task->duration() + 8 * 3600.0);
+    settle();
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(150.0, 180.0));
+
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    EXPECT_TRUE(window->close());
+    settle();
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 420);
+    settle();
+    EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
+}
+
 TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
@@ -402,6 +445,83 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     const QRect last = table->visualRect(outlineIndex(window, shown.back()));
     ASSERT_LT(last.bottom() + 10, table->viewport()->height());
     clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
+}
+
+// A selected block is framed in both views by a line above its first row and
+// one below its last, each a whole device pixel in the rows' border colour and
+// level across the divider, on a 1x screen as on a 2x one.
+TEST_F(GanttSplitViewTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRatio)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    GanttSplitView* view = split(window);
+    const std::vector<qint64> shown = chartRows(window);
+    const QColor border = ThemedPainting::color(QStringLiteral("GantRowBorderColor"));
+    const QColor select = ThemedPainting::color(QStringLiteral("GantSelectRowColor"));
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    // Columns clear of text, bars and period lines: the outline's left edge,
+    // and the middle of the chart's period under its 60th column.
+    const int outlineX = outline(window)->viewport()->mapTo(view, QPoint(2, 0)).x();
+    const double offsetX = chart(window)->scrollOffset().x();
+    std::optional<double> middle;
+    for (const auto& period : chart(window)->axis().periodArray())
+        if (period.X <= offsetX + 60.0 && offsetX + 60.0 < period.X + period.widthOfPeriodInPixels)
+            middle = period.X + period.widthOfPeriodInPixels / 2.0;
+    ASSERT_TRUE(middle.has_value());
+    const int chartX = chart(window)->viewport()->mapTo(view, QPoint(static_cast<int>(*middle - offsetX), 0)).x();
+
+    struct Case {
+        int first;
+        int count;
+        qreal ratio;
+    };
+    for (const Case& c : {Case{2, 1, 1.0}, Case{1, 3, 1.0}, Case{2, 1, 2.0}, Case{1, 3, 2.0}}) {
+        SCOPED_TRACE(QStringLiteral("%1 rows at %2x").arg(c.count).arg(c.ratio).toStdString());
+        rows(window).selectRowsWithTasks(
+            std::vector<qint64>(shown.begin() + c.first, shown.begin() + c.first + c.count), false);
+        settle();
+        QImage shot;
+        if (c.ratio == 1.0) {
+            shot = view->grab().toImage();
+        } else {
+            shot = QImage(view->size() * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            shot.setDevicePixelRatio(c.ratio);
+            shot.fill(Qt::black);
+            view->render(&shot);
+        }
+        shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
+                      .filePath(QStringLiteral("gantt-selected-block-%1-%2x.png").arg(c.count).arg(c.ratio)));
+        ASSERT_EQ(shot.height(), static_cast<int>(view->height() * c.ratio));
+        const QRect first = outline(window)->visualRect(outlineIndex(window, shown[static_cast<std::size_t>(c.first)]));
+        const int top = outline(window)->viewport()->mapTo(view, first.topLeft()).y();
+        const int bottom = top + c.count * first.height();
+        const RowRecord* chartFirst = rows(window).row(rows(window).rowForTask(shown[static_cast<std::size_t>(c.first)]));
+        EXPECT_EQ(chart(window)->viewport()->mapTo(view, QPoint(0, 0)).y()
+                      + static_cast<int>(std::lround(chartFirst->y - chart(window)->scrollOffset().y())),
+                  top);
+        const int upper = static_cast<int>(top * c.ratio);
+        const int lower = static_cast<int>(bottom * c.ratio);
+        for (const auto& [where, x] : {std::pair{"outline", outlineX}, std::pair{"chart", chartX}}) {
+            SCOPED_TRACE(where);
+            const auto at = [&, x = static_cast<int>(x * c.ratio)](int y) { return shot.pixelColor(x, y); };
+            EXPECT_TRUE(near(at(upper), border)) << at(upper).name().toStdString();
+            EXPECT_TRUE(near(at(upper + 1), select)) << at(upper + 1).name().toStdString();
+            EXPECT_TRUE(near(at(lower - 2), select)) << at(lower - 2).name().toStdString();
+            EXPECT_TRUE(near(at(lower - 1), border)) << at(lower - 1).name().toStdString();
+            EXPECT_FALSE(near(at(upper - 1), border));
+            EXPECT_FALSE(near(at(lower), border));
+            EXPECT_FALSE(near(at(lower), select));
+            // Inside the block, rows meet without a line.
+            for (int i = 1; i < c.count; ++i) {
+                const int seam = static_cast<int>((top + i * first.height()) * c.ratio);
+                EXPECT_TRUE(near(at(seam - 1), select)) << at(seam - 1).name().toStdString();
+                EXPECT_TRUE(near(at(seam), select)) << at(seam).name().toStdString();
+            }
+        }
+    }
 }
 
 // The outline's current row is the document's: the arrow keys go on from a
@@ -569,6 +689,173 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     EXPECT_EQ(chartRows(window).size(), before + 1);
     EXPECT_EQ(outlineRows(window), chartRows(window));
     expectRowsSideBySide(window);
+}
+
+// Moving the project's start re-dates the plan while drawing is locked and
+// then asks for the whole chart: the bars and the axis follow, on screen
+// at once and behind the network diagram once the chart shows again.
+TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTheDiagram)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    const auto expectBarsOnTheirDates = [&] {
+        int placed = 0;
+        for (const RowRecord& row : rows(window).rows()) {
+            const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
+            ASSERT_NE(item, nullptr);
+            const std::optional<double> start = chart(window)->axis().hoursForDate(*item->startDate());
+            ASSERT_TRUE(start.has_value()) << row.taskId;
+            EXPECT_DOUBLE_EQ(row.startHours, *start) << row.taskId;
+            ++placed;
+        }
+        EXPECT_GT(placed, 15);
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+    };
+    ASSERT_TRUE(plan->startDate().has_value());
+    const double start = *plan->startDate();
+
+    plan->startDate(DateHelper::addDays(start, -56));
+    expectBarsOnTheirDates();
+
+    window->showNetworkDiagram(true);
+    plan->startDate(DateHelper::addDays(start, -112));
+    window->showNetworkDiagram(false);
+    settle();
+    expectBarsOnTheirDates();
+}
+
+// View > Zoom In and Zoom Out step the scale of the window's own chart, by
+// their standard keys too, and are off while the network diagram shows.
+TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ProjectSettings* mine = first->document()->projectSettings();
+    ProjectSettings* theirs = second->document()->projectSettings();
+    const float otherScale = theirs->horisontalScale();
+    EXPECT_EQ(first->zoomInAction()->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    EXPECT_EQ(first->zoomOutAction()->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+
+    float scale = mine->horisontalScale();
+    first->zoomOutAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, -50.0).horisontalScale);
+    EXPECT_FLOAT_EQ(theirs->horisontalScale(), otherScale);
+
+    first->activateWindow();
+    chart(first)->setFocus();
+    settle();
+    scale = mine->horisontalScale();
+    QTest::keySequence(first, QKeySequence(QKeySequence::ZoomOut));
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+
+    first->showNetworkDiagram(true);
+    EXPECT_FALSE(first->zoomInAction()->isEnabled());
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), scale);
+    first->showNetworkDiagram(false);
+    EXPECT_TRUE(first->zoomInAction()->isEnabled());
+}
+
+// View > Expand, Collapse, Expand All and Collapse All: each enabled when it
+// would change a group, each one undo step, in the chart and the outline
+// of its own window, and in the network diagram on that view's flags only.
+TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
+{
+    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindow* other = openPlan(QStringLiteral("Second"), QSize(1100, 600));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, nullptr);
+    Project* plan = window->document()->project();
+    UndoRedoManager* history = window->document()->undoRedoManager();
+    const std::vector<qint64> otherRows = chartRows(other);
+    std::vector<qint64> groups;
+    qint64 task = -1;
+    for (qint64 id : chartRows(window)) {
+        if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+            groups.push_back(id);
+        else if (task < 0)
+            task = id;
+    }
+    ASSERT_GE(groups.size(), 2u);
+    const auto group = [&](qint64 id) { return TaskProtocolMTG::asGroup(plan->taskFromID(id)); };
+    const auto select = [&](std::vector<qint64> ids) {
+        rows(window).selectRowsWithTasks(ids, false);
+        window->refreshViewCommands();
+    };
+    const auto enabled = [&] {
+        return std::vector<bool>{window->expandAction()->isEnabled(), window->collapseAction()->isEnabled(),
+                                 window->expandAllAction()->isEnabled(), window->collapseAllAction()->isEnabled()};
+    };
+
+    // No group selected: Expand and Collapse are off.
+    select({task});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
+
+    // Collapse the selected group: its rows go in both views, one step.
+    select({groups[0]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, true}));
+    const std::size_t steps = history->undoArr().size();
+    const std::size_t shown = chartRows(window).size();
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_LT(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(history->undoArr().size(), steps + 1);
+
+    // One collapsed and one open group selected: both commands are on, and
+    // each changes only the group it concerns.
+    select({groups[0], groups[1]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_TRUE(group(groups[1])->collapsedInUI());
+    window->expandAction()->trigger();
+    settle();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_FALSE(group(groups[1])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+
+    // All groups.
+    window->collapseAllAction()->trigger();
+    settle();
+    window->refreshViewCommands();
+    for (qint64 id : groups)
+        EXPECT_TRUE(group(id)->collapsedInUI()) << id;
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true, false}));
+    // Undone, the plan is open again.
+    const std::size_t before = history->undoArr().size();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(history->undoArr().size(), before - 1);
+    plan = window->document()->project();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    // The other window's plan is untouched.
+    EXPECT_EQ(chartRows(other), otherRows);
+
+    // In the network diagram only its own flags change.
+    window->showNetworkDiagram(true);
+    window->refreshViewCommands();
+    ASSERT_TRUE(window->collapseAllAction()->isEnabled());
+    window->collapseAllAction()->trigger();
+    for (qint64 id : groups) {
+        EXPECT_TRUE(group(id)->collapsedInUIND()) << id;
+        EXPECT_FALSE(group(id)->collapsedInUI()) << id;
+    }
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(chartRows(window).size(), shown);
 }
 
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
