@@ -10,6 +10,7 @@
 #include "Relation.h"
 #include "RowOrganaizer.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
@@ -92,7 +93,7 @@ bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
     return route(relation) != Routing::NotRouted;
 }
 
-ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation)
+ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation, Arrow* known)
 {
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
@@ -111,8 +112,13 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const int startType = ArrowRoute::startTypeForLink(relation.typeOfRelation());
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
-    const auto [found, fresh] = m_arrows.try_emplace(relation.uniqueID());
-    Arrow& arrow = found->second;
+    bool fresh = false;
+    if (!known) {
+        const auto [found, added] = m_arrows.try_emplace(relation.uniqueID());
+        known = &found->second;
+        fresh = added;
+    }
+    Arrow& arrow = *known;
     // A re-dated plan tells a link's arrow again for each of its two items
     // and for the link itself; most of those find it where it was.
     if (!fresh && arrow.shown && arrow.critical == critical && arrow.placedStartType == startType
@@ -128,6 +134,20 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     arrow.placedStartType = startType;
     arrow.placedFrame = pFrame;
     arrow.placedRowHeight = rowHeight;
+    arrow.bounds = arrow.route.bounds();
+    const auto& points = arrow.route.arrowPointsArr;
+    double left = points[0].x();
+    double right = left;
+    double top = points[0].y();
+    double bottom = top;
+    for (const QPointF& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    const double head = arrow.route.rowHeight / 12.0;
+    arrow.reach = QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head));
     return Routing::Changed;
 }
 
@@ -150,10 +170,19 @@ std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
     if (m_deferred > 0) {
-        for (const Relation* relation : linksOfRow(row))
-            pend(relation->uniqueID(), true);
+        const RowRecord* record = m_rows->row(row);
+        const Project* project = m_document ? m_document->project() : nullptr;
+        const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
+        if (!item)
+            return;
+        for (qint64 id : item->relations()) {
+            const Relation* relation = project->relation(id);
+            if (relation && (relation->from() == record->taskId || relation->to() == record->taskId))
+                pend(id, true);
+        }
         return;
     }
+    std::vector<qint64> changed;
     for (const Relation* relation : linksOfRow(row)) {
         const Routing routing = route(*relation);
         // An arrow that shows as it did has nothing to repaint.
@@ -163,14 +192,23 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
             if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
                 found->second.shown = false;
         }
-        if (m_rows->listener())
-            m_rows->listener()->arrowChanged(relation->uniqueID());
+        changed.push_back(relation->uniqueID());
     }
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
 }
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
 {
-    const auto [it, added] = m_pending.emplace(linkID, hideFirst);
+    const char mark = hideFirst ? 3 : 1;
+    if (const auto found = m_arrows.find(linkID); found != m_arrows.end()) {
+        Arrow& arrow = found->second;
+        if (arrow.pending == 0)
+            m_pendingOrder.push_back(linkID);
+        arrow.pending = static_cast<char>(arrow.pending | mark);
+        return;
+    }
+    const auto [it, added] = m_pendingWithoutArrow.emplace(linkID, hideFirst);
     if (added)
         m_pendingOrder.push_back(linkID);
     else
@@ -187,24 +225,39 @@ void ConnectionOrginizer::flushArrows()
     if (m_deferred > 0 && --m_deferred > 0)
         return;
     const std::vector<qint64> order = std::move(m_pendingOrder);
-    const std::unordered_map<qint64, bool> pending = std::move(m_pending);
+    const std::unordered_map<qint64, bool> withoutArrow = std::move(m_pendingWithoutArrow);
     m_pendingOrder.clear();
-    m_pending.clear();
+    m_pendingWithoutArrow.clear();
     const Project* project = m_document ? m_document->project() : nullptr;
-    if (!project)
+    if (!project) {
+        for (auto& [id, arrow] : m_arrows)
+            arrow.pending = 0;
         return;
+    }
+    std::vector<qint64> changed;
     for (qint64 id : order) {
+        const auto found = m_arrows.find(id);
+        Arrow* arrow = found != m_arrows.end() ? &found->second : nullptr;
+        bool hideFirst = false;
+        if (arrow && arrow->pending != 0) {
+            hideFirst = (arrow->pending & 2) != 0;
+            arrow->pending = 0;
+        } else if (const auto without = withoutArrow.find(id); without != withoutArrow.end()) {
+            hideFirst = without->second;
+        } else if (arrow) {
+            // Asked for twice: the first time has routed it.
+            continue;
+        }
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
-        const bool hideFirst = pending.at(id);
-        if (hideFirst) {
-            if (const auto found = m_arrows.find(id); found != m_arrows.end())
-                found->second.shown = false;
-        }
-        if ((reBuildArrowDueToRelation(*relation) || hideFirst) && m_rows->listener())
-            m_rows->listener()->arrowChanged(id);
+        if (hideFirst && arrow)
+            arrow->shown = false;
+        if (route(*relation, arrow) != Routing::NotRouted || hideFirst)
+            changed.push_back(id);
     }
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
 }
 
 std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
@@ -258,21 +311,7 @@ std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
     for (const auto& [id, arrow] : m_arrows) {
-        if (!arrow.shown)
-            continue;
-        const auto& points = arrow.route.arrowPointsArr;
-        double left = points[0].x();
-        double right = left;
-        double top = points[0].y();
-        double bottom = top;
-        for (const QPointF& point : points) {
-            left = std::min(left, point.x());
-            right = std::max(right, point.x());
-            top = std::min(top, point.y());
-            bottom = std::max(bottom, point.y());
-        }
-        const double head = arrow.route.rowHeight / 12.0;
-        if (QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head)).intersects(rect))
+        if (arrow.shown && arrow.reach.intersects(rect))
             ids.push_back(id);
     }
     return ids;

@@ -33,6 +33,14 @@ public:
         int placedStartType = -1;
         QRectF placedFrame;
         double placedRowHeight = 0.0;
+        // The route's bounds with its head, and those widened by the head's
+        // size on every side (what a painted area is matched against),
+        // kept from the last placing.
+        QRectF bounds;
+        QRectF reach;
+        // Asked for again in an open deferral: 1, and 2 when it stops
+        // showing should it not be rebuilt.
+        char pending = 0;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -73,8 +81,9 @@ public:
 
 private:
     enum class Routing { NotRouted, Unchanged, Changed };
-    // Routes the link again unless it would come out as it is.
-    Routing route(const Relation& relation);
+    // Routes the link again unless it would come out as it is; `known` is
+    // its arrow when the caller has found it already.
+    Routing route(const Relation& relation, Arrow* known = nullptr);
     void handle(const Notification& notification);
     std::vector<const Relation*> linksOfRow(int row) const;
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
@@ -86,7 +95,9 @@ private:
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
     int m_deferred = 0;
-    std::unordered_map<qint64, bool> m_pending;
+    // The links asked for while deferred, in order, each once: the marks
+    // live on the arrows, those of links without an arrow yet here.
     std::vector<qint64> m_pendingOrder;
+    std::unordered_map<qint64, bool> m_pendingWithoutArrow;
     std::vector<ObserverToken> m_tokens;
 };

@@ -67,8 +67,10 @@ void RowOrganaizer::addNotifications()
 {
     removeNotifications();
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_tokens.push_back(
+        center.addObserver(Notifications::ChangeTask, this, [this](const Notification& n) { handleChangeTask(n); }));
     for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask, Notifications::ChangeComplited,
+         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeComplited,
           Notifications::RefrashSideInfoViews, Notifications::TaskColorChanged, Notifications::MoveRowToVisibleRect,
           Notifications::SelectTask, Notifications::ReloadAllRowsInGantView, Notifications::RedrawRowExeptRelations,
           Notifications::TasksRemoved})
@@ -80,6 +82,29 @@ void RowOrganaizer::removeNotifications()
 {
     m_tokens.clear();
     m_connections->removeNotifications();
+}
+
+void RowOrganaizer::handleChangeTask(const Notification& notification)
+{
+    if (!notification.concerns(m_document))
+        return;
+    // A re-dated plan tells of each item it moves: one id, read without
+    // making a list of it.
+    const QVariant& object = notification.object();
+    if (m_locked || object.typeId() == QMetaType::QVariantList) {
+        handle(notification);
+        return;
+    }
+    bool isNumber = false;
+    const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
+    const int index = isNumber ? rowForTask(id) : -1;
+    if (index < 0)
+        return;
+    const bool reloadConnection = notification.flag(Notifications::ReloadConnection);
+    if (m_batch > 0)
+        markInBatch(index, reloadConnection ? 6 : 2);
+    else
+        refrashRowWithConnections(index, reloadConnection);
 }
 
 void RowOrganaizer::handle(const Notification& notification)
@@ -99,7 +124,7 @@ void RowOrganaizer::handle(const Notification& notification)
         const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
         const int index = !m_locked && isNumber ? rowForTask(id) : -1;
         if (index >= 0)
-            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
         return;
     }
     const std::vector<qint64> ids = idsOf(object);
@@ -128,7 +153,7 @@ void RowOrganaizer::handle(const Notification& notification)
             if (name == Notifications::ChangeComplited)
                 markInBatch(index, 1);
             else
-                markInBatch(index, notification.value(Notifications::ReloadConnection).toBool() ? 6 : 2);
+                markInBatch(index, notification.flag(Notifications::ReloadConnection) ? 6 : 2);
             return;
         }
         if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
@@ -146,7 +171,7 @@ void RowOrganaizer::handle(const Notification& notification)
         if (index < 0)
             return;
         if (name == Notifications::ChangeTask)
-            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
         else if (name == Notifications::ChangeComplited && m_listener)
             m_listener->rowChanged(index);
         else if (name == Notifications::RefrashSideInfoViews && m_listener)
@@ -407,19 +432,24 @@ void RowOrganaizer::deselectLastSelectedRow()
 
 void RowOrganaizer::refreshRow(int index)
 {
+    if (refreshRecord(index) && m_listener)
+        m_listener->rowChanged(index);
+}
+
+bool RowOrganaizer::refreshRecord(int index)
+{
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
-        return;
+        return false;
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
     if (!item)
-        return;
+        return false;
     RowRecord& row = m_rows[static_cast<std::size_t>(index)];
     row.kind = item->kind();
     const Group* group = item->asGroup();
     row.groupCollapsed = group && group->collapsedInUI();
     placeBar(row, *item);
-    if (m_listener)
-        m_listener->rowChanged(index);
+    return true;
 }
 
 void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
@@ -456,8 +486,25 @@ void RowOrganaizer::markInBatch(int index, char marks)
 
 void RowOrganaizer::applyBatch()
 {
-    const std::vector<int> rows = std::move(m_batchRows);
+    std::vector<int> rows = std::move(m_batchRows);
     m_batchRows.clear();
+    if (rows.empty())
+        return;
+    // Row order, so that the listener gets the lines top down: a re-date of
+    // a long chain marks most rows, which are then walked once in place of
+    // sorting them.
+    const std::size_t marked = std::min(m_batchMarks.size(), m_rows.size());
+    if (rows.size() * 8 > marked) {
+        rows.clear();
+        for (std::size_t i = 0; i < marked; ++i) {
+            if (m_batchMarks[i] != 0)
+                rows.push_back(static_cast<int>(i));
+        }
+    } else {
+        std::sort(rows.begin(), rows.end());
+    }
+    std::vector<int> changed;
+    changed.reserve(rows.size());
     for (int index : rows) {
         if (index >= static_cast<int>(m_batchMarks.size()))
             continue;
@@ -465,11 +512,20 @@ void RowOrganaizer::applyBatch()
         m_batchMarks[static_cast<std::size_t>(index)] = 0;
         if (index >= static_cast<int>(m_rows.size()))
             continue;
-        if (mark & 2)
-            refrashRowWithConnections(index, (mark & 4) != 0);
-        else if (mark & 1 && m_listener)
-            m_listener->rowChanged(index);
+        if (mark & 2) {
+            if (!refreshRecord(index))
+                continue;
+            changed.push_back(index);
+            if (mark & 4)
+                m_connections->reBuildRowConnections(index);
+        } else if (mark & 1) {
+            changed.push_back(index);
+        }
     }
+    // Marks past the rows (they shrank inside the batch) are dropped too.
+    std::fill(m_batchMarks.begin() + static_cast<std::ptrdiff_t>(marked), m_batchMarks.end(), 0);
+    if (m_listener && !changed.empty())
+        m_listener->rowsChanged(changed);
 }
 
 std::optional<QRectF> RowOrganaizer::groupBackground(int index) const

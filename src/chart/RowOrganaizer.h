@@ -161,6 +161,11 @@ public:
 
 private:
     void handle(const Notification& notification);
+    // "ChangeTask", announced once per re-dated item: one id takes no name
+    // comparisons and no list.
+    void handleChangeTask(const Notification& notification);
+    // refreshRow without telling the listener; false without an item.
+    bool refreshRecord(int index);
     void placeBar(RowRecord& row, const TaskProtocolMTG& item);
     void rescaleBar(RowRecord& row) const;
     void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -276,12 +277,73 @@ double TimeAxis::hoursInPeriod(int index, double date) const
     if (index < 0 || index >= static_cast<int>(m_periods.size()))
         return -1.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
+    const double inside = date > period.startDate ? totalInPeriod(index, date) : 0.0;
+    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+}
+
+double TimeAxis::totalInPeriod(int index, double date) const
+{
     const Project* project = m_document ? m_document->project() : nullptr;
     CVTimeLines* lines = project ? project->timeLines() : nullptr;
-    const double inside = lines && date > period.startDate
-        ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date)
-        : 0.0;
-    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+    if (!lines || !std::isfinite(date))
+        return 0.0;
+    const Period& period = m_periods[static_cast<std::size_t>(index)];
+    const auto lineState = [&] {
+        const std::vector<CVTimeLineDay>& days = lines->generaTimeLines();
+        return std::tuple(static_cast<const void*>(lines), lines->changeCount(), days.size(),
+                          days.empty() ? 0.0 : days.front().day);
+    };
+    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay))
+        m_pieces.clear();
+    if (m_pieces.size() < m_periods.size())
+        m_pieces.resize(m_periods.size());
+    PeriodPieces& table = m_pieces[static_cast<std::size_t>(index)];
+    if (!table.built || table.startDate != period.startDate || table.endDate != period.endDate) {
+        // The engine's window is made to hold the whole period first, as a
+        // query up to its end would.
+        lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, period.endDate);
+        if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay)) {
+            // The window grew: every table is taken again.
+            m_pieces.assign(m_periods.size(), PeriodPieces());
+            std::tie(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay) = lineState();
+        }
+        PeriodPieces& fresh = m_pieces[static_cast<std::size_t>(index)];
+        fresh = PeriodPieces();
+        fresh.built = true;
+        fresh.startDate = period.startDate;
+        fresh.endDate = period.endDate;
+        const std::vector<CVTimeLineDay>& days = lines->generaTimeLines();
+        if (!days.empty())
+            fresh.endTotal = days.back().intervals.back().endDuration;
+        auto day = std::lower_bound(days.begin(), days.end(), period.startDate,
+                                    [](const CVTimeLineDay& d, double at) { return d.intervals.back().end < at; });
+        bool after = false;
+        for (; day != days.end() && !after; ++day) {
+            for (const CVTimeLine& piece : day->intervals) {
+                if (piece.end < period.startDate)
+                    continue;
+                fresh.pieces.push_back({piece.start, piece.end, piece.startDuration});
+                if (piece.start > period.endDate) {
+                    after = true;
+                    break;
+                }
+            }
+        }
+        fresh.fromTotal = lineTotal(fresh, period.startDate);
+    }
+    const PeriodPieces& pieces = m_pieces[static_cast<std::size_t>(index)];
+    return (lineTotal(pieces, date) - pieces.fromTotal) / 3600.0;
+}
+
+double TimeAxis::lineTotal(const PeriodPieces& table, double date)
+{
+    for (const Piece& piece : table.pieces) {
+        if (piece.start <= date && date <= piece.end)
+            return piece.startTotal + (date - piece.start);
+        if (piece.start > date)
+            return piece.startTotal;
+    }
+    return table.endTotal;
 }
 
 double TimeAxis::positionDate(int index, double date) const

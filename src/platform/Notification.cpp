@@ -2,7 +2,53 @@
 
 #include <utility>
 
-Notification::Notification(QString name, QVariant object, const DocumentIdentity* document, QVariantMap extras)
+NotificationExtras::NotificationExtras(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    for (const auto& [key, value] : values) {
+        // A repeated key keeps its last value, as in a map.
+        bool replaced = false;
+        for (auto& held : m_values) {
+            if (held.first == key) {
+                held.second = value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            m_values.append({key, value});
+    }
+}
+
+NotificationExtras::NotificationExtras(const QVariantMap& map)
+{
+    m_values.reserve(map.size());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        m_values.append({it.key(), it.value()});
+}
+
+const QVariant* NotificationExtras::find(const QString& key) const
+{
+    for (const auto& held : m_values) {
+        if (held.first == key)
+            return &held.second;
+    }
+    return nullptr;
+}
+
+QVariant NotificationExtras::value(const QString& key) const
+{
+    const QVariant* found = find(key);
+    return found ? *found : QVariant();
+}
+
+QVariantMap NotificationExtras::toMap() const
+{
+    QVariantMap map;
+    for (const auto& held : m_values)
+        map.insert(held.first, held.second);
+    return map;
+}
+
+Notification::Notification(QString name, QVariant object, const DocumentIdentity* document, NotificationExtras extras)
     : m_name(std::move(name))
     , m_object(std::move(object))
     , m_document(document)

@@ -1,17 +1,41 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <initializer_list>
+#include <utility>
+
 class DocumentIdentity;
+
+// The payload keys of a notification besides "Object" and "Document", such
+// as "ReloadConnection" of "ChangeTask". A post carries one or two at most,
+// and the model posts one with every re-dated item, so they are kept inline
+// rather than in a map.
+class NotificationExtras {
+public:
+    NotificationExtras() = default;
+    NotificationExtras(std::initializer_list<std::pair<QString, QVariant>> values);
+    NotificationExtras(const QVariantMap& map);
+
+    bool isEmpty() const { return m_values.isEmpty(); }
+    // The value of the key, or nullptr.
+    const QVariant* find(const QString& key) const;
+    QVariant value(const QString& key) const;
+    QVariantMap toMap() const;
+
+private:
+    QVarLengthArray<std::pair<QString, QVariant>, 2> m_values;
+};
 
 // One posted notification. Its payload is the pair "Object" (the command's
 // argument: an id, a list of ids, a flag, an object, or nothing) and
 // "Document"; a few names are posted with no payload at all.
 class Notification {
 public:
-    Notification(QString name, QVariant object, const DocumentIdentity* document, QVariantMap extras = {});
+    Notification(QString name, QVariant object, const DocumentIdentity* document, NotificationExtras extras = {});
     static Notification withoutPayload(QString name);
 
     const QString& name() const { return m_name; }
@@ -22,7 +46,14 @@ public:
     bool hasPayload() const { return m_hasPayload; }
     // Further payload keys, such as "ReloadConnection" of "ChangeTask".
     QVariant value(const QString& key) const { return m_extras.value(key); }
-    const QVariantMap& extras() const { return m_extras; }
+    // The key's value as a flag, false when it is missing, without copying
+    // the value.
+    bool flag(const QString& key) const
+    {
+        const QVariant* found = m_extras.find(key);
+        return found && found->toBool();
+    }
+    const NotificationExtras& extras() const { return m_extras; }
 
     // The document filter every observer runs first: true only when the
     // payload names this very document (and not the null object).
@@ -32,6 +63,6 @@ private:
     QString m_name;
     QVariant m_object;
     const DocumentIdentity* m_document = nullptr;
-    QVariantMap m_extras;
+    NotificationExtras m_extras;
     bool m_hasPayload = true;
 };

@@ -1022,6 +1022,35 @@ void ChartCanvas::rowChanged(int index)
     // their routes out again.
 }
 
+void ChartCanvas::rowsChanged(const std::vector<int>& rows)
+{
+    // A re-date can change every row: only those on screen are repainted,
+    // neighbouring lines as one band.
+    const QPointF offset = scrollOffset();
+    const double width = viewport()->width();
+    const double top = offset.y() - 2.0;
+    const double bottom = offset.y() + viewport()->height() + 2.0;
+    double bandTop = 0.0;
+    double bandBottom = -1.0;
+    const auto flush = [&] {
+        if (bandBottom >= bandTop)
+            repaintChartRect(QRectF(offset.x(), bandTop, width, bandBottom - bandTop));
+    };
+    for (int index : rows) {
+        const RowRecord* row = m_rows->row(index);
+        if (!row || row->y + row->height < top || row->y > bottom)
+            continue;
+        if (bandBottom >= bandTop && row->y >= bandTop && row->y <= bandBottom) {
+            bandBottom = std::max(bandBottom, row->y + row->height);
+            continue;
+        }
+        flush();
+        bandTop = row->y;
+        bandBottom = row->y + row->height;
+    }
+    flush();
+}
+
 void ChartCanvas::rowLabelsChanged(int index)
 {
     const RowRecord* row = m_rows->row(index);
@@ -1035,9 +1064,29 @@ void ChartCanvas::arrowChanged(qint64 linkID)
     if (const auto it = m_arrowBounds.find(linkID); it != m_arrowBounds.end())
         repaintChartRect(it->second);
     if (const ConnectionOrginizer::Arrow* arrow = m_rows->connectionOrginizer().arrow(linkID)) {
-        const QRectF bounds = arrow->route.bounds();
-        m_arrowBounds[linkID] = bounds;
-        repaintChartRect(bounds);
+        m_arrowBounds[linkID] = arrow->bounds;
+        repaintChartRect(arrow->bounds);
+    }
+}
+
+void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
+{
+    // Most arrows of a wide re-date lie off screen: those are only noted.
+    const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
+    const ConnectionOrginizer& connections = m_rows->connectionOrginizer();
+    for (qint64 id : linkIDs) {
+        auto known = m_arrowBounds.find(id);
+        if (known != m_arrowBounds.end() && known->second.intersects(view))
+            repaintChartRect(known->second);
+        const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
+        if (!arrow)
+            continue;
+        if (known != m_arrowBounds.end())
+            known->second = arrow->bounds;
+        else
+            m_arrowBounds.emplace(id, arrow->bounds);
+        if (arrow->bounds.intersects(view))
+            repaintChartRect(arrow->bounds);
     }
 }
 
@@ -1045,7 +1094,7 @@ void ChartCanvas::arrowsReloaded()
 {
     m_arrowBounds.clear();
     for (const auto& [id, arrow] : m_rows->connectionOrginizer().relationsToArrowOrginizers())
-        m_arrowBounds.emplace(id, arrow.route.bounds());
+        m_arrowBounds.emplace(id, arrow.bounds);
     m_requested += viewport()->rect();
     viewport()->update();
 }

@@ -132,11 +132,13 @@ protected:
 
 private:
     void rowChanged(int row) override;
+    void rowsChanged(const std::vector<int>& rows) override;
     void rowLabelsChanged(int row) override;
     void rowsLaidOut() override;
     void selectionChanged() override;
     void moveRowToVisibleRect(int row) override;
     void arrowChanged(qint64 linkID) override;
+    void arrowsChanged(const std::vector<qint64>& linkIDs) override;
     void arrowsReloaded() override;
 
     void updateScrollBars();
