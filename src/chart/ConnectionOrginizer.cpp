@@ -11,6 +11,7 @@
 #include "RowOrganaizer.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
@@ -46,9 +47,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
     }
     if (m_locked)
         return;
-    bool isNumber = false;
-    const qint64 id = notification.object().toLongLong(&isNumber);
-    if (!isNumber)
+    qint64 id = -1;
+    if (!notification.objectID(id))
         return;
     if (name == Notifications::ChangeRelation) {
         if (m_deferred > 0) {
@@ -101,8 +101,8 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const RowRecord* q = m_rows->row(to);
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
         return Routing::NotRouted;
-    const double side = m_rows->milestoneSide();
     const double rowHeight = m_rows->rowHeight();
+    const double side = 0.8 * rowHeight;
     const QRectF pFrame = p->frame(m_rows->contentWidth());
     const QRectF qFrame = q->frame(m_rows->contentWidth());
     const QPointF start = ArrowRoute::startPoint(relation.typeOfRelation(), p->bar, pFrame,
@@ -200,19 +200,27 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
 {
-    const char mark = hideFirst ? 3 : 1;
-    if (const auto found = m_arrows.find(linkID); found != m_arrows.end()) {
-        Arrow& arrow = found->second;
-        if (arrow.pending == 0)
-            m_pendingOrder.push_back(linkID);
-        arrow.pending = static_cast<char>(arrow.pending | mark);
-        return;
-    }
-    const auto [it, added] = m_pendingWithoutArrow.emplace(linkID, hideFirst);
-    if (added)
+    const char bits = hideFirst ? 3 : 1;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (linkID >= 0 && index >= m_pendingMarks.size()
+        && linkID < std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())))
+        m_pendingMarks.resize(std::max(index + 1, 2 * m_pendingMarks.size()), 0);
+    char& mark = linkID >= 0 && index < m_pendingMarks.size() ? m_pendingMarks[index] : m_pendingSparse[linkID];
+    if (mark == 0)
         m_pendingOrder.push_back(linkID);
-    else
-        it->second = it->second || hideFirst;
+    mark = static_cast<char>(mark | bits);
+}
+
+char ConnectionOrginizer::takePendingMark(qint64 linkID)
+{
+    char mark = 0;
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_pendingMarks.size())
+        mark = std::exchange(m_pendingMarks[static_cast<std::size_t>(linkID)], char(0));
+    if (!m_pendingSparse.empty()) {
+        if (const auto found = m_pendingSparse.find(linkID); found != m_pendingSparse.end())
+            mark = static_cast<char>(mark | std::exchange(found->second, char(0)));
+    }
+    return mark;
 }
 
 void ConnectionOrginizer::deferArrows()
@@ -225,32 +233,25 @@ void ConnectionOrginizer::flushArrows()
     if (m_deferred > 0 && --m_deferred > 0)
         return;
     const std::vector<qint64> order = std::move(m_pendingOrder);
-    const std::unordered_map<qint64, bool> withoutArrow = std::move(m_pendingWithoutArrow);
     m_pendingOrder.clear();
-    m_pendingWithoutArrow.clear();
-    const Project* project = m_document ? m_document->project() : nullptr;
-    if (!project) {
-        for (auto& [id, arrow] : m_arrows)
-            arrow.pending = 0;
-        return;
-    }
-    std::vector<qint64> changed;
+    std::vector<std::pair<qint64, bool>> pending;
+    pending.reserve(order.size());
     for (qint64 id : order) {
-        const auto found = m_arrows.find(id);
-        Arrow* arrow = found != m_arrows.end() ? &found->second : nullptr;
-        bool hideFirst = false;
-        if (arrow && arrow->pending != 0) {
-            hideFirst = (arrow->pending & 2) != 0;
-            arrow->pending = 0;
-        } else if (const auto without = withoutArrow.find(id); without != withoutArrow.end()) {
-            hideFirst = without->second;
-        } else if (arrow) {
-            // Asked for twice: the first time has routed it.
-            continue;
-        }
+        // An id asked for twice is taken the first time.
+        if (const char mark = takePendingMark(id); mark != 0)
+            pending.emplace_back(id, (mark & 2) != 0);
+    }
+    m_pendingSparse.clear();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return;
+    std::vector<qint64> changed;
+    for (const auto& [id, hideFirst] : pending) {
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
+        const auto found = m_arrows.find(id);
+        Arrow* arrow = found != m_arrows.end() ? &found->second : nullptr;
         if (hideFirst && arrow)
             arrow->shown = false;
         if (route(*relation, arrow) != Routing::NotRouted || hideFirst)

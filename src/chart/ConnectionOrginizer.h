@@ -38,9 +38,6 @@ public:
         // kept from the last placing.
         QRectF bounds;
         QRectF reach;
-        // Asked for again in an open deferral: 1, and 2 when it stops
-        // showing should it not be rebuilt.
-        char pending = 0;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -95,9 +92,15 @@ private:
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
     int m_deferred = 0;
-    // The links asked for while deferred, in order, each once: the marks
-    // live on the arrows, those of links without an arrow yet here.
+    // The mark of a link asked for while deferred (1, and 2 when it stops
+    // showing should it not be rebuilt), cleared; 0 for none.
+    char takePendingMark(qint64 linkID);
+    // The links asked for while deferred, in order, each once. A re-date of
+    // a long chain asks for every link three times: the marks of the small
+    // ids the project numbers its links with lie in a flat list, others in
+    // a map.
     std::vector<qint64> m_pendingOrder;
-    std::unordered_map<qint64, bool> m_pendingWithoutArrow;
+    std::vector<char> m_pendingMarks;
+    std::unordered_map<qint64, char> m_pendingSparse;
     std::vector<ObserverToken> m_tokens;
 };

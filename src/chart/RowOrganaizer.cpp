@@ -90,14 +90,12 @@ void RowOrganaizer::handleChangeTask(const Notification& notification)
         return;
     // A re-dated plan tells of each item it moves: one id, read without
     // making a list of it.
-    const QVariant& object = notification.object();
-    if (m_locked || object.typeId() == QMetaType::QVariantList) {
+    qint64 id = -1;
+    if (m_locked || notification.object().typeId() == QMetaType::QVariantList) {
         handle(notification);
         return;
     }
-    bool isNumber = false;
-    const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
-    const int index = isNumber ? rowForTask(id) : -1;
+    const int index = notification.objectID(id) ? rowForTask(id) : -1;
     if (index < 0)
         return;
     const bool reloadConnection = notification.flag(Notifications::ReloadConnection);
@@ -188,8 +186,32 @@ const RowRecord* RowOrganaizer::row(int index) const
 
 int RowOrganaizer::rowForTask(qint64 taskID) const
 {
+    if (m_rowOfTaskDense) {
+        return taskID >= 0 && static_cast<std::size_t>(taskID) < m_rowByID.size()
+            ? m_rowByID[static_cast<std::size_t>(taskID)]
+            : -1;
+    }
     const auto found = m_rowOfTask.find(taskID);
     return found == m_rowOfTask.end() ? -1 : found->second;
+}
+
+void RowOrganaizer::indexRowsByID()
+{
+    m_rowByID.clear();
+    qint64 largest = -1;
+    bool small = true;
+    for (const RowRecord& row : m_rows) {
+        largest = std::max(largest, row.taskId);
+        small = small && row.taskId >= 0;
+    }
+    // The project numbers its items from 1 up: a flat list by id then costs
+    // a few bytes per item, where ids from elsewhere keep to the map.
+    m_rowOfTaskDense = small && largest < 4 * static_cast<qint64>(m_rows.size()) + 65536;
+    if (!m_rowOfTaskDense)
+        return;
+    m_rowByID.assign(static_cast<std::size_t>(largest + 1), -1);
+    for (std::size_t i = m_rows.size(); i-- > 0;)
+        m_rowByID[static_cast<std::size_t>(m_rows[i].taskId)] = static_cast<int>(i);
 }
 
 double RowOrganaizer::rowHeight() const
@@ -204,6 +226,7 @@ void RowOrganaizer::reBuildAllRows()
     const Project* project = m_document ? m_document->project() : nullptr;
     m_rows.clear();
     m_rowOfTask.clear();
+    indexRowsByID();
     if (!project) {
         scaleReBuildAllRows();
         return;
@@ -265,6 +288,7 @@ void RowOrganaizer::reBuildAllRows()
         const RowRecord* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
+    indexRowsByID();
     const double height = rowHeight();
     for (std::size_t i = 0; i < count; ++i) {
         m_rows[i].height = height;
@@ -1047,6 +1071,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
             m_rowOfTask.emplace(m_rows[i].taskId, static_cast<int>(i));
             m_rows[i].subtreeEnd = static_cast<int>(i) + 1;
         }
+        indexRowsByID();
         for (std::size_t i = m_rows.size(); i-- > 0;) {
             const int parent = m_rows[i].parentRow;
             if (parent >= 0)

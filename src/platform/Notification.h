@@ -51,7 +51,26 @@ public:
     bool flag(const QString& key) const
     {
         const QVariant* found = m_extras.find(key);
-        return found && found->toBool();
+        if (!found)
+            return false;
+        // The model's flags are ints: read without a conversion.
+        if (found->typeId() == QMetaType::Int)
+            return *static_cast<const int*>(found->constData()) != 0;
+        return found->toBool();
+    }
+    // The "Object" as one id (a number), read straight from the qint64 the
+    // model posts; false for anything else, a list of ids included.
+    bool objectID(qint64& id) const
+    {
+        if (m_object.typeId() == QMetaType::LongLong) {
+            id = *static_cast<const qint64*>(m_object.constData());
+            return true;
+        }
+        if (!m_object.isValid() || m_object.isNull() || m_object.typeId() == QMetaType::QVariantList)
+            return false;
+        bool isNumber = false;
+        id = m_object.toLongLong(&isNumber);
+        return isNumber;
     }
     const NotificationExtras& extras() const { return m_extras; }
 
