@@ -154,20 +154,23 @@ void MainWindow::buildMenus()
     m_redoAction->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
     // Cut and Copy are one command of the Gantt view's receiver whichever
-    // view has the focus. Paste, Delete and Select All are the focused
-    // view's own: the chart pastes around the row last clicked and the
-    // outline around the selected row (both asking where when items are
-    // on the pasteboard), and the outline's Select All takes its open rows.
+    // view has the focus. Paste, Delete, Select All and Deselect All are
+    // the focused view's own: the chart pastes around the row last clicked
+    // and the outline around the selected row (both asking where when
+    // items are on the pasteboard), and the outline's Select All takes its
+    // open rows.
     GanttCommandReceiver& gantt = m_ganttSplit->receiver();
-    edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); })->setShortcut(QKeySequence::Cut);
-    edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); })->setShortcut(QKeySequence::Copy);
-    edit->addAction(tr("&Paste"), this, [this, &gantt] {
+    QAction* cut = edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); });
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy = edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); });
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = edit->addAction(tr("&Paste"), this, [this, &gantt] {
         if (hasFocusIn(m_ganttSplit->outline())) {
             m_ganttSplit->outline()->paste();
             return;
         }
         if (hasFocusIn(m_ganttSplit->chart())) {
-            runChartCommand(ChartCanvas::EditCommand::Paste);
+            runViewCommand(ChartCanvas::EditCommand::Paste);
             return;
         }
         // From elsewhere, after the last selected row (the end when none).
@@ -176,15 +179,33 @@ void MainWindow::buildMenus()
                                                        : PositionObject{PositionObject::After, selection.back()};
         NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
                                                  m_document.get());
-    })->setShortcut(QKeySequence::Paste);
-    edit->addAction(tr("&Delete"), this, [this] { runChartCommand(ChartCanvas::EditCommand::Delete); })
-        ->setShortcut(QKeySequence::Delete);
-    edit->addAction(tr("Select &All"), this, [this] {
-        if (hasFocusIn(m_ganttSplit->outline()))
-            m_ganttSplit->outline()->selectAll();
-        else
-            runChartCommand(ChartCanvas::EditCommand::SelectAll);
-    })->setShortcut(QKeySequence::SelectAll);
+    });
+    paste->setShortcut(QKeySequence::Paste);
+    QAction* remove = edit->addAction(tr("&Delete"), this, [this] { runViewCommand(ChartCanvas::EditCommand::Delete); });
+    remove->setShortcut(QKeySequence::Delete);
+    edit->addAction(tr("Select &All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::SelectAll); })
+        ->setShortcut(QKeySequence::SelectAll);
+    QAction* deselect =
+        edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::DeselectAll); });
+    deselect->setShortcut(QKeySequence::Deselect);
+    // The open menu shows what the focused view can do now; closed, every
+    // item stays enabled so that its key reaches the view, which asks again.
+    using Command = ChartCanvas::EditCommand;
+    const std::vector<std::pair<QAction*, Command>> validated{{cut, Command::Cut},
+                                                              {copy, Command::Copy},
+                                                              {paste, Command::Paste},
+                                                              {remove, Command::Delete},
+                                                              {deselect, Command::DeselectAll}};
+    connect(edit, &QMenu::aboutToShow, this, [this, validated] {
+        OutlineViewHideableOutline* outline = m_ganttSplit->outline();
+        for (const auto& [action, command] : validated)
+            action->setEnabled(hasFocusIn(outline) ? outline->isEditCommandEnabled(command)
+                                                   : m_ganttSplit->chart()->isEditCommandEnabled(command));
+    });
+    connect(edit, &QMenu::aboutToHide, this, [validated] {
+        for (const auto& [action, command] : validated)
+            action->setEnabled(true);
+    });
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const
@@ -193,8 +214,15 @@ bool MainWindow::hasFocusIn(const QWidget* view) const
     return view && focus && (focus == view || view->isAncestorOf(focus));
 }
 
-void MainWindow::runChartCommand(ChartCanvas::EditCommand command)
+void MainWindow::runViewCommand(ChartCanvas::EditCommand command)
 {
+    // The outline's own while it has the focus (its Select All takes the
+    // open rows), else the chart's.
+    if (OutlineViewHideableOutline* outline = m_ganttSplit->outline(); hasFocusIn(outline)) {
+        if (outline->isEditCommandEnabled(command))
+            outline->runEditCommand(command);
+        return;
+    }
     ChartCanvas* chart = m_ganttSplit->chart();
     if (chart->isEditCommandEnabled(command))
         chart->runEditCommand(command);

@@ -68,7 +68,9 @@ protected:
 private:
     // Whether the keyboard focus is in the view or one of its children.
     bool hasFocusIn(const QWidget* view) const;
-    void runChartCommand(ChartCanvas::EditCommand command);
+    // An Edit menu command in the outline when it has the focus, else in
+    // the chart; nothing when the view has it disabled.
+    void runViewCommand(ChartCanvas::EditCommand command);
     void buildViews();
     void buildMenus();
     void scheduleRefresh();

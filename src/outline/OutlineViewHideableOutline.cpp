@@ -14,10 +14,11 @@
 #include "UserDefaults.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QDragMoveEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -71,6 +72,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     : QTreeView(parent)
     , m_model(model)
     , m_delegate(new GantTableCellDelegate(model, this))
+    , m_commands(std::make_unique<GanttViewCommands>(model->document(), model->rowOrganaizer(), this))
 {
     FlagGuard restoring(m_restoring);
     setModel(model);
@@ -440,29 +442,69 @@ void OutlineViewHideableOutline::paste()
     if (!document || !data)
         return;
     const qint64 anchor = anchorTask();
-    const auto pasteAt = [document](unsigned position, qint64 id) {
-        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition,
-                                                 QVariantMap{{QStringLiteral("position"), position},
-                                                             {QStringLiteral("ID"), id}},
-                                                 document);
-    };
     if (anchor >= 0 && data->hasFormat(TaskCopyType)) {
         // Items go where the user says, around the selected row, as in the chart.
         QMenu menu(this);
-        for (auto [title, position] : {std::pair{QT_TR_NOOP("Before"), 0u}, std::pair{QT_TR_NOOP("Inside"), 2u},
-                                       std::pair{QT_TR_NOOP("After"), 1u}})
-            menu.addAction(tr(title), this, [pasteAt, position, anchor] { pasteAt(position, anchor); });
-        const QPoint at = QCursor::pos();
-        if (m_menuRunner)
-            m_menuRunner(menu, at);
-        else
-            menu.exec(at);
+        m_commands->addPastePlaces(menu, anchor);
+        m_commands->runMenu(menu, QCursor::pos());
         return;
     }
     // Text (one task per line) follows the selected row; without one
     // everything goes to the end. The receiver reads the pasteboard itself.
     if (data->hasFormat(TaskCopyType) || data->hasText())
-        pasteAt(anchor < 0 ? 3u : 1u, anchor);
+        m_commands->post(
+            Notifications::MoveCopyInPosition,
+            QVariantMap{{QStringLiteral("position"), anchor < 0 ? 3u : 1u}, {QStringLiteral("ID"), anchor}});
+}
+
+void OutlineViewHideableOutline::runEditCommand(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Paste:
+        paste();
+        break;
+    case EditCommand::SelectAll:
+        selectAll();
+        break;
+    default:
+        m_commands->runEditCommand(command);
+        break;
+    }
+}
+
+QItemSelectionModel::SelectionFlags OutlineViewHideableOutline::selectionCommand(const QModelIndex& index,
+                                                                                 const QEvent* event) const
+{
+    // The secondary button's release selects nothing: below the rows it
+    // would clear the selection the context menu was opened on.
+    if (event && event->type() == QEvent::MouseButtonRelease
+        && static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
+}
+
+void OutlineViewHideableOutline::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (!m_model->document())
+        return;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key: on the selection as it stands, under the current row.
+        const QRect row = visualRect(currentIndex());
+        if (row.isValid() && viewport()->rect().intersects(row))
+            at = viewport()->mapToGlobal(row.bottomLeft());
+    } else {
+        // The clicked item becomes the selection (and the row pasted around)
+        // before the menu asks about it; below the last row the selection stays.
+        const QModelIndex index = indexAt(event->pos());
+        const qint64 id = m_model->taskIdOf(index);
+        if (index.isValid() && id >= 0)
+            m_commands->post(Notifications::SelectTask, QVariantList{id});
+    }
+    QMenu menu(this);
+    fillContextMenu(menu);
+    m_commands->runMenu(menu, at);
 }
 
 OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index)

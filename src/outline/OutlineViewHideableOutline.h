@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GanttViewCommands.h"
 #include "ObserverToken.h"
 #include "OutlinePopovers.h"
 
@@ -8,6 +9,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GantaTableModel;
@@ -70,9 +72,20 @@ public:
     // row, as the menu it opens says (at the end without one); text from
     // anywhere becomes one new task per line after that row.
     void paste();
-    // Opens the menu of places to paste at; tests choose from it themselves.
-    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
-    void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    // Opens the menus (the places to paste at, the context menu); tests
+    // choose from them themselves.
+    using MenuRunner = GanttViewCommands::MenuRunner;
+    void setMenuRunner(MenuRunner runner) { m_commands->setMenuRunner(std::move(runner)); }
+    // The chart's context menu, on the outline's own document: a secondary
+    // click on a row selects its item first (the selection stays on empty
+    // space below the rows).
+    void fillContextMenu(QMenu& menu) { m_commands->fillContextMenu(menu); }
+    // The Edit menu's commands while the outline has the focus: the chart's,
+    // on the outline's document, but for Paste, which goes around the last
+    // selected row, and Select All, which takes the open rows.
+    using EditCommand = GanttViewCommands::EditCommand;
+    void runEditCommand(EditCommand command);
+    bool isEditCommandEnabled(EditCommand command) const { return m_commands->isEditCommandEnabled(command); }
     // The popover of the resources or notes cell; none for other cells.
     OutlinePopover* openPopover(const QModelIndex& index);
     OutlinePopover* popover() const { return m_popover; }
@@ -84,6 +97,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -110,7 +126,7 @@ private:
     bool m_restoring = false;
     bool m_dragged = false;
     QPersistentModelIndex m_pressed;
-    MenuRunner m_menuRunner;
+    std::unique_ptr<GanttViewCommands> m_commands;
     // Where dragged rows would land, across the whole row.
     QRect m_dropLine;
     void setDropLine(const QRect& line);

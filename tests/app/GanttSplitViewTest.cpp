@@ -10,12 +10,14 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
+#include "Pasteboard.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
+#include "UndoRedoManager.h"
 #include "UserDefaults.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
@@ -791,6 +794,115 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
     EXPECT_EQ(outline(window)->header()->height(), header);
     EXPECT_EQ(chartBar->minimum(), 0);
     expectRowsSideBySide(window);
+}
+
+// A secondary click in a window's outline opens the chart's menu on that
+// window's plan, also while another window is the active one: the clicked
+// row is selected, its command shows in both views of that window only, as
+// one undo step of that window. Deselect All of the Edit menu clears the
+// outline's selection.
+TEST_F(GanttSplitViewTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"));
+    MainWindow* second = openPlan(QStringLiteral("Second"));
+    ASSERT_TRUE(first && second);
+    second->activateWindow();
+    settle();
+    const std::vector<qint64> ids = chartRows(first);
+    ASSERT_GT(ids.size(), 3u);
+    const qint64 group = ids[0];
+    const qint64 inside = ids[2];
+    ASSERT_EQ(first->document()->project()->taskFromID(inside)->father(), group);
+    QStringList seen;
+    outline(first)->setMenuRunner([&seen](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions()) {
+            seen.append(action->text());
+            if (action->text() == QStringLiteral("Move"))
+                for (QAction* inner : action->menu()->actions())
+                    if (inner->text() == QStringLiteral("Left"))
+                        inner->trigger();
+        }
+    });
+    const std::size_t firstSteps = first->document()->undoRedoManager()->undoArr().size();
+    const std::size_t secondSteps = second->document()->undoRedoManager()->undoArr().size();
+    QWidget* rowsArea = outline(first)->viewport();
+    const QPoint at = outline(first)->visualRect(outlineIndex(first, inside)).center();
+    QTest::mousePress(rowsArea, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, rowsArea->mapToGlobal(at));
+    QApplication::sendEvent(rowsArea, &menuEvent);
+    QTest::mouseRelease(rowsArea, Qt::RightButton, {}, at);
+    settle();
+    EXPECT_EQ(seen, (QStringList{"Add", "Cut", "Copy", "Paste", "Delete", "", "Move", "Group create", "Ungroup",
+                                 "Expand Group", "Collapsed Group", "Type", "", "Task Prefix", "Left Label",
+                                 "Right Label"}));
+    EXPECT_EQ(first->document()->project()->taskFromID(inside)->father(), -1);
+    EXPECT_EQ(second->document()->project()->taskFromID(inside)->father(), group);
+    EXPECT_EQ(first->document()->undoRedoManager()->undoArr().size(), firstSteps + 1);
+    EXPECT_EQ(second->document()->undoRedoManager()->undoArr().size(), secondSteps);
+    EXPECT_EQ(outlineRows(first), chartRows(first));
+    EXPECT_FALSE(outlineIndex(first, inside).parent().isValid());
+    EXPECT_EQ(outlineSelection(first), std::vector<qint64>{inside});
+    EXPECT_EQ(chartSelection(first), std::vector<qint64>{inside});
+    EXPECT_EQ(chartRows(second), ids);
+
+    const auto action = [](MainWindow* window, const QString& text) -> QAction* {
+        for (QAction* found : window->findChildren<QAction*>())
+            if (found->text() == text)
+                return found;
+        return nullptr;
+    };
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    outline(first)->setFocus();
+    settle();
+    ASSERT_NE(action(first, QStringLiteral("Deselect All")), nullptr);
+    action(first, QStringLiteral("Deselect All"))->trigger();
+    settle();
+    EXPECT_TRUE(outlineSelection(first).empty());
+    EXPECT_TRUE(first->document()->projectOrganizer()->selectedTaskID.empty());
+    action(first, QStringLiteral("&Undo"))->trigger();
+    settle();
+    EXPECT_EQ(first->document()->project()->taskFromID(inside)->father(), group);
+    EXPECT_EQ(outlineRows(first), ids);
+    EXPECT_EQ(chartRows(first), ids);
+}
+
+// The open Edit menu shows which commands the focused view can run on the
+// selection; closed, its items stay enabled so their keys reach the view.
+TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    QMenu* edit = nullptr;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->text() == QStringLiteral("&Edit"))
+            edit = top->menu();
+    ASSERT_NE(edit, nullptr);
+    const auto enabled = [edit] {
+        QStringList on;
+        for (QAction* action : edit->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                on.append(action->text());
+        return on;
+    };
+    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All"};
+    Pasteboard::general().clear();
+    for (QWidget* view : {static_cast<QWidget*>(outline(window)), static_cast<QWidget*>(chart(window))}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->setFocus();
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList(), window->document());
+        settle();
+        emit edit->aboutToShow();
+        EXPECT_EQ(enabled(), QStringList{"Select &All"});
+        emit edit->aboutToHide();
+        EXPECT_EQ(enabled(), always);
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{chartRows(window)[2]},
+                                                 window->document());
+        settle();
+        emit edit->aboutToShow();
+        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All"}));
+        emit edit->aboutToHide();
+    }
 }
 
 // Paste and Select All of the window's Edit menu act as the focused view's

@@ -148,6 +148,7 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     , m_axis(std::make_unique<TimeAxis>(document))
     , m_rows(std::make_unique<RowOrganaizer>(document, m_axis.get()))
     , m_painter(std::make_unique<ChartPainter>(*m_rows))
+    , m_commands(std::make_unique<GanttViewCommands>(document, m_rows.get(), this))
 {
     setFrameShape(QFrame::NoFrame);
     // The painter fills every pixel it is asked for.

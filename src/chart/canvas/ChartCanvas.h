@@ -4,6 +4,7 @@
 #include "BarGeometry.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
+#include "GanttViewCommands.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -85,13 +86,14 @@ public:
 
     // How the context menu is shown: by default it opens at the point and
     // waits for a choice; tests choose an item instead.
-    using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
-    void setContextMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    using MenuRunner = GanttViewCommands::MenuRunner;
+    void setContextMenuRunner(MenuRunner runner) { m_commands->setMenuRunner(std::move(runner)); }
     // The context menu's items for the selection as it stands (a secondary
     // click selects the row under the pointer first): Add, Cut, Copy, Paste
     // (Before, Inside, After a clicked row), Delete, Move, Group create,
     // Ungroup, Expand or Collapse the group, and Type. The commands go out
-    // on the bus to the document's command receiver.
+    // on the bus to the document's command receiver. The outline opens the
+    // same menu (GanttViewCommands).
     void fillContextMenu(QMenu& menu);
 
     // The Edit menu's commands while the chart has the focus (the window's
@@ -99,7 +101,7 @@ public:
     // and Redo go out on the bus; Paste pastes items at the clicked row
     // (asking before, inside or after it) or at the end, and text after
     // the clicked row; Select All and Deselect All set the selection.
-    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll, DeselectAll };
+    using EditCommand = GanttViewCommands::EditCommand;
     void runEditCommand(EditCommand command);
     // Whether the Edit menu's item is enabled for the chart (Undo and Redo
     // are the document history's to tell).
@@ -145,8 +147,6 @@ private:
     void repaintChartRect(const QRectF& rect);
     void showTimeModeMenu(const QPoint& globalPos);
     void postCommand(const QString& name, const QVariant& object = QVariant());
-    bool canPaste() const;
-    void addPastePlaces(QMenu& menu, qint64 anchor);
 
     // Pointer editing of the rows.
     struct Hover {
@@ -207,5 +207,5 @@ private:
     // The bounds each arrow was last laid out with, to repaint where it was.
     std::unordered_map<qint64, QRectF> m_arrowBounds;
     QTimer m_currentTimeTimer;
-    MenuRunner m_menuRunner;
+    std::unique_ptr<GanttViewCommands> m_commands;
 };

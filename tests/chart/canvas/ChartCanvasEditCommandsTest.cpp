@@ -221,6 +221,39 @@ TEST_F(ChartEditCommandsTest, PasteOffersThePlacesAroundTheClickedRowAndOtherwis
     EXPECT_TRUE(posted.empty());
 }
 
+// The menu key opens the menu on the selection as it stands, under the
+// clicked row's bar, not on the row that happens to lie in the middle of
+// the view where the desktop puts the request.
+TEST_F(ChartEditCommandsTest, TheMenuKeyKeepsTheSelection)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 12; ++i)
+        tasks.push_back(addTask(QStringLiteral("T") + QString::number(i)));
+    build();
+    canvas->rows().selectRowsWithTasks({tasks[1]->uniqueID(), tasks[2]->uniqueID()}, false);
+    QPoint openedAt;
+    canvas->setContextMenuRunner([&](QMenu& menu, const QPoint& at) {
+        ++menusOpened;
+        shown = describe(menu, QString());
+        openedAt = at;
+    });
+    posted.clear();
+    const QPoint middle = canvas->rect().center();
+    ASSERT_GE(canvas->rows().findRowAtY(middle.y() + canvas->scrollOffset().y()), 3);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, canvas->mapToGlobal(middle));
+    QApplication::sendEvent(canvas.get(), &event);
+    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(last(Notifications::SelectTask), nullptr);
+    EXPECT_EQ(selection(), (std::vector<qint64>{tasks[1]->uniqueID(), tasks[2]->uniqueID()}));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Group create")));
+    const RowRecord* tapped = canvas->rows().row(canvas->rows().rowForTask(tasks[2]->uniqueID()));
+    const QPointF under = QPointF(tapped->bar.left(), tapped->y + tapped->height) - canvas->scrollOffset();
+    if (canvas->viewport()->rect().contains(under.toPoint()))
+        EXPECT_EQ(openedAt, canvas->viewport()->mapToGlobal(under.toPoint()));
+    else
+        EXPECT_EQ(openedAt, canvas->viewport()->mapToGlobal(canvas->viewport()->rect().center()));
+}
+
 TEST_F(ChartEditCommandsTest, ArrowKeysMoveTheSelectionOverVisibleRowsOnly)
 {
     Task* a = addTask(QStringLiteral("A"));

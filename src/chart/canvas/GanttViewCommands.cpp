@@ -1,0 +1,351 @@
+// The edit commands of the chart and the outline: the context menu a
+// secondary click opens, the Edit menu's commands and their enabled states.
+
+#include "GanttViewCommands.h"
+
+#include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Pasteboard.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+#include "ProjectSettings.h"
+#include "RowOrganaizer.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMimeData>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("GanttViewCommands", text);
+}
+
+QVariant positionObject(unsigned position, qint64 anchor)
+{
+    // The payload of "MoveCopyInPosition" as the command receiver reads it.
+    return QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("ID"), anchor}};
+}
+
+// The three settings the label menus choose: the prefix before the left
+// label and the labels left and right of every bar.
+enum class LabelSetting { Prefix, Left, Right };
+
+quint64 storedCode(const ProjectSettings& settings, LabelSetting which)
+{
+    switch (which) {
+    case LabelSetting::Prefix:
+        return settings.leftLabelPrefix();
+    case LabelSetting::Left:
+        return settings.leftLabelInfo();
+    case LabelSetting::Right:
+        return settings.rightLabelInfo();
+    }
+    return 0;
+}
+
+// A new code is one undo step (the settings go with every step) and marks
+// the document edited; the code already stored changes nothing.
+void chooseLabel(ProjectDocument* document, LabelSetting which, quint64 code)
+{
+    ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    if (!settings || storedCode(*settings, which) == code)
+        return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
+    // Each setter redraws the rows and marks the document edited.
+    switch (which) {
+    case LabelSetting::Prefix:
+        settings->leftLabelPrefix(code);
+        break;
+    case LabelSetting::Left:
+        settings->setLeftLabelInfo(code);
+        break;
+    case LabelSetting::Right:
+        settings->setRightLabelInfo(code);
+        break;
+    }
+    // Counted as a change of the document, so that the next edit is a step
+    // of its own and not taken for this one.
+    center.post(Notifications::RefrashSideInfoViews, QVariant(), document);
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+}
+
+void addLabelMenu(QMenu& menu, const QString& title, ProjectDocument* document, LabelSetting which)
+{
+    using Item = std::pair<const char*, quint64>;
+    QMenu* sub = menu.addMenu(title);
+    // The prefix menu offers no outline position (code 2): the third item,
+    // "ID", stores 3.
+    static const Item prefixes[] = {{QT_TRANSLATE_NOOP("GanttViewCommands", "None"), 0},
+                                    {QT_TRANSLATE_NOOP("GanttViewCommands", "WBS Number"), 1},
+                                    {QT_TRANSLATE_NOOP("GanttViewCommands", "ID"), 3}};
+    static const Item labels[] = {{QT_TRANSLATE_NOOP("GanttViewCommands", "None"), 0},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Title"), 1},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Assigned"), 2},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Start Date"), 3},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "End Date"), 4},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Effort"), 5},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Duration"), 6},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Completed"), 7},
+                                  {QT_TRANSLATE_NOOP("GanttViewCommands", "Task Cost"), 8}};
+    const ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    const quint64 stored = settings ? storedCode(*settings, which) : 0;
+    const bool prefix = which == LabelSetting::Prefix;
+    for (const Item& item : prefix ? std::span<const Item>(prefixes) : std::span<const Item>(labels)) {
+        const quint64 code = item.second;
+        QAction* action = sub->addAction(tr(item.first));
+        action->setCheckable(true);
+        // A stored prefix the menu does not offer checks "None"; a label code
+        // beyond the list checks nothing.
+        action->setChecked(prefix ? (stored == code || (code == 0 && stored != 1 && stored != 3)) : stored == code);
+        QObject::connect(action, &QAction::triggered, sub,
+                         [document, which, code] { chooseLabel(document, which, code); });
+    }
+}
+
+} // namespace
+
+GanttViewCommands::GanttViewCommands(ProjectDocument* document, RowOrganaizer* rows, QWidget* owner)
+    : m_document(document)
+    , m_rows(rows)
+    , m_owner(owner)
+{
+}
+
+void GanttViewCommands::post(const QString& name, const QVariant& object) const
+{
+    NotificationCenter::defaultCenter().post(name, object, m_document);
+}
+
+void GanttViewCommands::runMenu(QMenu& menu, const QPoint& globalPos) const
+{
+    if (m_menuRunner)
+        m_menuRunner(menu, globalPos);
+    else
+        menu.exec(globalPos);
+}
+
+bool GanttViewCommands::canPaste() const
+{
+    // What the pasteboard holds now decides: items, or text from anywhere.
+    // Lists this document copied or cut earlier count for nothing once
+    // another program has replaced them there.
+    const QMimeData* pasted = Pasteboard::general().mimeData();
+    return m_document && pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText());
+}
+
+void GanttViewCommands::addPastePlaces(QMenu& menu, qint64 anchor)
+{
+    for (auto [title, position] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Before"), 0u},
+                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Inside"), 2u},
+                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "After"), 1u}})
+        menu.addAction(tr(title), m_owner, [this, position, anchor] {
+            post(Notifications::MoveCopyInPosition, positionObject(position, anchor));
+        });
+}
+
+void GanttViewCommands::runEditCommand(EditCommand command)
+{
+    if (!m_document)
+        return;
+    switch (command) {
+    case EditCommand::Undo:
+        post(Notifications::WillUndo);
+        break;
+    case EditCommand::Redo:
+        post(Notifications::WillRedo);
+        break;
+    case EditCommand::Cut:
+        post(Notifications::WillCutTasks);
+        break;
+    case EditCommand::Copy:
+        post(Notifications::WillCopyTasks);
+        break;
+    case EditCommand::Delete:
+        post(Notifications::GDeleteTask);
+        break;
+    case EditCommand::SelectAll: {
+        QVariantList all;
+        if (const Project* plan = m_document->project())
+            for (const auto& [id, item] : plan->tasks())
+                all.append(id);
+        post(Notifications::SelectTask, all);
+        break;
+    }
+    case EditCommand::DeselectAll:
+        post(Notifications::SelectTask);
+        break;
+    case EditCommand::Paste: {
+        const Project* plan = m_document->project();
+        const std::optional<qint64> tapped = m_rows ? m_rows->lastTapedTaskID() : std::nullopt;
+        const bool anchored = plan && tapped && plan->taskFromID(*tapped);
+        if (anchored && Pasteboard::general().hasType(PasteboardTypes::CVTaskCopyType)) {
+            // Items go where the user says, around the clicked row.
+            QMenu menu(m_owner);
+            addPastePlaces(menu, *tapped);
+            runMenu(menu, QCursor::pos());
+        } else {
+            // Text follows the clicked row; without one everything goes to the end.
+            post(Notifications::MoveCopyInPosition, anchored ? positionObject(1, *tapped) : positionObject(3, -1));
+        }
+        break;
+    }
+    }
+}
+
+bool GanttViewCommands::isEditCommandEnabled(EditCommand command) const
+{
+    const ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
+    const bool selected = organizer && !organizer->selectedTaskID.empty();
+    switch (command) {
+    case EditCommand::Cut:
+    case EditCommand::Copy:
+    case EditCommand::Delete:
+    case EditCommand::DeselectAll:
+        return selected;
+    case EditCommand::Paste:
+        return canPaste();
+    case EditCommand::Undo:
+    case EditCommand::Redo:
+    case EditCommand::SelectAll:
+        return m_document != nullptr;
+    }
+    return false;
+}
+
+void GanttViewCommands::fillContextMenu(QMenu& menu)
+{
+    Project* plan = m_document ? m_document->project() : nullptr;
+    const ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
+    if (!plan || !organizer || !m_rows)
+        return;
+    const std::vector<qint64> selection = organizer->selectedTaskID;
+    const std::size_t count = selection.size();
+    TaskProtocolMTG* last = count ? plan->taskFromID(selection.back()) : nullptr;
+    const Group* lastGroup = TaskProtocolMTG::asGroup(last);
+
+    QMenu* add = menu.addMenu(tr("Add"));
+    for (auto [title, kind] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), 2u},
+                               std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), 3u},
+                               std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), 1u}})
+        add->addAction(tr(title), m_owner, [this, kind] { post(Notifications::WillAddTask, kind); });
+
+    menu.addAction(tr("Cut"), m_owner, [this] { post(Notifications::WillCutTasks); })->setEnabled(count >= 1);
+    menu.addAction(tr("Copy"), m_owner, [this] { post(Notifications::WillCopyTasks); })->setEnabled(count >= 1);
+
+    // Paste: at a place around the clicked row, or at the end.
+    const bool pasting = canPaste();
+    const std::optional<qint64> tapped = m_rows->lastTapedTaskID();
+    if (pasting && tapped && plan->taskFromID(*tapped)) {
+        addPastePlaces(*menu.addMenu(tr("Paste")), *tapped);
+    } else {
+        menu.addAction(tr("Paste"), m_owner, [this] { post(Notifications::MoveCopyInPosition, positionObject(3, -1)); })
+            ->setEnabled(pasting);
+    }
+    menu.addAction(tr("Delete"), m_owner, [this] { post(Notifications::GDeleteTask); })->setEnabled(count >= 1);
+    menu.addSeparator();
+
+    // Move: the selected items that no selected group holds.
+    const std::vector<qint64> upper = plan->getUpperLevelsTasks(selection);
+    std::unordered_map<qint64, qint64> firstOfSiblings;
+    if (!upper.empty()) {
+        for (const auto& [id, item] : plan->tasks()) {
+            auto [at, added] = firstOfSiblings.emplace(item->father(), item->curentPosition());
+            if (!added && item->curentPosition() < at->second)
+                at->second = item->curentPosition();
+        }
+    }
+    bool left = false, right = false, up = false, down = false;
+    for (qint64 id : upper) {
+        const TaskProtocolMTG* item = plan->taskFromID(id);
+        if (!item)
+            continue;
+        left = left || item->father() >= 0;
+        right = right || item->curentPosition() > firstOfSiblings[item->father()];
+        up = up || item->curentPosition() > 0;
+        qint64 end = item->curentPosition();
+        if (item->kind() == TaskProtocolMTG::Kind::Group)
+            for (qint64 inside : plan->getFullListForCopyFrom({id}))
+                if (const TaskProtocolMTG* child = plan->taskFromID(inside))
+                    end = std::max(end, child->curentPosition());
+        down = down || end + 1 < plan->taskCount();
+    }
+    QMenu* move = menu.addMenu(tr("Move"));
+    auto moveAction =
+        [&](const char* title, bool enabled, std::function<void(Project&, const std::vector<qint64>&)> run) {
+        move->addAction(
+                tr(title), m_owner,
+                [this, run = std::move(run)] {
+            Project* project = m_document->project();
+            const ProjectOrganizer* now = m_document->projectOrganizer();
+            if (!project || !now)
+                return;
+            const std::vector<qint64> ids = now->selectedTaskID;
+            project->generateBlocks(ids);
+            run(*project, ids);
+                })
+            ->setEnabled(enabled);
+    };
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Down"), down,
+               [](Project& p, const std::vector<qint64>&) { p.moveTasksDown(); });
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Right"), right,
+               [](Project& p, const std::vector<qint64>& ids) { p.moveTasksRight(ids); });
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Up"), up,
+               [](Project& p, const std::vector<qint64>&) { p.moveTasksUp(); });
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), left,
+               [](Project& p, const std::vector<qint64>& ids) { p.moveTasksLeft(ids); });
+
+    menu.addAction(tr("Group create"), m_owner, [this] { post(Notifications::GroupTasks); })
+        ->setEnabled(count >= 2 || (count == 1 && last && !lastGroup));
+    menu.addAction(tr("Ungroup"), m_owner, [this] { post(Notifications::UngroupTasks); })
+        ->setEnabled(count == 1 && lastGroup);
+    const qint64 lastID = count ? selection.back() : -1;
+    auto toggle = [this, lastID] {
+        const int index = m_rows->rowForTask(lastID);
+        if (index >= 0)
+            m_rows->groupCollapsingButtonClicked(index);
+    };
+    menu.addAction(tr("Expand Group"), m_owner, toggle)
+        ->setEnabled(count == 1 && lastGroup && lastGroup->collapsedInUI());
+    menu.addAction(tr("Collapsed Group"), m_owner, toggle)
+        ->setEnabled(count == 1 && lastGroup && !lastGroup->collapsedInUI());
+
+    QMenu* type = menu.addMenu(tr("Type"));
+    const bool groupWithChildren = lastGroup && plan->getFullListForCopyFrom({lastID}).size() > 1;
+    for (auto [title, kind] :
+         {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskProtocolMTG::Kind::Task},
+          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskProtocolMTG::Kind::Group},
+          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskProtocolMTG::Kind::MileStone}}) {
+        QAction* action = type->addAction(tr(title), m_owner, [this, lastID, kind] {
+            Project* project = m_document->project();
+            const TaskProtocolMTG* item = project ? project->taskFromID(lastID) : nullptr;
+            if (!item || item->kind() == kind)
+                return;
+            project->setLastTaskEditedID(lastID);
+            post(Notifications::UndoManagerAddChanges);
+            project->transformTask(lastID, kind);
+            post(QStringLiteral("GCMType"));
+            post(Notifications::MoveRowToVisibleRect, lastID);
+        });
+        action->setCheckable(true);
+        action->setChecked(last && last->kind() == kind);
+        // A group that holds items stays a group.
+        action->setEnabled(count == 1 && last && (kind == TaskProtocolMTG::Kind::Group || !groupWithChildren));
+    }
+
+    menu.addSeparator();
+    addLabelMenu(menu, tr("Task Prefix"), m_document, LabelSetting::Prefix);
+    addLabelMenu(menu, tr("Left Label"), m_document, LabelSetting::Left);
+    addLabelMenu(menu, tr("Right Label"), m_document, LabelSetting::Right);
+}
