@@ -256,12 +256,30 @@ int TimeAxis::periodFrom(double hours) const
 
 int TimeAxis::periodFromDate(double date) const
 {
-    const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
-                                        [](double d, const Period& p) { return d < p.startDate; });
-    if (after == m_periods.begin())
+    // Bars placed one after the other mostly fall in the period of the one
+    // before or the next.
+    const int count = static_cast<int>(m_periods.size());
+    for (int index : {m_lastPeriod, m_lastPeriod + 1}) {
+        if (index >= 0 && index < count) {
+            const Period& period = m_periods[static_cast<std::size_t>(index)];
+            if (period.startDate <= date && (index + 1 == count || date < m_periods[index + 1].startDate))
+                return date <= period.endDate ? index : -1;
+        }
+    }
+    int holding = -1;
+    if (m_dates.size() == m_periods.size()) {
+        // The starts side by side: a search that stays in a few cache lines.
+        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), date);
+        holding = static_cast<int>(after - m_dates.begin()) - 1;
+    } else {
+        const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
+                                            [](double d, const Period& p) { return d < p.startDate; });
+        holding = static_cast<int>(after - m_periods.begin()) - 1;
+    }
+    if (holding < 0)
         return -1;
-    const auto holding = std::prev(after);
-    return date <= holding->endDate ? static_cast<int>(holding - m_periods.begin()) : -1;
+    m_lastPeriod = holding;
+    return date <= m_periods[static_cast<std::size_t>(holding)].endDate ? holding : -1;
 }
 
 std::optional<double> TimeAxis::hoursForDate(double date) const

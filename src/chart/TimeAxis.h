@@ -142,6 +142,8 @@ private:
     // the next piece starts.
     static double lineTotal(const PeriodPieces& table, double date);
     mutable std::vector<PeriodPieces> m_pieces;
+    // The period periodFromDate found last.
+    mutable int m_lastPeriod = -1;
     mutable const void* m_piecesLines = nullptr;
     mutable quint64 m_piecesChangeCount = 0;
     mutable std::size_t m_piecesDays = 0;

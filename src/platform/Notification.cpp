@@ -56,6 +56,71 @@ Notification::Notification(QString name, QVariant object, const DocumentIdentity
 {
 }
 
+Notification::Notification(Borrowed, const QString& name, const QVariant& object, const DocumentIdentity* document,
+                           const NotificationExtras& extras)
+    : m_document(document)
+    , m_nameRef(&name)
+    , m_objectRef(&object)
+    , m_extrasRef(&extras)
+{
+}
+
+Notification::Notification(const Notification& other)
+    : m_name(other.name())
+    , m_object(other.object())
+    , m_document(other.m_document)
+    , m_extras(other.extras())
+    , m_hasPayload(other.m_hasPayload)
+{
+}
+
+Notification::Notification(Notification&& other)
+    : m_document(other.m_document)
+    , m_hasPayload(other.m_hasPayload)
+{
+    if (other.m_nameRef == &other.m_name && other.m_objectRef == &other.m_object
+        && other.m_extrasRef == &other.m_extras) {
+        m_name = std::move(other.m_name);
+        m_object = std::move(other.m_object);
+        m_extras = std::move(other.m_extras);
+    } else {
+        m_name = other.name();
+        m_object = other.object();
+        m_extras = other.extras();
+    }
+}
+
+Notification& Notification::operator=(const Notification& other)
+{
+    if (this != &other) {
+        Notification copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Notification& Notification::operator=(Notification&& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.m_nameRef == &other.m_name && other.m_objectRef == &other.m_object
+        && other.m_extrasRef == &other.m_extras) {
+        m_name = std::move(other.m_name);
+        m_object = std::move(other.m_object);
+        m_extras = std::move(other.m_extras);
+    } else {
+        m_name = other.name();
+        m_object = other.object();
+        m_extras = other.extras();
+    }
+    m_document = other.m_document;
+    m_hasPayload = other.m_hasPayload;
+    m_nameRef = &m_name;
+    m_objectRef = &m_object;
+    m_extrasRef = &m_extras;
+    return *this;
+}
+
 Notification Notification::withoutPayload(QString name)
 {
     Notification notification(std::move(name), QVariant(), nullptr);

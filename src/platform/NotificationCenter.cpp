@@ -41,7 +41,7 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
         return;
     // Keeps the registrations alive should a handler destroy this centre.
     const std::shared_ptr<NotificationCenterState> state = m_state;
-    state->post(*list, Notification(name, object, document, extras));
+    state->post(*list, Notification(Notification::Borrowed(), name, object, document, extras));
 }
 
 void NotificationCenter::post(const Notification& notification)

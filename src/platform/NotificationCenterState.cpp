@@ -11,8 +11,11 @@ quint64 NotificationCenterState::add(const QString& name, const void* owner, Han
     entry->owner = owner;
     entry->handler = std::move(handler);
     std::shared_ptr<NameList>& list = m_byName[name];
-    if (!list)
+    if (!list) {
         list = std::make_shared<NameList>();
+        // A name remembered as unobserved may be observed now.
+        m_recent = {};
+    }
     list->entries.push_back(entry);
     m_byId.emplace(entry->id, entry);
     return entry->id;
@@ -60,8 +63,18 @@ bool NotificationCenterState::contains(quint64 id) const
 
 NotificationCenterState::NameList* NotificationCenterState::observers(const QString& name)
 {
-    const auto list = m_byName.constFind(name);
-    return list == m_byName.constEnd() ? nullptr : list->get();
+    // A re-date posts two names by turns, thousands of times: the last few
+    // are remembered. Lists are never dropped, so a remembered one stays
+    // right.
+    for (const Recent& recent : m_recent) {
+        if (recent.known && recent.name == name)
+            return recent.list;
+    }
+    const auto found = m_byName.constFind(name);
+    NameList* list = found == m_byName.constEnd() ? nullptr : found->get();
+    m_recent[m_nextRecent] = {name, list, true};
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    return list;
 }
 
 bool NotificationCenterState::hasLive(const NameList* list)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -55,4 +56,11 @@ private:
     // before they are compacted.
     int m_posting = 0;
     std::vector<NameList*> m_compactLater;
+    struct Recent {
+        QString name;
+        NameList* list = nullptr;
+        bool known = false;
+    };
+    std::array<Recent, 4> m_recent;
+    std::size_t m_nextRecent = 0;
 };
