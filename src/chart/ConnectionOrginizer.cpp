@@ -175,11 +175,11 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
         const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
         if (!item)
             return;
-        for (qint64 id : item->relations()) {
-            const Relation* relation = project->relation(id);
-            if (relation && (relation->from() == record->taskId || relation->to() == record->taskId))
-                pend(id, true);
-        }
+        // The links are read once, when the deferral ends: one that no
+        // longer ends at the item is routed from its own rows there, as a
+        // full redraw would route it.
+        for (qint64 id : item->relations())
+            pend(id, true);
         return;
     }
     std::vector<qint64> changed;
@@ -236,6 +236,15 @@ void ConnectionOrginizer::flushArrows()
     m_pendingOrder.clear();
     std::vector<std::pair<qint64, bool>> pending;
     pending.reserve(order.size());
+    if (order.size() * 4 > m_pendingMarks.size()) {
+        // Most links asked for: taken in id order from the flat marks, so
+        // that the links and arrows are visited in the order they were
+        // made, which is mostly the order they lie in memory.
+        for (std::size_t id = 0; id < m_pendingMarks.size(); ++id) {
+            if (const char mark = std::exchange(m_pendingMarks[id], char(0)); mark != 0)
+                pending.emplace_back(static_cast<qint64>(id), (mark & 2) != 0);
+        }
+    }
     for (qint64 id : order) {
         // An id asked for twice is taken the first time.
         if (const char mark = takePendingMark(id); mark != 0)
