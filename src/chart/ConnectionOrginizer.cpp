@@ -62,6 +62,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
         if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
+            m_arrowByID[static_cast<std::size_t>(id)] = nullptr;
         if (m_arrows.erase(id) > 0 && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     }
@@ -69,13 +71,45 @@ void ConnectionOrginizer::handle(const Notification& notification)
 
 const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const
 {
+    return findArrow(linkID);
+}
+
+ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID)
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowByID.size())
+        return m_arrowByID[static_cast<std::size_t>(linkID)];
     const auto found = m_arrows.find(linkID);
     return found == m_arrows.end() ? nullptr : &found->second;
+}
+
+const ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID) const
+{
+    return const_cast<ConnectionOrginizer*>(this)->findArrow(linkID);
+}
+
+void ConnectionOrginizer::indexArrow(qint64 linkID, Arrow* arrow)
+{
+    if (linkID < 0)
+        return;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (index >= m_arrowByID.size()) {
+        if (linkID >= denseLimit())
+            return;
+        // The list grows over ids whose arrows the map alone held.
+        const std::size_t before = m_arrowByID.size();
+        m_arrowByID.resize(std::max(index + 1, 2 * before), nullptr);
+        for (auto& [id, each] : m_arrows) {
+            if (id >= static_cast<qint64>(before) && static_cast<std::size_t>(id) < m_arrowByID.size())
+                m_arrowByID[static_cast<std::size_t>(id)] = &each;
+        }
+    }
+    m_arrowByID[index] = arrow;
 }
 
 void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
+    std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
@@ -113,10 +147,12 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
     bool fresh = false;
+    if (!known)
+        known = findArrow(relation.uniqueID());
     if (!known) {
-        const auto [found, added] = m_arrows.try_emplace(relation.uniqueID());
-        known = &found->second;
-        fresh = added;
+        known = &m_arrows.try_emplace(relation.uniqueID()).first->second;
+        indexArrow(relation.uniqueID(), known);
+        fresh = true;
     }
     Arrow& arrow = *known;
     // A re-dated plan tells a link's arrow again for each of its two items
@@ -189,8 +225,8 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
         if (routing == Routing::Unchanged)
             continue;
         if (routing == Routing::NotRouted) {
-            if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
-                found->second.shown = false;
+            if (Arrow* found = findArrow(relation->uniqueID()))
+                found->shown = false;
         }
         changed.push_back(relation->uniqueID());
     }
@@ -203,7 +239,7 @@ void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
     const char bits = hideFirst ? 3 : 1;
     const auto index = static_cast<std::size_t>(linkID);
     if (linkID >= 0 && index >= m_pendingMarks.size()
-        && linkID < std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())))
+        && linkID < denseLimit())
         m_pendingMarks.resize(std::max(index + 1, 2 * m_pendingMarks.size()), 0);
     char& mark = linkID >= 0 && index < m_pendingMarks.size() ? m_pendingMarks[index] : m_pendingSparse[linkID];
     if (mark == 0)
@@ -259,8 +295,7 @@ void ConnectionOrginizer::flushArrows()
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
-        const auto found = m_arrows.find(id);
-        Arrow* arrow = found != m_arrows.end() ? &found->second : nullptr;
+        Arrow* arrow = findArrow(id);
         if (hideFirst && arrow)
             arrow->shown = false;
         if (route(*relation, arrow) != Routing::NotRouted || hideFirst)
@@ -305,8 +340,8 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {
-            if (const auto found = m_arrows.find(id); found != m_arrows.end())
-                found->second.shown = false;
+            if (Arrow* found = findArrow(id))
+                found->shown = false;
         }
     }
 }

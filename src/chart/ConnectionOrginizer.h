@@ -5,6 +5,7 @@
 
 #include <QRectF>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -87,10 +88,21 @@ private:
     // row's links), rather than keeping its old route (a changed link).
     void pend(qint64 linkID, bool hideFirst);
 
+    Arrow* findArrow(qint64 linkID);
+    const Arrow* findArrow(qint64 linkID) const;
+    // The arrow made for the link, found by id from now on.
+    void indexArrow(qint64 linkID, Arrow* arrow);
+    // Whether ids up to this one are worth a flat list (the project numbers
+    // its links from 1 up; ids from elsewhere keep to the maps).
+    qint64 denseLimit() const { return std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())); }
+
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
+    // The arrows by id in a flat list for the ids below its size: every
+    // arrow of such an id is in it.
+    std::vector<Arrow*> m_arrowByID;
     int m_deferred = 0;
     // The mark of a link asked for while deferred (1, and 2 when it stops
     // showing should it not be rebuilt), cleared; 0 for none.

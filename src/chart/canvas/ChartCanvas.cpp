@@ -1059,33 +1059,54 @@ void ChartCanvas::rowLabelsChanged(int index)
         repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
+QRectF* ChartCanvas::arrowBounds(qint64 linkID, bool create)
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowBoundsByID.size()) {
+        QRectF& slot = m_arrowBoundsByID[static_cast<std::size_t>(linkID)];
+        return create || !slot.isNull() ? &slot : nullptr;
+    }
+    if (!create) {
+        const auto found = m_arrowBounds.find(linkID);
+        return found == m_arrowBounds.end() ? nullptr : &found->second;
+    }
+    // Small ids (the project numbers its links from 1 up) go to the flat
+    // list, others to the map.
+    const auto index = static_cast<std::size_t>(linkID);
+    if (linkID >= 0 && linkID < std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrowBounds.size() + 1024))) {
+        const std::size_t before = m_arrowBoundsByID.size();
+        m_arrowBoundsByID.resize(std::max(index + 1, 2 * before));
+        for (auto it = m_arrowBounds.begin(); it != m_arrowBounds.end();) {
+            if (it->first >= 0 && static_cast<std::size_t>(it->first) < m_arrowBoundsByID.size()) {
+                m_arrowBoundsByID[static_cast<std::size_t>(it->first)] = it->second;
+                it = m_arrowBounds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return &m_arrowBoundsByID[index];
+    }
+    return &m_arrowBounds[linkID];
+}
+
 void ChartCanvas::arrowChanged(qint64 linkID)
 {
-    // The old route and the new one.
-    if (const auto it = m_arrowBounds.find(linkID); it != m_arrowBounds.end())
-        repaintChartRect(it->second);
-    if (const ConnectionOrginizer::Arrow* arrow = m_rows->connectionOrginizer().arrow(linkID)) {
-        m_arrowBounds[linkID] = arrow->bounds;
-        repaintChartRect(arrow->bounds);
-    }
+    arrowsChanged({linkID});
 }
 
 void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
 {
-    // Most arrows of a wide re-date lie off screen: those are only noted.
+    // The old route and the new one; most arrows of a wide re-date lie off
+    // screen, those are only noted.
     const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
     const ConnectionOrginizer& connections = m_rows->connectionOrginizer();
     for (qint64 id : linkIDs) {
-        auto known = m_arrowBounds.find(id);
-        if (known != m_arrowBounds.end() && known->second.intersects(view))
-            repaintChartRect(known->second);
         const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
+        QRectF* known = arrowBounds(id, arrow != nullptr);
+        if (known && !known->isNull() && known->intersects(view))
+            repaintChartRect(*known);
         if (!arrow)
             continue;
-        if (known != m_arrowBounds.end())
-            known->second = arrow->bounds;
-        else
-            m_arrowBounds.emplace(id, arrow->bounds);
+        *known = arrow->bounds;
         if (arrow->bounds.intersects(view))
             repaintChartRect(arrow->bounds);
     }
@@ -1094,8 +1115,9 @@ void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
 void ChartCanvas::arrowsReloaded()
 {
     m_arrowBounds.clear();
+    std::fill(m_arrowBoundsByID.begin(), m_arrowBoundsByID.end(), QRectF());
     for (const auto& [id, arrow] : m_rows->connectionOrginizer().relationsToArrowOrginizers())
-        m_arrowBounds.emplace(id, arrow.bounds);
+        *arrowBounds(id, true) = arrow.bounds;
     m_requested += viewport()->rect();
     viewport()->update();
 }
