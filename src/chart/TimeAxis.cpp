@@ -355,13 +355,13 @@ double TimeAxis::totalInPeriod(int index, double date) const
 
 double TimeAxis::lineTotal(const PeriodPieces& table, double date)
 {
-    for (const Piece& piece : table.pieces) {
-        if (piece.start <= date && date <= piece.end)
-            return piece.startTotal + (date - piece.start);
-        if (piece.start > date)
-            return piece.startTotal;
-    }
-    return table.endTotal;
+    // The pieces are ascending and do not overlap: the first that ends at
+    // or after the date holds it, or is the next one to start.
+    const auto piece = std::lower_bound(table.pieces.begin(), table.pieces.end(), date,
+                                        [](const Piece& p, double at) { return p.end < at; });
+    if (piece == table.pieces.end())
+        return table.endTotal;
+    return piece->start <= date ? piece->startTotal + (date - piece->start) : piece->startTotal;
 }
 
 double TimeAxis::positionDate(int index, double date) const

@@ -351,7 +351,7 @@ TEST_F(TimeAxisTest, HoursOfADateAreTheEnginesWorkingHoursInsideItsPeriod)
         }
         EXPECT_GT(inside, 1000);
     };
-    for (quint64 mode : {0, 1, 2}) {
+    for (quint64 mode : {0, 1, 2, 3}) {
         SCOPED_TRACE(mode);
         useMode(mode, mode == 0 ? 64.86487f : 29.03783f);
         TimeAxis axis(&document);
