@@ -23,8 +23,12 @@ class ConnectionOrginizer {
 public:
     struct Arrow {
         qint64 linkID = -1;
-        ArrowRoute route;
         bool shown = false;
+        // The route's bounds widened by its head's size on every side, what
+        // a painted area is matched against; next to the flag, so that
+        // matching every arrow reads one cache line of each.
+        QRectF reach;
+        ArrowRoute route;
         // On the critical path while it is shown in the chart.
         bool critical = false;
         // What the route was placed from: the same ends, kind and frame
@@ -34,11 +38,8 @@ public:
         int placedStartType = -1;
         QRectF placedFrame;
         double placedRowHeight = 0.0;
-        // The route's bounds with its head, and those widened by the head's
-        // size on every side (what a painted area is matched against),
-        // kept from the last placing.
+        // The route's bounds with its head, from the last placing.
         QRectF bounds;
-        QRectF reach;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
