@@ -62,6 +62,12 @@ void ConnectionOrginizer::handle(const Notification& notification)
         if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
+        if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
+            const auto slot = static_cast<std::size_t>(gone->slot);
+            m_reaches[slot] = m_reaches.back();
+            m_reaches[slot].arrow->slot = gone->slot;
+            m_reaches.pop_back();
+        }
         if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
             m_arrowByID[static_cast<std::size_t>(id)] = nullptr;
         if (m_arrows.erase(id) > 0 && m_rows->listener())
@@ -109,6 +115,7 @@ void ConnectionOrginizer::indexArrow(qint64 linkID, Arrow* arrow)
 void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
+    m_reaches.clear();
     std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
@@ -184,6 +191,12 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     }
     const double head = arrow.route.rowHeight / 12.0;
     arrow.reach = QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head));
+    if (arrow.slot < 0) {
+        arrow.slot = static_cast<int>(m_reaches.size());
+        m_reaches.push_back({arrow.reach, &arrow});
+    } else {
+        m_reaches[static_cast<std::size_t>(arrow.slot)].reach = arrow.reach;
+    }
     return Routing::Changed;
 }
 
@@ -355,9 +368,9 @@ void ConnectionOrginizer::removeAllArrows()
 std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
-    for (const auto& [id, arrow] : m_arrows) {
-        if (arrow.shown && arrow.reach.intersects(rect))
-            ids.push_back(id);
+    for (const Reach& each : m_reaches) {
+        if (each.reach.intersects(rect) && each.arrow->shown)
+            ids.push_back(each.arrow->linkID);
     }
     return ids;
 }

@@ -40,6 +40,8 @@ public:
         double placedRowHeight = 0.0;
         // The route's bounds with its head, from the last placing.
         QRectF bounds;
+        // Its place in the organiser's list of reaches.
+        int slot = -1;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -104,6 +106,13 @@ private:
     // The arrows by id in a flat list for the ids below its size: every
     // arrow of such an id is in it.
     std::vector<Arrow*> m_arrowByID;
+    // Every arrow's reach side by side, what a painted area is matched
+    // against without walking the map.
+    struct Reach {
+        QRectF reach;
+        Arrow* arrow = nullptr;
+    };
+    std::vector<Reach> m_reaches;
     int m_deferred = 0;
     // The mark of a link asked for while deferred (1, and 2 when it stops
     // showing should it not be rebuilt), cleared; 0 for none.

@@ -730,6 +730,12 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             // The first task of the chain re-dates most of the plan.
             tasks.front()->startDate(at(2024, 3, 5 + round % 7, 9));
         }
+        if (round % 5 == 1 && links.size() > 10) {
+            // A link goes: its arrow leaves the painted ones.
+            const std::size_t gone = pick(links.size());
+            project->removeRelation(links[gone]->uniqueID());
+            links.erase(links.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
         if (batched)
             rows->endChangeBatch();
 
@@ -755,7 +761,12 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             EXPECT_EQ(kept->bounds, rebuilt->bounds);
             EXPECT_EQ(kept->reach, rebuilt->reach);
         }
-        EXPECT_EQ(rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6)).size(),
-                  fresh.connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6)).size());
+        for (const QRectF& area : {QRectF(0, 0, 1e6, 1e6), QRectF(0, 100, 800, 300), QRectF(400, 0, 200, 2000)}) {
+            std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
+            std::vector<qint64> rebuilt = fresh.connectionOrginizer().arrowsIn(area);
+            std::sort(kept.begin(), kept.end());
+            std::sort(rebuilt.begin(), rebuilt.end());
+            EXPECT_EQ(kept, rebuilt);
+        }
     }
 }
