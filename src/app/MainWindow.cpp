@@ -8,6 +8,7 @@
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "PlaceholderArea.h"
+#include "PreferencesWindow.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
 
@@ -206,6 +207,12 @@ void MainWindow::buildMenus()
         for (const auto& [action, command] : validated)
             action->setEnabled(true);
     });
+    // Where Linux desktops keep the application's settings.
+    edit->addSeparator();
+    QAction* preferences = edit->addAction(tr("Pr&eferences…"), this, [] { PreferencesWindow::showShared(); });
+    preferences->setObjectName(QStringLiteral("preferencesAction"));
+    preferences->setShortcut(QKeySequence::Preferences);
+    preferences->setMenuRole(QAction::PreferencesRole);
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const

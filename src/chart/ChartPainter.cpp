@@ -9,6 +9,7 @@
 #include "RowLabels.h"
 #include "RowOrganaizer.h"
 #include "TaskHelper.h"
+#include "ThemedPainting.h"
 #include "TimeAxis.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ namespace {
 // Seconds from 1970 to the 2001 reference date of the time points.
 constexpr double referenceOffset = 978307200.0;
 constexpr double day = 86400.0;
+// The side of a group's collapse button.
+constexpr double collapseButtonSide = 10.0;
 
 QColor toQColor(const std::optional<Color>& color, const QColor& fallback)
 {
@@ -56,18 +59,14 @@ void fillAndStrokeInside(QPainter& painter, const QPainterPath& outline, const Q
     painter.restore();
 }
 
-QFont labelFont()
-{
-    QFont font;
-    font.setPixelSize(12);
-    return font;
-}
 
 } // namespace
 
 ChartPainter::ChartPainter(const RowOrganaizer& rows)
     : m_rows(rows)
     , m_axis(*rows.axis())
+    , m_labelFont(labelFont())
+    , m_labelMetrics(m_labelFont)
 {
     loadColors();
 }
@@ -90,7 +89,7 @@ void ChartPainter::loadColors()
     m_colors.baseFill = named("BaseViewColor");
     m_colors.baseBorder = named("BaselineTaskBorder");
     m_colors.label = named("RowLableColor");
-    m_colors.groupLabel = named("GroupLabelFontColor");
+    m_colors.prefixLabel = named("TaskLabelFontColor");
 }
 
 double ChartPainter::clockNow()
@@ -143,10 +142,16 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     paintSelection(painter, area, bands);
     paintPeriods(painter, area, periods);
 
+    // Then the group backgrounds (each lies just below the arrows, over the
+    // period lines), the link arrows, the current-time line, the bars and
+    // last the labels: the arrows run under the bars, the line of the
+    // present moment over the arrows but under the bars.
     painter.setRenderHint(QPainter::Antialiasing, true);
     const std::pair<int, int> visible = m_rows.visibleRowsBetween(area.top(), area.bottom());
     if (settings && settings->showGroupBackground())
         paintGroupBackgrounds(painter, visible);
+
+    paintArrows(painter, area, criticalShown, options.print);
 
     if (options.currentTimeLine) {
         const double x = currentTimeX(options.now);
@@ -163,19 +168,18 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     m_stats.firstVisible = visible.first;
     m_stats.lastVisible = visible.second;
     const auto& visibleRows = m_rows.visibleRows();
-    painter.setFont(labelFont());
+    painter.setFont(m_labelFont);
     const auto paintRows = [&](bool labels) {
         for (int position = visible.first; position < visible.second; ++position) {
             const int index = visibleRows[static_cast<std::size_t>(position)];
             if (labels)
-                paintLabels(painter, index);
+                paintLabels(painter, index, options.completionModifier);
             else
                 paintRow(painter, index, hasBaseline, criticalShown);
         }
     };
     paintRows(false);
     m_stats.rows = visible.second - visible.first;
-    paintArrows(painter, area, criticalShown, options.print);
     if (options.labels)
         paintRows(true);
     painter.restore();
@@ -356,40 +360,100 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     }
 }
 
-void ChartPainter::paintLabels(QPainter& painter, int index)
+ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionModifier) const
 {
+    LabelLayout layout;
     const RowRecord* row = m_rows.row(index);
     ProjectDocument* document = m_rows.document();
-    const TaskProtocolMTG* item = document->project() ? document->project()->taskFromID(row->taskId) : nullptr;
-    if (!row || !row->placed || !item)
-        return;
+    const Project* project = document ? document->project() : nullptr;
+    const TaskProtocolMTG* item = row && project ? project->taskFromID(row->taskId) : nullptr;
+    if (!item || !row->placed)
+        return layout;
     const ProjectSettings* settings = document->projectSettings();
-    const RowLabels::Choices choices = RowLabels::choices(settings, row->isCompletedSetting);
+    const RowLabels::Choices choices = RowLabels::choices(settings, completionModifier || row->isCompletedSetting);
+    const QFontMetricsF& metrics = m_labelMetrics;
+    const double h = row->height;
     const QRectF bar = row->barOnCanvas();
-    painter.setPen(row->kind == TaskProtocolMTG::Kind::Group ? m_colors.groupLabel : m_colors.label);
-    // The left label ends 10 points before the bar; a group's also clears
-    // its collapse button and the space between the button and the bar.
-    const double gap = row->kind == TaskProtocolMTG::Kind::Group
-                           ? bar.left() - BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).left() + 10.0
-                           : 10.0;
-    const QString prefix = RowLabels::prefixText(choices.leftLabelPrefix, *item);
-    const QString info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
-    double end = bar.left() - gap;
-    if (!info.isEmpty()) {
-        QRectF drawn;
-        painter.drawText(QRectF(end - 400.0, row->y, 400.0, row->height),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, info, &drawn);
-        // The prefix stands a quarter of the row's height before the label.
-        end = drawn.left() - row->height / 4.0;
-    }
-    if (!prefix.isEmpty())
-        painter.drawText(QRectF(end - 400.0, row->y, 400.0, row->height),
-                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, prefix);
-    const QString right = RowLabels::labelText(choices.rightLabelInfo, *item, settings);
-    if (!right.isEmpty())
-        // 10 points after the bar, and the label's own 2-point inset.
-        painter.drawText(QRectF(bar.right() + 12.0, row->y, 400.0, row->height),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, right);
+    const auto frame = [&](double x, const QString& text) {
+        return QRectF(x, row->y + (h - metrics.height()) / 2.0, metrics.horizontalAdvance(text) + 2.0,
+                      metrics.height());
+    };
+    layout.prefix = RowLabels::prefixText(choices.leftLabelPrefix, *item);
+    layout.info = RowLabels::labelText(choices.leftLabelInfo, *item, settings);
+    layout.right = RowLabels::labelText(choices.rightLabelInfo, *item, settings);
+
+    // The left labels are laid out from the left label area's start, then
+    // the area is placed before the bar: the prefix, a quarter of the row's
+    // height, the info label, and 17 points on the note image.
+    if (!layout.prefix.isEmpty())
+        layout.prefixFrame = frame(0.0, layout.prefix);
+    const double infoStart = choices.leftLabelPrefix != 0 ? layout.prefixFrame.right() : 0.0;
+    if (!layout.info.isEmpty())
+        layout.infoFrame = frame(infoStart + h / 4.0, layout.info);
+    const double infoEnd = layout.info.isEmpty() ? infoStart : layout.infoFrame.right();
+    const bool notes = !item->notes().isEmpty();
+    const QSizeF image = notes ? QSizeF(noteImage().size()) : QSizeF();
+    if (notes)
+        layout.note = QRectF(infoEnd + 17.0, row->y + h / 2.0 - image.height() / 2.0, image.width(), image.height());
+    const double width = infoEnd + (notes ? image.width() + 17.0 : 0.0);
+    // 10 points before the bar; with notes a quarter of the row's height
+    // more; a group's also clears its collapse button and the 17 points
+    // between the button and the bar.
+    double left = bar.left() - 10.0 - width;
+    if (notes)
+        left -= h / 4.0;
+    if (row->kind == TaskProtocolMTG::Kind::Group)
+        left -= collapseButtonSide + 17.0;
+    if (!layout.prefixFrame.isEmpty())
+        layout.prefixFrame.translate(left, 0.0);
+    if (!layout.infoFrame.isEmpty())
+        layout.infoFrame.translate(left, 0.0);
+    if (layout.note)
+        layout.note->translate(left, 0.0);
+    // 10 points after the bar, the label's own 2-point inset before its text.
+    if (!layout.right.isEmpty())
+        layout.rightFrame = frame(bar.right() + 10.0, layout.right);
+    const double bodyLeft = width > 0.0 ? std::min(left, bar.left()) : bar.left();
+    const double bodyRight = layout.right.isEmpty() ? bar.right() : layout.rightFrame.right();
+    layout.body = QRectF(bodyLeft, bar.top(), std::max(bar.right(), bodyRight) - bodyLeft, bar.height());
+    return layout;
+}
+
+QFont ChartPainter::labelFont()
+{
+    return ThemedPainting::systemFont(13);
+}
+
+const QImage& ChartPainter::noteImage()
+{
+    static const QImage image(QStringLiteral(":/images/icon_diagram_note.svg"));
+    return image;
+}
+
+void ChartPainter::paintLabels(QPainter& painter, int index, bool completionModifier)
+{
+    const RowRecord* row = m_rows.row(index);
+    const LabelLayout layout = labelLayout(index, completionModifier);
+    if (!row)
+        return;
+    const auto draw = [&](const QRectF& frame, const QString& text, Qt::Alignment alignment) {
+        // The row's whole height, so the text is centred on the row as the
+        // bar is.
+        painter.drawText(QRectF(frame.left(), row->y, frame.width(), row->height),
+                         alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    };
+    // The prefix in the task label colour, the info labels of every kind
+    // of item in the row label colour.
+    painter.setPen(m_colors.prefixLabel);
+    if (!layout.prefix.isEmpty())
+        draw(layout.prefixFrame, layout.prefix, Qt::AlignRight);
+    painter.setPen(m_colors.label);
+    if (!layout.info.isEmpty())
+        draw(layout.infoFrame, layout.info, Qt::AlignRight);
+    if (!layout.right.isEmpty())
+        draw(layout.rightFrame, layout.right, Qt::AlignRight);
+    if (layout.note && !noteImage().isNull())
+        painter.drawImage(*layout.note, noteImage());
 }
 
 void ChartPainter::paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRectF>
 
 #include <optional>
@@ -29,6 +32,9 @@ public:
         // Paper (PDF and printing) rather than the screen: the arrows take
         // their theme colour there instead of the screen's black or white.
         bool print = false;
+        // The completion modifier is held: every row's labels show the
+        // completion, as a completion drag does for its own row.
+        bool completionModifier = false;
     };
 
     // What the last call painted, for tests and benchmarks.
@@ -41,6 +47,22 @@ public:
         int lastVisible = -1;
     };
 
+    // The texts and images beside one row's bar, in chart coordinates.
+    // Each text frame is 2 points wider than its text, which ends at the
+    // frame's right edge.
+    struct LabelLayout {
+        QString prefix;
+        QString info;
+        QString right;
+        QRectF prefixFrame;
+        QRectF infoFrame;
+        QRectF rightFrame;
+        // The note image of an item with notes, after the left label.
+        std::optional<QRectF> note;
+        // From the left label's start to the right label's end, over the bar.
+        QRectF body;
+    };
+
     explicit ChartPainter(const RowOrganaizer& rows);
 
     void paint(QPainter& painter, const QRectF& area, const Options& options);
@@ -50,6 +72,14 @@ public:
     void paintHeader(QPainter& painter, const QRectF& area);
 
     const Stats& lastStats() const { return m_stats; }
+
+    // Where the row's side labels and note image go; with
+    // `completionModifier` as while the modifier is held.
+    LabelLayout labelLayout(int index, bool completionModifier) const;
+    // The image before the bar of an item with notes.
+    static const QImage& noteImage();
+    // The side labels' font.
+    static QFont labelFont();
 
     // Height of the chart's content: the visible rows plus 50 points.
     double contentHeight() const;
@@ -68,16 +98,19 @@ private:
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
-    void paintLabels(QPainter& painter, int index);
+    void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);
 
     const RowOrganaizer& m_rows;
     const TimeAxis& m_axis;
     Stats m_stats;
+    // Kept, as every row painted measures its labels.
+    QFont m_labelFont;
+    QFontMetricsF m_labelMetrics;
 
     struct Colors {
         QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
         QColor headerFill, headerBorder, headerLabel;
-        QColor arrow, critical, baseFill, baseBorder, label, groupLabel;
+        QColor arrow, critical, baseFill, baseBorder, label, prefixLabel;
     } m_colors;
 };

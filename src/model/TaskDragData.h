@@ -12,14 +12,15 @@
 class Project;
 class ProjectDocument;
 
-// The payload of a drag of items between the outline and the chart (either
-// way, and within each): the dragging document's token and the dragged ids,
-// a small keyed archive under "DragTaskID" (the chart's drags may use
-// "DragTaskIDGantView"). Only ids travel; a drop reads them back through the
-// checked archive reader and takes them only when they come from the very
-// document dropped on and each names one of its items. It lives with the
-// model so that the outline and the chart, which know nothing of each other,
-// both use it.
+// The payload of a drag of outline rows: the dragging document's token and
+// the dragged ids, a small keyed archive under "DragTaskID". Drops also read
+// it under "DragTaskIDGantView", which the outline accepts but nothing
+// writes: the chart has no drag of its own, since a press on a bar moves,
+// resizes, completes or links it in time, and rows are reordered in the
+// outline. Only ids travel; a drop reads them back through the checked
+// archive reader and takes them only when they come from the very document
+// dropped on and each names one of its items. It lives with the model so
+// that any view can use it without knowing the outline.
 class TaskDragData {
 public:
     static constexpr qsizetype MaxBytes = qsizetype(8) << 20;

@@ -1,7 +1,11 @@
 #include "GantTableCellDelegate.h"
 
+#include "DateHelper.h"
 #include "GantaTableModel.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "OutlineEdits.h"
+#include "PDDatePicker.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
@@ -12,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
@@ -19,38 +24,75 @@
 namespace {
 
 const char* const EditedIndexProperty = "corvaneEditedIndex";
+const char* const ApplyingDateProperty = "corvaneApplyingDate";
 
-// Typing into the completion and cost fields: digits and one point, the
-// value within the column's bounds.
+// Typing and pasting into the completion and cost fields: each change must
+// start with a digit or a point (only a pasted text's first character is
+// looked at, so "7x" is taken and read as 7 at the end), the text keeps at
+// most one point, and its leading number stays within the column's bounds.
 class AmountValidator : public QValidator {
 public:
-    AmountValidator(double maximum, QObject* parent)
-        : QValidator(parent)
+    AmountValidator(double maximum, QLineEdit* field)
+        : QValidator(field)
         , m_maximum(maximum)
+        , m_last(field->text())
     {
+        // The field has taken the text: the next change is measured from it.
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
     }
     State validate(QString& input, int&) const override
     {
-        if (input.isEmpty())
-            return Intermediate;
+        if (input == m_last)
+            return Acceptable;
+        // The change is what lies between the common start and end.
+        qsizetype prefix = 0;
+        while (prefix < input.size() && prefix < m_last.size() && input.at(prefix) == m_last.at(prefix))
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < input.size() - prefix && suffix < m_last.size() - prefix
+               && input.at(input.size() - 1 - suffix) == m_last.at(m_last.size() - 1 - suffix))
+            ++suffix;
+        const QString replacement = input.mid(prefix, input.size() - prefix - suffix);
+        if (!replacement.isEmpty() && !QStringLiteral("0123456789.").contains(replacement.at(0)))
+            return Invalid;
         if (input.count(QLatin1Char('.')) > 1)
             return Invalid;
-        for (QChar c : input) {
-            if (!(c.isDigit() && c.unicode() <= '9') && c != QLatin1Char('.'))
-                return Invalid;
-        }
-        const std::optional<double> value = OutlineEdits::readNumber(input);
-        return value && *value > m_maximum ? Invalid : Acceptable;
+        qsizetype end = 0;
+        while (end < input.size()
+               && ((input.at(end).isDigit() && input.at(end).unicode() <= '9') || input.at(end) == QLatin1Char('.')))
+            ++end;
+        const double leading = input.left(end).toDouble();
+        return leading > m_maximum ? Invalid : Acceptable;
     }
 
 private:
     double m_maximum;
+    QString m_last;
+};
+
+// Titles: a change that would make one longer than the limit is refused
+// whole, a pasted text is never cut.
+class TitleValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > OutlineEdits::MaxTitleLength ? Invalid : Acceptable;
+    }
 };
 
 bool isTextChecked(int column)
 {
     return column == GantaTableModel::DurationColumn || column == GantaTableModel::EffortColumn
         || column == GantaTableModel::PrerequisiteColumn || column == GantaTableModel::DependentsColumn;
+}
+
+bool deletesOnEmptyBackspace(int column)
+{
+    return column == GantaTableModel::TitleColumn || column == GantaTableModel::DurationColumn
+        || column == GantaTableModel::EffortColumn || column == GantaTableModel::CompletedColumn
+        || column == GantaTableModel::TaskCostColumn || column == GantaTableModel::PrerequisiteColumn
+        || column == GantaTableModel::DependentsColumn;
 }
 
 } // namespace
@@ -65,21 +107,15 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
                                              const QModelIndex& index) const
 {
     const int column = index.column();
-    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn) {
-        auto* editor = new QDateTimeEdit(parent);
-        const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
-        editor->setDisplayFormat(!settings || settings->timeOfDay() ? QStringLiteral("dd.MM.yyyy HH:mm")
-                                                                     : QStringLiteral("dd.MM.yyyy"));
-        editor->setFrame(false);
-        return editor;
-    }
+    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn)
+        return createDateEditor(parent, index);
     auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     if (!editor)
         editor = new QLineEdit(parent);
     editor->setFrame(false);
     editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     if (column == GantaTableModel::TitleColumn)
-        editor->setMaxLength(OutlineEdits::MaxTitleLength);
+        editor->setValidator(new TitleValidator(editor));
     else if (column == GantaTableModel::CompletedColumn)
         editor->setValidator(new AmountValidator(100.0, editor));
     else if (column == GantaTableModel::TaskCostColumn)
@@ -87,9 +123,71 @@ QWidget* GantTableCellDelegate::createEditor(QWidget* parent, const QStyleOption
     return editor;
 }
 
+QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIndex& index) const
+{
+    auto* editor = new PDDatePicker(parent);
+    // The cell's own font, so the date keeps its width when the field opens.
+    editor->setFont(parent->font());
+    const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
+    const bool timeOfDay = !settings || settings->timeOfDay();
+    editor->setDatePickerElements(timeOfDay ? QDateTimeEdit::DateSections_Mask | QDateTimeEdit::HourSection
+                                                  | QDateTimeEdit::MinuteSection
+                                            : QDateTimeEdit::DateSections_Mask);
+    // The field keeps the look of the cell it opens on: the locale's short
+    // date, which also keeps day and month where the user reads them.
+    const QLocale& locale = DateHelper::locale();
+    editor->setLocale(locale);
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (timeOfDay)
+        format += QStringLiteral(" HH:mm");
+    editor->setDisplayFormat(format);
+    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    // Each date the user sets (typed and committed, stepped with the arrows
+    // or picked in the calendar) is stored at once as an undo step of its
+    // own; the field then shows the date the plan gave the item.
+    const QPersistentModelIndex edited(index);
+    GantaTableModel* model = m_model;
+    editor->setDelegate([model, edited, limited = false](PDDatePicker* field, QDateTime& proposed) mutable {
+        if (!edited.isValid())
+            return;
+        TaskProtocolMTG* item = model->itemOf(edited);
+        if (!item)
+            return;
+        // The item's limit holds from the first change on.
+        if (!limited) {
+            limited = true;
+            const std::optional<double> limit =
+                edited.column() == GantaTableModel::StartColumn ? item->minStartDate() : item->maxEndDate();
+            if (limit) {
+                const QDateTime zoned = GantaTableModel::dateTimeOf(*limit);
+                const QDateTime wall(zoned.date(), zoned.time());
+                if (edited.column() == GantaTableModel::StartColumn)
+                    field->setMinimumDateTime(wall);
+                else
+                    field->setMaximumDateTime(wall);
+            }
+        }
+        const QDateTime shown = edited.data(Qt::EditRole).toDateTime();
+        const QDateTime date(proposed.date(), proposed.time(), DateHelper::timeZone());
+        if (date != shown) {
+            field->setProperty(ApplyingDateProperty, true);
+            model->setData(edited, date, Qt::EditRole);
+            field->setProperty(ApplyingDateProperty, false);
+        }
+        const QDateTime stored = edited.data(Qt::EditRole).toDateTime();
+        if (stored.isValid())
+            proposed = QDateTime(stored.date(), stored.time());
+    });
+    return editor;
+}
+
 void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* dates = qobject_cast<QDateTimeEdit*>(editor)) {
+        // The field's own change is being stored; it takes the stored date
+        // itself afterwards.
+        if (dates->property(ApplyingDateProperty).toBool())
+            return;
         const QDateTime value = index.data(Qt::EditRole).toDateTime();
         // The field shows the plan's time zone's wall clock.
         dates->setDateTime(QDateTime(value.date(), value.time()));
@@ -110,6 +208,9 @@ void GantTableCellDelegate::setEditorData(QWidget* editor, const QModelIndex& in
 void GantTableCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* dates = qobject_cast<QDateTimeEdit*>(editor)) {
+        // A date typed but not yet committed in the field (Tab leaves it
+        // without Return) is read now.
+        dates->interpretText();
         // An untouched field keeps the date to the second.
         const QDateTime shown = index.data(Qt::EditRole).toDateTime();
         const QDateTime typed(dates->date(), dates->time(), shown.timeZone());
@@ -137,6 +238,38 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             emit commitData(line);
             emit closeEditor(line, QAbstractItemDelegate::NoHint);
             emit titleReturned();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()
+            && deletesOnEmptyBackspace(index.column())) {
+            // Backspace in an empty field deletes the selected items, as
+            // Delete in the chart does; the field closes without storing.
+            emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
+            NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), m_model->document());
+            return true;
+        }
+        const bool arrow = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool spans = index.isValid()
+            && (index.column() == GantaTableModel::DurationColumn || index.column() == GantaTableModel::EffortColumn);
+        if (arrow && spans) {
+            // The arrows step the value by one unit, each step an undo step
+            // of its own; the field stays open on the model's new value.
+            if (TaskProtocolMTG* item = m_model->itemOf(index);
+                item
+                && OutlineEdits::stepSpan(*item, index.column() == GantaTableModel::DurationColumn,
+                                          key->key() == Qt::Key_Up)) {
+                line->setText(index.data(Qt::EditRole).toString());
+                line->setModified(false);
+                line->selectAll();
+            }
+            return true;
+        }
+        if (arrow && index.isValid() && index.column() == GantaTableModel::TitleColumn) {
+            // The caret goes on to the title of the row above or below.
+            const QPersistentModelIndex from(index);
+            const int caret = line->cursorPosition();
+            emit titleArrowed(line, from, key->key() == Qt::Key_Up, caret);
             return true;
         }
         if (commits && index.isValid() && isTextChecked(index.column())) {
@@ -169,27 +302,21 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             painter->restore();
         }
     }
-    if (index.column() == GantaTableModel::NotesColumn && index.data(Qt::EditRole).toString().isEmpty()
-        && (option.state & QStyle::State_MouseOver)) {
-        // Under the pointer an empty notes cell shows where a click adds one.
-        paintCell(painter, option, index);
-        painter->save();
-        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
-        painter->setPen(QColor(0xb0, 0x8d, 0x2a, 0x90));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(mark);
-        painter->restore();
-    } else if (index.column() == GantaTableModel::NotesColumn && !index.data(Qt::EditRole).toString().isEmpty()) {
-        // A note mark in front of the note's first line.
-        QStyleOptionViewItem shifted = option;
-        painter->save();
-        const QRect mark(option.rect.left() + 4, option.rect.center().y() - 5, 8, 10);
-        painter->setPen(QColor(0xb0, 0x8d, 0x2a));
-        painter->setBrush(QColor(0xf7, 0xe3, 0x8f));
-        painter->drawRect(mark);
-        painter->restore();
-        shifted.rect.setLeft(option.rect.left() + 16);
-        paintCell(painter, shifted, index);
+    if (index.column() == GantaTableModel::NotesColumn) {
+        // The note mark: for an item with notes, and faintly under the
+        // pointer to show where a click adds one; the notes themselves show
+        // in the popover and the tooltip.
+        paintCell(painter, option, index, false);
+        const bool hasNotes = !index.data(Qt::EditRole).toString().isEmpty();
+        if (hasNotes || (index == m_hovered && (option.state & QStyle::State_MouseOver))) {
+            static const QIcon note(QStringLiteral(":/images/icon_diagram_note.svg"));
+            const QSize size(12, 12);
+            const QRect place(QPoint(option.rect.left() + 4, option.rect.center().y() - size.height() / 2 + 1), size);
+            painter->save();
+            painter->setOpacity(hasNotes ? 1.0 : 0.35);
+            note.paint(painter, place);
+            painter->restore();
+        }
     } else {
         paintCell(painter, option, index);
     }
@@ -202,14 +329,14 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 }
 
 void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) const
+                                      const QModelIndex& index, bool withText) const
 {
     // The style lays a cell's text out twice (to measure it, then to draw
     // it); a repaint after a re-dated plan draws hundreds of cells, so the
     // style draws the background and the text is drawn once, elided.
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const QString text = cell.text;
+    const QString text = withText ? cell.text : QString();
     cell.text.clear();
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();

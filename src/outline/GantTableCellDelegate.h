@@ -19,6 +19,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The cell under the pointer (the view's hover marks whole rows).
+    void setHoveredIndex(const QModelIndex& index) { m_hovered = index; }
+    QModelIndex hoveredIndex() const { return m_hovered; }
 
 signals:
     // A committed text the reader refused; the field stays open.
@@ -27,12 +30,17 @@ signals:
     // the editor closed before this is sent, so the task added below is an
     // undo step of its own.
     void titleReturned() const;
+    // Up (`up`) or Down in the title field at `from`, the caret at `caret`.
+    void titleArrowed(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret) const;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    QWidget* createDateEditor(QWidget* parent, const QModelIndex& index) const;
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                   bool withText = true) const;
 
     GantaTableModel* m_model;
+    QPersistentModelIndex m_hovered;
 };

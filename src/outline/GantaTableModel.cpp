@@ -15,6 +15,7 @@
 #include "Task.h"
 #include "TaskDragData.h"
 #include "TaskHelper.h"
+#include "ThemedPainting.h"
 
 #include <QBrush>
 #include <QMimeData>
@@ -91,6 +92,11 @@ GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows,
 }
 
 GantaTableModel::~GantaTableModel() = default;
+
+QDateTime GantaTableModel::dateTimeOf(double date)
+{
+    return toDateTime(date);
+}
 
 QString GantaTableModel::columnIdentifier(int column)
 {
@@ -337,13 +343,16 @@ QVariant GantaTableModel::data(const QModelIndex& index, int role) const
     case KindRole:
         return TaskProtocolMTG::storedKind(item->kind());
     case Qt::ForegroundRole:
-        // A group's own quantities and resources follow its items: shown, not
-        // typed or chosen.
-        if (item->isGroup()
-            && (column == DurationColumn || column == EffortColumn || column == CompletedColumn
-                || column == TaskCostColumn || column == StartColumn || column == EndColumn
-                || column == EffortDoneColumn || column == RemainingEffortColumn || column == AssignedColumn))
-            return QBrush(QColor(0x8a, 0x8f, 0x98));
+        // A group's own quantities and resources follow its items, and the
+        // total and resource costs are always worked out: shown, not typed
+        // or chosen, in the theme's not-enabled shade of the item's kind.
+        if (column == TotalTaskCostColumn || column == ResourceCostColumn
+            || (item->isGroup()
+                && (column == DurationColumn || column == EffortColumn || column == CompletedColumn
+                    || column == TaskCostColumn || column == StartColumn || column == EndColumn
+                    || column == EffortDoneColumn || column == RemainingEffortColumn || column == AssignedColumn)))
+            return QBrush(ThemedPainting::color(item->isGroup() ? QStringLiteral("GroupLabelNotEnabledFontColor")
+                                                                : QStringLiteral("TaskLabelNotEnabledFontColor")));
         return QVariant();
     case Qt::FontRole:
         if (item->isGroup() && column == TitleColumn) {

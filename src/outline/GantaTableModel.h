@@ -4,6 +4,7 @@
 #include "ObserverToken.h"
 
 #include <QAbstractItemModel>
+#include <QDateTime>
 
 #include <optional>
 #include <unordered_map>
@@ -55,6 +56,9 @@ public:
 
     ProjectDocument* document() const { return m_document; }
     RowOrganaizer* rowOrganaizer() const { return m_rows; }
+    // A model date (seconds since 2001) in the plan's time zone, as the date
+    // cells show it.
+    static QDateTime dateTimeOf(double date);
     // The column identifiers the stored column state uses ("title", ...).
     static QString columnIdentifier(int column);
 

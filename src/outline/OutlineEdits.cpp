@@ -267,6 +267,41 @@ std::optional<QString> OutlineEdits::editEffort(TaskProtocolMTG& item, const QSt
     return editSpan(item, text, false);
 }
 
+double OutlineEdits::spanStep(const ProjectSettings* settings, bool duration)
+{
+    // Unit keys: 2 hours, 3 days, 4 weeks.
+    int unit = 2;
+    if (settings) {
+        const QMap<int, bool>& shown = duration ? settings->durationFormat() : settings->effortFormat();
+        for (int key : {2, 3, 4}) {
+            if (shown.value(key, false)) {
+                unit = key;
+                break;
+            }
+        }
+    }
+    static const QMap<int, double> standard{{2, 3600.0}, {3, 28800.0}, {4, 144000.0}};
+    const double length = settings ? settings->effortUnitConversions().value(unit, 0.0) : 0.0;
+    return length > 0.0 ? length : standard.value(unit);
+}
+
+bool OutlineEdits::stepSpan(TaskProtocolMTG& item, bool duration, bool up)
+{
+    Task* task = item.asTask();
+    if (!task)
+        return false;
+    const double step = spanStep(item.projectSettings(), duration);
+    {
+        CriticalPathBlock block(item.project(), false);
+        if (duration)
+            up ? task->addDuration(step) : task->minusDuration(step);
+        else
+            up ? task->addEffort(step) : task->minusEffort(step);
+    }
+    post(duration ? TTDuration : TTEffort, item);
+    return true;
+}
+
 QString OutlineEdits::completionEditText(const TaskProtocolMTG& item)
 {
     if (item.isGroup())
@@ -287,9 +322,8 @@ std::optional<QString> OutlineEdits::editCompletion(TaskProtocolMTG& item, const
         return tr("A group's completion follows its items.");
     if (text.trimmed() == completionEditText(item))
         return std::nullopt;
-    std::optional<double> value = readNumber(text);
-    if (!value)
-        return tr("The completion is a number from 0 to 100.");
+    // A cleared field is no completion: 0.
+    std::optional<double> value = readNumber(text).value_or(0.0);
     if (*value > 100.0)
         return tr("The completion is a number from 0 to 100.");
     if (item.isMileStone())
@@ -309,9 +343,8 @@ std::optional<QString> OutlineEdits::editCost(TaskProtocolMTG& item, const QStri
         return tr("A group's cost follows its items.");
     if (text.trimmed() == costEditText(item))
         return std::nullopt;
-    const std::optional<double> value = readNumber(text);
-    if (!value)
-        return tr("The cost is an amount of at least 0.");
+    // A cleared field is no cost: 0.
+    const std::optional<double> value = readNumber(text).value_or(0.0);
     if (*value > 999999999.99)
         return tr("The cost is at most 999 999 999.99.");
     if (*value == item.taskCost())

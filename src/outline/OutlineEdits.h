@@ -37,6 +37,14 @@ std::optional<QString> editDuration(TaskProtocolMTG& item, const QString& text);
 std::optional<QString> editEffort(TaskProtocolMTG& item, const QString& text);
 std::optional<QString> editCompletion(TaskProtocolMTG& item, const QString& text);
 std::optional<QString> editCost(TaskProtocolMTG& item, const QString& text);
+// One step up (`up`) or down of a task's duration (`duration`) or effort,
+// as the Up and Down keys in its field do: the first of hours, days and
+// weeks that the field's units show (hours when none), as long as the plan's
+// unit conversions make it. The model records the undo step and keeps at
+// least its minimum. False, changing nothing, for a group or milestone.
+bool stepSpan(TaskProtocolMTG& item, bool duration, bool up);
+// The length of that step in working seconds.
+double spanStep(const ProjectSettings* settings, bool duration);
 // A new start (end) date of a task or milestone, in the direction the plan
 // is scheduled in.
 std::optional<QString> editStartDate(TaskProtocolMTG& item, double date);

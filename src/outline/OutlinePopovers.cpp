@@ -76,9 +76,7 @@ AssignedPopover::AssignedPopover(ProjectDocument* document, qint64 taskID, QWidg
         auto* row = new QStandardItem(resource->resourceTitle());
         row->setEditable(false);
         row->setFont(font);
-        // The item labels' colour: the assets name no colour of their own for
-        // this list.
-        row->setForeground(ThemedPainting::color(QStringLiteral("TaskLabelFontColor")));
+        row->setForeground(ThemedPainting::color(QStringLiteral("AssignmentsTitleFontColor")));
         m_rows.appendRow(row);
     }
     m_table->setModel(&m_rows);

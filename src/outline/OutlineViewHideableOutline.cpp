@@ -5,11 +5,13 @@
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "Pasteboard.h"
 #include "Project.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "UserDefaults.h"
 
@@ -20,10 +22,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QIcon>
 #include <QToolTip>
 #include <QVariantList>
 
@@ -66,6 +71,25 @@ private:
     bool m_old;
 };
 
+// The groups' disclosure triangles are the images the chart's group rows
+// use; everything else is the application's style.
+class OutlineStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorBranch || !(option->state & State_Children)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        static const QIcon folded(QStringLiteral(":/images/Group_folded.svg"));
+        static const QIcon unfolded(QStringLiteral(":/images/Group_unfolded.svg"));
+        const QSize size(10, 10);
+        const QRect place(option->rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
+        (option->state & State_Open ? unfolded : folded).paint(painter, place);
+    }
+};
+
 } // namespace
 
 OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent)
@@ -75,6 +99,9 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     , m_commands(std::make_unique<GanttViewCommands>(model->document(), model->rowOrganaizer(), this))
 {
     FlagGuard restoring(m_restoring);
+    auto* style = new OutlineStyle;
+    style->setParent(this);
+    setStyle(style);
     setModel(model);
     setItemDelegate(m_delegate);
     // Every row is as high as the chart's rows: the view lays out 10,000
@@ -140,6 +167,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         reloadExpandents();
         selectItems();
+        if (m_fitDatesWhenFilled)
+            fitDateColumns();
     });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
@@ -155,15 +184,54 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
     connect(m_delegate, &GantTableCellDelegate::titleReturned, this, &OutlineViewHideableOutline::addTaskBelow);
+    connect(m_delegate, &GantTableCellDelegate::titleArrowed, this, &OutlineViewHideableOutline::moveTitleEditor);
     m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(PDidNewTask, this, [this](const Notification& n) {
         if (n.concerns(m_model->document()) && n.object().isValid())
             editNewTask(n.object().toLongLong());
     }));
     reloadExpandents();
+    connect(head, &QHeaderView::sectionResized, this, &OutlineViewHideableOutline::keepMinimumWidth);
+    // The dates are as wide as the time of day makes them: fitted when the
+    // plan opens and whenever the time of day is switched.
+    fitDateColumns();
+    if (ProjectDocument* document = m_model->document()) {
+        if (ProjectSettings* settings = document->projectSettings()) {
+            m_observedSettings = settings;
+            settings->addSafeObserver(this, ObservedKeys::timeOfDay, KeyValueObservingOptionNew,
+                                      [this](const KeyValueChange&) {
+                                          viewport()->update();
+                                          fitDateColumns();
+                                      });
+        }
+    }
+}
+
+void OutlineViewHideableOutline::fitDateColumns()
+{
+    // The chart may lay its rows out after the outline is made: the dates
+    // are fitted once they are there.
+    m_fitDatesWhenFilled = m_model->rowCount() == 0;
+    if (m_fitDatesWhenFilled)
+        return;
+    for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
+        if (!isColumnHidden(column))
+            sizeToFitColumn(column, false);
+    }
+}
+
+void OutlineViewHideableOutline::keepMinimumWidth(int column, int, int width)
+{
+    const auto found = m_minimumWidths.find(column);
+    if (found != m_minimumWidths.end() && width < found->second && !header()->isSectionHidden(column))
+        header()->resizeSection(column, found->second);
 }
 
 OutlineViewHideableOutline::~OutlineViewHideableOutline()
 {
+    // Settings the document has replaced went with their observers.
+    ProjectDocument* document = m_model->document();
+    if (m_observedSettings && document && document->projectSettings() == m_observedSettings)
+        m_observedSettings->removeSafeObserver(this, ObservedKeys::timeOfDay);
     // An open notes popover stores its text before the view goes.
     if (m_popover)
         m_popover->close();
@@ -319,9 +387,16 @@ void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
         width = std::max(width, header()->fontMetrics().horizontalAdvance(title) + 10 + 16);
     }
     int content = sizeHintForColumn(column);
-    if (column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn)
-        content += 3;
-    header()->resizeSection(column, std::max(width, content));
+    const bool dates = column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn;
+    // A date cell also makes room for its field's calendar button, so the
+    // date shows whole when the field opens.
+    if (dates)
+        content += 3 + 28;
+    const int fitted = std::max(width, content);
+    // Dates are never cut: the column keeps at least its fitted width.
+    if (dates)
+        m_minimumWidths[column] = fitted - 1;
+    header()->resizeSection(column, fitted);
     saveTableColumns();
 }
 
@@ -356,6 +431,19 @@ void OutlineViewHideableOutline::selectItems()
     m_applying = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_applying = false;
+}
+
+void OutlineViewHideableOutline::selectAll()
+{
+    ProjectDocument* document = m_model->document();
+    const Project* project = document ? document->project() : nullptr;
+    if (!project)
+        return;
+    QVariantList all;
+    for (const auto& [id, item] : project->tasks())
+        all.append(id);
+    // The row organiser owns the selection and hands it back to the rows.
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, all, document);
 }
 
 void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -419,6 +507,30 @@ void OutlineViewHideableOutline::editNewTask(qint64 taskID)
         scrollTo(title);
         edit(title);
     });
+}
+
+void OutlineViewHideableOutline::moveTitleEditor(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret)
+{
+    if (!from.isValid())
+        return;
+    const QModelIndex row = QModelIndex(from).siblingAtColumn(GantaTableModel::TitleColumn);
+    const QModelIndex target = up ? indexAbove(row) : indexBelow(row);
+    // Above the first row and below the last the field stays as it is.
+    if (!target.isValid())
+        return;
+    const QPersistentModelIndex title(target.siblingAtColumn(GantaTableModel::TitleColumn));
+    // The title typed so far is stored first, an undo step of its own.
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!title.isValid())
+        return;
+    selectionModel()->setCurrentIndex(title, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(title);
+    edit(title);
+    if (auto* line = qobject_cast<QLineEdit*>(indexWidget(title))) {
+        line->deselect();
+        line->setCursorPosition(std::min(caret, static_cast<int>(line->text().size())));
+    }
 }
 
 void OutlineViewHideableOutline::copySelection()
@@ -641,8 +753,43 @@ void OutlineViewHideableOutline::mouseReleaseEvent(QMouseEvent* event)
     if (dragged || event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier || !index.isValid()
         || index != m_pressed)
         return;
-    if (index.column() == GantaTableModel::AssignedColumn || index.column() == GantaTableModel::NotesColumn)
+    if (index.column() == GantaTableModel::AssignedColumn || index.column() == GantaTableModel::NotesColumn) {
         openPopover(index);
+        return;
+    }
+    // One click on a cell that takes typing starts the edit; a click beside
+    // a title (its disclosure triangle) does not.
+    if (state() != EditingState && (m_model->flags(index) & Qt::ItemIsEditable)
+        && visualRect(index).contains(event->position().toPoint())) {
+        setCurrentIndex(index);
+        edit(index);
+    }
+}
+
+void OutlineViewHideableOutline::mouseMoveEvent(QMouseEvent* event)
+{
+    setHoveredCell(indexAt(event->position().toPoint()));
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool OutlineViewHideableOutline::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+        setHoveredCell(QModelIndex());
+    return QTreeView::viewportEvent(event);
+}
+
+void OutlineViewHideableOutline::setHoveredCell(const QModelIndex& index)
+{
+    const QModelIndex before = m_delegate->hoveredIndex();
+    if (before == index)
+        return;
+    m_delegate->setHoveredIndex(index);
+    // Only the notes cells show what is under the pointer.
+    for (const QModelIndex& cell : {before, index}) {
+        if (cell.isValid() && cell.column() == GantaTableModel::NotesColumn)
+            viewport()->update(visualRect(cell));
+    }
 }
 
 void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

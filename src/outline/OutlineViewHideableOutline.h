@@ -9,11 +9,13 @@
 #include <QTreeView>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class GantaTableModel;
 class GantTableCellDelegate;
+class ProjectSettings;
 class QMenu;
 
 // The outline table beside the chart: the tree of the plan's rows with
@@ -39,6 +41,9 @@ public:
     void reloadExpandents();
     // Selects the rows of the document's selected items.
     void selectItems();
+    // Every item of the plan, as the chart's Select All, also those inside
+    // closed groups.
+    void selectAll() override;
     // Shows or hides a column; the title column is always shown.
     void setColumnShown(int column, bool shown);
     // Every column but the title shown, or the first-start set: title, id,
@@ -56,8 +61,17 @@ public:
     // checked and disabled). A column shown from it goes to the right end.
     QMenu* columnMenu() const { return m_columnMenu; }
     void toggleColumn(int column);
-    // Fits a column's width to its cells, and to its title when asked.
+    // Fits a column's width to its cells, and to its title when asked. The
+    // date columns then keep at least that width less one.
     void sizeToFitColumn(int column, bool withTitle);
+    // The start and end columns, when shown, fitted.
+    void fitDateColumns();
+    // The least width a column keeps; 0 when it has none of its own.
+    int minimumWidth(int column) const
+    {
+        const auto found = m_minimumWidths.find(column);
+        return found == m_minimumWidths.end() ? 0 : found->second;
+    }
 
     // --- Commands.
     // Asks for a new task after the selection; its title opens for editing.
@@ -97,6 +111,8 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
@@ -110,10 +126,13 @@ protected:
 
 private:
     void mirrorToChart(const QModelIndex& index, bool expanded);
+    void keepMinimumWidth(int column, int oldWidth, int width);
+    void setHoveredCell(const QModelIndex& index);
     void showMessage(const QModelIndex& index, const QString& message);
     void buildColumnMenu();
     void scheduleSave();
     void editNewTask(qint64 taskID);
+    void moveTitleEditor(QWidget* editor, const QPersistentModelIndex& from, bool up, int caret);
     // The next (or previous) editable cell from `from`, row by row in the
     // columns' shown order; invalid at the end.
     QModelIndex nextEditableCell(const QModelIndex& from, bool forward) const;
@@ -134,4 +153,7 @@ private:
     QTimer m_saveTimer;
     QPointer<OutlinePopover> m_popover;
     std::vector<ObserverToken> m_tokens;
+    std::map<int, int> m_minimumWidths;
+    ProjectSettings* m_observedSettings = nullptr;
+    bool m_fitDatesWhenFilled = false;
 };

@@ -44,6 +44,10 @@ inline const QString UndoManagerAddChanges = QStringLiteral("UndoManagerAddChang
 inline const QString UndoManagerAddProjectToBuffer = QStringLiteral("UndoManagerAddProjectToBuffer");
 inline const QString UndoManagerMoveBufferProjectToList = QStringLiteral("UndoManagerMoveBufferProjectToList");
 inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBuffer");
+// Takes back the change bracketed since "UndoManagerAddProjectToBuffer" (a
+// gesture given up with Escape): the buffered state is made live again, with
+// no step and the edited mark as it was.
+inline const QString UndoManagerRestoreBuffer = QStringLiteral("UndoManagerRestoreBuffer");
 inline const QString PDidUndo = QStringLiteral("PDidUndo");
 inline const QString PDidRedo = QStringLiteral("PDidRedo");
 inline const QString PBaselineChange = QStringLiteral("PBaselineChange");

@@ -124,6 +124,8 @@ public:
     // after an edit).
     bool isDocumentEdited() const { return m_edited; }
     void updateChangeCount(ChangeKind kind);
+    // A change taken back before it was recorded leaves the mark as it was.
+    void restoreEditedMark(bool edited) { m_edited = edited; }
     // The model's own marks (a baseline set, a setting changed).
     void updateChangeCount(ChangeType change) override
     {

@@ -81,6 +81,7 @@ void UndoRedoManager::addNotifications()
     observe(Notifications::UndoManagerAddProjectToBuffer, &UndoRedoManager::addProjectToBuffer);
     observe(Notifications::UndoManagerMoveBufferProjectToList, &UndoRedoManager::moveBufferProjectToList);
     observe(Notifications::UndoManagerCleanBuffer, &UndoRedoManager::removeBuffer);
+    observe(Notifications::UndoManagerRestoreBuffer, &UndoRedoManager::restoreBuffer);
     observe(Notifications::RefrashLockAllDrawNotifications, &UndoRedoManager::refrashLock);
 }
 
@@ -197,6 +198,7 @@ void UndoRedoManager::addProjectToBuffer(const Notification&)
         return;
     }
     m_buffer = snapshotBeforeEdit();
+    m_bufferEdited = m_document->isDocumentEdited();
     trim();
 }
 
@@ -220,6 +222,26 @@ void UndoRedoManager::removeBuffer(const Notification&)
     if (m_lock > 0)
         return;
     m_buffer.reset();
+}
+
+void UndoRedoManager::restoreBuffer(const Notification&)
+{
+    if (m_lock > 0 || !m_buffer)
+        return;
+    UndoObject object = std::move(*m_buffer);
+    m_buffer.reset();
+    // The whole state as it was, not the changed item alone: the items its
+    // links and groups carried along, and what followed them, come back too.
+    if (!restoreProjectWithUndoObject(object))
+        return;
+    settle();
+    // The state is the one the history already stands at: no step, and the
+    // document only as edited as it was.
+    m_document->restoreEditedMark(m_bufferEdited);
+    // The views reload as after an undo; the selection stays.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+    center.post(Notifications::PDidUndo, QVariant(), m_document);
 }
 
 void UndoRedoManager::refrashLock(const Notification& notification)

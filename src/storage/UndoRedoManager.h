@@ -35,7 +35,7 @@ struct UndoLimits {
 // bus: "UndoManagerAddChanges" before a one-step change, and
 // "UndoManagerAddProjectToBuffer" ... "UndoManagerMoveBufferProjectToList"
 // (kept) or "UndoManagerCleanBuffer" (dropped) around a change of many
-// steps. "RefrashLockAllDrawNotifications" locks it while a change runs;
+// steps; "UndoManagerRestoreBuffer" takes such a change back. "RefrashLockAllDrawNotifications" locks it while a change runs;
 // locks nest, so an inner change's unlock does not end the outer lock.
 class UndoRedoManager {
 public:
@@ -80,6 +80,7 @@ private:
     void addProjectToBuffer(const Notification& notification);
     void moveBufferProjectToList(const Notification& notification);
     void removeBuffer(const Notification& notification);
+    void restoreBuffer(const Notification& notification);
     void refrashLock(const Notification& notification);
     // The snapshot of the state an edit starts from: the edit names its
     // item in the project before it announces itself, so the item the
@@ -96,6 +97,8 @@ private:
     QString m_projectName;
     UndoLimits m_limits;
     std::optional<UndoObject> m_buffer;
+    // Whether the document was edited when the buffer was taken.
+    bool m_bufferEdited = false;
     int m_lock = 0;
     std::deque<UndoObject> m_undoArr;
     std::deque<UndoObject> m_redoArr;

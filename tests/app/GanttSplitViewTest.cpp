@@ -28,8 +28,10 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
@@ -557,6 +559,51 @@ TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
     expectRowsSideBySide(window);
 }
 
+// Escape during a chart drag shows the plan as it was in both views, with
+// no step to undo and the window not marked modified.
+TEST_F(GanttSplitViewTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    ChartCanvas* canvas = chart(window);
+    const RowRecord* row = nullptr;
+    for (int index : rows(window).visibleRows())
+        if (const RowRecord* each = rows(window).row(index);
+            !row && each->kind == TaskProtocolMTG::Kind::Task && each->placed && each->bar.width() > 40)
+            row = each;
+    ASSERT_NE(row, nullptr);
+    const qint64 id = row->taskId;
+    canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
+    settle();
+    const auto startText = [&] {
+        GantaTableModel* model = outline(window)->outlineModel();
+        return model->data(model->indexForTask(id, 3)).toString();
+    };
+    const QString before = startText();
+    ASSERT_FALSE(window->document()->isDocumentEdited());
+
+    const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    };
+    send(QEvent::MouseMove, from, Qt::NoButton);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+    settle();
+    ASSERT_NE(startText(), before);
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    send(QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+    settle();
+    EXPECT_EQ(startText(), before);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_FALSE(window->document()->isDocumentEdited());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(window->document()->undoRedoManager()->undoArr().empty());
+}
+
 TEST_F(GanttSplitViewTest, RevertingShowsThePlanAsSavedInBothViews)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));
@@ -885,7 +932,9 @@ TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
                 on.append(action->text());
         return on;
     };
-    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All"};
+    // Preferences has nothing to do with the focused view: always enabled.
+    const QString preferences = QStringLiteral("Pr&eferences…");
+    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All", preferences};
     Pasteboard::general().clear();
     for (QWidget* view : {static_cast<QWidget*>(outline(window)), static_cast<QWidget*>(chart(window))}) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -893,14 +942,14 @@ TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
         NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList(), window->document());
         settle();
         emit edit->aboutToShow();
-        EXPECT_EQ(enabled(), QStringList{"Select &All"});
+        EXPECT_EQ(enabled(), (QStringList{"Select &All", preferences}));
         emit edit->aboutToHide();
         EXPECT_EQ(enabled(), always);
         NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{chartRows(window)[2]},
                                                  window->document());
         settle();
         emit edit->aboutToShow();
-        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All"}));
+        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All", preferences}));
         emit edit->aboutToHide();
     }
 }
@@ -984,8 +1033,8 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
         EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
     }
 
-    // Select All with the first group closed: the outline's open rows, or
-    // every item of the plan from the chart.
+    // Select All with the first group closed: every item of the plan, from
+    // the outline as from the chart.
     outline(window)->collapse(outlineIndex(window, chartRows(window)[0]));
     settle();
     const std::size_t open = chartRows(window).size();
@@ -994,9 +1043,41 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
     outline(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();
-    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), open);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+    select(chartRows(window)[1]);
+    settle();
+    ASSERT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), 1u);
     chart(window)->setFocus();
     action(QStringLiteral("Select &All"))->trigger();
     settle();
     EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
+}
+
+TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemAsOneUndoStep)
+{
+    MainWindow* window = openPlan(QStringLiteral("Backspace.cvpx"));
+    ASSERT_NE(window, nullptr);
+    const qint64 gone = chartRows(window)[3];
+    ASSERT_NE(window->document()->project()->taskFromID(gone), nullptr);
+    OutlineViewHideableOutline* view = outline(window);
+    const QModelIndex title = outlineIndex(window, gone).siblingAtColumn(GantaTableModel::TitleColumn);
+    view->scrollTo(title);
+    // One click selects the row and opens its title.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(title).center());
+    settle();
+    auto* field = qobject_cast<QLineEdit*>(view->indexWidget(title));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, std::vector<qint64>{gone});
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+    EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(window->document()->project()->taskFromID(gone), nullptr);
+    const std::vector<qint64> shown = outlineRows(window);
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), gone), shown.end());
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "DocumentControllerFixture.h"
 #include "DocumentDrawingResources.h"
 #include "FeedbackManager.h"
+#include "GestureModifier.h"
 #include "Group.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
@@ -15,7 +16,10 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "PreferencesWindow.h"
 #include "ProjectSettings.h"
+#include "RVSegmentView.h"
+#include "RowOrganaizer.h"
 #include "Task.h"
 #include "ThemedPainting.h"
 #include "TimePoint.h"
@@ -28,6 +32,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -409,6 +414,65 @@ TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrow
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<HelpWindow*>(top) || qobject_cast<AboutWindow*>(top))
             top->close();
+}
+
+// Edit > Preferences… chooses the modifier of the chart's completion
+// gestures: the choice is stored at once and the open charts follow it.
+TEST_F(ShellWindowTest, ThePreferencesChooseTheChartsCompletionModifier)
+{
+    MainWindow* window = controller->newDocument();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ChartCanvas* chart = window->ganttSplitView()->chart();
+    const RowRecord* row = nullptr;
+    for (const RowRecord& each : chart->rows().rows())
+        if (each.kind == TaskProtocolMTG::Kind::Task && each.placed)
+            row = &each;
+    ASSERT_NE(row, nullptr);
+    // The bar's middle in the middle of the chart, however narrow its pane.
+    chart->setScrollOffset(QPointF(std::max(0.0, row->bar.center().x() - chart->viewport()->width() / 2.0), 0.0));
+    const QPointF onBar = QPointF(row->bar.center().x(), row->y + row->bar.center().y()) - chart->scrollOffset();
+    const auto hoverWith = [&](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, onBar, chart->viewport()->mapToGlobal(onBar), Qt::NoButton, Qt::NoButton,
+                         modifiers);
+        QApplication::sendEvent(chart->viewport(), &move);
+        return chart->hoverEventType();
+    };
+    // Alt by default; Ctrl over a bar's body is a move.
+    EXPECT_EQ(hoverWith(Qt::AltModifier), 4);
+    EXPECT_EQ(hoverWith(Qt::ControlModifier), 6);
+
+    QAction* preferences = named(window, QStringLiteral("preferencesAction"));
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->menuRole(), QAction::PreferencesRole);
+    preferences->trigger();
+    PreferencesWindow* shown = PreferencesWindow::defaultController();
+    ASSERT_TRUE(shown->isVisible());
+    RVSegmentView* choice = shown->modifierSwitch();
+    EXPECT_EQ(choice->selectedIndex(), 0);
+    EXPECT_FALSE(UserDefaults::standard().contains(GestureModifier::Key));
+
+    QTest::mouseClick(choice, Qt::LeftButton, {}, choice->cellRect(1).center().toPoint());
+    EXPECT_EQ(choice->selectedIndex(), 1);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(GestureModifier::Key), QStringLiteral("Ctrl"));
+    EXPECT_EQ(hoverWith(Qt::ControlModifier), 4);
+    EXPECT_EQ(hoverWith(Qt::AltModifier), 6);
+
+    // The keyboard chooses as well.
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Left);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(GestureModifier::Key), QStringLiteral("Alt"));
+    EXPECT_EQ(hoverWith(Qt::AltModifier), 4);
+
+    // Escape closes it; opened again, it shows what is stored, however it
+    // got there.
+    QTest::keyClick(choice, Qt::Key_Escape);
+    EXPECT_FALSE(shown->isVisible());
+    GestureModifier::setOption(UserDefaults::standard(), Qt::ControlModifier);
+    preferences->trigger();
+    EXPECT_EQ(choice->selectedIndex(), 1);
+    shown->close();
+    UserDefaults::standard().remove(GestureModifier::Key);
 }
 
 TEST_F(ShellWindowTest, AltMinusAndEqualsStepTheCompletionOfTheirOwnWindowsItemOnly)

@@ -8,6 +8,7 @@
 #include "Staff.h"
 #include "TableViewExtended.h"
 #include "TaskHelper.h"
+#include "ThemedPainting.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -552,6 +553,8 @@ TEST_F(OutlinePopoverTest, TheResourcesPopoverAssignsAndUnassignsOneStepEach)
     for (int row = 0; row < 3; ++row)
         titles.append(popover->table()->model()->index(row, 0).data().toString());
     EXPECT_EQ(titles, (QStringList{"Anna", "Worker 2", "Worker 10"}));
+    EXPECT_EQ(popover->table()->model()->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+              ThemedPainting::color(QStringLiteral("AssignmentsTitleFontColor")));
     PostCounter posts({QStringLiteral("GTVAssignedTask")});
     const auto clickRow = [&](int row) {
         TableViewExtended* table = popover->table();

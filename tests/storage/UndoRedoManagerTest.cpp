@@ -94,6 +94,42 @@ TEST_F(UndoRedoManagerTest, TheBufferRulesOfMultiStepChanges)
     EXPECT_EQ(archived(*document), before);
 }
 
+// A bracketed change taken back leaves the plan, the history and the edited
+// mark as they were before it, whether the document was edited or not; with
+// nothing buffered it does nothing.
+TEST_F(UndoRedoManagerTest, ABufferedChangeTakenBackLeavesNoTrace)
+{
+    for (const bool editedBefore : {false, true}) {
+        SCOPED_TRACE(editedBefore ? "edited before" : "as saved before");
+        manager->reset();
+        if (editedBefore)
+            edit(2);
+        ASSERT_EQ(document->isDocumentEdited(), editedBefore);
+        const QByteArray before = archived(*document);
+        const std::size_t undoSteps = manager->undoArr().size();
+        const std::size_t redoSteps = manager->redoArr().size();
+        const quint64 state = manager->currentStateID();
+
+        post(Notifications::UndoManagerAddProjectToBuffer);
+        firstTask(*document)->duration(9 * 28800.0);
+        ASSERT_NE(archived(*document), before);
+        ASSERT_TRUE(document->isDocumentEdited());
+        post(Notifications::UndoManagerRestoreBuffer);
+        EXPECT_EQ(archived(*document), before);
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(manager->undoArr().size(), undoSteps);
+        EXPECT_EQ(manager->redoArr().size(), redoSteps);
+        EXPECT_EQ(manager->currentStateID(), state);
+        EXPECT_EQ(document->isDocumentEdited(), editedBefore);
+
+        // Nothing buffered: the live plan stays as it is.
+        change(5);
+        const QByteArray changed = archived(*document);
+        post(Notifications::UndoManagerRestoreBuffer);
+        EXPECT_EQ(archived(*document), changed);
+    }
+}
+
 TEST_F(UndoRedoManagerTest, TheLockNestsAndOneEditTakesOneSnapshot)
 {
     post(Notifications::RefrashLockAllDrawNotifications, true);

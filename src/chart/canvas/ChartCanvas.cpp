@@ -20,6 +20,7 @@
 #include "TimeAxis.h"
 #include "ZoomRules.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -241,7 +243,10 @@ void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
 {
     painter.save();
     painter.translate(-area.topLeft());
-    m_painter->paint(painter, area, m_options);
+    // A key held on the keyboard does not change what is exported.
+    ChartPainter::Options options = m_options;
+    options.completionModifier = false;
+    m_painter->paint(painter, area, options);
     painter.restore();
     if (header) {
         painter.save();
@@ -376,6 +381,8 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
         endDragUnderWay();
     const QPointF at = event->position();
     m_lastPointer = at;
+    // The modifier may have changed while another view had the keyboard.
+    setCompletionModifierHeld(event->modifiers() & GestureModifier::option());
     if (!m_drag) {
         if (!(event->buttons() & Qt::LeftButton))
             updateHover(at, event->modifiers());
@@ -463,12 +470,22 @@ void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
     // A change of the modifier keys while the pointer rests over a bar:
     // holding the completion modifier makes the press a completion; letting
     // it go changes only the cursor, and the gesture follows the next move.
+    setCompletionModifierHeld(modifiers & GestureModifier::option());
     if (m_drag)
         return;
     const Hover before = m_hover;
     updateHover(m_lastPointer, modifiers);
     if (!(modifiers & GestureModifier::option()) && m_hover.row == before.row)
         m_hover.eventType = before.eventType;
+}
+
+void ChartCanvas::setCompletionModifierHeld(bool held)
+{
+    if (m_options.completionModifier == held)
+        return;
+    m_options.completionModifier = held;
+    // Every row's labels change.
+    repaintChartRect(visibleArea());
 }
 
 void ChartCanvas::leaveEvent(QEvent* event)
@@ -520,6 +537,8 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
     // The handles stay as they were where the zone leaves them alone.
     next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
+    next.leftHandle = zone.showHandle ? point.x() < row->bar.left() + row->bar.width() / 2.0
+                                      : m_hover.row == index && m_hover.leftHandle;
     if (input.completionModifier)
         next.handles = false;
     if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
@@ -546,7 +565,8 @@ void ChartCanvas::setHover(const Hover& hover)
     const Hover old = m_hover;
     m_hover = hover;
     // The handles are painted beside the bar, on its row's line.
-    if (old.row != hover.row || old.handles != hover.handles) {
+    const bool otherHandle = hover.handles && old.leftHandle != hover.leftHandle;
+    if (old.row != hover.row || old.handles != hover.handles || otherHandle) {
         if (old.handles)
             rowChanged(old.row);
         if (hover.handles)
@@ -741,51 +761,17 @@ void ChartCanvas::cancelDrag()
     const bool link = m_drag->isLink();
     if (m_drag->gesture() == BarDrag::Gesture::Completion)
         m_rows->setCompletedSetting(m_dragRow, false);
-    Project* project = m_document ? m_document->project() : nullptr;
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(m_dragTask) : nullptr;
-    if (m_dragUndoOpen && item) {
-        // The item goes back through its own setters, each only where it
-        // still differs: setting the start may already bring the end back.
-        const ItemValues was = m_dragBefore;
-        {
-            ChangeBatch batch(*m_rows);
-            CriticalPathBracket bracket(project);
-            Task* task = item->asTask();
-            MileStone* milestone = item->asMileStone();
-            Group* group = item->asGroup();
-            if (was.start && item->startDate() != was.start) {
-                if (task)
-                    task->startDate(*was.start);
-                else if (milestone)
-                    milestone->startDate(*was.start);
-                else if (group)
-                    group->startDate(*was.start);
-            }
-            if (task && task->duration() != was.duration)
-                task->duration(was.duration);
-            if (was.end && item->endDate() != was.end) {
-                if (task)
-                    task->endDate(*was.end);
-                else if (milestone)
-                    milestone->endDate(*was.end);
-                else if (group)
-                    group->endDate(*was.end);
-            }
-            if (task && task->complited() != was.complited)
-                task->complited(was.complited);
-        }
-        m_rows->refreshRow(m_dragRow);
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        const QVariant id = m_dragTask;
-        center.post(GStartDateTask, id, m_document);
-        center.post(GCompleteTask, id, m_document);
-    }
-    if (m_dragUndoOpen)
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+    const bool changed = m_dragUndoOpen;
     m_drag.reset();
     m_dragRow = -1;
     m_dragTask = -1;
     m_dragUndoOpen = false;
+    // A link is made only at the release: a link drag changed nothing yet.
+    // Anything else goes back whole from the state the undo buffer took at
+    // the first change, with what the links, groups and assignments carried
+    // along, and the chart's rows are rebuilt from it.
+    if (changed)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerRestoreBuffer, QVariant(), m_document);
     if (link)
         repaintChartRect(linkBounds);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -809,6 +795,8 @@ void ChartCanvas::hideEvent(QHideEvent* event)
 void ChartCanvas::focusOutEvent(QFocusEvent* event)
 {
     endDragUnderWay();
+    // Its release goes to another window.
+    setCompletionModifierHeld(false);
     QAbstractScrollArea::focusOutEvent(event);
 }
 
@@ -817,7 +805,30 @@ bool ChartCanvas::viewportEvent(QEvent* event)
     // The release goes where the grab went: the drag ends here instead.
     if (event->type() == QEvent::UngrabMouse)
         endDragUnderWay();
+    if (event->type() == QEvent::ToolTip) {
+        showNoteToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
+{
+    // The notes of an item show over its note image.
+    const QPointF point = chartPoint(event.pos());
+    const int index = event.pos().y() < ChartPainter::headerHeight ? -1 : m_rows->findRowAtY(point.y());
+    const RowRecord* row = m_rows->row(index);
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
+    if (item) {
+        const std::optional<QRectF> note = m_painter->labelLayout(index, m_options.completionModifier).note;
+        if (note && note->contains(point)) {
+            const QRect onView = note->translated(-scrollOffset()).toAlignedRect();
+            QToolTip::showText(event.globalPos(), item->notes(), viewport(), onView);
+            return;
+        }
+    }
+    QToolTip::hideText();
 }
 
 void ChartCanvas::finishDrag(const QPointF& point)
@@ -829,10 +840,12 @@ void ChartCanvas::finishDrag(const QPointF& point)
     if (completion)
         m_rows->setCompletedSetting(m_dragRow, false);
     if (m_dragUndoOpen) {
-        // A gesture that ends where it began records no step.
+        // A gesture that ends where it began records no step, and leaves
+        // nothing changed: the items it pushed on the way need not have
+        // come back by themselves.
         const bool changed = !(valuesOf(m_dragTask) == m_dragBefore);
         NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
-                                                         : Notifications::UndoManagerCleanBuffer,
+                                                         : Notifications::UndoManagerRestoreBuffer,
                                                  QVariant(), m_document);
     }
     m_drag.reset();
@@ -913,16 +926,18 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
 
     const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
     if (hovered && hovered->placed && !m_drag) {
-        // Black dots filling four fifths of the handle, beside the bar's ends.
+        // A black dot filling four fifths of the handle, beside the end of
+        // the bar's half the pointer is over: the end a link drag starts from.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         const QRectF bar = hovered->barOnCanvas();
         const QSizeF side(handleSide, handleSide);
-        for (const QRectF& handle : {BarGeometry::leftHandleFrame(bar, side), BarGeometry::rightHandleFrame(bar, side)})
-            painter.drawEllipse(handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10,
-                                                -handle.height() / 10));
+        const QRectF handle = m_hover.leftHandle ? BarGeometry::leftHandleFrame(bar, side)
+                                                 : BarGeometry::rightHandleFrame(bar, side);
+        painter.drawEllipse(
+            handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10, -handle.height() / 10));
         painter.restore();
     }
     if (m_drag && m_drag->isLink() && m_drag->started()) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class ProjectDocument;
+class QHelpEvent;
 class QImage;
 class QMenu;
 class RowOrganaizer;
@@ -156,6 +157,9 @@ private:
         int row = -1;
         int eventType = 0;
         bool handles = false;
+        // The bar shows one handle: the left one while the pointer was last
+        // over the bar's left half, else the right one.
+        bool leftHandle = false;
     };
     // What a gesture changes of its item, to tell an edit from none.
     struct ItemValues {
@@ -173,7 +177,7 @@ private:
     void applyDragEdit(const BarDrag::Edit& edit);
     void openDragUndo();
     void finishDrag(const QPointF& point);
-    // Escape: the item goes back as it was and no undo step is left.
+    // Escape: all the gesture changed goes back, with no undo step left.
     void cancelDrag();
     // A drag whose release will not come (hidden, focus or grab lost) ends
     // where the pointer last was.
@@ -185,6 +189,10 @@ private:
     void updateAutoScroll();
     void autoScrollStep();
     void keyFlagsChanged(Qt::KeyboardModifiers modifiers);
+    void showNoteToolTip(const QHelpEvent& event);
+    // While the completion modifier is held every row's labels show the
+    // completion.
+    void setCompletionModifierHeld(bool held);
 
     Hover m_hover;
     std::optional<BarDrag> m_drag;

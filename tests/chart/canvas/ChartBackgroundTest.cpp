@@ -5,14 +5,22 @@
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "RowOrganaizer.h"
+#include "ThemedPainting.h"
 #include "TimeAxis.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextItem>
 
 #include <array>
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -33,6 +41,98 @@ bool dark(QColor color)
 {
     return color.lightness() < 180;
 }
+
+// A paint device that keeps, in order, what is painted on it: each step's
+// kind, pen and brush colour, and of texts the text, where and at which
+// pixel size. It shows nothing.
+class PaintRecorder : public QPaintDevice {
+public:
+    enum class Kind { Lines, Rects, Path, Polygon, Image, Text };
+    struct Step {
+        Kind kind = Kind::Path;
+        // Transparent where the step has no pen or no brush.
+        QColor pen;
+        QColor brush;
+        QString text;
+        QPointF at;
+        int pixelSize = 0;
+    };
+    explicit PaintRecorder(QSize size)
+        : m_size(size)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<Step>& steps() const { return m_engine.steps; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return m_size.width() / 4;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        std::vector<Step> steps;
+        // Nothing is drawn through images in its place.
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { add(Kind::Image); }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+        {
+            add(Kind::Image);
+        }
+        void drawPath(const QPainterPath&) override { add(Kind::Path); }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { add(Kind::Polygon); }
+        void drawLines(const QLineF*, int) override { add(Kind::Lines); }
+        void drawRects(const QRectF*, int) override { add(Kind::Rects); }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            Step& step = add(Kind::Text);
+            step.text = item.text();
+            step.at = painter()->transform().map(p);
+            step.pixelSize = item.font().pixelSize();
+        }
+        Type type() const override { return User; }
+
+    private:
+        Step& add(Kind kind)
+        {
+            const QPen& pen = painter()->pen();
+            const QBrush& brush = painter()->brush();
+            steps.push_back({kind, pen.style() == Qt::NoPen ? QColor(Qt::transparent) : pen.color(),
+                             brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color()});
+            return steps.back();
+        }
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
 
 class ChartBackgroundTest : public ChartTest {
 protected:
@@ -169,6 +269,249 @@ TEST_F(ChartBackgroundTest, SideLabelsKeepTheirDistanceFromTheBar)
         ASSERT_GE(first, 0);
         EXPECT_GE(first, barRight + 12.0);
         EXPECT_LE(first, barRight + 16.0);
+    }
+}
+
+// An item with notes shows the note image 17 points after its left label,
+// and its left label stands a quarter of the row's height further from the
+// bar to make room; an item without notes shows none.
+TEST_F(ChartBackgroundTest, ItemsWithNotesShowTheNoteImageBeforeTheBar)
+{
+    Group* group = addGroup(QStringLiteral("Phase"));
+    Task* noted = addTask(QStringLiteral("Design"), group->uniqueID());
+    noted->duration(3 * 8 * 3600.0);
+    Task* plain = addTask(QStringLiteral("Build"), group->uniqueID());
+    plain->duration(2 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready"), group->uniqueID());
+    for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{group, noted, milestone})
+        item->setNotes(QStringLiteral("Ask the client first"));
+    document.projectSettings()->setLeftLabelInfo(1);
+    project->reloadTasks();
+    render();
+    save(QStringLiteral("chart-notes.png"));
+
+    const QImage& note = ChartPainter::noteImage();
+    ASSERT_FALSE(note.isNull());
+    struct Case {
+        const TaskProtocolMTG* item;
+        double gap;
+    };
+    for (const Case& c : {Case{noted, 10.0}, Case{milestone, 10.0}, Case{group, 37.0}, Case{plain, 10.0}}) {
+        SCOPED_TRACE(c.item->title().toStdString());
+        const RowRecord& row = rowOf(c.item);
+        const ChartPainter::LabelLayout layout = canvas->chartPainter().labelLayout(
+            canvas->rows().rowForTask(c.item->uniqueID()), false);
+        const double barLeft = row.barOnCanvas().left();
+        ASSERT_FALSE(layout.infoFrame.isEmpty());
+        if (c.item->notes().isEmpty()) {
+            EXPECT_FALSE(layout.note);
+            EXPECT_DOUBLE_EQ(layout.infoFrame.right(), barLeft - c.gap);
+            continue;
+        }
+        ASSERT_TRUE(layout.note);
+        EXPECT_DOUBLE_EQ(layout.note->left(), layout.infoFrame.right() + 17.0);
+        EXPECT_EQ(layout.note->size(), QSizeF(note.size()));
+        EXPECT_DOUBLE_EQ(layout.note->center().y(), row.y + row.height / 2.0);
+        EXPECT_DOUBLE_EQ(layout.note->right(), barLeft - c.gap - row.height / 4.0);
+        // The image is painted there: its outline is darker than the row.
+        int ink = 0;
+        for (double x = layout.note->left(); x < layout.note->right(); x += 1.0)
+            for (double y = layout.note->top(); y < layout.note->bottom(); y += 1.0)
+                ink += pixel(x, y).lightness() < 170;
+        EXPECT_GT(ink, 10);
+    }
+
+    // Without a left label the image alone stands before the bar.
+    document.projectSettings()->setLeftLabelInfo(0);
+    const ChartPainter::LabelLayout alone =
+        canvas->chartPainter().labelLayout(canvas->rows().rowForTask(noted->uniqueID()), false);
+    ASSERT_TRUE(alone.note);
+    EXPECT_DOUBLE_EQ(alone.note->right(), rowOf(noted).barOnCanvas().left() - 10.0 - rowOf(noted).height / 4.0);
+}
+
+// The side labels are 13 points high; the prefix takes the task label
+// colour and the info labels the row label colour, groups' as well; the
+// prefix stands a quarter of the row's height before the info label.
+TEST_F(ChartBackgroundTest, SideLabelsTakeTheirFontAndColours)
+{
+    Group* group = addGroup(QStringLiteral("Phase Alpha"));
+    Task* task = addTask(QStringLiteral("Design Beta"), group->uniqueID());
+    task->duration(3 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready Gamma"), group->uniqueID());
+    document.projectSettings()->leftLabelPrefix(3);
+    document.projectSettings()->setLeftLabelInfo(1);
+    document.projectSettings()->setRightLabelInfo(1);
+    project->reloadTasks();
+    render();
+    save(QStringLiteral("chart-label-colours.png"));
+
+    // The texts as painted, with their pen and font.
+    PaintRecorder recorder(image.size());
+    {
+        QPainter painter(&recorder);
+        ChartPainter::Options options;
+        options.now = at(2024, 1, 1);
+        canvas->chartPainter().paint(painter, area, options);
+    }
+    const auto painted = [&](const QString& text, const QRectF& frame) -> std::optional<PaintRecorder::Step> {
+        for (const PaintRecorder::Step& each : recorder.steps())
+            if (each.kind == PaintRecorder::Kind::Text && each.text == text && frame.adjusted(-1, -1, 1, 1).contains(each.at))
+                return each;
+        return std::nullopt;
+    };
+    const QFontMetricsF metrics(ThemedPainting::systemFont(13));
+    for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{group, task, milestone}) {
+        SCOPED_TRACE(item->title().toStdString());
+        const RowRecord& row = rowOf(item);
+        const ChartPainter::LabelLayout layout =
+            canvas->chartPainter().labelLayout(canvas->rows().rowForTask(item->uniqueID()), false);
+        EXPECT_EQ(layout.info, item->title());
+        EXPECT_NEAR(layout.infoFrame.width(), metrics.horizontalAdvance(item->title()) + 2.0, 0.01);
+        EXPECT_NEAR(layout.rightFrame.width(), metrics.horizontalAdvance(item->title()) + 2.0, 0.01);
+        EXPECT_NEAR(layout.prefixFrame.right() + row.height / 4.0, layout.infoFrame.left(), 0.01);
+        EXPECT_NEAR(layout.infoFrame.height(), metrics.height(), 0.01);
+
+        struct Label {
+            const char* name;
+            QString text;
+            QRectF frame;
+            const char* colour;
+        };
+        for (const Label& label : {Label{"prefix", QString::number(item->uniqueID()), layout.prefixFrame,
+                                         "TaskLabelFontColor"},
+                                   Label{"left", item->title(), layout.infoFrame, "RowLableColor"},
+                                   Label{"right", item->title(), layout.rightFrame, "RowLableColor"}}) {
+            SCOPED_TRACE(label.name);
+            const std::optional<PaintRecorder::Step> text = painted(label.text, label.frame);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->pen.rgba(), named(label.colour).rgba()) << text->pen.name().toStdString();
+            EXPECT_EQ(text->pixelSize, 13);
+            // The text ends at its frame's right edge.
+            EXPECT_NEAR(text->at.x() + metrics.horizontalAdvance(label.text), label.frame.right(), 0.5);
+        }
+    }
+}
+
+// Back to front: the bands and period lines, the group backgrounds, the
+// link arrows, the current-time line, the bars, the labels; so the bars lie
+// over the arrows and the current-time line, and the labels over all.
+TEST_F(ChartBackgroundTest, TheLayersArePaintedBackToFront)
+{
+    Group* group = addGroup(QStringLiteral("Phase"));
+    Task* first = addTask(QStringLiteral("First"), group->uniqueID());
+    first->duration(2 * 8 * 3600.0);
+    Task* second = addTask(QStringLiteral("Second"), group->uniqueID());
+    second->duration(2 * 8 * 3600.0);
+    MileStone* milestone = addMileStone(QStringLiteral("Ready"), group->uniqueID());
+    link(first, second);
+    link(second, milestone);
+    document.projectSettings()->setShowGroupBackground(true);
+    document.projectSettings()->setLeftLabelInfo(1);
+    project->reloadTasks();
+    render();
+
+    PaintRecorder recorder(image.size());
+    {
+        QPainter painter(&recorder);
+        ChartPainter::Options options;
+        // While the first task runs.
+        options.now = at(2024, 3, 5, 10);
+        canvas->chartPainter().paint(painter, area, options);
+    }
+    ASSERT_GE(canvas->chartPainter().currentTimeX(at(2024, 3, 5, 10)), 0.0);
+    using Kind = PaintRecorder::Kind;
+    const QColor periodLine = named("PeriodLineColor");
+    const QColor currentTime = named("TableSeperatorColor");
+    const QColor label = named("RowLableColor");
+    struct Layer {
+        const char* name;
+        std::function<bool(const PaintRecorder::Step&)> is;
+        int first = INT_MAX;
+        int last = -1;
+    };
+    std::vector<Layer> layers = {
+        {"period lines", [&](const auto& step) { return step.kind == Kind::Lines && step.pen == periodLine; }},
+        {"group backgrounds",
+         [&](const auto& step) { return step.kind == Kind::Path && std::abs(step.brush.alphaF() - 0.2f) < 0.01f; }},
+        {"arrows",
+         [&](const auto& step) {
+             return step.kind == Kind::Path && step.pen == QColor(Qt::black) && step.brush.alpha() == 0;
+         }},
+        {"current-time line", [&](const auto& step) { return step.kind == Kind::Lines && step.pen == currentTime; }},
+        {"bars",
+         [&](const auto& step) {
+             return step.kind == Kind::Path && step.brush.alpha() == 255 && step.brush.rgb() != label.rgb();
+         }},
+        {"labels", [&](const auto& step) { return step.kind == Kind::Text; }},
+    };
+    const auto& steps = recorder.steps();
+    for (int i = 0; i < static_cast<int>(steps.size()); ++i)
+        for (Layer& layer : layers)
+            if (layer.is(steps[static_cast<std::size_t>(i)])) {
+                layer.first = std::min(layer.first, i);
+                layer.last = std::max(layer.last, i);
+            }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(layers[i].name);
+        EXPECT_GE(layers[i].last, 0);
+        if (i > 0)
+            EXPECT_LT(layers[i - 1].last, layers[i].first) << layers[i - 1].name << " over it";
+    }
+}
+
+// A plan with every kind of item, links of all four types, notes, group
+// backgrounds and a baseline, in each time mode: the note images stand
+// before their bars and every link's arrow is painted.
+TEST_F(ChartBackgroundTest, AWholePlanIsPaintedInEveryTimeMode)
+{
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    Task* design = addTask(QStringLiteral("Design"), phase->uniqueID());
+    Task* make = addTask(QStringLiteral("Build"), phase->uniqueID());
+    Task* check = addTask(QStringLiteral("Test"), phase->uniqueID());
+    MileStone* ready = addMileStone(QStringLiteral("Ready"), phase->uniqueID());
+    Task* docs = addTask(QStringLiteral("Docs"));
+    design->duration(3 * 8 * 3600.0);
+    make->duration(5 * 8 * 3600.0);
+    check->duration(2 * 8 * 3600.0);
+    docs->duration(4 * 8 * 3600.0);
+    design->complited(60.0f);
+    link(design, make, Relation::FS, 8 * 3600.0);
+    link(design, check, Relation::SS, 8 * 3600.0);
+    link(make, docs, Relation::FF, 8 * 3600.0);
+    link(check, ready, Relation::SF);
+    design->setNotes(QStringLiteral("Sketches first"));
+    ready->setNotes(QStringLiteral("Sign-off"));
+    project->reloadTasks();
+    project->findEndDateFromTasks();
+    // The baseline is the plan before Build grew by three days.
+    project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+    make->duration(8 * 8 * 3600.0);
+    document.projectSettings()->leftLabelPrefix(1);
+    document.projectSettings()->setLeftLabelInfo(1);
+    document.projectSettings()->setRightLabelInfo(6);
+    document.projectSettings()->setShowGroupBackground(true);
+    render();
+
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        canvas->setTimeMode(mode);
+        const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
+        area = QRectF(std::max(0.0, startX - 200.0), 0.0, 1600.0, 260.0);
+        image = canvas->renderImage(area, true);
+        save(QStringLiteral("chart-whole-plan-mode-%1.png").arg(mode));
+        EXPECT_EQ(canvas->chartPainter().lastStats().arrows, 4);
+        for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{design, ready}) {
+            SCOPED_TRACE(item->title().toStdString());
+            const std::optional<QRectF> note =
+                canvas->chartPainter().labelLayout(canvas->rows().rowForTask(item->uniqueID()), false).note;
+            ASSERT_TRUE(note);
+            EXPECT_LT(note->right(), rowOf(item).barOnCanvas().left());
+            int ink = 0;
+            for (double x = note->left(); x < note->right(); x += 1.0)
+                for (double y = note->top(); y < note->bottom(); y += 1.0)
+                    ink += pixel(x, y).lightness() < 170;
+            EXPECT_GT(ink, 10);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "MileStone.h"
 #include "Project.h"
 #include "Relation.h"
+#include "ResourcesProtocolGSME.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
 #include "TimeAxis.h"
@@ -383,6 +384,36 @@ TEST_F(ChartMouseTest, TheCompletionModifierIsASetting)
     UserDefaults::standard().remove(GestureModifier::Key);
 }
 
+// A bar shows one link handle: the left one while the pointer is over the
+// bar's left half or its left handle, else the right one; a drag from there
+// starts at the handle shown.
+TEST_F(ChartMouseTest, TheBarShowsTheLinkHandleOfTheHalfUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        double along;
+        double beyond;
+        bool left;
+    };
+    const RowRecord& row = rowOf(a);
+    const double width = row.bar.width();
+    for (const Case& each : {Case{"left handle", 0.0, -4.0, true}, Case{"left quarter", 0.25, 0.0, true},
+                             Case{"right quarter", 0.75, 0.0, false}, Case{"right handle", 1.0, 4.0, false},
+                             Case{"back to the left half", 0.4, 0.0, true}}) {
+        SCOPED_TRACE(each.name);
+        const QPointF at = onView(a, row.bar.left() + each.along * width + each.beyond);
+        hover(at);
+        const QImage image = canvas->viewport()->grab().toImage();
+        const int leftDot = qGray(image.pixel(onView(a, row.bar.left() - 4).toPoint()));
+        const int rightDot = qGray(image.pixel(onView(a, row.bar.right() + 4).toPoint()));
+        EXPECT_EQ(leftDot < 60, each.left) << leftDot;
+        EXPECT_EQ(rightDot < 60, !each.left) << rightDot;
+        // The handle shown is the one a drag from beside the bar starts at.
+        if (each.beyond != 0.0)
+            EXPECT_EQ(canvas->hoverEventType(), each.left ? 7 : 8);
+    }
+}
+
 // A drag in progress, as the user sees it: the provisional link arrow and
 // a bar being moved.
 TEST_F(ChartMouseTest, ADragInProgressIsPainted)
@@ -391,14 +422,11 @@ TEST_F(ChartMouseTest, ADragInProgressIsPainted)
     const QPointF to = onView(c, rowOf(c).bar.left() + 0.75 * rowOf(c).bar.width());
     hover(from);
     QApplication::processEvents();
-    // Hovering shows the round link handles at both ends of the bar.
+    // Hovering beside the bar's end shows the round link handle there.
     const QImage hovering = canvas->viewport()->grab().toImage();
     ASSERT_TRUE(
         hovering.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("hover-handles.png"))));
-    for (const double x : {rowOf(a).bar.left() - 4, rowOf(a).bar.right() + 4}) {
-        const QPointF dot = onView(a, x, rowOf(a).bar.center().y());
-        EXPECT_LT(qGray(hovering.pixel(dot.toPoint())), 60);
-    }
+    EXPECT_LT(qGray(hovering.pixel(onView(a, rowOf(a).bar.right() + 4).toPoint())), 60);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
     send(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoModifier);
     QApplication::processEvents();
@@ -748,6 +776,127 @@ TEST_F(ChartMouseTest, EscapeCancelsADragAndHidingEndsIt)
         undo();
         EXPECT_EQ(fingerprint(), start);
     }
+}
+
+// Escape puts back all that the gesture changed, not only the dragged item's
+// dates: the items its links and its group carried along, the effort and
+// cost that followed a new duration, a milestone or a group with its
+// members; a link drag under way makes no link. No undo step is left and
+// the document is not marked edited.
+TEST_F(ChartMouseTest, EscapePutsBackEverythingTheGestureChanged)
+{
+    // B is followed by C, and the person on C is paid by the hour.
+    ASSERT_NE(Relation::createDefaultFrom(b, c, Relation::FS, document.get()), nullptr);
+    // C waits for B, and starts some days after B ends.
+    item(c)->asTask()->startDate(at(2024, 3, 13, 8));
+    ResourcesProtocolGSME* person = project()->projectResources().front();
+    person->setCostPerHour(40.0);
+    item(c)->asTask()->addResourceWithID(person->resourceID());
+    project()->makeTimeLines();
+    canvas->reload();
+    manager->reset();
+    ASSERT_FALSE(document->isDocumentEdited());
+
+    // Dates, duration, completion, effort and cost of every item.
+    const auto everything = [&] {
+        std::vector<std::tuple<qint64, double, double, double, float, double, double>> all;
+        for (const TaskProtocolMTG* each : project()->items())
+            all.emplace_back(each->uniqueID(), each->startDate().value_or(-1), each->endDate().value_or(-1),
+                             each->duration(), each->complited(), each->effort(), each->totalCost());
+        std::sort(all.begin(), all.end());
+        // The plan's own dates follow its items.
+        all.emplace_back(-1, project()->startDate().value_or(-1), project()->endDate().value_or(-1), 0.0, 0.0f, 0.0, 0.0);
+        return all;
+    };
+    const auto original = everything();
+    const auto originalLinks = links();
+    struct Case {
+        const char* name;
+        std::function<QPointF()> from;
+        QPointF by;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"a move that pushes the linked item along", [&] { return onView(b, rowOf(b).bar.left() + 20); },
+         QPointF(700, 0), Qt::NoModifier},
+        {"a resize whose effort and cost follow", [&] { return onView(c, rowOf(c).bar.right() - 2); },
+         QPointF(160, 0), Qt::NoModifier},
+        {"a milestone moved", [&] { return onView(ready, rowOf(ready).bar.center().x()); }, QPointF(150, 0),
+         Qt::NoModifier},
+        {"a group moved with its members", [&] { return onView(phase, rowOf(phase).bar.left() + 30); },
+         QPointF(170, 0), Qt::NoModifier},
+        {"an item of a group moved", [&] { return onView(e, rowOf(e).bar.left() + 10); }, QPointF(420, 0),
+         Qt::NoModifier},
+        {"a completion", [&] { return onView(a, rowOf(a).bar.left() + 5); }, QPointF(60, 0), Qt::AltModifier},
+        {"a link drag", [&] { return onView(a, rowOf(a).bar.right() + 4); },
+         QPointF(0, rowOf(c).y - rowOf(a).y), Qt::NoModifier},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QPointF from = each.from();
+        hover(from, each.modifiers);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, each.modifiers);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + each.by * (i / 4.0), Qt::LeftButton, each.modifiers);
+        ASSERT_NE(canvas->drag(), nullptr);
+        if (canvas->drag()->isLink())
+            EXPECT_TRUE(canvas->drag()->linkTarget().has_value());
+        else
+            ASSERT_NE(everything(), original);
+        const std::vector<qint64> selected = canvas->rows().selection();
+        QTest::keyClick(canvas.get(), Qt::Key_Escape, each.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(canvas->drag(), nullptr);
+        EXPECT_EQ(canvas->rows().selection(), selected);
+        EXPECT_EQ(everything(), original);
+        EXPECT_EQ(links(), originalLinks);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_FALSE(document->isDocumentEdited());
+        // The release that follows changes nothing more.
+        send(QEvent::MouseButtonRelease, from + each.by, Qt::NoButton, each.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(everything(), original);
+        EXPECT_EQ(links(), originalLinks);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(document->isDocumentEdited());
+        // The chart shows the plan as it is again.
+        EXPECT_NEAR(rowOf(b).bar.left(),
+                         canvas->axis().getdistanceFromStartOfProjectToDate(*item(b)->startDate()), 0.5);
+        EXPECT_NEAR(rowOf(c).bar.left(),
+                         canvas->axis().getdistanceFromStartOfProjectToDate(*item(c)->startDate()), 0.5);
+    }
+    // A drag after a cancelled one is recorded as usual.
+    drag(onView(b, rowOf(b).bar.left() + 20), onView(b, rowOf(b).bar.left() + 180));
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo();
+    EXPECT_EQ(everything(), original);
+}
+
+// A bar dragged away and back to where it began records nothing and leaves
+// nothing changed, not even the linked item it pushed on the way.
+TEST_F(ChartMouseTest, ADragBackToWhereItBeganLeavesThePlanAsItWas)
+{
+    ASSERT_NE(Relation::createDefaultFrom(b, c, Relation::FS, document.get()), nullptr);
+    item(c)->asTask()->startDate(at(2024, 3, 13, 8));
+    canvas->reload();
+    manager->reset();
+    const Fingerprint original = fingerprint();
+    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, from + QPointF(175.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+    ASSERT_NE(*item(c)->startDate(), at(2024, 3, 13, 8)) << "the drag pushes C";
+    for (int i = 3; i >= 0; --i)
+        send(QEvent::MouseMove, from + QPointF(175.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(fingerprint(), original);
+    EXPECT_TRUE(manager->undoArr().empty());
+    EXPECT_FALSE(manager->hasBuffer());
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 // A right-click on the time-scale header while a bar is dragged opens no
