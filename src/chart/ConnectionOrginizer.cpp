@@ -222,13 +222,8 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
         const RowRecord* record = m_rows->row(row);
         const Project* project = m_document ? m_document->project() : nullptr;
         const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
-        if (!item)
-            return;
-        // The links are read once, when the deferral ends: one that no
-        // longer ends at the item is routed from its own rows there, as a
-        // full redraw would route it.
-        for (qint64 id : item->relations())
-            pend(id, true);
+        if (item)
+            deferLinksOf(*item);
         return;
     }
     std::vector<qint64> changed;
@@ -245,6 +240,15 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
     }
     if (!changed.empty() && m_rows->listener())
         m_rows->listener()->arrowsChanged(changed);
+}
+
+void ConnectionOrginizer::deferLinksOf(const TaskProtocolMTG& item)
+{
+    // The links are read once, when the deferral ends: one that no longer
+    // ends at the item is routed from its own rows there, as a full redraw
+    // would route it.
+    for (qint64 id : item.relations())
+        pend(id, true);
 }
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)

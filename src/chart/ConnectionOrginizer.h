@@ -13,6 +13,7 @@ class Notification;
 class ProjectDocument;
 class Relation;
 class RowOrganaizer;
+class TaskProtocolMTG;
 
 // The link arrows of one document's chart: one route per link, built from
 // the rows of its two items. A changed link rebuilds its own route, a
@@ -79,6 +80,10 @@ public:
     // Nests.
     void deferArrows();
     void flushArrows();
+    bool deferring() const { return m_deferred > 0; }
+    // While deferring: the arrows of the item's links wait for the end, as
+    // reBuildRowConnections of its row would have them wait.
+    void deferLinksOf(const TaskProtocolMTG& item);
 
 private:
     enum class Routing { NotRouted, Unchanged, Changed };

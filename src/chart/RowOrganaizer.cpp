@@ -460,20 +460,20 @@ void RowOrganaizer::refreshRow(int index)
         m_listener->rowChanged(index);
 }
 
-bool RowOrganaizer::refreshRecord(int index)
+const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
-        return false;
+        return nullptr;
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
     if (!item)
-        return false;
+        return nullptr;
     RowRecord& row = m_rows[static_cast<std::size_t>(index)];
     row.kind = item->kind();
     const Group* group = item->asGroup();
     row.groupCollapsed = group && group->collapsedInUI();
     placeBar(row, *item);
-    return true;
+    return item;
 }
 
 void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
@@ -537,10 +537,13 @@ void RowOrganaizer::applyBatch()
         if (index >= static_cast<int>(m_rows.size()))
             continue;
         if (mark & 2) {
-            if (!refreshRecord(index))
+            const TaskProtocolMTG* item = refreshRecord(index);
+            if (!item)
                 continue;
             changed.push_back(index);
-            if (mark & 4)
+            if (mark & 4 && m_connections->deferring())
+                m_connections->deferLinksOf(*item);
+            else if (mark & 4)
                 m_connections->reBuildRowConnections(index);
         } else if (mark & 1) {
             changed.push_back(index);

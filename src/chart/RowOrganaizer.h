@@ -164,8 +164,9 @@ private:
     // "ChangeTask", announced once per re-dated item: one id takes no name
     // comparisons and no list.
     void handleChangeTask(const Notification& notification);
-    // refreshRow without telling the listener; false without an item.
-    bool refreshRecord(int index);
+    // refreshRow without telling the listener: the row's item, nullptr for
+    // none.
+    const TaskProtocolMTG* refreshRecord(int index);
     // The flat index by item id, after the rows changed.
     void indexRowsByID();
     void placeBar(RowRecord& row, const TaskProtocolMTG& item);
