@@ -200,9 +200,9 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     return Routing::Changed;
 }
 
-std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
+ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 {
-    std::vector<const Relation*> links;
+    Links links;
     const RowRecord* row = m_rows->row(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
@@ -226,7 +226,10 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
             deferLinksOf(*item);
         return;
     }
-    std::vector<qint64> changed;
+    // A plan re-dated without a batch comes here once per item: the list
+    // of changed ids is kept between calls.
+    std::vector<qint64> changed = std::move(m_changedScratch);
+    changed.clear();
     for (const Relation* relation : linksOfRow(row)) {
         const Routing routing = route(*relation);
         // An arrow that shows as it did has nothing to repaint.
@@ -240,6 +243,7 @@ void ConnectionOrginizer::reBuildRowConnections(int row)
     }
     if (!changed.empty() && m_rows->listener())
         m_rows->listener()->arrowsChanged(changed);
+    m_changedScratch = std::move(changed);
 }
 
 void ConnectionOrginizer::deferLinksOf(const TaskProtocolMTG& item)

@@ -4,6 +4,7 @@
 #include "ObserverToken.h"
 
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <unordered_map>
@@ -91,7 +92,8 @@ private:
     // its arrow when the caller has found it already.
     Routing route(const Relation& relation, Arrow* known = nullptr);
     void handle(const Notification& notification);
-    std::vector<const Relation*> linksOfRow(int row) const;
+    using Links = QVarLengthArray<const Relation*, 8>;
+    Links linksOfRow(int row) const;
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
     // row's links), rather than keeping its old route (a changed link).
     void pend(qint64 linkID, bool hideFirst);
@@ -118,6 +120,7 @@ private:
         Arrow* arrow = nullptr;
     };
     std::vector<Reach> m_reaches;
+    std::vector<qint64> m_changedScratch;
     int m_deferred = 0;
     // The mark of a link asked for while deferred (1, and 2 when it stops
     // showing should it not be rebuilt), cleared; 0 for none.
