@@ -11,8 +11,9 @@
 #include "RowOrganaizer.h"
 
 #include <algorithm>
-#include <utility>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
     : m_document(document)
@@ -120,8 +121,18 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
-    m_arrows.reserve(project->relations().size());
-    for (const auto& [id, relation] : project->relations()) {
+    const std::map<qint64, Relation*>& relations = project->relations();
+    m_arrows.reserve(relations.size());
+    m_reaches.reserve(relations.size());
+    // The flat list by id is sized once for the largest id, so that it
+    // does not grow arrow by arrow.
+    if (!relations.empty() && relations.begin()->first >= 0) {
+        const qint64 largest = relations.rbegin()->first;
+        if (largest < std::max<qint64>(65536, 8 * static_cast<qint64>(relations.size()))
+            && static_cast<std::size_t>(largest) >= m_arrowByID.size())
+            m_arrowByID.resize(static_cast<std::size_t>(largest) + 1, nullptr);
+    }
+    for (const auto& [id, relation] : relations) {
         if (relation)
             reBuildArrowDueToRelation(*relation);
     }
