@@ -115,8 +115,9 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_chart = new ChartCanvas(document);
     m_chart->setObjectName(QStringLiteral("GanttChart"));
     RowOrganaizer& organiser = m_chart->rows();
-    // The rows follow the bus only while the split is on screen.
-    organiser.removeNotifications();
+    // The chart and its rows follow the bus only while the split is on
+    // screen.
+    m_chart->removeNotifications();
     m_model = new GantaTableModel(document, &organiser, this);
     m_rowListeners.add(organiser.listener());
     m_rowListeners.add(m_model);
@@ -179,7 +180,7 @@ GanttSplitView::~GanttSplitView()
     if (m_document->views() == this)
         m_document->setViews(nullptr);
     RowOrganaizer& organiser = rows();
-    organiser.removeNotifications();
+    m_chart->removeNotifications();
     organiser.setListener(nullptr);
     delete m_outline;
     delete m_model;
@@ -225,6 +226,11 @@ void GanttSplitView::reloadData()
 {
     if (isVisible())
         m_model->reload();
+}
+
+std::optional<QPointF> GanttSplitView::chartScrollOffset() const
+{
+    return m_chart->scrollOffset();
 }
 
 // Equal values end the exchange between the two bars.
@@ -332,7 +338,7 @@ void GanttSplitView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_receiver.viewWillAppear();
-    rows().addNotifications();
+    m_chart->addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
     m_band->reload();
@@ -362,7 +368,7 @@ void GanttSplitView::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous()) {
         m_receiver.viewWillDisappear();
-        rows().removeNotifications();
+        m_chart->removeNotifications();
     }
     QSplitter::hideEvent(event);
 }

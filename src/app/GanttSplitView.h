@@ -62,6 +62,7 @@ private:
     void drawRows() override;
     void reloadData() override;
     void moveButtonState() override {}
+    std::optional<QPointF> chartScrollOffset() const override;
 
     // The outline's scroll value is the chart's plus the band's height: the
     // chart scrolls up to minus that height to show its rows below the band.

@@ -9,6 +9,7 @@
 #include "OutlineViewHideableOutline.h"
 #include "PlaceholderArea.h"
 #include "PreferencesWindow.h"
+#include "Project.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
 
@@ -213,6 +214,61 @@ void MainWindow::buildMenus()
     preferences->setObjectName(QStringLiteral("preferencesAction"));
     preferences->setShortcut(QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    // The chart's zoom: a step of the scale, the date in the middle kept.
+    m_zoomInAction = view->addAction(tr("Zoom &In"), this, [this] { zoomChart(-50.0); });
+    m_zoomInAction->setShortcut(QKeySequence::ZoomIn);
+    m_zoomOutAction = view->addAction(tr("Zoom &Out"), this, [this] { zoomChart(50.0); });
+    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
+    view->addSeparator();
+    // The groups of the selection, or all groups, in the view the window
+    // shows (the Gantt view's and the network diagram's flags are apart).
+    m_expandAction = view->addAction(tr("&Expand"), this, [this] { collapseGroups(false, false); });
+    m_collapseAction = view->addAction(tr("&Collapse"), this, [this] { collapseGroups(false, true); });
+    m_expandAllAction = view->addAction(tr("Expand A&ll"), this, [this] { collapseGroups(true, false); });
+    m_collapseAllAction = view->addAction(tr("Collapse &All"), this, [this] { collapseGroups(true, true); });
+    connect(view, &QMenu::aboutToShow, this, [this] { refreshViewCommands(); });
+    connect(m_views, &QStackedWidget::currentChanged, this, [this] { refreshViewCommands(); });
+}
+
+void MainWindow::collapseGroups(bool all, bool collapsed)
+{
+    RowOrganaizer& rows = m_ganttSplit->rows();
+    // Nothing to change: no step in the history.
+    if (all ? rows.isCollapseAll(collapsed) : rows.isCollapseSelections(collapsed))
+        return;
+    // The groups' flags are kept with the plan: the change is one undo step,
+    // as a click on a group's button in the chart is.
+    const std::vector<qint64> selection = rows.selection();
+    if (!selection.empty())
+        m_document->project()->setLastTaskEditedID(selection.back());
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
+    if (all)
+        rows.collapseAll(collapsed);
+    else
+        rows.collapseSelections(collapsed);
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document.get());
+    refreshState();
+}
+
+void MainWindow::zoomChart(double delta)
+{
+    if (m_views->currentWidget() == m_ganttSplit)
+        m_ganttSplit->chart()->zoomBy(delta);
+}
+
+void MainWindow::refreshViewCommands()
+{
+    const bool gantt = m_views->currentWidget() == m_ganttSplit;
+    m_zoomInAction->setEnabled(gantt);
+    m_zoomOutAction->setEnabled(gantt);
+    const RowOrganaizer& rows = m_ganttSplit->rows();
+    m_expandAction->setEnabled(!rows.isCollapseSelections(false));
+    m_collapseAction->setEnabled(!rows.isCollapseSelections(true));
+    m_expandAllAction->setEnabled(!rows.isCollapseAll(false));
+    m_collapseAllAction->setEnabled(!rows.isCollapseAll(true));
 }
 
 bool MainWindow::hasFocusIn(const QWidget* view) const

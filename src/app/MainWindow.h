@@ -30,6 +30,18 @@ public:
     MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller);
     ~MainWindow() override;
 
+    // The View menu's zoom commands.
+    QAction* zoomInAction() const { return m_zoomInAction; }
+    QAction* zoomOutAction() const { return m_zoomOutAction; }
+    // The View menu's Expand, Collapse, Expand All and Collapse All.
+    QAction* expandAction() const { return m_expandAction; }
+    QAction* collapseAction() const { return m_collapseAction; }
+    QAction* expandAllAction() const { return m_expandAllAction; }
+    QAction* collapseAllAction() const { return m_collapseAllAction; }
+    // The View menu's items enabled as the window's view and selection
+    // stand now (done as the menu opens).
+    void refreshViewCommands();
+
     CVDocument* document() const { return m_document.get(); }
     GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
     QStackedWidget* viewsContainer() const { return m_views; }
@@ -71,6 +83,10 @@ private:
     // An Edit menu command in the outline when it has the focus, else in
     // the chart; nothing when the view has it disabled.
     void runViewCommand(ChartCanvas::EditCommand command);
+    // The View menu's commands act on the view the window shows.
+    void zoomChart(double delta);
+    // Expand, Collapse (the selected groups), Expand All and Collapse All.
+    void collapseGroups(bool all, bool collapsed);
     void buildViews();
     void buildMenus();
     void scheduleRefresh();
@@ -92,6 +108,12 @@ private:
     QAction* m_revertAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
+    QAction* m_zoomInAction = nullptr;
+    QAction* m_zoomOutAction = nullptr;
+    QAction* m_expandAction = nullptr;
+    QAction* m_collapseAction = nullptr;
+    QAction* m_expandAllAction = nullptr;
+    QAction* m_collapseAllAction = nullptr;
     QMenu* m_recentMenu = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;

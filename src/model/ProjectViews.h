@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QtGlobal>
+
+#include <optional>
 
 // What the model asks of a document's views after a structural change: the
 // chart's row organiser, the chart's grid, the outline table and the window's
@@ -25,4 +28,7 @@ public:
     virtual void reloadData() = 0;
     // The move buttons follow the selection's blocks.
     virtual void moveButtonState() = 0;
+    // Where the chart is scrolled to, kept in the settings before each undo
+    // snapshot; nothing without a chart.
+    virtual std::optional<QPointF> chartScrollOffset() const { return std::nullopt; }
 };

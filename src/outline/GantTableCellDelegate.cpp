@@ -12,6 +12,7 @@
 #include "ThemedPainting.h"
 
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QTimeZone>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -333,14 +336,19 @@ void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewI
 {
     // The style lays a cell's text out twice (to measure it, then to draw
     // it); a repaint after a re-dated plan draws hundreds of cells, so the
-    // style draws the background and the text is drawn once, elided.
+    // style draws the background and the text is drawn here, laid out once.
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     const QString text = withText ? cell.text : QString();
     cell.text.clear();
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (cell.state & QStyle::State_HasFocus
+        || cell.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    else
+        // Without text, mark, icon or focus frame the item is its background.
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
     if (text.isEmpty())
         return;
     const QRect area = cell.rect.adjusted(4, 0, -4, 0);
@@ -349,14 +357,57 @@ void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewI
     QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
         group = QPalette::Inactive;
-    painter->save();
+    const QStaticText& shown = shownText(text, cell.font, area.width());
+    const QSizeF size = shown.size();
+    const Qt::Alignment align = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+    qreal x = area.left();
+    if (align & Qt::AlignRight)
+        x = area.left() + area.width() - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = area.left() + (area.width() - size.width()) / 2.0;
+    const qreal y = area.top() + (area.height() - size.height()) / 2.0;
+    const QFont oldFont = painter->font();
+    const QPen oldPen = painter->pen();
     painter->setFont(cell.font);
     painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
                                                         : cell.palette.color(group, QPalette::Text));
-    const QFontMetrics metrics(cell.font);
-    painter->drawText(area, static_cast<int>(cell.displayAlignment) | Qt::TextSingleLine,
-                      metrics.elidedText(text, Qt::ElideRight, area.width()));
-    painter->restore();
+    painter->drawStaticText(QPointF(x, y), shown);
+    painter->setPen(oldPen);
+    painter->setFont(oldFont);
+}
+
+const QStaticText& GantTableCellDelegate::shownText(const QString& text, const QFont& font, int width) const
+{
+    auto known = std::find(m_fonts.begin(), m_fonts.end(), font);
+    if (known == m_fonts.end()) {
+        // Fonts come and go with the application's (bold titles, a new
+        // size): a few are kept, then all start again.
+        if (m_fonts.size() >= 8) {
+            m_fonts.clear();
+            m_shownTexts.clear();
+        }
+        m_fonts.push_back(font);
+        known = m_fonts.end() - 1;
+    }
+    ShownTextKey key{text, width, static_cast<int>(known - m_fonts.begin())};
+    if (const auto found = m_shownTexts.constFind(key); found != m_shownTexts.cend())
+        return *found;
+    // The rows in view and what was scrolled past lately; a plan scrolled
+    // through from end to end starts the list again now and then.
+    if (m_shownTexts.size() >= 4096)
+        m_shownTexts.clear();
+    // One line: breaks show as spaces, as drawing the text on one line did.
+    QString line = text;
+    for (QChar& c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    QStaticText shown(QFontMetrics(font).elidedText(line, Qt::ElideRight, width));
+    shown.setTextFormat(Qt::PlainText);
+    shown.setPerformanceHint(QStaticText::AggressiveCaching);
+    shown.prepare(QTransform(), font);
+    return *m_shownTexts.insert(std::move(key), std::move(shown));
 }
 
 QSize GantTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
+
+#include <vector>
 
 class GantaTableModel;
 
@@ -40,7 +45,25 @@ private:
     QWidget* createDateEditor(QWidget* parent, const QModelIndex& index) const;
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                    bool withText = true) const;
+    // The text as drawn in `width` pixels in the font: on one line, elided,
+    // laid out once. A repaint of the rows in view draws mostly texts drawn
+    // before (titles, numbers, the dates a re-dated chain moved along), so
+    // they are kept by their text, width and font.
+    const QStaticText& shownText(const QString& text, const QFont& font, int width) const;
+
+    struct ShownTextKey {
+        QString text;
+        int width = 0;
+        int font = 0; // index in m_fonts
+        bool operator==(const ShownTextKey& other) const = default;
+        friend size_t qHash(const ShownTextKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.width, key.font);
+        }
+    };
 
     GantaTableModel* m_model;
     QPersistentModelIndex m_hovered;
+    mutable std::vector<QFont> m_fonts;
+    mutable QHash<ShownTextKey, QStaticText> m_shownTexts;
 };

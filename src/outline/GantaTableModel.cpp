@@ -75,6 +75,29 @@ QString dateText(const TaskProtocolMTG& item, std::optional<double> date)
     return text;
 }
 
+// The rows an edit changes are refreshed once each, with their arrows, when
+// the edit is done: a re-dated chain tells of each item and link, several
+// times over, and each told row would otherwise be placed and routed again.
+class RowsChangeBatch {
+public:
+    explicit RowsChangeBatch(RowOrganaizer* rows)
+        : m_rows(rows)
+    {
+        if (m_rows)
+            m_rows->beginChangeBatch();
+    }
+    ~RowsChangeBatch()
+    {
+        if (m_rows)
+            m_rows->endChangeBatch();
+    }
+    RowsChangeBatch(const RowsChangeBatch&) = delete;
+    RowsChangeBatch& operator=(const RowsChangeBatch&) = delete;
+
+private:
+    RowOrganaizer* m_rows;
+};
+
 } // namespace
 
 GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows, QObject* parent)
@@ -113,10 +136,9 @@ void GantaTableModel::rebuild()
     m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
-    m_nodeOfTask.clear();
     const std::vector<RowRecord>& rows = m_rows ? m_rows->rows() : std::vector<RowRecord>();
     m_nodes.resize(rows.size());
-    m_nodeOfTask.reserve(rows.size());
+    m_nodeOfTask.reset(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Node& node = m_nodes[i];
         node.taskId = rows[i].taskId;
@@ -124,21 +146,20 @@ void GantaTableModel::rebuild()
         std::vector<int>& siblings = node.parent < 0 ? m_topLevel : m_nodes[static_cast<std::size_t>(node.parent)].children;
         node.rowInParent = static_cast<int>(siblings.size());
         siblings.push_back(static_cast<int>(i));
-        m_nodeOfTask.emplace(node.taskId, static_cast<int>(i));
+        m_nodeOfTask.set(node.taskId, static_cast<int>(i));
     }
-    remindLinkEnds();
+    remindLinks();
 }
 
-void GantaTableModel::remindLinkEnds()
+void GantaTableModel::remindLinks()
 {
-    m_linkEnds.clear();
     const Project* project = m_document ? m_document->project() : nullptr;
+    m_links.reset(project ? project->relations().size() : 0);
     if (!project)
         return;
-    m_linkEnds.reserve(project->relations().size());
     for (const auto& [id, link] : project->relations()) {
         if (link)
-            m_linkEnds.emplace(id, std::make_pair(link->from(), link->to()));
+            m_links.set(id, {link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()});
     }
 }
 
@@ -160,9 +181,10 @@ void GantaTableModel::reload()
     if (structureMatchesRows()) {
         // The same rows: the values may all have changed (a re-dated plan,
         // undo), and the view repaints what shows.
-        remindLinkEnds();
+        remindLinks();
         if (!m_topLevel.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
+        emit rowsReread();
         return;
     }
     resetFromRows();
@@ -175,19 +197,24 @@ void GantaTableModel::resetFromRows()
     endResetModel();
 }
 
+bool GantaTableModel::runEdit(const std::function<bool()>& edit)
+{
+    RowsChangeBatch batch(m_rows);
+    return edit();
+}
+
 QModelIndex GantaTableModel::indexForTask(qint64 taskID, int column) const
 {
-    const auto found = m_nodeOfTask.find(taskID);
-    if (found == m_nodeOfTask.end())
+    const int* node = m_nodeOfTask.find(taskID);
+    if (!node)
         return QModelIndex();
-    return createIndex(m_nodes[static_cast<std::size_t>(found->second)].rowInParent, column,
-                       static_cast<quintptr>(found->second));
+    return createIndex(m_nodes[static_cast<std::size_t>(*node)].rowInParent, column, static_cast<quintptr>(*node));
 }
 
 void GantaTableModel::refreshTask(qint64 taskID)
 {
-    if (const auto found = m_nodeOfTask.find(taskID); found != m_nodeOfTask.end())
-        emitRowChanged(found->second);
+    if (const int* node = m_nodeOfTask.find(taskID))
+        emitRowChanged(*node);
 }
 
 qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
@@ -195,6 +222,13 @@ qint64 GantaTableModel::taskIdOf(const QModelIndex& index) const
     if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size())
         return -1;
     return m_nodes[index.internalId()].taskId;
+}
+
+int GantaTableModel::outlinePosition(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() >= m_nodes.size())
+        return -1;
+    return static_cast<int>(index.internalId());
 }
 
 TaskProtocolMTG* GantaTableModel::itemOf(const QModelIndex& index) const
@@ -308,9 +342,19 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
 QVariant GantaTableModel::data(const QModelIndex& index, int role) const
 {
     const TaskProtocolMTG* item = itemOf(index);
-    if (!item)
-        return QVariant();
-    const int column = index.column();
+    return item ? itemData(item, index.column(), role) : QVariant();
+}
+
+void GantaTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A painted cell asks for seven roles: the item is looked up once.
+    const TaskProtocolMTG* item = itemOf(index);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(item ? itemData(item, index.column(), roleData.role()) : QVariant());
+}
+
+QVariant GantaTableModel::itemData(const TaskProtocolMTG* item, int column, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
         return displayText(*item, column);
@@ -468,6 +512,30 @@ QString GantaTableModel::checkEditText(const QModelIndex& index, const QString& 
     return error;
 }
 
+std::optional<QString> GantaTableModel::editCell(TaskProtocolMTG& item, int column, const QVariant& value)
+{
+    const QString text = value.toString();
+    switch (column) {
+    case TitleColumn: return OutlineEdits::editTitle(item, text);
+    case DurationColumn: return OutlineEdits::editDuration(item, text);
+    case EffortColumn: return OutlineEdits::editEffort(item, text);
+    case CompletedColumn: return OutlineEdits::editCompletion(item, text);
+    case TaskCostColumn: return OutlineEdits::editCost(item, text);
+    case PrerequisiteColumn: return OutlineEdits::editLinks(item, text, true);
+    case DependentsColumn: return OutlineEdits::editLinks(item, text, false);
+    case StartColumn:
+    case EndColumn: {
+        const QDateTime date = value.toDateTime();
+        if (!date.isValid())
+            return tr("The date cannot be read.");
+        return column == StartColumn ? OutlineEdits::editStartDate(item, fromDateTime(date))
+                                     : OutlineEdits::editEndDate(item, fromDateTime(date));
+    }
+    default:
+        return tr("This cell cannot be edited.");
+    }
+}
+
 bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -475,29 +543,10 @@ bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, i
     TaskProtocolMTG* item = itemOf(index);
     if (!item)
         return false;
-    const QString text = value.toString();
     std::optional<QString> error;
-    switch (index.column()) {
-    case TitleColumn: error = OutlineEdits::editTitle(*item, text); break;
-    case DurationColumn: error = OutlineEdits::editDuration(*item, text); break;
-    case EffortColumn: error = OutlineEdits::editEffort(*item, text); break;
-    case CompletedColumn: error = OutlineEdits::editCompletion(*item, text); break;
-    case TaskCostColumn: error = OutlineEdits::editCost(*item, text); break;
-    case PrerequisiteColumn: error = OutlineEdits::editLinks(*item, text, true); break;
-    case DependentsColumn: error = OutlineEdits::editLinks(*item, text, false); break;
-    case StartColumn:
-    case EndColumn: {
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid()) {
-            error = tr("The date cannot be read.");
-            break;
-        }
-        error = index.column() == StartColumn ? OutlineEdits::editStartDate(*item, fromDateTime(date))
-                                              : OutlineEdits::editEndDate(*item, fromDateTime(date));
-        break;
-    }
-    default:
-        return false;
+    {
+        RowsChangeBatch batch(m_rows);
+        error = editCell(*item, index.column(), value);
     }
     if (error) {
         m_lastEditError = *error;
@@ -507,9 +556,8 @@ bool GantaTableModel::setData(const QModelIndex& index, const QVariant& value, i
     m_lastEditError.clear();
     // The item's own row shows the model's value again, also when the model
     // clamped it; rows the edit re-dated follow through the row organiser.
-    const auto found = m_nodeOfTask.find(taskIdOf(index));
-    if (found != m_nodeOfTask.end())
-        emitRowChanged(found->second);
+    if (const int* node = m_nodeOfTask.find(taskIdOf(index)))
+        emitRowChanged(*node);
     return true;
 }
 
@@ -546,28 +594,52 @@ void GantaTableModel::flushChanged()
         return;
     std::vector<int> nodes;
     nodes.swap(m_changedNodes);
+    // Nodes are numbered in outline order. A re-dated chain marks most of
+    // them: the marks are then read in order rather than the list sorted.
+    if (nodes.size() > m_nodes.size() / 16) {
+        nodes.clear();
+        for (std::size_t node = 0; node < m_changed.size(); ++node) {
+            if (m_changed[node])
+                nodes.push_back(static_cast<int>(node));
+        }
+    } else {
+        std::sort(nodes.begin(), nodes.end());
+    }
     for (int node : nodes)
         m_changed[static_cast<std::size_t>(node)] = 0;
-    // Nodes are numbered in outline order. Changed siblings a few rows apart
-    // go in one range with the rows between them: repainting those costs
-    // nothing more, and a chain changes every few rows.
-    std::sort(nodes.begin(), nodes.end());
-    std::size_t first = 0;
-    while (first < nodes.size()) {
-        const Node& start = m_nodes[static_cast<std::size_t>(nodes[first])];
-        std::size_t last = first;
-        while (last + 1 < nodes.size()) {
-            const Node& next = m_nodes[static_cast<std::size_t>(nodes[last + 1])];
-            const Node& previous = m_nodes[static_cast<std::size_t>(nodes[last])];
-            if (next.parent != start.parent || next.rowInParent > previous.rowInParent + 64)
-                break;
-            ++last;
+    // A range holds siblings only. Changed siblings a few rows apart go in
+    // one range with the rows between them: repainting those costs nothing
+    // more, and a chain changes every few rows. Each parent's range stays
+    // open across its children's, so the groups of a re-dated plan are one
+    // range and not one each between their items' ranges.
+    struct Range {
+        int first = -1;
+        int last = -1;
+    };
+    std::unordered_map<int, Range> open;
+    std::vector<int> parents;
+    const auto emitRange = [this](const Range& range) {
+        const Node& start = m_nodes[static_cast<std::size_t>(range.first)];
+        const Node& end = m_nodes[static_cast<std::size_t>(range.last)];
+        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(range.first)),
+                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(range.last)));
+    };
+    for (int node : nodes) {
+        const Node& changed = m_nodes[static_cast<std::size_t>(node)];
+        const auto [it, added] = open.try_emplace(changed.parent, Range{node, node});
+        if (added) {
+            parents.push_back(changed.parent);
+            continue;
         }
-        const Node& end = m_nodes[static_cast<std::size_t>(nodes[last])];
-        emit dataChanged(createIndex(start.rowInParent, 0, static_cast<quintptr>(nodes[first])),
-                         createIndex(end.rowInParent, ColumnCount - 1, static_cast<quintptr>(nodes[last])));
-        first = last + 1;
+        Range& range = it->second;
+        if (changed.rowInParent > m_nodes[static_cast<std::size_t>(range.last)].rowInParent + 64) {
+            emitRange(range);
+            range.first = node;
+        }
+        range.last = node;
     }
+    for (int parent : parents)
+        emitRange(open[parent]);
 }
 
 void GantaTableModel::rowChanged(int row)
@@ -593,17 +665,30 @@ void GantaTableModel::rowsLaidOut()
 void GantaTableModel::arrowChanged(qint64 linkID)
 {
     const Project* project = m_document ? m_document->project() : nullptr;
-    std::pair<qint64, qint64> ends{-1, -1};
+    const ShownLink* shown = m_links.find(linkID);
+    const std::optional<ShownLink> known = shown ? std::optional<ShownLink>(*shown) : std::nullopt;
+    ShownLink ends;
     if (const Relation* link = project ? project->relation(linkID) : nullptr) {
-        ends = {link->from(), link->to()};
-        m_linkEnds[linkID] = ends;
-    } else if (const auto known = m_linkEnds.find(linkID); known != m_linkEnds.end()) {
-        ends = known->second;
-        m_linkEnds.erase(known);
+        const ShownLink now{link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()};
+        // A re-dated plan moves thousands of arrows whose text stays.
+        if (known == now)
+            return;
+        ends = now;
+        m_links.set(linkID, now);
+        if (known && (known->from != now.from || known->to != now.to)) {
+            // The link joins other items now: the old ones lose its text.
+            for (qint64 id : {known->from, known->to}) {
+                if (const int* node = m_nodeOfTask.find(id))
+                    markChanged(*node);
+            }
+        }
+    } else if (known) {
+        ends = *known;
+        m_links.erase(linkID);
     }
-    for (qint64 id : {ends.first, ends.second}) {
-        if (const auto found = m_nodeOfTask.find(id); found != m_nodeOfTask.end())
-            markChanged(found->second);
+    for (qint64 id : {ends.from, ends.to}) {
+        if (const int* node = m_nodeOfTask.find(id))
+            markChanged(*node);
     }
 }
 
@@ -702,8 +787,12 @@ bool GantaTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
         return false;
     const std::vector<qint64> ids = draggedIDs(data);
     const std::optional<std::pair<qint64, bool>> target = dropTarget(row, parent.siblingAtColumn(0));
-    const std::optional<QString> error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()),
-                                                                 target->first, target->second);
+    std::optional<QString> error;
+    {
+        RowsChangeBatch batch(m_rows);
+        error = OutlineEdits::moveItems(*m_document, std::set<qint64>(ids.begin(), ids.end()), target->first,
+                                        target->second);
+    }
     if (error) {
         m_lastEditError = *error;
         return false;

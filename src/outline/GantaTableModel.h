@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ChartRowsListener.h"
+#include "IdTable.h"
 #include "ObserverToken.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -69,10 +71,18 @@ public:
     void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
     void resetFromRows();
+    // Runs an edit made beside the cells (the popovers') as the cells' own
+    // edits run: the chart's rows and arrows it changes are refreshed once
+    // each when it is done. Answers what the edit answers.
+    bool runEdit(const std::function<bool()>& edit);
     QModelIndex indexForTask(qint64 taskID, int column = 0) const;
     // The item's row shows its values again.
     void refreshTask(qint64 taskID);
     qint64 taskIdOf(const QModelIndex& index) const;
+    // The row's place in outline order, which is its chart row: a row shows
+    // above another in the tree view exactly when its place is smaller.
+    // -1 for an index of no row.
+    int outlinePosition(const QModelIndex& index) const;
     TaskProtocolMTG* itemOf(const QModelIndex& index) const;
     // The error of the last edit the model refused, empty after an accepted one.
     const QString& lastEditError() const { return m_lastEditError; }
@@ -86,6 +96,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -122,6 +133,9 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
+    // The same rows were read again (undo, a re-dated plan): the groups'
+    // collapse flags may have changed with them.
+    void rowsReread();
     // The chart brought an item's row into view; the outline follows.
     void rowRevealRequested(const QModelIndex& index);
 
@@ -133,6 +147,9 @@ private:
         std::vector<int> children;
     };
     void rebuild();
+    // The edit of one cell through the model's setters; the error when it
+    // was refused.
+    std::optional<QString> editCell(TaskProtocolMTG& item, int column, const QVariant& value);
     bool structureMatchesRows() const;
     void emitRowChanged(int node);
     // Rows told changed wait here until the event loop runs again, so a
@@ -140,8 +157,10 @@ private:
     // rows, not one per row and link.
     void markChanged(int node);
     void flushChanged();
-    void remindLinkEnds();
+    void remindLinks();
     QVariant displayText(const TaskProtocolMTG& item, int column) const;
+    // One role of an item's cell; `item` is not null.
+    QVariant itemData(const TaskProtocolMTG* item, int column, int role) const;
     // The item a drop lands next to and whether behind it; none when no
     // item is there.
     std::optional<std::pair<qint64, bool>> dropTarget(int row, const QModelIndex& parent) const;
@@ -150,9 +169,18 @@ private:
     RowOrganaizer* m_rows = nullptr;
     std::vector<Node> m_nodes;
     std::vector<int> m_topLevel;
-    std::unordered_map<qint64, int> m_nodeOfTask;
-    // Both ends of every link, so a removed link still names its rows.
-    std::unordered_map<qint64, std::pair<qint64, qint64>> m_linkEnds;
+    IdTable<int> m_nodeOfTask;
+    // What the link text of both ends shows of every link, so that a link
+    // whose arrow only moved repaints no row and a removed link still names
+    // its rows.
+    struct ShownLink {
+        qint64 from = -1;
+        qint64 to = -1;
+        qint64 type = 0;
+        double lag = 0.0;
+        bool operator==(const ShownLink& other) const = default;
+    };
+    IdTable<ShownLink> m_links;
     QString m_lastEditError;
     std::vector<char> m_changed;
     std::vector<int> m_changedNodes;

@@ -1,5 +1,6 @@
 #include "OutlinePopovers.h"
 
+#include "GantaTableModel.h"
 #include "NoteScrollView.h"
 #include "NotificationCenter.h"
 #include "OutlineEdits.h"
@@ -34,6 +35,16 @@ TaskProtocolMTG* OutlinePopover::item() const
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     return project ? project->taskFromIDInt(m_taskID) : nullptr;
+}
+
+void OutlinePopover::setModel(GantaTableModel* model)
+{
+    m_model = model;
+}
+
+bool OutlinePopover::runEdit(const std::function<bool()>& edit)
+{
+    return m_model ? m_model->runEdit(edit) : edit();
 }
 
 void OutlinePopover::popUp(const QRect& cell, bool rightOfCell)
@@ -118,7 +129,8 @@ void AssignedPopover::toggle(int row)
     TaskProtocolMTG* task = item();
     if (!task || row < 0 || row >= static_cast<int>(m_resources.size()))
         return;
-    if (OutlineEdits::toggleAssignment(*task, m_resources[static_cast<std::size_t>(row)]))
+    const qint64 resource = m_resources[static_cast<std::size_t>(row)];
+    if (runEdit([&] { return OutlineEdits::toggleAssignment(*task, resource); }))
         emit changed(taskID());
     refreshTicks();
 }
@@ -158,7 +170,7 @@ NotesPopover::NotesPopover(ProjectDocument* document, qint64 taskID, QWidget* pa
 void NotesPopover::save()
 {
     TaskProtocolMTG* task = item();
-    if (task && OutlineEdits::editNotes(*task, m_editor->toPlainText()))
+    if (task && runEdit([&] { return OutlineEdits::editNotes(*task, m_editor->toPlainText()); }))
         emit changed(taskID());
 }
 

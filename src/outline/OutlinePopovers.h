@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QStandardItemModel>
 
+#include <functional>
+
+class GantaTableModel;
 class ProjectDocument;
 class QPlainTextEdit;
 class TableViewExtended;
@@ -20,6 +23,9 @@ public:
     qint64 taskID() const { return m_taskID; }
     // Opens beside `cell` (global coordinates): below it, or right of it.
     void popUp(const QRect& cell, bool rightOfCell);
+    // The outline's model, which runs the popover's edits as it runs its
+    // cells' edits; without one they run alone.
+    void setModel(GantaTableModel* model);
 
 signals:
     // After each change, so the opening view repaints the item's row.
@@ -28,10 +34,12 @@ signals:
 protected:
     TaskProtocolMTG* item() const;
     ProjectDocument* document() const { return m_document; }
+    bool runEdit(const std::function<bool()>& edit);
 
 private:
     ProjectDocument* m_document;
     qint64 m_taskID;
+    QPointer<GantaTableModel> m_model;
 };
 
 // The list of the plan's resources, a tick at those assigned to the item; a

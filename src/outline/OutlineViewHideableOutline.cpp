@@ -32,7 +32,9 @@
 #include <QToolTip>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 const QString OutlineViewHideableOutline::ColumnStateKey = QStringLiteral("CVNSOtlineViewState");
@@ -72,12 +74,17 @@ private:
 };
 
 // The groups' disclosure triangles are the images the chart's group rows
-// use; everything else is the application's style.
+// use, and the current row has no focus frame of its own: the rows show
+// the selection as the chart does, and the style's frame would lay faint
+// lines and a shade over whichever row is current. Everything else is the
+// application's style.
 class OutlineStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
+        if (element == PE_FrameFocusRect)
+            return;
         if (element != PE_IndicatorBranch || !(option->state & State_Children)) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -176,6 +183,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         m_applying = false;
     });
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
+    // Undoing a collapse gives the same rows with other flags.
+    connect(model, &GantaTableModel::rowsReread, this, [this] { reloadExpandents(); });
     connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
         if (index.isValid())
             scrollTo(index);
@@ -430,7 +439,36 @@ void OutlineViewHideableOutline::selectItems()
     }
     m_applying = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    followCurrentRow();
     m_applying = false;
+}
+
+void OutlineViewHideableOutline::followCurrentRow()
+{
+    // The document's current row (else its last selected item) is the
+    // view's current row too: the arrow keys go on from it. A rebuilt tree
+    // has none, and the view would take its first row when it next gets
+    // the focus (back from the context menu, say).
+    const ProjectOrganizer* organizer = m_model->document() ? m_model->document()->projectOrganizer() : nullptr;
+    const RowOrganaizer* rows = m_model->rowOrganaizer();
+    if (!organizer || state() == EditingState)
+        return;
+    QModelIndex row;
+    if (const std::optional<qint64> tapped = rows ? rows->lastTapedTaskID() : std::nullopt)
+        row = m_model->indexForTask(*tapped);
+    if (!row.isValid() && !organizer->selectedTaskID.empty())
+        row = m_model->indexForTask(organizer->selectedTaskID.back());
+    const QModelIndex current = currentIndex();
+    if (!row.isValid() || (current.isValid() && current.row() == row.row() && current.parent() == row.parent()))
+        return;
+    // The chart decides what is scrolled into view (Select All makes the
+    // last row the current one).
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(
+        row.siblingAtColumn(current.isValid() ? current.column() : GantaTableModel::TitleColumn),
+        QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
 }
 
 void OutlineViewHideableOutline::selectAll()
@@ -635,6 +673,7 @@ OutlinePopover* OutlineViewHideableOutline::openPopover(const QModelIndex& index
         popover = new AssignedPopover(m_model->document(), item->uniqueID(), this);
     else
         popover = new NotesPopover(m_model->document(), item->uniqueID(), this);
+    popover->setModel(m_model);
     connect(popover, &OutlinePopover::changed, m_model, &GantaTableModel::refreshTask);
     m_popover = popover;
     const QRect cell = visualRect(index);
@@ -795,14 +834,59 @@ void OutlineViewHideableOutline::setHoveredCell(const QModelIndex& index)
 void OutlineViewHideableOutline::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                              const QList<int>& roles)
 {
-    // A re-dated chain changes thousands of rows: the tree view would measure
-    // each of them to find what to repaint, where repainting the rows in view
-    // costs the same whatever changed.
-    if (topLeft.isValid() && bottomRight.isValid() && bottomRight.row() - topLeft.row() >= 16) {
-        viewport()->update();
+    // An open editor takes the new value through the tree view's own path.
+    // Otherwise, rows are all as high as the chart's and gain or lose
+    // children only in a new tree: the tree view's measuring of each changed
+    // row (a re-dated chain changes thousands) and its look at their children
+    // are left out, and the changed rows in view repaint. The first row
+    // still measures when the chart's row height changed, which sets the
+    // height of all.
+    const RowOrganaizer* rows = m_model->rowOrganaizer();
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != bottomRight.parent()
+        || state() == EditingState || !uniformRowHeights()
+        || (topLeft.row() == 0 && !topLeft.parent().isValid() && rows
+            && rowHeight(topLeft) != std::max(1, static_cast<int>(rows->rowHeight())))) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    if (!isVisible())
+        return;
+    // Of the changed siblings only those in view repaint: the rows between
+    // the top and the bottom row in view in outline order. A re-dated chain
+    // changes rows far above and below, and the groups around them.
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int firstShown = m_model->outlinePosition(top);
+    const int lastShown = bottom.isValid() ? m_model->outlinePosition(bottom) : std::numeric_limits<int>::max();
+    const QModelIndex parent = topLeft.parent();
+    // Siblings come in outline order: the first at or after a place.
+    const auto firstRowFrom = [&](int place) {
+        int low = topLeft.row();
+        int high = bottomRight.row() + 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (m_model->outlinePosition(m_model->index(middle, 0, parent)) < place)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    const int firstRow = firstRowFrom(firstShown);
+    const int lastRow = lastShown == std::numeric_limits<int>::max() ? bottomRight.row() : firstRowFrom(lastShown + 1) - 1;
+    if (firstRow > lastRow)
+        return;
+    // None shows when a group above them is collapsed.
+    const QRect first = visualRect(m_model->index(firstRow, GantaTableModel::TitleColumn, parent));
+    const QRect last = visualRect(m_model->index(lastRow, GantaTableModel::TitleColumn, parent));
+    if (first.isEmpty() || last.isEmpty())
+        return;
+    const QRect shown = viewport()->rect();
+    const QRect changed(shown.left(), first.top(), shown.width(), last.bottom() - first.top() + 1);
+    if (changed.intersects(shown))
+        viewport()->update(changed & shown);
 }
 
 void OutlineViewHideableOutline::startDrag(Qt::DropActions supportedActions)

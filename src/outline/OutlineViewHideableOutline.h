@@ -125,6 +125,8 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
 private:
+    // Moves the current row to the document's current row, without scrolling.
+    void followCurrentRow();
     void mirrorToChart(const QModelIndex& index, bool expanded);
     void keepMinimumWidth(int column, int oldWidth, int width);
     void setHoveredCell(const QModelIndex& index);

@@ -14,7 +14,17 @@ public:
         if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
             m_listeners.push_back(listener);
     }
-    void remove(ChartRowsListener* listener) { std::erase(m_listeners, listener); }
+    void remove(ChartRowsListener* listener)
+    {
+        // While the listeners are being told the list keeps its places: the
+        // one that left is passed over and dropped afterwards.
+        if (m_telling > 0) {
+            std::replace(m_listeners.begin(), m_listeners.end(), listener, static_cast<ChartRowsListener*>(nullptr));
+            m_left = true;
+            return;
+        }
+        std::erase(m_listeners, listener);
+    }
 
     void rowChanged(int row) override { each([&](ChartRowsListener* l) { l->rowChanged(row); }); }
     void rowLabelsChanged(int row) override { each([&](ChartRowsListener* l) { l->rowLabelsChanged(row); }); }
@@ -30,14 +40,26 @@ public:
     void arrowsReloaded() override { each([](ChartRowsListener* l) { l->arrowsReloaded(); }); }
 
 private:
+    // A re-dated plan tells of thousands of rows and arrows: the listeners
+    // are told from the list itself, not from a copy made for each call. A
+    // listener may leave, or another join, while being told; one that joins
+    // hears from the next call on.
     template <typename F>
     void each(F&& call)
     {
-        // A listener may leave while being told.
-        const std::vector<ChartRowsListener*> listeners = m_listeners;
-        for (ChartRowsListener* listener : listeners)
-            call(listener);
+        ++m_telling;
+        const std::size_t count = m_listeners.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ChartRowsListener* listener = m_listeners[i])
+                call(listener);
+        }
+        if (--m_telling == 0 && m_left) {
+            std::erase(m_listeners, nullptr);
+            m_left = false;
+        }
     }
 
     std::vector<ChartRowsListener*> m_listeners;
+    int m_telling = 0;
+    bool m_left = false;
 };

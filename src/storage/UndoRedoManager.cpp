@@ -45,6 +45,13 @@ void UndoRedoManager::settle()
 
 UndoObject UndoRedoManager::snapshotBeforeEdit()
 {
+    // The step holds the place in the chart where the change was made, and
+    // a saved plan opens there again; scrolling alone changes nothing.
+    if (const ProjectViews* views = m_document->views()) {
+        const std::optional<QPointF> offset = views->chartScrollOffset();
+        if (ProjectSettings* settings = m_document->projectSettings(); offset && settings)
+            settings->setPositon(*offset);
+    }
     Project* project = m_document->project();
     if (!project)
         return snapshot();

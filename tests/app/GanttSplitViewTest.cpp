@@ -17,8 +17,10 @@
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
+#include "TimeAxis.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
+#include "ZoomRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,6 +322,44 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
     expectRowsSideBySide(window);
 }
 
+// The chart's place is kept with each change: scrolling alone leaves the
+// plan unedited, an edit stores where the chart stood, and the saved plan
+// opens there again.
+TEST_F(GanttSplitViewTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    ASSERT_FALSE(document->isDocumentEdited());
+    chart(window)->setScrollOffset(QPointF(150.0, 180.0));
+    settle();
+    ASSERT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF());
+
+    Task* task = nullptr;
+    for (qint64 id : chartRows(window)) {
+        task = TaskProtocolMTG::asTask(document->project()->taskFromID(id));
+        if (task)
+            break;
+    }
+    ASSERT_NE(task, nullptr);
+    task->duration(task->duration() + 8 * 3600.0);
+    settle();
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(150.0, 180.0));
+
+    prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+    EXPECT_TRUE(window->close());
+    settle();
+    window = controller->openDocument(path(QStringLiteral("Software.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 420);
+    settle();
+    EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
+    EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
+}
+
 TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
@@ -402,6 +442,42 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     const QRect last = table->visualRect(outlineIndex(window, shown.back()));
     ASSERT_LT(last.bottom() + 10, table->viewport()->height());
     clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
+}
+
+// The outline's current row is the document's: the arrow keys go on from a
+// row picked in the chart, and a selection made there scrolls neither view.
+TEST_F(GanttSplitViewTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    OutlineViewHideableOutline* table = outline(window);
+    const auto current = [&] { return table->outlineModel()->taskIdOf(table->currentIndex()); };
+
+    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
+                      QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
+    settle();
+    EXPECT_EQ(current(), shown[4]);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(chartSelection(window), std::vector<qint64>{shown[5]});
+
+    // Select All makes the last row the current one; the rows stay where they are.
+    QScrollBar* outlineBar = table->verticalScrollBar();
+    const int scrolled = outlineBar->value();
+    ASSERT_GT(table->visualRect(outlineIndex(window, shown.back())).top(), table->viewport()->height());
+    std::vector<qint64> all;
+    for (const auto& [id, item] : window->document()->project()->tasks())
+        all.push_back(id);
+    rows(window).selectRowsWithTasks(all, false);
+    settle();
+    ASSERT_TRUE(rows(window).lastTapedTaskID().has_value());
+    ASSERT_NE(*rows(window).lastTapedTaskID(), shown[5]);
+    EXPECT_EQ(current(), *rows(window).lastTapedTaskID());
+    EXPECT_EQ(outlineBar->value(), scrolled);
+    EXPECT_EQ(chart(window)->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
@@ -533,6 +609,173 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     EXPECT_EQ(chartRows(window).size(), before + 1);
     EXPECT_EQ(outlineRows(window), chartRows(window));
     expectRowsSideBySide(window);
+}
+
+// Moving the project's start re-dates the plan while drawing is locked and
+// then asks for the whole chart: the bars and the axis follow, on screen
+// at once and behind the network diagram once the chart shows again.
+TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTheDiagram)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    const auto expectBarsOnTheirDates = [&] {
+        int placed = 0;
+        for (const RowRecord& row : rows(window).rows()) {
+            const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
+            ASSERT_NE(item, nullptr);
+            const std::optional<double> start = chart(window)->axis().hoursForDate(*item->startDate());
+            ASSERT_TRUE(start.has_value()) << row.taskId;
+            EXPECT_DOUBLE_EQ(row.startHours, *start) << row.taskId;
+            ++placed;
+        }
+        EXPECT_GT(placed, 15);
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+    };
+    ASSERT_TRUE(plan->startDate().has_value());
+    const double start = *plan->startDate();
+
+    plan->startDate(DateHelper::addDays(start, -56));
+    expectBarsOnTheirDates();
+
+    window->showNetworkDiagram(true);
+    plan->startDate(DateHelper::addDays(start, -112));
+    window->showNetworkDiagram(false);
+    settle();
+    expectBarsOnTheirDates();
+}
+
+// View > Zoom In and Zoom Out step the scale of the window's own chart, by
+// their standard keys too, and are off while the network diagram shows.
+TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
+{
+    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ProjectSettings* mine = first->document()->projectSettings();
+    ProjectSettings* theirs = second->document()->projectSettings();
+    const float otherScale = theirs->horisontalScale();
+    EXPECT_EQ(first->zoomInAction()->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    EXPECT_EQ(first->zoomOutAction()->shortcut(), QKeySequence(QKeySequence::ZoomOut));
+
+    float scale = mine->horisontalScale();
+    first->zoomOutAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, -50.0).horisontalScale);
+    EXPECT_FLOAT_EQ(theirs->horisontalScale(), otherScale);
+
+    first->activateWindow();
+    chart(first)->setFocus();
+    settle();
+    scale = mine->horisontalScale();
+    QTest::keySequence(first, QKeySequence(QKeySequence::ZoomOut));
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
+
+    first->showNetworkDiagram(true);
+    EXPECT_FALSE(first->zoomInAction()->isEnabled());
+    scale = mine->horisontalScale();
+    first->zoomInAction()->trigger();
+    EXPECT_FLOAT_EQ(mine->horisontalScale(), scale);
+    first->showNetworkDiagram(false);
+    EXPECT_TRUE(first->zoomInAction()->isEnabled());
+}
+
+// View > Expand, Collapse, Expand All and Collapse All: each enabled when it
+// would change a group, each one undo step, in the chart and the outline
+// of its own window, and in the network diagram on that view's flags only.
+TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
+{
+    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindow* other = openPlan(QStringLiteral("Second"), QSize(1100, 600));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, nullptr);
+    Project* plan = window->document()->project();
+    UndoRedoManager* history = window->document()->undoRedoManager();
+    const std::vector<qint64> otherRows = chartRows(other);
+    std::vector<qint64> groups;
+    qint64 task = -1;
+    for (qint64 id : chartRows(window)) {
+        if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+            groups.push_back(id);
+        else if (task < 0)
+            task = id;
+    }
+    ASSERT_GE(groups.size(), 2u);
+    const auto group = [&](qint64 id) { return TaskProtocolMTG::asGroup(plan->taskFromID(id)); };
+    const auto select = [&](std::vector<qint64> ids) {
+        rows(window).selectRowsWithTasks(ids, false);
+        window->refreshViewCommands();
+    };
+    const auto enabled = [&] {
+        return std::vector<bool>{window->expandAction()->isEnabled(), window->collapseAction()->isEnabled(),
+                                 window->expandAllAction()->isEnabled(), window->collapseAllAction()->isEnabled()};
+    };
+
+    // No group selected: Expand and Collapse are off.
+    select({task});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, true}));
+
+    // Collapse the selected group: its rows go in both views, one step.
+    select({groups[0]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, false, true}));
+    const std::size_t steps = history->undoArr().size();
+    const std::size_t shown = chartRows(window).size();
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_LT(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(history->undoArr().size(), steps + 1);
+
+    // One collapsed and one open group selected: both commands are on, and
+    // each changes only the group it concerns.
+    select({groups[0], groups[1]});
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    window->collapseAction()->trigger();
+    settle();
+    EXPECT_TRUE(group(groups[0])->collapsedInUI());
+    EXPECT_TRUE(group(groups[1])->collapsedInUI());
+    window->expandAction()->trigger();
+    settle();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_FALSE(group(groups[1])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+
+    // All groups.
+    window->collapseAllAction()->trigger();
+    settle();
+    window->refreshViewCommands();
+    for (qint64 id : groups)
+        EXPECT_TRUE(group(id)->collapsedInUI()) << id;
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true, false}));
+    // Undone, the plan is open again.
+    const std::size_t before = history->undoArr().size();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_EQ(history->undoArr().size(), before - 1);
+    plan = window->document()->project();
+    EXPECT_FALSE(group(groups[0])->collapsedInUI());
+    EXPECT_EQ(chartRows(window).size(), shown);
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+    // The other window's plan is untouched.
+    EXPECT_EQ(chartRows(other), otherRows);
+
+    // In the network diagram only its own flags change.
+    window->showNetworkDiagram(true);
+    window->refreshViewCommands();
+    ASSERT_TRUE(window->collapseAllAction()->isEnabled());
+    window->collapseAllAction()->trigger();
+    for (qint64 id : groups) {
+        EXPECT_TRUE(group(id)->collapsedInUIND()) << id;
+        EXPECT_FALSE(group(id)->collapsedInUI()) << id;
+    }
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(chartRows(window).size(), shown);
 }
 
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
@@ -1080,4 +1323,132 @@ TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemA
     NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
     settle();
     EXPECT_NE(window->document()->project()->taskFromID(gone), nullptr);
+}
+
+// A group made from the outline's context menu: when the focus comes back
+// to the outline from the closed menu, the rows look exactly as in a window
+// that opens the plan anew with the group clicked, no row showing a frame
+// of its own, and the arrow keys go on from the new group. Also with people
+// shown in the resource band above the rows.
+TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAndTheKeysGoOnFromIt)
+{
+    const QSize size(1200, 620);
+    for (const int people : {0, 2}) {
+        SCOPED_TRACE(people);
+        const QString name = QStringLiteral("Grouped%1").arg(people);
+        MainWindow* window = openPlan(name, size);
+        ASSERT_NE(window, nullptr);
+        if (people > 0) {
+            // The band is laid out when the plan opens: saved and opened again.
+            Project* project = window->document()->project();
+            std::vector<qint64> shown;
+            for (int person = 0; person < people; ++person) {
+                const qint64 id = project->resourceCurID();
+                project->setResourceCurID(id + 1);
+                auto staff = std::make_unique<Staff>(window->document(), id, QStringLiteral("Person %1").arg(person));
+                staff->setUnit(100.0);
+                Staff* stored = staff.get();
+                project->addResourcesObject(std::move(staff));
+                project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, window->document()));
+                shown.push_back(id);
+            }
+            project->setShowingResources(shown);
+            prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+            window->document()->updateChangeCount(CVDocument::NSChangeDone);
+            ASSERT_TRUE(window->close());
+            settle();
+            window = controller->openDocument(path(name + QStringLiteral(".cvpx")));
+            ASSERT_NE(window, nullptr);
+            window->resize(size);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            settle();
+            ASSERT_TRUE(split(window)->bandFiller()->isVisible());
+        }
+        const std::vector<qint64> ids = chartRows(window);
+        ASSERT_GT(ids.size(), 4u);
+        const qint64 grouped = ids[2];
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        outline(window)->setFocus();
+        outline(window)->setMenuRunner([](QMenu& menu, const QPoint&) {
+            for (QAction* action : menu.actions())
+                if (action->text() == QStringLiteral("Group create"))
+                    action->trigger();
+        });
+        QWidget* rowsArea = outline(window)->viewport();
+        const QPoint at = outline(window)->visualRect(outlineIndex(window, grouped)).center();
+        QTest::mousePress(rowsArea, Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, rowsArea->mapToGlobal(at));
+        QApplication::sendEvent(rowsArea, &menuEvent);
+        QTest::mouseRelease(rowsArea, Qt::RightButton, {}, at);
+        settle();
+        // Under X the focus comes back from the menu after its command has run.
+        chart(window)->setFocus();
+        outline(window)->setFocus(Qt::PopupFocusReason);
+        settle();
+        const qint64 group = window->document()->projectOrganizer()->lastSelectTaskID();
+        ASSERT_NE(group, grouped);
+        ASSERT_EQ(chartRows(window)[2], group);
+        ASSERT_TRUE(outline(window)->hasFocus());
+        EXPECT_EQ(outline(window)->outlineModel()->taskIdOf(outline(window)->currentIndex()), group);
+        const QImage updated = split(window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The focus changes nothing in the rows.
+        outline(window)->clearFocus();
+        settle();
+        EXPECT_EQ(split(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), updated);
+        // Down goes on to the row below the group, the item now inside it, and
+        // Up back to the group.
+        outline(window)->setFocus(Qt::PopupFocusReason);
+        QTest::keyClick(outline(window), Qt::Key_Down);
+        settle();
+        EXPECT_EQ(chartSelection(window), std::vector<qint64>{grouped});
+        QTest::keyClick(outline(window), Qt::Key_Up);
+        settle();
+        EXPECT_EQ(chartSelection(window), std::vector<qint64>{group});
+
+        prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
+        ASSERT_TRUE(window->close());
+        settle();
+        MainWindow* fresh = controller->openDocument(path(name + QStringLiteral(".cvpx")));
+        ASSERT_NE(fresh, nullptr);
+        fresh->resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
+        fresh->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fresh));
+        settle();
+        ASSERT_EQ(split(fresh)->bandFiller()->isVisible(), people > 0);
+        ASSERT_EQ(chartRows(fresh)[2], group);
+        QTest::mouseClick(outline(fresh)->viewport(), Qt::LeftButton, {}, at);
+        outline(fresh)->setFocus(Qt::PopupFocusReason);
+        settle();
+        ASSERT_EQ(outlineSelection(fresh), std::vector<qint64>{group});
+        // The click opened the title for typing; the rows are compared without it.
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != outline(fresh))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        outline(fresh)->setFocus(Qt::PopupFocusReason);
+        settle();
+        const QImage anew = split(fresh)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString out = QStringLiteral(CORVANE_TEST_OUTPUT_DIR);
+        updated.save(out + QStringLiteral("/gantt-grouped-from-menu-%1.png").arg(people));
+        anew.save(out + QStringLiteral("/gantt-grouped-anew-%1.png").arg(people));
+        ASSERT_EQ(updated.size(), anew.size());
+        // Row by row over the outline's rows, so a difference names its row.
+        OutlineViewHideableOutline* table = outline(fresh);
+        const int top = table->viewport()->mapTo(split(fresh), QPoint(0, 0)).y();
+        const int rowHeight = static_cast<int>(rows(fresh).rowHeight());
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            int differing = 0;
+            for (int y = top + row * rowHeight; y < top + (row + 1) * rowHeight; ++y)
+                for (int x = 0; x < table->width(); ++x)
+                    differing += updated.pixel(x, y) != anew.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+        // The whole outline, header included; the chart beside it opens at the
+        // plan's start, not where the first window was scrolled to.
+        const QRect outlineArea(table->mapTo(split(fresh), QPoint(0, 0)), table->size());
+        EXPECT_EQ(updated.copy(outlineArea), anew.copy(outlineArea));
+        ASSERT_TRUE(fresh->close());
+        settle();
+    }
 }

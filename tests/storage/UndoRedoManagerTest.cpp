@@ -3,6 +3,8 @@
 #include "InMemoryDocument.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ProjectSettings.h"
+#include "ProjectViews.h"
 #include "UndoRedoManager.h"
 
 #include <random>
@@ -92,6 +94,46 @@ TEST_F(UndoRedoManagerTest, TheBufferRulesOfMultiStepChanges)
     manager->undo();
     manager->redo();
     EXPECT_EQ(archived(*document), before);
+}
+
+// Before each snapshot of a change the chart's place goes into the
+// settings, so that the step holds where the change was made; undo and redo
+// take their snapshot of the present without asking.
+TEST_F(UndoRedoManagerTest, EachStepHoldsThePlaceOfTheChart)
+{
+    struct Views : ProjectViews {
+        std::optional<QPointF> offset;
+        void refreshTreeTasks() override {}
+        void insertTaskToTree(qint64, qint64, qint64) override {}
+        void reDrawAllRow() override {}
+        void deselectLastSelectedRow() override {}
+        void drawRows() override {}
+        void reloadData() override {}
+        void moveButtonState() override {}
+        std::optional<QPointF> chartScrollOffset() const override { return offset; }
+    } views;
+    document->setViews(&views);
+    // Without a chart nothing is stored.
+    edit(2);
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF());
+
+    views.offset = QPointF(10.0, 20.0);
+    edit(3);
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(10.0, 20.0));
+    views.offset = QPointF(30.0, 40.0);
+    post(Notifications::UndoManagerAddProjectToBuffer);
+    change(4);
+    post(Notifications::UndoManagerMoveBufferProjectToList);
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(30.0, 40.0));
+
+    views.offset = QPointF(50.0, 60.0);
+    manager->undo();
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(30.0, 40.0));
+    manager->undo();
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(10.0, 20.0));
+    manager->redo();
+    EXPECT_EQ(document->projectSettings()->positon(), QPointF(30.0, 40.0));
+    document->setViews(nullptr);
 }
 
 // A bracketed change taken back leaves the plan, the history and the edited

@@ -5,6 +5,7 @@
 #include "BarHitZone.h"
 #include "CVTimeLines.h"
 #include "ConnectionOrginizer.h"
+#include "DrawingNetForProject.h"
 #include "GestureModifier.h"
 #include "Group.h"
 #include "MileStone.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,7 +164,7 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_rows->setListener(this);
-    m_rows->addNotifications();
+    addNotifications();
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
     m_currentTimeTimer.start();
@@ -172,21 +174,157 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
 
 ChartCanvas::~ChartCanvas()
 {
-    m_rows->removeNotifications();
+    removeNotifications();
     m_rows->setListener(nullptr);
+}
+
+void ChartCanvas::addNotifications()
+{
+    removeNotifications();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (const QString& name : {Notifications::ChangeTask, Notifications::ReloadAllInGantView})
+        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_rows->addNotifications();
+}
+
+void ChartCanvas::removeNotifications()
+{
+    m_tokens.clear();
+    m_rows->removeNotifications();
+}
+
+void ChartCanvas::handle(const Notification& notification)
+{
+    // Under the drawing lock the rows heard nothing either: the reload that
+    // follows the unlocking catches up.
+    if (!notification.concerns(m_document) || m_rows->locked())
+        return;
+    if (notification.name() == Notifications::ReloadAllInGantView) {
+        const Project* project = m_document->project();
+        // The same items: their rows stay and only their bars move.
+        reloadChart(!project || m_rows->rows().size() != project->tasks().size());
+        return;
+    }
+    const QVariant& object = notification.object();
+    bool isNumber = false;
+    if (object.typeId() != QMetaType::QVariantList) {
+        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
+        if (isNumber)
+            itemDatesChanged(id);
+        return;
+    }
+    for (const QVariant& value : object.toList()) {
+        const qint64 id = value.toLongLong(&isNumber);
+        if (isNumber)
+            itemDatesChanged(id);
+    }
+}
+
+void ChartCanvas::itemDatesChanged(qint64 taskID)
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
+    const std::vector<Period>& periods = m_axis->periodArray();
+    if (!item || periods.empty() || m_rows->rowForTask(taskID) < 0)
+        return;
+    const std::optional<double> start = item->startDate();
+    const std::optional<double> end = item->endDate();
+    if (!start)
+        return;
+    // A start before the axis leaves the bar where it was: the axis is made
+    // again from the plan's dates (and reaches every item's start after).
+    if (*start < periods.front().startDate) {
+        reloadChart(false);
+        return;
+    }
+    // One after it: the axis grows at the end, where nothing else moves.
+    if (*start > periods.back().endDate) {
+        m_axis->addPeriodToDate(end ? std::max(*start, *end) : *start);
+        updateScrollBars();
+        m_rows->refrashRowWithConnections(m_rows->rowForTask(taskID), true);
+        return;
+    }
+    // Into the first period, or an end into the last: the axis grows there
+    // by a period (the first met from the axis start when both).
+    if (*start <= periods.front().endDate) {
+        // Every bar moves right by the new period; the view moves along.
+        const std::optional<double> middle = middleDate();
+        m_axis->addPeriodToTheBegginning();
+        m_rows->reDrawAllRow();
+        updateScrollBars();
+        scrollToMiddleDate(middle);
+        viewport()->update();
+        return;
+    }
+    if (end && *end >= periods.back().startDate && *end <= periods.back().endDate) {
+        m_axis->addPeriodToTheEnd();
+        updateScrollBars();
+    }
 }
 
 void ChartCanvas::reload()
 {
+    reloadChart(true);
+}
+
+void ChartCanvas::reloadChart(bool rebuildRows)
+{
+    const std::optional<double> middle = middleDate();
+    Project* project = m_document ? m_document->project() : nullptr;
+    if (project && project->startDate() && project->endDate())
+        project->setAllHoursInProject(
+            DrawingNetForProject::getHoursInDocument(m_document, *project->startDate(), *project->endDate()));
     const double width = std::max(1, viewport()->width());
     m_axis->setViewGeometry({true, width / 2.0});
+    m_axis->resetWidthAndDateArray();
     m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
+    // Items the plan's dates leave out (a start fixed before the project's)
+    // still get their bars: the axis grows to them, so that their next
+    // change does not reload the chart again.
+    if (project && !m_axis->periodArray().empty()) {
+        const double axisStart = m_axis->periodArray().front().startDate;
+        double earliest = axisStart;
+        for (const auto& [id, item] : project->tasks()) {
+            if (item && item->startDate())
+                earliest = std::min(earliest, *item->startDate());
+        }
+        if (earliest < axisStart) {
+            // One rebuild for all the periods added.
+            const bool blocked = project->blockReloadAllScreen();
+            project->setBlockReloadAllScreen(true);
+            for (int added = 0;
+                 earliest < m_axis->periodArray().front().startDate && added < TimeAxis::maxPeriodsPerGrowth; ++added)
+                m_axis->addPeriodToTheBegginning();
+            project->setBlockReloadAllScreen(blocked);
+            m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
+        }
+    }
     m_rows->setContentWidth(std::max(width, m_axis->contentHours() * m_axis->pixelsPerHour()));
-    m_rows->reBuildAllRows();
-    m_rows->connectionOrginizer().reDrawAllArrowsConnections();
-    m_rows->connectionOrginizer().removeArrowsFromInsideHiddenRows();
+    if (rebuildRows) {
+        m_rows->reBuildAllRows();
+        m_rows->reBuildConnections();
+    } else {
+        m_rows->reDrawAllRow();
+    }
     updateScrollBars();
+    scrollToMiddleDate(middle);
     viewport()->update();
+}
+
+std::optional<double> ChartCanvas::middleDate() const
+{
+    if (m_axis->periodArray().empty())
+        return std::nullopt;
+    return m_axis->dateForPointAtGantView(scrollOffset().x() + viewport()->width() / 2.0);
+}
+
+void ChartCanvas::scrollToMiddleDate(std::optional<double> date)
+{
+    if (!date)
+        return;
+    const double x = m_axis->getdistanceFromStartOfProjectToDate(*date);
+    if (x >= 0.0)
+        horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
 }
 
 QSizeF ChartCanvas::contentSize() const
@@ -351,8 +489,11 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     const int index = m_rows->findRowAtY(point.y());
     const RowRecord* row = m_rows->row(index);
     event->accept();
-    if (!row)
+    if (!row) {
+        // The empty chart below the rows: a click there clears the selection.
+        m_rows->deselectAllRows();
         return;
+    }
     setFocus(Qt::MouseFocusReason);
     if (pressScrollButton(index, point) || pressCollapseButton(index, point))
         return;
@@ -802,6 +943,15 @@ void ChartCanvas::focusOutEvent(QFocusEvent* event)
 
 bool ChartCanvas::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture || gesture->gestureType() == Qt::ZoomNativeGesture
+            || gesture->gestureType() == Qt::EndNativeGesture) {
+            pinch(*gesture);
+            event->accept();
+            return true;
+        }
+    }
     // The release goes where the grab went: the drag ends here instead.
     if (event->type() == QEvent::UngrabMouse)
         endDragUnderWay();
@@ -979,7 +1129,9 @@ void ChartCanvas::setTimeMode(quint64 mode)
     if (!state || !settings)
         return;
     const double halfWidth = viewport()->width() / 2.0;
-    const std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    if (middle)
+        middle = clampToProject(*middle);
     settings->setTimeMode(state->timeMode);
     settings->setHorisontalScale(state->horisontalScale);
     m_axis->resetWidthAndDateArray();
@@ -1000,22 +1152,92 @@ void ChartCanvas::zoomBy(double delta)
     if (!settings)
         return;
     const double halfWidth = viewport()->width() / 2.0;
-    const std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    // A view beyond the plan comes back to its start or end.
+    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
+    if (middle)
+        middle = clampToProject(*middle);
     const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
-    const bool modeChanged = next.timeMode != settings->timeMode();
-    settings->setHorisontalScale(next.horisontalScale);
-    settings->setTimeMode(next.timeMode);
-    if (modeChanged)
-        m_axis->resetWidthAndDateArray();
-    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
-    m_rows->rescaleAllRows();
-    updateScrollBars();
+    applyZoom(next.horisontalScale, next.timeMode);
     if (middle) {
         const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
         if (x >= 0.0)
             horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - halfWidth)));
     }
     viewport()->update();
+}
+
+void ChartCanvas::applyZoom(float scale, quint64 timeMode)
+{
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    const bool modeChanged = timeMode != settings->timeMode();
+    settings->setHorisontalScale(scale);
+    settings->setTimeMode(timeMode);
+    if (modeChanged)
+        m_axis->resetWidthAndDateArray();
+    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
+    m_rows->rescaleAllRows();
+    updateScrollBars();
+}
+
+double ChartCanvas::clampToProject(double date) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return date;
+    if (const std::optional<double> start = project->startDate(); start && date < *start)
+        date = *start;
+    if (const std::optional<double> end = project->endDate(); end && date > *end)
+        date = *end;
+    return date;
+}
+
+void ChartCanvas::pinch(const QNativeGestureEvent& gesture)
+{
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    const auto anchorAt = [this](const QPointF& viewportPoint) -> std::optional<double> {
+        const std::optional<double> date = m_axis->dateForPointAtGantView(chartPoint(viewportPoint).x());
+        return date ? std::optional<double>(clampToProject(*date)) : std::nullopt;
+    };
+    const auto anchorToMiddle = [this] {
+        if (!m_pinchAnchor)
+            return;
+        const double x = m_axis->getdistanceFromStartOfProjectToDate(*m_pinchAnchor);
+        if (x >= 0.0)
+            horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
+    };
+    switch (gesture.gestureType()) {
+    case Qt::BeginNativeGesture:
+        m_pinchAnchor = anchorAt(gesture.position());
+        return;
+    case Qt::ZoomNativeGesture: {
+        // Some platforms send no begin: the first step anchors the pinch.
+        if (!m_pinchAnchor)
+            m_pinchAnchor = anchorAt(gesture.position());
+        // The step's magnification m gives the factor |1 - m|.
+        const double factor = ZoomRules::scaleFactory(1.0 + gesture.value());
+        if (factor == 1.0)
+            return;
+        const ZoomRules::State current{settings->horisontalScale(), settings->timeMode()};
+        const ZoomRules::State next = ZoomRules::pinchStep(current, factor);
+        if (next.horisontalScale == current.horisontalScale && next.timeMode == current.timeMode)
+            return;
+        applyZoom(next.horisontalScale, next.timeMode);
+        anchorToMiddle();
+        viewport()->update();
+        return;
+    }
+    case Qt::EndNativeGesture:
+        anchorToMiddle();
+        m_pinchAnchor.reset();
+        viewport()->update();
+        return;
+    default:
+        return;
+    }
 }
 
 void ChartCanvas::repaintChartRect(const QRectF& rect)
@@ -1161,7 +1383,14 @@ void ChartCanvas::moveRowToVisibleRect(int index)
         verticalScrollBar()->setValue(static_cast<int>(std::floor(top)));
     else if (row->y + row->height > view.bottom())
         verticalScrollBar()->setValue(static_cast<int>(std::ceil(row->y + row->height - view.height())));
+    if (!row->placed)
+        return;
+    // The whole bar with 20 points beside it, a partly hidden one too.
     const QRectF bar = row->barOnCanvas();
-    if (row->placed && (bar.right() < view.left() || bar.left() > view.right()))
-        horizontalScrollBar()->setValue(static_cast<int>(std::lround(bar.left() - 40.0)));
+    double x = view.left();
+    if (view.left() > bar.left())
+        x = bar.left() - 20.0;
+    else if (bar.right() > view.right())
+        x = bar.right() - view.width() + 20.0;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(std::max(0.0, x))));
 }

@@ -5,6 +5,7 @@
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 #include "GanttViewCommands.h"
+#include "ObserverToken.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <unordered_map>
 
+class Notification;
+class QNativeGestureEvent;
 class ProjectDocument;
 class QHelpEvent;
 class QImage;
@@ -37,8 +40,13 @@ public:
     RowOrganaizer& rows() const { return *m_rows; }
     ChartPainter& chartPainter() const { return *m_painter; }
 
-    // The axis and every row and arrow again from the document.
+    // The axis (its period dates computed again) and every row and arrow
+    // again from the document, keeping the date in the middle of the view.
     void reload();
+    // The chart and its rows follow the plan's announcements on the bus
+    // between these two (from construction on).
+    void addNotifications();
+    void removeNotifications();
     // Day (0), week (1), month (2) or year (3), at the mode's own scale.
     void setTimeMode(quint64 mode);
     // Zooms by a delta of the scale (negative zooms in), keeping the date
@@ -144,6 +152,26 @@ private:
     void arrowsChanged(const std::vector<qint64>& linkIDs) override;
     void arrowsReloaded() override;
 
+    void handle(const Notification& notification);
+    // The whole reload; with `rebuildRows` the rows are made again from the
+    // plan, else only their bars and the arrows are placed again.
+    void reloadChart(bool rebuildRows);
+    // An item's new dates may lie before the axis or in its first or last
+    // period: the axis grows, or the chart is reloaded.
+    void itemDatesChanged(qint64 taskID);
+    // The date in the middle of the view, and scrolling it back there
+    // after the axis changed.
+    std::optional<double> middleDate() const;
+    void scrollToMiddleDate(std::optional<double> date);
+
+    // The project's start and end hold the date (when it has them).
+    double clampToProject(double date) const;
+    // A new scale and time mode: the axis, the bars and the arrows follow.
+    void applyZoom(float scale, quint64 timeMode);
+    // A pinch on the trackpad: the date under the fingers at its start goes
+    // to the middle of the view at each step.
+    void pinch(const QNativeGestureEvent& gesture);
+
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
     // Where the canvas last knew the link's arrow; with `create` a place
@@ -221,4 +249,7 @@ private:
     std::vector<QRectF> m_arrowBoundsByID;
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
+    std::vector<ObserverToken> m_tokens;
+    // The date a pinch keeps in the middle, while one is under way.
+    std::optional<double> m_pinchAnchor;
 };

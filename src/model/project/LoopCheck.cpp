@@ -6,6 +6,7 @@
 #include "TaskProtocolMTG.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
@@ -254,21 +255,20 @@ LinkGraphOrder::LinkGraphOrder(const Project& project)
     m_valid = !position.empty() || count == 0;
     if (!m_valid)
         return;
-    m_positions.reserve(count * 2);
     for (std::size_t i = 0; i < count; ++i)
-        m_positions.emplace(items[i]->uniqueID(), std::pair(position[2 * i], position[2 * i + 1]));
+        m_positions.tryEmplace(items[i]->uniqueID(), std::pair(position[2 * i], position[2 * i + 1]));
 }
 
 std::optional<int> LinkGraphOrder::entry(qint64 id) const
 {
-    const auto found = m_positions.find(id);
-    return found == m_positions.end() ? std::nullopt : std::optional<int>(found->second.first);
+    const std::pair<int, int>* found = m_positions.find(id);
+    return found ? std::optional<int>(found->first) : std::nullopt;
 }
 
 std::optional<int> LinkGraphOrder::exit(qint64 id) const
 {
-    const auto found = m_positions.find(id);
-    return found == m_positions.end() ? std::nullopt : std::optional<int>(found->second.second);
+    const std::pair<int, int>* found = m_positions.find(id);
+    return found ? std::optional<int>(found->second) : std::nullopt;
 }
 
 bool LinkGraphOrder::mayReach(qint64 fromItem, qint64 toItem, const Move* move) const
@@ -298,8 +298,10 @@ bool LinkGraphOrder::mayReach(qint64 fromItem, qint64 toItem, const Move* move) 
 
 int& LinkGraphOrder::positionOf(const Node& node)
 {
-    std::pair<int, int>& both = m_positions.at(node.item);
-    return node.exit ? both.second : both.first;
+    std::pair<int, int>* both = m_positions.find(node.item);
+    if (!both)
+        throw std::out_of_range("LinkGraphOrder: unknown item");
+    return node.exit ? both->second : both->first;
 }
 
 bool LinkGraphOrder::addStep(const Project& project, const Node& from, const Node& to, const Step* skipped)
@@ -311,7 +313,7 @@ bool LinkGraphOrder::addStep(const Project& project, const Node& from, const Nod
     // Pearce and Kelly's repair: what `to` leads to and what leads to `from`,
     // among the nodes placed between them, swap sides; everything else stays.
     const auto key = [](const Node& node) { return 2 * node.item + (node.exit ? 1 : 0); };
-    const auto known = [this](qint64 id) { return id >= 0 && m_positions.count(id) != 0; };
+    const auto known = [this](qint64 id) { return id >= 0 && m_positions.contains(id); };
     const auto isSkipped = [skipped](const Node& a, const Node& b) {
         return skipped && a.item == skipped->from.item && a.exit == skipped->from.exit &&
                b.item == skipped->to.item && b.exit == skipped->to.exit;
@@ -422,7 +424,7 @@ bool LinkGraphOrder::placeChild(const Project& project, const Move& move)
 {
     if (!m_valid || move.newFather < 0)
         return m_valid;
-    if (!m_positions.count(move.item) || !m_positions.count(move.newFather))
+    if (!m_positions.contains(move.item) || !m_positions.contains(move.newFather))
         return false;
     ++m_revision;
     // The parent's entry leads to the child's, the child's exit to the

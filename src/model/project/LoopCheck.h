@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IDTable.h"
+
 #include <QSet>
 
 #include <optional>
@@ -128,7 +130,7 @@ private:
     quint64 m_version = 0;
     quint64 m_revision = 0;
     // Per item: the positions of its entry and its exit.
-    std::unordered_map<qint64, std::pair<int, int>> m_positions;
+    IDTable<std::pair<int, int>> m_positions;
 };
 
 // The items reachable from `start` along the links (forward: outgoing,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalendarAnswers.h"
 #include "CalendarStore.h"
 #include "Direction.h"
 #include "FatherProtocol.h"
@@ -404,6 +405,8 @@ public:
 
     // --- Passes (see ProjectChangePass).
     ProjectChangePass& changePass() { return m_changePass; }
+    // The time lines' answers a re-date asks for again and again.
+    CalendarAnswers& calendarAnswers() { return m_calendarAnswers; }
     using ChangeScope = ProjectChangePass::Scope;
     void refreshRelations(TaskProtocolMTG& item, bool newPass) { m_changePass.refreshRelations(item, newPass); }
     void requestReloadDates(qint64 fatherID) { m_changePass.requestReloadDates(fatherID); }
@@ -505,4 +508,5 @@ private:
     ProjectGraphOrder m_graphOrder{*this};
     ProjectChangePass m_changePass{*this};
     ProjectFilter m_filter{*this};
+    CalendarAnswers m_calendarAnswers;
 };

@@ -55,8 +55,8 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
     const qint64 id = item.uniqueID();
     // An item still waiting passes its latest dates on when its turn comes.
     if (m_draining || m_passesHeld) {
-        if (const auto waiting = m_waiting.find(id); waiting != m_waiting.end()) {
-            waiting->second = true;
+        if (bool* waiting = m_waiting.find(id)) {
+            *waiting = true;
             return;
         }
     }
@@ -64,7 +64,7 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
     if (visits >= MaxVisitsPerPass)
         return;
     ++visits;
-    m_waiting.emplace(id, true);
+    m_waiting.tryEmplace(id, true);
     m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
     std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
     if (m_draining || m_passesHeld)
@@ -83,11 +83,11 @@ bool ProjectChangePass::deferRedate(const TaskProtocolMTG& item)
     const int rank = propagationRank(id);
     if (rank <= m_walkRank || rank == std::numeric_limits<int>::max())
         return false;
-    const auto [waiting, fresh] = m_waiting.try_emplace(id, false);
+    const auto [waiting, fresh] = m_waiting.tryEmplace(id, false);
     if (!fresh) {
         // Waiting to re-date anyway; waiting only to pass its dates on, it
         // re-dates now as before.
-        if (waiting->second)
+        if (*waiting)
             return false;
         return true;
     }
@@ -118,10 +118,10 @@ void ProjectChangePass::drainPropagation(int belowRank)
         std::pop_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
         const Waiting next = m_propagation.back();
         m_propagation.pop_back();
-        const auto waiting = m_waiting.find(next.id);
-        const bool passOn = waiting == m_waiting.end() || waiting->second;
-        if (waiting != m_waiting.end())
-            m_waiting.erase(waiting);
+        const bool* waiting = m_waiting.find(next.id);
+        const bool passOn = !waiting || *waiting;
+        if (waiting)
+            m_waiting.erase(next.id);
         const int outerRank = m_walkRank;
         m_walkRank = next.rank;
         if (TaskProtocolMTG* each = m_project.taskFromIDInt(next.id)) {
@@ -131,7 +131,7 @@ void ProjectChangePass::drainPropagation(int belowRank)
                 // A change the re-date finds waits its turn again, right
                 // after this; one made meanwhile is passed on all the same.
                 each->enumerateStartDate();
-                if (passOn && !m_waiting.count(next.id))
+                if (passOn && !m_waiting.contains(next.id))
                     each->refreshRelationsForDirection();
             }
         }
@@ -313,6 +313,10 @@ void ProjectChangePass::flush()
     // Requests made while flushing are collected and handled by this loop.
     ++m_depth;
     const bool wasFlushing = m_flushing;
+    // The roll-ups read the groups' lines as the walk does, from the
+    // assignments as they are now.
+    if (!wasFlushing)
+        m_groupLinesInWalk.clear();
     m_flushing = true;
     // While a command of many steps holds the critical path, the plan's
     // roll-up (a scan of all items) waits for its end as well.
@@ -383,7 +387,7 @@ bool ProjectChangePass::deferCriticalPath(bool afterStructureChange)
 
 const QString* ProjectChangePass::groupLineInWalk(qint64 groupID) const
 {
-    if (!m_draining || m_groupLinesVersion != m_project.graphVersion())
+    if ((!m_draining && !m_flushing) || m_groupLinesVersion != m_project.graphVersion())
         return nullptr;
     const auto found = m_groupLinesInWalk.find(groupID);
     return found == m_groupLinesInWalk.end() ? nullptr : &found->second;
@@ -391,7 +395,7 @@ const QString* ProjectChangePass::groupLineInWalk(qint64 groupID) const
 
 void ProjectChangePass::keepGroupLineInWalk(qint64 groupID, const QString& key) const
 {
-    if (!m_draining)
+    if (!m_draining && !m_flushing)
         return;
     if (m_groupLinesVersion != m_project.graphVersion()) {
         m_groupLinesInWalk.clear();

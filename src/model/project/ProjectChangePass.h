@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IDTable.h"
 #include "LoopCheck.h"
 
 #include <QString>
@@ -147,7 +148,7 @@ private:
     std::vector<Waiting> m_propagation;
     // The waiting items; true for one waiting to re-date that has also
     // changed meanwhile and passes that on whatever its re-date finds.
-    std::unordered_map<qint64, bool> m_waiting;
+    IDTable<bool> m_waiting;
     // The rank of the item passing its change on now.
     int m_walkRank = 0;
     quint64 m_propagationSequence = 0;
@@ -171,7 +172,7 @@ private:
         void clear() { ++m_pass; }
 
     private:
-        std::unordered_map<qint64, std::pair<quint64, int>> m_visits;
+        IDTable<std::pair<quint64, int>> m_visits;
         quint64 m_pass = 1;
     };
     PassVisits m_passVisits;

@@ -197,6 +197,12 @@ public:
 private:
     explicit Task(ProjectDocument* document);
 
+    // The parent's earliest allowed start placed on the task's line (the
+    // parent's bound itself when it cannot be placed).
+    std::optional<double> parentStartBound(Project& owner, FatherProtocol& parent);
+    // The name the time lines know the task's line by.
+    QString lineKey() const;
+
     // Posts with "Object" the id and "Document" the document.
     void announceAndPassOn();
     template <typename T>

@@ -14,10 +14,18 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
 namespace {
+
+// The same bits: an answer of the time lines stands for another only when
+// asked with exactly the same numbers.
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
 
 double dayStep(const ProjectSettings* settings, double step)
 {
@@ -377,16 +385,27 @@ std::vector<double> Task::recomendedStartDatesForDirectionForward()
     FatherProtocol* parent = fatherObject();
     if (!owner || !parent)
         return dates;
-    const std::optional<double> parentBound = parent->minStartDate();
-    std::optional<double> bound;
-    if (parentBound && timeLines())
-        bound = timeLines()->addWorkTimeIntervalDuration(this, 0, *parentBound, true, true).resultDate;
-    if (!bound)
-        bound = parentBound;
+    const std::optional<double> bound = parentStartBound(*owner, *parent);
     if (bound)
         dates.push_back(*bound);
     appendLinkDates(dates, true, &Relation::calculateToTaskStartDate, bound);
     return dates;
+}
+
+std::optional<double> Task::parentStartBound(Project& owner, FatherProtocol& parent)
+{
+    const std::optional<double> parentBound = parent.minStartDate();
+    std::optional<double> bound;
+    // Every child of the parent on the same line places the same bound.
+    if (CVTimeLines* lines = timeLines(); parentBound && lines)
+        bound = owner.calendarAnswers().addDuration(*lines, this, lineKey(), 0, *parentBound, true).resultDate;
+    return bound ? bound : parentBound;
+}
+
+QString Task::lineKey() const
+{
+    // As the time lines name the item's line.
+    return m_effortLineID.isEmpty() ? QStringLiteral("None") : m_effortLineID;
 }
 
 std::vector<double> Task::recomendedStartDatesForDirectionBackward()
@@ -418,11 +437,50 @@ std::optional<double> Task::minStartDate()
 {
     if (!canEnumerateStartDate())
         return m_startDate;
-    std::vector<double> dates = recomendedStartDates();
-    if (dates.empty())
-        return std::nullopt; // no parent bound and no links: nothing bounds the start
-    std::sort(dates.begin(), dates.end());
-    return projectDirection() == Direction::Forward ? dates.back() : dates.front();
+    if (projectDirection() == Direction::Forward) {
+        // The latest of the dates recomendedStartDatesForDirectionForward
+        // lists, asked in the same order, without the list.
+        Project* owner = project();
+        FatherProtocol* parent = fatherObject();
+        if (!owner || !parent)
+            return std::nullopt;
+        const std::optional<double> bound = parentStartBound(*owner, *parent);
+        std::optional<double> latest = bound;
+        const qint64 me = m_uniqueID;
+        for (qint64 id : m_relations) {
+            Relation* link = owner->relation(id);
+            if (!link || link->to() != me)
+                continue;
+            const std::optional<double> date = link->calculateToTaskStartDate();
+            if (date && (!bound || *date > *bound) && (!latest || *latest < *date))
+                latest = date;
+        }
+        return latest; // none: no parent bound and no links, nothing bounds the start
+    }
+    // Backward: the earliest of the dates recomendedStartDatesForDirectionBackward
+    // lists, asked in the same order (the links, then the parent's bound).
+    Project* owner = project();
+    FatherProtocol* parent = fatherObject();
+    if (!owner || !parent)
+        return std::nullopt;
+    const std::optional<double> parentBound = parent->maxEndDate();
+    std::optional<double> bound;
+    if (CVTimeLines* lines = timeLines(); parentBound && lines)
+        bound = owner->calendarAnswers().addDuration(*lines, this, lineKey(), 0, *parentBound, false).resultDate;
+    std::optional<double> earliest;
+    const qint64 me = m_uniqueID;
+    for (qint64 id : m_relations) {
+        Relation* link = owner->relation(id);
+        if (!link || link->from() != me)
+            continue;
+        const std::optional<double> date = link->calculateFromTaskStartDate();
+        if (date && (!bound || *date < *bound) && (!earliest || *date < *earliest))
+            earliest = date;
+    }
+    const std::optional<double> last = bound ? bound : parentBound;
+    if (last && (!earliest || *last < *earliest))
+        earliest = last;
+    return earliest; // none: no parent bound and no links, nothing bounds the start
 }
 
 std::vector<double> Task::recomendedEndDatesForDirectionForward()
@@ -486,7 +544,32 @@ std::optional<double> Task::enumerateStartDate()
     std::optional<double> start = minStartDate();
     if (!start)
         return m_startDate;
-    double duration = durationFromDate(*start, true);
+    CalendarAnswers& answers = owner->calendarAnswers();
+    const QString key = lineKey();
+    // Forward, the effort from the start asked as an end: its duration is the
+    // one asked as a start (they part only at the end of a working stretch,
+    // where both count the same), and while the time lines stay as it left
+    // them it is also where the task ends. Asked as a start at the very end
+    // of the line, the time lines would grow: then it is asked so.
+    std::optional<LineResult> effortEnd;
+    const double effortAsked = m_effort;
+    quint64 effortEndCount = 0;
+    double duration = 0.0;
+    if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
+        const quint64 before = lines->changeCount();
+        const LineResult asEnd = lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true);
+        if (asEnd.resultDate && answers.endsLine(*lines, key, *asEnd.resultDate)) {
+            duration = durationFromDate(*start, true);
+        } else {
+            duration = asEnd.duration;
+            if (lines->changeCount() == before) {
+                effortEnd = asEnd;
+                effortEndCount = before;
+            }
+        }
+    } else {
+        duration = durationFromDate(*start, true);
+    }
     // Backward, the parent's end the start was measured back from, and that
     // end on working time: the end found again forward from the start by
     // effort may fall past a break after it by rounding.
@@ -511,7 +594,16 @@ std::optional<double> Task::enumerateStartDate()
                 return m_startDate;
         }
     }
-    const LineResult r = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true);
+    const quint64 linesBefore = lines->changeCount();
+    const double measured = m_duration;
+    // On a line where effort is duration (no people, or people that add up
+    // to one), the duration from the start ends where the same amount of
+    // effort does.
+    const bool measuredAsEffort = effortEnd && linesBefore == effortEndCount && sameBits(measured, effortAsked)
+                                  && answers.effortIsDuration(*lines, key);
+    const LineResult r = measuredAsEffort ? LineResult{effortEnd->validDate, effortEnd->resultDate, measured, m_effort}
+                                          : lines->addWorkTimeIntervalDuration(this, measured, *start, false, true);
+    const bool measuredUnchanged = !measuredAsEffort && lines->changeCount() == linesBefore;
     if (!r.resultDate)
         return m_startDate; // no working time within reach: keep the dates
     const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
@@ -521,7 +613,19 @@ std::optional<double> Task::enumerateStartDate()
     storeDuration(duration);
     storeEffort(effort);
     if (m_startDate) {
-        std::optional<double> end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
+        // The end by effort from the start, asked of time lines that have
+        // not changed since the same question or, on a line where effort is
+        // duration, the same amount of duration was answered.
+        const quint64 now = lines->changeCount();
+        const bool sameStart = sameBits(*m_startDate, *start);
+        std::optional<double> end;
+        if (effortEnd && now == effortEndCount && sameStart && sameBits(m_effort, effortAsked))
+            end = effortEnd->resultDate;
+        else if (measuredUnchanged && now == linesBefore && sameStart && sameBits(m_effort, measured)
+                 && answers.effortIsDuration(*lines, key))
+            end = r.resultDate;
+        else
+            end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
         if (end && endBound && measuredEnd && *end > *endBound)
             end = measuredEnd;
         if (end)

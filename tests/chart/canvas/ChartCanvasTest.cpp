@@ -331,8 +331,8 @@ TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
     EXPECT_GT(QFileInfo(pdf).size(), 2000);
 }
 
-// A click in the header clears the selection; a click below it does not
-// reach the header.
+// A click in the header clears the selection, and so does one on the empty
+// chart below the rows.
 TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
 {
     Task* a = addTask(QStringLiteral("A"));
@@ -340,16 +340,12 @@ TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
     build(QSize(600, 300));
     canvas->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-    struct Case {
-        QPoint at;
-        bool cleared;
-    };
-    for (const Case& c : {Case{QPoint(40, 10), true}, Case{QPoint(40, 200), false}}) {
-        SCOPED_TRACE(c.at.y());
+    for (const QPoint at : {QPoint(40, 10), QPoint(40, 200)}) {
+        SCOPED_TRACE(at.y());
         canvas->rows().selectRowsWithTasks({a->uniqueID()}, false);
         ASSERT_EQ(canvas->rows().selection(), std::vector<qint64>{a->uniqueID()});
-        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
-        EXPECT_EQ(canvas->rows().selection().empty(), c.cleared);
+        QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(canvas->rows().selection().empty());
     }
 }
 

@@ -568,6 +568,21 @@ TEST_F(ChartMouseTest, ClicksSelect)
     click(QPointF(canvas->viewport()->width() - 1.0, onView(a, 0).y()));
     EXPECT_EQ(selection(), (std::vector<qint64>{e}));
     EXPECT_TRUE(manager->undoArr().empty());
+    // Below the last row, on the empty chart: the selection is cleared, in
+    // the document's record too.
+    clickRow(b);
+    clickRow(d, Qt::ShiftModifier);
+    const RowRecord& last = rowOf(e);
+    const QPointF below(400.0, last.y + last.height + 10.0 - canvas->scrollOffset().y());
+    ASSERT_LT(below.y(), canvas->viewport()->height());
+    ASSERT_LT(canvas->rows().findRowAtY(below.y() + canvas->scrollOffset().y()), 0);
+    click(below);
+    EXPECT_TRUE(selection().empty());
+    EXPECT_TRUE(canvas->rows().selectedRowsIndex().empty());
+    EXPECT_TRUE(std::none_of(canvas->rows().rows().begin(), canvas->rows().rows().end(),
+                             [](const RowRecord& row) { return row.isSelected; }));
+    EXPECT_TRUE(document->projectOrganizer()->selectedTaskID.empty());
+    EXPECT_TRUE(manager->undoArr().empty());
 }
 
 // A group dragged by its bar takes its items along; a task whose start is

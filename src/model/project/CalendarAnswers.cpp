@@ -1,0 +1,57 @@
+#include "CalendarAnswers.h"
+
+#include "CVTimeLines.h"
+#include "EffortLine.h"
+
+#include <bit>
+
+namespace {
+
+// The same bits: a kept answer is reused only for exactly the same question.
+bool same(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+} // namespace
+
+LineResult CalendarAnswers::addDuration(CVTimeLines& lines, const WorkTimeItem* item, const QString& key,
+                                        double amount, double date, bool searchStartDate)
+{
+    const quint64 before = lines.changeCount();
+    if (m_added.lines == &lines && m_added.changeCount == before && m_added.searchStartDate == searchStartDate
+        && same(m_added.amount, amount) && same(m_added.date, date) && m_added.key == key)
+        return m_added.result;
+    const LineResult result = lines.addWorkTimeIntervalDuration(item, amount, date, searchStartDate, true);
+    // A question that grew the window or built a line again may be answered
+    // otherwise the next time: not kept.
+    if (lines.changeCount() == before)
+        m_added = Added{&lines, before, key, amount, date, searchStartDate, result};
+    return result;
+}
+
+bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
+{
+    const quint64 now = lines.changeCount();
+    if (m_plain.lines == &lines && m_plain.changeCount == now && m_plain.key == key)
+        return m_plain.plain;
+    const EffortLine& line = lines.getValuesLine(key);
+    // The totals of both measures are then the same sums, a piece's effort
+    // divided by its duration is exactly 1, and the searches by either
+    // measure look at the same numbers.
+    bool plain = line.effortPerSecondAtMost == 1.0 && line.effortRises == line.durationRises;
+    for (const EffortLine::Point& point : line.points) {
+        if (!plain)
+            break;
+        plain = same(point.endEffort, point.endDuration) && point.coefficientDurationEffort == 1.0;
+    }
+    if (lines.changeCount() == now)
+        m_plain = Plain{&lines, now, key, plain};
+    return plain;
+}
+
+bool CalendarAnswers::endsLine(const CVTimeLines& lines, const QString& key, double date)
+{
+    const EffortLine& line = lines.getValuesLine(key);
+    return line.points.empty() || !(date < line.points.back().endDate);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// A table keyed by item id for the walks a re-date makes for every item it
+// moves: the ids a plan numbers from zero are places in a flat list, found
+// without hashing; others (negative, or far beyond the number of entries)
+// are kept in a hash table. Entries move when the list grows: pointers to
+// them last until the next entry is made.
+template <typename T>
+class IDTable {
+public:
+    T* find(qint64 id)
+    {
+        if (id >= 0 && id < static_cast<qint64>(m_slots.size())) {
+            std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+            return slot ? &*slot : nullptr;
+        }
+        if (m_others.empty())
+            return nullptr;
+        const auto found = m_others.find(id);
+        return found == m_others.end() ? nullptr : &found->second;
+    }
+    const T* find(qint64 id) const { return const_cast<IDTable*>(this)->find(id); }
+    bool contains(qint64 id) const { return find(id) != nullptr; }
+
+    // The entry of `id`, given `value` when there was none; true when it was
+    // made now.
+    std::pair<T*, bool> tryEmplace(qint64 id, const T& value)
+    {
+        if (id >= static_cast<qint64>(m_slots.size()) && id < flatBound())
+            grow(static_cast<std::size_t>(id) + 1);
+        if (id < 0 || id >= static_cast<qint64>(m_slots.size())) {
+            const auto [at, made] = m_others.try_emplace(id, value);
+            return {&at->second, made};
+        }
+        std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+        const bool made = !slot;
+        if (made) {
+            slot = value;
+            ++m_flatCount;
+        }
+        return {&*slot, made};
+    }
+    T& operator[](qint64 id) { return *tryEmplace(id, T()).first; }
+
+    void erase(qint64 id)
+    {
+        if (id >= 0 && id < static_cast<qint64>(m_slots.size())) {
+            std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
+            if (slot) {
+                slot.reset();
+                --m_flatCount;
+            }
+            return;
+        }
+        m_others.erase(id);
+    }
+
+private:
+    // Ids up to a few times the number of entries are listed flat; a plan
+    // numbers its items up from zero.
+    qint64 flatBound() const { return 4096 + 8 * static_cast<qint64>(m_flatCount + m_others.size()); }
+    void grow(std::size_t size)
+    {
+        m_slots.resize(std::min<std::size_t>(static_cast<std::size_t>(flatBound()),
+                                             std::max(size, 2 * m_slots.size())));
+        // What was kept aside and now has a place in the list moves there.
+        for (auto at = m_others.begin(); at != m_others.end();) {
+            if (at->first >= 0 && at->first < static_cast<qint64>(m_slots.size())) {
+                m_slots[static_cast<std::size_t>(at->first)] = std::move(at->second);
+                ++m_flatCount;
+                at = m_others.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    }
+
+    std::vector<std::optional<T>> m_slots;
+    std::size_t m_flatCount = 0;
+    std::unordered_map<qint64, T> m_others;
+};

@@ -1,0 +1,189 @@
+#include "ChartFixture.h"
+
+#include "ChartCanvas.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "RowOrganaizer.h"
+#include "TimeAxis.h"
+#include "ZoomRules.h"
+
+#include <QCoreApplication>
+#include <QNativeGestureEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Zooming the chart by a pinch and by a step of the scale (the scale and
+// the time mode change by the rules, and a date stays in the middle), and
+// scrolling a row's bar into view.
+class ChartCanvasZoomTest : public ChartTest {
+protected:
+    std::unique_ptr<ChartCanvas> canvas;
+
+    void TearDown() override
+    {
+        canvas.reset();
+        ChartTest::TearDown();
+    }
+
+    void build()
+    {
+        // Four weeks of work in a row.
+        Task* previous = nullptr;
+        for (int i = 0; i < 4; ++i) {
+            Task* task = addTask(QStringLiteral("T%1").arg(i));
+            task->duration(5 * 8 * 3600.0);
+            if (previous)
+                link(previous, task);
+            previous = task;
+        }
+        project->formWBSStrings();
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas->resize(QSize(900, 400));
+        canvas->setNow(at(2024, 3, 6, 10));
+        canvas->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        canvas->setTimeMode(0);
+        canvas->reload();
+    }
+
+    float scale() const { return document.projectSettings()->horisontalScale(); }
+    quint64 mode() const { return document.projectSettings()->timeMode(); }
+
+    void gesture(Qt::NativeGestureType type, const QPointF& at, double value = 0.0)
+    {
+        QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                  canvas->viewport()->mapToGlobal(at), value, QPointF());
+        QCoreApplication::sendEvent(canvas->viewport(), &event);
+    }
+
+    // How far the date stands from the middle of the view.
+    double offMiddle(double date) const
+    {
+        return canvas->axis().getdistanceFromStartOfProjectToDate(date) - canvas->scrollOffset().x()
+            - canvas->viewport()->width() / 2.0;
+    }
+    void scrollDateTo(double date, double viewX)
+    {
+        canvas->horizontalScrollBar()->setValue(
+            static_cast<int>(std::lround(canvas->axis().getdistanceFromStartOfProjectToDate(date) - viewX)));
+    }
+};
+
+// Each step of a pinch multiplies the scale by |1 - m| for its
+// magnification m, switches the time mode with some hysteresis, and puts
+// the date that was under the fingers at the start in the middle.
+TEST_F(ChartCanvasZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
+{
+    build();
+    const double anchor = at(2024, 3, 13, 10);
+    scrollDateTo(anchor, 300.0);
+    ASSERT_NEAR(canvas->axis().getdistanceFromStartOfProjectToDate(anchor) - canvas->scrollOffset().x(), 300.0, 1.0);
+    const QPointF fingers(300.0, 200.0);
+    const float start = scale();
+
+    gesture(Qt::BeginNativeGesture, fingers);
+    EXPECT_FLOAT_EQ(scale(), start);
+    // Spreading the fingers by a tenth zooms in by a tenth.
+    gesture(Qt::ZoomNativeGesture, fingers, 0.1);
+    EXPECT_FLOAT_EQ(scale(), static_cast<float>(0.9 * start));
+    EXPECT_EQ(mode(), 0u);
+    EXPECT_NEAR(offMiddle(anchor), 0.0, 1.0);
+    // No magnification, no change.
+    gesture(Qt::ZoomNativeGesture, QPointF(700.0, 200.0), 0.0);
+    EXPECT_FLOAT_EQ(scale(), static_cast<float>(0.9 * start));
+    // Pinching out: 11.1 points per hour and less is Week.
+    for (int i = 0; i < 2; ++i)
+        gesture(Qt::ZoomNativeGesture, QPointF(700.0, 200.0), -0.1);
+    EXPECT_FLOAT_EQ(scale(), static_cast<float>(1.1f * static_cast<float>(1.1f * static_cast<float>(0.9 * start))));
+    EXPECT_EQ(mode(), 1u);
+    // The anchor stays the date from the start of the pinch.
+    EXPECT_NEAR(offMiddle(anchor), 0.0, 1.0);
+    gesture(Qt::EndNativeGesture, QPointF(700.0, 200.0));
+    EXPECT_NEAR(offMiddle(anchor), 0.0, 1.0);
+
+    // The next pinch anchors afresh, held to the project's start.
+    canvas->horizontalScrollBar()->setValue(0);
+    ASSERT_LT(canvas->axis().dateForPointAtGantView(10.0).value(), *project->startDate());
+    gesture(Qt::BeginNativeGesture, QPointF(10.0, 200.0));
+    gesture(Qt::ZoomNativeGesture, QPointF(10.0, 200.0), 0.05);
+    gesture(Qt::EndNativeGesture, QPointF(10.0, 200.0));
+    EXPECT_NEAR(offMiddle(*project->startDate()), 0.0, 1.0);
+}
+
+// A zoom step and a switch of the time mode keep the date in the middle,
+// held to the project's start and end: a view beyond the plan's end comes
+// back to the end, one before its start to the start.
+TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
+{
+    build();
+    struct Case {
+        const char* name;
+        bool atEnd;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in past the end", true, [this] { canvas->zoomBy(-50.0); }},
+        {"zoom out past the end", true, [this] { canvas->zoomBy(50.0); }},
+        {"weeks past the end", true, [this] { canvas->setTimeMode(1); }},
+        {"zoom in before the start", false, [this] { canvas->zoomBy(-50.0); }},
+        {"weeks before the start", false, [this] { canvas->setTimeMode(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setTimeMode(0);
+        const double bound = c.atEnd ? *project->endDate() : *project->startDate();
+        // The middle of the view lies a working day or more beyond the bound.
+        QScrollBar* bar = canvas->horizontalScrollBar();
+        bar->setValue(c.atEnd ? bar->maximum() : 0);
+        const double middle = *canvas->axis().dateForPointAtGantView(canvas->scrollOffset().x() + 450.0);
+        ASSERT_TRUE(c.atEnd ? middle > bound + 86400.0 : middle < bound - 3600.0);
+
+        c.change();
+
+        EXPECT_NEAR(offMiddle(bound), 0.0, 1.0);
+    }
+}
+
+// A row brought into view shows its whole bar with 20 points beside it:
+// a bar starting left of the view, even partly shown, gets 20 points to its
+// left; one ending right of the view 20 points to its right; one in view
+// stays where it is.
+TEST_F(ChartCanvasZoomTest, ARowBroughtIntoViewShowsItsBarWithTwentyPointsBeside)
+{
+    build();
+    const double width = canvas->viewport()->width();
+    // The first and the last of the four bars.
+    const RowRecord& first = canvas->rows().rows().front();
+    const RowRecord& last = canvas->rows().rows().back();
+    ASSERT_LT(first.barOnCanvas().width() + 40.0, width);
+    struct Case {
+        const char* name;
+        const RowRecord& row;
+        double from;
+        double to;
+    };
+    const QRectF a = first.barOnCanvas();
+    const QRectF b = last.barOnCanvas();
+    const std::vector<Case> cases = {
+        {"wholly left of the view", first, a.right() + 100.0, a.left() - 20.0},
+        {"partly left of the view", first, a.left() + 10.0, a.left() - 20.0},
+        {"wholly right of the view", last, b.left() - width - 100.0, b.right() - width + 20.0},
+        {"partly right of the view", last, b.right() - width - 5.0, b.right() - width + 20.0},
+        {"in view", first, a.left() - 100.0, a.left() - 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->horizontalScrollBar()->setValue(static_cast<int>(std::lround(c.from)));
+        ASSERT_NEAR(canvas->scrollOffset().x(), c.from, 0.5);
+        NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, c.row.taskId, &document);
+        EXPECT_NEAR(canvas->scrollOffset().x(), c.to, 0.5);
+    }
+}
+
+} // namespace
