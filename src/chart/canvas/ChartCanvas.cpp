@@ -208,8 +208,9 @@ void ChartCanvas::handle(const Notification& notification)
     const QVariant& object = notification.object();
     bool isNumber = false;
     if (object.typeId() != QMetaType::QVariantList) {
-        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
-        if (isNumber)
+        // A re-date announces each item alone: its id is read in place.
+        qint64 id = -1;
+        if (notification.objectID(id))
             itemDatesChanged(id);
         return;
     }
