@@ -2,6 +2,7 @@
 
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "GantaTableModel.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
@@ -60,10 +61,8 @@ protected:
             return row.isValid() && selection->isRowSelected(row.row(), row.parent());
         };
         const QRectF row(0.0, option.rect.top(), viewport()->width(), option.rect.height());
-        if (!selected(indexAbove(index)))
-            painter->fillRect(QRectF(row.left(), row.top(), row.width(), 0.5), m_rowBorder);
-        if (!selected(indexBelow(index)))
-            painter->fillRect(QRectF(row.left(), row.bottom() - 0.5, row.width(), 0.5), m_rowBorder);
+        ChartPainter::paintSelectionBorders(*painter, row, !selected(indexAbove(index)), !selected(indexBelow(index)),
+                                            m_rowBorder);
     }
     void changeEvent(QEvent* event) override
     {

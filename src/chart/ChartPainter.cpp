@@ -231,11 +231,48 @@ void ChartPainter::paintSelection(QPainter& painter, const QRectF& area, std::pa
         painter.fillRect(band, m_colors.select);
         const bool above = it != selected.begin() && *(it - 1) == m - 1;
         const bool below = it + 1 != selected.end() && *(it + 1) == m + 1;
-        if (!above)
-            painter.fillRect(QRectF(band.left(), band.top(), band.width(), 0.5), m_colors.rowBorder);
-        if (!below)
-            painter.fillRect(QRectF(band.left(), band.bottom() - 0.5, band.width(), 0.5), m_colors.rowBorder);
+        paintSelectionBorders(painter, band, !above, !below, m_colors.rowBorder);
     }
+}
+
+void ChartPainter::paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
+                                         const QColor& color)
+{
+    if (!top && !bottom)
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m22() == 0.0) {
+        // Turned or sheared (never on screen): half-point strips, smoothed.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (top)
+            painter.fillRect(QRectF(band.left(), band.top(), band.width(), 0.5), color);
+        if (bottom)
+            painter.fillRect(QRectF(band.left(), band.bottom() - 0.5, band.width(), 0.5), color);
+        painter.restore();
+        return;
+    }
+    // The band's edges in device pixels, rounded to the grid; each line takes
+    // whole device pixels from its edge into the band.
+    const double scale = toDevice.m22();
+    const double shift = toDevice.dy();
+    const double inwards = scale > 0.0 ? 1.0 : -1.0;
+    const double pixels = inwards * std::max(1.0, std::round(0.5 * std::abs(scale)));
+    const double upper = std::round(band.top() * scale + shift);
+    const double lower = std::round(band.bottom() * scale + shift);
+    const auto strip = [&](double from, double to) {
+        const double a = (from - shift) / scale;
+        const double b = (to - shift) / scale;
+        return QRectF(band.left(), std::min(a, b), band.width(), std::abs(b - a));
+    };
+    painter.save();
+    // Aliased, so a strip on whole pixels fills exactly those pixels.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (top)
+        painter.fillRect(strip(upper, upper + pixels), color);
+    if (bottom)
+        painter.fillRect(strip(lower - pixels, lower), color);
+    painter.restore();
 }
 
 void ChartPainter::paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range)
@@ -422,6 +459,12 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
 QFont ChartPainter::labelFont()
 {
     return ThemedPainting::systemFont(13);
+}
+
+void ChartPainter::reloadLabelFont()
+{
+    m_labelFont = labelFont();
+    m_labelMetrics = QFontMetricsF(m_labelFont);
 }
 
 const QImage& ChartPainter::noteImage()

@@ -78,8 +78,17 @@ public:
     LabelLayout labelLayout(int index, bool completionModifier) const;
     // The image before the bar of an item with notes.
     static const QImage& noteImage();
+    // Frames a selected block: with `top` a line along the top of `band`,
+    // with `bottom` one along its bottom, both inside it. Half a point thick
+    // but never less than one device pixel, and laid on the device's pixel
+    // grid, so neither fades or vanishes on a 1x screen. The chart and the
+    // outline both frame their rows with it, so their lines stay level.
+    static void paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
+                                      const QColor& color);
     // The side labels' font.
     static QFont labelFont();
+    // Takes the side labels' font again (the system's font changed).
+    void reloadLabelFont();
 
     // Height of the chart's content: the visible rows plus 50 points.
     double contentHeight() const;

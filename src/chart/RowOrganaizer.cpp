@@ -148,10 +148,13 @@ void RowOrganaizer::handle(const Notification& notification)
             const int index = ids.empty() ? -1 : rowForTask(ids.front());
             if (index < 0)
                 return;
-            if (name == Notifications::ChangeComplited)
+            if (name == Notifications::ChangeComplited) {
+                // The completion may be one of the labels.
+                labelsChanged(index);
                 markInBatch(index, 1);
-            else
+            } else {
                 markInBatch(index, notification.flag(Notifications::ReloadConnection) ? 6 : 2);
+            }
             return;
         }
         if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
@@ -164,18 +167,24 @@ void RowOrganaizer::handle(const Notification& notification)
         reloadAllRows();
     } else if (name == Notifications::TasksRemoved) {
         removeRows(ids);
+    } else if (name == Notifications::RefrashSideInfoViews && ids.empty()) {
+        // The labels of every row, as after a change of the settings.
+        invalidateLabelAreas();
     } else if (!ids.empty()) {
         const int index = rowForTask(ids.front());
         if (index < 0)
             return;
-        if (name == Notifications::ChangeTask)
+        if (name == Notifications::ChangeTask) {
             refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
-        else if (name == Notifications::ChangeComplited && m_listener)
-            m_listener->rowChanged(index);
-        else if (name == Notifications::RefrashSideInfoViews && m_listener)
-            m_listener->rowLabelsChanged(index);
-        else if (name == Notifications::RedrawRowExeptRelations)
+        } else if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
+            labelsChanged(index);
+            if (m_listener && name == Notifications::ChangeComplited)
+                m_listener->rowChanged(index);
+            else if (m_listener)
+                m_listener->rowLabelsChanged(index);
+        } else if (name == Notifications::RedrawRowExeptRelations) {
             replaceRow(ids.front());
+        }
     }
 }
 
@@ -399,6 +408,7 @@ void RowOrganaizer::rescaleBar(RowRecord& row) const
     row.bar = BarGeometry::barFrame(
         {row.kind, startX, row.taskWidth, height, side, hasBaseline, row.groupCollapsed, row.zeroDuration});
     row.body = row.bar;
+    row.bodyGeneration = 0;
     row.baseline.reset();
     if (hasBaseline && row.baseStartHours && row.kind != TaskProtocolMTG::Kind::Group) {
         row.distanceToBaseFromStart = pixelsPerHour * *row.baseStartHours;
@@ -472,6 +482,9 @@ const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
     row.kind = item->kind();
     const Group* group = item->asGroup();
     row.groupCollapsed = group && group->collapsedInUI();
+    // The texts beside the bar may have changed with the item, also when
+    // the bar cannot be placed again.
+    row.bodyGeneration = 0;
     placeBar(row, *item);
     return item;
 }
@@ -578,12 +591,49 @@ void RowOrganaizer::setBodyExtent(int index, double left, double right)
     const double from = std::min(left, row.bar.left());
     const double to = std::max(right, row.bar.right());
     row.body = QRectF(from, row.bar.y(), to - from, row.bar.height());
+    row.bodyGeneration = m_labelGeneration;
+}
+
+void RowOrganaizer::setLabelMeasure(std::function<QRectF(int)> measure)
+{
+    m_labelMeasure = std::move(measure);
+    invalidateLabelAreas();
+}
+
+QRectF RowOrganaizer::labelArea(int index) const
+{
+    const RowRecord* record = row(index);
+    if (!record)
+        return {};
+    if (record->bodyGeneration != m_labelGeneration && m_labelMeasure && record->placed) {
+        // Only the rows asked for are measured: those under the pointer or
+        // in view.
+        const QRectF measured = m_labelMeasure(index);
+        const QRectF& bar = record->bar;
+        const double from = measured.isEmpty() ? bar.left() : std::min(measured.left(), bar.left());
+        const double to = measured.isEmpty() ? bar.right() : std::max(measured.right(), bar.right());
+        record->body = QRectF(from, bar.y(), to - from, bar.height());
+        record->bodyGeneration = m_labelGeneration;
+    }
+    return record->body;
+}
+
+void RowOrganaizer::labelsChanged(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_rows.size()))
+        m_rows[static_cast<std::size_t>(index)].bodyGeneration = 0;
 }
 
 void RowOrganaizer::setCompletedSetting(int index, bool running)
 {
-    if (index >= 0 && index < static_cast<int>(m_rows.size()))
-        m_rows[static_cast<std::size_t>(index)].isCompletedSetting = running;
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return;
+    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    if (row.isCompletedSetting == running)
+        return;
+    row.isCompletedSetting = running;
+    // A completion drag shows the completion in the row's labels.
+    row.bodyGeneration = 0;
 }
 
 std::pair<int, int> RowOrganaizer::visibleRowsBetween(double top, double bottom) const
@@ -776,9 +826,10 @@ QPointF RowOrganaizer::getVisiblePositioX() const
 {
     double left = std::numeric_limits<double>::max();
     double right = 0.0;
-    for (const RowRecord& row : m_rows) {
-        left = std::min(left, row.body.left());
-        right = std::max(right, row.body.right());
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const QRectF body = labelArea(static_cast<int>(i));
+        left = std::min(left, body.left());
+        right = std::max(right, body.right());
     }
     return QPointF(left - 10.0, right + 10.0);
 }

@@ -91,7 +91,20 @@ public:
     // group backgrounds: from the bar's start over the group's visible rows
     // (canvas coordinates); none for other rows.
     std::optional<QRectF> groupBackground(int index) const;
-    // The label area of a row once its labels are laid out (canvas x).
+    // The label area of a row: its bar and side labels (row coordinates),
+    // what hovering tells the space beside the bar in from the space beyond
+    // the labels. Measured by the label measure when first asked for after
+    // the bar or the labels changed, so that building and editing rows
+    // measure no text; the bar without a measure.
+    QRectF labelArea(int index) const;
+    // Measures a row's label area (canvas coordinates; an empty rectangle
+    // for the bar alone): the painter's label layout.
+    void setLabelMeasure(std::function<QRectF(int)> measure);
+    // The labels of every row are to be measured again (their choices or
+    // font changed).
+    void invalidateLabelAreas() { m_labelGeneration = m_labelGeneration == UINT32_MAX ? 1 : m_labelGeneration + 1; }
+    // Sets a row's label area from its left to its right edge (canvas x),
+    // until the bar or the labels change.
     void setBodyExtent(int index, double left, double right);
     void setCompletedSetting(int index, bool running);
     // The first visible row whose frame holds y (top exclusive, bottom
@@ -172,6 +185,7 @@ private:
     void placeBar(RowRecord& row, const TaskProtocolMTG& item);
     void rescaleBar(RowRecord& row) const;
     void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
+    void labelsChanged(int index);
     void frameBar(RowRecord& row, const TaskProtocolMTG& item) const;
     void hideDescendants(int group);
     void setSelection(std::vector<qint64> ids);
@@ -205,6 +219,9 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
+    std::function<QRectF(int)> m_labelMeasure;
+    // Rows measured in another generation are measured again when asked.
+    quint32 m_labelGeneration = 1;
     // The open change batch: its depth, and the marked rows (1 repaint,
     // 2 refresh, 4 their arrows too).
     int m_batch = 0;

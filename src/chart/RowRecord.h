@@ -42,6 +42,9 @@ struct RowRecord {
     // whether the item is on the critical path while that is shown.
     float complited = 0.0f;
     bool critical = false;
+    // The organiser's label generation the label area (`body`) was measured
+    // in, 0 while it is not measured. Here, where it takes no room.
+    mutable quint32 bodyGeneration = 0;
     // Row coordinates.
     QRectF bar;
     // The baseline bar, when the baseline holds the item (not for groups).
@@ -51,9 +54,10 @@ struct RowRecord {
     // only while a period holds it).
     std::optional<double> baseStartHours;
     std::optional<double> baseEndHours;
-    // The label area: the bar and its side labels (the bar until the
-    // labels are laid out).
-    QRectF body;
+    // The label area: the bar and its side labels, row coordinates. The
+    // organiser measures it when first asked (RowOrganaizer::labelArea) and
+    // keeps it until the bar or the labels change; the bar until then.
+    mutable QRectF body;
 
     QRectF frame(double width) const { return QRectF(0.0, y, width, height); }
     // The bar on the canvas.

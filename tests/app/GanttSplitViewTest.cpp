@@ -17,6 +17,7 @@
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
+#include "ThemedPainting.h"
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
@@ -45,7 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <set>
 
 namespace {
@@ -442,6 +445,83 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     const QRect last = table->visualRect(outlineIndex(window, shown.back()));
     ASSERT_LT(last.bottom() + 10, table->viewport()->height());
     clearedBy("below the rows", table->viewport(), QPoint(60, last.bottom() + 10));
+}
+
+// A selected block is framed in both views by a line above its first row and
+// one below its last, each a whole device pixel in the rows' border colour and
+// level across the divider, on a 1x screen as on a 2x one.
+TEST_F(GanttSplitViewTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRatio)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    GanttSplitView* view = split(window);
+    const std::vector<qint64> shown = chartRows(window);
+    const QColor border = ThemedPainting::color(QStringLiteral("GantRowBorderColor"));
+    const QColor select = ThemedPainting::color(QStringLiteral("GantSelectRowColor"));
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    // Columns clear of text, bars and period lines: the outline's left edge,
+    // and the middle of the chart's period under its 60th column.
+    const int outlineX = outline(window)->viewport()->mapTo(view, QPoint(2, 0)).x();
+    const double offsetX = chart(window)->scrollOffset().x();
+    std::optional<double> middle;
+    for (const auto& period : chart(window)->axis().periodArray())
+        if (period.X <= offsetX + 60.0 && offsetX + 60.0 < period.X + period.widthOfPeriodInPixels)
+            middle = period.X + period.widthOfPeriodInPixels / 2.0;
+    ASSERT_TRUE(middle.has_value());
+    const int chartX = chart(window)->viewport()->mapTo(view, QPoint(static_cast<int>(*middle - offsetX), 0)).x();
+
+    struct Case {
+        int first;
+        int count;
+        qreal ratio;
+    };
+    for (const Case& c : {Case{2, 1, 1.0}, Case{1, 3, 1.0}, Case{2, 1, 2.0}, Case{1, 3, 2.0}}) {
+        SCOPED_TRACE(QStringLiteral("%1 rows at %2x").arg(c.count).arg(c.ratio).toStdString());
+        rows(window).selectRowsWithTasks(
+            std::vector<qint64>(shown.begin() + c.first, shown.begin() + c.first + c.count), false);
+        settle();
+        QImage shot;
+        if (c.ratio == 1.0) {
+            shot = view->grab().toImage();
+        } else {
+            shot = QImage(view->size() * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            shot.setDevicePixelRatio(c.ratio);
+            shot.fill(Qt::black);
+            view->render(&shot);
+        }
+        shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
+                      .filePath(QStringLiteral("gantt-selected-block-%1-%2x.png").arg(c.count).arg(c.ratio)));
+        ASSERT_EQ(shot.height(), static_cast<int>(view->height() * c.ratio));
+        const QRect first = outline(window)->visualRect(outlineIndex(window, shown[static_cast<std::size_t>(c.first)]));
+        const int top = outline(window)->viewport()->mapTo(view, first.topLeft()).y();
+        const int bottom = top + c.count * first.height();
+        const RowRecord* chartFirst = rows(window).row(rows(window).rowForTask(shown[static_cast<std::size_t>(c.first)]));
+        EXPECT_EQ(chart(window)->viewport()->mapTo(view, QPoint(0, 0)).y()
+                      + static_cast<int>(std::lround(chartFirst->y - chart(window)->scrollOffset().y())),
+                  top);
+        const int upper = static_cast<int>(top * c.ratio);
+        const int lower = static_cast<int>(bottom * c.ratio);
+        for (const auto& [where, x] : {std::pair{"outline", outlineX}, std::pair{"chart", chartX}}) {
+            SCOPED_TRACE(where);
+            const auto at = [&, x = static_cast<int>(x * c.ratio)](int y) { return shot.pixelColor(x, y); };
+            EXPECT_TRUE(near(at(upper), border)) << at(upper).name().toStdString();
+            EXPECT_TRUE(near(at(upper + 1), select)) << at(upper + 1).name().toStdString();
+            EXPECT_TRUE(near(at(lower - 2), select)) << at(lower - 2).name().toStdString();
+            EXPECT_TRUE(near(at(lower - 1), border)) << at(lower - 1).name().toStdString();
+            EXPECT_FALSE(near(at(upper - 1), border));
+            EXPECT_FALSE(near(at(lower), border));
+            EXPECT_FALSE(near(at(lower), select));
+            // Inside the block, rows meet without a line.
+            for (int i = 1; i < c.count; ++i) {
+                const int seam = static_cast<int>((top + i * first.height()) * c.ratio);
+                EXPECT_TRUE(near(at(seam - 1), select)) << at(seam - 1).name().toStdString();
+                EXPECT_TRUE(near(at(seam), select)) << at(seam).name().toStdString();
+            }
+        }
+    }
 }
 
 // The outline's current row is the document's: the arrow keys go on from a

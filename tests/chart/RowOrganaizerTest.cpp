@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -305,6 +306,64 @@ TEST_F(RowOrganaizerTest, VisibleExtents)
     EXPECT_EQ(rows->getVisiblePositioX(), QPointF(left - 10, right + 10));
     rows->setBodyExtent(7, left - 120, right);
     EXPECT_EQ(rows->getVisiblePositioX(), QPointF(left - 130, right + 10));
+}
+
+// A row's label area is measured only when it is asked for, once until
+// its bar or its labels change: building the rows, and an edit of one item,
+// measure no text.
+TEST_F(RowOrganaizerTest, LabelAreasAreMeasuredWhenAskedForAndAgainAfterAChange)
+{
+    Task* a = addTask(QStringLiteral("A"));
+    Task* b = addTask(QStringLiteral("B"));
+    build();
+    std::vector<int> measured;
+    // Labels 30 points before each bar and 50 after it.
+    rows->setLabelMeasure([&](int index) {
+        measured.push_back(index);
+        const RowRecord* row = rows->row(index);
+        return row->barOnCanvas().adjusted(-30.0, 0.0, 50.0, 0.0);
+    });
+    const int ra = rowOf(a);
+    const int rb = rowOf(b);
+    rows->reBuildAllRows();
+    EXPECT_TRUE(measured.empty());
+    const QRectF bar = rows->row(ra)->bar;
+    EXPECT_EQ(rows->labelArea(ra), bar.adjusted(-30.0, 0.0, 50.0, 0.0));
+    EXPECT_EQ(rows->labelArea(ra), bar.adjusted(-30.0, 0.0, 50.0, 0.0));
+    EXPECT_EQ(measured, (std::vector<int>{ra}));
+    EXPECT_EQ(rows->labelArea(rb), rows->row(rb)->bar.adjusted(-30.0, 0.0, 50.0, 0.0));
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        // The rows measured again when both are asked for afterwards.
+        std::vector<int> again;
+    };
+    const std::vector<Change> changes{
+        {"an item re-dated", [&] { post(Notifications::ChangeTask, a->uniqueID()); }, {ra}},
+        {"an item's completion", [&] { post(Notifications::ChangeComplited, idList({b->uniqueID()})); }, {rb}},
+        {"an item's labels", [&] { post(Notifications::RefrashSideInfoViews, idList({a->uniqueID()})); }, {ra}},
+        {"every row's labels", [&] { post(Notifications::RefrashSideInfoViews, QVariant()); }, {ra, rb}},
+        {"a completion drag", [&] { rows->setCompletedSetting(rb, true); }, {rb}},
+        {"the label font", [&] { rows->invalidateLabelAreas(); }, {ra, rb}},
+        {"a zoom", [&] { rows->rescaleAllRows(); }, {ra, rb}},
+        {"a change of another document", [&] {
+             InMemoryDocument other;
+             NotificationCenter::defaultCenter().post(Notifications::RefrashSideInfoViews, QVariant(), &other);
+         }, {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        measured.clear();
+        change.apply();
+        EXPECT_TRUE(measured.empty());
+        rows->labelArea(ra);
+        rows->labelArea(rb);
+        EXPECT_EQ(measured, change.again);
+    }
+    // A measure that finds no labels leaves the bar.
+    rows->setLabelMeasure([](int) { return QRectF(); });
+    EXPECT_EQ(rows->labelArea(ra), rows->row(ra)->bar);
 }
 
 TEST_F(RowOrganaizerTest, ShiftSelectionAcrossACollapsedGroup)

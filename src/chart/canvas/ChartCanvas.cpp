@@ -164,6 +164,10 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_rows->setListener(this);
+    // A row's label area is what the painter lays out beside its bar,
+    // without the completion modifier: hovering with it held ignores the
+    // area.
+    m_rows->setLabelMeasure([this](int index) { return m_painter->labelLayout(index, false).body; });
     addNotifications();
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
@@ -666,7 +670,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     BarHitZone::Input input;
     input.kind = row->kind;
     input.bar = row->bar;
-    input.body = row->body;
+    input.body = m_rows->labelArea(index);
     input.leftHandleWidth = handleSide;
     input.rightHandleWidth = handleSide;
     input.completionModifier = modifiers & GestureModifier::option();
@@ -677,8 +681,10 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     next.row = index;
     // A zone that keeps the event type keeps it only on the same row.
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
-    // The handles stay as they were where the zone leaves them alone.
-    next.handles = zone.showHandle || (!zone.eventType.has_value() && m_hover.row == index && m_hover.handles);
+    // The handles stay as they were where the zone leaves them alone: also
+    // beyond the label area, until the pointer leaves the row.
+    const bool keepsHandles = !zone.eventType.has_value() || *zone.eventType == 0;
+    next.handles = zone.showHandle || (keepsHandles && m_hover.row == index && m_hover.handles);
     next.leftHandle = zone.showHandle ? point.x() < row->bar.left() + row->bar.width() / 2.0
                                       : m_hover.row == index && m_hover.leftHandle;
     if (input.completionModifier)
@@ -942,6 +948,20 @@ void ChartCanvas::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
 }
 
+void ChartCanvas::changeEvent(QEvent* event)
+{
+    // The labels are painted in the system's font: a new one measures them
+    // again.
+    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange
+        || event->type() == QEvent::ThemeChange) {
+        m_painter->reloadLabelFont();
+        m_rows->invalidateLabelAreas();
+        m_requested += viewport()->rect();
+        viewport()->update();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
 bool ChartCanvas::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::NativeGesture) {
@@ -1025,8 +1045,13 @@ std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) co
     const RowRecord* row = m_rows->row(index);
     if (!row || row->hidden || !row->placed)
         return std::nullopt;
-    return BarGeometry::scrollToBarButton(row->body, row->frame(m_rows->contentWidth()), visibleArea(),
-                                          QSizeF(scrollButtonSide, scrollButtonSide));
+    const QRectF frame = row->frame(m_rows->contentWidth());
+    const QRectF visible = visibleArea();
+    const QSizeF size(scrollButtonSide, scrollButtonSide);
+    // The label area holds the bar: a bar in view needs no labels measured.
+    if (!BarGeometry::scrollToBarButton(row->bar, frame, visible, size))
+        return std::nullopt;
+    return BarGeometry::scrollToBarButton(m_rows->labelArea(index), frame, visible, size);
 }
 
 bool ChartCanvas::pressScrollButton(int index, const QPointF& point)

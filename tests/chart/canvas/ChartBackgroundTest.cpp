@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -229,6 +230,87 @@ TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeOverThePeriodShading
         ++checked;
     }
     EXPECT_GE(checked, 2);
+}
+
+// A selected block is framed by a line above its first row and one below its
+// last, each a whole device pixel on the pixel grid, so both show on a 1x
+// screen as on a 2x one; the rows inside the block meet without a line.
+TEST_F(ChartBackgroundTest, ASelectedBlockIsFramedAboveAndBelowAtEveryPixelRatio)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 6; ++i) {
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        tasks.back()->duration(8 * 3600.0);
+    }
+    document.projectSettings()->setLeftLabelInfo(0);
+    document.projectSettings()->setRightLabelInfo(0);
+    project->reloadTasks();
+    render();
+    const double h = canvas->rows().rowHeight();
+    // A column in the middle of a period, left of every bar and away from the period lines.
+    std::optional<double> column;
+    for (const auto& period : canvas->axis().periodArray()) {
+        const double middle = period.X + period.widthOfPeriodInPixels / 2.0;
+        if (period.widthOfPeriodInPixels >= 8.0f && middle < rowOf(tasks[0]).barOnCanvas().left() - 4.0)
+            column = middle;
+    }
+    ASSERT_TRUE(column.has_value());
+    const QColor border = named("GantRowBorderColor");
+    const QColor select = named("GantSelectRowColor");
+
+    // Paper: the painter scales the chart itself, here to 4 device pixels per
+    // point, and the lines keep their half point there.
+    struct Case {
+        int first;
+        int count;
+        qreal ratio;
+        bool paper;
+    };
+    for (const Case& c : {Case{2, 1, 1.0, false}, Case{1, 3, 1.0, false}, Case{2, 1, 2.0, false},
+                          Case{1, 3, 2.0, false}, Case{1, 3, 1.5, false}, Case{1, 3, 4.0, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 rows at %2x%3").arg(c.count).arg(c.ratio).arg(c.paper ? " on paper" : "").toStdString());
+        std::vector<qint64> ids;
+        for (int i = c.first; i < c.first + c.count; ++i)
+            ids.push_back(tasks[static_cast<std::size_t>(i)]->uniqueID());
+        canvas->rows().selectRowsWithTasks(ids, false);
+        QImage shot((area.size() * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (!c.paper)
+            shot.setDevicePixelRatio(c.ratio);
+        shot.fill(Qt::black);
+        {
+            QPainter painter(&shot);
+            if (c.paper)
+                painter.scale(c.ratio, c.ratio);
+            canvas->render(painter, area, false);
+        }
+        shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
+                      .filePath(QStringLiteral("chart-selected-block-%1-%2x%3.png")
+                                    .arg(c.count)
+                                    .arg(c.ratio)
+                                    .arg(c.paper ? "-paper" : "")));
+        const int x = static_cast<int>(*column * c.ratio);
+        const auto at = [&](int y) { return shot.pixelColor(x, y); };
+        const int top = static_cast<int>(std::lround((RowOrganaizer::firstRowY + c.first * h) * c.ratio));
+        const int bottom = static_cast<int>(std::lround((RowOrganaizer::firstRowY + (c.first + c.count) * h) * c.ratio));
+        // Half a point, at least one pixel.
+        const int thickness = std::max(1, static_cast<int>(std::lround(0.5 * c.ratio)));
+        for (int i = 0; i < thickness; ++i) {
+            EXPECT_TRUE(near(at(top + i), border)) << at(top + i).name().toStdString();
+            EXPECT_TRUE(near(at(bottom - 1 - i), border)) << at(bottom - 1 - i).name().toStdString();
+        }
+        EXPECT_TRUE(near(at(top + thickness), select)) << at(top + thickness).name().toStdString();
+        EXPECT_TRUE(near(at(bottom - 1 - thickness), select)) << at(bottom - 1 - thickness).name().toStdString();
+        // Outside the block the bands keep their own colours.
+        EXPECT_FALSE(near(at(top - 1), border, 40));
+        EXPECT_FALSE(near(at(bottom), border, 40));
+        EXPECT_FALSE(near(at(bottom), select, 4));
+        // Inside it, rows meet without a line.
+        for (int i = 1; i < c.count; ++i) {
+            const int seam = static_cast<int>(std::lround((RowOrganaizer::firstRowY + (c.first + i) * h) * c.ratio));
+            EXPECT_TRUE(near(at(seam - 1), select)) << at(seam - 1).name().toStdString();
+            EXPECT_TRUE(near(at(seam), select)) << at(seam).name().toStdString();
+        }
+    }
 }
 
 // The left label stands 10 points before a task's bar, and before a group's

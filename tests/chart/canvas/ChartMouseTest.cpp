@@ -8,6 +8,7 @@
 #include "Group.h"
 #include "MileStone.h"
 #include "Project.h"
+#include "ProjectSettings.h"
 #include "Relation.h"
 #include "ResourcesProtocolGSME.h"
 #include "RowOrganaizer.h"
@@ -535,6 +536,118 @@ TEST_F(ChartMouseTest, TheButtonAtTheEdgeScrollsToABarOutOfView)
     EXPECT_FALSE(canvas->scrollButton(row).has_value());
     EXPECT_TRUE(manager->undoArr().empty());
     EXPECT_EQ(*item(c)->startDate(), start);
+}
+
+// Beside a bar, over its side labels, the row takes the pointer with the
+// arrow and shows the link handle of that side; a press there selects the
+// item and a drag changes nothing. Beyond the labels the pointer is outside
+// the row's label area. The area follows the label choices and texts.
+TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
+{
+    ProjectSettings* settings = document->projectSettings();
+    settings->setLeftLabelInfo(1);
+    settings->setRightLabelInfo(6);
+    manager->reset();
+    QApplication::processEvents();
+    const int index = canvas->rows().rowForTask(b);
+    const ChartPainter::LabelLayout layout = canvas->chartPainter().labelLayout(index, false);
+    ASSERT_FALSE(layout.info.isEmpty());
+    ASSERT_FALSE(layout.right.isEmpty());
+    const QRectF bar = rowOf(b).bar;
+    const QRectF area = layout.body;
+    ASSERT_LT(area.left(), bar.left() - ChartCanvas::handleSide - 2);
+    ASSERT_GT(area.right(), bar.right() + ChartCanvas::handleSide + 2);
+    const auto handlesShown = [&] {
+        const QImage image = canvas->viewport()->grab().toImage();
+        const bool left = qGray(image.pixel(onView(b, bar.left() - 4).toPoint())) < 60;
+        const bool right = qGray(image.pixel(onView(b, bar.right() + 4).toPoint())) < 60;
+        return std::make_pair(left, right);
+    };
+    struct Case {
+        const char* name;
+        double x;
+        int eventType;
+        std::pair<bool, bool> handles;
+    };
+    for (const Case& each : {Case{"the left label", layout.infoFrame.center().x(), 1, {true, false}},
+                             Case{"the left edge of the area", area.left() + 0.5, 1, {true, false}},
+                             Case{"between the left label and the handle", bar.left() - ChartCanvas::handleSide - 1,
+                                  1, {true, false}},
+                             Case{"the right label", layout.rightFrame.center().x(), 1, {false, true}},
+                             Case{"the right edge of the area", area.right() - 0.5, 1, {false, true}},
+                             Case{"before the area", area.left() - 1.5, 0, {false, false}},
+                             Case{"after the area", area.right() + 1.5, 0, {false, false}}}) {
+        SCOPED_TRACE(each.name);
+        // From another row, so that nothing is left over from the last case.
+        hover(onView(a, rowOf(a).bar.center().x()));
+        hover(onView(b, each.x));
+        EXPECT_EQ(canvas->hoverRow(), index);
+        EXPECT_EQ(canvas->hoverEventType(), each.eventType);
+        EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(handlesShown(), each.handles);
+    }
+
+    // Beyond the labels the handle shown stays until the pointer leaves the
+    // row.
+    hover(onView(b, layout.rightFrame.center().x()));
+    ASSERT_TRUE(canvas->viewport()->grab().save(
+        QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("hover-label.png"))));
+    hover(onView(b, area.right() + 40.0));
+    EXPECT_EQ(canvas->hoverEventType(), 0);
+    EXPECT_EQ(handlesShown(), std::make_pair(false, true));
+    hover(onView(c, rowOf(c).bar.right() + 300.0));
+    EXPECT_EQ(handlesShown(), std::make_pair(false, false));
+
+    // A press on the right label selects the item and hides the handle; the
+    // drag after it moves nothing and records nothing.
+    const Fingerprint before = fingerprint();
+    const QPointF at = onView(b, layout.rightFrame.center().x());
+    hover(at);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(canvas->drag(), nullptr);
+    EXPECT_EQ(canvas->rows().selection(), (std::vector<qint64>{b}));
+    EXPECT_EQ(handlesShown(), std::make_pair(false, false));
+    EXPECT_EQ(canvas->viewport()->cursor().shape(), Qt::ArrowCursor);
+    send(QEvent::MouseMove, at + QPointF(60, 0), Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, at + QPointF(120, 0), Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, at + QPointF(120, 0), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_TRUE(manager->undoArr().empty());
+
+    // Without a right label the area ends at the bar.
+    settings->setRightLabelInfo(0);
+    QApplication::processEvents();
+    hover(onView(b, layout.rightFrame.center().x()));
+    EXPECT_EQ(canvas->hoverEventType(), 0);
+    // A longer title reaches further left.
+    const QPointF further = onView(b, area.left() - 30.0);
+    hover(further);
+    EXPECT_EQ(canvas->hoverEventType(), 0);
+    item(b)->title(QStringLiteral("B, with a title long enough to reach further"));
+    QApplication::processEvents();
+    hover(onView(a, rowOf(a).bar.center().x()));
+    hover(further);
+    EXPECT_EQ(canvas->hoverEventType(), 1);
+}
+
+// The button at the view's edge shows only once the bar's labels, too, are
+// out of view.
+TEST_F(ChartMouseTest, TheButtonAtTheEdgeWaitsForTheLabelsToLeaveTheView)
+{
+    document->projectSettings()->setRightLabelInfo(1);
+    QApplication::processEvents();
+    const int index = canvas->rows().rowForTask(b);
+    const QRectF area = canvas->chartPainter().labelLayout(index, false).body;
+    const QRectF bar = rowOf(b).bar;
+    ASSERT_GT(area.right(), bar.right() + 12.0);
+    canvas->setScrollOffset(QPointF(bar.right() + 4.0, 0.0));
+    ASSERT_NEAR(canvas->scrollOffset().x(), bar.right() + 4.0, 1.0);
+    EXPECT_FALSE(canvas->scrollButton(index).has_value());
+    canvas->setScrollOffset(QPointF(area.right() + 4.0, 0.0));
+    ASSERT_NEAR(canvas->scrollOffset().x(), area.right() + 4.0, 1.0);
+    const auto button = canvas->scrollButton(index);
+    ASSERT_TRUE(button.has_value());
+    EXPECT_TRUE(button->pointsLeft);
 }
 
 // A click selects its row's item alone; Ctrl adds or takes it away, Shift
