@@ -306,12 +306,10 @@ double TimeAxis::totalInPeriod(int index, double date) const
     if (!lines || !std::isfinite(date))
         return 0.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
-    const auto lineState = [&] {
-        const std::vector<CVTimeLineDay>& days = lines->generaTimeLines();
-        return std::tuple(static_cast<const void*>(lines), lines->changeCount(), days.size(),
-                          days.empty() ? 0.0 : days.front().day);
-    };
-    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay))
+    // The line counts every change of its days, growth of its window
+    // included.
+    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->changeCount()); };
+    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount))
         m_pieces.clear();
     if (m_pieces.size() < m_periods.size())
         m_pieces.resize(m_periods.size());
@@ -320,10 +318,10 @@ double TimeAxis::totalInPeriod(int index, double date) const
         // The engine's window is made to hold the whole period first, as a
         // query up to its end would.
         lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, period.endDate);
-        if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay)) {
+        if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount)) {
             // The window grew: every table is taken again.
             m_pieces.assign(m_periods.size(), PeriodPieces());
-            std::tie(m_piecesLines, m_piecesChangeCount, m_piecesDays, m_piecesFirstDay) = lineState();
+            std::tie(m_piecesLines, m_piecesChangeCount) = lineState();
         }
         PeriodPieces& fresh = m_pieces[static_cast<std::size_t>(index)];
         fresh = PeriodPieces();

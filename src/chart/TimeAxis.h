@@ -135,8 +135,7 @@ private:
         double endTotal = 0.0;
         std::vector<Piece> pieces;
     };
-    // Taken against one state of the line: its identity, change count and
-    // first and last day.
+    // Taken against one state of the line: its identity and change count.
     // The line's running total at the date as the engine counts it: inside
     // a piece its start's total plus the time since, else the total where
     // the next piece starts.
@@ -146,6 +145,4 @@ private:
     mutable int m_lastPeriod = -1;
     mutable const void* m_piecesLines = nullptr;
     mutable quint64 m_piecesChangeCount = 0;
-    mutable std::size_t m_piecesDays = 0;
-    mutable double m_piecesFirstDay = 0.0;
 };
