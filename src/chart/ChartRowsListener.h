@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 // What the row organiser and the link arrows tell the painted canvas and
 // the outline. Every call has an empty default, so a listener takes only
 // what it paints.
@@ -10,6 +12,13 @@ public:
     virtual ~ChartRowsListener() = default;
     // One row's bar or frame changed: repaint it.
     virtual void rowChanged(int /*row*/) {}
+    // Many rows at once, ascending (a change batch's end): each as
+    // rowChanged unless the listener takes them together.
+    virtual void rowsChanged(const std::vector<int>& rows)
+    {
+        for (int row : rows)
+            rowChanged(row);
+    }
     // One row's side labels need their texts again.
     virtual void rowLabelsChanged(int /*row*/) {}
     // Rows were added, removed or laid out again: repaint what shows.
@@ -24,5 +33,11 @@ public:
     virtual void networkCollapseChanged() {}
     // One arrow changed, or all of them.
     virtual void arrowChanged(qint64 /*linkID*/) {}
+    // Many arrows at once: each as arrowChanged unless taken together.
+    virtual void arrowsChanged(const std::vector<qint64>& linkIDs)
+    {
+        for (qint64 id : linkIDs)
+            arrowChanged(id);
+    }
     virtual void arrowsReloaded() {}
 };

@@ -10,7 +10,10 @@
 #include "Relation.h"
 #include "RowOrganaizer.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
     : m_document(document)
@@ -45,9 +48,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
     }
     if (m_locked)
         return;
-    bool isNumber = false;
-    const qint64 id = notification.object().toLongLong(&isNumber);
-    if (!isNumber)
+    qint64 id = -1;
+    if (!notification.objectID(id))
         return;
     if (name == Notifications::ChangeRelation) {
         if (m_deferred > 0) {
@@ -61,6 +63,14 @@ void ConnectionOrginizer::handle(const Notification& notification)
         if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     } else if (name == Notifications::RemoveRelation) {
+        if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
+            const auto slot = static_cast<std::size_t>(gone->slot);
+            m_reaches[slot] = m_reaches.back();
+            m_reaches[slot].arrow->slot = gone->slot;
+            m_reaches.pop_back();
+        }
+        if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
+            m_arrowByID[static_cast<std::size_t>(id)] = nullptr;
         if (m_arrows.erase(id) > 0 && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     }
@@ -68,18 +78,61 @@ void ConnectionOrginizer::handle(const Notification& notification)
 
 const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const
 {
+    return findArrow(linkID);
+}
+
+ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID)
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowByID.size())
+        return m_arrowByID[static_cast<std::size_t>(linkID)];
     const auto found = m_arrows.find(linkID);
     return found == m_arrows.end() ? nullptr : &found->second;
+}
+
+const ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID) const
+{
+    return const_cast<ConnectionOrginizer*>(this)->findArrow(linkID);
+}
+
+void ConnectionOrginizer::indexArrow(qint64 linkID, Arrow* arrow)
+{
+    if (linkID < 0)
+        return;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (index >= m_arrowByID.size()) {
+        if (linkID >= denseLimit())
+            return;
+        // The list grows over ids whose arrows the map alone held.
+        const std::size_t before = m_arrowByID.size();
+        m_arrowByID.resize(std::max(index + 1, 2 * before), nullptr);
+        for (auto& [id, each] : m_arrows) {
+            if (id >= static_cast<qint64>(before) && static_cast<std::size_t>(id) < m_arrowByID.size())
+                m_arrowByID[static_cast<std::size_t>(id)] = &each;
+        }
+    }
+    m_arrowByID[index] = arrow;
 }
 
 void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
+    m_reaches.clear();
+    std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
-    m_arrows.reserve(project->relations().size());
-    for (const auto& [id, relation] : project->relations()) {
+    const std::map<qint64, Relation*>& relations = project->relations();
+    m_arrows.reserve(relations.size());
+    m_reaches.reserve(relations.size());
+    // The flat list by id is sized once for the largest id, so that it
+    // does not grow arrow by arrow.
+    if (!relations.empty() && relations.begin()->first >= 0) {
+        const qint64 largest = relations.rbegin()->first;
+        if (largest < std::max<qint64>(65536, 8 * static_cast<qint64>(relations.size()))
+            && static_cast<std::size_t>(largest) >= m_arrowByID.size())
+            m_arrowByID.resize(static_cast<std::size_t>(largest) + 1, nullptr);
+    }
+    for (const auto& [id, relation] : relations) {
         if (relation)
             reBuildArrowDueToRelation(*relation);
     }
@@ -92,7 +145,7 @@ bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
     return route(relation) != Routing::NotRouted;
 }
 
-ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation)
+ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation, Arrow* known)
 {
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
@@ -100,8 +153,8 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const RowRecord* q = m_rows->row(to);
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
         return Routing::NotRouted;
-    const double side = m_rows->milestoneSide();
     const double rowHeight = m_rows->rowHeight();
+    const double side = 0.8 * rowHeight;
     const QRectF pFrame = p->frame(m_rows->contentWidth());
     const QRectF qFrame = q->frame(m_rows->contentWidth());
     const QPointF start = ArrowRoute::startPoint(relation.typeOfRelation(), p->bar, pFrame,
@@ -111,8 +164,15 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const int startType = ArrowRoute::startTypeForLink(relation.typeOfRelation());
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
-    const auto [found, fresh] = m_arrows.try_emplace(relation.uniqueID());
-    Arrow& arrow = found->second;
+    bool fresh = false;
+    if (!known)
+        known = findArrow(relation.uniqueID());
+    if (!known) {
+        known = &m_arrows.try_emplace(relation.uniqueID()).first->second;
+        indexArrow(relation.uniqueID(), known);
+        fresh = true;
+    }
+    Arrow& arrow = *known;
     // A re-dated plan tells a link's arrow again for each of its two items
     // and for the link itself; most of those find it where it was.
     if (!fresh && arrow.shown && arrow.critical == critical && arrow.placedStartType == startType
@@ -128,12 +188,32 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     arrow.placedStartType = startType;
     arrow.placedFrame = pFrame;
     arrow.placedRowHeight = rowHeight;
+    arrow.bounds = arrow.route.bounds();
+    const auto& points = arrow.route.arrowPointsArr;
+    double left = points[0].x();
+    double right = left;
+    double top = points[0].y();
+    double bottom = top;
+    for (const QPointF& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    const double head = arrow.route.rowHeight / 12.0;
+    arrow.reach = QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head));
+    if (arrow.slot < 0) {
+        arrow.slot = static_cast<int>(m_reaches.size());
+        m_reaches.push_back({arrow.reach, &arrow});
+    } else {
+        m_reaches[static_cast<std::size_t>(arrow.slot)].reach = arrow.reach;
+    }
     return Routing::Changed;
 }
 
-std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
+ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 {
-    std::vector<const Relation*> links;
+    Links links;
     const RowRecord* row = m_rows->row(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
@@ -150,31 +230,65 @@ std::vector<const Relation*> ConnectionOrginizer::linksOfRow(int index) const
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
     if (m_deferred > 0) {
-        for (const Relation* relation : linksOfRow(row))
-            pend(relation->uniqueID(), true);
+        const RowRecord* record = m_rows->row(row);
+        const Project* project = m_document ? m_document->project() : nullptr;
+        const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
+        if (item)
+            deferLinksOf(*item);
         return;
     }
+    // A plan re-dated without a batch comes here once per item: the list
+    // of changed ids is kept between calls.
+    std::vector<qint64> changed = std::move(m_changedScratch);
+    changed.clear();
     for (const Relation* relation : linksOfRow(row)) {
         const Routing routing = route(*relation);
         // An arrow that shows as it did has nothing to repaint.
         if (routing == Routing::Unchanged)
             continue;
         if (routing == Routing::NotRouted) {
-            if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
-                found->second.shown = false;
+            if (Arrow* found = findArrow(relation->uniqueID()))
+                found->shown = false;
         }
-        if (m_rows->listener())
-            m_rows->listener()->arrowChanged(relation->uniqueID());
+        changed.push_back(relation->uniqueID());
     }
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
+    m_changedScratch = std::move(changed);
+}
+
+void ConnectionOrginizer::deferLinksOf(const TaskProtocolMTG& item)
+{
+    // The links are read once, when the deferral ends: one that no longer
+    // ends at the item is routed from its own rows there, as a full redraw
+    // would route it.
+    for (qint64 id : item.relations())
+        pend(id, true);
 }
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
 {
-    const auto [it, added] = m_pending.emplace(linkID, hideFirst);
-    if (added)
+    const char bits = hideFirst ? 3 : 1;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (linkID >= 0 && index >= m_pendingMarks.size()
+        && linkID < denseLimit())
+        m_pendingMarks.resize(std::max(index + 1, 2 * m_pendingMarks.size()), 0);
+    char& mark = linkID >= 0 && index < m_pendingMarks.size() ? m_pendingMarks[index] : m_pendingSparse[linkID];
+    if (mark == 0)
         m_pendingOrder.push_back(linkID);
-    else
-        it->second = it->second || hideFirst;
+    mark = static_cast<char>(mark | bits);
+}
+
+char ConnectionOrginizer::takePendingMark(qint64 linkID)
+{
+    char mark = 0;
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_pendingMarks.size())
+        mark = std::exchange(m_pendingMarks[static_cast<std::size_t>(linkID)], char(0));
+    if (!m_pendingSparse.empty()) {
+        if (const auto found = m_pendingSparse.find(linkID); found != m_pendingSparse.end())
+            mark = static_cast<char>(mark | std::exchange(found->second, char(0)));
+    }
+    return mark;
 }
 
 void ConnectionOrginizer::deferArrows()
@@ -187,24 +301,40 @@ void ConnectionOrginizer::flushArrows()
     if (m_deferred > 0 && --m_deferred > 0)
         return;
     const std::vector<qint64> order = std::move(m_pendingOrder);
-    const std::unordered_map<qint64, bool> pending = std::move(m_pending);
     m_pendingOrder.clear();
-    m_pending.clear();
+    std::vector<std::pair<qint64, bool>> pending;
+    pending.reserve(order.size());
+    if (order.size() * 4 > m_pendingMarks.size()) {
+        // Most links asked for: taken in id order from the flat marks, so
+        // that the links and arrows are visited in the order they were
+        // made, which is mostly the order they lie in memory.
+        for (std::size_t id = 0; id < m_pendingMarks.size(); ++id) {
+            if (const char mark = std::exchange(m_pendingMarks[id], char(0)); mark != 0)
+                pending.emplace_back(static_cast<qint64>(id), (mark & 2) != 0);
+        }
+    }
+    for (qint64 id : order) {
+        // An id asked for twice is taken the first time.
+        if (const char mark = takePendingMark(id); mark != 0)
+            pending.emplace_back(id, (mark & 2) != 0);
+    }
+    m_pendingSparse.clear();
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
-    for (qint64 id : order) {
+    std::vector<qint64> changed;
+    for (const auto& [id, hideFirst] : pending) {
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
-        const bool hideFirst = pending.at(id);
-        if (hideFirst) {
-            if (const auto found = m_arrows.find(id); found != m_arrows.end())
-                found->second.shown = false;
-        }
-        if ((reBuildArrowDueToRelation(*relation) || hideFirst) && m_rows->listener())
-            m_rows->listener()->arrowChanged(id);
+        Arrow* arrow = findArrow(id);
+        if (hideFirst && arrow)
+            arrow->shown = false;
+        if (route(*relation, arrow) != Routing::NotRouted || hideFirst)
+            changed.push_back(id);
     }
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
 }
 
 std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
@@ -242,8 +372,8 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {
-            if (const auto found = m_arrows.find(id); found != m_arrows.end())
-                found->second.shown = false;
+            if (Arrow* found = findArrow(id))
+                found->shown = false;
         }
     }
 }
@@ -257,23 +387,9 @@ void ConnectionOrginizer::removeAllArrows()
 std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
-    for (const auto& [id, arrow] : m_arrows) {
-        if (!arrow.shown)
-            continue;
-        const auto& points = arrow.route.arrowPointsArr;
-        double left = points[0].x();
-        double right = left;
-        double top = points[0].y();
-        double bottom = top;
-        for (const QPointF& point : points) {
-            left = std::min(left, point.x());
-            right = std::max(right, point.x());
-            top = std::min(top, point.y());
-            bottom = std::max(bottom, point.y());
-        }
-        const double head = arrow.route.rowHeight / 12.0;
-        if (QRectF(QPointF(left - head, top - head), QPointF(right + head, bottom + head)).intersects(rect))
-            ids.push_back(id);
+    for (const Reach& each : m_reaches) {
+        if (each.reach.intersects(rect) && each.arrow->shown)
+            ids.push_back(each.arrow->linkID);
     }
     return ids;
 }

@@ -4,7 +4,9 @@
 #include "ObserverToken.h"
 
 #include <QRectF>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@ class Notification;
 class ProjectDocument;
 class Relation;
 class RowOrganaizer;
+class TaskProtocolMTG;
 
 // The link arrows of one document's chart: one route per link, built from
 // the rows of its two items. A changed link rebuilds its own route, a
@@ -22,8 +25,12 @@ class ConnectionOrginizer {
 public:
     struct Arrow {
         qint64 linkID = -1;
-        ArrowRoute route;
         bool shown = false;
+        // The route's bounds widened by its head's size on every side, what
+        // a painted area is matched against; next to the flag, so that
+        // matching every arrow reads one cache line of each.
+        QRectF reach;
+        ArrowRoute route;
         // On the critical path while it is shown in the chart.
         bool critical = false;
         // What the route was placed from: the same ends, kind and frame
@@ -33,6 +40,10 @@ public:
         int placedStartType = -1;
         QRectF placedFrame;
         double placedRowHeight = 0.0;
+        // The route's bounds with its head, from the last placing.
+        QRectF bounds;
+        // Its place in the organiser's list of reaches.
+        int slot = -1;
     };
 
     ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows);
@@ -70,23 +81,56 @@ public:
     // Nests.
     void deferArrows();
     void flushArrows();
+    bool deferring() const { return m_deferred > 0; }
+    // While deferring: the arrows of the item's links wait for the end, as
+    // reBuildRowConnections of its row would have them wait.
+    void deferLinksOf(const TaskProtocolMTG& item);
 
 private:
     enum class Routing { NotRouted, Unchanged, Changed };
-    // Routes the link again unless it would come out as it is.
-    Routing route(const Relation& relation);
+    // Routes the link again unless it would come out as it is; `known` is
+    // its arrow when the caller has found it already.
+    Routing route(const Relation& relation, Arrow* known = nullptr);
     void handle(const Notification& notification);
-    std::vector<const Relation*> linksOfRow(int row) const;
+    using Links = QVarLengthArray<const Relation*, 8>;
+    Links linksOfRow(int row) const;
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
     // row's links), rather than keeping its old route (a changed link).
     void pend(qint64 linkID, bool hideFirst);
+
+    Arrow* findArrow(qint64 linkID);
+    const Arrow* findArrow(qint64 linkID) const;
+    // The arrow made for the link, found by id from now on.
+    void indexArrow(qint64 linkID, Arrow* arrow);
+    // Whether ids up to this one are worth a flat list (the project numbers
+    // its links from 1 up; ids from elsewhere keep to the maps).
+    qint64 denseLimit() const { return std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())); }
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
+    // The arrows by id in a flat list for the ids below its size: every
+    // arrow of such an id is in it.
+    std::vector<Arrow*> m_arrowByID;
+    // Every arrow's reach side by side, what a painted area is matched
+    // against without walking the map.
+    struct Reach {
+        QRectF reach;
+        Arrow* arrow = nullptr;
+    };
+    std::vector<Reach> m_reaches;
+    std::vector<qint64> m_changedScratch;
     int m_deferred = 0;
-    std::unordered_map<qint64, bool> m_pending;
+    // The mark of a link asked for while deferred (1, and 2 when it stops
+    // showing should it not be rebuilt), cleared; 0 for none.
+    char takePendingMark(qint64 linkID);
+    // The links asked for while deferred, in order, each once. A re-date of
+    // a long chain asks for every link three times: the marks of the small
+    // ids the project numbers its links with lie in a flat list, others in
+    // a map.
     std::vector<qint64> m_pendingOrder;
+    std::vector<char> m_pendingMarks;
+    std::unordered_map<qint64, char> m_pendingSparse;
     std::vector<ObserverToken> m_tokens;
 };

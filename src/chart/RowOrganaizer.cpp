@@ -67,8 +67,10 @@ void RowOrganaizer::addNotifications()
 {
     removeNotifications();
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_tokens.push_back(
+        center.addObserver(Notifications::ChangeTask, this, [this](const Notification& n) { handleChangeTask(n); }));
     for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeTask, Notifications::ChangeComplited,
+         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeComplited,
           Notifications::RefrashSideInfoViews, Notifications::TaskColorChanged, Notifications::MoveRowToVisibleRect,
           Notifications::SelectTask, Notifications::ReloadAllRowsInGantView, Notifications::RedrawRowExeptRelations,
           Notifications::TasksRemoved})
@@ -80,6 +82,27 @@ void RowOrganaizer::removeNotifications()
 {
     m_tokens.clear();
     m_connections->removeNotifications();
+}
+
+void RowOrganaizer::handleChangeTask(const Notification& notification)
+{
+    if (!notification.concerns(m_document))
+        return;
+    // A re-dated plan tells of each item it moves: one id, read without
+    // making a list of it.
+    qint64 id = -1;
+    if (m_locked || notification.object().typeId() == QMetaType::QVariantList) {
+        handle(notification);
+        return;
+    }
+    const int index = notification.objectID(id) ? rowForTask(id) : -1;
+    if (index < 0)
+        return;
+    const bool reloadConnection = notification.flag(Notifications::ReloadConnection);
+    if (m_batch > 0)
+        markInBatch(index, reloadConnection ? 6 : 2);
+    else
+        refrashRowWithConnections(index, reloadConnection);
 }
 
 void RowOrganaizer::handle(const Notification& notification)
@@ -99,7 +122,7 @@ void RowOrganaizer::handle(const Notification& notification)
         const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
         const int index = !m_locked && isNumber ? rowForTask(id) : -1;
         if (index >= 0)
-            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
         return;
     }
     const std::vector<qint64> ids = idsOf(object);
@@ -130,7 +153,7 @@ void RowOrganaizer::handle(const Notification& notification)
                 labelsChanged(index);
                 markInBatch(index, 1);
             } else {
-                markInBatch(index, notification.value(Notifications::ReloadConnection).toBool() ? 6 : 2);
+                markInBatch(index, notification.flag(Notifications::ReloadConnection) ? 6 : 2);
             }
             return;
         }
@@ -152,7 +175,7 @@ void RowOrganaizer::handle(const Notification& notification)
         if (index < 0)
             return;
         if (name == Notifications::ChangeTask) {
-            refrashRowWithConnections(index, notification.value(Notifications::ReloadConnection).toBool());
+            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
         } else if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
             labelsChanged(index);
             if (m_listener && name == Notifications::ChangeComplited)
@@ -172,8 +195,32 @@ const RowRecord* RowOrganaizer::row(int index) const
 
 int RowOrganaizer::rowForTask(qint64 taskID) const
 {
+    if (m_rowOfTaskDense) {
+        return taskID >= 0 && static_cast<std::size_t>(taskID) < m_rowByID.size()
+            ? m_rowByID[static_cast<std::size_t>(taskID)]
+            : -1;
+    }
     const auto found = m_rowOfTask.find(taskID);
     return found == m_rowOfTask.end() ? -1 : found->second;
+}
+
+void RowOrganaizer::indexRowsByID()
+{
+    m_rowByID.clear();
+    qint64 largest = -1;
+    bool small = true;
+    for (const RowRecord& row : m_rows) {
+        largest = std::max(largest, row.taskId);
+        small = small && row.taskId >= 0;
+    }
+    // The project numbers its items from 1 up: a flat list by id then costs
+    // a few bytes per item, where ids from elsewhere keep to the map.
+    m_rowOfTaskDense = small && largest < 4 * static_cast<qint64>(m_rows.size()) + 65536;
+    if (!m_rowOfTaskDense)
+        return;
+    m_rowByID.assign(static_cast<std::size_t>(largest + 1), -1);
+    for (std::size_t i = m_rows.size(); i-- > 0;)
+        m_rowByID[static_cast<std::size_t>(m_rows[i].taskId)] = static_cast<int>(i);
 }
 
 double RowOrganaizer::rowHeight() const
@@ -188,6 +235,7 @@ void RowOrganaizer::reBuildAllRows()
     const Project* project = m_document ? m_document->project() : nullptr;
     m_rows.clear();
     m_rowOfTask.clear();
+    indexRowsByID();
     if (!project) {
         scaleReBuildAllRows();
         return;
@@ -249,6 +297,7 @@ void RowOrganaizer::reBuildAllRows()
         const RowRecord* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
+    indexRowsByID();
     const double height = rowHeight();
     for (std::size_t i = 0; i < count; ++i) {
         m_rows[i].height = height;
@@ -417,12 +466,18 @@ void RowOrganaizer::deselectLastSelectedRow()
 
 void RowOrganaizer::refreshRow(int index)
 {
+    if (refreshRecord(index) && m_listener)
+        m_listener->rowChanged(index);
+}
+
+const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
+{
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
-        return;
+        return nullptr;
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
     if (!item)
-        return;
+        return nullptr;
     RowRecord& row = m_rows[static_cast<std::size_t>(index)];
     row.kind = item->kind();
     const Group* group = item->asGroup();
@@ -431,8 +486,7 @@ void RowOrganaizer::refreshRow(int index)
     // the bar cannot be placed again.
     row.bodyGeneration = 0;
     placeBar(row, *item);
-    if (m_listener)
-        m_listener->rowChanged(index);
+    return item;
 }
 
 void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
@@ -469,8 +523,25 @@ void RowOrganaizer::markInBatch(int index, char marks)
 
 void RowOrganaizer::applyBatch()
 {
-    const std::vector<int> rows = std::move(m_batchRows);
+    std::vector<int> rows = std::move(m_batchRows);
     m_batchRows.clear();
+    if (rows.empty())
+        return;
+    // Row order, so that the listener gets the lines top down: a re-date of
+    // a long chain marks most rows, which are then walked once in place of
+    // sorting them.
+    const std::size_t marked = std::min(m_batchMarks.size(), m_rows.size());
+    if (rows.size() * 8 > marked) {
+        rows.clear();
+        for (std::size_t i = 0; i < marked; ++i) {
+            if (m_batchMarks[i] != 0)
+                rows.push_back(static_cast<int>(i));
+        }
+    } else {
+        std::sort(rows.begin(), rows.end());
+    }
+    std::vector<int> changed;
+    changed.reserve(rows.size());
     for (int index : rows) {
         if (index >= static_cast<int>(m_batchMarks.size()))
             continue;
@@ -478,11 +549,23 @@ void RowOrganaizer::applyBatch()
         m_batchMarks[static_cast<std::size_t>(index)] = 0;
         if (index >= static_cast<int>(m_rows.size()))
             continue;
-        if (mark & 2)
-            refrashRowWithConnections(index, (mark & 4) != 0);
-        else if (mark & 1 && m_listener)
-            m_listener->rowChanged(index);
+        if (mark & 2) {
+            const TaskProtocolMTG* item = refreshRecord(index);
+            if (!item)
+                continue;
+            changed.push_back(index);
+            if (mark & 4 && m_connections->deferring())
+                m_connections->deferLinksOf(*item);
+            else if (mark & 4)
+                m_connections->reBuildRowConnections(index);
+        } else if (mark & 1) {
+            changed.push_back(index);
+        }
     }
+    // Marks past the rows (they shrank inside the batch) are dropped too.
+    std::fill(m_batchMarks.begin() + static_cast<std::ptrdiff_t>(marked), m_batchMarks.end(), 0);
+    if (m_listener && !changed.empty())
+        m_listener->rowsChanged(changed);
 }
 
 std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
@@ -1042,6 +1125,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
             m_rowOfTask.emplace(m_rows[i].taskId, static_cast<int>(i));
             m_rows[i].subtreeEnd = static_cast<int>(i) + 1;
         }
+        indexRowsByID();
         for (std::size_t i = m_rows.size(); i-- > 0;) {
             const int parent = m_rows[i].parentRow;
             if (parent >= 0)

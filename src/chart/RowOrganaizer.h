@@ -174,6 +174,14 @@ public:
 
 private:
     void handle(const Notification& notification);
+    // "ChangeTask", announced once per re-dated item: one id takes no name
+    // comparisons and no list.
+    void handleChangeTask(const Notification& notification);
+    // refreshRow without telling the listener: the row's item, nullptr for
+    // none.
+    const TaskProtocolMTG* refreshRecord(int index);
+    // The flat index by item id, after the rows changed.
+    void indexRowsByID();
     void placeBar(RowRecord& row, const TaskProtocolMTG& item);
     void rescaleBar(RowRecord& row) const;
     void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
@@ -201,6 +209,10 @@ private:
     bool m_locked = false;
     std::vector<RowRecord> m_rows;
     std::unordered_map<qint64, int> m_rowOfTask;
+    // The same by id in a flat list while the ids are small (see
+    // indexRowsByID).
+    bool m_rowOfTaskDense = false;
+    std::vector<int> m_rowByID;
     std::vector<int> m_visibleRows;
     std::vector<int> m_selectedRowsIndex;
     std::optional<qint64> m_lastSelectedTaskID;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -255,12 +256,30 @@ int TimeAxis::periodFrom(double hours) const
 
 int TimeAxis::periodFromDate(double date) const
 {
-    const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
-                                        [](double d, const Period& p) { return d < p.startDate; });
-    if (after == m_periods.begin())
+    // Bars placed one after the other mostly fall in the period of the one
+    // before or the next.
+    const int count = static_cast<int>(m_periods.size());
+    for (int index : {m_lastPeriod, m_lastPeriod + 1}) {
+        if (index >= 0 && index < count) {
+            const Period& period = m_periods[static_cast<std::size_t>(index)];
+            if (period.startDate <= date && (index + 1 == count || date < m_periods[index + 1].startDate))
+                return date <= period.endDate ? index : -1;
+        }
+    }
+    int holding = -1;
+    if (m_dates.size() == m_periods.size()) {
+        // The starts side by side: a search that stays in a few cache lines.
+        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), date);
+        holding = static_cast<int>(after - m_dates.begin()) - 1;
+    } else {
+        const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
+                                            [](double d, const Period& p) { return d < p.startDate; });
+        holding = static_cast<int>(after - m_periods.begin()) - 1;
+    }
+    if (holding < 0)
         return -1;
-    const auto holding = std::prev(after);
-    return date <= holding->endDate ? static_cast<int>(holding - m_periods.begin()) : -1;
+    m_lastPeriod = holding;
+    return date <= m_periods[static_cast<std::size_t>(holding)].endDate ? holding : -1;
 }
 
 std::optional<double> TimeAxis::hoursForDate(double date) const
@@ -276,12 +295,71 @@ double TimeAxis::hoursInPeriod(int index, double date) const
     if (index < 0 || index >= static_cast<int>(m_periods.size()))
         return -1.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
+    const double inside = date > period.startDate ? totalInPeriod(index, date) : 0.0;
+    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+}
+
+double TimeAxis::totalInPeriod(int index, double date) const
+{
     const Project* project = m_document ? m_document->project() : nullptr;
     CVTimeLines* lines = project ? project->timeLines() : nullptr;
-    const double inside = lines && date > period.startDate
-        ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date)
-        : 0.0;
-    return period.distanceFromStartOfProjectInHours + std::clamp(inside, 0.0, period.widthInWorkHours);
+    if (!lines || !std::isfinite(date))
+        return 0.0;
+    const Period& period = m_periods[static_cast<std::size_t>(index)];
+    // The line counts every change of its days, growth of its window
+    // included.
+    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->changeCount()); };
+    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount))
+        m_pieces.clear();
+    if (m_pieces.size() < m_periods.size())
+        m_pieces.resize(m_periods.size());
+    PeriodPieces& table = m_pieces[static_cast<std::size_t>(index)];
+    if (!table.built || table.startDate != period.startDate || table.endDate != period.endDate) {
+        // The engine's window is made to hold the whole period first, as a
+        // query up to its end would.
+        lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, period.endDate);
+        if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount)) {
+            // The window grew: every table is taken again.
+            m_pieces.assign(m_periods.size(), PeriodPieces());
+            std::tie(m_piecesLines, m_piecesChangeCount) = lineState();
+        }
+        PeriodPieces& fresh = m_pieces[static_cast<std::size_t>(index)];
+        fresh = PeriodPieces();
+        fresh.built = true;
+        fresh.startDate = period.startDate;
+        fresh.endDate = period.endDate;
+        const std::vector<CVTimeLineDay>& days = lines->generaTimeLines();
+        if (!days.empty())
+            fresh.endTotal = days.back().intervals.back().endDuration;
+        auto day = std::lower_bound(days.begin(), days.end(), period.startDate,
+                                    [](const CVTimeLineDay& d, double at) { return d.intervals.back().end < at; });
+        bool after = false;
+        for (; day != days.end() && !after; ++day) {
+            for (const CVTimeLine& piece : day->intervals) {
+                if (piece.end < period.startDate)
+                    continue;
+                fresh.pieces.push_back({piece.start, piece.end, piece.startDuration});
+                if (piece.start > period.endDate) {
+                    after = true;
+                    break;
+                }
+            }
+        }
+        fresh.fromTotal = lineTotal(fresh, period.startDate);
+    }
+    const PeriodPieces& pieces = m_pieces[static_cast<std::size_t>(index)];
+    return (lineTotal(pieces, date) - pieces.fromTotal) / 3600.0;
+}
+
+double TimeAxis::lineTotal(const PeriodPieces& table, double date)
+{
+    // The pieces are ascending and do not overlap: the first that ends at
+    // or after the date holds it, or is the next one to start.
+    const auto piece = std::lower_bound(table.pieces.begin(), table.pieces.end(), date,
+                                        [](const Piece& p, double at) { return p.end < at; });
+    if (piece == table.pieces.end())
+        return table.endTotal;
+    return piece->start <= date ? piece->startTotal + (date - piece->start) : piece->startTotal;
 }
 
 double TimeAxis::positionDate(int index, double date) const

@@ -90,6 +90,9 @@ public:
 
 private:
     double cachedHours(quint64 mode, double start, double end);
+    // The running totals of the general line at the date, read from the
+    // period's pieces (see PeriodPieces).
+    double totalInPeriod(int index, double date) const;
     void dropStaleHours();
     void rebuildIfAllowed();
     bool growAtEnd();
@@ -113,4 +116,33 @@ private:
     quint64 m_hoursChangeCount = 0;
     const void* m_hoursLines = nullptr;
     double m_hoursYear = 0.0;
+
+    // The general line's working pieces that meet one period, and the one
+    // after it, copied once: a date's hours inside the period are then a
+    // scan of a few pieces rather than a query of the working-time engine,
+    // which placing ten thousand bars after a re-date asks twice per bar.
+    struct Piece {
+        double start = 0.0;
+        double end = 0.0;
+        double startTotal = 0.0;
+    };
+    struct PeriodPieces {
+        bool built = false;
+        double startDate = 0.0;
+        double endDate = 0.0;
+        // The line's total at the period's start, and past its last piece.
+        double fromTotal = 0.0;
+        double endTotal = 0.0;
+        std::vector<Piece> pieces;
+    };
+    // Taken against one state of the line: its identity and change count.
+    // The line's running total at the date as the engine counts it: inside
+    // a piece its start's total plus the time since, else the total where
+    // the next piece starts.
+    static double lineTotal(const PeriodPieces& table, double date);
+    mutable std::vector<PeriodPieces> m_pieces;
+    // The period periodFromDate found last.
+    mutable int m_lastPeriod = -1;
+    mutable const void* m_piecesLines = nullptr;
+    mutable quint64 m_piecesChangeCount = 0;
 };

@@ -34,9 +34,14 @@ void NotificationCenter::removeObservers(const void* owner, const QString& name)
 }
 
 void NotificationCenter::post(const QString& name, const QVariant& object, const DocumentIdentity* document,
-                              const QVariantMap& extras)
+                              const NotificationExtras& extras)
 {
-    post(Notification(name, object, document, extras));
+    NotificationCenterState::NameList* list = m_state->observers(name);
+    if (!NotificationCenterState::hasLive(list))
+        return;
+    // Keeps the registrations alive should a handler destroy this centre.
+    const std::shared_ptr<NotificationCenterState> state = m_state;
+    state->post(*list, Notification(Notification::Borrowed(), name, object, document, extras));
 }
 
 void NotificationCenter::post(const Notification& notification)

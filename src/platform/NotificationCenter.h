@@ -29,8 +29,10 @@ public:
     void removeObservers(const void* owner);
     void removeObservers(const void* owner, const QString& name);
 
+    // A name nobody observes costs one lookup: the notification is not even
+    // built.
     void post(const QString& name, const QVariant& object = QVariant(), const DocumentIdentity* document = nullptr,
-              const QVariantMap& extras = QVariantMap());
+              const NotificationExtras& extras = {});
     void post(const Notification& notification);
     void postWithoutPayload(const QString& name);
 

@@ -1,7 +1,5 @@
 #include "NotificationCenterState.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <utility>
 
@@ -12,7 +10,13 @@ quint64 NotificationCenterState::add(const QString& name, const void* owner, Han
     entry->name = name;
     entry->owner = owner;
     entry->handler = std::move(handler);
-    m_byName[name].entries.push_back(entry);
+    std::shared_ptr<NameList>& list = m_byName[name];
+    if (!list) {
+        list = std::make_shared<NameList>();
+        // A name remembered as unobserved may be observed now.
+        m_recent = {};
+    }
+    list->entries.push_back(entry);
     m_byId.emplace(entry->id, entry);
     return entry->id;
 }
@@ -25,12 +29,20 @@ void NotificationCenterState::remove(quint64 id)
     const std::shared_ptr<Entry> entry = found->second;
     m_byId.erase(found);
     entry->active = false;
-    auto list = m_byName.find(entry->name);
-    if (list == m_byName.end())
+    const auto list = m_byName.constFind(entry->name);
+    if (list == m_byName.constEnd() || !*list)
         return;
-    ++list->dead;
-    if (list->dead * 2 > static_cast<int>(list->entries.size()))
-        compact(*list);
+    NameList& names = **list;
+    ++names.dead;
+    if (names.dead * 2 <= static_cast<int>(names.entries.size()))
+        return;
+    if (m_posting == 0) {
+        compact(names);
+    } else if (!names.compactLater) {
+        // A running post walks the list by position.
+        names.compactLater = true;
+        m_compactLater.push_back(&names);
+    }
 }
 
 void NotificationCenterState::removeOwner(const void* owner, const QString* name)
@@ -49,24 +61,71 @@ bool NotificationCenterState::contains(quint64 id) const
     return m_byId.find(id) != m_byId.end();
 }
 
+NotificationCenterState::NameList* NotificationCenterState::observers(const QString& name)
+{
+    // A re-date posts two names by turns, thousands of times: the last few
+    // are remembered. Lists are never dropped, so a remembered one stays
+    // right.
+    for (const Recent& recent : m_recent) {
+        if (recent.known && recent.name == name)
+            return recent.list;
+    }
+    const auto found = m_byName.constFind(name);
+    NameList* list = found == m_byName.constEnd() ? nullptr : found->get();
+    m_recent[m_nextRecent] = {name, list, true};
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    return list;
+}
+
+bool NotificationCenterState::hasLive(const NameList* list)
+{
+    return list && static_cast<int>(list->entries.size()) > list->dead;
+}
+
+void NotificationCenterState::post(NameList& list, const Notification& notification)
+{
+    struct Depth {
+        NotificationCenterState& state;
+        explicit Depth(NotificationCenterState& s)
+            : state(s)
+        {
+            ++state.m_posting;
+        }
+        ~Depth()
+        {
+            if (--state.m_posting > 0)
+                return;
+            const std::vector<NameList*> lists = std::move(state.m_compactLater);
+            state.m_compactLater.clear();
+            for (NameList* waiting : lists) {
+                waiting->compactLater = false;
+                state.compact(*waiting);
+            }
+        }
+    } depth(*this);
+    // Observers added by a handler wait for the next post: only the entries
+    // present now are called. The list is not compacted while a post runs,
+    // so positions hold and an entry stays alive while its handler runs even
+    // if it unregisters.
+    const std::size_t count = list.entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = *list.entries[i];
+        if (entry.active)
+            entry.handler(notification);
+    }
+}
+
 void NotificationCenterState::post(const Notification& notification)
 {
-    const auto list = m_byName.constFind(notification.name());
-    if (list == m_byName.constEnd())
-        return;
-    // A snapshot: observers added by a handler wait for the next post, and
-    // the entries stay alive while their handler runs even if it unregisters.
-    const QVarLengthArray<std::shared_ptr<Entry>, 8> snapshot(list->entries.begin(), list->entries.end());
-    for (const auto& entry : snapshot) {
-        if (entry->active)
-            entry->handler(notification);
-    }
+    if (NameList* list = observers(notification.name()); hasLive(list))
+        post(*list, notification);
 }
 
 int NotificationCenterState::count(const QString& name) const
 {
     const auto list = m_byName.constFind(name);
-    return list == m_byName.constEnd() ? 0 : static_cast<int>(list->entries.size()) - list->dead;
+    return list == m_byName.constEnd() || !*list ? 0
+                                                 : static_cast<int>((*list)->entries.size()) - (*list)->dead;
 }
 
 void NotificationCenterState::compact(NameList& list)

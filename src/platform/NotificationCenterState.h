@@ -5,26 +5,33 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 // The registrations of one notification centre, shared with the tokens that
-// remove them. Removal during a post only marks an entry dead; the post that
-// runs skips it and the per-name lists are compacted later.
+// remove them. Removal only marks an entry dead; a post that runs skips it,
+// and the per-name lists are compacted once no post is running, so a post
+// walks its list in place without copying it.
 class NotificationCenterState {
 public:
     using Handler = std::function<void(const Notification&)>;
+    struct NameList;
 
     quint64 add(const QString& name, const void* owner, Handler handler);
     void remove(quint64 id);
     void removeOwner(const void* owner, const QString* name);
     bool contains(quint64 id) const;
+    // The registrations for the name, nullptr when nobody ever observed it.
+    NameList* observers(const QString& name);
+    // Whether the list has a live registration.
+    static bool hasLive(const NameList* list);
+    void post(NameList& list, const Notification& notification);
     void post(const Notification& notification);
     int count(const QString& name) const;
 
-private:
     struct Entry {
         quint64 id = 0;
         QString name;
@@ -35,11 +42,25 @@ private:
     struct NameList {
         std::vector<std::shared_ptr<Entry>> entries;
         int dead = 0;
+        bool compactLater = false;
     };
 
+private:
     void compact(NameList& list);
 
-    QHash<QString, NameList> m_byName;
+    // The lists stay where they are while entries come and go.
+    QHash<QString, std::shared_ptr<NameList>> m_byName;
     std::unordered_map<quint64, std::shared_ptr<Entry>> m_byId;
     quint64 m_nextId = 1;
+    // Depth of the posts running, and the lists that wait for them to end
+    // before they are compacted.
+    int m_posting = 0;
+    std::vector<NameList*> m_compactLater;
+    struct Recent {
+        QString name;
+        NameList* list = nullptr;
+        bool known = false;
+    };
+    std::array<Recent, 4> m_recent;
+    std::size_t m_nextRecent = 0;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -700,4 +701,131 @@ TEST_F(RowOrganaizerTest, ARowThatDidNotMoveLeavesItsArrowsAsTheyAre)
     EXPECT_EQ(listener.arrows.size(), 2u);
     EXPECT_TRUE(rows->connectionOrginizer().arrow(ab->uniqueID())->shown);
     EXPECT_TRUE(rows->connectionOrginizer().arrow(bc->uniqueID())->shown);
+}
+
+namespace {
+
+// Every field of a row that the chart paints or measures from.
+void expectSameRow(const RowRecord& a, const RowRecord& b)
+{
+    EXPECT_EQ(a.taskId, b.taskId);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.parentRow, b.parentRow);
+    EXPECT_EQ(a.subtreeEnd, b.subtreeEnd);
+    EXPECT_EQ(a.hidden, b.hidden);
+    EXPECT_EQ(a.groupCollapsed, b.groupCollapsed);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.visibleIndex, b.visibleIndex);
+    EXPECT_EQ(a.placed, b.placed);
+    EXPECT_EQ(a.distanceToTaskFromStartInPx, b.distanceToTaskFromStartInPx);
+    EXPECT_EQ(a.taskWidth, b.taskWidth);
+    EXPECT_EQ(a.startHours, b.startHours);
+    EXPECT_EQ(a.endHours, b.endHours);
+    EXPECT_EQ(a.zeroDuration, b.zeroDuration);
+    EXPECT_EQ(a.complited, b.complited);
+    EXPECT_EQ(a.critical, b.critical);
+    EXPECT_EQ(a.bar, b.bar);
+    EXPECT_EQ(a.baseline, b.baseline);
+    EXPECT_EQ(a.baseStartHours, b.baseStartHours);
+    EXPECT_EQ(a.baseEndHours, b.baseEndHours);
+    EXPECT_EQ(a.body, b.body);
+}
+
+} // namespace
+
+// Rows and arrows kept up to date edit by edit, inside change batches and
+// outside them, are those a full rebuild makes from the plan as it ends up.
+TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
+{
+    std::mt19937 random(20241216);
+    const auto pick = [&](std::size_t count) {
+        return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+    };
+    std::vector<Task*> tasks;
+    std::vector<TaskProtocolMTG*> items;
+    std::vector<Relation*> links;
+    for (int g = 0; g < 4; ++g) {
+        Group* group = addGroup(QStringLiteral("g%1").arg(g));
+        items.push_back(group);
+        for (int i = 0; i < 12; ++i) {
+            Task* task = addTask(QStringLiteral("t%1.%2").arg(g).arg(i), group->uniqueID());
+            task->duration((1 + pick(30)) * 3600.0);
+            tasks.push_back(task);
+            items.push_back(task);
+        }
+        items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
+    }
+    const std::array<qint64, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (items[i]->isGroup() || items[i - 1]->isGroup())
+            continue;
+        if (Relation* made = link(items[i - 1], items[i], types[pick(types.size())]))
+            links.push_back(made);
+        if (i >= 5 && !items[i - 5]->isGroup() && pick(3) == 0) {
+            if (Relation* made = link(items[i - 5], items[i], types[pick(types.size())]))
+                links.push_back(made);
+        }
+    }
+    ASSERT_GT(links.size(), 40u);
+    build();
+    rows->reBuildConnections();
+
+    const auto edit = [&] {
+        Task* task = tasks[pick(tasks.size())];
+        if (pick(3) == 0)
+            task->duration((1 + pick(40)) * 3600.0);
+        else
+            task->startDate(at(2024, 3, 4 + static_cast<int>(pick(20)), 8 + static_cast<int>(pick(9))));
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const bool batched = round % 3 != 2;
+        if (batched)
+            rows->beginChangeBatch();
+        for (int k = 0; k < 1 + static_cast<int>(pick(6)); ++k)
+            edit();
+        if (round % 4 == 0) {
+            // The first task of the chain re-dates most of the plan.
+            tasks.front()->startDate(at(2024, 3, 5 + round % 7, 9));
+        }
+        if (round % 5 == 1 && links.size() > 10) {
+            // A link goes: its arrow leaves the painted ones.
+            const std::size_t gone = pick(links.size());
+            project->removeRelation(links[gone]->uniqueID());
+            links.erase(links.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        if (batched)
+            rows->endChangeBatch();
+
+        RowOrganaizer fresh(&document, axis.get());
+        fresh.setContentWidth(rows->contentWidth());
+        fresh.reBuildAllRows();
+        fresh.reBuildConnections();
+        ASSERT_EQ(rows->rows().size(), fresh.rows().size());
+        for (std::size_t i = 0; i < fresh.rows().size(); ++i) {
+            SCOPED_TRACE(i);
+            expectSameRow(rows->rows()[i], fresh.rows()[i]);
+        }
+        for (const Relation* each : links) {
+            SCOPED_TRACE(each->uniqueID());
+            const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(each->uniqueID());
+            const ConnectionOrginizer::Arrow* rebuilt = fresh.connectionOrginizer().arrow(each->uniqueID());
+            ASSERT_EQ(kept != nullptr, rebuilt != nullptr);
+            if (!rebuilt)
+                continue;
+            EXPECT_EQ(kept->shown, rebuilt->shown);
+            EXPECT_EQ(kept->critical, rebuilt->critical);
+            EXPECT_EQ(kept->route.arrowPointsArr, rebuilt->route.arrowPointsArr);
+            EXPECT_EQ(kept->bounds, rebuilt->bounds);
+            EXPECT_EQ(kept->reach, rebuilt->reach);
+        }
+        for (const QRectF& area : {QRectF(0, 0, 1e6, 1e6), QRectF(0, 100, 800, 300), QRectF(400, 0, 200, 2000)}) {
+            std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
+            std::vector<qint64> rebuilt = fresh.connectionOrginizer().arrowsIn(area);
+            std::sort(kept.begin(), kept.end());
+            std::sort(rebuilt.begin(), rebuilt.end());
+            EXPECT_EQ(kept, rebuilt);
+        }
+    }
 }

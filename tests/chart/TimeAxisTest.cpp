@@ -4,7 +4,9 @@
 #include "TimeAxis.h"
 #include "TimePoint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -316,3 +318,54 @@ TEST_F(TimeAxisTest, PeriodHoursAreKeptUntilTheWorkingTimeChanges)
 }
 
 } // namespace
+
+// A date's hours on the axis are the engine's working hours from its
+// period's start, held within the period, whatever the period's length, at
+// the ends of the working pieces too, and again once the calendar changed.
+TEST_F(TimeAxisTest, HoursOfADateAreTheEnginesWorkingHoursInsideItsPeriod)
+{
+    project->setEndDate(at(2024, 4, 30, 17));
+    CVTimeLines* lines = project->timeLines();
+    ASSERT_NE(lines, nullptr);
+    const auto check = [&](TimeAxis& axis) {
+        // Every half hour over five weeks, and a second either side of the
+        // pieces' ends.
+        std::vector<double> dates;
+        for (int half = 0; half < 35 * 48; ++half) {
+            const double date = at(2024, 3, 4) + half * 1800.0;
+            dates.insert(dates.end(), {date, date - 1.0, date + 1.0});
+        }
+        int inside = 0;
+        for (double date : dates) {
+            const int index = axis.periodFromDate(date);
+            if (index < 0)
+                continue;
+            const Period& period = axis.periodArray()[static_cast<std::size_t>(index)];
+            const double hours = date > period.startDate
+                ? lines->workHoursFortimePeriodWithStartWithStartDate(period.startDate, date)
+                : 0.0;
+            const double expected =
+                period.distanceFromStartOfProjectInHours + std::clamp(hours, 0.0, period.widthInWorkHours);
+            ASSERT_EQ(axis.hoursInPeriod(index, date), expected) << TimePoint::toDateTime(date).toString().toStdString();
+            ++inside;
+        }
+        EXPECT_GT(inside, 1000);
+    };
+    for (quint64 mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        useMode(mode, mode == 0 ? 64.86487f : 29.03783f);
+        TimeAxis axis(&document);
+        axis.redrawVerticalViewLinesInAllScreen();
+        check(axis);
+        // Wednesdays stop working: the periods keep their dates, not their
+        // hours.
+        standard->setWeekDayWorking(4, false);
+        lines->refreshAllWithCalendars(std::vector<const CVCalendar*>{standard});
+        axis.redrawVerticalViewLinesInAllScreen();
+        check(axis);
+        standard->setWeekDayWorking(4, true);
+        lines->refreshAllWithCalendars(std::vector<const CVCalendar*>{standard});
+        axis.redrawVerticalViewLinesInAllScreen();
+        check(axis);
+    }
+}

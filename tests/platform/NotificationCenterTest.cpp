@@ -172,4 +172,71 @@ TEST(NotificationCenterTest, TokenMayOutliveItsCentreAndManyRemovalsStayCheap)
     survivor.reset();
 }
 
+// A post reads the poster's values in place: what an observer keeps is its
+// own copy, whatever the poster's values became; and a name first posted
+// to nobody reaches the observers it gets later.
+TEST(NotificationCenterTest, KeptNotificationsOwnTheirValuesAndLateObserversAreReached)
+{
+    NotificationCenter center;
+    TestDocument document;
+    std::vector<Notification> kept;
+    Notification assigned = Notification::withoutPayload(QStringLiteral("none"));
+    center.post(QStringLiteral("Late"), 1, &document);
+    const ObserverToken late = center.addObserver(QStringLiteral("Late"), nullptr, [&](const Notification& n) {
+        kept.push_back(n);
+        assigned = n;
+    });
+    {
+        QString name = QStringLiteral("La");
+        name += QStringLiteral("te");
+        QVariant object = QVariant::fromValue(QList<qint64>{7, 8});
+        NotificationExtras extras{{QStringLiteral("ReloadConnection"), 1}, {QStringLiteral("Other"), 2}};
+        center.post(name, object, &document, extras);
+        name = QStringLiteral("changed");
+        object = 3;
+        extras = {};
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    for (const Notification* n : {&kept[0], &assigned}) {
+        EXPECT_EQ(n->name(), QStringLiteral("Late"));
+        EXPECT_EQ(n->object().value<QList<qint64>>(), (QList<qint64>{7, 8}));
+        EXPECT_TRUE(n->flag(QStringLiteral("ReloadConnection")));
+        EXPECT_EQ(n->value(QStringLiteral("Other")).toInt(), 2);
+        EXPECT_FALSE(n->flag(QStringLiteral("Missing")));
+        EXPECT_TRUE(n->concerns(&document));
+    }
+    qint64 id = 0;
+    EXPECT_FALSE(kept[0].objectID(id));
+    const Notification moved = std::move(kept[0]);
+    EXPECT_EQ(moved.object().value<QList<qint64>>(), (QList<qint64>{7, 8}));
+}
+
+// Handlers that register many new names and drop observers in the middle of
+// a post leave the running post walking the observers it started with.
+TEST(NotificationCenterTest, APostSurvivesRegistrationsOfNewNamesAndRemovalsInItsHandlers)
+{
+    NotificationCenter center;
+    QStringList calls;
+    std::vector<ObserverToken> added;
+    std::vector<ObserverToken> tokens(4);
+    tokens[0] = center.addObserver(QStringLiteral("N"), nullptr, [&](const Notification&) {
+        calls << QStringLiteral("0");
+        for (int i = 0; i < 200; ++i)
+            added.push_back(center.addObserver(QStringLiteral("Name%1").arg(i), nullptr, [](const Notification&) {}));
+        tokens[0].reset();
+        tokens[1].reset();
+        tokens[2].reset();
+    });
+    for (int i = 1; i < 4; ++i) {
+        tokens[static_cast<std::size_t>(i)] = center.addObserver(
+            QStringLiteral("N"), nullptr, [&calls, i](const Notification&) { calls << QString::number(i); });
+    }
+    center.post(QStringLiteral("N"), 5);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("0"), QStringLiteral("3")}));
+    EXPECT_EQ(center.observerCount(QStringLiteral("N")), 1);
+    calls.clear();
+    center.post(QStringLiteral("N"), 5);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("3")});
+}
+
 } // namespace

@@ -212,8 +212,9 @@ void ChartCanvas::handle(const Notification& notification)
     const QVariant& object = notification.object();
     bool isNumber = false;
     if (object.typeId() != QMetaType::QVariantList) {
-        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
-        if (isNumber)
+        // A re-date announces each item alone: its id is read in place.
+        qint64 id = -1;
+        if (notification.objectID(id))
             itemDatesChanged(id);
         return;
     }
@@ -1285,6 +1286,35 @@ void ChartCanvas::rowChanged(int index)
     // their routes out again.
 }
 
+void ChartCanvas::rowsChanged(const std::vector<int>& rows)
+{
+    // A re-date can change every row: only those on screen are repainted,
+    // neighbouring lines as one band.
+    const QPointF offset = scrollOffset();
+    const double width = viewport()->width();
+    const double top = offset.y() - 2.0;
+    const double bottom = offset.y() + viewport()->height() + 2.0;
+    double bandTop = 0.0;
+    double bandBottom = -1.0;
+    const auto flush = [&] {
+        if (bandBottom >= bandTop)
+            repaintChartRect(QRectF(offset.x(), bandTop, width, bandBottom - bandTop));
+    };
+    for (int index : rows) {
+        const RowRecord* row = m_rows->row(index);
+        if (!row || row->y + row->height < top || row->y > bottom)
+            continue;
+        if (bandBottom >= bandTop && row->y >= bandTop && row->y <= bandBottom) {
+            bandBottom = std::max(bandBottom, row->y + row->height);
+            continue;
+        }
+        flush();
+        bandTop = row->y;
+        bandBottom = row->y + row->height;
+    }
+    flush();
+}
+
 void ChartCanvas::rowLabelsChanged(int index)
 {
     const RowRecord* row = m_rows->row(index);
@@ -1292,23 +1322,65 @@ void ChartCanvas::rowLabelsChanged(int index)
         repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
+QRectF* ChartCanvas::arrowBounds(qint64 linkID, bool create)
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowBoundsByID.size()) {
+        QRectF& slot = m_arrowBoundsByID[static_cast<std::size_t>(linkID)];
+        return create || !slot.isNull() ? &slot : nullptr;
+    }
+    if (!create) {
+        const auto found = m_arrowBounds.find(linkID);
+        return found == m_arrowBounds.end() ? nullptr : &found->second;
+    }
+    // Small ids (the project numbers its links from 1 up) go to the flat
+    // list, others to the map.
+    const auto index = static_cast<std::size_t>(linkID);
+    if (linkID >= 0 && linkID < std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrowBounds.size() + 1024))) {
+        const std::size_t before = m_arrowBoundsByID.size();
+        m_arrowBoundsByID.resize(std::max(index + 1, 2 * before));
+        for (auto it = m_arrowBounds.begin(); it != m_arrowBounds.end();) {
+            if (it->first >= 0 && static_cast<std::size_t>(it->first) < m_arrowBoundsByID.size()) {
+                m_arrowBoundsByID[static_cast<std::size_t>(it->first)] = it->second;
+                it = m_arrowBounds.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return &m_arrowBoundsByID[index];
+    }
+    return &m_arrowBounds[linkID];
+}
+
 void ChartCanvas::arrowChanged(qint64 linkID)
 {
-    // The old route and the new one.
-    if (const auto it = m_arrowBounds.find(linkID); it != m_arrowBounds.end())
-        repaintChartRect(it->second);
-    if (const ConnectionOrginizer::Arrow* arrow = m_rows->connectionOrginizer().arrow(linkID)) {
-        const QRectF bounds = arrow->route.bounds();
-        m_arrowBounds[linkID] = bounds;
-        repaintChartRect(bounds);
+    arrowsChanged({linkID});
+}
+
+void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
+{
+    // The old route and the new one; most arrows of a wide re-date lie off
+    // screen, those are only noted.
+    const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
+    const ConnectionOrginizer& connections = m_rows->connectionOrginizer();
+    for (qint64 id : linkIDs) {
+        const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
+        QRectF* known = arrowBounds(id, arrow != nullptr);
+        if (known && !known->isNull() && known->intersects(view))
+            repaintChartRect(*known);
+        if (!arrow)
+            continue;
+        *known = arrow->bounds;
+        if (arrow->bounds.intersects(view))
+            repaintChartRect(arrow->bounds);
     }
 }
 
 void ChartCanvas::arrowsReloaded()
 {
     m_arrowBounds.clear();
+    std::fill(m_arrowBoundsByID.begin(), m_arrowBoundsByID.end(), QRectF());
     for (const auto& [id, arrow] : m_rows->connectionOrginizer().relationsToArrowOrginizers())
-        m_arrowBounds.emplace(id, arrow.route.bounds());
+        *arrowBounds(id, true) = arrow.bounds;
     m_requested += viewport()->rect();
     viewport()->update();
 }

@@ -144,11 +144,13 @@ protected:
 
 private:
     void rowChanged(int row) override;
+    void rowsChanged(const std::vector<int>& rows) override;
     void rowLabelsChanged(int row) override;
     void rowsLaidOut() override;
     void selectionChanged() override;
     void moveRowToVisibleRect(int row) override;
     void arrowChanged(qint64 linkID) override;
+    void arrowsChanged(const std::vector<qint64>& linkIDs) override;
     void arrowsReloaded() override;
 
     void handle(const Notification& notification);
@@ -173,6 +175,9 @@ private:
 
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
+    // Where the canvas last knew the link's arrow; with `create` a place
+    // for it (null until set), else nullptr for none.
+    QRectF* arrowBounds(qint64 linkID, bool create);
     void showTimeModeMenu(const QPoint& globalPos);
     void postCommand(const QString& name, const QVariant& object = QVariant());
 
@@ -241,6 +246,8 @@ private:
     int m_topInset = 0;
     // The bounds each arrow was last laid out with, to repaint where it was.
     std::unordered_map<qint64, QRectF> m_arrowBounds;
+    // The same for small ids in a flat list; a null rectangle for none.
+    std::vector<QRectF> m_arrowBoundsByID;
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
     std::vector<ObserverToken> m_tokens;
