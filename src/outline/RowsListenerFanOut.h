@@ -27,6 +27,12 @@ public:
     }
 
     void rowChanged(int row) override { each([&](ChartRowsListener* l) { l->rowChanged(row); }); }
+    // Passed on whole: a listener that takes many rows together (the
+    // canvas's one band) would otherwise hear of them one by one.
+    void rowsChanged(const std::vector<int>& rows) override
+    {
+        each([&](ChartRowsListener* l) { l->rowsChanged(rows); });
+    }
     void rowLabelsChanged(int row) override { each([&](ChartRowsListener* l) { l->rowLabelsChanged(row); }); }
     void rowsLaidOut() override { each([](ChartRowsListener* l) { l->rowsLaidOut(); }); }
     void selectionChanged() override { each([](ChartRowsListener* l) { l->selectionChanged(); }); }
@@ -37,6 +43,10 @@ public:
     }
     void networkCollapseChanged() override { each([](ChartRowsListener* l) { l->networkCollapseChanged(); }); }
     void arrowChanged(qint64 linkID) override { each([&](ChartRowsListener* l) { l->arrowChanged(linkID); }); }
+    void arrowsChanged(const std::vector<qint64>& linkIDs) override
+    {
+        each([&](ChartRowsListener* l) { l->arrowsChanged(linkIDs); });
+    }
     void arrowsReloaded() override { each([](ChartRowsListener* l) { l->arrowsReloaded(); }); }
 
 private:
