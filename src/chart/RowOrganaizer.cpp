@@ -150,6 +150,7 @@ void RowOrganaizer::handle(const Notification& notification)
                 return;
             if (name == Notifications::ChangeComplited) {
                 // The completion may be one of the labels.
+                readCompletion(index);
                 labelsChanged(index);
                 markInBatch(index, 1);
             } else {
@@ -177,6 +178,8 @@ void RowOrganaizer::handle(const Notification& notification)
         if (name == Notifications::ChangeTask) {
             refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
         } else if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
+            if (name == Notifications::ChangeComplited)
+                readCompletion(index);
             labelsChanged(index);
             if (m_listener && name == Notifications::ChangeComplited)
                 m_listener->rowChanged(index);
@@ -491,6 +494,12 @@ const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
 
 void RowOrganaizer::refrashRowWithConnections(int index, bool reloadConnection)
 {
+    // Inside a batch (the canvas places a row the axis grew for) the row
+    // waits for the batch's end with the others.
+    if (m_batch > 0 && index >= 0 && index < static_cast<int>(m_rows.size())) {
+        markInBatch(index, reloadConnection ? 6 : 2);
+        return;
+    }
     refreshRow(index);
     if (reloadConnection)
         m_connections->reBuildRowConnections(index);
@@ -616,6 +625,15 @@ QRectF RowOrganaizer::labelArea(int index) const
         record->bodyGeneration = m_labelGeneration;
     }
     return record->body;
+}
+
+void RowOrganaizer::readCompletion(int index)
+{
+    // The bar keeps its place; only the fill follows the item.
+    const Project* project = m_document ? m_document->project() : nullptr;
+    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    if (const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr)
+        row.complited = item->complited();
 }
 
 void RowOrganaizer::labelsChanged(int index)

@@ -85,7 +85,8 @@ public:
     void deselectLastSelectedRow();
     // One row's item again: kind, collapse flag, bar and baseline.
     void refreshRow(int index);
-    // The row's bar, and with `reloadConnection` its arrows.
+    // The row's bar, and with `reloadConnection` its arrows; inside a change
+    // batch at its end.
     void refrashRowWithConnections(int index, bool reloadConnection);
     // The background of an expanded group's rows when the settings show
     // group backgrounds: from the bar's start over the group's visible rows
@@ -186,6 +187,8 @@ private:
     void rescaleBar(RowRecord& row) const;
     void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
     void labelsChanged(int index);
+    // The row's completion read again from its item (a valid row).
+    void readCompletion(int index);
     void frameBar(RowRecord& row, const TaskProtocolMTG& item) const;
     void hideDescendants(int group);
     void setSelection(std::vector<qint64> ids);

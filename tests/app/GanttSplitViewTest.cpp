@@ -13,6 +13,7 @@
 #include "Pasteboard.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "Relation.h"
 #include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
@@ -38,6 +39,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -723,6 +725,97 @@ TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTh
     window->showNetworkDiagram(false);
     settle();
     expectBarsOnTheirDates();
+}
+
+// A wide re-date from the outline reaches the chart's listeners as one call
+// for its rows and whole calls for its arrows, through the split's fan-out
+// as the canvas hears it: the chart's bars lie on the new dates, the rows on
+// screen are repainted, and the outline tells its view of every changed row.
+TEST_F(GanttSplitViewTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    auto* fanOut = dynamic_cast<RowsListenerFanOut*>(rows(window).listener());
+    ASSERT_NE(fanOut, nullptr);
+    struct Told : ChartRowsListener {
+        std::vector<std::vector<int>> rowBatches;
+        int arrowBatches = 0;
+        std::vector<int> singleRows;
+        std::vector<qint64> singleArrows;
+        void rowChanged(int row) override { singleRows.push_back(row); }
+        void arrowChanged(qint64 link) override { singleArrows.push_back(link); }
+        void rowsChanged(const std::vector<int>& rows) override { rowBatches.push_back(rows); }
+        void arrowsChanged(const std::vector<qint64>&) override { ++arrowBatches; }
+    } told;
+    fanOut->add(&told);
+    struct Leave {
+        RowsListenerFanOut* fanOut;
+        ChartRowsListener* listener;
+        ~Leave() { fanOut->remove(listener); }
+    } leave{fanOut, &told};
+
+    // The first task on screen that other items follow.
+    qint64 head = -1;
+    for (qint64 id : chartRows(window)) {
+        const TaskProtocolMTG* item = plan->taskFromIDInt(id);
+        if (!item || item->kind() != TaskProtocolMTG::Kind::Task)
+            continue;
+        for (qint64 link : item->relations()) {
+            if (const Relation* relation = plan->relation(link); relation && relation->from() == id)
+                head = id;
+        }
+        if (head >= 0)
+            break;
+    }
+    ASSERT_GE(head, 0);
+    GantaTableModel* model = split(window)->outlineModel();
+    QSignalSpy outlineChanged(model, &GantaTableModel::dataChanged);
+    const QModelIndex cell = model->indexForTask(head, GantaTableModel::DurationColumn);
+    const QString longer = model->data(cell, Qt::DisplayRole).toString() == QStringLiteral("23d")
+        ? QStringLiteral("29d")
+        : QStringLiteral("23d");
+    ASSERT_TRUE(model->setData(cell, longer)) << model->lastEditError().toStdString();
+
+    ASSERT_EQ(told.rowBatches.size(), 1u);
+    const std::vector<int>& changed = told.rowBatches.front();
+    EXPECT_GT(changed.size(), 2u);
+    EXPECT_GE(told.arrowBatches, 1);
+    EXPECT_EQ(told.singleRows, std::vector<int>{});
+    EXPECT_EQ(told.singleArrows, std::vector<qint64>{});
+    const QRegion repainted = chart(window)->pendingRepaint();
+    int onScreen = 0;
+    for (int index : changed) {
+        const RowRecord* row = rows(window).row(index);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->taskId);
+        const TaskProtocolMTG* item = plan->taskFromIDInt(row->taskId);
+        const std::optional<double> start = chart(window)->axis().hoursForDate(*item->startDate());
+        ASSERT_TRUE(start.has_value());
+        EXPECT_DOUBLE_EQ(row->startHours, *start);
+        // Its line in the middle of the chart: the bar itself may lie beside the view.
+        const QPointF middle(chart(window)->viewport()->width() / 2.0,
+                             row->y + row->height / 2.0 - chart(window)->scrollOffset().y());
+        if (!row->hidden && chart(window)->viewport()->rect().contains(middle.toPoint())) {
+            EXPECT_TRUE(repainted.contains(middle.toPoint()));
+            ++onScreen;
+        }
+    }
+    EXPECT_GT(onScreen, 0);
+
+    settle();
+    for (int index : changed) {
+        const qint64 id = rows(window).row(index)->taskId;
+        SCOPED_TRACE(id);
+        const QModelIndex end = model->indexForTask(id, GantaTableModel::EndColumn);
+        const bool told = std::any_of(outlineChanged.begin(), outlineChanged.end(), [&](const QList<QVariant>& args) {
+            const auto from = args.at(0).value<QModelIndex>();
+            const auto to = args.at(1).value<QModelIndex>();
+            return from.parent() == end.parent() && from.row() <= end.row() && end.row() <= to.row()
+                && from.column() <= end.column() && end.column() <= to.column();
+        });
+        EXPECT_TRUE(told);
+    }
 }
 
 // View > Zoom In and Zoom Out step the scale of the window's own chart, by

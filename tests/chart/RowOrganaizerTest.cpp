@@ -505,6 +505,41 @@ TEST_F(RowOrganaizerTest, AChangedItemRefreshesItsOwnRowOnly)
     Q_UNUSED(a);
 }
 
+// A completion set through the model's setter, outside or inside a change
+// batch, reaches the row record the bar's completion fill is painted from.
+TEST_F(RowOrganaizerTest, ACompletionChangeReachesTheRowsFill)
+{
+    Task* task = addTask(QStringLiteral("task"));
+    MileStone* milestone = addMileStone(QStringLiteral("milestone"));
+    build();
+    struct Case {
+        const char* what;
+        TaskProtocolMTG* item;
+        std::function<void(float)> set;
+        bool batched;
+    };
+    const Case cases[] = {
+        {"task", task, [&](float p) { task->complited(p); }, false},
+        {"task in a batch", task, [&](float p) { task->complited(p); }, true},
+        {"milestone", milestone, [&](float p) { milestone->complited(p); }, false},
+        {"milestone in a batch", milestone, [&](float p) { milestone->complited(p); }, true},
+    };
+    float percent = 10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        percent += 20.0f;
+        listener.changed.clear();
+        if (c.batched)
+            rows->beginChangeBatch();
+        c.set(percent);
+        if (c.batched)
+            rows->endChangeBatch();
+        ASSERT_NEAR(c.item->complited(), percent, 1e-3);
+        EXPECT_NEAR(rows->row(rowOf(c.item))->complited, percent, 1e-3);
+        EXPECT_EQ(std::count(listener.changed.begin(), listener.changed.end(), rowOf(c.item)), 1);
+    }
+}
+
 TEST_F(RowOrganaizerTest, RemovingRowsCarriesOnPastItemsWithoutARow)
 {
     Task* a = addTask(QStringLiteral("a"));
