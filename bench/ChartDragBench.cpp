@@ -8,9 +8,11 @@
 #include "BenchPlans.h"
 
 #include "ChartCanvas.h"
+#include "GantaTableModel.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "RowOrganaizer.h"
+#include "RowsListenerFanOut.h"
 #include "TimeAxis.h"
 
 #include <QApplication>
@@ -20,21 +22,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 struct DraggedPlan : LinkedOutline {
     ChartCanvas canvas{&document};
+    // With `withOutline` the outline's model follows the rows beside the
+    // chart, both through one fan-out as in the window.
+    RowsListenerFanOut listeners;
+    std::unique_ptr<GantaTableModel> outline;
+    ChartRowsListener* chartListener = nullptr;
     QImage image;
     qint64 taskID = -1;
     QPointF press;
 
-    DraggedPlan(std::size_t leaf, quint64 mode)
+    DraggedPlan(std::size_t leaf, quint64 mode, bool withOutline = false)
     {
         project->reloadTasks();
         project->findEndDateFromTasks();
         canvas.resize(1600, 1000);
         canvas.setTimeMode(mode);
         canvas.reload();
+        if (withOutline) {
+            outline = std::make_unique<GantaTableModel>(&document, &canvas.rows());
+            chartListener = canvas.rows().listener();
+            listeners.add(chartListener);
+            listeners.add(outline.get());
+            canvas.rows().setListener(&listeners);
+        }
         image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         taskID = leaves[leaf]->uniqueID();
         const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
@@ -43,7 +59,12 @@ struct DraggedPlan : LinkedOutline {
         send(QEvent::MouseMove, press, Qt::NoButton);
         send(QEvent::MouseButtonPress, press, Qt::LeftButton);
     }
-    ~DraggedPlan() { send(QEvent::MouseButtonRelease, press, Qt::NoButton); }
+    ~DraggedPlan()
+    {
+        send(QEvent::MouseButtonRelease, press, Qt::NoButton);
+        if (outline)
+            canvas.rows().setListener(chartListener);
+    }
 
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
     {
@@ -103,6 +124,31 @@ BENCHMARK(BM_DragOneBar)
     ->ArgsProduct({{9990, 9000, 5000, 0}, {0, 1}})
     ->ArgNames({"task", "timeMode"})
     ->Unit(benchmark::kMillisecond);
+
+// The same steps with the outline's model attached beside the chart
+// through the fan-out, as in the window; the model's ranges of changed rows
+// are sent at each step (no view shows them).
+void BM_DragOneBarWithOutline(benchmark::State& state)
+{
+    DraggedPlan plan(static_cast<std::size_t>(state.range(0)), 0, true);
+    const double step = std::max(30.0, plan.canvas.axis().pixelsPerHour() * 8.0);
+    const double before = plan.project->taskFromIDInt(plan.taskID)->startDate().value_or(0.0);
+    bool right = true;
+    double rects = 0.0;
+    double ranges = 0.0;
+    QObject::connect(plan.outline.get(), &GantaTableModel::dataChanged, [&] { ranges += 1.0; });
+    for (auto _ : state) {
+        plan.send(QEvent::MouseMove, plan.press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(plan.outline.get(), QEvent::MetaCall);
+        rects += plan.repaint();
+        right = !right;
+    }
+    if (plan.project->taskFromIDInt(plan.taskID)->startDate().value_or(0.0) == before)
+        state.SkipWithError("the bar did not move");
+    state.counters["rects"] = rects / static_cast<double>(state.iterations());
+    state.counters["ranges"] = ranges / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DragOneBarWithOutline)->Arg(0)->Arg(9000)->ArgName("task")->Unit(benchmark::kMillisecond);
 
 // The model's share of the same steps: the start dates the drag sets, given
 // through the same setter with no chart listening.
