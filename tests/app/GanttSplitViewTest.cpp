@@ -1532,3 +1532,89 @@ TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAnd
         settle();
     }
 }
+
+// The window's Undo and Delete keys are menu shortcuts, which the canvas's
+// own refusal of edit commands mid-drag does not cover. Pressed during a
+// chart drag and followed by Escape, they must leave the plan and its
+// history agreeing: what the key did is either kept as a step or never done.
+TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHistoryTrue)
+{
+    struct Case {
+        const char* name;
+        QKeySequence::StandardKey key;
+    };
+    for (const Case& each : {Case{"undo", QKeySequence::Undo}, Case{"delete", QKeySequence::Delete}}) {
+        SCOPED_TRACE(each.name);
+        MainWindow* window = openPlan(QStringLiteral("Software-") + QString::fromLatin1(each.name));
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        CVDocument* document = window->document();
+        UndoRedoManager* history = document->undoRedoManager();
+        ChartCanvas* canvas = chart(window);
+        canvas->setFocus();
+        const RowRecord* row = nullptr;
+        for (int index : rows(window).visibleRows())
+            if (const RowRecord* candidate = rows(window).row(index);
+                !row && candidate->kind == TaskProtocolMTG::Kind::Task && candidate->placed
+                && candidate->bar.width() > 40)
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        const qint64 id = row->taskId;
+        // A first change of the plan, one step to undo.
+        document->project()->taskFromID(id)->asTask()->complited(30.0f);
+        settle();
+        ASSERT_EQ(history->undoArr().size(), 1u);
+        const int count = document->project()->taskCount();
+        canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
+        settle();
+        row = rows(window).row(rows(window).rowForTask(id));
+        const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+        const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &event);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+        settle();
+        const double halfMovedStart = *document->project()->taskFromID(id)->startDate();
+        const QKeySequence key(each.key);
+        QTest::keyClick(canvas, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+        settle();
+        const bool acted = document->project()->taskCount() != count || history->canRedo();
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        send(QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+        settle();
+
+        const TaskProtocolMTG* item = document->project()->taskFromID(id);
+        if (!acted) {
+            // The key was held back while the drag was under way.
+            ASSERT_NE(item, nullptr);
+            EXPECT_FLOAT_EQ(item->complited(), 30.0f);
+            EXPECT_EQ(history->undoArr().size(), 1u);
+        } else if (std::string(each.name) == "undo") {
+            // The undo stands: the completion is gone and redo brings it
+            // back, never the cancelled half move.
+            ASSERT_NE(item, nullptr);
+            EXPECT_FLOAT_EQ(item->complited(), 0.0f) << "Escape took back the undo too";
+            while (history->canRedo()) {
+                history->redo();
+                settle();
+                EXPECT_NE(*document->project()->taskFromID(id)->startDate(), halfMovedStart)
+                    << "redo brings back the move Escape cancelled";
+            }
+        } else {
+            // The delete stands, as a step of its own.
+            EXPECT_EQ(item, nullptr) << "Escape brought the deleted item back without an undo step";
+            EXPECT_EQ(history->undoArr().size(), 2u);
+        }
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+        if (document->isDocumentEdited())
+            prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
+        window->close();
+        settle();
+    }
+}
