@@ -1618,3 +1618,56 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
         settle();
     }
 }
+
+// Collapsing a group from the chart's context menu is one undo step, as the
+// group's button and View > Collapse are: undoing an edit made before it
+// does not unfold the group again along with that edit.
+TEST_F(GanttSplitViewTest, CollapsingAGroupFromTheContextMenuIsAnUndoStepOfItsOwn)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    Project* plan = document->project();
+    UndoRedoManager* history = document->undoRedoManager();
+    qint64 groupID = -1, taskID = -1;
+    for (qint64 id : chartRows(window)) {
+        const TaskProtocolMTG* item = plan->taskFromID(id);
+        if (groupID < 0 && item->isGroup())
+            groupID = id;
+        else if (taskID < 0 && item->isTask())
+            taskID = id;
+    }
+    ASSERT_GE(groupID, 0);
+    ASSERT_GE(taskID, 0);
+    // An earlier edit.
+    plan->taskFromID(taskID)->asTask()->complited(30.0f);
+    settle();
+    const std::size_t steps = history->undoArr().size();
+    ASSERT_GE(steps, 1u);
+
+    ChartCanvas* canvas = chart(window);
+    canvas->setContextMenuRunner([](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions())
+            if (action->text() == QStringLiteral("Collapsed Group") && action->isEnabled())
+                action->trigger();
+    });
+    const RowRecord* row = rows(window).row(rows(window).rowForTask(groupID));
+    ASSERT_NE(row, nullptr);
+    const QPoint at(300, static_cast<int>(row->y + row->height / 2.0 - canvas->scrollOffset().y()));
+    QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(canvas->viewport(), &event);
+    QTest::mouseRelease(canvas->viewport(), Qt::RightButton, {}, at);
+    settle();
+    ASSERT_TRUE(TaskProtocolMTG::asGroup(document->project()->taskFromID(groupID))->collapsedInUI());
+    EXPECT_EQ(history->undoArr().size(), steps + 1) << "the collapse recorded no undo step";
+
+    // Undoing once takes back the collapse only, else the completion only
+    // with the group left folded; never both at once.
+    history->undo();
+    settle();
+    const bool collapsed = TaskProtocolMTG::asGroup(document->project()->taskFromID(groupID))->collapsedInUI();
+    const float done = document->project()->taskFromID(taskID)->complited();
+    EXPECT_FALSE(!collapsed && done == 0.0f) << "one undo unfolded the group and took back the earlier edit";
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+}
