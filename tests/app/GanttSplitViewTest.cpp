@@ -1543,7 +1543,8 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
         const char* name;
         QKeySequence::StandardKey key;
     };
-    for (const Case& each : {Case{"undo", QKeySequence::Undo}, Case{"delete", QKeySequence::Delete}}) {
+    for (const Case& each :
+         {Case{"undo", QKeySequence::Undo}, Case{"delete", QKeySequence::Delete}, Case{"cut", QKeySequence::Cut}}) {
         SCOPED_TRACE(each.name);
         MainWindow* window = openPlan(QStringLiteral("Software-") + QString::fromLatin1(each.name));
         ASSERT_NE(window, nullptr);
@@ -1581,6 +1582,15 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
             send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
         settle();
         const double halfMovedStart = *document->project()->taskFromID(id)->startDate();
+        // Undo waits for the drag's end, and the View menu's zoom and
+        // folding hold back under the dragged bar.
+        EXPECT_FALSE(window->undoAction()->isEnabled());
+        const float scale = document->projectSettings()->horisontalScale();
+        window->zoomInAction()->trigger();
+        window->collapseAllAction()->trigger();
+        settle();
+        EXPECT_FLOAT_EQ(document->projectSettings()->horisontalScale(), scale);
+        EXPECT_EQ(history->undoArr().size(), 1u);
         const QKeySequence key(each.key);
         QTest::keyClick(canvas, Qt::Key(key[0].key()), key[0].keyboardModifiers());
         settle();
@@ -1607,7 +1617,7 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
                     << "redo brings back the move Escape cancelled";
             }
         } else {
-            // The delete stands, as a step of its own.
+            // The delete or cut stands, as a step of its own.
             EXPECT_EQ(item, nullptr) << "Escape brought the deleted item back without an undo step";
             EXPECT_EQ(history->undoArr().size(), 2u);
         }
