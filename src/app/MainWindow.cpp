@@ -38,8 +38,10 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
 
     // The title and the commands follow the document's changes; these names
     // end every edit, undo and redo.
-    for (const QString& name : {Notifications::UndoManagerAddChanges, Notifications::UndoManagerMoveBufferProjectToList,
-                                Notifications::ReloadAllRowsInGantView, Notifications::PDidUndo,
+    // A gesture's open snapshot holds Undo and Redo back until it ends.
+    for (const QString& name : {Notifications::UndoManagerAddChanges, Notifications::UndoManagerAddProjectToBuffer,
+                                Notifications::UndoManagerMoveBufferProjectToList, Notifications::UndoManagerCleanBuffer,
+                                Notifications::UndoManagerRestoreBuffer, Notifications::ReloadAllRowsInGantView, Notifications::PDidUndo,
                                 Notifications::PDidRedo, Notifications::SelectTask}) {
         m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
             name, this, [this](const Notification& notification) {
@@ -145,11 +147,15 @@ void MainWindow::buildMenus()
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     // Undo and redo go over the bus to the view on screen, as the toolbar's do.
     m_undoAction = edit->addAction(tr("&Undo"), this, [this] {
+        if (chartGestureUnderWay())
+            return;
         NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), m_document.get());
         refreshState();
     });
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = edit->addAction(tr("&Redo"), this, [this] {
+        if (chartGestureUnderWay())
+            return;
         NotificationCenter::defaultCenter().post(Notifications::WillRedo, QVariant(), m_document.get());
         refreshState();
     });
@@ -162,11 +168,19 @@ void MainWindow::buildMenus()
     // items are on the pasteboard), and the outline's Select All takes its
     // open rows.
     GanttCommandReceiver& gantt = m_ganttSplit->receiver();
-    QAction* cut = edit->addAction(tr("Cu&t"), this, [&gantt] { gantt.cutSelection(); });
+    QAction* cut = edit->addAction(tr("Cu&t"), this, [this, &gantt] {
+        if (!chartGestureUnderWay())
+            gantt.cutSelection();
+    });
     cut->setShortcut(QKeySequence::Cut);
-    QAction* copy = edit->addAction(tr("&Copy"), this, [&gantt] { gantt.copySelection(); });
+    QAction* copy = edit->addAction(tr("&Copy"), this, [this, &gantt] {
+        if (!chartGestureUnderWay())
+            gantt.copySelection();
+    });
     copy->setShortcut(QKeySequence::Copy);
     QAction* paste = edit->addAction(tr("&Paste"), this, [this, &gantt] {
+        if (chartGestureUnderWay())
+            return;
         if (hasFocusIn(m_ganttSplit->outline())) {
             m_ganttSplit->outline()->paste();
             return;
@@ -236,7 +250,7 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
 {
     RowOrganaizer& rows = m_ganttSplit->rows();
     // Nothing to change: no step in the history.
-    if (all ? rows.isCollapseAll(collapsed) : rows.isCollapseSelections(collapsed))
+    if (chartGestureUnderWay() || (all ? rows.isCollapseAll(collapsed) : rows.isCollapseSelections(collapsed)))
         return;
     // The groups' flags are kept with the plan: the change is one undo step,
     // as a click on a group's button in the chart is.
@@ -255,7 +269,8 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
 
 void MainWindow::zoomChart(double delta)
 {
-    if (m_views->currentWidget() == m_ganttSplit)
+    // The drag's bar follows the scale it started at.
+    if (m_views->currentWidget() == m_ganttSplit && !chartGestureUnderWay())
         m_ganttSplit->chart()->zoomBy(delta);
 }
 
@@ -271,6 +286,11 @@ void MainWindow::refreshViewCommands()
     m_collapseAllAction->setEnabled(!rows.isCollapseAll(true));
 }
 
+bool MainWindow::chartGestureUnderWay() const
+{
+    return m_ganttSplit->chart()->drag() != nullptr;
+}
+
 bool MainWindow::hasFocusIn(const QWidget* view) const
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -281,6 +301,8 @@ void MainWindow::runViewCommand(ChartCanvas::EditCommand command)
 {
     // The outline's own while it has the focus (its Select All takes the
     // open rows), else the chart's.
+    if (chartGestureUnderWay())
+        return;
     if (OutlineViewHideableOutline* outline = m_ganttSplit->outline(); hasFocusIn(outline)) {
         if (outline->isEditCommandEnabled(command))
             outline->runEditCommand(command);

@@ -30,6 +30,9 @@ public:
     MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller);
     ~MainWindow() override;
 
+    // The Edit menu's Undo and Redo.
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
     // The View menu's zoom commands.
     QAction* zoomInAction() const { return m_zoomInAction; }
     QAction* zoomOutAction() const { return m_zoomOutAction; }
@@ -80,6 +83,10 @@ protected:
 private:
     // Whether the keyboard focus is in the view or one of its children.
     bool hasFocusIn(const QWidget* view) const;
+    // Whether the chart's pointer gesture holds its undo step open: the
+    // window's keys then change nothing, as the chart's own do not, since
+    // Escape would take their change back with no step.
+    bool chartGestureUnderWay() const;
     // An Edit menu command in the outline when it has the focus, else in
     // the chart; nothing when the view has it disabled.
     void runViewCommand(ChartCanvas::EditCommand command);

@@ -43,7 +43,10 @@ void MainWindow::installShellHooks()
         shortcut->setObjectName(raise ? QStringLiteral("raiseCompletion") : QStringLiteral("lowerCompletion"));
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this,
-                [this, raise = raise] { CompletionStep::apply(*m_document, raise); });
+                [this, raise = raise] {
+                    if (!chartGestureUnderWay())
+                        CompletionStep::apply(*m_document, raise);
+                });
     }
 
     // An untitled window opens at nine tenths of the screen, centred.

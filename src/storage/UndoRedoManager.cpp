@@ -313,7 +313,7 @@ void UndoRedoManager::announceRestore(const UndoObject& restored, const QString&
 
 void UndoRedoManager::undo()
 {
-    if (m_lock > 0 || m_undoArr.empty())
+    if (!canUndo())
         return;
     UndoObject current = snapshot();
     UndoObject step = std::move(m_undoArr.back());
@@ -333,7 +333,7 @@ void UndoRedoManager::undo()
 
 void UndoRedoManager::redo()
 {
-    if (m_lock > 0 || m_redoArr.empty())
+    if (!canRedo())
         return;
     UndoObject current = snapshot();
     UndoObject step = std::move(m_redoArr.back());

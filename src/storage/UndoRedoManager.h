@@ -61,8 +61,11 @@ public:
 
     const std::deque<UndoObject>& undoArr() const { return m_undoArr; }
     const std::deque<UndoObject>& redoArr() const { return m_redoArr; }
-    bool canUndo() const { return !m_lock && !m_undoArr.empty(); }
-    bool canRedo() const { return !m_lock && !m_redoArr.empty(); }
+    // Neither while a change of many steps holds its snapshot open (a drag
+    // under way): the snapshot is the state before that change, so stepping
+    // the history under it would let the change's cancel undo the step.
+    bool canUndo() const { return !m_lock && !m_buffer && !m_undoArr.empty(); }
+    bool canRedo() const { return !m_lock && !m_buffer && !m_redoArr.empty(); }
     bool isLocked() const { return m_lock > 0; }
     bool hasBuffer() const { return m_buffer.has_value(); }
     // Bytes held by both stacks and the buffer; a step whose bytes are

@@ -1625,3 +1625,152 @@ TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAnd
         settle();
     }
 }
+
+// The window's Undo and Delete keys are menu shortcuts, which the canvas's
+// own refusal of edit commands mid-drag does not cover. Pressed during a
+// chart drag and followed by Escape, they must leave the plan and its
+// history agreeing: what the key did is either kept as a step or never done.
+TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHistoryTrue)
+{
+    struct Case {
+        const char* name;
+        QKeySequence::StandardKey key;
+    };
+    for (const Case& each :
+         {Case{"undo", QKeySequence::Undo}, Case{"delete", QKeySequence::Delete}, Case{"cut", QKeySequence::Cut}}) {
+        SCOPED_TRACE(each.name);
+        MainWindow* window = openPlan(QStringLiteral("Software-") + QString::fromLatin1(each.name));
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        CVDocument* document = window->document();
+        UndoRedoManager* history = document->undoRedoManager();
+        ChartCanvas* canvas = chart(window);
+        canvas->setFocus();
+        const RowRecord* row = nullptr;
+        for (int index : rows(window).visibleRows())
+            if (const RowRecord* candidate = rows(window).row(index);
+                !row && candidate->kind == TaskProtocolMTG::Kind::Task && candidate->placed
+                && candidate->bar.width() > 40)
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        const qint64 id = row->taskId;
+        // A first change of the plan, one step to undo.
+        document->project()->taskFromID(id)->asTask()->complited(30.0f);
+        settle();
+        ASSERT_EQ(history->undoArr().size(), 1u);
+        const int count = document->project()->taskCount();
+        canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
+        settle();
+        row = rows(window).row(rows(window).rowForTask(id));
+        const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+        const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(canvas->viewport(), &event);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+        settle();
+        const double halfMovedStart = *document->project()->taskFromID(id)->startDate();
+        // Undo waits for the drag's end, and the View menu's zoom and
+        // folding hold back under the dragged bar.
+        EXPECT_FALSE(window->undoAction()->isEnabled());
+        const float scale = document->projectSettings()->horisontalScale();
+        window->zoomInAction()->trigger();
+        window->collapseAllAction()->trigger();
+        settle();
+        EXPECT_FLOAT_EQ(document->projectSettings()->horisontalScale(), scale);
+        EXPECT_EQ(history->undoArr().size(), 1u);
+        const QKeySequence key(each.key);
+        QTest::keyClick(canvas, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+        settle();
+        const bool acted = document->project()->taskCount() != count || history->canRedo();
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        send(QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+        settle();
+
+        const TaskProtocolMTG* item = document->project()->taskFromID(id);
+        if (!acted) {
+            // The key was held back while the drag was under way.
+            ASSERT_NE(item, nullptr);
+            EXPECT_FLOAT_EQ(item->complited(), 30.0f);
+            EXPECT_EQ(history->undoArr().size(), 1u);
+        } else if (std::string(each.name) == "undo") {
+            // The undo stands: the completion is gone and redo brings it
+            // back, never the cancelled half move.
+            ASSERT_NE(item, nullptr);
+            EXPECT_FLOAT_EQ(item->complited(), 0.0f) << "Escape took back the undo too";
+            while (history->canRedo()) {
+                history->redo();
+                settle();
+                EXPECT_NE(*document->project()->taskFromID(id)->startDate(), halfMovedStart)
+                    << "redo brings back the move Escape cancelled";
+            }
+        } else {
+            // The delete or cut stands, as a step of its own.
+            EXPECT_EQ(item, nullptr) << "Escape brought the deleted item back without an undo step";
+            EXPECT_EQ(history->undoArr().size(), 2u);
+        }
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+        if (document->isDocumentEdited())
+            prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
+        window->close();
+        settle();
+    }
+}
+
+// Collapsing a group from the chart's context menu is one undo step, as the
+// group's button and View > Collapse are: undoing an edit made before it
+// does not unfold the group again along with that edit.
+TEST_F(GanttSplitViewTest, CollapsingAGroupFromTheContextMenuIsAnUndoStepOfItsOwn)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    Project* plan = document->project();
+    UndoRedoManager* history = document->undoRedoManager();
+    qint64 groupID = -1, taskID = -1;
+    for (qint64 id : chartRows(window)) {
+        const TaskProtocolMTG* item = plan->taskFromID(id);
+        if (groupID < 0 && item->isGroup())
+            groupID = id;
+        else if (taskID < 0 && item->isTask())
+            taskID = id;
+    }
+    ASSERT_GE(groupID, 0);
+    ASSERT_GE(taskID, 0);
+    // An earlier edit.
+    plan->taskFromID(taskID)->asTask()->complited(30.0f);
+    settle();
+    const std::size_t steps = history->undoArr().size();
+    ASSERT_GE(steps, 1u);
+
+    ChartCanvas* canvas = chart(window);
+    canvas->setContextMenuRunner([](QMenu& menu, const QPoint&) {
+        for (QAction* action : menu.actions())
+            if (action->text() == QStringLiteral("Collapsed Group") && action->isEnabled())
+                action->trigger();
+    });
+    const RowRecord* row = rows(window).row(rows(window).rowForTask(groupID));
+    ASSERT_NE(row, nullptr);
+    const QPoint at(300, static_cast<int>(row->y + row->height / 2.0 - canvas->scrollOffset().y()));
+    QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(canvas->viewport(), &event);
+    QTest::mouseRelease(canvas->viewport(), Qt::RightButton, {}, at);
+    settle();
+    ASSERT_TRUE(TaskProtocolMTG::asGroup(document->project()->taskFromID(groupID))->collapsedInUI());
+    EXPECT_EQ(history->undoArr().size(), steps + 1) << "the collapse recorded no undo step";
+
+    // Undoing once takes back the collapse only, else the completion only
+    // with the group left folded; never both at once.
+    history->undo();
+    settle();
+    const bool collapsed = TaskProtocolMTG::asGroup(document->project()->taskFromID(groupID))->collapsedInUI();
+    const float done = document->project()->taskFromID(taskID)->complited();
+    EXPECT_FALSE(!collapsed && done == 0.0f) << "one undo unfolded the group and took back the earlier edit";
+    EXPECT_EQ(outlineRows(window), chartRows(window));
+}

@@ -470,8 +470,9 @@ TEST_F(OutlineContextMenuTest, CopyAndPasteFromTheMenuPlaceTheCopyAroundTheClick
 }
 
 // Collapsing and expanding from the menu folds the group in the chart and
-// in the outline alike; it is a view state, not an edit of the plan.
-TEST_F(OutlineContextMenuTest, CollapseAndExpandFoldTheGroupInBothViewsWithoutAnUndoStep)
+// in the outline alike; the flag is kept with the plan, so each is an undo
+// step of its own, as the chart's group button and View > Collapse are.
+TEST_F(OutlineContextMenuTest, CollapseAndExpandFoldTheGroupInBothViewsEachAnUndoStep)
 {
     const Plan p = makePlan();
     build();
@@ -485,7 +486,13 @@ TEST_F(OutlineContextMenuTest, CollapseAndExpandFoldTheGroupInBothViewsWithoutAn
     EXPECT_FALSE(plan()->taskFromID(p.group)->asGroup()->collapsedInUI());
     EXPECT_TRUE(outline->isExpanded(model->indexForTask(p.group)));
     EXPECT_FALSE(chartRows->rows.row(chartRows->rows.rowForTask(p.b))->hidden);
-    EXPECT_EQ(undoSteps(), 0u);
+    EXPECT_EQ(undoSteps(), 2u);
+    // Undoing the expand folds the group again in both views.
+    document->undoRedoManager()->undo();
+    QApplication::processEvents();
+    EXPECT_TRUE(plan()->taskFromID(p.group)->asGroup()->collapsedInUI());
+    EXPECT_FALSE(outline->isExpanded(model->indexForTask(p.group)));
+    EXPECT_TRUE(chartRows->rows.row(chartRows->rows.rowForTask(p.b))->hidden);
 }
 
 // The menu of one window's outline edits that window's plan, whichever

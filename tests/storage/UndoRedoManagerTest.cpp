@@ -172,6 +172,50 @@ TEST_F(UndoRedoManagerTest, ABufferedChangeTakenBackLeavesNoTrace)
     }
 }
 
+// A change of many steps (a drag) keeps the state it started from until it
+// ends; undo or redo under it would be lost to its cancel, which puts that
+// state back, so both wait until the change is kept or taken back.
+TEST_F(UndoRedoManagerTest, UndoAndRedoWaitWhileABufferedChangeIsOpen)
+{
+    edit(2);
+    edit(3);
+    manager->undo();
+    ASSERT_TRUE(manager->canUndo());
+    ASSERT_TRUE(manager->canRedo());
+    const QByteArray before = archived(*document);
+
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "taken back");
+        const std::size_t undoSteps = manager->undoArr().size();
+        const std::size_t redoSteps = manager->redoArr().size();
+        post(Notifications::UndoManagerAddProjectToBuffer);
+        firstTask(*document)->duration(7 * 28800.0);
+        const QByteArray during = archived(*document);
+        EXPECT_FALSE(manager->canUndo());
+        EXPECT_FALSE(manager->canRedo());
+        manager->undo();
+        manager->redo();
+        EXPECT_EQ(archived(*document), during);
+        EXPECT_EQ(manager->undoArr().size(), undoSteps);
+        EXPECT_EQ(manager->redoArr().size(), redoSteps);
+        ASSERT_TRUE(manager->hasBuffer());
+
+        post(kept ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerRestoreBuffer);
+        EXPECT_TRUE(manager->canUndo());
+        if (!kept) {
+            // The history stands as before the change, redo included.
+            EXPECT_EQ(archived(*document), before);
+            EXPECT_TRUE(manager->canRedo());
+            EXPECT_EQ(manager->undoArr().size(), undoSteps);
+        } else {
+            // The kept change is the newest step; undoing it gives the state before.
+            EXPECT_EQ(manager->undoArr().size(), undoSteps + 1);
+            manager->undo();
+            EXPECT_EQ(archived(*document), before);
+        }
+    }
+}
+
 TEST_F(UndoRedoManagerTest, TheLockNestsAndOneEditTakesOneSnapshot)
 {
     post(Notifications::RefrashLockAllDrawNotifications, true);

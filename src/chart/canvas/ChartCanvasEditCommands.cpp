@@ -21,7 +21,9 @@ void ChartCanvas::runEditCommand(EditCommand command)
 
 bool ChartCanvas::isEditCommandEnabled(EditCommand command) const
 {
-    return m_commands->isEditCommandEnabled(command);
+    // A drag under way holds its undo step open: a command now would take
+    // that step's start with it, or act on what it moves.
+    return !m_drag && m_commands->isEditCommandEnabled(command);
 }
 
 void ChartCanvas::postCommand(const QString& name, const QVariant& object)
@@ -87,9 +89,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
     };
     for (const auto& [key, command] : keys) {
         if (event->matches(key)) {
-            // A drag under way holds its undo step open: a command now
-            // would take that step's start with it, or act on what it moves.
-            if (!m_drag && isEditCommandEnabled(command))
+            if (isEditCommandEnabled(command))
                 runEditCommand(command);
             event->accept();
             return;
@@ -106,7 +106,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         case Qt::Key_Backspace:
-            if (!m_drag && isEditCommandEnabled(EditCommand::Delete))
+            if (isEditCommandEnabled(EditCommand::Delete))
                 runEditCommand(EditCommand::Delete);
             event->accept();
             return;

@@ -311,10 +311,18 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
     menu.addAction(tr("Ungroup"), m_owner, [this] { post(Notifications::UngroupTasks); })
         ->setEnabled(count == 1 && lastGroup);
     const qint64 lastID = count ? selection.back() : -1;
+    // One undo step, as the group's button in the chart and View > Collapse
+    // are: the flag is kept with the plan.
     auto toggle = [this, lastID] {
         const int index = m_rows->rowForTask(lastID);
-        if (index >= 0)
-            m_rows->groupCollapsingButtonClicked(index);
+        if (index < 0 || !m_document)
+            return;
+        if (Project* project = m_document->project())
+            project->setLastTaskEditedID(lastID);
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+        m_rows->groupCollapsingButtonClicked(index);
+        center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
     };
     menu.addAction(tr("Expand Group"), m_owner, toggle)
         ->setEnabled(count == 1 && lastGroup && lastGroup->collapsedInUI());

@@ -1058,3 +1058,43 @@ TEST_F(ChartMouseTest, TheHeaderMenuWaitsForTheDragToEnd)
     EXPECT_EQ(manager->undoArr().size(), 1u);
     EXPECT_TRUE(rightClickHeader(Qt::NoButton));
 }
+
+// The window's Undo action (its key reaches the menu's shortcut, not the
+// canvas) can run while a drag holds its undo step open. Escape afterwards
+// must leave a history that matches the plan: the earlier step stays
+// undoable, and no redo brings back the half-made move Escape cancelled.
+TEST_F(ChartMouseTest, EscapeAfterAnUndoMidDragKeepsTheHistoryTrue)
+{
+    const Fingerprint original = fingerprint();
+    drag(onView(a, rowOf(a).bar.left() + 20), onView(a, rowOf(a).bar.left() + 180));
+    const Fingerprint movedA = fingerprint();
+    ASSERT_NE(movedA, original);
+    ASSERT_EQ(manager->undoArr().size(), 1u);
+
+    const QPointF from = onView(b, rowOf(b).bar.left() + 20);
+    hover(from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+    const Fingerprint halfMoved = fingerprint();
+    ASSERT_NE(halfMoved, movedA);
+    undo();
+    QTest::keyClick(canvas.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    const Fingerprint afterEscape = fingerprint();
+
+    // Whatever the plan shows now, walking the history never reaches the
+    // cancelled half move, and the original plan is still reachable.
+    bool sawOriginal = afterEscape == original;
+    while (manager->canRedo()) {
+        manager->redo();
+        QApplication::processEvents();
+        EXPECT_NE(fingerprint(), halfMoved) << "redo brings back the move Escape cancelled";
+    }
+    while (manager->canUndo()) {
+        undo();
+        EXPECT_NE(fingerprint(), halfMoved);
+        sawOriginal = sawOriginal || fingerprint() == original;
+    }
+    EXPECT_TRUE(sawOriginal || fingerprint() == original) << "the first drag can no longer be undone";
+}
