@@ -804,6 +804,7 @@ TEST_F(GanttSplitViewTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
     EXPECT_GT(onScreen, 0);
 
     settle();
+    window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-redated.png")));
     for (int index : changed) {
         const qint64 id = rows(window).row(index)->taskId;
         SCOPED_TRACE(id);
