@@ -75,19 +75,8 @@ Notification::Notification(const Notification& other)
 }
 
 Notification::Notification(Notification&& other)
-    : m_document(other.m_document)
-    , m_hasPayload(other.m_hasPayload)
 {
-    if (other.m_nameRef == &other.m_name && other.m_objectRef == &other.m_object
-        && other.m_extrasRef == &other.m_extras) {
-        m_name = std::move(other.m_name);
-        m_object = std::move(other.m_object);
-        m_extras = std::move(other.m_extras);
-    } else {
-        m_name = other.name();
-        m_object = other.object();
-        m_extras = other.extras();
-    }
+    *this = std::move(other);
 }
 
 Notification& Notification::operator=(const Notification& other)
