@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <optional>
+#include <utility>
 
 // Where a row puts its bar, baseline, collapse button and link handles,
 // and where links enter a bar. Rectangles are in row coordinates (x as on
@@ -20,6 +21,22 @@ public:
     // start and end coincide is 40 points wide, and no bar is narrower
     // than 2 points.
     static double taskWidth(Kind kind, double startX, double endX);
+
+    // QRectF::intersects, inline: a re-date of a long chain asks it twice
+    // per moved arrow and it is a library call there.
+    static bool overlaps(const QRectF& a, const QRectF& b)
+    {
+        const auto span = [](double from, double length) {
+            return length < 0.0 ? std::pair(from + length, from) : std::pair(from, from + length);
+        };
+        const auto [l1, r1] = span(a.x(), a.width());
+        const auto [l2, r2] = span(b.x(), b.width());
+        if (l1 == r1 || l2 == r2 || l1 >= r2 || l2 >= r1)
+            return false;
+        const auto [t1, b1] = span(a.y(), a.height());
+        const auto [t2, b2] = span(b.y(), b.height());
+        return !(t1 == b1 || t2 == b2 || t1 >= b2 || t2 >= b1);
+    }
 
     struct BarInput {
         Kind kind = Kind::Task;

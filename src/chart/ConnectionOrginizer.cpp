@@ -388,7 +388,7 @@ std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
     for (const Reach& each : m_reaches) {
-        if (each.reach.intersects(rect) && each.arrow->shown)
+        if (BarGeometry::overlaps(each.reach, rect) && each.arrow->shown)
             ids.push_back(each.arrow->linkID);
     }
     return ids;

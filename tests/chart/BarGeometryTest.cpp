@@ -273,4 +273,19 @@ TEST(BarShapesTest, CompletedParts)
     EXPECT_TRUE(BarShapes::completion(diamond, QRectF(0, 0, 24, 24), 0, true).isEmpty());
 }
 
+TEST(BarGeometryTest, OverlapsAgreesWithQtOnEdgesEmptyAndNegativeRects)
+{
+    const QRectF view(0, 0, 100, 50);
+    const QRectF cases[] = {
+        {10, 10, 20, 20},  {100, 10, 5, 5},   {99.5, 49.5, 1, 1}, {-5, -5, 5, 5},   {-5, -5, 5.5, 5.5},
+        {10, 10, 0, 20},   {10, 10, 20, 0},   {0, 0, 0, 0},       {30, 60, 5, 5},   {120, 10, -30, 10},
+        {120, 10, -20, 10}, {50, 70, 10, -25}, {50, 70, 10, -20}, {-10, -10, 200, 200}, {0, 50, 100, 1},
+    };
+    for (const QRectF& rect : cases) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString());
+        EXPECT_EQ(BarGeometry::overlaps(rect, view), rect.intersects(view));
+        EXPECT_EQ(BarGeometry::overlaps(view, rect), view.intersects(rect));
+    }
+}
+
 } // namespace

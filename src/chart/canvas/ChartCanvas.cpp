@@ -1365,12 +1365,12 @@ void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
     for (qint64 id : linkIDs) {
         const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
         QRectF* known = arrowBounds(id, arrow != nullptr);
-        if (known && !known->isNull() && known->intersects(view))
+        if (known && !known->isNull() && BarGeometry::overlaps(*known, view))
             repaintChartRect(*known);
         if (!arrow)
             continue;
         *known = arrow->bounds;
-        if (arrow->bounds.intersects(view))
+        if (BarGeometry::overlaps(arrow->bounds, view))
             repaintChartRect(arrow->bounds);
     }
 }
