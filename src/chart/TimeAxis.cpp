@@ -355,25 +355,11 @@ double TimeAxis::lineTotal(const PeriodPieces& table, double date)
 {
     // The pieces are ascending and do not overlap: the first that ends at
     // or after the date holds it, or is the next one to start.
-    const std::vector<Piece>& pieces = table.pieces;
-    const std::size_t count = pieces.size();
-    std::size_t at = count;
-    for (std::size_t guess : {table.lastPiece, table.lastPiece + 1}) {
-        if (guess < count && !(pieces[guess].end < date) && (guess == 0 || pieces[guess - 1].end < date)) {
-            at = guess;
-            break;
-        }
-    }
-    if (at == count) {
-        at = static_cast<std::size_t>(std::lower_bound(pieces.begin(), pieces.end(), date,
-                                                       [](const Piece& p, double d) { return p.end < d; })
-                                      - pieces.begin());
-    }
-    if (at == count)
+    const auto piece = std::lower_bound(table.pieces.begin(), table.pieces.end(), date,
+                                        [](const Piece& p, double at) { return p.end < at; });
+    if (piece == table.pieces.end())
         return table.endTotal;
-    table.lastPiece = at;
-    const Piece& piece = pieces[at];
-    return piece.start <= date ? piece.startTotal + (date - piece.start) : piece.startTotal;
+    return piece->start <= date ? piece->startTotal + (date - piece->start) : piece->startTotal;
 }
 
 double TimeAxis::positionDate(int index, double date) const

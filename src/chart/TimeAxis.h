@@ -134,9 +134,6 @@ private:
         double fromTotal = 0.0;
         double endTotal = 0.0;
         std::vector<Piece> pieces;
-        // The piece lineTotal found last: bars placed in order ask about
-        // that one or the next.
-        mutable std::size_t lastPiece = 0;
     };
     // Taken against one state of the line: its identity and change count.
     // The line's running total at the date as the engine counts it: inside
