@@ -138,7 +138,7 @@ void GantaTableModel::rebuild()
     m_topLevel.clear();
     const std::vector<RowRecord>& rows = m_rows ? m_rows->rows() : std::vector<RowRecord>();
     m_nodes.resize(rows.size());
-    m_nodeOfTask.reset(rows.size());
+    m_nodeOfTask.clear();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Node& node = m_nodes[i];
         node.taskId = rows[i].taskId;
@@ -146,7 +146,7 @@ void GantaTableModel::rebuild()
         std::vector<int>& siblings = node.parent < 0 ? m_topLevel : m_nodes[static_cast<std::size_t>(node.parent)].children;
         node.rowInParent = static_cast<int>(siblings.size());
         siblings.push_back(static_cast<int>(i));
-        m_nodeOfTask.set(node.taskId, static_cast<int>(i));
+        m_nodeOfTask[node.taskId] = static_cast<int>(i);
     }
     remindLinks();
 }
@@ -154,12 +154,12 @@ void GantaTableModel::rebuild()
 void GantaTableModel::remindLinks()
 {
     const Project* project = m_document ? m_document->project() : nullptr;
-    m_links.reset(project ? project->relations().size() : 0);
+    m_links.clear();
     if (!project)
         return;
     for (const auto& [id, link] : project->relations()) {
         if (link)
-            m_links.set(id, {link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()});
+            m_links[id] = ShownLink{link->from(), link->to(), link->typeOfRelation(), link->connectionTimeBuffer()};
     }
 }
 
@@ -674,7 +674,7 @@ void GantaTableModel::arrowChanged(qint64 linkID)
         if (known == now)
             return;
         ends = now;
-        m_links.set(linkID, now);
+        m_links[linkID] = now;
         if (known && (known->from != now.from || known->to != now.to)) {
             // The link joins other items now: the old ones lose its text.
             for (qint64 id : {known->from, known->to}) {

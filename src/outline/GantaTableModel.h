@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChartRowsListener.h"
-#include "IdTable.h"
+#include "IDTable.h"
 #include "ObserverToken.h"
 
 #include <QAbstractItemModel>
@@ -169,7 +169,7 @@ private:
     RowOrganaizer* m_rows = nullptr;
     std::vector<Node> m_nodes;
     std::vector<int> m_topLevel;
-    IdTable<int> m_nodeOfTask;
+    IDTable<int> m_nodeOfTask;
     // What the link text of both ends shows of every link, so that a link
     // whose arrow only moved repaints no row and a removed link still names
     // its rows.
@@ -180,7 +180,7 @@ private:
         double lag = 0.0;
         bool operator==(const ShownLink& other) const = default;
     };
-    IdTable<ShownLink> m_links;
+    IDTable<ShownLink> m_links;
     QString m_lastEditError;
     std::vector<char> m_changed;
     std::vector<int> m_changedNodes;

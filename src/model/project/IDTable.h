@@ -50,6 +50,13 @@ public:
     }
     T& operator[](qint64 id) { return *tryEmplace(id, T()).first; }
 
+    void clear()
+    {
+        m_slots.clear();
+        m_flatCount = 0;
+        m_others.clear();
+    }
+
     void erase(qint64 id)
     {
         if (id >= 0 && id < static_cast<qint64>(m_slots.size())) {

@@ -1,22 +1,21 @@
-#include "IdTable.h"
+#include "IDTable.h"
 
 #include <gtest/gtest.h>
 
 // Ids in the flat part and beyond it (a plan read from elsewhere may
 // number its items with large or negative ids) are found, replaced and
 // erased alike, and a reset forgets them all.
-TEST(IdTableTest, FlatAndSparseIdsBehaveAlike)
+TEST(IDTableTest, FlatAndSparseIdsBehaveAlikeUntilCleared)
 {
-    IdTable<int> table;
-    table.reset(10);
+    IDTable<int> table;
     const qint64 ids[] = {0, 7, 1023, 1024, 5000000000LL, -3};
     for (qint64 id : ids) {
         SCOPED_TRACE(id);
         EXPECT_EQ(table.find(id), nullptr);
-        table.set(id, static_cast<int>(id % 1000));
+        table[id] = static_cast<int>(id % 1000);
         ASSERT_NE(table.find(id), nullptr);
         EXPECT_EQ(*table.find(id), static_cast<int>(id % 1000));
-        table.set(id, 42);
+        table[id] = 42;
         EXPECT_EQ(*table.find(id), 42);
     }
     EXPECT_EQ(table.find(8), nullptr);
@@ -25,9 +24,9 @@ TEST(IdTableTest, FlatAndSparseIdsBehaveAlike)
         SCOPED_TRACE(id);
         table.erase(id);
         EXPECT_EQ(table.find(id), nullptr);
-        table.set(id, 1);
+        table[id] = 1;
     }
-    table.reset(10);
+    table.clear();
     for (qint64 id : ids)
         EXPECT_EQ(table.find(id), nullptr);
 }
