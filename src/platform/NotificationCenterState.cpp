@@ -66,6 +66,11 @@ NotificationCenterState::NameList* NotificationCenterState::observers(const QStr
     // A re-date posts two names by turns, thousands of times: the last few
     // are remembered. Lists are never dropped, so a remembered one stays
     // right.
+    // The names are shared constants: most are told by their text's place.
+    for (const Recent& recent : m_recent) {
+        if (recent.known && recent.name.constData() == name.constData() && recent.name.size() == name.size())
+            return recent.list;
+    }
     for (const Recent& recent : m_recent) {
         if (recent.known && recent.name == name)
             return recent.list;

@@ -251,6 +251,43 @@ TEST_F(GroupTest, DeletingAGroupDeletesItsSubtreeAndLinks)
     EXPECT_TRUE(parent->allChildrens().empty());
 }
 
+// A child's earliest start is bounded by its groups' links up to the plan's
+// start; within one change a group nothing links into answers with the plan's
+// start without going up the outline each time. What the change does to the
+// outline, the links and the plan's start must still be heard at once.
+TEST_F(GroupTest, WithinOneChangeAChildsBoundFollowsTheOutlineTheLinksAndThePlansStart)
+{
+    Task* before = addTask(QStringLiteral("Before"));
+    before->startDate(mon(8));
+    before->duration(2 * 28800.0);
+    ASSERT_EQ(before->endDate(), tue(17));
+    Group* held = addGroup(QStringLiteral("Held"));
+    addTask(QStringLiteral("Inside"), held->uniqueID());
+    link(before, held);
+    Group* outer = addGroup(QStringLiteral("Outer"));
+    Group* inner = addGroup(QStringLiteral("Inner"), outer->uniqueID());
+    Task* child = addTask(QStringLiteral("Child"), inner->uniqueID());
+    ASSERT_EQ(child->minStartDate(), mon(8));
+    {
+        Project::ChangeScope scope(project);
+        EXPECT_EQ(child->minStartDate(), mon(8));
+        SCOPED_TRACE("its group moved under a linked group");
+        inner->father(held->uniqueID());
+        EXPECT_EQ(child->minStartDate(), wed(8));
+        SCOPED_TRACE("its group moved back");
+        inner->father(outer->uniqueID());
+        EXPECT_EQ(child->minStartDate(), mon(8));
+        SCOPED_TRACE("the plan's start moved");
+        project->setStartDate(tue(8));
+        EXPECT_EQ(child->minStartDate(), tue(8));
+        SCOPED_TRACE("a link into the outer group");
+        link(before, outer);
+        EXPECT_EQ(child->minStartDate(), wed(8));
+    }
+    EXPECT_EQ(child->minStartDate(), wed(8));
+    EXPECT_EQ(child->startDate(), wed(8));
+}
+
 } // namespace
 
 // A group is measured on the working time its children's people share. A

@@ -35,8 +35,28 @@ ProjectChangePass::Scope::~Scope()
 
 void ProjectChangePass::open()
 {
-    if (m_depth++ == 0 && !m_draining)
-        m_passVisits.clear();
+    if (m_depth++ == 0) {
+        newStamp();
+        if (!m_draining)
+            m_passVisits.clear();
+    }
+}
+
+quint64 ProjectChangePass::changeStamp() const
+{
+    if (m_depth == 0)
+        return 0;
+    if (m_stampVersion != m_project.graphVersion())
+        newStamp();
+    return m_stamp;
+}
+
+void ProjectChangePass::newStamp() const
+{
+    // Counted over every project, so a number is never given twice.
+    static quint64 stamps = 0;
+    m_stamp = ++stamps;
+    m_stampVersion = m_project.graphVersion();
 }
 
 void ProjectChangePass::close()

@@ -111,6 +111,12 @@ public:
     // of items stays as it is. None when it is not kept.
     const QString* groupLineInWalk(qint64 groupID) const;
     void keepGroupLineInWalk(qint64 groupID, const QString& key) const;
+    // A number of the change running now, shared by no other change, no
+    // other project and no other state of the graph of items within it; 0
+    // when no change runs. Within a change the outline and the links change
+    // only with the graph's version, so what is told of them may be kept
+    // under it.
+    quint64 changeStamp() const;
 
 private:
     void open();
@@ -176,6 +182,9 @@ private:
         quint64 m_pass = 1;
     };
     PassVisits m_passVisits;
+    void newStamp() const;
+    mutable quint64 m_stamp = 0;
+    mutable quint64 m_stampVersion = 0;
     mutable std::unordered_map<qint64, QString> m_groupLinesInWalk;
     mutable quint64 m_groupLinesVersion = 0;
     // Groups to roll up, by depth in the outline.

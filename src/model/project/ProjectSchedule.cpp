@@ -6,6 +6,7 @@
 #include "CVTimeLines.h"
 #include "EditedDocument.h"
 #include "Group.h"
+#include "IDTable.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 void Project::recordEditUndo(const QString& notification)
 {
@@ -102,11 +102,11 @@ void Project::refreshAllTasks()
     // deepest first.
     std::vector<std::vector<Group*>> rollUpsAt(ordered.size());
     {
-        std::unordered_set<qint64> placed;
+        IDTable<bool> placed;
         for (std::size_t place = ordered.size(); place-- > 0;) {
             TaskProtocolMTG* up = ordered[place];
             while (up) {
-                if (!placed.insert(up->uniqueID()).second)
+                if (!placed.tryEmplace(up->uniqueID(), true).second)
                     break;
                 if (auto* group = TaskProtocolMTG::asGroup(up))
                     rollUpsAt[place].push_back(group);

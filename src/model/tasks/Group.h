@@ -105,6 +105,8 @@ public:
     // change on. Inside a change it runs once, when the change ends.
     void reloadDates() override;
     bool reloadEffortValuesWithoutNotification();
+    // The same over the children already looked up.
+    bool reloadEffortValuesWithoutNotification(const std::vector<TaskProtocolMTG*>& children);
     void reloadEffortValues();
     void startDate(double date);
     void endDate(double date);
@@ -201,6 +203,11 @@ private:
     bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
     double m_innerLength = 0.0;
+    // Whether no link leads into this group nor into any group holding it,
+    // as told within the change of that stamp: its earliest allowed start is
+    // then the plan's.
+    mutable quint64 m_unlinkedUpToPlanStamp = 0;
+    mutable bool m_unlinkedUpToPlan = false;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     std::optional<QString> m_effortLineID;

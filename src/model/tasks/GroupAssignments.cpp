@@ -12,12 +12,17 @@
 
 bool Group::reloadEffortValuesWithoutNotification()
 {
+    return reloadEffortValuesWithoutNotification(childItems());
+}
+
+bool Group::reloadEffortValuesWithoutNotification(const std::vector<TaskProtocolMTG*>& children)
+{
     double effort = 0.0;
     double done = 0.0;
     float complited = 0.0f;
     int milestones = 0;
     bool unfinishedMilestone = false;
-    for (TaskProtocolMTG* child : childItems()) {
+    for (TaskProtocolMTG* child : children) {
         if (const MileStone* milestone = child->asMileStone()) {
             complited = (static_cast<float>(milestones) * complited + milestone->complited()) / static_cast<float>(milestones + 1);
             ++milestones;

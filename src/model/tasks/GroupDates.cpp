@@ -127,17 +127,33 @@ std::optional<double> Group::minStartDate()
         return m_startDate;
     if (owner->direction() != Direction::Forward)
         return openPast();
+    // Every child re-dated asks for this bound: within one change, a group
+    // nothing links into up to the plan is told so once, and then answers
+    // with the plan's start without going up the outline.
+    const quint64 stamp = owner->changePass().changeStamp();
+    if (stamp != 0 && m_unlinkedUpToPlanStamp == stamp && m_unlinkedUpToPlan)
+        return owner->minStartDate();
     // The parent's earliest allowed start, not its current rolled-up start,
     // so that a group whose predecessor went away can move earlier again.
     FatherProtocol* parent = fatherObject();
     std::optional<double> bound = parent ? parent->minStartDate() : std::nullopt;
+    bool linked = false;
     for (qint64 id : m_relations) {
         Relation* link = owner->relation(id);
         if (!link || link->to() != m_uniqueID)
             continue;
+        linked = true;
         const std::optional<double> demanded = link->calculateToTaskStartDate();
         if (demanded && (!bound || *demanded > *bound))
             bound = demanded;
+    }
+    if (stamp != 0 && stamp == owner->changePass().changeStamp()) {
+        const Group* parentGroup = m_father >= 0 ? asGroup(owner->taskFromIDInt(m_father)) : nullptr;
+        const bool parentUnlinked = parentGroup ? parentGroup->m_unlinkedUpToPlanStamp == stamp
+                                                      && parentGroup->m_unlinkedUpToPlan
+                                                : parent == owner;
+        m_unlinkedUpToPlanStamp = stamp;
+        m_unlinkedUpToPlan = !linked && parentUnlinked;
     }
     return bound;
 }
@@ -395,7 +411,7 @@ void Group::reloadDates()
     }
     // The effort roll-up runs here too, so a group rolls up once per pass
     // for both its dates and its effort.
-    const bool effortChanged = reloadEffortValuesWithoutNotification();
+    const bool effortChanged = reloadEffortValuesWithoutNotification(children);
     if (changed || effortChanged || innerLengthChanged)
         owner->requestReloadDates(m_father);
     const bool passOn = changed || m_passOnAtRollUp;

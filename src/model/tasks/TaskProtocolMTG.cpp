@@ -105,10 +105,10 @@ void TaskProtocolMTG::post(const QString& name) const
 
 void TaskProtocolMTG::postChangeTask(int reloadConnection) const
 {
-    // Posted for every item a change moves: the few payloads are made once
-    // and shared.
-    static const QVariantMap payloads[] = {{{Notifications::ReloadConnection, 0}},
-                                           {{Notifications::ReloadConnection, 1}}};
+    // Posted for every item a change moves: the few payloads are made once,
+    // in the form a post carries them, and shared.
+    static const NotificationExtras payloads[] = {NotificationExtras{{Notifications::ReloadConnection, 0}},
+                                                  NotificationExtras{{Notifications::ReloadConnection, 1}}};
     if (reloadConnection == 0 || reloadConnection == 1) {
         NotificationCenter::defaultCenter().post(Notifications::ChangeTask, uniqueID(), document(),
                                                  payloads[reloadConnection]);
