@@ -30,3 +30,30 @@ TEST(IDTableTest, FlatAndSparseIdsBehaveAlikeUntilCleared)
     for (qint64 id : ids)
         EXPECT_EQ(table.find(id), nullptr);
 }
+
+// A work list makes and erases entries over the plan's whole range of ids
+// while holding few at a time: an entry kept aside before the flat part grew
+// over its id is still found, changed and erased there afterwards.
+TEST(IDTableTest, EntriesThatComeAndGoOverAWideRangeStayFound)
+{
+    IDTable<int> table;
+    table[20000] = 5;
+    table[-7] = 6;
+    for (qint64 id = 0; id < 30000; ++id) {
+        if (id == 20000)
+            continue;
+        table[id] = 1;
+        table.erase(id);
+    }
+    table[25000] = 7;
+    ASSERT_NE(table.find(20000), nullptr);
+    EXPECT_EQ(*table.find(20000), 5);
+    EXPECT_EQ(*table.find(25000), 7);
+    EXPECT_EQ(*table.find(-7), 6);
+    EXPECT_EQ(table.find(19999), nullptr);
+    EXPECT_FALSE(table.tryEmplace(20000, 9).second);
+    table.erase(20000);
+    EXPECT_EQ(table.find(20000), nullptr);
+    EXPECT_TRUE(table.tryEmplace(20000, 9).second);
+    EXPECT_EQ(*table.find(20000), 9);
+}

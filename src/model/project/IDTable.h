@@ -38,6 +38,8 @@ public:
             grow(static_cast<std::size_t>(id) + 1);
         if (id < 0 || id >= static_cast<qint64>(m_slots.size())) {
             const auto [at, made] = m_others.try_emplace(id, value);
+            if (made)
+                ++m_made;
             return {&at->second, made};
         }
         std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
@@ -45,6 +47,7 @@ public:
         if (made) {
             slot = value;
             ++m_flatCount;
+            ++m_made;
         }
         return {&*slot, made};
     }
@@ -54,6 +57,7 @@ public:
     {
         m_slots.clear();
         m_flatCount = 0;
+        m_made = 0;
         m_others.clear();
     }
 
@@ -72,8 +76,16 @@ public:
 
 private:
     // Ids up to a few times the number of entries are listed flat; a plan
-    // numbers its items up from zero.
-    qint64 flatBound() const { return 4096 + 8 * static_cast<qint64>(m_flatCount + m_others.size()); }
+    // numbers its items up from zero. A table whose entries come and go (a
+    // work list) counts those it made: it is asked about that many ids, and
+    // each kept aside would be one allocation more. That count is bounded, so
+    // that a very large id never makes a very large list.
+    qint64 flatBound() const
+    {
+        const std::size_t live = m_flatCount + m_others.size();
+        return 4096 + 8 * static_cast<qint64>(std::max(live, std::min<std::size_t>(m_made, MadeCountedUpTo)));
+    }
+    static constexpr std::size_t MadeCountedUpTo = std::size_t(1) << 16;
     void grow(std::size_t size)
     {
         m_slots.resize(std::min<std::size_t>(static_cast<std::size_t>(flatBound()),
@@ -92,5 +104,7 @@ private:
 
     std::vector<std::optional<T>> m_slots;
     std::size_t m_flatCount = 0;
+    // The entries made since the last clearing, erased ones included.
+    std::size_t m_made = 0;
     std::unordered_map<qint64, T> m_others;
 };
