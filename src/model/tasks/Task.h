@@ -229,13 +229,14 @@ private:
     // out of it). Other links bound the kept end or are met already.
     void redateForLengthLinks();
 
+    // Read at every re-date, together.
     bool m_isEndDateConstant = false;
     std::optional<double> m_endDate;
     double m_duration = 0.0;
     double m_effort = 0.0;
+    QString m_effortLineID = QStringLiteral("None");
     double m_effortDone = 0.0;
     std::map<qint64, double> m_resources;
-    QString m_effortLineID = QStringLiteral("None");
 };
 
 inline Task* TaskProtocolMTG::asTask()

@@ -304,12 +304,23 @@ protected:
     // true when it changed (announced, side views asked to refresh).
     bool storeWBSString(QString& field, const QString& parentNumber, quint64 index);
 
+    // What a re-date reads of every item it passes comes first, close
+    // together: a plan's items are many, and each is read a few times.
     ProjectDocument* m_document = nullptr;
     bool m_isStartDateConstant = false;
     // A task's is recomputed from its efforts when read.
     mutable float m_complited = 0.0f;
     std::optional<double> m_startDate;
     qint64 m_uniqueID = -1;
+
+private:
+    Kind m_kind;
+
+protected:
+    Direction m_direction = Direction::Forward;
+    qint64 m_father = -1;
+    quint64 m_fixedTaskType = 0;
+    std::set<qint64> m_relations;
     qint64 m_curentPosition = -1;
     // A group's is its children's sum, refreshed when read.
     mutable double m_taskCost = 0.0;
@@ -317,11 +328,7 @@ protected:
     QString m_title;
     QString m_notes;
     std::vector<qint64> m_conflictes;
-    std::set<qint64> m_relations;
-    qint64 m_father = -1;
     std::optional<Color> m_color;
-    Direction m_direction = Direction::Forward;
-    quint64 m_fixedTaskType = 0;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
     qint64 m_outlineLevel = 0;
@@ -334,8 +341,6 @@ protected:
 
 private:
     void refreshLinksWhere(bool leaving);
-
-    Kind m_kind;
 
     std::optional<double> m_earlyStartDate;
     std::optional<double> m_earlyFinishDate;
