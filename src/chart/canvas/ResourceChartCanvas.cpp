@@ -9,6 +9,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,6 +30,9 @@ ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAx
     verticalScrollBar()->setSingleStep(static_cast<int>(ResourceChartRows::rowHeight));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
+    // Moves land here rather than on the chart beneath, which tracks them.
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(0);
     m_rows->setListener(this);
@@ -52,6 +57,7 @@ void ResourceChartCanvas::setTimeAxis(const TimeAxis* axis)
 
 void ResourceChartCanvas::followChart(ChartCanvas& chart)
 {
+    m_chart = &chart;
     setTimeAxis(&chart.axis());
     QScrollBar* bar = chart.horizontalScrollBar();
     setHorizontalOffset(bar->value());
@@ -299,11 +305,52 @@ void ResourceChartCanvas::pressOutsidePopover(std::pair<qint64, int> bar, const 
         m_held.erase(bar);
 }
 
+// The band lies over the chart's rows: a pointer event it passed on would
+// select, drag or open the menu of a row hidden under it.
 void ResourceChartCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && clickAt(event->position())) {
-        event->accept();
-        return;
+    if (event->button() == Qt::LeftButton)
+        clickAt(event->position());
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::enterEvent(QEnterEvent* event)
+{
+    // The chart hears nothing of the pointer while it is over the band, so
+    // it forgets the row it was over, as when the pointer leaves it.
+    if (m_chart) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_chart, &leave);
     }
-    QAbstractScrollArea::mousePressEvent(event);
+    QAbstractScrollArea::enterEvent(event);
+}
+
+bool ResourceChartCanvas::viewportEvent(QEvent* event)
+{
+    // The notes tip of a row hidden under the band does not show either.
+    if (event->type() == QEvent::ToolTip) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }

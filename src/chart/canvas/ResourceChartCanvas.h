@@ -20,7 +20,9 @@ class TimeAxis;
 // and its load bars, on the Gantt chart's time axis. Only the rows and the
 // time range in view are painted. It has no horizontal scroll bar of its
 // own: it follows the chart's (`setHorizontalOffset`); more than seven rows
-// scroll vertically inside the band. The widget keeps the band's height
+// scroll vertically inside the band. The pointer over the band stays with
+// the band: it never reaches the chart's rows scrolled beneath it. The
+// widget keeps the band's height
 // (0 without shown resources) and says when it changes. A click on a bar
 // opens the assignment popover of that load period.
 class ResourceChartCanvas : public QAbstractScrollArea, private ResourceChartListener {
@@ -84,6 +86,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -102,4 +110,6 @@ private:
     // Bars (resource id, bar index) that hold the popover they opened.
     std::set<std::pair<qint64, int>> m_held;
     QPointer<ResourceAssignmentPopover> m_popover;
+    // The chart the band lies over, when it follows one.
+    QPointer<ChartCanvas> m_chart;
 };

@@ -2,6 +2,7 @@
 
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QContextMenuEvent>
 
 #include <cmath>
 
@@ -452,6 +454,79 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     // Another bar holds nothing yet.
     EXPECT_TRUE(band->clickAt(centreOf(0, 1)));
     band->popover()->close();
+}
+
+// The band lies over the chart's rows (as in the window, where the chart
+// keeps room for it above its first row): the pointer over the band never
+// reaches the rows scrolled beneath it.
+TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
+{
+    std::vector<Staff*> people;
+    for (const char* name : {"Anna", "Ben", "Cleo"})
+        people.push_back(addPerson(QString::fromLatin1(name)));
+    for (int i = 0; i < 30; ++i)
+        ResourcePlan::assign(addTask(QStringLiteral("Task %1").arg(i + 1)), people[static_cast<std::size_t>(i % 3)],
+                             100, 10);
+    settle(1000);
+    chart = std::make_unique<ChartCanvas>(&document);
+    chart->resize(1000, 500);
+    chart->reload();
+    band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis(), chart->viewport());
+    band->followChart(*chart);
+    band->reload();
+    chart->setTopInset(band->bandHeight());
+    band->setGeometry(0, static_cast<int>(ChartPainter::headerHeight), chart->viewport()->width(),
+                      band->bandHeight());
+    chart->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
+    ASSERT_EQ(band->height(), 105);
+    // Scrolled down: rows lie under the band, their bars too.
+    chart->setScrollOffset(QPointF(std::max(0.0, band->rows().barsOfRow(0).front().frame.left() - 50.0), 200.0));
+    QApplication::processEvents();
+    const int beneath = chart->rows().findRowAtY(chart->scrollOffset().y() + ChartPainter::headerHeight + 52.0);
+    ASSERT_GE(beneath, 0);
+    const QRectF barBeneath = chart->rows().row(beneath)->barOnCanvas();
+    ASSERT_GT(barBeneath.width(), 10.0);
+    // A point of the band over that row's bar, above the band's own bars
+    // (the rows' load bars start 1.75 points below their tops).
+    const QPoint inBand(static_cast<int>(barBeneath.left() + 30.0 - chart->scrollOffset().x()), 35 + 1);
+    ASSERT_TRUE(band->viewport()->rect().contains(inBand + QPoint(60, 0)));
+    ASSERT_FALSE(band->rows().barAt(inBand.x() + band->horizontalOffset(), inBand.y()).valid());
+    const std::vector<qint64> selectedBefore = chart->rows().selection();
+
+    // The chart saw the pointer on a row last, then it moved onto the band.
+    const auto moveTo = [](QWidget* widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    const double rowTop = chart->rows().row(beneath + 6)->y - chart->scrollOffset().y();
+    const QPoint onRow(inBand.x(), static_cast<int>(rowTop) + 10);
+    moveTo(chart->viewport(), onRow);
+    ASSERT_EQ(chart->hoverRow(), beneath + 6);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(band.get(), &enter);
+    moveTo(band->viewport(), inBand);
+    QApplication::processEvents();
+    EXPECT_EQ(chart->hoverRow(), -1);
+    EXPECT_EQ(band->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(band->viewport(), Qt::LeftButton, {}, inBand);
+    QTest::mouseMove(band->viewport(), inBand + QPoint(60, 0));
+    QTest::mouseRelease(band->viewport(), Qt::LeftButton, {}, inBand + QPoint(60, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(chart->rows().selection(), selectedBefore);
+    EXPECT_EQ(chart->rows().row(beneath)->barOnCanvas(), barBeneath) << "nothing was dragged";
+    QTest::mouseDClick(band->viewport(), Qt::LeftButton, {}, inBand);
+    // No menu of the row beneath either.
+    int menus = 0;
+    chart->setContextMenuRunner([&menus](QMenu&, const QPoint&) { ++menus; });
+    QTest::mouseClick(band->viewport(), Qt::RightButton, {}, inBand);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inBand, band->viewport()->mapToGlobal(inBand));
+    QApplication::sendEvent(band->viewport(), &menu);
+    QApplication::processEvents();
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(chart->rows().selection(), selectedBefore);
+    EXPECT_EQ(band->popover(), nullptr);
 }
 
 // The popover's footer hides the resource through the document's own undo
