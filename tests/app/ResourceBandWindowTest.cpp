@@ -171,4 +171,48 @@ TEST_F(ResourceBandWindowTest, TheBandShowsPeopleAndMaterialsUnderTheTimeScaleIn
     }
 }
 
+// The band follows the plan's announcements only while the Gantt view is on
+// screen; behind the network diagram it hears nothing, and showing the view
+// again builds it from the plan as it is then.
+TEST_F(ResourceBandWindowTest, TheBandHearsThePlanOnlyWhileTheGanttViewIsShown)
+{
+    MainWindow* window = controller->newDocument();
+    ASSERT_NE(window, nullptr);
+    window->resize(1100, 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    CVDocument* document = window->document();
+    Project* project = document->project();
+    Staff* ada = addPerson(*document, QStringLiteral("Ada"), 100.0);
+    project->setShowingResources({ada->resourceID()});
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ReloadAllResourceView, QVariant(), document);
+    settle();
+    ResourceChartCanvas* band = window->ganttSplitView()->resourceBand();
+    ASSERT_EQ(band->rows().rows().size(), 1u);
+    ASSERT_EQ(band->height(), 35);
+
+    window->showNetworkDiagram(true);
+    settle();
+    Staff* grace = addPerson(*document, QStringLiteral("Grace"), 100.0);
+    project->setShowingResources({ada->resourceID(), grace->resourceID()});
+    center.post(Notifications::ReloadAllResourceView, QVariant(), document);
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, document);
+    settle();
+    EXPECT_EQ(band->rows().rows().size(), 1u);
+    EXPECT_FALSE(band->rows().isLocked());
+
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(band->rows().rows().size(), 2u);
+    EXPECT_EQ(band->height(), 70);
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, document);
+    project->setShowingResources({grace->resourceID()});
+    center.post(Notifications::ReloadAllResourceView, QVariant(), document);
+    settle();
+    ASSERT_EQ(band->rows().rows().size(), 1u);
+    EXPECT_EQ(band->rows().rows()[0].title, QStringLiteral("Grace"));
+    EXPECT_EQ(band->height(), 35);
+}
+
 } // namespace
