@@ -390,6 +390,51 @@ TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
     EXPECT_EQ(heights.last().at(0).toInt(), 210);
 }
 
+TEST_F(ResourceChartCanvasTest, TheBandScrollsOnlyWhenItHasMoreThanSevenRows)
+{
+    struct Case {
+        int people;
+        int height;
+        int scrollRange;
+    };
+    const Case cases[] = {{1, 35, 0}, {7, 245, 0}, {8, 245, 35}, {9, 245, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.people);
+        band.reset();
+        chart.reset();
+        makePlan({});
+        for (int i = 1; i <= c.people; ++i)
+            ResourcePlan::assign(addTask(), addPerson(QStringLiteral("Worker %1").arg(i)), 100, 2);
+        build(900);
+        EXPECT_EQ(band->height(), c.height);
+        EXPECT_EQ(band->verticalScrollBar()->maximum(), c.scrollRange);
+        // Scrolled to the end, the last row lies at the band's bottom.
+        band->verticalScrollBar()->setValue(band->verticalScrollBar()->maximum());
+        EXPECT_EQ(ResourceChartRows::rowY(c.people - 1) + 35.0 - band->verticalOffset(), c.height);
+    }
+}
+
+// Four items loading one period: the table shows three of its 46-point
+// rows and scrolls to the fourth.
+TEST_F(ResourceChartCanvasTest, APopoverOfFourItemsScrollsItsTable)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    for (const char* title : {"One", "Two", "Three", "Four"})
+        ResourcePlan::assign(addTask(QString::fromLatin1(title)), anna, 25, 1);
+    build();
+    scrollToBars();
+    ASSERT_TRUE(band->clickAt(centreOf(0, 0)));
+    ResourceAssignmentPopover* popover = band->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->descriptionLabel()->text(), QStringLiteral("100% assigned of 100% available"));
+    TableViewExtended* table = popover->table();
+    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->height(), 138);
+    EXPECT_EQ(table->rowHeight(0), 46);
+    EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+    popover->close();
+}
+
 TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
