@@ -41,10 +41,7 @@ ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAx
 
 ResourceChartCanvas::~ResourceChartCanvas()
 {
-    if (m_popover) {
-        m_popover->setOutsidePressHandler({});
-        delete m_popover;
-    }
+    delete m_popover;
     m_rows->removeNotifications();
     m_rows->setListener(nullptr);
 }
@@ -287,22 +284,8 @@ bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
         m_popover->close();
     m_popover = new ResourceAssignmentPopover(std::move(info), *m_rows, this);
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
-    m_popover->setOutsidePressHandler(
-        [this, key](const QPoint& globalPoint) { pressOutsidePopover(key, globalPoint); });
     m_popover->showAt(viewport()->mapToGlobal(viewportPoint.toPoint()));
     return true;
-}
-
-void ResourceChartCanvas::pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint)
-{
-    // A press on the very bar that holds the popup closes it: that is the
-    // click that drops the popup, so the next one opens it again.
-    const QPoint point = viewport()->mapFromGlobal(globalPoint);
-    if (!viewport()->rect().contains(point))
-        return;
-    const ResourceChartRows::Hit hit = m_rows->barAt(point.x() + m_offsetX, point.y() + verticalOffset());
-    if (hit.valid() && m_rows->rows()[static_cast<std::size_t>(hit.row)].resourceID == bar.first && hit.bar == bar.second)
-        m_held.erase(bar);
 }
 
 // The band lies over the chart's rows: a pointer event it passed on would

@@ -73,9 +73,10 @@ public:
 
     // A click on the band at a point of the viewport: over a bar, opens its
     // popover, unless the bar still holds the one it opened, which is
-    // dropped and nothing opens. A press on the bar that closes its open
-    // popover drops it too, so clicks on one bar alternate: open, close,
-    // open. True when a popover opened.
+    // dropped and nothing opens. The click that closes an open popover
+    // still reaches the band, so clicks on one bar alternate: open, close,
+    // open; a click on another bar closes one popover and opens the other.
+    // True when a popover opened.
     bool clickAt(const QPointF& viewportPoint);
     // The popover last opened while it is open.
     ResourceAssignmentPopover* popover() const { return m_popover; }
@@ -100,7 +101,6 @@ private:
     void resourceRowChanged(int row) override;
     void resourceBandResized() override;
     void updateScrollBar();
-    void pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint);
     void paintArea(QPainter& painter, const QRectF& area, double labelLeft);
 
     ProjectDocument* m_document = nullptr;

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <QContextMenuEvent>
 
 #include <cmath>
@@ -85,6 +86,28 @@ protected:
                        ResourceChartRows::rowY(row) + frame.center().y() - band->verticalOffset());
     }
     QImage grab() const { return band->viewport()->grab().toImage(); }
+    // A click at a point of the band's viewport while the popover is open,
+    // through the window system as the user makes it: the popup takes the
+    // press and closes, and the press goes on to what lies under the pointer.
+    void clickWhilePopoverOpen(const QPoint& at) const
+    {
+        QWidget* popup = band->popover();
+        ASSERT_NE(popup, nullptr);
+        // A popup takes no activation from the window under it (the test
+        // platform gives every window shown the activation).
+        band->window()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(popup->isVisible());
+        QWindow* window = popup->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint inPopup = window->mapFromGlobal(band->viewport()->mapToGlobal(at));
+        QTest::mousePress(window, Qt::LeftButton, {}, inPopup);
+        QApplication::processEvents();
+        // The release goes to the window under the pointer now.
+        QTest::mouseRelease(band->window()->windowHandle(), Qt::LeftButton, {},
+                            band->window()->windowHandle()->mapFromGlobal(band->viewport()->mapToGlobal(at)));
+        QApplication::processEvents();
+    }
     static QString outputPath(const QString& name)
     {
         return QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name);
@@ -475,12 +498,7 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 
     // The press on the bar that closes the popover opens nothing; the next
     // click opens it again.
-    // While the popup is open it takes every press, so it gets this one.
-    const QPoint onBar = band->viewport()->mapToGlobal(bar.toPoint());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover->mapFromGlobal(onBar)), QPointF(onBar),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(popover, &press);
-    QApplication::processEvents();
+    clickWhilePopoverOpen(bar.toPoint());
     EXPECT_TRUE(popover.isNull() || !popover->isVisible());
     EXPECT_EQ(band->popover(), nullptr);
     QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, bar.toPoint());
@@ -498,6 +516,51 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     EXPECT_TRUE(band->popover()->isVisible());
     // Another bar holds nothing yet.
     EXPECT_TRUE(band->clickAt(centreOf(0, 1)));
+    band->popover()->close();
+}
+
+// While a popover is open a click elsewhere closes it and still does what
+// it does there: on another bar it opens that bar's popover; on the bar that
+// opened it, nothing (that click only lets the bar's popover go), and the
+// next click there opens it again.
+TEST_F(ResourceChartCanvasTest, AClickElsewhereWhileAPopoverIsOpenClosesItAndActsThere)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    ResourcePlan::assign(addTask(QStringLiteral("Foundation")), anna, 100, 2);
+    ResourcePlan::assign(addTask(QStringLiteral("Walls")), anna, 50, 1);
+    build();
+    scrollToBars();
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 2u);
+    const QPoint first = centreOf(0, 0).toPoint();
+    const QPoint second = centreOf(0, 1).toPoint();
+    const auto clickWhileOpen = [this](const QPoint& at) {
+        QPointer<ResourceAssignmentPopover> open = band->popover();
+        ASSERT_TRUE(open && open->isVisible());
+        clickWhilePopoverOpen(at);
+        EXPECT_TRUE(open.isNull() || !open->isVisible());
+    };
+
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 08:00 - 04.03.24 17:00"));
+    clickWhileOpen(second);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 17:00 - 05.03.24 17:00"));
+    EXPECT_EQ(band->popover()->descriptionLabel()->text(), QStringLiteral("100% assigned of 100% available"));
+
+    clickWhileOpen(second);
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+    // The first bar still holds the popover it opened: a click there only
+    // lets it go, the next one opens it.
+    clickWhileOpen(first);
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 08:00 - 04.03.24 17:00"));
     band->popover()->close();
 }
 
