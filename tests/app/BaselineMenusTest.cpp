@@ -268,6 +268,8 @@ TEST_F(BaselineMenusTest, TheSheetRefusesNamesThatCannotBeStoredAndNumbersTakenO
     settle();
     ASSERT_EQ(window->findChild<NewBaselineDialog*>(), sheet);
     EXPECT_TRUE(sheet->isVisible());
+    sheet->grab().save(
+        QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("baseline-sheet-refused.png")));
     EXPECT_EQ(BaselineCommands::baselines(*window->document()), QStringList{QStringLiteral("Plan A")});
 
     sheet->nameField()->setText(QStringLiteral("Plan A"));
