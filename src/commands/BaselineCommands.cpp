@@ -39,8 +39,7 @@ QString BaselineCommands::newBaselineNameProblem(const QString& text, const CVDo
                                                WorkWithFileSystem::BaselineExtension);
 }
 
-std::optional<QString> BaselineCommands::projectSetBaseline(CVDocument& document, const QString& text,
-                                                            QString* error)
+std::optional<QString> BaselineCommands::projectSetBaseline(CVDocument& document, const QString& text, QString* error)
 {
     const auto fail = [error](const QString& why) -> std::optional<QString> {
         if (error)
@@ -53,8 +52,7 @@ std::optional<QString> BaselineCommands::projectSetBaseline(CVDocument& document
     if (const QString problem = newBaselineNameProblem(text, document); !problem.isEmpty())
         return fail(problem);
     const QString name = nameForNewBaseline(text, document);
-    const QByteArray data =
-        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan, &document));
+    const QByteArray data = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan, &document));
     const std::optional<QString> stored = WorkWithFileSystem::saveBaseline(name, document, data);
     if (!stored)
         return fail(QStringLiteral("The baseline “%1” could not be stored.").arg(name));

@@ -304,6 +304,12 @@ TEST_F(BaselineMenusTest, EachWindowsMenusActOnItsOwnDocument)
     ASSERT_FALSE(front->document()->isDocumentEdited());
 
     EXPECT_EQ(setBaseline(back, QStringLiteral("Mine")), QStringLiteral("Mine"));
+    // The list followed the announcement before the menu was opened again.
+    QStringList listed;
+    for (QAction* action : back->baselineMenu()->actions())
+        if (!action->isSeparator())
+            listed << action->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("None"), QStringLiteral("Mine")}));
     click(back->baselineMenu(), QStringLiteral("Mine"));
     EXPECT_EQ(BaselineCommands::shownBaseline(*back->document()), QStringLiteral("Mine"));
     EXPECT_TRUE(BaselineCommands::baselines(*front->document()).isEmpty());

@@ -37,8 +37,8 @@ struct Heard {
     {
         const std::vector<std::string> all = names();
         return all.size() >= 2 && all[all.size() - 2] == Notifications::ReloadAllRowsInGantView.toStdString()
-               && all.back() == Notifications::PBaselineChange.toStdString()
-               && std::count(all.begin(), all.end(), all.back()) == 1;
+            && all.back() == Notifications::PBaselineChange.toStdString()
+            && std::count(all.begin(), all.end(), all.back()) == 1;
     }
 };
 
@@ -75,8 +75,9 @@ TEST_F(BaselineCommandsTest, SettingABaselineStoresThePlanAsItStandsAndAnnounces
     const int steps = document->undoRedoManager()->canUndo() ? 1 : 0;
 
     EXPECT_EQ(take(QStringLiteral("Kick-off")), QStringLiteral("Kick-off"));
-    EXPECT_EQ(heard.posts, (std::vector<std::pair<QString, QVariant>>{
-                               {Notifications::PBaselineChange, QStringLiteral("Kick-off")}}));
+    EXPECT_EQ(
+        heard.posts,
+        (std::vector<std::pair<QString, QVariant>>{{Notifications::PBaselineChange, QStringLiteral("Kick-off")}}));
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(document->undoRedoManager()->canUndo() ? 1 : 0, steps);
     // Taking one does not show it.
@@ -148,8 +149,8 @@ TEST_F(BaselineCommandsTest, NewBaselineNamesAreDefaultedMadeUniqueOrRefused)
     ASSERT_TRUE(document->saveAs(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
     QStringList stored = document->baselines(true);
     stored.sort();
-    EXPECT_EQ(QDir(path(QStringLiteral("Plan.cvpx/Bases"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                                      QDir::Name),
+    EXPECT_EQ(QDir(path(QStringLiteral("Plan.cvpx/Bases")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
               stored);
     EXPECT_TRUE(stored.contains(QStringLiteral("March (1).cbin")));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Escaped.cbin"))));
@@ -252,8 +253,9 @@ TEST_F(BaselineCommandsTest, DeletingTheShownBaselineRemovesItsMemberAndShowsNon
     EXPECT_EQ(document->project()->base(), nullptr);
     EXPECT_EQ(document->baselines(false), QStringList{QStringLiteral("April")});
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(heard.names(), (std::vector<std::string>{Notifications::ReloadAllRowsInGantView.toStdString(),
-                                                        Notifications::PBaselineChange.toStdString()}));
+    EXPECT_EQ(heard.names(),
+              (std::vector<std::string>{Notifications::ReloadAllRowsInGantView.toStdString(),
+                                        Notifications::PBaselineChange.toStdString()}));
 }
 
 TEST_F(BaselineCommandsTest, ATakenBaselineChosenAndDeletedLeavesTheOthers)
