@@ -318,8 +318,18 @@ TEST_F(BaselineMenusTest, EachWindowsMenusActOnItsOwnDocument)
     EXPECT_EQ(itemsOf(front->baselineMenu()), QStringList{QStringLiteral("None")});
     EXPECT_FALSE(front->deleteBaselineAction()->isEnabled());
 
+    // The name the front window's sheet offers is free in its own document,
+    // however the back one's baselines are named.
+    const QString offered = setBaseline(back, std::nullopt);
+    EXPECT_FALSE(offered.endsWith(QStringLiteral(")")));
+    EXPECT_EQ(BaselineCommands::defaultBaselineName(*back->document()), offered + QStringLiteral(" (1)"));
+    EXPECT_EQ(setBaseline(front, std::nullopt), offered);
+    EXPECT_EQ(BaselineCommands::baselines(*front->document()), QStringList{offered});
+    EXPECT_EQ(BaselineCommands::baselines(*back->document()), (QStringList{QStringLiteral("Mine"), offered}));
+
     click(menuTitled(back, QStringLiteral("Project")), QStringLiteral("&Delete 'Mine'"));
-    EXPECT_TRUE(BaselineCommands::baselines(*back->document()).isEmpty());
+    EXPECT_EQ(BaselineCommands::baselines(*back->document()), QStringList{offered});
+    EXPECT_EQ(BaselineCommands::baselines(*front->document()), QStringList{offered});
     EXPECT_EQ(back->document()->project()->base(), nullptr);
 }
 
