@@ -10,11 +10,13 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "ResourceAssignmentPopover.h"
 #include "ResourceChartCanvas.h"
 #include "Staff.h"
 #include "Task.h"
 #include "TimeAxis.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
 #include <QScrollBar>
@@ -213,6 +215,66 @@ TEST_F(ResourceBandWindowTest, TheBandHearsThePlanOnlyWhileTheGanttViewIsShown)
     ASSERT_EQ(band->rows().rows().size(), 1u);
     EXPECT_EQ(band->rows().rows()[0].title, QStringLiteral("Grace"));
     EXPECT_EQ(band->height(), 35);
+}
+
+// The popover's footer in the window: the resource leaves the band at once,
+// the window shows the document edited, and Edit > Undo brings it back.
+TEST_F(ResourceBandWindowTest, HidingAResourceFromItsPopoverIsAnEditTheWindowCanUndo)
+{
+    std::unique_ptr<CVDocument> made = CVDocument::newDocument();
+    CVDocument& document = *made;
+    Project* project = document.project();
+    Staff* ada = addPerson(document, QStringLiteral("Ada"), 100.0);
+    Staff* grace = addPerson(document, QStringLiteral("Grace"), 100.0);
+    Task* design = addTask(document, QStringLiteral("Design"), 3);
+    assign(design, ada, 100.0);
+    assign(design, grace, 50.0);
+    project->setShowingResources({ada->resourceID(), grace->resourceID()});
+    project->formWBSStrings();
+    for (ResourcesProtocolGSME* resource : project->projectResources())
+        resource->reloadDatas();
+    const qint64 adaID = ada->resourceID();
+    QString error;
+    ASSERT_TRUE(document.saveTo(path(QStringLiteral("Hide.cvpx")), &error)) << error.toStdString();
+    made.reset();
+    MainWindow* window = controller->openDocument(path(QStringLiteral("Hide.cvpx")));
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 600);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    ASSERT_FALSE(window->isWindowModified());
+    GanttSplitView* split = window->ganttSplitView();
+    ResourceChartCanvas* band = split->resourceBand();
+    ASSERT_EQ(band->rows().rows().size(), 2u);
+    const int chartTop = split->chart()->verticalScrollBar()->value();
+
+    const QRectF bar = band->rows().barsOfRow(0).front().frame;
+    split->chart()->horizontalScrollBar()->setValue(static_cast<int>(std::max(0.0, bar.left() - 100.0)));
+    settle();
+    const QPoint onBar(static_cast<int>(bar.center().x() - band->horizontalOffset()), static_cast<int>(bar.center().y()));
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, onBar);
+    ResourceAssignmentPopover* popover = band->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->info().resourceID(), adaID);
+    QTest::mouseClick(popover->hideResourceArea(), Qt::LeftButton, {}, popover->hideResourceArea()->rect().center());
+    settle();
+    ASSERT_EQ(band->rows().rows().size(), 1u);
+    EXPECT_EQ(band->rows().rows()[0].title, QStringLiteral("Grace"));
+    EXPECT_EQ(band->height(), 35);
+    EXPECT_EQ(split->bandFiller()->height(), 35);
+    // The rows beside the band moved up with it.
+    EXPECT_EQ(split->chart()->verticalScrollBar()->value(), chartTop + 35);
+    EXPECT_TRUE(window->isWindowModified());
+
+    QAction* undo = action(window, QStringLiteral("&Undo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    settle();
+    ASSERT_EQ(band->rows().rows().size(), 2u);
+    EXPECT_EQ(band->height(), 70);
+    EXPECT_EQ(split->chart()->verticalScrollBar()->value(), chartTop);
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 } // namespace
