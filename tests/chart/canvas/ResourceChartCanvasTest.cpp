@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <QContextMenuEvent>
 
@@ -572,9 +573,11 @@ TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
     std::vector<Staff*> people;
     for (const char* name : {"Anna", "Ben", "Cleo"})
         people.push_back(addPerson(QString::fromLatin1(name)));
-    for (int i = 0; i < 30; ++i)
-        ResourcePlan::assign(addTask(QStringLiteral("Task %1").arg(i + 1)), people[static_cast<std::size_t>(i % 3)],
-                             100, 10);
+    for (int i = 0; i < 30; ++i) {
+        Task* task = addTask(QStringLiteral("Task %1").arg(i + 1));
+        task->setNotes(QStringLiteral("Notes of task %1").arg(i + 1));
+        ResourcePlan::assign(task, people[static_cast<std::size_t>(i % 3)], 100, 10);
+    }
     settle(1000);
     chart = std::make_unique<ChartCanvas>(&document);
     chart->resize(1000, 500);
@@ -635,6 +638,16 @@ TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
     EXPECT_EQ(menus, 0);
     EXPECT_EQ(chart->rows().selection(), selectedBefore);
     EXPECT_EQ(band->popover(), nullptr);
+
+    // Nor the notes of an item under the band over its note image.
+    const std::optional<QRectF> note = chart->chartPainter().labelLayout(beneath, false).note;
+    ASSERT_TRUE(note.has_value());
+    const QPoint overNote = (note->center() - chart->scrollOffset()).toPoint() - band->pos();
+    ASSERT_TRUE(band->viewport()->rect().contains(overNote));
+    QHelpEvent tip(QEvent::ToolTip, overNote, band->viewport()->mapToGlobal(overNote));
+    QApplication::sendEvent(band->viewport(), &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+    QToolTip::hideText();
 }
 
 // The popover's footer hides the resource through the document's own undo
