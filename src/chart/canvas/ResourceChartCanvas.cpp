@@ -123,12 +123,15 @@ void ResourceChartCanvas::resourceRowsRebuilt()
     viewport()->update();
 }
 
-void ResourceChartCanvas::resourceRowChanged(int row)
+void ResourceChartCanvas::resourceRowChanged(int row, bool barsKept)
 {
     if (row >= 0 && row < static_cast<int>(m_rows->rows().size())) {
-        const qint64 id = m_rows->rows()[static_cast<std::size_t>(row)].resourceID;
+        // Bars made anew hold no popover; bars brought up to date in place
+        // keep theirs, those beyond the row's new number go.
+        const ResourceRow& changed = m_rows->rows()[static_cast<std::size_t>(row)];
+        const int kept = barsKept ? static_cast<int>(changed.bars.size()) : 0;
         for (auto it = m_held.begin(); it != m_held.end();)
-            it = it->first == id ? m_held.erase(it) : std::next(it);
+            it = it->first == changed.resourceID && it->second >= kept ? m_held.erase(it) : std::next(it);
     }
     const double top = ResourceChartRows::rowY(row) - verticalOffset();
     viewport()->update(QRect(0, static_cast<int>(std::floor(top)), viewport()->width(),

@@ -98,7 +98,7 @@ protected:
 
 private:
     void resourceRowsRebuilt() override;
-    void resourceRowChanged(int row) override;
+    void resourceRowChanged(int row, bool barsKept) override;
     void resourceBandResized() override;
     void updateScrollBar();
     void paintArea(QPainter& painter, const QRectF& area, double labelLeft);

@@ -518,6 +518,31 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     // Another bar holds nothing yet.
     EXPECT_TRUE(band->clickAt(centreOf(0, 1)));
     band->popover()->close();
+
+    // A load change brings the bars up to date in place: they keep the
+    // popovers they hold. Made anew (the resource announced itself), they
+    // hold none.
+    struct Case {
+        const char* name;
+        bool anew;
+    };
+    for (const Case& c : {Case{"ReloadAllResourceView", false}, Case{"ChangeResource", true}}) {
+        SCOPED_TRACE(c.name);
+        // The bar opens its popover and holds it (a first click only drops
+        // one it still held).
+        if (!band->clickAt(bar))
+            ASSERT_TRUE(band->clickAt(bar));
+        band->popover()->close();
+        QApplication::processEvents();
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(c.name), anna->resourceID(), &document);
+        ASSERT_EQ(band->rows().barsOfRow(0).size(), 2u);
+        if (!c.anew)
+            EXPECT_FALSE(band->clickAt(bar));
+        ASSERT_TRUE(band->clickAt(bar));
+        band->popover()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(band->clickAt(bar));
+    }
 }
 
 // While a popover is open a click elsewhere closes it and still does what
