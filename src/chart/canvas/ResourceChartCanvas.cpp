@@ -228,14 +228,19 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
         // The title lies over the bars, vertically centred.
         const QString& title = rows[static_cast<std::size_t>(index)].title;
         if (!title.isEmpty()) {
-            const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
-            const QRectF label(labelLeft, y + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5, size.width(),
-                               size.height());
             painter.setPen(ink);
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, title);
+            painter.drawText(titleFrame(index, labelLeft, metrics), Qt::AlignLeft | Qt::AlignVCenter, title);
         }
         ++m_stats.rows;
     }
+}
+
+QRectF ResourceChartCanvas::titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const
+{
+    const QString& title = m_rows->rows()[static_cast<std::size_t>(row)].title;
+    const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
+    return QRectF(labelLeft, ResourceChartRows::rowY(row) + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5,
+                  size.width(), size.height());
 }
 
 void ResourceChartCanvas::render(QPainter& painter, const QRectF& area)
@@ -274,6 +279,11 @@ bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
     if (!hit.valid())
         return false;
     const ResourceRow& row = m_rows->rows()[static_cast<std::size_t>(hit.row)];
+    // The title lies over the bars and takes the click on its own frame.
+    const QFontMetricsF metrics(ThemedPainting::systemFont(13));
+    if (!row.title.isEmpty()
+        && titleFrame(hit.row, ResourceChartRows::labelX(m_offsetX), metrics).contains(QPointF(x, y)))
+        return false;
     const std::pair<qint64, int> key(row.resourceID, hit.bar);
     // The bar keeps the popover it opened and nothing else lets it go: the
     // click that closes the popover drops it, the next one opens again.

@@ -12,6 +12,7 @@
 
 class ChartCanvas;
 class ProjectDocument;
+class QFontMetricsF;
 class QImage;
 class TimeAxis;
 
@@ -73,7 +74,8 @@ public:
 
     // A click on the band at a point of the viewport: over a bar, opens its
     // popover, unless the bar still holds the one it opened, which is
-    // dropped and nothing opens. The click that closes an open popover
+    // dropped and nothing opens; the title, which lies over the bars, takes
+    // a click on it. The click that closes an open popover
     // still reaches the band, so clicks on one bar alternate: open, close,
     // open; a click on another bar closes one popover and opens the other.
     // True when a popover opened.
@@ -102,6 +104,8 @@ private:
     void resourceBandResized() override;
     void updateScrollBar();
     void paintArea(QPainter& painter, const QRectF& area, double labelLeft);
+    // The title's frame in the band's content, its left edge at `labelLeft`.
+    QRectF titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const;
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<ResourceChartRows> m_rows;

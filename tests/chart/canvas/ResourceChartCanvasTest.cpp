@@ -545,6 +545,27 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     }
 }
 
+// The title lies over the bars: a click on its text opens nothing, a click
+// on the same bar beside it opens the bar's popover.
+TEST_F(ResourceChartCanvasTest, TheTitleOverABarTakesTheClicksOnIt)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna Maria"));
+    ResourcePlan::assign(addTask(QStringLiteral("Long")), anna, 100, 20);
+    build();
+    // Scrolled into the bar: its left part lies under the title.
+    const QRectF frame = band->rows().barsOfRow(0).front().frame;
+    band->setHorizontalOffset(frame.left() + 50.0);
+    const double y = frame.center().y();
+    const QPointF onTitle(ResourceChartRows::labelMargin + 15.0, y);
+    ASSERT_TRUE(band->rows().barAt(onTitle.x() + band->horizontalOffset(), y).valid());
+    EXPECT_FALSE(band->clickAt(onTitle));
+    EXPECT_EQ(band->popover(), nullptr);
+    const QPointF beside(ResourceChartRows::labelMargin + 200.0, y);
+    EXPECT_TRUE(band->clickAt(beside));
+    ASSERT_NE(band->popover(), nullptr);
+    band->popover()->close();
+}
+
 // While a popover is open a click elsewhere closes it and still does what
 // it does there: on another bar it opens that bar's popover; on the bar that
 // opened it, nothing (that click only lets the bar's popover go), and the
