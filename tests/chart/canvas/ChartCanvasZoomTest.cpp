@@ -150,6 +150,42 @@ TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
     }
 }
 
+// The margins before and after the plan are whole periods measured at the
+// scale, so a zoom step computes the period starts again: afterwards the
+// axis starts where one built at the new scale starts, in and out, within
+// a mode and across modes, while a date stays in the middle.
+TEST_F(ChartCanvasZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
+{
+    build();
+    const struct {
+        const char* name;
+        quint64 mode;
+        double delta;
+        // Whether the margin takes another number of periods.
+        bool moves;
+    } cases[] = {
+        {"weeks zoomed in", 1, -50.0, true},
+        {"weeks zoomed out", 1, 50.0, true},
+        {"days zoomed in", 0, -50.0, true},
+        {"months zoomed in", 2, -50.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setTimeMode(c.mode);
+        scrollDateTo(at(2024, 3, 13, 10), canvas->viewport()->width() / 2.0);
+        const double before = canvas->axis().datePeriodArray().front();
+        canvas->zoomBy(c.delta);
+        TimeAxis fresh(&document);
+        fresh.setViewGeometry(canvas->axis().viewGeometry());
+        fresh.fillMissingViewsReDrawVerticalLinesOnAllScreen(canvas->viewport()->width());
+        ASSERT_FALSE(fresh.datePeriodArray().empty());
+        EXPECT_EQ(canvas->axis().datePeriodArray().front() != before, c.moves);
+        EXPECT_EQ(canvas->axis().datePeriodArray().front(), fresh.datePeriodArray().front());
+        // The scroll position before was whole points at the old scale.
+        EXPECT_NEAR(offMiddle(at(2024, 3, 13, 10)), 0.0, 2.0);
+    }
+}
+
 // A row brought into view shows its whole bar with 20 points beside it:
 // a bar starting left of the view, even partly shown, gets 20 points to its
 // left; one ending right of the view 20 points to its right; one in view
