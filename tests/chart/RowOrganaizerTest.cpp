@@ -137,6 +137,42 @@ TEST_F(RowOrganaizerTest, CollapsedGroupHidesItsChildrenOnItsOwnLine)
     EXPECT_EQ(rows->findRowAtY(10.0), -1);
 }
 
+// The collapse state belongs to the group, not to the line it had: after
+// an item is inserted above a collapsed group and the rows are rebuilt, the
+// line that held the group shows the new item, the group one line lower is
+// still collapsed and its children are still hidden on its line.
+TEST_F(RowOrganaizerTest, AnItemInsertedAboveACollapsedGroupLeavesItCollapsed)
+{
+    Task* first = addTask(QStringLiteral("first"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("a"), g->uniqueID());
+    Task* b = addTask(QStringLiteral("b"), g->uniqueID());
+    Task* last = addTask(QStringLiteral("last"));
+    g->setCollapsedInUI(true);
+    build();
+    const int groupLine = rowOf(g);
+    ASSERT_TRUE(rows->row(groupLine)->groupCollapsed);
+
+    const qint64 inserted = project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("new"), first->uniqueID());
+    project->formWBSStrings();
+    project->reloadTasks();
+    post(Notifications::ReloadAllRowsInGantView, QVariant());
+
+    EXPECT_EQ(rows->row(groupLine)->taskId, inserted);
+    EXPECT_FALSE(rows->row(groupLine)->groupCollapsed);
+    EXPECT_FALSE(rows->row(groupLine)->hidden);
+    EXPECT_EQ(rowOf(g), groupLine + 1);
+    EXPECT_TRUE(g->collapsedInUI());
+    EXPECT_TRUE(rows->row(rowOf(g))->groupCollapsed);
+    for (const TaskProtocolMTG* child : {static_cast<TaskProtocolMTG*>(a), static_cast<TaskProtocolMTG*>(b)}) {
+        SCOPED_TRACE(child->title().toStdString());
+        EXPECT_TRUE(hidden(child));
+        EXPECT_EQ(yOf(child), yOf(g));
+    }
+    EXPECT_EQ(visibleIDs(), (std::vector<qint64>{first->uniqueID(), inserted, g->uniqueID(), last->uniqueID()}));
+    EXPECT_EQ(yOf(last), 34 + 3 * 30);
+}
+
 TEST_F(RowOrganaizerTest, RowsInABandAndUnderAPoint)
 {
     Group* g = addGroup(QStringLiteral("G"));
