@@ -680,6 +680,67 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
 }
 
+// A link whose two rows lie on one line, or one of whose rows is gone, gets
+// no arrow: asking for it again answers false and leaves the route it had.
+TEST_F(RowOrganaizerTest, ALinkWhoseRowsShareALineOrLackOneKeepsItsOldArrow)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* x = addTask(QStringLiteral("x"), g->uniqueID());
+    Task* y = addTask(QStringLiteral("y"), g->uniqueID());
+    Task* z = addTask(QStringLiteral("z"));
+    Relation* xy = link(x, y, Relation::FS);
+    Relation* az = link(a, z, Relation::SS);
+    build();
+    ConnectionOrginizer& arrows = rows->connectionOrginizer();
+    arrows.reDrawAllArrowsConnections();
+    ASSERT_TRUE(arrows.arrow(xy->uniqueID()));
+    ASSERT_TRUE(arrows.arrow(az->uniqueID()));
+    const std::array<QPointF, 4> inside = arrows.arrow(xy->uniqueID())->route.arrowPointsArr;
+
+    // Collapsing the group puts x and y on its line: the rebuild of every
+    // arrow that follows gives their link none, and asking again gives none.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_EQ(yOf(x), yOf(y));
+    const auto shown = [&](const Relation* each) {
+        const ConnectionOrginizer::Arrow* found = arrows.arrow(each->uniqueID());
+        return found && found->shown;
+    };
+    EXPECT_FALSE(shown(xy));
+    EXPECT_FALSE(arrows.reBuildArrowDueToRelation(*xy));
+    EXPECT_FALSE(shown(xy));
+    // Opened again, the arrow is the one it was.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_TRUE(shown(xy));
+    EXPECT_EQ(arrows.arrow(xy->uniqueID())->route.arrowPointsArr, inside);
+
+    // A link that already has its arrow keeps it as it was when its ends
+    // come to lie on one line, or one of them has no row.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_TRUE(shown(az));
+    const std::array<QPointF, 4> outside = arrows.arrow(az->uniqueID())->route.arrowPointsArr;
+    const struct {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    } cases[] = {
+        {"both ends on the collapsed group's line", x->uniqueID(), y->uniqueID()},
+        {"the successor has no row", a->uniqueID(), 4711},
+        {"the predecessor has no row", 4711, z->uniqueID()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        az->setFrom(c.from);
+        az->setTo(c.to);
+        EXPECT_FALSE(arrows.reBuildArrowDueToRelation(*az));
+        ASSERT_TRUE(arrows.arrow(az->uniqueID()));
+        EXPECT_TRUE(shown(az));
+        EXPECT_EQ(arrows.arrow(az->uniqueID())->route.arrowPointsArr, outside);
+    }
+    az->setFrom(a->uniqueID());
+    az->setTo(z->uniqueID());
+}
+
 // An edit inside a change batch refreshes each row it changed, and each
 // arrow of those rows, once when the batch ends, and leaves them as a full
 // rebuild would.
