@@ -680,6 +680,38 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
 }
 
+// A successor above its predecessor: the arrow enters its bar from below,
+// at the start side 15 points in and 0.8 of the row down, the tip stops a
+// hundredth of the row height below that point, and the V opens downwards.
+TEST_F(RowOrganaizerTest, AnArrowToARowAboveEntersItsBarFromBelow)
+{
+    Task* above = addTask(QStringLiteral("above"));
+    Task* below = addTask(QStringLiteral("below"));
+    const Relation* relation = link(below, above, Relation::FS);
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(relation->uniqueID());
+    ASSERT_TRUE(arrow);
+    ASSERT_EQ(yOf(above), 34);
+    ASSERT_EQ(yOf(below), 64);
+    const RowRecord& successor = *rows->row(rowOf(above));
+    const RowRecord& predecessor = *rows->row(rowOf(below));
+    ASSERT_GT(successor.bar.width(), 30.0);
+    const ArrowRoute& route = arrow->route;
+    EXPECT_EQ(route.arrowVerticalDirection, 0);
+    EXPECT_EQ(route.arrowPointsArr[0], QPointF(predecessor.bar.right() - 2, 64 + 15));
+    const QPointF tip = route.arrowPointsArr[3];
+    EXPECT_DOUBLE_EQ(tip.x(), successor.bar.left() + 15);
+    EXPECT_DOUBLE_EQ(tip.y(), 34 + 24 + 0.3);
+    // The bends run along 3 points inside the predecessor row's top.
+    EXPECT_DOUBLE_EQ(route.arrowPointsArr[2].y(), 64 + 3);
+    const QPainterPath path = route.path();
+    ASSERT_EQ(path.elementCount(), 7);
+    EXPECT_EQ(QPointF(path.elementAt(4)), tip + QPointF(-2.5, 2.5));
+    EXPECT_EQ(QPointF(path.elementAt(5)), tip);
+    EXPECT_EQ(QPointF(path.elementAt(6)), tip + QPointF(2.5, 2.5));
+}
+
 // A link whose two rows lie on one line, or one of whose rows is gone, gets
 // no arrow: asking for it again answers false and leaves the route it had.
 TEST_F(RowOrganaizerTest, ALinkWhoseRowsShareALineOrLackOneKeepsItsOldArrow)
