@@ -192,10 +192,9 @@ protected:
     }
 };
 
-// The selected row's highlight lies over the shading of every other period
-// and the alternating row bands show through that shading, so neither layer
-// hides the other's meaning.
-TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeOverThePeriodShading)
+// The selected row's highlight and its frame stay whole in every period, and
+// the alternating row bands differ in every period.
+TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeInEveryPeriod)
 {
     std::vector<Task*> tasks;
     for (int i = 0; i < 4; ++i) {
