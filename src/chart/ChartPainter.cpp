@@ -502,9 +502,8 @@ void ChartPainter::paintHeader(QPainter& painter, const QRectF& area)
     painter.fillRect(area, m_colors.headerFill);
     const auto& periods = m_axis.periodArray();
     const std::pair<int, int> range = periodsBetween(area.left(), area.right());
-    QFont font;
-    font.setPixelSize(12);
-    painter.setFont(font);
+    // The light font of the side labels, a point smaller.
+    painter.setFont(ThemedPainting::systemFont(12));
     for (int i = range.first; i < range.second; ++i) {
         const Period& period = periods[static_cast<std::size_t>(i)];
         if (period.widthOfPeriodInPixels <= 0.0f)
