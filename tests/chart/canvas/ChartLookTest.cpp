@@ -158,4 +158,91 @@ TEST_F(ChartLookTest, TheCurrentTimeLineShowsHalfOfItsLength)
     }
 }
 
+// Every link's arrow leaves its predecessor's bar 2 points inside the end
+// its type names (half a milestone further in), on the row's middle line,
+// and enters its successor's bar vertically at the side its type names,
+// from above when the successor lies below and from below when it lies
+// above; the tip and its open V head show in the arrow's colour, in both
+// palettes and every time mode.
+TEST_F(ChartLookTest, EveryLinkTypeLeavesAndEntersItsBarsWhereItsTypeSays)
+{
+    makeWholePlan();
+    for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
+        makeCanvas(appearance);
+        const bool darkPalette = appearance == NamedColors::Appearance::Dark;
+        for (quint64 mode = 0; mode < 2; ++mode) {
+            shoot(mode, QStringLiteral("arrows-%1-%2").arg(mode).arg(darkPalette ? "dark" : "light"));
+            const double h = rowHeight();
+            const double s = 0.8 * h;
+            for (const auto& [name, relation] : links) {
+                SCOPED_TRACE(QStringLiteral("%1, mode %2, %3").arg(name).arg(mode).arg(darkPalette).toStdString());
+                const RowRecord& p = rowOf(project->taskFromID(relation->from()));
+                const RowRecord& q = rowOf(project->taskFromID(relation->to()));
+                const qint64 type = relation->typeOfRelation();
+                const bool fromFinish = type == Relation::FS || type == Relation::FF;
+                const bool toFinish = type == Relation::FF || type == Relation::SF;
+                const bool below = q.y > p.y;
+                double startX = fromFinish ? p.bar.right() - 2.0 : p.bar.left() + 2.0;
+                if (p.kind == TaskProtocolMTG::Kind::MileStone)
+                    startX += fromFinish ? -s / 2.0 : s / 2.0;
+                QPointF end;
+                if (q.kind == TaskProtocolMTG::Kind::MileStone) {
+                    end = QPointF(q.bar.center().x(), q.y + h / 2.0 + (below ? -s / 2.0 : s / 2.0));
+                } else {
+                    const double inset = h > q.bar.width() ? q.bar.width() / 8.0 : h / 2.0;
+                    const bool finishSide = toFinish && q.kind != TaskProtocolMTG::Kind::Group;
+                    end = QPointF(finishSide ? q.bar.right() - inset : q.bar.left() + inset,
+                                  below ? q.y + q.bar.top() : q.y + 0.8 * h);
+                }
+                const ConnectionOrginizer::Arrow* arrow = arrowOf(name);
+                ASSERT_NE(arrow, nullptr);
+                const auto& points = arrow->route.arrowPointsArr;
+                EXPECT_NEAR(points[0].x(), startX, 1e-6);
+                EXPECT_NEAR(points[0].y(), p.y + h / 2.0, 1e-6);
+                EXPECT_NEAR(points[3].x(), end.x(), 1e-6);
+                EXPECT_NEAR(points[3].y(), end.y() + (below ? -0.01 : 0.01) * h, 1e-6);
+                EXPECT_EQ(arrow->route.arrowVerticalDirection, below ? 1 : 0);
+                EXPECT_EQ(points[2].x(), points[3].x());
+
+                // The arrow's colour one and three points back from the tip
+                // on its last segment and, entering from above, along the V's
+                // arms, against the pixels a few points aside.
+                const std::optional<Color> criticalColor = document.projectSettings()->criticalPath().color();
+                const QColor ink = relation->isCriticalPath() && criticalColor
+                    ? QColor::fromRgbF(criticalColor->red, criticalColor->green, criticalColor->blue)
+                    : darkPalette ? QColor(Qt::white)
+                                  : QColor(Qt::black);
+                const QPointF tip = points[3];
+                const double back = below ? -1.0 : 1.0;
+                // The most ink within a pixel of the point: a thin diagonal
+                // takes whole pixels on either side of its exact place.
+                const auto inkAt = [&](double x, double y) {
+                    if (!inImage(x - 7.0, y - 1.0) || !inImage(x + 7.0, y + 1.0))
+                        return -1.0;
+                    double most = 0.0;
+                    for (double dx = -1.0; dx <= 1.0; dx += 1.0)
+                        for (double dy = -1.0; dy <= 1.0; dy += 1.0) {
+                            const QColor seen = pixel(x + dx, y + dy);
+                            most = std::max({most, inkOf(seen, pixel(x - 6.0, y + dy), ink),
+                                             inkOf(seen, pixel(x + 6.0, y + dy), ink)});
+                        }
+                    return most;
+                };
+                const double a = h / 12.0;
+                std::vector<QPointF> marks = {tip + QPointF(0.0, 3.0 * back)};
+                if (below) {
+                    marks.push_back(tip + QPointF(-0.6 * a, -0.6 * a));
+                    marks.push_back(tip + QPointF(0.6 * a, -0.6 * a));
+                }
+                for (const QPointF& mark : marks) {
+                    const double seen = inkAt(mark.x(), mark.y());
+                    if (seen >= 0.0) {
+                        EXPECT_GT(seen, 0.2) << "at " << mark.x() << ", " << mark.y();
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
