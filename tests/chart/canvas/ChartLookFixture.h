@@ -24,7 +24,8 @@
 //     Build    task, FS from Design with a day of lag, on the critical path
 //     Test     task, SS from Design with a day of lag
 //     Ready    milestone, SF from Test
-//   Later (group, collapsed over Hidden A and Hidden B)
+//   Later (group, collapsed over Hidden A and Hidden B; Hidden B links FS
+//          to Review, drawn from where its bar would be on Later's line)
 //   Docs       task, FF from Build with a day of lead
 //   Review     task, FS from Docs with two days of lead: it starts before Docs ends
 //   Prep       task, starts the plan; SS up to Docs and FF up to Design
@@ -95,6 +96,7 @@ protected:
         links[QStringLiteral("FS lead")] = link(docs, review, Relation::FS, -2 * day);
         links[QStringLiteral("SS up")] = link(prep, docs, Relation::SS);
         links[QStringLiteral("FF up")] = link(prep, design, Relation::FF, 2 * day);
+        links[QStringLiteral("FS from hidden")] = link(hiddenB, review, Relation::FS);
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();

@@ -26,6 +26,17 @@ TEST_F(ChartLookTest, TheWholePlanShowsInEveryModeAndPalette)
             }
             EXPECT_EQ(canvas->chartPainter().lastStats().arrows, static_cast<int>(links.size()));
         }
+        // On screen, scrolled so that Prep's bar lies left of the view: its
+        // row shows the button that scrolls to its bar; Review's, partly in
+        // view, shows none.
+        canvas->setTimeMode(0);
+        canvas->resize(QSize(700, 400));
+        canvas->setScrollOffset(QPointF(rowOf(prep).barOnCanvas().right() + 200.0, 0.0));
+        image = canvas->grab().toImage();
+        area = QRectF(canvas->scrollOffset(), QSizeF(image.size()));
+        save(QStringLiteral("screen-%1").arg(darkPalette ? "dark" : "light"));
+        EXPECT_TRUE(canvas->scrollButton(canvas->rows().rowForTask(prep->uniqueID())).has_value());
+        EXPECT_FALSE(canvas->scrollButton(canvas->rows().rowForTask(review->uniqueID())).has_value());
     }
 }
 
