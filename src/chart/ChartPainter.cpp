@@ -144,7 +144,7 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     painter.setRenderHint(QPainter::Antialiasing, true);
     const std::pair<int, int> visible = m_rows.visibleRowsBetween(area.top(), area.bottom());
     if (settings && settings->showGroupBackground())
-        paintGroupBackgrounds(painter, visible);
+        paintGroupBackgrounds(painter, visible, options.print);
 
     paintArrows(painter, area, criticalShown, options.print);
 
@@ -273,7 +273,7 @@ void ChartPainter::paintPeriods(QPainter& painter, const QRectF& area, std::pair
     m_stats.periods = range.second - range.first;
 }
 
-void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible)
+void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print)
 {
     if (visible.first >= visible.second)
         return;
@@ -296,8 +296,11 @@ void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> 
         if (!rect || !item)
             continue;
         QPainterPath path = BarShapes::roundedRect(*rect, BarShapes::AllCorners, QSizeF(4, 4));
+        // Clipped to the rectangle, half of the stroke shows: on screen a
+        // border 1 point wide, as a layer's border lies inside it; on paper
+        // the outline stroked 1 point wide, so half a point.
         fillAndStrokeInside(painter, path, withAlpha(toQColor(item->color(), m_colors.arrow), 0.2),
-                            withAlpha(toQColor(item->borderColor(), m_colors.arrow), 0.4), 2.0);
+                            withAlpha(toQColor(item->borderColor(), m_colors.arrow), 0.4), print ? 1.0 : 2.0);
     }
 }
 

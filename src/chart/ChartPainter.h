@@ -104,7 +104,7 @@ private:
     std::pair<int, int> paintBands(QPainter& painter, const QRectF& area);
     void paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands);
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
-    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
+    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
     void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);

@@ -256,4 +256,46 @@ TEST_F(ChartLookTest, EveryLinkTypeLeavesAndEntersItsBarsWhereItsTypeSays)
     }
 }
 
+// A group's background is framed by a border 1 point wide inside it on
+// screen, as its layer draws it, and half as wide on paper, where the
+// outline is stroked 1 point wide clipped to the rectangle.
+TEST_F(ChartLookTest, TheGroupBackgroundBorderIsHalfAsWideOnPaper)
+{
+    makeWholePlan();
+    makeCanvas();
+    canvas->setTimeMode(0);
+    const std::optional<QRectF> background = canvas->rows().groupBackground(canvas->rows().rowForTask(phase->uniqueID()));
+    ASSERT_TRUE(background);
+    // The bottom edge lies on the pixel grid, under the last of its rows.
+    ASSERT_EQ(background->bottom(), std::round(background->bottom()));
+    area = QRectF(background->left(), background->bottom() - 6.0, background->width(), 10.0);
+    const auto borderShown = [&](bool print) {
+        image = QImage(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        ChartPainter::Options options;
+        options.now = now();
+        options.print = print;
+        options.labels = false;
+        canvas->chartPainter().paint(painter, area, options);
+        painter.end();
+        save(print ? QStringLiteral("group-border-paper") : QStringLiteral("group-border-screen"));
+        // The median over the columns of how far the last pixel row differs
+        // from the one above it, so an arrow crossing the edge does not count.
+        std::vector<double> inks;
+        for (double x = area.left() + 4.0; x < area.right() - 4.0; x += 1.0) {
+            const QColor edge = pixel(x, background->bottom() - 1.0);
+            const QColor inside = pixel(x, background->bottom() - 3.0);
+            inks.push_back(std::abs(edge.red() - inside.red()) + std::abs(edge.green() - inside.green())
+                           + std::abs(edge.blue() - inside.blue()));
+        }
+        std::nth_element(inks.begin(), inks.begin() + inks.size() / 2, inks.end());
+        return inks[inks.size() / 2];
+    };
+    const double screen = borderShown(false);
+    const double paper = borderShown(true);
+    EXPECT_GT(screen, 30.0);
+    EXPECT_NEAR(paper / screen, 0.5, 0.12) << screen << " on screen, " << paper << " on paper";
+}
+
 } // namespace
