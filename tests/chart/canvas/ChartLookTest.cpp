@@ -298,4 +298,53 @@ TEST_F(ChartLookTest, TheGroupBackgroundBorderIsHalfAsWideOnPaper)
     EXPECT_NEAR(paper / screen, 0.5, 0.12) << screen << " on screen, " << paper << " on paper";
 }
 
+// Bars and baselines take the heights and offsets of their rows: with a
+// baseline shown, a task's bar covers 0.2 to 0.5 of its row and the
+// baseline bar 0.5 of the row plus 1 to 0.8 plus 2 (less half a point of
+// outline); a collapsed group's bar 0.2 to 0.8.
+TEST_F(ChartLookTest, BarsAndBaselinesCoverTheirShareOfTheRow)
+{
+    makeWholePlan();
+    for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
+        makeCanvas(appearance);
+        shoot(0, QStringLiteral("bars-%1").arg(appearance == NamedColors::Appearance::Dark ? "dark" : "light"));
+        const double h = rowHeight();
+        struct Case {
+            const char* name;
+            const TaskProtocolMTG* item;
+            // Where across the bar to look.
+            double across;
+            double top;
+            double bottom;
+        };
+        const Case cases[] = {
+            {"task over its baseline", build_, 0.3, 0.2 * h, 0.8 * h + 2.0 - 0.5},
+            {"task beside its baseline", review, 0.7, 0.2 * h, 0.5 * h},
+            {"task with its baseline further left", docs, 0.1, 0.2 * h, 0.8 * h + 2.0 - 0.5},
+            {"collapsed group", later, 0.5, 0.2 * h, 0.8 * h},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const RowRecord& row = rowOf(c.item);
+            const double x = row.bar.left() + c.across * row.bar.width();
+            ASSERT_TRUE(inImage(x, row.y));
+            const QColor band = pixel(x, row.y + 2.0);
+            const auto differs = [&](double y) {
+                const QColor seen = pixel(x, y);
+                return std::abs(seen.red() - band.red()) + std::abs(seen.green() - band.green())
+                    + std::abs(seen.blue() - band.blue()) > 40;
+            };
+            double top = row.y + 2.0;
+            while (top < row.y + h && !differs(top))
+                top += 1.0;
+            double bottom = row.y + h - 1.0;
+            while (bottom > top && !differs(bottom))
+                bottom -= 1.0;
+            EXPECT_NEAR(top - row.y, c.top, 1.0);
+            // The last pixel row painted ends one below its top.
+            EXPECT_NEAR(bottom + 1.0 - row.y, c.bottom, 1.0);
+        }
+    }
+}
+
 } // namespace
