@@ -347,4 +347,34 @@ TEST_F(ChartLookTest, BarsAndBaselinesCoverTheirShareOfTheRow)
     }
 }
 
+// With the present moment on a Saturday, which takes no room in Day mode on
+// a Monday-to-Friday calendar, no current-time line shows; in Week mode the
+// week holds it and the line shows.
+TEST_F(ChartLookTest, NoCurrentTimeLineShowsOnADayWithoutWork)
+{
+    makeWholePlan();
+    makeCanvas();
+    const double saturday = DateHelper::dateFrom(2024, 3, 9, 12, 0, 0);
+    canvas->setNow(saturday);
+    const QColor ink = named("TableSeperatorColor");
+    for (quint64 mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        canvas->setTimeMode(mode);
+        const double x = canvas->chartPainter().currentTimeX(saturday);
+        EXPECT_EQ(x < 0.0, mode == 0);
+        // Under the rows, the whole width of the plan: a dashed line shows
+        // as pixels of its colour in one column.
+        shoot(mode, QStringLiteral("saturday-%1").arg(mode));
+        const double y0 = RowOrganaizer::firstRowY + canvas->rows().visibleRows().size() * rowHeight() + 2.0;
+        int dashed = 0;
+        for (double column = area.left(); column < area.right() - 1.0; column += 1.0) {
+            int inked = 0;
+            for (double y = y0; y < area.bottom() - 1.0; y += 1.0)
+                inked += near(pixel(column, y), ink, 3);
+            dashed += inked >= 4;
+        }
+        EXPECT_EQ(dashed > 0, mode != 0);
+    }
+}
+
 } // namespace
