@@ -28,7 +28,8 @@
 //          to Review, drawn from where its bar would be on Later's line)
 //   Docs       task, FF from Build with a day of lead
 //   Review     task, FS from Docs with two days of lead: it starts before Docs ends
-//   Prep       task, starts the plan; SS up to Docs and FF up to Design
+//   Prep       task, starts the plan; SS up to Docs, FF up to Design, SF up to Test
+//   Setup      task, FS up to Review
 //
 // with the prefix, the title left and the duration right of the bars,
 // group backgrounds, the critical path shown, a baseline taken before Build
@@ -50,6 +51,7 @@ protected:
     Task* docs = nullptr;
     Task* review = nullptr;
     Task* prep = nullptr;
+    Task* setup = nullptr;
     std::map<QString, Relation*> links;
 
     std::unique_ptr<ChartCanvas> canvas;
@@ -79,6 +81,7 @@ protected:
         docs = addTask(QStringLiteral("Docs"));
         review = addTask(QStringLiteral("Review"));
         prep = addTask(QStringLiteral("Prep"));
+        setup = addTask(QStringLiteral("Setup"));
         design->duration(3 * day);
         build_->duration(5 * day);
         test->duration(2 * day);
@@ -87,6 +90,7 @@ protected:
         docs->duration(4 * day);
         review->duration(3 * day);
         prep->duration(day);
+        setup->duration(day);
         design->complited(60.0f);
         design->setNotes(QStringLiteral("Sketches first"));
         links[QStringLiteral("FS")] = link(design, build_, Relation::FS, day);
@@ -97,6 +101,8 @@ protected:
         links[QStringLiteral("SS up")] = link(prep, docs, Relation::SS);
         links[QStringLiteral("FF up")] = link(prep, design, Relation::FF, 2 * day);
         links[QStringLiteral("FS from hidden")] = link(hiddenB, review, Relation::FS);
+        links[QStringLiteral("SF up")] = link(prep, test, Relation::SF);
+        links[QStringLiteral("FS up")] = link(setup, review, Relation::FS);
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
