@@ -116,6 +116,14 @@ TEST_F(ChartLookTest, BelowTheRowsEachPeriodEndsInOneThinLineOnTheFill)
             }
             EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " columns, first " << wrong.value(0).toStdString();
             EXPECT_GT(lines, 0);
+
+            // Over the titles, the header closes its periods in the same
+            // columns as the chart below.
+            const QColor headerFill = named("TableHeaderFillColor");
+            int mismatched = 0;
+            for (double x = area.left() + 1.0; x < area.right() - 1.0; x += 1.0)
+                mismatched += near(pixel(x, 3.0), headerFill, 1) != (near(pixel(x, y), fill, 1) || std::abs(x + 0.5 - nowX) < 2.0);
+            EXPECT_EQ(mismatched, 0);
         }
     }
 }
