@@ -32,11 +32,21 @@ TEST_F(ChartLookTest, TheWholePlanShowsInEveryModeAndPalette)
         canvas->setTimeMode(0);
         canvas->resize(QSize(700, 400));
         canvas->setScrollOffset(QPointF(rowOf(prep).barOnCanvas().right() + 200.0, 0.0));
+        // Two adjacent rows selected: one highlighted block.
+        canvas->rows().selectRowsWithTasks({docs->uniqueID(), review->uniqueID()}, false);
         image = canvas->grab().toImage();
         area = QRectF(canvas->scrollOffset(), QSizeF(image.size()));
         save(QStringLiteral("screen-%1").arg(darkPalette ? "dark" : "light"));
         EXPECT_TRUE(canvas->scrollButton(canvas->rows().rowForTask(prep->uniqueID())).has_value());
         EXPECT_FALSE(canvas->scrollButton(canvas->rows().rowForTask(review->uniqueID())).has_value());
+        // Left of their bars and labels, apart from a period line or an
+        // arrow, both rows show the highlight.
+        for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{docs, review}) {
+            int highlighted = 0;
+            for (double x = area.left() + 30.0; x < area.left() + 70.0; x += 1.0)
+                highlighted += near(pixel(x, rowOf(item).y + rowHeight() / 2.0), named("GantSelectRowColor"));
+            EXPECT_GE(highlighted, 36) << item->title().toStdString();
+        }
     }
 }
 
