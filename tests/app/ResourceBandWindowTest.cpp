@@ -52,8 +52,8 @@ QColor inBand(const char* name)
 
 bool near(QColor a, QColor b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 class ResourceBandWindowTest : public DocumentControllerFixture<NoPrompts> {
@@ -75,13 +75,12 @@ protected:
         Project* project = document.project();
         const qint64 id = project->resourceCurID();
         project->setResourceCurID(id + 1);
-        return static_cast<Materials*>(
-            project->addResourcesObject(std::make_unique<Materials>(&document, id, name)));
+        return static_cast<Materials*>(project->addResourcesObject(std::make_unique<Materials>(&document, id, name)));
     }
     static Task* addTask(CVDocument& document, const QString& title, int days)
     {
-        auto* task = static_cast<Task*>(document.project()->addTasksObject(
-            Task::initWithDefaultsAndTitle(title, -1, -1, &document)));
+        auto* task = static_cast<Task*>(
+            document.project()->addTasksObject(Task::initWithDefaultsAndTitle(title, -1, -1, &document)));
         task->duration(days * 8 * 3600.0);
         return task;
     }
@@ -251,7 +250,8 @@ TEST_F(ResourceBandWindowTest, HidingAResourceFromItsPopoverIsAnEditTheWindowCan
     const QRectF bar = band->rows().barsOfRow(0).front().frame;
     split->chart()->horizontalScrollBar()->setValue(static_cast<int>(std::max(0.0, bar.left() - 100.0)));
     settle();
-    const QPoint onBar(static_cast<int>(bar.center().x() - band->horizontalOffset()), static_cast<int>(bar.center().y()));
+    const QPoint onBar(static_cast<int>(bar.center().x() - band->horizontalOffset()),
+                       static_cast<int>(bar.center().y()));
     QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, onBar);
     ResourceAssignmentPopover* popover = band->popover();
     ASSERT_NE(popover, nullptr);

@@ -243,8 +243,8 @@ void ResourceAssignmentPopover::mousePressEvent(QMouseEvent* event)
     if (!window)
         return;
     const QPointF local = window->mapFromGlobal(global);
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global), button,
-                                                        buttons, modifiers));
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global), button, buttons, modifiers);
+    QCoreApplication::postEvent(window, press);
 }
 
 void ResourceAssignmentPopover::paintEvent(QPaintEvent*)

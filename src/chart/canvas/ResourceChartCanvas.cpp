@@ -7,10 +7,10 @@
 #include "ThemedPainting.h"
 #include "TimeAxis.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>

@@ -23,9 +23,9 @@ class TimeAxis;
 // own: it follows the chart's (`setHorizontalOffset`); more than seven rows
 // scroll vertically inside the band. The pointer over the band stays with
 // the band: it never reaches the chart's rows scrolled beneath it. The
-// widget keeps the band's height
-// (0 without shown resources) and says when it changes. A click on a bar
-// opens the assignment popover of that load period.
+// widget keeps the band's height (0 without shown resources) and says when
+// it changes. A click on a bar opens the assignment popover of that load
+// period.
 class ResourceChartCanvas : public QAbstractScrollArea, private ResourceChartListener {
     Q_OBJECT
 public:
@@ -75,10 +75,10 @@ public:
     // A click on the band at a point of the viewport: over a bar, opens its
     // popover, unless the bar still holds the one it opened, which is
     // dropped and nothing opens; the title, which lies over the bars, takes
-    // a click on it. The click that closes an open popover
-    // still reaches the band, so clicks on one bar alternate: open, close,
-    // open; a click on another bar closes one popover and opens the other.
-    // True when a popover opened.
+    // a click on it. The click that closes an open popover still reaches
+    // the band, so clicks on one bar alternate: open, close, open; a click
+    // on another bar closes one popover and opens the other. True when a
+    // popover opened.
     bool clickAt(const QPointF& viewportPoint);
     // The popover last opened while it is open.
     ResourceAssignmentPopover* popover() const { return m_popover; }
