@@ -748,7 +748,8 @@ bool RowOrganaizer::isCollapseSelections(bool collapsed) const
         return true;
     for (qint64 id : selection()) {
         const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(id));
-        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed
+            && (mode != 0 || rowForTask(id) >= 0))
             return false;
     }
     return true;
@@ -762,7 +763,8 @@ bool RowOrganaizer::isCollapseAll(bool collapsed) const
         return true;
     for (const TaskProtocolMTG* item : project->items()) {
         const Group* group = TaskProtocolMTG::asGroup(item);
-        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed
+            && (mode != 0 || rowForTask(group->uniqueID()) >= 0))
             return false;
     }
     return true;
@@ -811,33 +813,35 @@ bool RowOrganaizer::collapseInNetwork(const std::vector<qint64>& ids, bool colla
     return changed;
 }
 
-void RowOrganaizer::collapseSelections(bool collapsed)
+bool RowOrganaizer::collapseSelections(bool collapsed)
 {
     const int mode = viewMode();
     if (!m_document || !m_document->project())
-        return;
+        return false;
     const std::vector<qint64> ids = selection();
     if (mode == 0)
-        collapseInGantt(ids, collapsed);
-    else if (mode == 1)
-        collapseInNetwork(ids, collapsed);
+        return collapseInGantt(ids, collapsed);
+    if (mode == 1)
+        return collapseInNetwork(ids, collapsed);
+    return false;
 }
 
-void RowOrganaizer::collapseAll(bool collapsed)
+bool RowOrganaizer::collapseAll(bool collapsed)
 {
     const int mode = viewMode();
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
-        return;
+        return false;
     // Row order, so that the outline is asked top down.
     std::vector<qint64> ids;
     ids.reserve(m_rows.size());
     for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(project->items()))
         ids.push_back(item->uniqueID());
     if (mode == 0)
-        collapseInGantt(ids, collapsed);
-    else if (mode == 1)
-        collapseInNetwork(ids, collapsed);
+        return collapseInGantt(ids, collapsed);
+    if (mode == 1)
+        return collapseInNetwork(ids, collapsed);
+    return false;
 }
 
 QPointF RowOrganaizer::getVisiblePositioX() const
