@@ -4,6 +4,7 @@
 #include "CVTimeLines.h"
 #include "ChartRowsListener.h"
 #include "ConnectionOrginizer.h"
+#include "EditedDocument.h"
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -700,6 +701,15 @@ int RowOrganaizer::findRowAtY(double y) const
 
 // --- Collapse.
 
+void RowOrganaizer::countChange()
+{
+    // The flags are kept with the plan but announce nothing: the document
+    // counts the fold as a change, so that the undo history takes the next
+    // edit for a step of its own and not for this one.
+    if (auto* edited = dynamic_cast<EditedDocument*>(m_document))
+        edited->updateChangeCount(EditedDocument::ChangeDone);
+}
+
 void RowOrganaizer::hideDescendants(int group)
 {
     const int end = std::min(m_rows[static_cast<std::size_t>(group)].subtreeEnd, static_cast<int>(m_rows.size()));
@@ -721,6 +731,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
     RowRecord& row = m_rows[static_cast<std::size_t>(index)];
     const bool collapsed = !group->collapsedInUI();
     group->setCollapsedInUI(collapsed);
+    countChange();
     row.groupCollapsed = collapsed;
     rescaleBar(row);
     hideDescendants(index);
@@ -808,6 +819,8 @@ bool RowOrganaizer::collapseInNetwork(const std::vector<qint64>& ids, bool colla
             changed = true;
         }
     }
+    if (changed)
+        countChange();
     if (changed && m_listener)
         m_listener->networkCollapseChanged();
     return changed;

@@ -198,6 +198,8 @@ private:
     void rebuildSelectedRowsIndex();
     void announceSelection();
     void generateBlocks();
+    // A fold changed a group's flag.
+    void countChange();
     bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
