@@ -356,6 +356,12 @@ TEST_F(ChartContextMenuCommandsTest, EachCommandIsOneUndoStepUndoneExactly)
             continue;
         }
         EXPECT_NE(planState(), before);
+        // The next edit is a step of its own, not taken for this one.
+        const QStringList after = planState();
+        rightClickOn(p.a, QStringLiteral("Add/Milestone"));
+        EXPECT_EQ(undoSteps(), static_cast<std::size_t>(c.steps) + 1);
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(planState(), after);
         post(document.get(), Notifications::WillUndo);
         QApplication::processEvents();
         EXPECT_EQ(undoSteps(), 0u);
