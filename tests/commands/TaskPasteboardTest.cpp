@@ -490,6 +490,12 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
     select({ids[0], ids[1]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
+    // A group inside it holding ids[1]: group [ids[0], inner [ids[1]]].
+    select({ids[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 inner = receiver->organizer().selectedTaskID().back();
+    ASSERT_EQ(plan()->taskFromID(inner)->father(), group);
+    ASSERT_EQ(plan()->taskFromID(ids[1])->father(), inner);
 
     // What a drop reads back.
     const auto mine = TaskDragData::mimeData(*document, {ids[2], ids[3], ids[2]});
@@ -508,9 +514,20 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
     const std::size_t steps = undoSteps();
     const auto dragged = TaskDragData::mimeData(*document, {group});
     for (PositionObject where : {PositionObject{PositionObject::Inside, group}, PositionObject{PositionObject::Inside, ids[0]},
-                                 PositionObject{PositionObject::After, ids[1]}, PositionObject{PositionObject::Before, ids[0]}}) {
+                                 PositionObject{PositionObject::After, ids[1]}, PositionObject{PositionObject::Before, ids[0]},
+                                 PositionObject{PositionObject::Inside, inner}, PositionObject{PositionObject::Inside, ids[1]},
+                                 PositionObject{PositionObject::Before, ids[1]}}) {
         SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
         EXPECT_FALSE(receiver->dropTasks(dragged.get(), where));
+        EXPECT_EQ(archived(*document), before);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+    // The inner group together with the outer one, or alone into its own item.
+    for (const auto& [ids2, where] :
+         {std::pair{std::vector<qint64>{group, inner}, PositionObject{PositionObject::After, ids[0]}},
+          std::pair{std::vector<qint64>{inner}, PositionObject{PositionObject::Inside, ids[1]}}}) {
+        SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
+        EXPECT_FALSE(receiver->dropTasks(TaskDragData::mimeData(*document, ids2).get(), where));
         EXPECT_EQ(archived(*document), before);
         EXPECT_EQ(undoSteps(), steps);
     }

@@ -7,6 +7,7 @@
 #include "GestureModifier.h"
 #include "Group.h"
 #include "MileStone.h"
+#include "NotificationCenter.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -318,6 +319,41 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
     drag(from, QPointF(from.x() + 100, canvas->viewport()->height() - 5));
     EXPECT_TRUE(links().empty());
     EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// A link the plan refuses (between a group and an item inside it, or one
+// that would close a loop) is not made: the release records nothing,
+// announces nothing and leaves no arrow.
+TEST_F(ChartMouseTest, ALinkThePlanRefusesLeavesNothingBehind)
+{
+    ASSERT_NE(Relation::createDefaultFrom(a, c, Relation::FS, document.get()), nullptr);
+    manager->reset();
+    int announced = 0;
+    const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("GConnectTask"), this, [&](const Notification&) { ++announced; });
+    struct Case {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    };
+    for (const Case& each : {Case{"back to the start of a chain", c, a}, Case{"an item onto its group", d, phase},
+                             Case{"a group onto an item inside it", phase, e}}) {
+        SCOPED_TRACE(each.name);
+        const auto linksBefore = links();
+        const Fingerprint before = fingerprint();
+        const QPointF from = onView(each.from, rowOf(each.from).bar.right() + 4);
+        hover(from);
+        ASSERT_EQ(canvas->hoverEventType(), 8);
+        const QPointF to = onView(each.to, rowOf(each.to).bar.left() + 0.25 * rowOf(each.to).bar.width());
+        drag(from, to);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(announced, 0);
+        EXPECT_EQ(canvas->drag(), nullptr);
+    }
+    EXPECT_EQ(canvas->rows().connectionOrginizer().relationsToArrowOrginizers().size(), 1u);
 }
 
 // The collapse button of a group folds its rows away and back, each one
