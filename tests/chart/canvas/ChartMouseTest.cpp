@@ -321,6 +321,47 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
     EXPECT_TRUE(manager->undoArr().empty());
 }
 
+// The gesture a resting pointer chose belongs to the bar it was over: when
+// the plan changes under the pointer (an undo, an edit in the outline), a
+// press without a move in between chooses again from where the bars are now.
+TEST_F(ChartMouseTest, APressAfterThePlanChangedUnderARestingPointerChoosesAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<QPointF()> at;
+        int eventType;
+    };
+    const Case cases[] = {
+        {"the finish end", [&] { return onView(b, rowOf(b).bar.right() - 2); }, 3},
+        {"the body", [&] { return onView(b, rowOf(b).bar.left() + 10); }, 6},
+        {"the left handle", [&] { return onView(b, rowOf(b).bar.left() - 4); }, 7},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QPointF at = each.at();
+        hover(at);
+        ASSERT_EQ(canvas->hoverEventType(), each.eventType);
+        // B starts a week later: its bar leaves the pointer.
+        Task* task = static_cast<Task*>(item(b));
+        task->startDate(*task->startDate() + 7 * 24 * 3600.0);
+        QApplication::processEvents();
+        ASSERT_GT(rowOf(b).bar.left() - canvas->scrollOffset().x(), at.x() + 20);
+        const Fingerprint before = fingerprint();
+        const auto linksBefore = links();
+        const std::size_t steps = manager->undoArr().size();
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, at + QPointF(30.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, at + QPointF(120, 0), Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(manager->undoArr().size(), steps);
+        EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{b});
+        undo();
+    }
+}
+
 // A link the plan refuses (between a group and an item inside it, or one
 // that would close a loop) is not made: the release records nothing,
 // announces nothing and leaves no arrow.
