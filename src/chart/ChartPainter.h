@@ -13,7 +13,7 @@ class RowOrganaizer;
 class TimeAxis;
 
 // Paints the Gantt chart from the row records and the time axis: the row
-// bands, period bands and lines, the current-time line, group backgrounds,
+// bands, period lines, the current-time line, group backgrounds,
 // baselines, bars with their completion and labels, and the link arrows;
 // and the time-scale header. The one painting code for the screen, images
 // and PDF: the caller's painter maps chart coordinates to its device and
@@ -102,10 +102,9 @@ private:
     void loadColors();
     // Paints the alternating row bands; answers the bands in the area: [first, last).
     std::pair<int, int> paintBands(QPainter& painter, const QRectF& area);
-    void paintPeriodShading(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands);
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
-    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
+    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
     void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);
@@ -118,7 +117,7 @@ private:
     QFontMetricsF m_labelMetrics;
 
     struct Colors {
-        QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
+        QColor fill, zebra, select, rowBorder, periodLine, currentTime;
         QColor headerFill, headerBorder, headerLabel;
         QColor arrow, critical, baseFill, baseBorder, label, prefixLabel;
     } m_colors;
