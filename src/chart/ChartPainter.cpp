@@ -195,8 +195,8 @@ std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& ar
     const int first = std::max(0, static_cast<int>(std::floor((area.top() - top) / h)));
     const int last = std::min(n, static_cast<int>(std::ceil((area.bottom() - top) / h)) + 1);
     for (int i = first; i < last; ++i) {
-        if (i % 2 == 1)
-            painter.fillRect(QRectF(area.left(), top + i * h, area.width(), h), m_colors.zebra);
+        if (isZebraBand(i))
+            painter.fillRect(QRectF(area.left(), bandTop(i, h), area.width(), h), m_colors.zebra);
     }
     m_stats.bands = std::max(0, last - first);
     return {first, last};
@@ -205,20 +205,35 @@ std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& ar
 void ChartPainter::paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands)
 {
     const double h = m_rows.rowHeight();
-    const double top = RowOrganaizer::firstRowY;
-    const int first = bands.first;
-    const int last = bands.second;
-    // A run of adjacent selected rows is framed as one block.
-    const auto& selected = m_rows.selectedRowsIndex();
-    auto it = std::lower_bound(selected.begin(), selected.end(), first);
+    const int count = static_cast<int>(m_rows.visibleRows().size());
+    for (const SelectedBand& each : selectedBands(m_rows.selectedRowsIndex(), count, bands.first, bands.second)) {
+        const QRectF band(area.left(), bandTop(each.position, h), area.width(), h);
+        painter.fillRect(band, m_colors.select);
+        paintSelectionBorders(painter, band, each.top, each.bottom, m_colors.rowBorder);
+    }
+}
+
+double ChartPainter::bandTop(int position, double rowHeight)
+{
+    return RowOrganaizer::firstRowY + position * rowHeight;
+}
+
+std::vector<ChartPainter::SelectedBand> ChartPainter::selectedBands(const std::vector<int>& selected, int bandCount,
+                                                                   int first, int last)
+{
+    std::vector<SelectedBand> bands;
+    last = std::min(last, bandCount);
+    // A run of adjacent selected rows is framed as one block; the runs are
+    // read from the whole list, so a block cut by the painted area is not
+    // framed at the cut.
+    auto it = std::lower_bound(selected.begin(), selected.end(), std::max(0, first));
     for (; it != selected.end() && *it < last; ++it) {
         const int m = *it;
-        const QRectF band(area.left(), top + m * h, area.width(), h);
-        painter.fillRect(band, m_colors.select);
         const bool above = it != selected.begin() && *(it - 1) == m - 1;
-        const bool below = it + 1 != selected.end() && *(it + 1) == m + 1;
-        paintSelectionBorders(painter, band, !above, !below, m_colors.rowBorder);
+        const bool below = it + 1 != selected.end() && *(it + 1) == m + 1 && m + 1 < bandCount;
+        bands.push_back({m, !above, !below});
     }
+    return bands;
 }
 
 void ChartPainter::paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 class RowOrganaizer;
@@ -85,6 +86,22 @@ public:
     // outline both frame their rows with it, so their lines stay level.
     static void paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
                                       const QColor& color);
+    // The row bands: band i lies at firstRowY + i x the row height, the odd
+    // ones in the zebra colour.
+    static double bandTop(int position, double rowHeight);
+    static bool isZebraBand(int position) { return position % 2 == 1; }
+    // The selected bands among [first, last) of `bandCount` bands, from the
+    // visible positions selected (ascending): a run of adjacent ones is one
+    // block, framed at its top and bottom. Positions beyond the last band
+    // count for nothing.
+    struct SelectedBand {
+        int position = 0;
+        bool top = false;
+        bool bottom = false;
+        bool operator==(const SelectedBand&) const = default;
+    };
+    static std::vector<SelectedBand> selectedBands(const std::vector<int>& selected, int bandCount, int first,
+                                                   int last);
     // The side labels' font.
     static QFont labelFont();
     // Takes the side labels' font again (the system's font changed).

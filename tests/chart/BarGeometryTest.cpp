@@ -204,6 +204,33 @@ TEST(BarHitZoneTest, HoverZones)
     EXPECT_TRUE(BarHitZone::inEdgeMargin(599, QRectF(100, 0, 500, 100)));
 }
 
+// A task bar 100 points wide at x 100 with 8-point handle images, its
+// labels reaching to x 260: the zones at their very bounds, forward and
+// backward.
+TEST(BarHitZoneTest, ZoneBoundsOfAHundredPointBar)
+{
+    struct Case {
+        Direction direction;
+        double x;
+        int type;
+    };
+    const Case cases[] = {
+        {Direction::Forward, 91.9, 1},   {Direction::Forward, 92, 7},     {Direction::Forward, 100, 7},
+        {Direction::Forward, 100.1, 6},  {Direction::Forward, 194.9, 6},  {Direction::Forward, 195, 3},
+        {Direction::Forward, 199.9, 3},  {Direction::Forward, 200, 8},    {Direction::Forward, 208, 8},
+        {Direction::Forward, 208.1, 1},  {Direction::Forward, 260, 1},    {Direction::Forward, 260.1, 0},
+        {Direction::Forward, 59.9, 0},   {Direction::Backward, 100.1, 2}, {Direction::Backward, 105, 2},
+        {Direction::Backward, 105.1, 6}, {Direction::Backward, 199.9, 6}, {Direction::Backward, 100, 7},
+        {Direction::Backward, 200, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.direction == Direction::Forward ? "forward " : "backward ") << c.x);
+        const BarHitZone::Input input{Kind::Task, QRectF(100, 6, 100, 18), QRectF(60, 6, 200, 18), 8, 8, false,
+                                      c.direction};
+        EXPECT_EQ(BarHitZone::hover(input, QPointF(c.x, 15)).eventType, c.type);
+    }
+}
+
 std::vector<QPointF> elementsOf(const QPainterPath& path)
 {
     std::vector<QPointF> points;

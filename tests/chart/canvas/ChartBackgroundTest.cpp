@@ -57,6 +57,7 @@ public:
         QString text;
         QPointF at;
         int pixelSize = 0;
+        double penWidth = 0.0;
         QFont font;
     };
     explicit PaintRecorder(QSize size)
@@ -130,6 +131,7 @@ private:
             const QBrush& brush = painter()->brush();
             steps.push_back({kind, pen.style() == Qt::NoPen ? QColor(Qt::transparent) : pen.color(),
                              brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color()});
+            steps.back().penWidth = pen.widthF();
             return steps.back();
         }
     };
@@ -640,6 +642,74 @@ TEST_F(ChartBackgroundTest, ArrowsAreBlackOnScreenAndTheThemeColourOnPaper)
     EXPECT_LE(std::abs(screen.red() - screen.blue()), 12) << screen.name().toStdString();
     // The theme colour is a blue grey.
     EXPECT_GT(print.blue(), print.red()) << print.name().toStdString();
+}
+
+// The arrows' pens: on screen black, white in the dark appearance, a
+// critical link's arrow in the critical colour at twice the line width; on
+// paper the theme's arrow colour in either appearance and a critical arrow
+// at one and a half times the line width.
+TEST_F(ChartBackgroundTest, ArrowPensByAppearanceMediumAndCriticalPath)
+{
+    Task* first = addTask(QStringLiteral("First"));
+    first->duration(2 * 8 * 3600.0);
+    Task* second = addTask(QStringLiteral("Second"));
+    second->duration(2 * 8 * 3600.0);
+    Task* side = addTask(QStringLiteral("Side"));
+    side->duration(4 * 3600.0);
+    link(first, second);
+    link(first, side);
+    document.projectSettings()->criticalPath().setEnabled(true);
+    project->calculatingCriticalPath(false);
+    ASSERT_TRUE(second->isCriticalPath());
+    ASSERT_FALSE(side->isCriticalPath());
+    render();
+    constexpr double lineWidth = 0.5;
+    // The light appearance again whatever happens below.
+    const std::unique_ptr<void, void (*)(void*)> light(
+        &document, [](void*) { NamedColors::setCurrentAppearance(NamedColors::Appearance::Light); });
+    struct Case {
+        const char* name;
+        bool dark;
+        bool print;
+        // Black or white; none for the theme's arrow colour.
+        std::optional<QColor> screen;
+        double criticalWidth;
+    };
+    const Case cases[] = {
+        {"screen, light", false, false, QColor(Qt::black), 2.0 * lineWidth},
+        {"screen, dark", true, false, QColor(Qt::white), 2.0 * lineWidth},
+        {"paper, light", false, true, std::nullopt, 1.5 * lineWidth},
+        {"paper, dark", true, true, std::nullopt, 1.5 * lineWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedColors::setCurrentAppearance(c.dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
+        // The named colours as the appearance gives them.
+        const QColor plain = c.screen ? *c.screen : named("ConnectArrowColor");
+        const std::optional<Color> stored = document.projectSettings()->criticalPath().color();
+        const QColor critical = stored ? ThemedPainting::toQColor(*stored) : named("CriticalPathColor");
+        ASSERT_NE(plain, critical);
+        PaintRecorder recorder(image.size());
+        {
+            QPainter painter(&recorder);
+            ChartPainter::Options options;
+            options.now = at(2024, 1, 1);
+            options.print = c.print;
+            ChartPainter(canvas->rows()).paint(painter, area, options);
+        }
+        int plainArrows = 0;
+        int criticalArrows = 0;
+        for (const PaintRecorder::Step& step : recorder.steps()) {
+            if (step.kind != PaintRecorder::Kind::Path || step.brush.alpha() != 0)
+                continue;
+            if (step.pen == plain && step.penWidth == lineWidth)
+                ++plainArrows;
+            else if (step.pen == critical && step.penWidth == c.criticalWidth)
+                ++criticalArrows;
+        }
+        EXPECT_EQ(plainArrows, 1);
+        EXPECT_EQ(criticalArrows, 1);
+    }
 }
 
 // The header shows each period's title centred over the period in the

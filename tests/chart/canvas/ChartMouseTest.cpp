@@ -8,6 +8,7 @@
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -215,6 +216,33 @@ TEST_F(ChartMouseTest, MoveResizeAndCompletionAreEachOneUndoStep)
         undo();
         EXPECT_EQ(fingerprint(), before);
     }
+}
+
+// A click with the completion modifier and no movement at all sets a
+// task's completion from the click point: at the bar's horizontal centre,
+// half done, bracketed for undo once.
+TEST_F(ChartMouseTest, AnOptionClickAtATasksCentreSetsHalfItsCompletionInOneUndoStep)
+{
+    int opened = 0;
+    int closed = 0;
+    ObserverToken opening = NotificationCenter::defaultCenter().addObserver(
+        Notifications::UndoManagerAddProjectToBuffer, this, [&](const Notification&) { ++opened; });
+    ObserverToken closing = NotificationCenter::defaultCenter().addObserver(
+        Notifications::UndoManagerMoveBufferProjectToList, this, [&](const Notification&) { ++closed; });
+    ASSERT_EQ(item(b)->complited(), 0.0f);
+    const QPointF centre = onView(b, rowOf(b).bar.center().x());
+    hover(centre, Qt::AltModifier);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    send(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::AltModifier);
+    send(QEvent::MouseButtonRelease, centre, Qt::NoButton, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(item(b)->complited(), 50.0f);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    EXPECT_FALSE(manager->hasBuffer());
+    undo();
+    EXPECT_EQ(item(b)->complited(), 0.0f);
 }
 
 // A press and release without moving sideways selects the item and records
