@@ -75,9 +75,17 @@ QString CVTimeLineDay::unitsText(double value)
 
 QString CVTimeLineDay::idEffortTimeLineWithTask(const WorkTimeItem* item, const WorkTimeProject* project)
 {
+    if (!item || !project)
+        return QStringLiteral("None");
+    return idEffortTimeLineWithResources(item->resources(), project);
+}
+
+QString CVTimeLineDay::idEffortTimeLineWithResources(const std::map<qint64, double>& resources,
+                                                     const WorkTimeProject* project)
+{
     QString key;
-    if (item && project) {
-        for (const auto& [id, amount] : item->resources()) {
+    if (project) {
+        for (const auto& [id, amount] : resources) {
             const WorkTimeStaff* staff = project->staffFromID(id);
             if (!staff)
                 continue;

@@ -3,7 +3,9 @@
 #include "CVTimeLine.h"
 
 #include <QString>
+#include <QtGlobal>
 
+#include <map>
 #include <vector>
 
 class WorkTimeItem;
@@ -34,6 +36,9 @@ struct CVTimeLineDay {
     // The key of an item's effort line: "|id.units|" per assigned person in
     // ascending id order, or "None".
     static QString idEffortTimeLineWithTask(const WorkTimeItem* item, const WorkTimeProject* project);
+    // The same key from the item's people and amounts as `resources()` gives them.
+    static QString idEffortTimeLineWithResources(const std::map<qint64, double>& resources,
+                                                 const WorkTimeProject* project);
     // A number written as the shortest text that reads back the same, with
     // ".0" after whole numbers.
     static QString unitsText(double value);

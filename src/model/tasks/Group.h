@@ -132,6 +132,8 @@ public:
     // --- Assignments (handed to the children), costs, colours, texts.
     // Resource id -> the number of non-group children carrying it.
     std::map<qint64, double> resources() const override;
+    // The same over the children already looked up.
+    std::map<qint64, double> resourcesOf(const std::vector<TaskProtocolMTG*>& children) const;
     std::vector<qint64> orderResources() const;
     void sortedResources();
     void refreshLineID();

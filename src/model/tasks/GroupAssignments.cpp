@@ -65,8 +65,13 @@ void Group::reloadEffortValues()
 
 std::map<qint64, double> Group::resources() const
 {
+    return resourcesOf(childItems());
+}
+
+std::map<qint64, double> Group::resourcesOf(const std::vector<TaskProtocolMTG*>& children) const
+{
     std::map<qint64, double> counts;
-    for (TaskProtocolMTG* child : childItems()) {
+    for (TaskProtocolMTG* child : children) {
         if (child->isGroup())
             continue;
         for (const auto& [id, amount] : child->resources()) {

@@ -401,6 +401,11 @@ void Group::reloadDates()
     bool changed = storeDate(m_endDate, end, ObservedKeys::endDate);
     changed = storeDate(m_startDate, start, ObservedKeys::startDate) || changed;
     if (lines) {
+        // The line the span is measured on is named by the children's people:
+        // within a pass it is told from the children at hand.
+        ProjectChangePass& pass = owner->changePass();
+        if (!pass.groupLineInWalk(m_uniqueID))
+            pass.keepGroupLineInWalk(m_uniqueID, CVTimeLineDay::idEffortTimeLineWithResources(resourcesOf(children), owner));
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
             willChangeValueForKey(ObservedKeys::duration);
