@@ -288,6 +288,42 @@ TEST_F(GroupTest, WithinOneChangeAChildsBoundFollowsTheOutlineTheLinksAndThePlan
     EXPECT_EQ(child->startDate(), wed(8));
 }
 
+// A group keeps its children as looked up between changes of the graph of
+// items; whatever comes, goes or takes another kind among them is rolled up
+// at once, and a child gone is never read again.
+TEST_F(GroupTest, ARollUpFollowsChildrenThatComeGoOrTakeAnotherKind)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    a->startDate(mon(8));
+    ASSERT_EQ(group->endDate(), a->endDate());
+    ASSERT_EQ(group->endDate(), mon(17));
+
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    b->startDate(tue(8));
+    EXPECT_EQ(group->endDate(), tue(17)) << "a child added";
+
+    b->father(-1);
+    EXPECT_EQ(group->endDate(), mon(17)) << "a child moved out";
+    b->father(group->uniqueID());
+    EXPECT_EQ(group->endDate(), tue(17)) << "a child moved back in";
+
+    const qint64 later = b->uniqueID();
+    project->transformTask(later, TaskProtocolMTG::Kind::MileStone);
+    ASSERT_NE(project->taskFromID(later), b);
+    const std::optional<double> milestone = project->taskFromID(later)->startDate();
+    ASSERT_TRUE(milestone);
+    EXPECT_EQ(group->endDate(), std::max(*milestone, mon(17))) << "a child that took another kind";
+    static_cast<MileStone*>(project->taskFromID(later))->startDate(wed(12));
+    EXPECT_EQ(group->endDate(), wed(12)) << "the child of the new kind moved";
+
+    project->removeTask(later);
+    EXPECT_EQ(group->endDate(), mon(17)) << "a child deleted";
+    a->startDate(tue(8));
+    EXPECT_EQ(group->startDate(), tue(8)) << "the child left moved";
+    EXPECT_EQ(group->endDate(), tue(17));
+}
+
 } // namespace
 
 // A group is measured on the working time its children's people share. A

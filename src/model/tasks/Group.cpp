@@ -177,6 +177,19 @@ std::vector<TaskProtocolMTG*> Group::childItems() const
     return items;
 }
 
+std::vector<TaskProtocolMTG*> Group::keptChildItems() const
+{
+    const Project* owner = project();
+    if (!owner)
+        return {};
+    if (m_keptChildrenOwner != owner || m_keptChildrenVersion != owner->graphVersion()) {
+        m_keptChildren = childItems();
+        m_keptChildrenOwner = owner;
+        m_keptChildrenVersion = owner->graphVersion();
+    }
+    return m_keptChildren;
+}
+
 std::set<qint64> Group::childrens() const
 {
     // Every item is shown until the filter exists.

@@ -210,6 +210,14 @@ private:
     // then the plan's.
     mutable quint64 m_unlinkedUpToPlanStamp = 0;
     mutable bool m_unlinkedUpToPlan = false;
+    // The children as looked up under that version of the project's graph of
+    // items, which changes whenever a child comes, goes or is replaced.
+    mutable std::vector<TaskProtocolMTG*> m_keptChildren;
+    mutable const Project* m_keptChildrenOwner = nullptr;
+    mutable quint64 m_keptChildrenVersion = 0;
+    // The children as `childItems()` finds them; a roll-up of every group
+    // after each edit would otherwise look each child up again.
+    std::vector<TaskProtocolMTG*> keptChildItems() const;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     std::optional<QString> m_effortLineID;

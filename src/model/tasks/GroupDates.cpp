@@ -359,7 +359,7 @@ void Group::reloadDates()
     std::optional<double> start;
     std::optional<double> end;
     // The children are looked up once for the whole roll-up.
-    const std::vector<TaskProtocolMTG*> children = childItems();
+    const std::vector<TaskProtocolMTG*> children = keptChildItems();
     if (!m_childrens.empty()) {
         start = earliestStartAmong(children).first;
         end = latestEndAmong(children).first;
