@@ -85,6 +85,11 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
         return;
     ++visits;
     m_waiting.tryEmplace(id, true);
+    if (m_draining && id == m_redatingID && !m_passOnHeld) {
+        m_heldPassOn = Waiting{propagationRank(id), m_propagationSequence++, id};
+        m_passOnHeld = true;
+        return;
+    }
     m_propagation.push_back(Waiting{propagationRank(id), m_propagationSequence++, id});
     std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
     if (m_draining || m_passesHeld)
@@ -150,9 +155,33 @@ void ProjectChangePass::drainPropagation(int belowRank)
             } else {
                 // A change the re-date finds waits its turn again, right
                 // after this; one made meanwhile is passed on all the same.
+                const qint64 outerRedating = m_redatingID;
+                const bool outerHeld = m_passOnHeld;
+                const Waiting outerEntry = m_heldPassOn;
+                m_redatingID = next.id;
+                m_passOnHeld = false;
                 each->enumerateStartDate();
-                if (passOn && !m_waiting.contains(next.id))
+                m_redatingID = outerRedating;
+                const bool held = m_passOnHeld;
+                const Waiting again = m_heldPassOn;
+                m_passOnHeld = outerHeld;
+                m_heldPassOn = outerEntry;
+                if (passOn && !m_waiting.contains(next.id)) {
                     each->refreshRelationsForDirection();
+                } else if (held) {
+                    // Its turn comes next unless something listed comes
+                    // before it: then it is listed as it would have been.
+                    if (again.rank < belowRank && (m_propagation.empty() || m_propagation.front() > again)) {
+                        ++walked;
+                        m_waiting.erase(again.id);
+                        m_walkRank = again.rank;
+                        if (TaskProtocolMTG* item = m_project.taskFromIDInt(again.id))
+                            item->refreshRelationsForDirection();
+                    } else {
+                        m_propagation.push_back(again);
+                        std::push_heap(m_propagation.begin(), m_propagation.end(), std::greater<>());
+                    }
+                }
             }
         }
         m_walkRank = outerRank;

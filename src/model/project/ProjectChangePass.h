@@ -157,6 +157,12 @@ private:
     IDTable<bool> m_waiting;
     // The rank of the item passing its change on now.
     int m_walkRank = 0;
+    // The item re-dating now at its turn, and the change its re-date found,
+    // held aside rather than listed: most often it is passed on right after,
+    // before anything listed.
+    qint64 m_redatingID = -1;
+    bool m_passOnHeld = false;
+    Waiting m_heldPassOn;
     quint64 m_propagationSequence = 0;
     std::shared_ptr<const LoopCheck::LinkGraphOrder> m_propagationOrder;
     // The repair of that order the waiting items were ranked by.

@@ -74,6 +74,12 @@ std::map<qint64, double> Group::resourcesOf(const std::vector<TaskProtocolMTG*>&
     for (TaskProtocolMTG* child : children) {
         if (child->isGroup())
             continue;
+        // A task's people are read in place rather than copied.
+        if (const Task* task = child->asTask()) {
+            for (const auto& [id, amount] : task->assignments())
+                counts[id] += 1.0;
+            continue;
+        }
         for (const auto& [id, amount] : child->resources()) {
             Q_UNUSED(amount);
             counts[id] += 1.0;

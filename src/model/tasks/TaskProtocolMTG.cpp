@@ -225,8 +225,11 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
     if (!owner)
         return;
     const qint64 me = uniqueID();
-    // A re-check can add or drop links of the item: walk a copy.
-    const QVarLengthArray<qint64, 16> links(relations().begin(), relations().end());
+    // A re-check can add or drop links of the item: walk a copy, made in one
+    // pass over the set (the copy from a range would count the set first).
+    QVarLengthArray<qint64, 16> links;
+    for (qint64 id : relations())
+        links.append(id);
     for (qint64 id : links) {
         Relation* link = owner->relation(id);
         if (!link || (leaving ? link->from() : link->to()) != me)
