@@ -860,6 +860,10 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
             else if (Group* group = item->asGroup())
                 start ? group->startDate(edit.value) : group->endDate(edit.value);
         }
+        // A group settles on its first item's working start without telling
+        // its row: the bar is placed again from the dates it ends up with.
+        if (item->asGroup())
+            m_rows->refrashRowWithConnections(m_dragRow, true);
         center.post(start ? GStartDateTask : GEndDateTask, id, m_document);
         return;
     }
