@@ -1,6 +1,7 @@
 #include "CVCalendar.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "GantaTableModel.h"
@@ -690,6 +691,34 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     settle();
     EXPECT_EQ(chartRows(window).size(), before + 1);
     EXPECT_EQ(outlineRows(window), chartRows(window));
+    expectRowsSideBySide(window);
+}
+
+// Coming back from the network diagram, the chart shows the selection: the
+// last selected item's row becomes the anchor and is scrolled into view,
+// also when the selection changed while the chart was hidden.
+TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 360));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    ASSERT_GT(shown.size(), 12u);
+    const qint64 last = shown.back();
+    chart(window)->setScrollOffset(QPointF(0.0, chart(window)->verticalScrollBar()->minimum()));
+    settle();
+    window->showNetworkDiagram(true);
+    settle();
+    // A selection made while the diagram shows (the plan's own request).
+    window->document()->projectOrganizer()->selectedTaskID = {shown[2], last};
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(rows(window).lastSelectedRow(), rows(window).rowForTask(last));
+    const RowRecord* row = rows(window).row(rows(window).rowForTask(last));
+    ASSERT_NE(row, nullptr);
+    const QRectF view = chart(window)->visibleArea();
+    EXPECT_GE(row->y, view.top() + ChartPainter::headerHeight);
+    EXPECT_LE(row->y + row->height, view.bottom());
+    EXPECT_GT(chart(window)->verticalScrollBar()->value(), 0);
     expectRowsSideBySide(window);
 }
 
