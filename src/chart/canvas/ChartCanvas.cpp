@@ -1151,7 +1151,7 @@ void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
         action->setChecked(mode == current);
         QObject::connect(action, &QAction::triggered, this, [this, mode] { setTimeMode(mode); });
     }
-    menu.exec(globalPos);
+    m_commands->runMenu(menu, globalPos);
 }
 
 void ChartCanvas::setTimeMode(quint64 mode)
