@@ -455,10 +455,12 @@ void ChartCanvas::wheelEvent(QWheelEvent* event)
 {
     // With the Option gestures' modifier the wheel zooms.
     if (event->modifiers() & GestureModifier::option()) {
+        // A notch of 120 is three lines of scrolling; a trackpad's smooth
+        // steps are fractions of one, and zoom by their share.
         const QPoint delta = event->angleDelta();
-        const int steps = (delta.y() != 0 ? delta.y() : delta.x()) / 40;
-        if (steps != 0)
-            zoomBy(steps * -2.0);
+        const double lines = (delta.y() != 0 ? delta.y() : delta.x()) / 40.0;
+        if (lines != 0.0)
+            zoomBy(lines * -2.0);
         event->accept();
         return;
     }

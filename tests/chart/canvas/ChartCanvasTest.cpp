@@ -375,6 +375,15 @@ TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
     QCoreApplication::sendEvent(canvas->viewport(), &scroll);
     EXPECT_GT(canvas->scrollOffset().y(), 0.0);
     EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
+
+    // A trackpad's smooth steps are each a fraction of a notch: they zoom by
+    // their share, and a zoom made of many of them zooms as far as the notch.
+    for (int step = 0; step < 6; ++step) {
+        QWheelEvent smooth(at, canvas->viewport()->mapToGlobal(at), QPoint(0, 2), QPoint(0, 20), Qt::NoButton,
+                           Qt::AltModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(canvas->viewport(), &smooth);
+    }
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 12.0f);
 }
 
 } // namespace
