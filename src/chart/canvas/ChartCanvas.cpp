@@ -481,9 +481,11 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         endDragUnderWay();
     }
     if (event->position().y() < ChartPainter::headerHeight) {
+        // The primary button clears the selection, the secondary one opens
+        // the time modes; other buttons do nothing there.
         if (event->button() == Qt::RightButton && !m_drag)
             showTimeModeMenu(event->globalPosition().toPoint());
-        else
+        else if (event->button() == Qt::LeftButton)
             m_rows->selectRowsWithTasks({}, false);
         event->accept();
         return;

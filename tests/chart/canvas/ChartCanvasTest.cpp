@@ -351,6 +351,10 @@ TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_TRUE(canvas->rows().selection().empty());
     }
+    // The middle button in the header leaves the selection alone.
+    canvas->rows().selectRowsWithTasks({a->uniqueID()}, false);
+    QTest::mouseClick(canvas->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(40, 10));
+    EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{a->uniqueID()});
 }
 
 // The wheel with Alt zooms; without it the chart scrolls.
