@@ -359,11 +359,9 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
         m_document->project()->setLastTaskEditedID(selection.back());
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
-    if (all)
-        rows.collapseAll(collapsed);
-    else
-        rows.collapseSelections(collapsed);
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document.get());
+    const bool changed = all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
+    center.post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
+                QVariant(), m_document.get());
     refreshState();
 }
 

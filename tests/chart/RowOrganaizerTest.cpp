@@ -320,6 +320,52 @@ TEST_F(RowOrganaizerTest, CollapseQuestionsAndCommands)
     EXPECT_TRUE(rows->isCollapseAll(false));
 }
 
+// A group the filter hides has no row in the chart: the commands cannot
+// fold it, so the questions pass it over and a command that finds only such
+// groups changes nothing and says so.
+TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
+{
+    Group* open = addGroup(QStringLiteral("open"));
+    addTask(QStringLiteral("a"), open->uniqueID());
+    Group* closed = addGroup(QStringLiteral("closed"));
+    addTask(QStringLiteral("b"), closed->uniqueID());
+    closed->setCollapsedInUI(true);
+    // Tasks only: neither group is shown.
+    project->filter(10);
+    build();
+    ASSERT_LT(rowOf(open), 0);
+    ASSERT_LT(rowOf(closed), 0);
+    const int laidOut = listener.laidOut;
+    struct Case {
+        const char* name;
+        bool all;
+        bool collapsed;
+    };
+    for (const Case& c : {Case{"expand the selection", false, false}, Case{"collapse the selection", false, true},
+                          Case{"expand all", true, false}, Case{"collapse all", true, true}}) {
+        SCOPED_TRACE(c.name);
+        selected() = {open->uniqueID(), closed->uniqueID()};
+        EXPECT_TRUE(c.all ? rows->isCollapseAll(c.collapsed) : rows->isCollapseSelections(c.collapsed));
+        EXPECT_FALSE(c.all ? rows->collapseAll(c.collapsed) : rows->collapseSelections(c.collapsed));
+        EXPECT_FALSE(open->collapsedInUI());
+        EXPECT_TRUE(closed->collapsedInUI());
+        EXPECT_EQ(listener.laidOut, laidOut);
+        EXPECT_TRUE(listener.outline.empty());
+    }
+    // The network diagram keeps flags of its own for every group.
+    viewMode = 1;
+    EXPECT_FALSE(rows->isCollapseAll(true));
+    EXPECT_TRUE(rows->collapseAll(true));
+    EXPECT_TRUE(open->collapsedInUIND());
+    // Shown again, the groups fold as before.
+    viewMode = 0;
+    project->filter(0);
+    rows->reBuildAllRows();
+    EXPECT_FALSE(rows->isCollapseAll(true));
+    EXPECT_TRUE(rows->collapseAll(true));
+    EXPECT_TRUE(open->collapsedInUI());
+}
+
 TEST_F(RowOrganaizerTest, VisibleExtents)
 {
     Group* g = addGroup(QStringLiteral("G"));

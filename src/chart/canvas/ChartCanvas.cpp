@@ -513,8 +513,10 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     if (pressScrollButton(index, point) || pressCollapseButton(index, point))
         return;
     // Hovering chose the gesture; a press elsewhere than the pointer rested,
-    // or with the completion modifier held, chooses it from here.
-    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option()))
+    // with the completion modifier held, or after the plan moved the bar
+    // under the resting pointer, chooses it from here.
+    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option())
+        || m_hover.taskId != row->taskId || m_hover.bar != row->bar)
         updateHover(at, event->modifiers());
     const int eventType = m_hover.row == index ? m_hover.eventType : 0;
     const Qt::KeyboardModifier option = GestureModifier::option();
@@ -689,6 +691,8 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     const BarHitZone::Result zone = BarHitZone::hover(input, QPointF(point.x(), point.y() - row->y));
     Hover next;
     next.row = index;
+    next.taskId = row->taskId;
+    next.bar = row->bar;
     // A zone that keeps the event type keeps it only on the same row.
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
     // The handles stay as they were where the zone leaves them alone: also

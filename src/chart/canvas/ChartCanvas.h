@@ -196,6 +196,10 @@ private:
         // The bar shows one handle: the left one while the pointer was last
         // over the bar's left half, else the right one.
         bool leftHandle = false;
+        // The item and its bar the zone was chosen for: a press keeps the
+        // event type only while the row still shows them.
+        qint64 taskId = -1;
+        QRectF bar;
     };
     // What a gesture changes of its item, to tell an edit from none.
     struct ItemValues {

@@ -349,6 +349,82 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
     EXPECT_TRUE(manager->undoArr().empty());
 }
 
+// The gesture a resting pointer chose belongs to the bar it was over: when
+// the plan changes under the pointer (an undo, an edit in the outline), a
+// press without a move in between chooses again from where the bars are now.
+TEST_F(ChartMouseTest, APressAfterThePlanChangedUnderARestingPointerChoosesAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<QPointF()> at;
+        int eventType;
+    };
+    const Case cases[] = {
+        {"the finish end", [&] { return onView(b, rowOf(b).bar.right() - 2); }, 3},
+        {"the body", [&] { return onView(b, rowOf(b).bar.left() + 10); }, 6},
+        {"the left handle", [&] { return onView(b, rowOf(b).bar.left() - 4); }, 7},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QPointF at = each.at();
+        hover(at);
+        ASSERT_EQ(canvas->hoverEventType(), each.eventType);
+        // B starts a week later: its bar leaves the pointer.
+        Task* task = static_cast<Task*>(item(b));
+        task->startDate(*task->startDate() + 7 * 24 * 3600.0);
+        QApplication::processEvents();
+        ASSERT_GT(rowOf(b).bar.left() - canvas->scrollOffset().x(), at.x() + 20);
+        const Fingerprint before = fingerprint();
+        const auto linksBefore = links();
+        const std::size_t steps = manager->undoArr().size();
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, at + QPointF(30.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, at + QPointF(120, 0), Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(manager->undoArr().size(), steps);
+        EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{b});
+        undo();
+    }
+}
+
+// A link the plan refuses (between a group and an item inside it, or one
+// that would close a loop) is not made: the release records nothing,
+// announces nothing and leaves no arrow.
+TEST_F(ChartMouseTest, ALinkThePlanRefusesLeavesNothingBehind)
+{
+    ASSERT_NE(Relation::createDefaultFrom(a, c, Relation::FS, document.get()), nullptr);
+    manager->reset();
+    int announced = 0;
+    const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("GConnectTask"), this, [&](const Notification&) { ++announced; });
+    struct Case {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    };
+    for (const Case& each : {Case{"back to the start of a chain", c, a}, Case{"an item onto its group", d, phase},
+                             Case{"a group onto an item inside it", phase, e}}) {
+        SCOPED_TRACE(each.name);
+        const auto linksBefore = links();
+        const Fingerprint before = fingerprint();
+        const QPointF from = onView(each.from, rowOf(each.from).bar.right() + 4);
+        hover(from);
+        ASSERT_EQ(canvas->hoverEventType(), 8);
+        const QPointF to = onView(each.to, rowOf(each.to).bar.left() + 0.25 * rowOf(each.to).bar.width());
+        drag(from, to);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(announced, 0);
+        EXPECT_EQ(canvas->drag(), nullptr);
+    }
+    EXPECT_EQ(canvas->rows().connectionOrginizer().relationsToArrowOrginizers().size(), 1u);
+}
+
 // The collapse button of a group folds its rows away and back, each one
 // undo step that undo reverses exactly.
 TEST_F(ChartMouseTest, TheCollapseButtonFoldsAGroupAsOneUndoStep)
