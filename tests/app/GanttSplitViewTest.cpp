@@ -695,8 +695,8 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
 }
 
 // Coming back from the network diagram, the chart shows the selection: the
-// last selected item's row becomes the anchor and is scrolled into view,
-// also when the selection changed while the chart was hidden.
+// last selected item's row becomes the anchor of the next Shift range and is
+// scrolled into view, wherever the chart was left.
 TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 360));
@@ -704,12 +704,15 @@ TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
     const std::vector<qint64> shown = chartRows(window);
     ASSERT_GT(shown.size(), 12u);
     const qint64 last = shown.back();
+    // Several items: the request sets no anchor.
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{shown[2], last},
+                                             window->document());
+    settle();
+    ASSERT_LT(rows(window).lastSelectedRow(), 0);
     chart(window)->setScrollOffset(QPointF(0.0, chart(window)->verticalScrollBar()->minimum()));
     settle();
     window->showNetworkDiagram(true);
     settle();
-    // A selection made while the diagram shows (the plan's own request).
-    window->document()->projectOrganizer()->selectedTaskID = {shown[2], last};
     window->showNetworkDiagram(false);
     settle();
     EXPECT_EQ(rows(window).lastSelectedRow(), rows(window).rowForTask(last));
@@ -719,6 +722,10 @@ TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
     EXPECT_GE(row->y, view.top() + ChartPainter::headerHeight);
     EXPECT_LE(row->y + row->height, view.bottom());
     EXPECT_GT(chart(window)->verticalScrollBar()->value(), 0);
+    std::vector<qint64> selected{shown[2], last};
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(outlineSelection(window), selected);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, (std::vector<qint64>{shown[2], last}));
     expectRowsSideBySide(window);
 }
 
