@@ -763,6 +763,38 @@ TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTh
     expectBarsOnTheirDates();
 }
 
+// Undoing a move of the project's start to a later date brings every item
+// back before the chart's axis, which the rows' reload after the undo grows
+// to: every bar stands on its dates again.
+TEST_F(GanttSplitViewTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    ASSERT_TRUE(plan->startDate().has_value());
+    const double start = *plan->startDate();
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), window->document());
+    plan->startDate(DateHelper::addDays(start, 140));
+    settle();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    // The undo puts the plan as it was in place of the edited one.
+    plan = window->document()->project();
+    ASSERT_EQ(*plan->startDate(), start);
+    int placed = 0;
+    for (const RowRecord& row : rows(window).rows()) {
+        const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(row.taskId);
+        EXPECT_TRUE(row.placed);
+        const std::optional<double> hours = chart(window)->axis().hoursForDate(*item->startDate());
+        ASSERT_TRUE(hours.has_value());
+        EXPECT_DOUBLE_EQ(row.startHours, *hours);
+        ++placed;
+    }
+    EXPECT_GT(placed, 15);
+}
+
 // A wide re-date from the outline reaches the chart's listeners as one call
 // for its rows and whole calls for its arrows, through the split's fan-out
 // as the canvas hears it: the chart's bars lie on the new dates, the rows on

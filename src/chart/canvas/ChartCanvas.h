@@ -162,6 +162,9 @@ private:
     // and the view's width, and grows the axis to items that start before
     // it.
     void recomputeAxis(double width);
+    // The axis grows at its start to the earliest start of the shown items;
+    // true when it grew.
+    bool growAxisToEarlyItems(double width);
     // An item's new dates may lie before the axis or in its first or last
     // period: the axis grows, or the chart is reloaded.
     void itemDatesChanged(qint64 taskID);
