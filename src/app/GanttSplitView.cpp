@@ -355,9 +355,9 @@ void GanttSplitView::showEvent(QShowEvent* event)
 
 void GanttSplitView::showSelection()
 {
-    // Back from the network diagram, whose selection may differ from the one
-    // the chart last showed: the last selected item anchors the next Shift
-    // range and its row comes into view.
+    // Back from the network diagram the chart shows where the selection is:
+    // the last selected item anchors the next Shift range and its row comes
+    // into view, wherever the chart was left.
     const ProjectOrganizer* organizer = m_document->projectOrganizer();
     if (!organizer || organizer->selectedTaskID.empty())
         return;
