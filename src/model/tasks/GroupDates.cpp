@@ -359,7 +359,8 @@ void Group::reloadDates()
     std::optional<double> start;
     std::optional<double> end;
     // The children are looked up once for the whole roll-up.
-    const std::vector<TaskProtocolMTG*> children = keptChildItems();
+    std::vector<TaskProtocolMTG*> children = keptChildItems();
+    const quint64 childrenVersion = owner->graphVersion();
     if (!m_childrens.empty()) {
         start = earliestStartAmong(children).first;
         end = latestEndAmong(children).first;
@@ -400,6 +401,9 @@ void Group::reloadDates()
     }
     bool changed = storeDate(m_endDate, end, ObservedKeys::endDate);
     changed = storeDate(m_startDate, start, ObservedKeys::startDate) || changed;
+    // Whatever heard of the new dates may have changed the outline.
+    if (owner->graphVersion() != childrenVersion)
+        children = keptChildItems();
     if (lines) {
         // The line the span is measured on is named by the children's people:
         // within a pass it is told from the children at hand.
