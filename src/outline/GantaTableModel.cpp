@@ -339,6 +339,39 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
     }
 }
 
+QString GantaTableModel::widestNumberText(int column) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return QString();
+    const auto digits = [](const QString& text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    // Ids are numbers without marks: the largest is as wide as any.
+    if (column == UniqueIDColumn) {
+        qint64 largest = -1;
+        for (const Node& node : m_nodes)
+            largest = std::max(largest, node.taskId);
+        return largest < 0 ? QString() : QString::number(largest);
+    }
+    QString widest;
+    qsizetype widestDigits = 0;
+    for (const Node& node : m_nodes) {
+        const TaskProtocolMTG* item = project->taskFromIDInt(node.taskId);
+        if (!item)
+            continue;
+        const QString text = displayText(*item, column).toString();
+        if (text.size() < widest.size())
+            continue;
+        const qsizetype count = digits(text);
+        if (text.size() > widest.size() || count > widestDigits) {
+            widest = text;
+            widestDigits = count;
+        }
+    }
+    return widest;
+}
+
 QVariant GantaTableModel::data(const QModelIndex& index, int role) const
 {
     const TaskProtocolMTG* item = itemOf(index);

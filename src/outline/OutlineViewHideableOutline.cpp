@@ -176,6 +176,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         selectItems();
         if (m_fitDatesWhenFilled)
             fitDateColumns();
+        // Added rows may bring a longer id or outline number.
+        fitNumberColumns();
     });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
@@ -203,6 +205,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     // The dates are as wide as the time of day makes them: fitted when the
     // plan opens and whenever the time of day is switched.
     fitDateColumns();
+    fitNumberColumns();
     if (ProjectDocument* document = m_model->document()) {
         if (ProjectSettings* settings = document->projectSettings()) {
             m_observedSettings = settings;
@@ -225,6 +228,25 @@ void OutlineViewHideableOutline::fitDateColumns()
     for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
         if (!isColumnHidden(column))
             sizeToFitColumn(column, false);
+    }
+}
+
+void OutlineViewHideableOutline::fitNumberColumns()
+{
+    // Only ever wider: a width the user gave stays, and nothing is stored,
+    // as the next plan may be a small one.
+    FlagGuard restoring(m_restoring);
+    for (int column : {GantaTableModel::UniqueIDColumn, GantaTableModel::WBSNumberColumn}) {
+        if (isColumnHidden(column))
+            continue;
+        const QString widest = m_model->widestNumberText(column);
+        if (widest.isEmpty())
+            continue;
+        // The cell keeps 4 pixels a side around its text; a little more so
+        // that rounding never cuts the last digit.
+        const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
+        if (header()->sectionSize(column) < needed)
+            header()->resizeSection(column, needed);
     }
 }
 
@@ -382,6 +404,7 @@ void OutlineViewHideableOutline::toggleColumn(int column)
     if (show) {
         FlagGuard restoring(m_restoring);
         header()->moveSection(header()->visualIndex(column), header()->count() - 1);
+        fitNumberColumns();
     }
     saveTableColumns();
 }

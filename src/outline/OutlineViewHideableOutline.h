@@ -66,6 +66,9 @@ public:
     void sizeToFitColumn(int column, bool withTitle);
     // The start and end columns, when shown, fitted.
     void fitDateColumns();
+    // The id and outline number columns, when shown, made wide enough for
+    // the longest of their values; never narrower.
+    void fitNumberColumns();
     // The least width a column keeps; 0 when it has none of its own.
     int minimumWidth(int column) const
     {
