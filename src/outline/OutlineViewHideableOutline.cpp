@@ -176,7 +176,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         selectItems();
         if (m_fitDatesWhenFilled)
             fitDateColumns();
-        // Added rows may bring a longer id or outline number.
+        // Added rows may bring a longer id, outline number or sum.
         fitNumberColumns();
     });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
@@ -231,22 +231,33 @@ void OutlineViewHideableOutline::fitDateColumns()
     }
 }
 
+// Columns whose widest text is found without measuring every row.
+constexpr int numberColumns[] = {GantaTableModel::UniqueIDColumn, GantaTableModel::WBSNumberColumn,
+                                 GantaTableModel::TaskCostColumn, GantaTableModel::TotalTaskCostColumn,
+                                 GantaTableModel::ResourceCostColumn};
+
 void OutlineViewHideableOutline::fitNumberColumns()
 {
     // Only ever wider: a width the user gave stays, and nothing is stored,
     // as the next plan may be a small one.
-    FlagGuard restoring(m_restoring);
-    for (int column : {GantaTableModel::UniqueIDColumn, GantaTableModel::WBSNumberColumn}) {
-        if (isColumnHidden(column))
-            continue;
-        const QString widest = m_model->widestNumberText(column);
-        if (widest.isEmpty())
-            continue;
-        // The cell keeps 4 pixels a side around its text; a little more so
-        // that rounding never cuts the last digit.
-        const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
-        if (header()->sectionSize(column) < needed)
-            header()->resizeSection(column, needed);
+    for (int column : numberColumns)
+        fitNumberColumn(column);
+}
+
+void OutlineViewHideableOutline::fitNumberColumn(int column)
+{
+    if (std::find(std::begin(numberColumns), std::end(numberColumns), column) == std::end(numberColumns)
+        || isColumnHidden(column))
+        return;
+    const QString widest = m_model->widestNumberText(column);
+    if (widest.isEmpty())
+        return;
+    // The cell keeps 4 pixels a side around its text; a little more so that
+    // rounding never cuts the last digit.
+    const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
+    if (header()->sectionSize(column) < needed) {
+        FlagGuard restoring(m_restoring);
+        header()->resizeSection(column, needed);
     }
 }
 
@@ -302,6 +313,8 @@ void OutlineViewHideableOutline::setColumnShown(int column, bool shown)
     // Set by the program, not by the user: nothing is written.
     FlagGuard restoring(m_restoring);
     setColumnHidden(column, !shown);
+    if (shown)
+        fitNumberColumn(column);
     if (m_columnMenu) {
         for (QAction* action : m_columnMenu->actions()) {
             if (action->data().toInt() == column)
@@ -404,7 +417,6 @@ void OutlineViewHideableOutline::toggleColumn(int column)
     if (show) {
         FlagGuard restoring(m_restoring);
         header()->moveSection(header()->visualIndex(column), header()->count() - 1);
-        fitNumberColumns();
     }
     saveTableColumns();
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -640,6 +641,37 @@ TEST_F(OutlineCellKeysTest, TheOutlineNumberColumnGrowsToADeepItemsNumber)
     const int whole = view->fontMetrics().horizontalAdvance(deepest) + 8;
     ASSERT_GT(whole, first);
     EXPECT_GE(head->sectionSize(column), whole);
+}
+
+TEST_F(OutlineCellKeysTest, TheCostColumnsGrowToAGroupsSumAtOpeningAndWhenItemsAreAdded)
+{
+    // A group's sums run to seven digits; its items' amounts stay shorter.
+    ASSERT_TRUE(model->setData(cell(1, GantaTableModel::TaskCostColumn), QStringLiteral("617280")));
+    ASSERT_TRUE(model->setData(cell(2, GantaTableModel::TaskCostColumn), QStringLiteral("617280")));
+    showView();
+    QHeaderView* head = view->header();
+    const auto whole = [&](qint64 id, int column) {
+        return view->fontMetrics().horizontalAdvance(shown(id, column)) + 8;
+    };
+    for (int column : {GantaTableModel::TaskCostColumn, GantaTableModel::TotalTaskCostColumn}) {
+        SCOPED_TRACE(column);
+        ASSERT_EQ(shown(0, column).count(QRegularExpression(QStringLiteral("\\d"))), 9);
+        EXPECT_GE(head->sectionSize(column), whole(0, column));
+    }
+    // A new item in the group with a cost of its own: the sum gains a digit.
+    const int before = head->sectionSize(GantaTableModel::TaskCostColumn);
+    Task* added = addTask(QStringLiteral("e"), group->uniqueID());
+    added->setCurentPosition(3);
+    {
+        Project::ChangeScope scope(project);
+        added->taskCost(9000000.0);
+    }
+    project->formWBSStrings();
+    rows->reBuildAllRows();
+    ASSERT_EQ(shown(0, GantaTableModel::TaskCostColumn).count(QRegularExpression(QStringLiteral("\\d"))), 10);
+    EXPECT_GE(head->sectionSize(GantaTableModel::TaskCostColumn), whole(0, GantaTableModel::TaskCostColumn));
+    EXPECT_GT(head->sectionSize(GantaTableModel::TaskCostColumn), before);
+    view->grab().save(QDir::temp().filePath(QStringLiteral("outline-costs.png")));
 }
 
 TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedOnceTheChartHasLaidOutItsRows)
