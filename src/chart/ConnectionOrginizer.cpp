@@ -65,6 +65,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
     } else if (name == Notifications::RemoveRelation) {
         if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
             const auto slot = static_cast<std::size_t>(gone->slot);
+            if (m_reaches[slot].waiting != 0)
+                --m_waiting;
             m_reaches[slot] = m_reaches.back();
             m_reaches[slot].arrow->slot = gone->slot;
             m_reaches.pop_back();
@@ -78,7 +80,83 @@ void ConnectionOrginizer::handle(const Notification& notification)
 
 const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const
 {
-    return findArrow(linkID);
+    Arrow* found = const_cast<ConnectionOrginizer*>(this)->findArrow(linkID);
+    // Routing a waiting arrow changes what it shows, not what the organiser
+    // holds: asked for, it is as it would have been routed at once.
+    if (found)
+        const_cast<ConnectionOrginizer*>(this)->settle(*found);
+    return found;
+}
+
+const std::unordered_map<qint64, ConnectionOrginizer::Arrow>& ConnectionOrginizer::relationsToArrowOrginizers() const
+{
+    const_cast<ConnectionOrginizer*>(this)->settleAll();
+    return m_arrows;
+}
+
+std::optional<QRectF> ConnectionOrginizer::waitingReach(qint64 linkID) const
+{
+    const Arrow* found = findArrow(linkID);
+    if (!found || found->slot < 0)
+        return std::nullopt;
+    const Reach& entry = m_reaches[static_cast<std::size_t>(found->slot)];
+    return entry.waiting != 0 ? std::optional<QRectF>(entry.reach) : std::nullopt;
+}
+
+bool ConnectionOrginizer::settle(Arrow& arrow)
+{
+    if (arrow.slot < 0)
+        return false;
+    Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+    const char waiting = entry.waiting;
+    if (waiting == 0)
+        return false;
+    entry.waiting = 0;
+    entry.reach = arrow.reach;
+    --m_waiting;
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const Relation* relation = project ? project->relation(arrow.linkID) : nullptr;
+    if (!relation)
+        return true;
+    if (waiting & 2)
+        arrow.shown = false;
+    route(*relation, &arrow);
+    return true;
+}
+
+void ConnectionOrginizer::settleAll()
+{
+    for (std::size_t i = 0; m_waiting > 0 && i < m_reaches.size(); ++i) {
+        if (m_reaches[i].waiting != 0)
+            settle(*m_reaches[i].arrow);
+    }
+}
+
+void ConnectionOrginizer::rowsMoved()
+{
+    if (m_waiting == 0)
+        return;
+    // The whole chart: the first painting routes them, unless a full
+    // rebuild (what follows a new layout) comes first.
+    const QRectF everywhere(-1e12, -1e12, 2e12, 2e12);
+    for (Reach& each : m_reaches) {
+        if (each.waiting != 0)
+            each.reach = everywhere;
+    }
+}
+
+std::optional<QRectF> ConnectionOrginizer::bandOf(const Relation& relation, double margin) const
+{
+    const RowRecord* p = m_rows->row(m_rows->rowForTask(relation.from()));
+    const RowRecord* q = m_rows->row(m_rows->rowForTask(relation.to()));
+    if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
+        return std::nullopt;
+    // The route runs inside the first row and into the second, its bends
+    // and head a few points past their edges.
+    const double widen = std::max({margin, p->height, q->height}) + 8.0;
+    const double top = std::min(p->y, q->y) - widen;
+    const double bottom = std::max(p->y + p->height, q->y + q->height) + widen;
+    return QRectF(-1e12, top, 2e12, bottom - top);
 }
 
 ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID)
@@ -117,6 +195,7 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
     m_reaches.clear();
+    m_waiting = 0;
     std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
@@ -147,6 +226,17 @@ bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
 
 ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation, Arrow* known)
 {
+    if (!known)
+        known = findArrow(relation.uniqueID());
+    if (known && known->slot >= 0) {
+        // Routed now, it waits no longer.
+        Reach& entry = m_reaches[static_cast<std::size_t>(known->slot)];
+        if (entry.waiting != 0) {
+            entry.waiting = 0;
+            entry.reach = known->reach;
+            --m_waiting;
+        }
+    }
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
     const RowRecord* p = m_rows->row(from);
@@ -165,8 +255,6 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
     bool fresh = false;
-    if (!known)
-        known = findArrow(relation.uniqueID());
     if (!known) {
         known = &m_arrows.try_emplace(relation.uniqueID()).first->second;
         indexArrow(relation.uniqueID(), known);
@@ -188,6 +276,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     arrow.placedStartType = startType;
     arrow.placedFrame = pFrame;
     arrow.placedRowHeight = rowHeight;
+    arrow.previousBounds = arrow.bounds;
     arrow.bounds = arrow.route.bounds();
     const auto& points = arrow.route.arrowPointsArr;
     double left = points[0].x();
@@ -323,11 +412,26 @@ void ConnectionOrginizer::flushArrows()
     if (!project)
         return;
     std::vector<qint64> changed;
+    changed.reserve(pending.size());
+    const double margin = m_rows->rowHeight();
     for (const auto& [id, hideFirst] : pending) {
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
         Arrow* arrow = findArrow(id);
+        // An arrow drawn before between two rows waits within their band;
+        // one new or without its rows is routed (or hidden) now.
+        if (arrow && arrow->slot >= 0) {
+            if (const std::optional<QRectF> band = bandOf(*relation, margin)) {
+                Reach& entry = m_reaches[static_cast<std::size_t>(arrow->slot)];
+                if (entry.waiting == 0)
+                    ++m_waiting;
+                entry.waiting = static_cast<char>(entry.waiting | (hideFirst ? 3 : 1));
+                entry.reach = *band;
+                changed.push_back(id);
+                continue;
+            }
+        }
         if (hideFirst && arrow)
             arrow->shown = false;
         if (route(*relation, arrow) != Routing::NotRouted || hideFirst)
@@ -353,8 +457,11 @@ std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
 void ConnectionOrginizer::removeAllConnectionsForRow(int row)
 {
     for (const Relation* relation : linksOfRow(row)) {
-        if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
-            found->second.shown = false;
+        if (Arrow* found = findArrow(relation->uniqueID())) {
+            // Routed first, as it would have been before it stops showing.
+            settle(*found);
+            found->shown = false;
+        }
     }
 }
 
@@ -372,14 +479,17 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {
-            if (Arrow* found = findArrow(id))
+            if (Arrow* found = findArrow(id)) {
+                settle(*found);
                 found->shown = false;
+            }
         }
     }
 }
 
 void ConnectionOrginizer::removeAllArrows()
 {
+    settleAll();
     for (auto& [id, arrow] : m_arrows)
         arrow.shown = false;
 }
@@ -387,8 +497,16 @@ void ConnectionOrginizer::removeAllArrows()
 std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
-    for (const Reach& each : m_reaches) {
-        if (BarGeometry::overlaps(each.reach, rect) && each.arrow->shown)
+    // Those waiting whose band meets the rectangle are routed here, the
+    // first time they are painted; routing keeps every arrow's place.
+    auto& reaches = const_cast<ConnectionOrginizer*>(this)->m_reaches;
+    for (Reach& each : reaches) {
+        if (!BarGeometry::overlaps(each.reach, rect))
+            continue;
+        if (each.waiting != 0 && const_cast<ConnectionOrginizer*>(this)->settle(*each.arrow)
+            && !BarGeometry::overlaps(each.reach, rect))
+            continue;
+        if (each.arrow->shown)
             ids.push_back(each.arrow->linkID);
     }
     return ids;

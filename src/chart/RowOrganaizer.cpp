@@ -332,6 +332,7 @@ void RowOrganaizer::scaleReBuildAllRows()
             m_visibleRows.push_back(static_cast<int>(i));
     }
     rebuildSelectedRowsIndex();
+    m_connections->rowsMoved();
     if (m_listener)
         m_listener->rowsLaidOut();
 }
