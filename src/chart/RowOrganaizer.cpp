@@ -531,6 +531,22 @@ void RowOrganaizer::markInBatch(int index, char marks)
     mark = static_cast<char>(mark | marks);
 }
 
+void RowOrganaizer::prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const
+{
+    if (at >= rows.size() || rows[at] < 0 || rows[at] >= static_cast<int>(m_rows.size()))
+        return;
+    const RowRecord& row = m_rows[static_cast<std::size_t>(rows[at])];
+    if (!project) {
+        __builtin_prefetch(&row);
+        return;
+    }
+    if (const TaskProtocolMTG* item = project->taskFromIDInt(row.taskId)) {
+        const char* bytes = reinterpret_cast<const char*>(item);
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(bytes + 64 * line);
+    }
+}
+
 void RowOrganaizer::applyBatch()
 {
     std::vector<int> rows = std::move(m_batchRows);
@@ -552,7 +568,14 @@ void RowOrganaizer::applyBatch()
     }
     std::vector<int> changed;
     changed.reserve(rows.size());
-    for (int index : rows) {
+    const Project* project = m_document ? m_document->project() : nullptr;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        // A re-date of a long chain refreshes thousands of rows whose
+        // records and items lie apart in memory: those a few places ahead
+        // are fetched while this one is placed.
+        prefetchRow(rows, at + 16, nullptr);
+        prefetchRow(rows, at + 8, project);
+        const int index = rows[at];
         if (index >= static_cast<int>(m_batchMarks.size()))
             continue;
         const char mark = m_batchMarks[static_cast<std::size_t>(index)];

@@ -15,6 +15,7 @@
 class ChartRowsListener;
 class ConnectionOrginizer;
 class Notification;
+class Project;
 class ProjectDocument;
 class TimeAxis;
 
@@ -200,6 +201,9 @@ private:
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
     void markInBatch(int index, char marks);
+    // Asks the processor for the record of rows[at] (no project) or for its
+    // item (the record fetched before).
+    void prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const;
     void applyBatch();
 
     ProjectDocument* m_document = nullptr;
