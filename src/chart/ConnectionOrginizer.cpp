@@ -265,8 +265,12 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     // and for the link itself; most of those find it where it was.
     if (!fresh && arrow.shown && arrow.critical == critical && arrow.placedStartType == startType
         && arrow.placedStart == start && arrow.placedEnd == end && arrow.placedFrame == pFrame
-        && arrow.placedRowHeight == rowHeight)
+        && arrow.placedRowHeight == rowHeight) {
+        Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+        entry.from = relation.from();
+        entry.to = relation.to();
         return Routing::Unchanged;
+    }
     arrow.linkID = relation.uniqueID();
     arrow.route = ArrowRoute::place(start, end, startType, pFrame, rowHeight);
     arrow.shown = true;
@@ -294,9 +298,12 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     if (arrow.slot < 0) {
         arrow.slot = static_cast<int>(m_reaches.size());
         m_reaches.push_back({arrow.reach, &arrow});
-    } else {
-        m_reaches[static_cast<std::size_t>(arrow.slot)].reach = arrow.reach;
     }
+    Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+    entry.reach = arrow.reach;
+    entry.linkID = arrow.linkID;
+    entry.from = relation.from();
+    entry.to = relation.to();
     return Routing::Changed;
 }
 
@@ -351,8 +358,50 @@ void ConnectionOrginizer::deferLinksOf(const TaskProtocolMTG& item)
     // The links are read once, when the deferral ends: one that no longer
     // ends at the item is routed from its own rows there, as a full redraw
     // would route it.
-    for (qint64 id : item.relations())
-        pend(id, true);
+    const qint64 id = item.uniqueID();
+    if (id < 0 || id >= denseLimit()) {
+        for (qint64 link : item.relations())
+            pend(link, true);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= m_movedItems.size())
+        m_movedItems.resize(std::max(index + 1, 2 * m_movedItems.size()), 0);
+    if (m_movedItems[index] == 0) {
+        m_movedItems[index] = 1;
+        m_movedOrder.push_back(id);
+    }
+}
+
+void ConnectionOrginizer::pendMovedItems()
+{
+    if (m_movedOrder.empty())
+        return;
+    const std::vector<qint64> moved = std::move(m_movedOrder);
+    m_movedOrder.clear();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    // A re-date of a long chain moves most items: every arrow is matched
+    // against them in one pass over the reaches, rather than walking each
+    // item's links, when every link has its arrow to be found that way.
+    if (project && moved.size() * 2 >= m_reaches.size() && m_reaches.size() == project->relations().size()) {
+        const auto isMoved = [&](qint64 id) {
+            return id >= 0 && static_cast<std::size_t>(id) < m_movedItems.size()
+                && m_movedItems[static_cast<std::size_t>(id)] != 0;
+        };
+        for (const Reach& each : m_reaches) {
+            if (isMoved(each.from) || isMoved(each.to))
+                pend(each.linkID, true);
+        }
+    } else if (project) {
+        for (qint64 id : moved) {
+            if (const TaskProtocolMTG* item = project->taskFromIDInt(id)) {
+                for (qint64 link : item->relations())
+                    pend(link, true);
+            }
+        }
+    }
+    for (qint64 id : moved)
+        m_movedItems[static_cast<std::size_t>(id)] = 0;
 }
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
@@ -389,6 +438,7 @@ void ConnectionOrginizer::flushArrows()
 {
     if (m_deferred > 0 && --m_deferred > 0)
         return;
+    pendMovedItems();
     const std::vector<qint64> order = std::move(m_pendingOrder);
     m_pendingOrder.clear();
     std::vector<std::pair<qint64, bool>> pending;

@@ -105,7 +105,9 @@ public:
     void flushArrows();
     bool deferring() const { return m_deferred > 0; }
     // While deferring: the arrows of the item's links wait for the end, as
-    // reBuildRowConnections of its row would have them wait.
+    // reBuildRowConnections of its row would have them wait. The links are
+    // read at the end; when most items moved, every arrow is matched
+    // against the moved items instead.
     void deferLinksOf(const TaskProtocolMTG& item);
 
 private:
@@ -148,6 +150,11 @@ private:
     struct Reach {
         QRectF reach;
         Arrow* arrow = nullptr;
+        // The link and its two items as last routed, read without the
+        // arrow when many rows moved.
+        qint64 linkID = -1;
+        qint64 from = -1;
+        qint64 to = -1;
         // Routing waits (1, and 2 when it stops showing should it not be
         // routed); the reach is then the band of its rows.
         char waiting = 0;
@@ -167,5 +174,10 @@ private:
     std::vector<qint64> m_pendingOrder;
     std::vector<char> m_pendingMarks;
     std::unordered_map<qint64, char> m_pendingSparse;
+    // The items whose links wait (deferLinksOf), flagged by id and in order.
+    std::vector<char> m_movedItems;
+    std::vector<qint64> m_movedOrder;
+    // The links of the moved items asked for, each once.
+    void pendMovedItems();
     std::vector<ObserverToken> m_tokens;
 };
