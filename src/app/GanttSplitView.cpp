@@ -127,6 +127,7 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     m_band = new ResourceChartCanvas(document, &m_chart->axis(), m_chart->viewport());
     m_band->setObjectName(QStringLiteral("ResourceBand"));
     m_band->followChart(*m_chart);
+    m_band->rows().removeNotifications();
     m_band->hide();
     m_chart->viewport()->installEventFilter(this);
     connect(m_band, &ResourceChartCanvas::bandHeightChanged, this, [this](int height) { setBandHeight(height); });
@@ -338,6 +339,7 @@ void GanttSplitView::showEvent(QShowEvent* event)
         return;
     m_receiver.viewWillAppear();
     m_chart->addNotifications();
+    m_band->rows().addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
     m_band->reload();
@@ -368,6 +370,7 @@ void GanttSplitView::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) {
         m_receiver.viewWillDisappear();
         m_chart->removeNotifications();
+        m_band->rows().removeNotifications();
     }
     QSplitter::hideEvent(event);
 }

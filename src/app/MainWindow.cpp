@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 
+#include "BaselineCommands.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "DocumentDrawingResources.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
+#include "NewBaselineDialog.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "PlaceholderArea.h"
@@ -14,6 +16,7 @@
 #include "UndoRedoManager.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -244,6 +247,103 @@ void MainWindow::buildMenus()
     m_collapseAllAction = view->addAction(tr("Collapse &All"), this, [this] { collapseGroups(true, true); });
     connect(view, &QMenu::aboutToShow, this, [this] { refreshViewCommands(); });
     connect(m_views, &QStackedWidget::currentChanged, this, [this] { refreshViewCommands(); });
+    buildBaselineMenus(view);
+}
+
+void MainWindow::buildBaselineMenus(QMenu* view)
+{
+    view->addSeparator();
+    m_baselineMenu = view->addMenu(tr("&Baseline"));
+    m_baselineMenu->setObjectName(QStringLiteral("baselineMenu"));
+    connect(m_baselineMenu, &QMenu::aboutToShow, this, [this] { rebuildBaselineMenu(); });
+
+    QMenu* project = menuBar()->addMenu(tr("&Project"));
+    project->setObjectName(QStringLiteral("projectMenu"));
+    m_setBaselineAction = project->addAction(tr("Set &Baseline…"), this, [this] { setBaseline(); });
+    m_setBaselineAction->setObjectName(QStringLiteral("setBaselineAction"));
+    m_deleteBaselineAction = project->addAction(tr("&Delete Baseline"), this, [this] { deleteShownBaseline(); });
+    m_deleteBaselineAction->setObjectName(QStringLiteral("deleteBaselineAction"));
+    connect(project, &QMenu::aboutToShow, this, [this] { refreshBaselineCommands(); });
+
+    // Taken, chosen or deleted from anywhere: the list and the commands follow.
+    m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
+        Notifications::PBaselineChange, this, [this](const Notification& notification) {
+            if (!notification.concerns(m_document.get()))
+                return;
+            rebuildBaselineMenu();
+            refreshBaselineCommands();
+            scheduleRefresh();
+        }));
+    rebuildBaselineMenu();
+    refreshBaselineCommands();
+}
+
+void MainWindow::rebuildBaselineMenu()
+{
+    m_baselineMenu->clear();
+    for (QActionGroup* old : m_baselineMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto* group = new QActionGroup(m_baselineMenu);
+    const QString shown = BaselineCommands::shownBaseline(*m_document);
+    const auto add = [this, group, &shown](const QString& text, const QString& name) {
+        QAction* item = m_baselineMenu->addAction(text, this, [this, name] { chooseBaseline(name); });
+        item->setCheckable(true);
+        item->setChecked(name == shown);
+        item->setData(name);
+        group->addAction(item);
+    };
+    add(tr("None"), QString());
+    const QStringList names = BaselineCommands::baselines(*m_document);
+    if (!names.isEmpty())
+        m_baselineMenu->addSeparator();
+    // Names are shown as they are stored: an "&" is no shortcut mark.
+    for (const QString& name : names)
+        add(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), name);
+}
+
+void MainWindow::refreshBaselineCommands()
+{
+    const QString shown = BaselineCommands::shownBaseline(*m_document);
+    m_deleteBaselineAction->setEnabled(m_document->project() && m_document->project()->base());
+    m_deleteBaselineAction->setText(shown.isEmpty() ? tr("&Delete Baseline")
+                                                    : tr("%1 '%2'").arg(tr("&Delete"),
+                                                                        QString(shown).replace(QLatin1Char('&'),
+                                                                                               QStringLiteral("&&"))));
+}
+
+void MainWindow::setBaseline()
+{
+    // One sheet at a time per window.
+    if (findChild<NewBaselineDialog*>())
+        return;
+    auto* sheet = new NewBaselineDialog(*m_document, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::accepted, this, [this, sheet] {
+        if (sheet->storedName().isEmpty())
+            m_controller->prompts().showError(this, tr("The baseline was not set. %1").arg(sheet->error()));
+    });
+    sheet->open();
+}
+
+void MainWindow::chooseBaseline(const QString& name)
+{
+    if (chartGestureUnderWay()) {
+        rebuildBaselineMenu();
+        return;
+    }
+    QString error;
+    if (!BaselineCommands::chooseBaseline(*m_document, name, &error) && !error.isEmpty())
+        m_controller->prompts().showError(this, error);
+    // The checks follow what is shown, also when nothing changed.
+    rebuildBaselineMenu();
+    refreshBaselineCommands();
+}
+
+void MainWindow::deleteShownBaseline()
+{
+    if (!chartGestureUnderWay())
+        BaselineCommands::projectDeleteActualBaseline(*m_document);
+    refreshBaselineCommands();
 }
 
 void MainWindow::collapseGroups(bool all, bool collapsed)
@@ -259,11 +359,9 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
         m_document->project()->setLastTaskEditedID(selection.back());
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
-    if (all)
-        rows.collapseAll(collapsed);
-    else
-        rows.collapseSelections(collapsed);
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document.get());
+    const bool changed = all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
+    center.post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
+                QVariant(), m_document.get());
     refreshState();
 }
 
@@ -333,6 +431,7 @@ void MainWindow::refreshState()
     UndoRedoManager* history = m_document->undoRedoManager();
     m_undoAction->setEnabled(history->canUndo());
     m_redoAction->setEnabled(history->canRedo());
+    refreshBaselineCommands();
 }
 
 bool MainWindow::save()

@@ -44,6 +44,18 @@ public:
     // The View menu's items enabled as the window's view and selection
     // stand now (done as the menu opens).
     void refreshViewCommands();
+    // The Project menu's Set Baseline… and Delete Baseline, and the View
+    // menu's Baseline submenu ("None", then the document's baselines oldest
+    // first, the shown one checked).
+    QAction* setBaselineAction() const { return m_setBaselineAction; }
+    QAction* deleteBaselineAction() const { return m_deleteBaselineAction; }
+    QMenu* baselineMenu() const { return m_baselineMenu; }
+    // Opens the new-baseline sheet on this window; OK stores the plan of
+    // this window's document.
+    void setBaseline();
+    // Shows the stored baseline `name` in the chart, or none for an empty name.
+    void chooseBaseline(const QString& name);
+    void deleteShownBaseline();
 
     CVDocument* document() const { return m_document.get(); }
     GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
@@ -96,6 +108,9 @@ private:
     void collapseGroups(bool all, bool collapsed);
     void buildViews();
     void buildMenus();
+    void buildBaselineMenus(QMenu* view);
+    void rebuildBaselineMenu();
+    void refreshBaselineCommands();
     void scheduleRefresh();
     void rememberFrame();
     void restoreFrame();
@@ -122,6 +137,9 @@ private:
     QAction* m_expandAllAction = nullptr;
     QAction* m_collapseAllAction = nullptr;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_baselineMenu = nullptr;
+    QAction* m_setBaselineAction = nullptr;
+    QAction* m_deleteBaselineAction = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;
     std::vector<ObserverToken> m_observers;

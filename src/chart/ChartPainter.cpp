@@ -24,7 +24,6 @@ namespace {
 
 // Seconds from 1970 to the 2001 reference date of the time points.
 constexpr double referenceOffset = 978307200.0;
-constexpr double day = 86400.0;
 // The side of a group's collapse button.
 constexpr double collapseButtonSide = 10.0;
 
@@ -78,8 +77,6 @@ void ChartPainter::loadColors()
     m_colors.select = named("GantSelectRowColor");
     m_colors.rowBorder = named("GantRowBorderColor");
     m_colors.periodLine = named("PeriodLineColor");
-    m_colors.periodBand = named("PeriodBandColor");
-    m_colors.weekendLine = named("WeekendLineColor");
     m_colors.currentTime = named("TableSeperatorColor");
     m_colors.headerFill = named("TableHeaderFillColor");
     m_colors.headerBorder = named("TableHeaderBorderColor");
@@ -133,12 +130,10 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(area, m_colors.fill);
-    // Back to front: the row bands with the period shading blended into
-    // them, the selected rows' highlight, then the period lines; so the
-    // highlight is never cut by the shading of a period.
+    // Back to front: the row bands, the selected rows' highlight, then one
+    // thin line where each period ends.
     const std::pair<int, int> periods = periodsBetween(area.left(), area.right());
     const std::pair<int, int> bands = paintBands(painter, area);
-    paintPeriodShading(painter, area, periods);
     paintSelection(painter, area, bands);
     paintPeriods(painter, area, periods);
 
@@ -149,19 +144,24 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     painter.setRenderHint(QPainter::Antialiasing, true);
     const std::pair<int, int> visible = m_rows.visibleRowsBetween(area.top(), area.bottom());
     if (settings && settings->showGroupBackground())
-        paintGroupBackgrounds(painter, visible);
+        paintGroupBackgrounds(painter, visible, options.print);
 
     paintArrows(painter, area, criticalShown, options.print);
 
     if (options.currentTimeLine) {
         const double x = currentTimeX(options.now);
         if (x >= 0.0 && x >= area.left() - 1.0 && x <= area.right() + 1.0) {
-            QPen pen(m_colors.currentTime, 2.0);
+            // Flat ends, so a dash is the four points drawn and no more.
+            QPen pen(m_colors.currentTime, 2.0, Qt::CustomDashLine, Qt::FlatCap);
             // Four points drawn, four left out, in units of the pen's width.
             pen.setDashPattern({2.0, 2.0});
             pen.setDashOffset(0.5);
             painter.setPen(pen);
-            painter.drawLine(QPointF(x, std::max(0.0, area.top())), QPointF(x, std::min(contentHeight(), area.bottom())));
+            // The dashes are counted from the top of the chart whatever part
+            // is painted, so those of a part painted later meet the rest.
+            constexpr double dashPeriod = 8.0;
+            const double top = std::max(0.0, std::floor(area.top() / dashPeriod) * dashPeriod);
+            painter.drawLine(QPointF(x, top), QPointF(x, std::min(contentHeight(), area.bottom())));
         }
     }
 
@@ -195,44 +195,45 @@ std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& ar
     const int first = std::max(0, static_cast<int>(std::floor((area.top() - top) / h)));
     const int last = std::min(n, static_cast<int>(std::ceil((area.bottom() - top) / h)) + 1);
     for (int i = first; i < last; ++i) {
-        if (i % 2 == 1)
-            painter.fillRect(QRectF(area.left(), top + i * h, area.width(), h), m_colors.zebra);
+        if (isZebraBand(i))
+            painter.fillRect(QRectF(area.left(), bandTop(i, h), area.width(), h), m_colors.zebra);
     }
     m_stats.bands = std::max(0, last - first);
     return {first, last};
 }
 
-void ChartPainter::paintPeriodShading(QPainter& painter, const QRectF& area, std::pair<int, int> range)
-{
-    // Every other period is shaded so that days, weeks, months or years read
-    // as bands; the shade is laid translucent over the row bands so the
-    // alternating rows still show through it.
-    const auto& periods = m_axis.periodArray();
-    const QColor shade = withAlpha(m_colors.periodBand, m_colors.periodBand.alphaF() * 0.6);
-    for (int i = range.first; i < range.second; ++i) {
-        const Period& period = periods[static_cast<std::size_t>(i)];
-        if (i % 2 == 1)
-            painter.fillRect(QRectF(period.X, area.top(), period.widthOfPeriodInPixels, area.height()), shade);
-    }
-}
-
 void ChartPainter::paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands)
 {
     const double h = m_rows.rowHeight();
-    const double top = RowOrganaizer::firstRowY;
-    const int first = bands.first;
-    const int last = bands.second;
-    // A run of adjacent selected rows is framed as one block.
-    const auto& selected = m_rows.selectedRowsIndex();
-    auto it = std::lower_bound(selected.begin(), selected.end(), first);
+    const int count = static_cast<int>(m_rows.visibleRows().size());
+    for (const SelectedBand& each : selectedBands(m_rows.selectedRowsIndex(), count, bands.first, bands.second)) {
+        const QRectF band(area.left(), bandTop(each.position, h), area.width(), h);
+        painter.fillRect(band, m_colors.select);
+        paintSelectionBorders(painter, band, each.top, each.bottom, m_colors.rowBorder);
+    }
+}
+
+double ChartPainter::bandTop(int position, double rowHeight)
+{
+    return RowOrganaizer::firstRowY + position * rowHeight;
+}
+
+std::vector<ChartPainter::SelectedBand> ChartPainter::selectedBands(const std::vector<int>& selected, int bandCount,
+                                                                   int first, int last)
+{
+    std::vector<SelectedBand> bands;
+    last = std::min(last, bandCount);
+    // A run of adjacent selected rows is framed as one block; the runs are
+    // read from the whole list, so a block cut by the painted area is not
+    // framed at the cut.
+    auto it = std::lower_bound(selected.begin(), selected.end(), std::max(0, first));
     for (; it != selected.end() && *it < last; ++it) {
         const int m = *it;
-        const QRectF band(area.left(), top + m * h, area.width(), h);
-        painter.fillRect(band, m_colors.select);
         const bool above = it != selected.begin() && *(it - 1) == m - 1;
-        const bool below = it + 1 != selected.end() && *(it + 1) == m + 1;
-        paintSelectionBorders(painter, band, !above, !below, m_colors.rowBorder);
+        const bool below = it + 1 != selected.end() && *(it + 1) == m + 1 && m + 1 < bandCount;
+        bands.push_back({m, !above, !below});
     }
+    return bands;
 }
 
 void ChartPainter::paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
@@ -278,30 +279,16 @@ void ChartPainter::paintSelectionBorders(QPainter& painter, const QRectF& band, 
 void ChartPainter::paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range)
 {
     const auto& periods = m_axis.periodArray();
-    const bool dayMode = m_axis.timeMode() == 0;
     painter.setPen(QPen(m_colors.periodLine, 0.5));
     for (int i = range.first; i < range.second; ++i) {
         const double x = periods[static_cast<std::size_t>(i)].getPeriodEndLineXCoordinate();
         if (x >= area.left() && x <= area.right())
             painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
-    // Days without working time take no width on the axis: in Day mode the
-    // place where a weekend (or any run of free days) was left out is marked
-    // with a stronger line.
-    if (dayMode) {
-        painter.setPen(QPen(m_colors.weekendLine, 1.5));
-        for (int i = std::max(1, range.first); i < range.second; ++i) {
-            const Period& period = periods[static_cast<std::size_t>(i)];
-            const Period& before = periods[static_cast<std::size_t>(i - 1)];
-            const bool skipped = period.startDate - before.startDate > 1.5 * day || before.widthOfPeriodInPixels <= 0.0f;
-            if (skipped && period.X >= area.left() - 1.0 && period.X <= area.right() + 1.0)
-                painter.drawLine(QPointF(period.X, area.top()), QPointF(period.X, area.bottom()));
-        }
-    }
     m_stats.periods = range.second - range.first;
 }
 
-void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible)
+void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print)
 {
     if (visible.first >= visible.second)
         return;
@@ -324,8 +311,11 @@ void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> 
         if (!rect || !item)
             continue;
         QPainterPath path = BarShapes::roundedRect(*rect, BarShapes::AllCorners, QSizeF(4, 4));
+        // Clipped to the rectangle, half of the stroke shows: on screen a
+        // border 1 point wide, as a layer's border lies inside it; on paper
+        // the outline stroked 1 point wide, so half a point.
         fillAndStrokeInside(painter, path, withAlpha(toQColor(item->color(), m_colors.arrow), 0.2),
-                            withAlpha(toQColor(item->borderColor(), m_colors.arrow), 0.4), 2.0);
+                            withAlpha(toQColor(item->borderColor(), m_colors.arrow), 0.4), print ? 1.0 : 2.0);
     }
 }
 
@@ -530,9 +520,8 @@ void ChartPainter::paintHeader(QPainter& painter, const QRectF& area)
     painter.fillRect(area, m_colors.headerFill);
     const auto& periods = m_axis.periodArray();
     const std::pair<int, int> range = periodsBetween(area.left(), area.right());
-    QFont font;
-    font.setPixelSize(12);
-    painter.setFont(font);
+    // The light font of the side labels, a point smaller.
+    painter.setFont(ThemedPainting::systemFont(12));
     for (int i = range.first; i < range.second; ++i) {
         const Period& period = periods[static_cast<std::size_t>(i)];
         if (period.widthOfPeriodInPixels <= 0.0f)

@@ -7,13 +7,14 @@
 #include <QRectF>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 class RowOrganaizer;
 class TimeAxis;
 
 // Paints the Gantt chart from the row records and the time axis: the row
-// bands, period bands and lines, the current-time line, group backgrounds,
+// bands, period lines, the current-time line, group backgrounds,
 // baselines, bars with their completion and labels, and the link arrows;
 // and the time-scale header. The one painting code for the screen, images
 // and PDF: the caller's painter maps chart coordinates to its device and
@@ -85,6 +86,22 @@ public:
     // outline both frame their rows with it, so their lines stay level.
     static void paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
                                       const QColor& color);
+    // The row bands: band i lies at firstRowY + i x the row height, the odd
+    // ones in the zebra colour.
+    static double bandTop(int position, double rowHeight);
+    static bool isZebraBand(int position) { return position % 2 == 1; }
+    // The selected bands among [first, last) of `bandCount` bands, from the
+    // visible positions selected (ascending): a run of adjacent ones is one
+    // block, framed at its top and bottom. Positions beyond the last band
+    // count for nothing.
+    struct SelectedBand {
+        int position = 0;
+        bool top = false;
+        bool bottom = false;
+        bool operator==(const SelectedBand&) const = default;
+    };
+    static std::vector<SelectedBand> selectedBands(const std::vector<int>& selected, int bandCount, int first,
+                                                   int last);
     // The side labels' font.
     static QFont labelFont();
     // Takes the side labels' font again (the system's font changed).
@@ -102,10 +119,9 @@ private:
     void loadColors();
     // Paints the alternating row bands; answers the bands in the area: [first, last).
     std::pair<int, int> paintBands(QPainter& painter, const QRectF& area);
-    void paintPeriodShading(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands);
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
-    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible);
+    void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print);
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
     void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);
@@ -118,7 +134,7 @@ private:
     QFontMetricsF m_labelMetrics;
 
     struct Colors {
-        QColor fill, zebra, select, rowBorder, periodLine, periodBand, weekendLine, currentTime;
+        QColor fill, zebra, select, rowBorder, periodLine, currentTime;
         QColor headerFill, headerBorder, headerLabel;
         QColor arrow, critical, baseFill, baseBorder, label, prefixLabel;
     } m_colors;

@@ -256,7 +256,7 @@ void ResourceChartRows::reDrawAllResource(qint64 resourceID)
     fillRow(row);
     row.title = title;
     if (m_listener)
-        m_listener->resourceRowChanged(index);
+        m_listener->resourceRowChanged(index, true);
 }
 
 void ResourceChartRows::elementsBuilding(qint64 resourceID)
@@ -266,7 +266,7 @@ void ResourceChartRows::elementsBuilding(qint64 resourceID)
         return;
     fillRow(m_rows[static_cast<std::size_t>(index)]);
     if (m_listener)
-        m_listener->resourceRowChanged(index);
+        m_listener->resourceRowChanged(index, false);
 }
 
 double ResourceChartRows::bandHeightFor(std::size_t rows)

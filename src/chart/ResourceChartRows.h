@@ -22,8 +22,10 @@ public:
     virtual ~ResourceChartListener() = default;
     // The rows were made again (their number or order may differ).
     virtual void resourceRowsRebuilt() {}
-    // One row's title or bars changed.
-    virtual void resourceRowChanged(int /*row*/) {}
+    // One row's title or bars changed. With `barsKept` its bars were
+    // brought up to date in place (a load change, the bars there were still
+    // stand, fewer when the row has fewer); else they were made anew.
+    virtual void resourceRowChanged(int /*row*/, bool /*barsKept*/) {}
     // The band was sized again (`bandHeight`).
     virtual void resourceBandResized() {}
 };

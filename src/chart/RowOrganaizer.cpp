@@ -4,6 +4,7 @@
 #include "CVTimeLines.h"
 #include "ChartRowsListener.h"
 #include "ConnectionOrginizer.h"
+#include "EditedDocument.h"
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -724,6 +725,15 @@ int RowOrganaizer::findRowAtY(double y) const
 
 // --- Collapse.
 
+void RowOrganaizer::countChange()
+{
+    // The flags are kept with the plan but announce nothing: the document
+    // counts the fold as a change, so that the undo history takes the next
+    // edit for a step of its own and not for this one.
+    if (auto* edited = dynamic_cast<EditedDocument*>(m_document))
+        edited->updateChangeCount(EditedDocument::ChangeDone);
+}
+
 void RowOrganaizer::hideDescendants(int group)
 {
     const int end = std::min(m_rows[static_cast<std::size_t>(group)].subtreeEnd, static_cast<int>(m_rows.size()));
@@ -745,6 +755,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
     RowRecord& row = m_rows[static_cast<std::size_t>(index)];
     const bool collapsed = !group->collapsedInUI();
     group->setCollapsedInUI(collapsed);
+    countChange();
     row.groupCollapsed = collapsed;
     rescaleBar(row);
     hideDescendants(index);
@@ -772,7 +783,8 @@ bool RowOrganaizer::isCollapseSelections(bool collapsed) const
         return true;
     for (qint64 id : selection()) {
         const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(id));
-        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed
+            && (mode != 0 || rowForTask(id) >= 0))
             return false;
     }
     return true;
@@ -786,7 +798,8 @@ bool RowOrganaizer::isCollapseAll(bool collapsed) const
         return true;
     for (const TaskProtocolMTG* item : project->items()) {
         const Group* group = TaskProtocolMTG::asGroup(item);
-        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed)
+        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed
+            && (mode != 0 || rowForTask(group->uniqueID()) >= 0))
             return false;
     }
     return true;
@@ -830,38 +843,42 @@ bool RowOrganaizer::collapseInNetwork(const std::vector<qint64>& ids, bool colla
             changed = true;
         }
     }
+    if (changed)
+        countChange();
     if (changed && m_listener)
         m_listener->networkCollapseChanged();
     return changed;
 }
 
-void RowOrganaizer::collapseSelections(bool collapsed)
+bool RowOrganaizer::collapseSelections(bool collapsed)
 {
     const int mode = viewMode();
     if (!m_document || !m_document->project())
-        return;
+        return false;
     const std::vector<qint64> ids = selection();
     if (mode == 0)
-        collapseInGantt(ids, collapsed);
-    else if (mode == 1)
-        collapseInNetwork(ids, collapsed);
+        return collapseInGantt(ids, collapsed);
+    if (mode == 1)
+        return collapseInNetwork(ids, collapsed);
+    return false;
 }
 
-void RowOrganaizer::collapseAll(bool collapsed)
+bool RowOrganaizer::collapseAll(bool collapsed)
 {
     const int mode = viewMode();
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
-        return;
+        return false;
     // Row order, so that the outline is asked top down.
     std::vector<qint64> ids;
     ids.reserve(m_rows.size());
     for (const TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByPosition(project->items()))
         ids.push_back(item->uniqueID());
     if (mode == 0)
-        collapseInGantt(ids, collapsed);
-    else if (mode == 1)
-        collapseInNetwork(ids, collapsed);
+        return collapseInGantt(ids, collapsed);
+    if (mode == 1)
+        return collapseInNetwork(ids, collapsed);
+    return false;
 }
 
 QPointF RowOrganaizer::getVisiblePositioX() const

@@ -127,11 +127,13 @@ public:
     // arrows and the outline.
     void groupCollapsingButtonClicked(int index);
     // True when no selected group (no group at all) has a collapse flag of
-    // the current view other than `collapsed`.
+    // the current view other than `collapsed`. In the Gantt view a group the
+    // filter hides has no row to fold and is passed over.
     bool isCollapseSelections(bool collapsed) const;
     bool isCollapseAll(bool collapsed) const;
-    void collapseSelections(bool collapsed);
-    void collapseAll(bool collapsed);
+    // Whether a group was folded or opened.
+    bool collapseSelections(bool collapsed);
+    bool collapseAll(bool collapsed);
     // The left and right edge of the drawn content with 10 points of margin
     // (as x and y of the point); the largest value and 10 with no rows.
     QPointF getVisiblePositioX() const;
@@ -197,6 +199,8 @@ private:
     void rebuildSelectedRowsIndex();
     void announceSelection();
     void generateBlocks();
+    // A fold changed a group's flag.
+    void countChange();
     bool collapseInGantt(const std::vector<qint64>& ids, bool collapsed);
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;

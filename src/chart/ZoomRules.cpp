@@ -21,6 +21,14 @@ std::optional<ZoomRules::State> ZoomRules::timeModeSwitch(qint64 mode)
     }
 }
 
+double ZoomRules::pointsPerHour(double scale)
+{
+    // The scale is stored in single precision, so the Day scale of 720 / 11.1
+    // reads back as 11.0999994 points per hour; four decimals put such a
+    // scale on the threshold it was meant to reach.
+    return std::round(720.0 / scale * 10000.0) / 10000.0;
+}
+
 quint64 ZoomRules::timeModeForPixelsPerHour(double pixelsPerHour)
 {
     const double p = std::clamp(pixelsPerHour, 0.1, 13.1);
@@ -41,7 +49,7 @@ ZoomRules::State ZoomRules::changeHorisontalScale(float scale, double delta)
     if (current > 1300.0)
         delta *= 5.0;
     const double next = std::clamp(current + delta, DrawingNetForProject::minScale, DrawingNetForProject::maxScale);
-    return State{static_cast<float>(next), timeModeForPixelsPerHour(720.0 / next)};
+    return State{static_cast<float>(next), timeModeForPixelsPerHour(pointsPerHour(static_cast<float>(next)))};
 }
 
 ZoomRules::State ZoomRules::pinchStep(const State& current, double f)
@@ -55,27 +63,27 @@ ZoomRules::State ZoomRules::pinchStep(const State& current, double f)
     else if (s > DrawingNetForProject::maxScale)
         factor = std::min(f, 1.0);
     const double next = std::clamp(factor * s, DrawingNetForProject::minScale, DrawingNetForProject::maxScale);
-    const float p = static_cast<float>(720.0 / next);
+    const double p = pointsPerHour(static_cast<float>(next));
     quint64 mode = current.timeMode;
     switch (current.timeMode) {
     case 0:
-        if (p < 11.1f)
+        if (p < 11.1)
             mode = 1;
         break;
     case 1:
-        if (p > 12.3f)
+        if (p > 12.3)
             mode = 0;
-        else if (p < 3.5f)
+        else if (p < 3.5)
             mode = 2;
         break;
     case 2:
-        if (p > 3.6f)
+        if (p > 3.6)
             mode = 1;
-        else if (p < 0.6f)
+        else if (p < 0.6)
             mode = 3;
         break;
     case 3:
-        if (p > 0.7f)
+        if (p > 0.7)
             mode = 2;
         break;
     default:

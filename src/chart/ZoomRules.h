@@ -19,6 +19,10 @@ public:
     // other than 0 to 3, which leaves both as they are.
     static std::optional<State> timeModeSwitch(qint64 mode);
 
+    // Points per hour at a scale as the settings store it (single
+    // precision), to four decimals: the modes' thresholds are compared
+    // with it.
+    static double pointsPerHour(double scale);
     // The mode a zoom chooses for the points per hour p (held within 0.1 and
     // 13.1): Year up to 0.6, Month below 3.5, Week below 11.1, else Day.
     static quint64 timeModeForPixelsPerHour(double pixelsPerHour);

@@ -372,7 +372,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
     // not this run's to read, but the titles beside them are text like any.
     if (read.foreign) {
         if (const std::optional<QString> titles = TaskPasteboard::anyText(pasteboard()))
-            return pasteText(*titles, where.ID);
+            return pasteText(*titles, where);
     }
     if (!read.entry && !read.error.isEmpty()) {
         m_lastRefusal = read.error;
@@ -406,7 +406,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
     // Text without items, whatever this document copied or cut before: the
     // pasteboard now holds what another program (or a Copy of titles) left.
     if (const std::optional<QString> text = TaskPasteboard::text(pasteboard()))
-        return pasteText(*text, where.ID);
+        return pasteText(*text, where);
     return {};
 }
 
@@ -565,13 +565,14 @@ void GanttCommandReceiver::keepWithinPlan(const std::vector<TaskProtocolMTG*>& i
     }
 }
 
-std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 anchor)
+std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, PositionObject where)
 {
     const QStringList lines = PastedTitles::fromText(text);
     // No line left: nothing to paste and no undo step.
     if (lines.isEmpty())
         return {};
     Project* plan = project();
+    qint64 anchor = where.position == PositionObject::AfterNoRow ? -1 : where.ID;
     if (anchor >= 0 && !plan->taskFromID(anchor))
         anchor = -1;
     plan->setBlockCalculatingCriticalPath(true);
@@ -592,6 +593,14 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, qint64 
     if (added.size() > 1) {
         const std::vector<qint64> rest(added.begin() + 1, added.end());
         plan->moveTasks(std::set<qint64>(rest.begin(), rest.end()), added.front(), true);
+    }
+    // The lines go where the menu's place said: before the anchor, or in it
+    // as its first children (a task taking them becomes a group).
+    if (anchor >= 0 && where.position == PositionObject::Before) {
+        plan->moveTasks(std::set<qint64>(added.begin(), added.end()), anchor, false);
+    } else if (anchor >= 0 && where.position == PositionObject::Inside) {
+        std::set<qint64> inside(added.begin(), added.end());
+        plan->insertTasks(inside, anchor);
     }
     post(Notifications::RefrashLockAllDrawNotifications, false);
     post(Notifications::UndoManagerMoveBufferProjectToList);

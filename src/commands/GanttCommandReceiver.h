@@ -82,10 +82,10 @@ public:
     // not this application's, and for a paste into the copied items' own
     // subtree. Answers the pasted ids.
     std::vector<qint64> copyOrMove(PositionObject where);
-    // New tasks titled by the text's lines (PastedTitles::fromText),
-    // one after another after `anchor` (-1: at the end): one undo step, none
-    // when no line is left.
-    std::vector<qint64> pasteText(const QString& text, qint64 anchor);
+    // New tasks titled by the text's lines (PastedTitles::fromText), one
+    // after another at the position: before, after or inside the anchor, or
+    // at the end without one. One undo step, none when no line is left.
+    std::vector<qint64> pasteText(const QString& text, PositionObject where);
     // A drop of dragged items (TaskDragData) at the position: moves them as
     // one undo step and selects them. Refused (false, nothing changed) for
     // data of another document or damaged data, and for a move into the

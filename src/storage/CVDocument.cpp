@@ -458,7 +458,7 @@ void CVDocument::observeChanges()
         Notifications::TaskColorChanged,          Notifications::RefrashAssigment,
         Notifications::ChangeTaskStartDateObject, Notifications::ChangeTaskEndDateObject,
         Notifications::ChangeTaskDurationObject,  Notifications::RemoveRelation,
-        Notifications::RefrashSideInfoViews,
+        Notifications::RefrashSideInfoViews,      Notifications::IsTransformTask,
     };
     // An announcement of an edit is not a change yet, but the edit follows.
     static const QStringList announcements = {

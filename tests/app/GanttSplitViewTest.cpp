@@ -952,6 +952,43 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
     EXPECT_EQ(chartRows(window).size(), shown);
 }
 
+// With the filter showing tasks only, no group has a row to fold: the View
+// menu's folding commands are off, and run all the same they record no undo
+// step.
+TEST_F(GanttSplitViewTest, FoldingRecordsNoStepWhenTheFilterHidesEveryGroup)
+{
+    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    std::vector<qint64> groups;
+    std::vector<bool> folded;
+    for (const TaskProtocolMTG* item : plan->items()) {
+        if (const Group* group = TaskProtocolMTG::asGroup(item)) {
+            groups.push_back(item->uniqueID());
+            folded.push_back(group->collapsedInUI());
+        }
+    }
+    ASSERT_FALSE(groups.empty());
+    ASSERT_NE(std::count(folded.begin(), folded.end(), false), 0);
+    plan->filter(10);
+    settle();
+    UndoRedoManager* history = window->document()->undoRedoManager();
+    const std::size_t steps = history->undoArr().size();
+    rows(window).selectRowsWithTasks(groups, false);
+    window->refreshViewCommands();
+    for (QAction* action : {window->expandAction(), window->collapseAction(), window->expandAllAction(),
+                            window->collapseAllAction()}) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_FALSE(action->isEnabled());
+        action->trigger();
+        settle();
+        EXPECT_EQ(history->undoArr().size(), steps);
+        EXPECT_FALSE(history->hasBuffer());
+    }
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        EXPECT_EQ(TaskProtocolMTG::asGroup(plan->taskFromID(groups[k]))->collapsedInUI(), folded[k]) << groups[k];
+}
+
 TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
 {
     MainWindow* window = openPlan(QStringLiteral("Software"));

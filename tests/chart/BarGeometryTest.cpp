@@ -175,6 +175,21 @@ TEST(BarHitZoneTest, HoverZones)
         {"a group takes no completion", Kind::Group, true, Direction::Forward, {150, 15}, std::nullopt, Cursor::Arrow},
         {"completion modifier outside the bar", Kind::Task, true, Direction::Forward, {95, 15}, 0, Cursor::Arrow},
         {"completion modifier above the bar", Kind::Task, true, Direction::Forward, {150, 2}, std::nullopt, Cursor::Unchanged},
+        // The bounds, all inclusive, the handle zones tested first.
+        {"the left handle's outer edge", Kind::Task, false, Direction::Forward, {92, 15}, 7, Cursor::PointingHand},
+        {"just outside the left handle", Kind::Task, false, Direction::Forward, {91.9, 15}, 1, Cursor::Arrow},
+        {"just inside the bar's start", Kind::Task, false, Direction::Forward, {100.1, 15}, 6, Cursor::OpenHand},
+        {"just before the finish end", Kind::Task, false, Direction::Forward, {194.9, 15}, 6, Cursor::OpenHand},
+        {"the finish end's first point", Kind::Task, false, Direction::Forward, {195, 15}, 3, Cursor::ResizeLeftRight},
+        {"the finish end's last point", Kind::Task, false, Direction::Forward, {199.9, 15}, 3, Cursor::ResizeLeftRight},
+        {"just outside the right handle", Kind::Task, false, Direction::Forward, {208.1, 15}, 1, Cursor::Arrow},
+        {"the label area's very end", Kind::Task, false, Direction::Forward, {260, 15}, 1, Cursor::Arrow},
+        {"past the label area", Kind::Task, false, Direction::Forward, {260.1, 15}, 0, Cursor::Arrow},
+        {"the start end's last point, backward", Kind::Task, false, Direction::Backward, {105, 15}, 2, Cursor::ResizeLeftRight},
+        {"just after the start end, backward", Kind::Task, false, Direction::Backward, {105.1, 15}, 6, Cursor::OpenHand},
+        {"just before the bar's end, backward", Kind::Task, false, Direction::Backward, {199.9, 15}, 6, Cursor::OpenHand},
+        {"finish end of a group moves it", Kind::Group, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
+        {"start end of a milestone, backward", Kind::MileStone, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +202,33 @@ TEST(BarHitZoneTest, HoverZones)
     EXPECT_TRUE(BarHitZone::inEdgeMargin(101, QRectF(100, 0, 500, 100)));
     EXPECT_FALSE(BarHitZone::inEdgeMargin(102, QRectF(100, 0, 500, 100)));
     EXPECT_TRUE(BarHitZone::inEdgeMargin(599, QRectF(100, 0, 500, 100)));
+}
+
+// A task bar 100 points wide at x 100 with 8-point handle images, its
+// labels reaching to x 260: the zones at their very bounds, forward and
+// backward.
+TEST(BarHitZoneTest, ZoneBoundsOfAHundredPointBar)
+{
+    struct Case {
+        Direction direction;
+        double x;
+        int type;
+    };
+    const Case cases[] = {
+        {Direction::Forward, 91.9, 1},   {Direction::Forward, 92, 7},     {Direction::Forward, 100, 7},
+        {Direction::Forward, 100.1, 6},  {Direction::Forward, 194.9, 6},  {Direction::Forward, 195, 3},
+        {Direction::Forward, 199.9, 3},  {Direction::Forward, 200, 8},    {Direction::Forward, 208, 8},
+        {Direction::Forward, 208.1, 1},  {Direction::Forward, 260, 1},    {Direction::Forward, 260.1, 0},
+        {Direction::Forward, 59.9, 0},   {Direction::Backward, 100.1, 2}, {Direction::Backward, 105, 2},
+        {Direction::Backward, 105.1, 6}, {Direction::Backward, 199.9, 6}, {Direction::Backward, 100, 7},
+        {Direction::Backward, 200, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.direction == Direction::Forward ? "forward " : "backward ") << c.x);
+        const BarHitZone::Input input{Kind::Task, QRectF(100, 6, 100, 18), QRectF(60, 6, 200, 18), 8, 8, false,
+                                      c.direction};
+        EXPECT_EQ(BarHitZone::hover(input, QPointF(c.x, 15)).eventType, c.type);
+    }
 }
 
 std::vector<QPointF> elementsOf(const QPainterPath& path)

@@ -383,6 +383,14 @@ TEST_F(ResourceChartHideTest, HidingTheSecondOfFourRowsMovesTheRestUpAndIsOneUnd
     EXPECT_EQ(rows.rows().size(), 4u);
     EXPECT_EQ(rows.rowForResource(ids[1]), 1);
     EXPECT_FALSE(document->isDocumentEdited());
+
+    // Redo hides it again.
+    ASSERT_TRUE(undo->canRedo());
+    undo->redo();
+    EXPECT_EQ(document->project()->showingResources(), (std::vector<qint64>{ids[0], ids[2], ids[3]}));
+    EXPECT_EQ(rows.rows().size(), 3u);
+    EXPECT_EQ(rows.rowForResource(ids[1]), -1);
+    EXPECT_TRUE(document->isDocumentEdited());
     rows.removeNotifications();
 }
 

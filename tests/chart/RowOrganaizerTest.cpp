@@ -137,6 +137,42 @@ TEST_F(RowOrganaizerTest, CollapsedGroupHidesItsChildrenOnItsOwnLine)
     EXPECT_EQ(rows->findRowAtY(10.0), -1);
 }
 
+// The collapse state belongs to the group, not to the line it had: after
+// an item is inserted above a collapsed group and the rows are rebuilt, the
+// line that held the group shows the new item, the group one line lower is
+// still collapsed and its children are still hidden on its line.
+TEST_F(RowOrganaizerTest, AnItemInsertedAboveACollapsedGroupLeavesItCollapsed)
+{
+    Task* first = addTask(QStringLiteral("first"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* a = addTask(QStringLiteral("a"), g->uniqueID());
+    Task* b = addTask(QStringLiteral("b"), g->uniqueID());
+    Task* last = addTask(QStringLiteral("last"));
+    g->setCollapsedInUI(true);
+    build();
+    const int groupLine = rowOf(g);
+    ASSERT_TRUE(rows->row(groupLine)->groupCollapsed);
+
+    const qint64 inserted = project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("new"), first->uniqueID());
+    project->formWBSStrings();
+    project->reloadTasks();
+    post(Notifications::ReloadAllRowsInGantView, QVariant());
+
+    EXPECT_EQ(rows->row(groupLine)->taskId, inserted);
+    EXPECT_FALSE(rows->row(groupLine)->groupCollapsed);
+    EXPECT_FALSE(rows->row(groupLine)->hidden);
+    EXPECT_EQ(rowOf(g), groupLine + 1);
+    EXPECT_TRUE(g->collapsedInUI());
+    EXPECT_TRUE(rows->row(rowOf(g))->groupCollapsed);
+    for (const TaskProtocolMTG* child : {static_cast<TaskProtocolMTG*>(a), static_cast<TaskProtocolMTG*>(b)}) {
+        SCOPED_TRACE(child->title().toStdString());
+        EXPECT_TRUE(hidden(child));
+        EXPECT_EQ(yOf(child), yOf(g));
+    }
+    EXPECT_EQ(visibleIDs(), (std::vector<qint64>{first->uniqueID(), inserted, g->uniqueID(), last->uniqueID()}));
+    EXPECT_EQ(yOf(last), 34 + 3 * 30);
+}
+
 TEST_F(RowOrganaizerTest, RowsInABandAndUnderAPoint)
 {
     Group* g = addGroup(QStringLiteral("G"));
@@ -282,6 +318,52 @@ TEST_F(RowOrganaizerTest, CollapseQuestionsAndCommands)
     // Another view answers true and does nothing.
     viewMode = 2;
     EXPECT_TRUE(rows->isCollapseAll(false));
+}
+
+// A group the filter hides has no row in the chart: the commands cannot
+// fold it, so the questions pass it over and a command that finds only such
+// groups changes nothing and says so.
+TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
+{
+    Group* open = addGroup(QStringLiteral("open"));
+    addTask(QStringLiteral("a"), open->uniqueID());
+    Group* closed = addGroup(QStringLiteral("closed"));
+    addTask(QStringLiteral("b"), closed->uniqueID());
+    closed->setCollapsedInUI(true);
+    // Tasks only: neither group is shown.
+    project->filter(10);
+    build();
+    ASSERT_LT(rowOf(open), 0);
+    ASSERT_LT(rowOf(closed), 0);
+    const int laidOut = listener.laidOut;
+    struct Case {
+        const char* name;
+        bool all;
+        bool collapsed;
+    };
+    for (const Case& c : {Case{"expand the selection", false, false}, Case{"collapse the selection", false, true},
+                          Case{"expand all", true, false}, Case{"collapse all", true, true}}) {
+        SCOPED_TRACE(c.name);
+        selected() = {open->uniqueID(), closed->uniqueID()};
+        EXPECT_TRUE(c.all ? rows->isCollapseAll(c.collapsed) : rows->isCollapseSelections(c.collapsed));
+        EXPECT_FALSE(c.all ? rows->collapseAll(c.collapsed) : rows->collapseSelections(c.collapsed));
+        EXPECT_FALSE(open->collapsedInUI());
+        EXPECT_TRUE(closed->collapsedInUI());
+        EXPECT_EQ(listener.laidOut, laidOut);
+        EXPECT_TRUE(listener.outline.empty());
+    }
+    // The network diagram keeps flags of its own for every group.
+    viewMode = 1;
+    EXPECT_FALSE(rows->isCollapseAll(true));
+    EXPECT_TRUE(rows->collapseAll(true));
+    EXPECT_TRUE(open->collapsedInUIND());
+    // Shown again, the groups fold as before.
+    viewMode = 0;
+    project->filter(0);
+    rows->reBuildAllRows();
+    EXPECT_FALSE(rows->isCollapseAll(true));
+    EXPECT_TRUE(rows->collapseAll(true));
+    EXPECT_TRUE(open->collapsedInUI());
 }
 
 TEST_F(RowOrganaizerTest, VisibleExtents)
@@ -642,6 +724,99 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     post(Notifications::RefrashLockAllDrawNotifications, false);
     post(Notifications::RemoveRelation, ax->uniqueID());
     EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
+}
+
+// A successor above its predecessor: the arrow enters its bar from below,
+// at the start side 15 points in and 0.8 of the row down, the tip stops a
+// hundredth of the row height below that point, and the V opens downwards.
+TEST_F(RowOrganaizerTest, AnArrowToARowAboveEntersItsBarFromBelow)
+{
+    Task* above = addTask(QStringLiteral("above"));
+    Task* below = addTask(QStringLiteral("below"));
+    const Relation* relation = link(below, above, Relation::FS);
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(relation->uniqueID());
+    ASSERT_TRUE(arrow);
+    ASSERT_EQ(yOf(above), 34);
+    ASSERT_EQ(yOf(below), 64);
+    const RowRecord& successor = *rows->row(rowOf(above));
+    const RowRecord& predecessor = *rows->row(rowOf(below));
+    ASSERT_GT(successor.bar.width(), 30.0);
+    const ArrowRoute& route = arrow->route;
+    EXPECT_EQ(route.arrowVerticalDirection, 0);
+    EXPECT_EQ(route.arrowPointsArr[0], QPointF(predecessor.bar.right() - 2, 64 + 15));
+    const QPointF tip = route.arrowPointsArr[3];
+    EXPECT_DOUBLE_EQ(tip.x(), successor.bar.left() + 15);
+    EXPECT_DOUBLE_EQ(tip.y(), 34 + 24 + 0.3);
+    // The bends run along 3 points inside the predecessor row's top.
+    EXPECT_DOUBLE_EQ(route.arrowPointsArr[2].y(), 64 + 3);
+    const QPainterPath path = route.path();
+    ASSERT_EQ(path.elementCount(), 7);
+    EXPECT_EQ(QPointF(path.elementAt(4)), tip + QPointF(-2.5, 2.5));
+    EXPECT_EQ(QPointF(path.elementAt(5)), tip);
+    EXPECT_EQ(QPointF(path.elementAt(6)), tip + QPointF(2.5, 2.5));
+}
+
+// A link whose two rows lie on one line, or one of whose rows is gone, gets
+// no arrow: asking for it again answers false and leaves the route it had.
+TEST_F(RowOrganaizerTest, ALinkWhoseRowsShareALineOrLackOneKeepsItsOldArrow)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* x = addTask(QStringLiteral("x"), g->uniqueID());
+    Task* y = addTask(QStringLiteral("y"), g->uniqueID());
+    Task* z = addTask(QStringLiteral("z"));
+    Relation* xy = link(x, y, Relation::FS);
+    Relation* az = link(a, z, Relation::SS);
+    build();
+    ConnectionOrginizer& arrows = rows->connectionOrginizer();
+    arrows.reDrawAllArrowsConnections();
+    ASSERT_TRUE(arrows.arrow(xy->uniqueID()));
+    ASSERT_TRUE(arrows.arrow(az->uniqueID()));
+    const std::array<QPointF, 4> inside = arrows.arrow(xy->uniqueID())->route.arrowPointsArr;
+
+    // Collapsing the group puts x and y on its line: the rebuild of every
+    // arrow that follows gives their link none, and asking again gives none.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_EQ(yOf(x), yOf(y));
+    const auto shown = [&](const Relation* each) {
+        const ConnectionOrginizer::Arrow* found = arrows.arrow(each->uniqueID());
+        return found && found->shown;
+    };
+    EXPECT_FALSE(shown(xy));
+    EXPECT_FALSE(arrows.reBuildArrowDueToRelation(*xy));
+    EXPECT_FALSE(shown(xy));
+    // Opened again, the arrow is the one it was.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_TRUE(shown(xy));
+    EXPECT_EQ(arrows.arrow(xy->uniqueID())->route.arrowPointsArr, inside);
+
+    // A link that already has its arrow keeps it as it was when its ends
+    // come to lie on one line, or one of them has no row.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_TRUE(shown(az));
+    const std::array<QPointF, 4> outside = arrows.arrow(az->uniqueID())->route.arrowPointsArr;
+    const struct {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    } cases[] = {
+        {"both ends on the collapsed group's line", x->uniqueID(), y->uniqueID()},
+        {"the successor has no row", a->uniqueID(), 4711},
+        {"the predecessor has no row", 4711, z->uniqueID()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        az->setFrom(c.from);
+        az->setTo(c.to);
+        EXPECT_FALSE(arrows.reBuildArrowDueToRelation(*az));
+        ASSERT_TRUE(arrows.arrow(az->uniqueID()));
+        EXPECT_TRUE(shown(az));
+        EXPECT_EQ(arrows.arrow(az->uniqueID())->route.arrowPointsArr, outside);
+    }
+    az->setFrom(a->uniqueID());
+    az->setTo(z->uniqueID());
 }
 
 // An edit inside a change batch refreshes each row it changed, and each

@@ -369,3 +369,74 @@ TEST_F(TimeAxisTest, HoursOfADateAreTheEnginesWorkingHoursInsideItsPeriod)
         check(axis);
     }
 }
+
+namespace {
+
+// A point exactly at a period's right edge lies in the next period, whose
+// start it is on the axis of working time: its date is counted from that
+// period's start as an end date, the last working moment before it, which
+// lies at the same x. A point just left of the edge lies in the period.
+TEST_F(TimeAxisTest, APointAtAPeriodsRightEdgeLiesInTheNextPeriod)
+{
+    struct Case {
+        const char* name;
+        quint64 mode;
+        float scale;
+        double inside;
+        double lastWorkingMoment;
+    };
+    const Case cases[] = {
+        {"Monday to Tuesday", 0, 64.86487f, at(2024, 3, 4, 10), at(2024, 3, 4, 17)},
+        {"Friday to Monday", 0, 64.86487f, at(2024, 3, 8, 10), at(2024, 3, 8, 17)},
+        {"one week to the next", 1, 200.0f, at(2024, 3, 6, 10), at(2024, 3, 8, 17)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useMode(c.mode, c.scale);
+        project->setEndDate(at(2024, 3, 22, 17));
+        TimeAxis axis(&document);
+        axis.redrawVerticalViewLinesInAllScreen();
+        const int index = axis.periodFromDate(c.inside);
+        ASSERT_GE(index, 0);
+        const Period& period = axis.periodArray()[static_cast<std::size_t>(index)];
+        const double edge = axis.pixelsPerHour() * period.endInHours();
+        EXPECT_EQ(axis.periodFrom(edge / axis.pixelsPerHour()), index + 1);
+        EXPECT_EQ(axis.dateForPointAtGantView(edge), c.lastWorkingMoment);
+        EXPECT_NEAR(axis.getdistanceFromStartOfProjectToDate(c.lastWorkingMoment), edge, 1e-6);
+        const std::optional<double> before = axis.dateForPointAtGantView(edge - 0.5);
+        ASSERT_TRUE(before);
+        EXPECT_LT(*before, c.lastWorkingMoment);
+        EXPECT_EQ(axis.periodFromDate(*before), index);
+    }
+}
+
+// The margin counts periods of the width one unit of effort takes; a unit
+// without width counts one period of margin instead of dividing by zero.
+TEST_F(TimeAxisTest, AZeroWidePeriodUnitGivesAMarginOfOnePeriod)
+{
+    project->setEndDate(at(2024, 3, 8, 17));
+    QMap<int, double> conversions = document.projectSettings()->effortUnitConversions();
+    conversions[3] = 0.0;
+    conversions[4] = 0.0;
+    document.projectSettings()->setEffortUnitConversions(conversions);
+    struct Case {
+        const char* name;
+        quint64 mode;
+        float scale;
+        double start;
+        double end;
+    };
+    // One period of margin: Day mode adds 4 days more, Week mode none.
+    const Case cases[] = {
+        {"day", 0, 64.86487f, at(2024, 2, 28, 8), at(2024, 3, 13, 17)},
+        {"week", 1, 200.0f, at(2024, 2, 26, 8), at(2024, 3, 15, 17)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(&document, c.scale, c.mode, {true, 900.0});
+        EXPECT_EQ(span.first, c.start);
+        EXPECT_EQ(span.second, c.end);
+    }
+}
+
+} // namespace

@@ -63,6 +63,44 @@ TEST(ZoomRulesTest, ZoomChoosesTheModeByPointsPerHour)
     EXPECT_EQ(ZoomRules::changeHorisontalScale(200.0f, 50.0).timeMode, 2u);
 }
 
+// The scale is kept in single precision, so a zoom that lands on a mode's
+// threshold reads back a hair off it (720 / 64.86487f is 11.0999994 points
+// per hour); it still takes the threshold's mode, also the Day scale that
+// the time-mode switch itself sets.
+TEST(ZoomRulesTest, AZoomEndingExactlyOnAThresholdTakesItsMode)
+{
+    struct Case {
+        const char* name;
+        float from;
+        double delta;
+        double pointsPerHour;
+        quint64 mode;
+    };
+    const Case cases[] = {
+        {"3.5 points per hour is Week", static_cast<float>(720.0 / 3.5) + 50.0f, -50.0, 3.5, 1},
+        {"11.1 points per hour is Day", static_cast<float>(720.0 / 11.1) + 50.0f, -50.0, 11.1, 0},
+        {"the Day scale of the mode switch is Day", 114.86487f, -50.0, 11.1, 0},
+        {"0.6 points per hour is Year", 1250.0f, -50.0, 0.6, 3},
+        {"just above 0.6 is Month", 1249.0f, -50.0, 720.0 / 1199.0, 2},
+        {"the Week scale of the mode switch is Week", 150.0f, 50.0, 3.6, 1},
+        {"the Month scale of the mode switch is Month", 978.5714f, 50.0, 0.7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZoomRules::State next = ZoomRules::changeHorisontalScale(c.from, c.delta);
+        EXPECT_NEAR(720.0 / next.horisontalScale, c.pointsPerHour, 1e-5);
+        EXPECT_EQ(next.timeMode, c.mode);
+    }
+    // A pinch from Day that ends on 11.1 points per hour stays Day; one from
+    // Week that ends on 3.5 stays Week.
+    const ZoomRules::State day = ZoomRules::pinchStep({58.0f, 0}, 64.86487 / 58.0);
+    EXPECT_FLOAT_EQ(day.horisontalScale, 64.86487f);
+    EXPECT_EQ(day.timeMode, 0u);
+    const ZoomRules::State week = ZoomRules::pinchStep({200.0f, 1}, 720.0 / 3.5 / 200.0);
+    EXPECT_NEAR(720.0 / week.horisontalScale, 3.5, 1e-5);
+    EXPECT_EQ(week.timeMode, 1u);
+}
+
 TEST(ZoomRulesTest, PinchSwitchesModesWithHysteresis)
 {
     struct Case {

@@ -1,7 +1,9 @@
 #include "ReceiverFixture.h"
 
+#include "BarGeometry.h"
 #include "ChartCanvas.h"
 #include "Color.h"
+#include "Group.h"
 #include "ProjectSettings.h"
 #include "Task.h"
 #include "RowOrganaizer.h"
@@ -9,9 +11,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -35,7 +40,10 @@ protected:
         canvas->reload();
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setContextMenuRunner([this](QMenu& menu, const QPoint&) { pick(menu, choose.split(QLatin1Char('/'))); });
+        canvas->setContextMenuRunner([this](QMenu& menu, const QPoint&) {
+            if (!choose.isEmpty())
+                pick(menu, choose.split(QLatin1Char('/')));
+        });
     }
     static void pick(QMenu& menu, QStringList path)
     {
@@ -53,6 +61,71 @@ protected:
             return;
         }
         FAIL() << "no item " << first.toStdString();
+    }
+    void restart()
+    {
+        canvas.reset();
+        GanttCommandReceiverTest::TearDown();
+        GanttCommandReceiverTest::SetUp();
+    }
+    // What an edit may change, item by item in outline order, with the links,
+    // the collapse flags and the labels: an undo must bring all of it back.
+    QStringList planState() const
+    {
+        std::vector<const TaskProtocolMTG*> items;
+        for (const auto& [id, item] : plan()->tasks())
+            items.push_back(item);
+        std::sort(items.begin(), items.end(),
+                  [](const auto* a, const auto* b) { return a->curentPosition() < b->curentPosition(); });
+        QStringList lines;
+        for (const TaskProtocolMTG* item : items) {
+            const Group* group = item->asGroup();
+            lines.append(QStringLiteral("%1 %2 kind %3 in %4 at %5 from %6 to %7%8")
+                             .arg(item->uniqueID())
+                             .arg(item->title())
+                             .arg(static_cast<int>(item->kind()))
+                             .arg(item->father())
+                             .arg(item->curentPosition())
+                             .arg(item->startDate().value_or(-1), 0, 'f', 0)
+                             .arg(item->endDate().value_or(-1), 0, 'f', 0)
+                             .arg(group && group->collapsedInUI() ? QStringLiteral(" collapsed") : QString()));
+        }
+        for (const auto& [from, to] : links())
+            lines.append(QStringLiteral("link %1-%2").arg(from).arg(to));
+        const ProjectSettings* settings = document->projectSettings();
+        lines.append(QStringLiteral("labels %1 %2 %3")
+                         .arg(settings->leftLabelPrefix())
+                         .arg(settings->leftLabelInfo())
+                         .arg(settings->rightLabelInfo()));
+        return lines;
+    }
+    // What the chart shows: the visible rows' items, top to bottom.
+    std::vector<qint64> shownRows() const
+    {
+        std::vector<qint64> ids;
+        for (int index : canvas->rows().visibleRows())
+            ids.push_back(canvas->rows().row(index)->taskId);
+        return ids;
+    }
+    // a, G [b, c], d: a group of two tasks between two tasks, c linked to d.
+    struct Plan {
+        qint64 a, group, b, c, d;
+    };
+    Plan makePlan(CVDocument* to = nullptr)
+    {
+        to = to ? to : document.get();
+        const std::vector<qint64> ids = addTasks(4, to);
+        post(to, Notifications::SelectTask, QVariantList{ids[1], ids[2]});
+        post(to, Notifications::GroupTasks);
+        const qint64 group = to->projectOrganizer()->lastSelectTaskID();
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            to->project()->taskFromID(ids[i])->setTitle(QString(QLatin1Char('a' + static_cast<char>(i))));
+        to->project()->taskFromID(group)->setTitle(QStringLiteral("G"));
+        post(to, Notifications::SelectTask, QVariantList{ids[2], ids[3]});
+        post(to, Notifications::WillConnectTasks, 0u);
+        post(to, Notifications::SelectTask);
+        to->undoRedoManager()->reset();
+        return Plan{ids[0], group, ids[1], ids[2], ids[3]};
     }
     void rightClickOn(qint64 id, const QString& path)
     {
@@ -230,6 +303,184 @@ TEST_F(ChartContextMenuCommandsTest, ChoosingALabelIsOneUndoStepAndRedrawsTheLab
     }
     EXPECT_EQ(undoSteps(), steps);
     EXPECT_EQ(shot(), plain);
+}
+
+// Each command chosen from the chart's menu is one undo step on the chart's
+// document, and undoing it brings back exactly the plan and the rows before;
+// a choice that changes nothing records no step.
+TEST_F(ChartContextMenuCommandsTest, EachCommandIsOneUndoStepUndoneExactly)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        char row; // the clicked row: a, G, b, c, d
+        int steps;
+    };
+    const Case cases[] = {
+        {"add a task", "Add/Task", 'a', 1},
+        {"add a group", "Add/Group", 'b', 1},
+        {"add a milestone", "Add/Milestone", 'G', 1},
+        {"cut a task", "Cut", 'c', 1},
+        {"cut a group", "Cut", 'G', 1},
+        {"copy", "Copy", 'a', 0},
+        {"delete a task", "Delete", 'c', 1},
+        {"delete a group", "Delete", 'G', 1},
+        {"move down", "Move/Down", 'a', 1},
+        {"move up", "Move/Up", 'd', 1},
+        {"move the group down", "Move/Down", 'G', 1},
+        {"move right", "Move/Right", 'd', 1},
+        {"move left", "Move/Left", 'c', 1},
+        {"group a task", "Group create", 'd', 1},
+        {"ungroup", "Ungroup", 'G', 1},
+        {"collapse the group", "Collapsed Group", 'G', 1},
+        {"a task becomes a milestone", "Type/Milestone", 'c', 1},
+        {"a task becomes a group", "Type/Group", 'a', 1},
+        {"a task stays a task", "Type/Task", 'a', 0},
+        {"a label", "Right Label/Title", 'b', 1},
+        {"the label already shown", "Task Prefix/None", 'b', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const Plan p = makePlan();
+        build();
+        const qint64 row = c.row == 'a' ? p.a : c.row == 'G' ? p.group : c.row == 'b' ? p.b : c.row == 'c' ? p.c : p.d;
+        const QStringList before = planState();
+        const std::vector<qint64> rowsBefore = shownRows();
+        rightClickOn(row, QString::fromLatin1(c.path));
+        QApplication::processEvents();
+        EXPECT_EQ(undoSteps(), static_cast<std::size_t>(c.steps));
+        EXPECT_FALSE(document->undoRedoManager()->hasBuffer());
+        if (c.steps == 0) {
+            EXPECT_EQ(planState(), before);
+            continue;
+        }
+        EXPECT_NE(planState(), before);
+        // The next edit is a step of its own, not taken for this one.
+        const QStringList after = planState();
+        rightClickOn(p.a, QStringLiteral("Add/Milestone"));
+        EXPECT_EQ(undoSteps(), static_cast<std::size_t>(c.steps) + 1);
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(planState(), after);
+        post(document.get(), Notifications::WillUndo);
+        QApplication::processEvents();
+        EXPECT_EQ(undoSteps(), 0u);
+        EXPECT_EQ(planState(), before);
+        // The chart shows the plan it went back to.
+        EXPECT_EQ(shownRows(), rowsBefore);
+    }
+}
+
+// The menu and the Edit keys of one window's chart, and a drag on its bars,
+// edit that window's plan, whichever document was used last.
+TEST_F(ChartContextMenuCommandsTest, TheChartActsOnItsOwnDocument)
+{
+    const Plan p = makePlan();
+    build();
+    std::unique_ptr<CVDocument> other = emptyDocument();
+    GanttCommandReceiver otherReceiver(other.get());
+    otherReceiver.viewWillAppear();
+    ShownChartRows otherRows(other.get());
+    const Plan q = makePlan(other.get());
+    otherRows.rows.reBuildAllRows();
+    post(other.get(), Notifications::SelectTask, QVariantList{q.a});
+    const QStringList otherBefore = [&] {
+        std::swap(document, other);
+        const QStringList state = planState();
+        std::swap(document, other);
+        return state;
+    }();
+
+    rightClickOn(p.d, QStringLiteral("Delete"));
+    EXPECT_EQ(plan()->taskFromID(p.d), nullptr);
+    EXPECT_EQ(undoSteps(), 1u);
+    rightClickOn(p.a, QStringLiteral("Type/Milestone"));
+    EXPECT_TRUE(plan()->taskFromID(p.a)->isMileStone());
+    EXPECT_EQ(undoSteps(), 2u);
+    // The Edit keys while the chart has the focus.
+    rightClickOn(p.b, QString());
+    canvas->setFocus();
+    QTest::keyClick(canvas.get(), Qt::Key_Delete);
+    EXPECT_EQ(plan()->taskFromID(p.b), nullptr);
+    EXPECT_EQ(undoSteps(), 3u);
+    rightClickOn(p.group, QStringLiteral("Collapsed Group"));
+    EXPECT_TRUE(plan()->taskFromID(p.group)->asGroup()->collapsedInUI());
+    EXPECT_EQ(undoSteps(), 4u);
+    // A bar dragged in the chart.
+    const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(p.a));
+    ASSERT_NE(row, nullptr);
+    const double start = plan()->taskFromID(p.a)->startDate().value_or(0);
+    const QPoint from = (row->barOnCanvas().center() - canvas->scrollOffset()).toPoint();
+    QMouseEvent move(QEvent::MouseMove, from, canvas->viewport()->mapToGlobal(from), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = from + QPoint(50 * step, 0);
+        QMouseEvent drag(QEvent::MouseMove, at, canvas->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(canvas->viewport(), &drag);
+    }
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, from + QPoint(150, 0));
+    EXPECT_GT(plan()->taskFromID(p.a)->startDate().value_or(0), start);
+    EXPECT_EQ(undoSteps(), 5u);
+
+    std::swap(document, other);
+    EXPECT_EQ(planState(), otherBefore);
+    std::swap(document, other);
+    EXPECT_TRUE(other->undoRedoManager()->undoArr().empty());
+    EXPECT_EQ(other->projectOrganizer()->selectedTaskID, std::vector<qint64>{q.a});
+}
+
+// Folding a group, or giving an item another kind, is an undo step of its
+// own, and so is the edit after it: undoing that edit leaves the first
+// change in place, and undoing that brings the plan back as it was.
+TEST_F(ChartContextMenuCommandsTest, TheEditAfterAFoldOrANewKindIsAStepOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Plan&)> first;
+    };
+    const Case cases[] = {
+        {"fold from the chart's menu",
+         [this](const Plan& p) { rightClickOn(p.group, QStringLiteral("Collapsed Group")); }},
+        {"fold with the group's button in the chart",
+         [this](const Plan& p) {
+             const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(p.group));
+             const QRectF button =
+                 BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).translated(0, row->y);
+             canvas->setScrollOffset(QPointF(std::max(0.0, button.left() - 100.0), 0.0));
+             QApplication::processEvents();
+             const QPoint at = (button.center() - canvas->scrollOffset()).toPoint();
+             QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, at);
+         }},
+        {"fold the selection with the rows",
+         [this](const Plan& p) {
+             post(document.get(), Notifications::SelectTask, QVariantList{p.group});
+             post(document.get(), Notifications::UndoManagerAddProjectToBuffer);
+             EXPECT_TRUE(canvas->rows().collapseSelections(true));
+             post(document.get(), Notifications::UndoManagerMoveBufferProjectToList);
+         }},
+        {"a task becomes a milestone", [this](const Plan& p) { rightClickOn(p.a, QStringLiteral("Type/Milestone")); }},
+        {"a task in the group becomes a milestone",
+         [this](const Plan& p) { rightClickOn(p.b, QStringLiteral("Type/Milestone")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const Plan p = makePlan();
+        build();
+        const QString before = planState().join(QLatin1Char('\n'));
+        c.first(p);
+        EXPECT_EQ(undoSteps(), 1u);
+        const QString changed = planState().join(QLatin1Char('\n'));
+        EXPECT_NE(changed, before);
+        rightClickOn(p.d, QStringLiteral("Delete"));
+        EXPECT_EQ(plan()->taskFromID(p.d), nullptr);
+        EXPECT_EQ(undoSteps(), 2u);
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(planState().join(QLatin1Char('\n')).toStdString(), changed.toStdString());
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(planState().join(QLatin1Char('\n')).toStdString(), before.toStdString());
+    }
 }
 
 } // namespace

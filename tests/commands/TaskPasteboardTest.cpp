@@ -458,6 +458,63 @@ TEST_F(TaskPasteboardTest, PastedTextMakesOneTaskPerTrimmedLineAfterTheAnchorAsO
     EXPECT_EQ(plan()->taskCount(), 3);
 }
 
+// Text goes where the menu's place says: before the anchor, inside it as its
+// first children (as pasted items go), or after it; each paste one undo
+// step, undone exactly.
+TEST_F(TaskPasteboardTest, PastedTextGoesBeforeInsideOrAfterTheAnchor)
+{
+    struct Case {
+        const char* name;
+        unsigned position;
+        int anchor; // 0 the first task, 1 the group
+        // Where the first line lands, relative to the anchor's own place
+        // before the paste; the parent it takes.
+        qint64 offset;
+        bool insideAnchor;
+    };
+    const Case cases[] = {
+        {"before a task", PositionObject::Before, 0, 0, false},
+        {"after a task", PositionObject::After, 0, 1, false},
+        {"inside a task", PositionObject::Inside, 0, 1, true},
+        {"before a group", PositionObject::Before, 1, 0, false},
+        {"inside a group", PositionObject::Inside, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver.reset();
+        chartRows.reset();
+        document = emptyDocument();
+        receiver = std::make_unique<GanttCommandReceiver>(document.get());
+        receiver->viewWillAppear();
+        chartRows = std::make_unique<ShownChartRows>(document.get());
+        // t0, G [t1, t2], t3
+        const std::vector<qint64> ids = addTasks(4);
+        select({ids[1], ids[2]});
+        post(document.get(), Notifications::GroupTasks);
+        const qint64 group = receiver->organizer().selectedTaskID().back();
+        document->undoRedoManager()->reset();
+        const QByteArray before = archived(*document);
+        const qint64 anchor = c.anchor == 0 ? ids[0] : group;
+        const qint64 at = plan()->taskFromID(anchor)->curentPosition();
+        const qint64 father = plan()->taskFromID(anchor)->father();
+
+        auto text = std::make_unique<QMimeData>();
+        text->setText(QStringLiteral("Survey\nDesign"));
+        Pasteboard::general().setMimeData(std::move(text));
+        const std::vector<qint64> added = receiver->copyOrMove(PositionObject{c.position, anchor});
+        ASSERT_EQ(added.size(), 2u);
+        EXPECT_EQ(titles(added), (QStringList{QStringLiteral("Survey"), QStringLiteral("Design")}));
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            const TaskProtocolMTG* line = plan()->taskFromID(added[k]);
+            EXPECT_EQ(line->curentPosition(), at + c.offset + qint64(k));
+            EXPECT_EQ(line->father(), c.insideAnchor ? anchor : father);
+        }
+        EXPECT_EQ(undoSteps(), 1u);
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(archived(*document), before);
+    }
+}
+
 TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneAreTextLikeAnyOther)
 {
     // The titles Copy left, once the items' entry is gone from the pasteboard
@@ -490,6 +547,12 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
     select({ids[0], ids[1]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
+    // A group inside it holding ids[1]: group [ids[0], inner [ids[1]]].
+    select({ids[1]});
+    post(document.get(), Notifications::GroupTasks);
+    const qint64 inner = receiver->organizer().selectedTaskID().back();
+    ASSERT_EQ(plan()->taskFromID(inner)->father(), group);
+    ASSERT_EQ(plan()->taskFromID(ids[1])->father(), inner);
 
     // What a drop reads back.
     const auto mine = TaskDragData::mimeData(*document, {ids[2], ids[3], ids[2]});
@@ -508,9 +571,20 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
     const std::size_t steps = undoSteps();
     const auto dragged = TaskDragData::mimeData(*document, {group});
     for (PositionObject where : {PositionObject{PositionObject::Inside, group}, PositionObject{PositionObject::Inside, ids[0]},
-                                 PositionObject{PositionObject::After, ids[1]}, PositionObject{PositionObject::Before, ids[0]}}) {
+                                 PositionObject{PositionObject::After, ids[1]}, PositionObject{PositionObject::Before, ids[0]},
+                                 PositionObject{PositionObject::Inside, inner}, PositionObject{PositionObject::Inside, ids[1]},
+                                 PositionObject{PositionObject::Before, ids[1]}}) {
         SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
         EXPECT_FALSE(receiver->dropTasks(dragged.get(), where));
+        EXPECT_EQ(archived(*document), before);
+        EXPECT_EQ(undoSteps(), steps);
+    }
+    // The inner group together with the outer one, or alone into its own item.
+    for (const auto& [ids2, where] :
+         {std::pair{std::vector<qint64>{group, inner}, PositionObject{PositionObject::After, ids[0]}},
+          std::pair{std::vector<qint64>{inner}, PositionObject{PositionObject::Inside, ids[1]}}}) {
+        SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
+        EXPECT_FALSE(receiver->dropTasks(TaskDragData::mimeData(*document, ids2).get(), where));
         EXPECT_EQ(archived(*document), before);
         EXPECT_EQ(undoSteps(), steps);
     }

@@ -280,6 +280,22 @@ void ChartCanvas::reloadChart(bool rebuildRows)
         project->setAllHoursInProject(
             DrawingNetForProject::getHoursInDocument(m_document, *project->startDate(), *project->endDate()));
     const double width = std::max(1, viewport()->width());
+    recomputeAxis(width);
+    m_rows->setContentWidth(std::max(width, m_axis->contentHours() * m_axis->pixelsPerHour()));
+    if (rebuildRows) {
+        m_rows->reBuildAllRows();
+        m_rows->reBuildConnections();
+    } else {
+        m_rows->reDrawAllRow();
+    }
+    updateScrollBars();
+    scrollToMiddleDate(middle);
+    viewport()->update();
+}
+
+void ChartCanvas::recomputeAxis(double width)
+{
+    Project* project = m_document ? m_document->project() : nullptr;
     m_axis->setViewGeometry({true, width / 2.0});
     m_axis->resetWidthAndDateArray();
     m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
@@ -304,16 +320,6 @@ void ChartCanvas::reloadChart(bool rebuildRows)
             m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
         }
     }
-    m_rows->setContentWidth(std::max(width, m_axis->contentHours() * m_axis->pixelsPerHour()));
-    if (rebuildRows) {
-        m_rows->reBuildAllRows();
-        m_rows->reBuildConnections();
-    } else {
-        m_rows->reDrawAllRow();
-    }
-    updateScrollBars();
-    scrollToMiddleDate(middle);
-    viewport()->update();
 }
 
 std::optional<double> ChartCanvas::middleDate() const
@@ -503,8 +509,10 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     if (pressScrollButton(index, point) || pressCollapseButton(index, point))
         return;
     // Hovering chose the gesture; a press elsewhere than the pointer rested,
-    // or with the completion modifier held, chooses it from here.
-    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option()))
+    // with the completion modifier held, or after the plan moved the bar
+    // under the resting pointer, chooses it from here.
+    if (m_hover.row != index || m_hoverPoint != at || (event->modifiers() & GestureModifier::option())
+        || m_hover.taskId != row->taskId || m_hover.bar != row->bar)
         updateHover(at, event->modifiers());
     const int eventType = m_hover.row == index ? m_hover.eventType : 0;
     const Qt::KeyboardModifier option = GestureModifier::option();
@@ -679,6 +687,8 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     const BarHitZone::Result zone = BarHitZone::hover(input, QPointF(point.x(), point.y() - row->y));
     Hover next;
     next.row = index;
+    next.taskId = row->taskId;
+    next.bar = row->bar;
     // A zone that keeps the event type keeps it only on the same row.
     next.eventType = zone.eventType ? *zone.eventType : (m_hover.row == index ? m_hover.eventType : 0);
     // The handles stay as they were where the zone leaves them alone: also
@@ -1160,8 +1170,7 @@ void ChartCanvas::setTimeMode(quint64 mode)
         middle = clampToProject(*middle);
     settings->setTimeMode(state->timeMode);
     settings->setHorisontalScale(state->horisontalScale);
-    m_axis->resetWidthAndDateArray();
-    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
+    recomputeAxis(std::max(1, viewport()->width()));
     m_rows->rescaleAllRows();
     updateScrollBars();
     if (middle) {
@@ -1183,7 +1192,9 @@ void ChartCanvas::zoomBy(double delta)
     if (middle)
         middle = clampToProject(*middle);
     const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
-    applyZoom(next.horisontalScale, next.timeMode);
+    // The margins before and after the plan are whole periods measured at
+    // the scale: the period starts are computed again for the new one.
+    applyZoom(next.horisontalScale, next.timeMode, true);
     if (middle) {
         const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
         if (x >= 0.0)
@@ -1192,7 +1203,7 @@ void ChartCanvas::zoomBy(double delta)
     viewport()->update();
 }
 
-void ChartCanvas::applyZoom(float scale, quint64 timeMode)
+void ChartCanvas::applyZoom(float scale, quint64 timeMode, bool recompute)
 {
     ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings)
@@ -1200,9 +1211,10 @@ void ChartCanvas::applyZoom(float scale, quint64 timeMode)
     const bool modeChanged = timeMode != settings->timeMode();
     settings->setHorisontalScale(scale);
     settings->setTimeMode(timeMode);
-    if (modeChanged)
-        m_axis->resetWidthAndDateArray();
-    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
+    if (recompute || modeChanged)
+        recomputeAxis(std::max(1, viewport()->width()));
+    else
+        m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
     m_rows->rescaleAllRows();
     updateScrollBars();
 }
@@ -1251,7 +1263,7 @@ void ChartCanvas::pinch(const QNativeGestureEvent& gesture)
         const ZoomRules::State next = ZoomRules::pinchStep(current, factor);
         if (next.horisontalScale == current.horisontalScale && next.timeMode == current.timeMode)
             return;
-        applyZoom(next.horisontalScale, next.timeMode);
+        applyZoom(next.horisontalScale, next.timeMode, false);
         anchorToMiddle();
         viewport()->update();
         return;

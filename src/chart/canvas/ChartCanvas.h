@@ -157,6 +157,10 @@ private:
     // The whole reload; with `rebuildRows` the rows are made again from the
     // plan, else only their bars and the arrows are placed again.
     void reloadChart(bool rebuildRows);
+    // Computes the period starts afresh for the current scale and time mode
+    // and the view's width, and grows the axis to items that start before
+    // it.
+    void recomputeAxis(double width);
     // An item's new dates may lie before the axis or in its first or last
     // period: the axis grows, or the chart is reloaded.
     void itemDatesChanged(qint64 taskID);
@@ -167,8 +171,10 @@ private:
 
     // The project's start and end hold the date (when it has them).
     double clampToProject(double date) const;
-    // A new scale and time mode: the axis, the bars and the arrows follow.
-    void applyZoom(float scale, quint64 timeMode);
+    // A new scale and time mode: the axis, the bars and the arrows follow;
+    // with `recompute`, and whenever the mode changes, the period starts
+    // are computed afresh.
+    void applyZoom(float scale, quint64 timeMode, bool recompute);
     // A pinch on the trackpad: the date under the fingers at its start goes
     // to the middle of the view at each step.
     void pinch(const QNativeGestureEvent& gesture);
@@ -189,6 +195,10 @@ private:
         // The bar shows one handle: the left one while the pointer was last
         // over the bar's left half, else the right one.
         bool leftHandle = false;
+        // The item and its bar the zone was chosen for: a press keeps the
+        // event type only while the row still shows them.
+        qint64 taskId = -1;
+        QRectF bar;
     };
     // What a gesture changes of its item, to tell an edit from none.
     struct ItemValues {

@@ -6,6 +6,7 @@
 #include "ThemedPainting.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 
@@ -148,8 +150,8 @@ ResourceAssignmentPopover::ResourceAssignmentPopover(ResourceAssignmentInfo info
     , m_rows(rows)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    // The press that closes the popup goes nowhere else: the band tells a
-    // click on the bar that opened it by itself (see ResourceChartCanvas).
+    // The press that closes the popup is passed on below by the popup
+    // itself: the platform's own replay depends on the pointer grab it got.
     setAttribute(Qt::WA_NoMouseReplay);
     setFixedWidth(popoverWidth);
     auto* layout = new QVBoxLayout(this);
@@ -226,9 +228,23 @@ void ResourceAssignmentPopover::hideResourceLoad()
 void ResourceAssignmentPopover::mousePressEvent(QMouseEvent* event)
 {
     // While the popup is open every press comes here, also those outside it.
-    if (!rect().contains(event->position().toPoint()) && m_outsidePress)
-        m_outsidePress(event->globalPosition().toPoint());
+    const bool outside = !rect().contains(event->position().toPoint());
+    const QPoint global = event->globalPosition().toPoint();
+    const Qt::MouseButton button = event->button();
+    const Qt::MouseButtons buttons = event->buttons();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
     QWidget::mousePressEvent(event);
+    if (!outside)
+        return;
+    // A click elsewhere closes the popup and still does what it does there
+    // (on another load bar, it opens that bar's popover).
+    QWidget* target = QApplication::widgetAt(global);
+    QWindow* window = target && target->window() != this ? target->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    const QPointF local = window->mapFromGlobal(global);
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global), button, buttons, modifiers);
+    QCoreApplication::postEvent(window, press);
 }
 
 void ResourceAssignmentPopover::paintEvent(QPaintEvent*)

@@ -4,16 +4,15 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class ResourceChartRows;
 class TableViewExtended;
 
 // The popover of one load bar: a transient popup (it closes when the user
-// clicks elsewhere) with the heading, the period's dates, the items loading
-// the resource in the period with their amounts, the load summary and the
-// footer that hides the resource from the band. A click on an item row
+// clicks elsewhere, and that click still goes where it was made) with the
+// heading, the period's dates, the items loading the resource in the period
+// with their amounts, the load summary and the footer that hides the
+// resource from the band. A click on an item row
 // scrolls the Gantt chart to it. Its content is taken when it opens.
 class ResourceAssignmentPopover : public QWidget {
     Q_OBJECT
@@ -36,10 +35,6 @@ public:
     // The footer's click: the resource leaves the band and the popup closes.
     void hideResourceLoad();
 
-    // Told of a press outside the popup (which closes it), at that point of
-    // the screen.
-    void setOutsidePressHandler(std::function<void(const QPoint&)> handler) { m_outsidePress = std::move(handler); }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -53,5 +48,4 @@ private:
     QLabel* m_empty = nullptr;
     QLabel* m_description = nullptr;
     QWidget* m_hide = nullptr;
-    std::function<void(const QPoint&)> m_outsidePress;
 };

@@ -7,6 +7,8 @@
 #include "ThemedPainting.h"
 #include "TimeAxis.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
@@ -28,6 +30,9 @@ ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAx
     verticalScrollBar()->setSingleStep(static_cast<int>(ResourceChartRows::rowHeight));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
+    // Moves land here rather than on the chart beneath, which tracks them.
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::ArrowCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(0);
     m_rows->setListener(this);
@@ -36,10 +41,7 @@ ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAx
 
 ResourceChartCanvas::~ResourceChartCanvas()
 {
-    if (m_popover) {
-        m_popover->setOutsidePressHandler({});
-        delete m_popover;
-    }
+    delete m_popover;
     m_rows->removeNotifications();
     m_rows->setListener(nullptr);
 }
@@ -52,6 +54,7 @@ void ResourceChartCanvas::setTimeAxis(const TimeAxis* axis)
 
 void ResourceChartCanvas::followChart(ChartCanvas& chart)
 {
+    m_chart = &chart;
     setTimeAxis(&chart.axis());
     QScrollBar* bar = chart.horizontalScrollBar();
     setHorizontalOffset(bar->value());
@@ -120,12 +123,15 @@ void ResourceChartCanvas::resourceRowsRebuilt()
     viewport()->update();
 }
 
-void ResourceChartCanvas::resourceRowChanged(int row)
+void ResourceChartCanvas::resourceRowChanged(int row, bool barsKept)
 {
     if (row >= 0 && row < static_cast<int>(m_rows->rows().size())) {
-        const qint64 id = m_rows->rows()[static_cast<std::size_t>(row)].resourceID;
+        // Bars made anew hold no popover; bars brought up to date in place
+        // keep theirs, those beyond the row's new number go.
+        const ResourceRow& changed = m_rows->rows()[static_cast<std::size_t>(row)];
+        const int kept = barsKept ? static_cast<int>(changed.bars.size()) : 0;
         for (auto it = m_held.begin(); it != m_held.end();)
-            it = it->first == id ? m_held.erase(it) : std::next(it);
+            it = it->first == changed.resourceID && it->second >= kept ? m_held.erase(it) : std::next(it);
     }
     const double top = ResourceChartRows::rowY(row) - verticalOffset();
     viewport()->update(QRect(0, static_cast<int>(std::floor(top)), viewport()->width(),
@@ -222,14 +228,19 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
         // The title lies over the bars, vertically centred.
         const QString& title = rows[static_cast<std::size_t>(index)].title;
         if (!title.isEmpty()) {
-            const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
-            const QRectF label(labelLeft, y + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5, size.width(),
-                               size.height());
             painter.setPen(ink);
-            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, title);
+            painter.drawText(titleFrame(index, labelLeft, metrics), Qt::AlignLeft | Qt::AlignVCenter, title);
         }
         ++m_stats.rows;
     }
+}
+
+QRectF ResourceChartCanvas::titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const
+{
+    const QString& title = m_rows->rows()[static_cast<std::size_t>(row)].title;
+    const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
+    return QRectF(labelLeft, ResourceChartRows::rowY(row) + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5,
+                  size.width(), size.height());
 }
 
 void ResourceChartCanvas::render(QPainter& painter, const QRectF& area)
@@ -268,6 +279,11 @@ bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
     if (!hit.valid())
         return false;
     const ResourceRow& row = m_rows->rows()[static_cast<std::size_t>(hit.row)];
+    // The title lies over the bars and takes the click on its own frame.
+    const QFontMetricsF metrics(ThemedPainting::systemFont(13));
+    if (!row.title.isEmpty()
+        && titleFrame(hit.row, ResourceChartRows::labelX(m_offsetX), metrics).contains(QPointF(x, y)))
+        return false;
     const std::pair<qint64, int> key(row.resourceID, hit.bar);
     // The bar keeps the popover it opened and nothing else lets it go: the
     // click that closes the popover drops it, the next one opens again.
@@ -281,29 +297,56 @@ bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
         m_popover->close();
     m_popover = new ResourceAssignmentPopover(std::move(info), *m_rows, this);
     m_popover->setAttribute(Qt::WA_DeleteOnClose);
-    m_popover->setOutsidePressHandler(
-        [this, key](const QPoint& globalPoint) { pressOutsidePopover(key, globalPoint); });
     m_popover->showAt(viewport()->mapToGlobal(viewportPoint.toPoint()));
     return true;
 }
 
-void ResourceChartCanvas::pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint)
-{
-    // A press on the very bar that holds the popup closes it: that is the
-    // click that drops the popup, so the next one opens it again.
-    const QPoint point = viewport()->mapFromGlobal(globalPoint);
-    if (!viewport()->rect().contains(point))
-        return;
-    const ResourceChartRows::Hit hit = m_rows->barAt(point.x() + m_offsetX, point.y() + verticalOffset());
-    if (hit.valid() && m_rows->rows()[static_cast<std::size_t>(hit.row)].resourceID == bar.first && hit.bar == bar.second)
-        m_held.erase(bar);
-}
-
+// The band lies over the chart's rows: a pointer event it passed on would
+// select, drag or open the menu of a row hidden under it.
 void ResourceChartCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && clickAt(event->position())) {
-        event->accept();
-        return;
+    if (event->button() == Qt::LeftButton)
+        clickAt(event->position());
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+void ResourceChartCanvas::enterEvent(QEnterEvent* event)
+{
+    // The chart hears nothing of the pointer while it is over the band, so
+    // it forgets the row it was over, as when the pointer leaves it.
+    if (m_chart) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_chart, &leave);
     }
-    QAbstractScrollArea::mousePressEvent(event);
+    QAbstractScrollArea::enterEvent(event);
+}
+
+bool ResourceChartCanvas::viewportEvent(QEvent* event)
+{
+    // The notes tip of a row hidden under the band does not show either.
+    if (event->type() == QEvent::ToolTip) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }

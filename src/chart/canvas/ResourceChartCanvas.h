@@ -12,6 +12,7 @@
 
 class ChartCanvas;
 class ProjectDocument;
+class QFontMetricsF;
 class QImage;
 class TimeAxis;
 
@@ -20,9 +21,11 @@ class TimeAxis;
 // and its load bars, on the Gantt chart's time axis. Only the rows and the
 // time range in view are painted. It has no horizontal scroll bar of its
 // own: it follows the chart's (`setHorizontalOffset`); more than seven rows
-// scroll vertically inside the band. The widget keeps the band's height
-// (0 without shown resources) and says when it changes. A click on a bar
-// opens the assignment popover of that load period.
+// scroll vertically inside the band. The pointer over the band stays with
+// the band: it never reaches the chart's rows scrolled beneath it. The
+// widget keeps the band's height (0 without shown resources) and says when
+// it changes. A click on a bar opens the assignment popover of that load
+// period.
 class ResourceChartCanvas : public QAbstractScrollArea, private ResourceChartListener {
     Q_OBJECT
 public:
@@ -71,9 +74,11 @@ public:
 
     // A click on the band at a point of the viewport: over a bar, opens its
     // popover, unless the bar still holds the one it opened, which is
-    // dropped and nothing opens. A press on the bar that closes its open
-    // popover drops it too, so clicks on one bar alternate: open, close,
-    // open. True when a popover opened.
+    // dropped and nothing opens; the title, which lies over the bars, takes
+    // a click on it. The click that closes an open popover still reaches
+    // the band, so clicks on one bar alternate: open, close, open; a click
+    // on another bar closes one popover and opens the other. True when a
+    // popover opened.
     bool clickAt(const QPointF& viewportPoint);
     // The popover last opened while it is open.
     ResourceAssignmentPopover* popover() const { return m_popover; }
@@ -84,16 +89,23 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void resourceRowsRebuilt() override;
-    void resourceRowChanged(int row) override;
+    void resourceRowChanged(int row, bool barsKept) override;
     void resourceBandResized() override;
     void updateScrollBar();
-    void pressOutsidePopover(std::pair<qint64, int> bar, const QPoint& globalPoint);
     void paintArea(QPainter& painter, const QRectF& area, double labelLeft);
+    // The title's frame in the band's content, its left edge at `labelLeft`.
+    QRectF titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const;
 
     ProjectDocument* m_document = nullptr;
     std::unique_ptr<ResourceChartRows> m_rows;
@@ -102,4 +114,6 @@ private:
     // Bars (resource id, bar index) that hold the popover they opened.
     std::set<std::pair<qint64, int>> m_held;
     QPointer<ResourceAssignmentPopover> m_popover;
+    // The chart the band lies over, when it follows one.
+    QPointer<ChartCanvas> m_chart;
 };

@@ -44,8 +44,8 @@ bool dark(QColor color)
 }
 
 // A paint device that keeps, in order, what is painted on it: each step's
-// kind, pen and brush colour, and of texts the text, where and at which
-// pixel size. It shows nothing.
+// kind, pen and brush colour, and of texts the text, where and in which
+// font. It shows nothing.
 class PaintRecorder : public QPaintDevice {
 public:
     enum class Kind { Lines, Rects, Path, Polygon, Image, Text };
@@ -57,6 +57,8 @@ public:
         QString text;
         QPointF at;
         int pixelSize = 0;
+        double penWidth = 0.0;
+        QFont font;
     };
     explicit PaintRecorder(QSize size)
         : m_size(size)
@@ -118,6 +120,7 @@ private:
             step.text = item.text();
             step.at = painter()->transform().map(p);
             step.pixelSize = item.font().pixelSize();
+            step.font = item.font();
         }
         Type type() const override { return User; }
 
@@ -128,6 +131,7 @@ private:
             const QBrush& brush = painter()->brush();
             steps.push_back({kind, pen.style() == Qt::NoPen ? QColor(Qt::transparent) : pen.color(),
                              brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : brush.color()});
+            steps.back().penWidth = pen.widthF();
             return steps.back();
         }
     };
@@ -192,10 +196,9 @@ protected:
     }
 };
 
-// The selected row's highlight lies over the shading of every other period
-// and the alternating row bands show through that shading, so neither layer
-// hides the other's meaning.
-TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeOverThePeriodShading)
+// The selected row's highlight and its frame stay whole in every period, and
+// the alternating row bands differ in every period.
+TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeInEveryPeriod)
 {
     std::vector<Task*> tasks;
     for (int i = 0; i < 4; ++i) {
@@ -639,6 +642,114 @@ TEST_F(ChartBackgroundTest, ArrowsAreBlackOnScreenAndTheThemeColourOnPaper)
     EXPECT_LE(std::abs(screen.red() - screen.blue()), 12) << screen.name().toStdString();
     // The theme colour is a blue grey.
     EXPECT_GT(print.blue(), print.red()) << print.name().toStdString();
+}
+
+// The arrows' pens: on screen black, white in the dark appearance, a
+// critical link's arrow in the critical colour at twice the line width; on
+// paper the theme's arrow colour in either appearance and a critical arrow
+// at one and a half times the line width.
+TEST_F(ChartBackgroundTest, ArrowPensByAppearanceMediumAndCriticalPath)
+{
+    Task* first = addTask(QStringLiteral("First"));
+    first->duration(2 * 8 * 3600.0);
+    Task* second = addTask(QStringLiteral("Second"));
+    second->duration(2 * 8 * 3600.0);
+    Task* side = addTask(QStringLiteral("Side"));
+    side->duration(4 * 3600.0);
+    link(first, second);
+    link(first, side);
+    document.projectSettings()->criticalPath().setEnabled(true);
+    project->calculatingCriticalPath(false);
+    ASSERT_TRUE(second->isCriticalPath());
+    ASSERT_FALSE(side->isCriticalPath());
+    render();
+    constexpr double lineWidth = 0.5;
+    // The light appearance again whatever happens below.
+    const std::unique_ptr<void, void (*)(void*)> light(
+        &document, [](void*) { NamedColors::setCurrentAppearance(NamedColors::Appearance::Light); });
+    struct Case {
+        const char* name;
+        bool dark;
+        bool print;
+        // Black or white; none for the theme's arrow colour.
+        std::optional<QColor> screen;
+        double criticalWidth;
+    };
+    const Case cases[] = {
+        {"screen, light", false, false, QColor(Qt::black), 2.0 * lineWidth},
+        {"screen, dark", true, false, QColor(Qt::white), 2.0 * lineWidth},
+        {"paper, light", false, true, std::nullopt, 1.5 * lineWidth},
+        {"paper, dark", true, true, std::nullopt, 1.5 * lineWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedColors::setCurrentAppearance(c.dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
+        // The named colours as the appearance gives them.
+        const QColor plain = c.screen ? *c.screen : named("ConnectArrowColor");
+        const std::optional<Color> stored = document.projectSettings()->criticalPath().color();
+        const QColor critical = stored ? ThemedPainting::toQColor(*stored) : named("CriticalPathColor");
+        ASSERT_NE(plain, critical);
+        PaintRecorder recorder(image.size());
+        {
+            QPainter painter(&recorder);
+            ChartPainter::Options options;
+            options.now = at(2024, 1, 1);
+            options.print = c.print;
+            ChartPainter(canvas->rows()).paint(painter, area, options);
+        }
+        int plainArrows = 0;
+        int criticalArrows = 0;
+        for (const PaintRecorder::Step& step : recorder.steps()) {
+            if (step.kind != PaintRecorder::Kind::Path || step.brush.alpha() != 0)
+                continue;
+            if (step.pen == plain && step.penWidth == lineWidth)
+                ++plainArrows;
+            else if (step.pen == critical && step.penWidth == c.criticalWidth)
+                ++criticalArrows;
+        }
+        EXPECT_EQ(plainArrows, 1);
+        EXPECT_EQ(criticalArrows, 1);
+    }
+}
+
+// The header shows each period's title centred over the period in the
+// header colour, in the light font of the side labels at 12, in every
+// time mode.
+TEST_F(ChartBackgroundTest, TheHeaderTitlesAreCentredInTheLightFontAt12)
+{
+    addTask(QStringLiteral("Task"))->duration(3 * 8 * 3600.0);
+    project->reloadTasks();
+    render();
+    const QFont expected = ThemedPainting::systemFont(12);
+    const QFontMetricsF metrics(expected);
+    for (quint64 mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        canvas->setTimeMode(mode);
+        PaintRecorder recorder(image.size());
+        {
+            QPainter painter(&recorder);
+            canvas->chartPainter().paintHeader(painter, QRectF(area.left(), 0.0, area.width(), ChartPainter::headerHeight));
+        }
+        int titles = 0;
+        for (const Period& period : canvas->axis().periodArray()) {
+            if (period.widthOfPeriodInPixels < metrics.horizontalAdvance(period.title) + 4.0
+                || period.getPeriodEndLineXCoordinate() > area.right())
+                continue;
+            SCOPED_TRACE(period.title.toStdString());
+            const auto step = std::find_if(recorder.steps().begin(), recorder.steps().end(), [&](const auto& each) {
+                return each.kind == PaintRecorder::Kind::Text && each.text == period.title;
+            });
+            ASSERT_NE(step, recorder.steps().end());
+            EXPECT_EQ(step->pen.rgba(), named("TableHeaderLabelColor").rgba());
+            EXPECT_EQ(step->font.pixelSize(), 12);
+            EXPECT_EQ(step->font.weight(), expected.weight());
+            EXPECT_EQ(step->font.family(), expected.family());
+            EXPECT_NEAR(step->at.x() + metrics.horizontalAdvance(period.title) / 2.0,
+                        period.X + period.widthOfPeriodInPixels / 2.0, 1.0);
+            ++titles;
+        }
+        EXPECT_GT(titles, 0);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ChartFixture.h"
 
+#include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
@@ -7,6 +8,7 @@
 #include "NotificationNames.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
+#include "UserDefaults.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -546,3 +549,64 @@ TEST_F(ChartCanvasTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoe
     if (screen != expected)
         screen.save(outputPath(QStringLiteral("arrow-crossing-repainted.png")));
 }
+
+namespace {
+
+// A document whose groups were saved collapsed opens with their children's
+// rows hidden on the group's line from the chart's first build, and only
+// the open group's children take lines of their own.
+TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    const QString path = folder.filePath(QStringLiteral("Collapsed.cvpx"));
+    std::vector<qint64> closedChildren;
+    qint64 closed = -1;
+    qint64 open = -1;
+    qint64 openChild = -1;
+    {
+        std::unique_ptr<CVDocument> written = CVDocument::newDocument();
+        Project* project = written->project();
+        const auto add = [&](std::unique_ptr<TaskProtocolMTG> made, qint64 father) {
+            TaskProtocolMTG* item = project->addTasksObject(std::move(made));
+            if (father >= 0)
+                item->father(father);
+            return item->uniqueID();
+        };
+        closed = add(Group::initWithDefaultsAndTitle(QStringLiteral("Closed"), -1, -1, written.get()), -1);
+        for (const char* title : {"c1", "c2"})
+            closedChildren.push_back(
+                add(Task::initWithDefaultsAndTitle(QString::fromLatin1(title), -1, closed, written.get()), closed));
+        open = add(Group::initWithDefaultsAndTitle(QStringLiteral("Open"), -1, -1, written.get()), -1);
+        openChild = add(Task::initWithDefaultsAndTitle(QStringLiteral("o1"), -1, open, written.get()), open);
+        static_cast<Group*>(project->taskFromIDInt(closed))->setCollapsedInUI(true);
+        project->formWBSStrings();
+        project->reloadTasks();
+        QString error;
+        ASSERT_TRUE(written->saveAs(path, &error)) << error.toStdString();
+    }
+    QString error;
+    std::unique_ptr<CVDocument> opened = CVDocument::open(path, &error);
+    ASSERT_TRUE(opened) << error.toStdString();
+    ChartCanvas canvas(opened.get());
+    canvas.resize(900, 400);
+    canvas.reload();
+    const RowOrganaizer& rows = canvas.rows();
+    const auto rowOf = [&](qint64 id) -> const RowRecord& { return *rows.row(rows.rowForTask(id)); };
+    ASSERT_GE(rows.rowForTask(closed), 0);
+    EXPECT_TRUE(rowOf(closed).groupCollapsed);
+    for (qint64 child : closedChildren) {
+        SCOPED_TRACE(child);
+        EXPECT_TRUE(rowOf(child).hidden);
+        EXPECT_EQ(rowOf(child).y, rowOf(closed).y);
+    }
+    EXPECT_FALSE(rowOf(open).groupCollapsed);
+    EXPECT_FALSE(rowOf(openChild).hidden);
+    EXPECT_EQ(rowOf(openChild).y, rowOf(open).y + rows.rowHeight());
+    opened.reset();
+    DateHelper::configureFromSystem();
+}
+
+} // namespace

@@ -150,6 +150,75 @@ TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
     }
 }
 
+// The margins before and after the plan are whole periods measured at the
+// scale, so a zoom step computes the period starts again: afterwards the
+// axis starts where one built at the new scale starts, in and out, within
+// a mode and across modes, while a date stays in the middle.
+TEST_F(ChartCanvasZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
+{
+    build();
+    const struct {
+        const char* name;
+        quint64 mode;
+        double delta;
+        // Whether the margin takes another number of periods.
+        bool moves;
+    } cases[] = {
+        {"weeks zoomed in", 1, -50.0, true},
+        {"weeks zoomed out", 1, 50.0, true},
+        {"days zoomed in", 0, -50.0, true},
+        {"months zoomed in", 2, -50.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setTimeMode(c.mode);
+        scrollDateTo(at(2024, 3, 13, 10), canvas->viewport()->width() / 2.0);
+        const double before = canvas->axis().datePeriodArray().front();
+        canvas->zoomBy(c.delta);
+        TimeAxis fresh(&document);
+        fresh.setViewGeometry(canvas->axis().viewGeometry());
+        fresh.fillMissingViewsReDrawVerticalLinesOnAllScreen(canvas->viewport()->width());
+        ASSERT_FALSE(fresh.datePeriodArray().empty());
+        EXPECT_EQ(canvas->axis().datePeriodArray().front() != before, c.moves);
+        EXPECT_EQ(canvas->axis().datePeriodArray().front(), fresh.datePeriodArray().front());
+        // The scroll position before was whole points at the old scale.
+        EXPECT_NEAR(offMiddle(at(2024, 3, 13, 10)), 0.0, 2.0);
+    }
+}
+
+// An item that starts well before the plan's own start keeps its bar on
+// the axis when the time mode switches and when a zoom step measures the
+// axis again, as it does after a reload.
+TEST_F(ChartCanvasZoomTest, AnItemBeforeThePlansStartStaysOnTheAxisThroughModesAndZoom)
+{
+    build();
+    Task* early = addTask(QStringLiteral("early"));
+    early->startDate(at(2024, 3, 4, 8));
+    // The plan's start is stored alone, without moving its items.
+    project->setStartDate(at(2024, 5, 27, 8));
+    project->setEndDate(at(2024, 6, 28, 17));
+    project->formWBSStrings();
+    project->reloadTasks();
+    canvas->reload();
+    ASSERT_GE(canvas->axis().getdistanceFromStartOfProjectToDate(*early->startDate()), 0.0);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"weeks", [this] { canvas->setTimeMode(1); }},
+        {"weeks zoomed in", [this] { canvas->zoomBy(-50.0); }},
+        {"months", [this] { canvas->setTimeMode(2); }},
+        {"days", [this] { canvas->setTimeMode(0); }},
+        {"days zoomed out to weeks", [this] { canvas->zoomBy(50.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_GE(canvas->axis().getdistanceFromStartOfProjectToDate(*early->startDate()), 0.0);
+        EXPECT_LE(canvas->axis().datePeriodArray().front(), *early->startDate());
+    }
+}
+
 // A row brought into view shows its whole bar with 20 points beside it:
 // a bar starting left of the view, even partly shown, gets 20 points to its
 // left; one ending right of the view 20 points to its right; one in view

@@ -7,6 +7,8 @@
 #include "GestureModifier.h"
 #include "Group.h"
 #include "MileStone.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -216,6 +218,33 @@ TEST_F(ChartMouseTest, MoveResizeAndCompletionAreEachOneUndoStep)
     }
 }
 
+// A click with the completion modifier and no movement at all sets a
+// task's completion from the click point: at the bar's horizontal centre,
+// half done, bracketed for undo once.
+TEST_F(ChartMouseTest, AnOptionClickAtATasksCentreSetsHalfItsCompletionInOneUndoStep)
+{
+    int opened = 0;
+    int closed = 0;
+    ObserverToken opening = NotificationCenter::defaultCenter().addObserver(
+        Notifications::UndoManagerAddProjectToBuffer, this, [&](const Notification&) { ++opened; });
+    ObserverToken closing = NotificationCenter::defaultCenter().addObserver(
+        Notifications::UndoManagerMoveBufferProjectToList, this, [&](const Notification&) { ++closed; });
+    ASSERT_EQ(item(b)->complited(), 0.0f);
+    const QPointF centre = onView(b, rowOf(b).bar.center().x());
+    hover(centre, Qt::AltModifier);
+    EXPECT_EQ(canvas->hoverEventType(), 4);
+    send(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::AltModifier);
+    send(QEvent::MouseButtonRelease, centre, Qt::NoButton, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(item(b)->complited(), 50.0f);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(manager->undoArr().size(), 1u);
+    EXPECT_FALSE(manager->hasBuffer());
+    undo();
+    EXPECT_EQ(item(b)->complited(), 0.0f);
+}
+
 // A press and release without moving sideways selects the item and records
 // nothing, also when the pointer went up or down on the way.
 TEST_F(ChartMouseTest, AClickWithoutMovementMakesNoUndoStep)
@@ -318,6 +347,82 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
     drag(from, QPointF(from.x() + 100, canvas->viewport()->height() - 5));
     EXPECT_TRUE(links().empty());
     EXPECT_TRUE(manager->undoArr().empty());
+}
+
+// The gesture a resting pointer chose belongs to the bar it was over: when
+// the plan changes under the pointer (an undo, an edit in the outline), a
+// press without a move in between chooses again from where the bars are now.
+TEST_F(ChartMouseTest, APressAfterThePlanChangedUnderARestingPointerChoosesAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<QPointF()> at;
+        int eventType;
+    };
+    const Case cases[] = {
+        {"the finish end", [&] { return onView(b, rowOf(b).bar.right() - 2); }, 3},
+        {"the body", [&] { return onView(b, rowOf(b).bar.left() + 10); }, 6},
+        {"the left handle", [&] { return onView(b, rowOf(b).bar.left() - 4); }, 7},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QPointF at = each.at();
+        hover(at);
+        ASSERT_EQ(canvas->hoverEventType(), each.eventType);
+        // B starts a week later: its bar leaves the pointer.
+        Task* task = static_cast<Task*>(item(b));
+        task->startDate(*task->startDate() + 7 * 24 * 3600.0);
+        QApplication::processEvents();
+        ASSERT_GT(rowOf(b).bar.left() - canvas->scrollOffset().x(), at.x() + 20);
+        const Fingerprint before = fingerprint();
+        const auto linksBefore = links();
+        const std::size_t steps = manager->undoArr().size();
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::NoModifier);
+        for (int i = 1; i <= 4; ++i)
+            send(QEvent::MouseMove, at + QPointF(30.0 * i, 0), Qt::LeftButton, Qt::NoModifier);
+        send(QEvent::MouseButtonRelease, at + QPointF(120, 0), Qt::NoButton, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(manager->undoArr().size(), steps);
+        EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{b});
+        undo();
+    }
+}
+
+// A link the plan refuses (between a group and an item inside it, or one
+// that would close a loop) is not made: the release records nothing,
+// announces nothing and leaves no arrow.
+TEST_F(ChartMouseTest, ALinkThePlanRefusesLeavesNothingBehind)
+{
+    ASSERT_NE(Relation::createDefaultFrom(a, c, Relation::FS, document.get()), nullptr);
+    manager->reset();
+    int announced = 0;
+    const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("GConnectTask"), this, [&](const Notification&) { ++announced; });
+    struct Case {
+        const char* name;
+        qint64 from;
+        qint64 to;
+    };
+    for (const Case& each : {Case{"back to the start of a chain", c, a}, Case{"an item onto its group", d, phase},
+                             Case{"a group onto an item inside it", phase, e}}) {
+        SCOPED_TRACE(each.name);
+        const auto linksBefore = links();
+        const Fingerprint before = fingerprint();
+        const QPointF from = onView(each.from, rowOf(each.from).bar.right() + 4);
+        hover(from);
+        ASSERT_EQ(canvas->hoverEventType(), 8);
+        const QPointF to = onView(each.to, rowOf(each.to).bar.left() + 0.25 * rowOf(each.to).bar.width());
+        drag(from, to);
+        EXPECT_EQ(links(), linksBefore);
+        EXPECT_EQ(fingerprint(), before);
+        EXPECT_TRUE(manager->undoArr().empty());
+        EXPECT_FALSE(manager->hasBuffer());
+        EXPECT_EQ(announced, 0);
+        EXPECT_EQ(canvas->drag(), nullptr);
+    }
+    EXPECT_EQ(canvas->rows().connectionOrginizer().relationsToArrowOrginizers().size(), 1u);
 }
 
 // The collapse button of a group folds its rows away and back, each one

@@ -2,6 +2,7 @@
 
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -23,6 +24,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
+#include <QContextMenuEvent>
 
 #include <cmath>
 
@@ -83,6 +87,28 @@ protected:
                        ResourceChartRows::rowY(row) + frame.center().y() - band->verticalOffset());
     }
     QImage grab() const { return band->viewport()->grab().toImage(); }
+    // A click at a point of the band's viewport while the popover is open,
+    // through the window system as the user makes it: the popup takes the
+    // press and closes, and the press goes on to what lies under the pointer.
+    void clickWhilePopoverOpen(const QPoint& at) const
+    {
+        QWidget* popup = band->popover();
+        ASSERT_NE(popup, nullptr);
+        // A popup takes no activation from the window under it (the test
+        // platform gives every window shown the activation).
+        band->window()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(popup->isVisible());
+        QWindow* window = popup->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint inPopup = window->mapFromGlobal(band->viewport()->mapToGlobal(at));
+        QTest::mousePress(window, Qt::LeftButton, {}, inPopup);
+        QApplication::processEvents();
+        // The release goes to the window under the pointer now.
+        QTest::mouseRelease(band->window()->windowHandle(), Qt::LeftButton, {},
+                            band->window()->windowHandle()->mapFromGlobal(band->viewport()->mapToGlobal(at)));
+        QApplication::processEvents();
+    }
     static QString outputPath(const QString& name)
     {
         return QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name);
@@ -388,6 +414,51 @@ TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
     EXPECT_EQ(heights.last().at(0).toInt(), 210);
 }
 
+TEST_F(ResourceChartCanvasTest, TheBandScrollsOnlyWhenItHasMoreThanSevenRows)
+{
+    struct Case {
+        int people;
+        int height;
+        int scrollRange;
+    };
+    const Case cases[] = {{1, 35, 0}, {7, 245, 0}, {8, 245, 35}, {9, 245, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.people);
+        band.reset();
+        chart.reset();
+        makePlan({});
+        for (int i = 1; i <= c.people; ++i)
+            ResourcePlan::assign(addTask(), addPerson(QStringLiteral("Worker %1").arg(i)), 100, 2);
+        build(900);
+        EXPECT_EQ(band->height(), c.height);
+        EXPECT_EQ(band->verticalScrollBar()->maximum(), c.scrollRange);
+        // Scrolled to the end, the last row lies at the band's bottom.
+        band->verticalScrollBar()->setValue(band->verticalScrollBar()->maximum());
+        EXPECT_EQ(ResourceChartRows::rowY(c.people - 1) + 35.0 - band->verticalOffset(), c.height);
+    }
+}
+
+// Four items loading one period: the table shows three of its 46-point
+// rows and scrolls to the fourth.
+TEST_F(ResourceChartCanvasTest, APopoverOfFourItemsScrollsItsTable)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    for (const char* title : {"One", "Two", "Three", "Four"})
+        ResourcePlan::assign(addTask(QString::fromLatin1(title)), anna, 25, 1);
+    build();
+    scrollToBars();
+    ASSERT_TRUE(band->clickAt(centreOf(0, 0)));
+    ResourceAssignmentPopover* popover = band->popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->descriptionLabel()->text(), QStringLiteral("100% assigned of 100% available"));
+    TableViewExtended* table = popover->table();
+    EXPECT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->height(), 138);
+    EXPECT_EQ(table->rowHeight(0), 46);
+    EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+    popover->close();
+}
+
 TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
@@ -428,12 +499,7 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 
     // The press on the bar that closes the popover opens nothing; the next
     // click opens it again.
-    // While the popup is open it takes every press, so it gets this one.
-    const QPoint onBar = band->viewport()->mapToGlobal(bar.toPoint());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(popover->mapFromGlobal(onBar)), QPointF(onBar),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(popover, &press);
-    QApplication::processEvents();
+    clickWhilePopoverOpen(bar.toPoint());
     EXPECT_TRUE(popover.isNull() || !popover->isVisible());
     EXPECT_EQ(band->popover(), nullptr);
     QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, bar.toPoint());
@@ -452,6 +518,182 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
     // Another bar holds nothing yet.
     EXPECT_TRUE(band->clickAt(centreOf(0, 1)));
     band->popover()->close();
+
+    // A load change brings the bars up to date in place: they keep the
+    // popovers they hold. Made anew (the resource announced itself), they
+    // hold none.
+    struct Case {
+        const char* name;
+        bool anew;
+    };
+    for (const Case& c : {Case{"ReloadAllResourceView", false}, Case{"ChangeResource", true}}) {
+        SCOPED_TRACE(c.name);
+        // The bar opens its popover and holds it (a first click only drops
+        // one it still held).
+        if (!band->clickAt(bar))
+            ASSERT_TRUE(band->clickAt(bar));
+        band->popover()->close();
+        QApplication::processEvents();
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(c.name), anna->resourceID(), &document);
+        ASSERT_EQ(band->rows().barsOfRow(0).size(), 2u);
+        if (!c.anew)
+            EXPECT_FALSE(band->clickAt(bar));
+        ASSERT_TRUE(band->clickAt(bar));
+        band->popover()->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(band->clickAt(bar));
+    }
+}
+
+// The title lies over the bars: a click on its text opens nothing, a click
+// on the same bar beside it opens the bar's popover.
+TEST_F(ResourceChartCanvasTest, TheTitleOverABarTakesTheClicksOnIt)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna Maria"));
+    ResourcePlan::assign(addTask(QStringLiteral("Long")), anna, 100, 20);
+    build();
+    // Scrolled into the bar: its left part lies under the title.
+    const QRectF frame = band->rows().barsOfRow(0).front().frame;
+    band->setHorizontalOffset(frame.left() + 50.0);
+    const double y = frame.center().y();
+    const QPointF onTitle(ResourceChartRows::labelMargin + 15.0, y);
+    ASSERT_TRUE(band->rows().barAt(onTitle.x() + band->horizontalOffset(), y).valid());
+    EXPECT_FALSE(band->clickAt(onTitle));
+    EXPECT_EQ(band->popover(), nullptr);
+    const QPointF beside(ResourceChartRows::labelMargin + 200.0, y);
+    EXPECT_TRUE(band->clickAt(beside));
+    ASSERT_NE(band->popover(), nullptr);
+    band->popover()->close();
+}
+
+// While a popover is open a click elsewhere closes it and still does what
+// it does there: on another bar it opens that bar's popover; on the bar that
+// opened it, nothing (that click only lets the bar's popover go), and the
+// next click there opens it again.
+TEST_F(ResourceChartCanvasTest, AClickElsewhereWhileAPopoverIsOpenClosesItAndActsThere)
+{
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    ResourcePlan::assign(addTask(QStringLiteral("Foundation")), anna, 100, 2);
+    ResourcePlan::assign(addTask(QStringLiteral("Walls")), anna, 50, 1);
+    build();
+    scrollToBars();
+    ASSERT_EQ(band->rows().barsOfRow(0).size(), 2u);
+    const QPoint first = centreOf(0, 0).toPoint();
+    const QPoint second = centreOf(0, 1).toPoint();
+    const auto clickWhileOpen = [this](const QPoint& at) {
+        QPointer<ResourceAssignmentPopover> open = band->popover();
+        ASSERT_TRUE(open && open->isVisible());
+        clickWhilePopoverOpen(at);
+        EXPECT_TRUE(open.isNull() || !open->isVisible());
+    };
+
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 08:00 - 04.03.24 17:00"));
+    clickWhileOpen(second);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 17:00 - 05.03.24 17:00"));
+    EXPECT_EQ(band->popover()->descriptionLabel()->text(), QStringLiteral("100% assigned of 100% available"));
+
+    clickWhileOpen(second);
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_TRUE(band->popover()->isVisible());
+    // The first bar still holds the popover it opened: a click there only
+    // lets it go, the next one opens it.
+    clickWhileOpen(first);
+    EXPECT_EQ(band->popover(), nullptr);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_NE(band->popover(), nullptr);
+    EXPECT_EQ(band->popover()->detailLabel()->text(), QStringLiteral("04.03.24 08:00 - 04.03.24 17:00"));
+    band->popover()->close();
+}
+
+// The band lies over the chart's rows (as in the window, where the chart
+// keeps room for it above its first row): the pointer over the band never
+// reaches the rows scrolled beneath it.
+TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
+{
+    std::vector<Staff*> people;
+    for (const char* name : {"Anna", "Ben", "Cleo"})
+        people.push_back(addPerson(QString::fromLatin1(name)));
+    for (int i = 0; i < 30; ++i) {
+        Task* task = addTask(QStringLiteral("Task %1").arg(i + 1));
+        task->setNotes(QStringLiteral("Notes of task %1").arg(i + 1));
+        ResourcePlan::assign(task, people[static_cast<std::size_t>(i % 3)], 100, 10);
+    }
+    settle(1000);
+    chart = std::make_unique<ChartCanvas>(&document);
+    chart->resize(1000, 500);
+    chart->reload();
+    band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis(), chart->viewport());
+    band->followChart(*chart);
+    band->reload();
+    chart->setTopInset(band->bandHeight());
+    band->setGeometry(0, static_cast<int>(ChartPainter::headerHeight), chart->viewport()->width(),
+                      band->bandHeight());
+    chart->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
+    ASSERT_EQ(band->height(), 105);
+    // Scrolled down: rows lie under the band, their bars too.
+    chart->setScrollOffset(QPointF(std::max(0.0, band->rows().barsOfRow(0).front().frame.left() - 50.0), 200.0));
+    QApplication::processEvents();
+    const int beneath = chart->rows().findRowAtY(chart->scrollOffset().y() + ChartPainter::headerHeight + 52.0);
+    ASSERT_GE(beneath, 0);
+    const QRectF barBeneath = chart->rows().row(beneath)->barOnCanvas();
+    ASSERT_GT(barBeneath.width(), 10.0);
+    // A point of the band over that row's bar, above the band's own bars
+    // (the rows' load bars start 1.75 points below their tops).
+    const QPoint inBand(static_cast<int>(barBeneath.left() + 30.0 - chart->scrollOffset().x()), 35 + 1);
+    ASSERT_TRUE(band->viewport()->rect().contains(inBand + QPoint(60, 0)));
+    ASSERT_FALSE(band->rows().barAt(inBand.x() + band->horizontalOffset(), inBand.y()).valid());
+    const std::vector<qint64> selectedBefore = chart->rows().selection();
+
+    // The chart saw the pointer on a row last, then it moved onto the band.
+    const auto moveTo = [](QWidget* widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    const double rowTop = chart->rows().row(beneath + 6)->y - chart->scrollOffset().y();
+    const QPoint onRow(inBand.x(), static_cast<int>(rowTop) + 10);
+    moveTo(chart->viewport(), onRow);
+    ASSERT_EQ(chart->hoverRow(), beneath + 6);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(band.get(), &enter);
+    moveTo(band->viewport(), inBand);
+    QApplication::processEvents();
+    EXPECT_EQ(chart->hoverRow(), -1);
+    EXPECT_EQ(band->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(band->viewport(), Qt::LeftButton, {}, inBand);
+    QTest::mouseMove(band->viewport(), inBand + QPoint(60, 0));
+    QTest::mouseRelease(band->viewport(), Qt::LeftButton, {}, inBand + QPoint(60, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(chart->rows().selection(), selectedBefore);
+    EXPECT_EQ(chart->rows().row(beneath)->barOnCanvas(), barBeneath) << "nothing was dragged";
+    QTest::mouseDClick(band->viewport(), Qt::LeftButton, {}, inBand);
+    // No menu of the row beneath either.
+    int menus = 0;
+    chart->setContextMenuRunner([&menus](QMenu&, const QPoint&) { ++menus; });
+    QTest::mouseClick(band->viewport(), Qt::RightButton, {}, inBand);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inBand, band->viewport()->mapToGlobal(inBand));
+    QApplication::sendEvent(band->viewport(), &menu);
+    QApplication::processEvents();
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(chart->rows().selection(), selectedBefore);
+    EXPECT_EQ(band->popover(), nullptr);
+
+    // Nor the notes of an item under the band over its note image.
+    const std::optional<QRectF> note = chart->chartPainter().labelLayout(beneath, false).note;
+    ASSERT_TRUE(note.has_value());
+    const QPoint overNote = (note->center() - chart->scrollOffset()).toPoint() - band->pos();
+    ASSERT_TRUE(band->viewport()->rect().contains(overNote));
+    QHelpEvent tip(QEvent::ToolTip, overNote, band->viewport()->mapToGlobal(overNote));
+    QApplication::sendEvent(band->viewport(), &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+    QToolTip::hideText();
 }
 
 // The popover's footer hides the resource through the document's own undo
