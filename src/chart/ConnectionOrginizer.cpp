@@ -69,6 +69,8 @@ void ConnectionOrginizer::handle(const Notification& notification)
                 --m_waiting;
             m_reaches[slot] = m_reaches.back();
             m_reaches[slot].arrow->slot = gone->slot;
+            placeSlot(m_reaches[slot].linkID, gone->slot);
+            placeSlot(id, -1);
             m_reaches.pop_back();
         }
         if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
@@ -101,6 +103,33 @@ std::optional<QRectF> ConnectionOrginizer::waitingReach(qint64 linkID) const
         return std::nullopt;
     const Reach& entry = m_reaches[static_cast<std::size_t>(found->slot)];
     return entry.waiting != 0 ? std::optional<QRectF>(entry.reach) : std::nullopt;
+}
+
+void ConnectionOrginizer::placeSlot(qint64 linkID, int slot)
+{
+    if (linkID < 0)
+        return;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (index >= m_slotByID.size()) {
+        if (slot < 0 || linkID >= denseLimit())
+            return;
+        m_slotByID.resize(std::max(index + 1, 2 * m_slotByID.size()), -1);
+    }
+    m_slotByID[index] = slot;
+}
+
+int ConnectionOrginizer::slotOf(qint64 linkID) const
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_slotByID.size())
+        return m_slotByID[static_cast<std::size_t>(linkID)];
+    const Arrow* found = findArrow(linkID);
+    return found ? found->slot : -1;
+}
+
+bool ConnectionOrginizer::waitedUnseen(qint64 linkID) const
+{
+    const int slot = slotOf(linkID);
+    return slot >= 0 && (m_reaches[static_cast<std::size_t>(slot)].waiting & 4) != 0;
 }
 
 bool ConnectionOrginizer::settle(Arrow& arrow)
@@ -195,6 +224,7 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
     m_reaches.clear();
+    std::fill(m_slotByID.begin(), m_slotByID.end(), -1);
     m_waiting = 0;
     std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
@@ -298,6 +328,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     if (arrow.slot < 0) {
         arrow.slot = static_cast<int>(m_reaches.size());
         m_reaches.push_back({arrow.reach, &arrow});
+        placeSlot(arrow.linkID, arrow.slot);
     }
     Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
     entry.reach = arrow.reach;
@@ -468,20 +499,23 @@ void ConnectionOrginizer::flushArrows()
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
-        Arrow* arrow = findArrow(id);
         // An arrow drawn before between two rows waits within their band;
         // one new or without its rows is routed (or hidden) now.
-        if (arrow && arrow->slot >= 0) {
+        if (const int slot = slotOf(id); slot >= 0) {
             if (const std::optional<QRectF> band = bandOf(*relation, margin)) {
-                Reach& entry = m_reaches[static_cast<std::size_t>(arrow->slot)];
+                Reach& entry = m_reaches[static_cast<std::size_t>(slot)];
                 if (entry.waiting == 0)
                     ++m_waiting;
-                entry.waiting = static_cast<char>(entry.waiting | (hideFirst ? 3 : 1));
+                // One that waited through the last batch in the same band
+                // has not been painted since, nor can it show elsewhere.
+                const bool unseen = entry.waiting != 0 && entry.reach == *band;
+                entry.waiting = static_cast<char>((unseen ? 4 : 0) | (entry.waiting & 2) | (hideFirst ? 3 : 1));
                 entry.reach = *band;
                 changed.push_back(id);
                 continue;
             }
         }
+        Arrow* arrow = findArrow(id);
         if (hideFirst && arrow)
             arrow->shown = false;
         if (route(*relation, arrow) != Routing::NotRouted || hideFirst)

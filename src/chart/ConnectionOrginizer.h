@@ -74,6 +74,9 @@ public:
     // Where a waiting arrow will lie: the band of its two rows across the
     // chart; none when it does not wait.
     std::optional<QRectF> waitingReach(qint64 linkID) const;
+    // The arrow waited already when the listener was last told of it, and
+    // has not been routed since: nothing of it has been painted since then.
+    bool waitedUnseen(qint64 linkID) const;
     // The rows moved (a new layout): the bands the waiting arrows were
     // given no longer hold them, so they are routed when next painted.
     void rowsMoved();
@@ -156,10 +159,17 @@ private:
         qint64 from = -1;
         qint64 to = -1;
         // Routing waits (1, and 2 when it stops showing should it not be
-        // routed); the reach is then the band of its rows.
+        // routed, 4 when it waited already at the batch before); the reach
+        // is then the band of its rows.
         char waiting = 0;
     };
     std::vector<Reach> m_reaches;
+    // The reaches' places by id for the ids below its size (-1 for none),
+    // what the listener asks about thousands of arrows through.
+    std::vector<int> m_slotByID;
+    void placeSlot(qint64 linkID, int slot);
+    // The place of the link's reach, -1 for none.
+    int slotOf(qint64 linkID) const;
     // How many arrows wait.
     std::size_t m_waiting = 0;
     std::vector<qint64> m_changedScratch;

@@ -1379,6 +1379,10 @@ void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
             repaintChartRect(bounds);
     };
     for (qint64 id : linkIDs) {
+        // Waiting since the last change, it was not painted in between: it
+        // is routed when its place is painted.
+        if (connections.waitedUnseen(id))
+            continue;
         const ConnectionOrginizer::Arrow* arrow = connections.routedArrow(id);
         QRectF* known = arrowBounds(id, arrow != nullptr);
         if (known)

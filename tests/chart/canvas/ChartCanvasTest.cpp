@@ -444,26 +444,31 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
     QImage screen = view(*canvas);
     canvas->resetPendingRepaint();
 
-    // The first task moves a day and a half later, and the chain with it.
+    // The first task moves a day and a half later, and the chain with it,
+    // then half a day more: the arrows that waited through the first edit
+    // wait through the second. The regions the canvas asked for are painted
+    // over the picture from before.
     ConnectionOrginizer& connections = canvas->rows().connectionOrginizer();
-    canvas->rows().beginChangeBatch();
-    tasks[0]->startDate(*tasks[0]->startDate() + 36 * 3600.0);
-    canvas->rows().endChangeBatch();
     const auto waiting = [&] {
         return std::count_if(links.begin(), links.end(),
                              [&](const Relation* each) { return connections.waitingReach(each->uniqueID()); });
     };
-    // Those past the bottom of the view wait.
-    EXPECT_GT(waiting(), static_cast<std::ptrdiff_t>(links.size() / 2));
-
     ChartCanvas fresh(&document);
     fresh.resize(canvas->size());
     fresh.setNow(at(2024, 3, 6, 10));
-    fresh.reload();
     ASSERT_EQ(fresh.viewport()->size(), viewSize);
-
-    // The regions asked for, painted over the picture from before.
-    {
+    for (const double hours : {36.0, 12.0}) {
+        SCOPED_TRACE(hours);
+        canvas->rows().beginChangeBatch();
+        tasks[0]->startDate(*tasks[0]->startDate() + hours * 3600.0);
+        canvas->rows().endChangeBatch();
+        // Those past the bottom of the view wait, after the second edit
+        // since the first.
+        EXPECT_GT(waiting(), static_cast<std::ptrdiff_t>(links.size() / 2));
+        const auto unseen = std::count_if(links.begin(), links.end(), [&](const Relation* each) {
+            return connections.waitedUnseen(each->uniqueID());
+        });
+        EXPECT_EQ(unseen > static_cast<std::ptrdiff_t>(links.size() / 2), hours < 36.0);
         QPainter painter(&screen);
         const QPointF offset = canvas->scrollOffset();
         for (const QRect& rect : canvas->pendingRepaint()) {
@@ -473,9 +478,11 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
             canvas->render(painter, QRectF(rect).translated(offset), false);
             painter.restore();
         }
+        canvas->resetPendingRepaint();
+        fresh.reload();
+        fresh.setScrollOffset(canvas->scrollOffset());
+        EXPECT_EQ(screen, view(fresh));
     }
-    fresh.setScrollOffset(canvas->scrollOffset());
-    EXPECT_EQ(screen, view(fresh));
 
     // Scrolled down to the end of the chain, whose arrows waited.
     const RowRecord& last = rowOf(tasks.back());
