@@ -169,8 +169,10 @@ void ConnectionOrginizer::rowsMoved()
     // rebuild (what follows a new layout) comes first.
     const QRectF everywhere(-1e12, -1e12, 2e12, 2e12);
     for (Reach& each : m_reaches) {
-        if (each.waiting != 0)
+        if (each.waiting != 0) {
             each.reach = everywhere;
+            each.waiting = static_cast<char>(each.waiting & ~8);
+        }
     }
 }
 
@@ -502,15 +504,21 @@ void ConnectionOrginizer::flushArrows()
         // An arrow drawn before between two rows waits within their band;
         // one new or without its rows is routed (or hidden) now.
         if (const int slot = slotOf(id); slot >= 0) {
-            if (const std::optional<QRectF> band = bandOf(*relation, margin)) {
-                Reach& entry = m_reaches[static_cast<std::size_t>(slot)];
+            Reach& entry = m_reaches[static_cast<std::size_t>(slot)];
+            // One waiting between the same items in a band taken from rows
+            // that have not moved since keeps it.
+            const bool kept = (entry.waiting & 8) != 0 && entry.from == relation->from() && entry.to == relation->to();
+            if (const std::optional<QRectF> band = kept ? entry.reach : bandOf(*relation, margin)) {
                 if (entry.waiting == 0)
                     ++m_waiting;
                 // One that waited through the last batch in the same band
                 // has not been painted since, nor can it show elsewhere.
                 const bool unseen = entry.waiting != 0 && entry.reach == *band;
-                entry.waiting = static_cast<char>((unseen ? 4 : 0) | (entry.waiting & 2) | (hideFirst ? 3 : 1));
+                entry.waiting =
+                    static_cast<char>((unseen ? 4 : 0) | (entry.waiting & 2) | (hideFirst ? 3 : 1) | 8);
                 entry.reach = *band;
+                entry.from = relation->from();
+                entry.to = relation->to();
                 changed.push_back(id);
                 continue;
             }

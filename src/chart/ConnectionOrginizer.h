@@ -159,8 +159,9 @@ private:
         qint64 from = -1;
         qint64 to = -1;
         // Routing waits (1, and 2 when it stops showing should it not be
-        // routed, 4 when it waited already at the batch before); the reach
-        // is then the band of its rows.
+        // routed, 4 when it waited already at the batch before, 8 while the
+        // band is that of its rows where they lie); the reach is then the
+        // band of its rows.
         char waiting = 0;
     };
     std::vector<Reach> m_reaches;
