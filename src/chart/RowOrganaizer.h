@@ -14,6 +14,7 @@
 
 class ChartRowsListener;
 class ConnectionOrginizer;
+class CVTimeLines;
 class Notification;
 class Project;
 class ProjectDocument;
@@ -183,12 +184,24 @@ private:
     void handleChangeTask(const Notification& notification);
     // refreshRow without telling the listener: the row's item, nullptr for
     // none.
+    // What placing a bar reads of the project, its settings and the axis:
+    // the same for every row of one pass, read once for it.
+    struct Placing {
+        const Project* project = nullptr;
+        CVTimeLines* lines = nullptr;
+        const Project* base = nullptr;
+        bool criticalShown = false;
+        double rowHeight = 30.0;
+        double pixelsPerHour = 0.0;
+    };
+    Placing placing() const;
     const TaskProtocolMTG* refreshRecord(int index);
+    const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
     // The flat index by item id, after the rows changed.
     void indexRowsByID();
-    void placeBar(RowRecord& row, const TaskProtocolMTG& item);
-    void rescaleBar(RowRecord& row) const;
-    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
+    void placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
+    void rescaleBar(RowRecord& row, const Placing& placing) const;
+    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
     void labelsChanged(int index);
     // The row's completion read again from its item (a valid row).
     void readCompletion(int index);
