@@ -89,7 +89,7 @@ void BM_PasteTextLines(benchmark::State& state)
         state.PauseTiming();
         auto fresh = std::make_unique<SelectionPlan>();
         state.ResumeTiming();
-        const std::vector<qint64> added = fresh->receiver->pasteText(text, fresh->rows[50]);
+        const std::vector<qint64> added = fresh->receiver->pasteText(text, {PositionObject::After, fresh->rows[50]});
         if (static_cast<qsizetype>(added.size()) != lines.size()) {
             state.SkipWithError("not every line became a task");
             break;

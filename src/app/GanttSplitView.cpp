@@ -4,6 +4,8 @@
 #include "ChartCanvas.h"
 #include "ChartPainter.h"
 #include "GantaTableModel.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
 #include "ResourceChartCanvas.h"
@@ -346,7 +348,22 @@ void GanttSplitView::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         placeAtStart();
+        return;
     }
+    showSelection();
+}
+
+void GanttSplitView::showSelection()
+{
+    // Back from the network diagram the chart shows where the selection is:
+    // the last selected item anchors the next Shift range and its row comes
+    // into view, wherever the chart was left.
+    const ProjectOrganizer* organizer = m_document->projectOrganizer();
+    if (!organizer || organizer->selectedTaskID.empty())
+        return;
+    const qint64 last = organizer->selectedTaskID.back();
+    rows().setLastSelectedRow(rows().rowForTask(last));
+    NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, last, m_document);
 }
 
 void GanttSplitView::placeAtStart()

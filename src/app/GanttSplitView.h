@@ -72,6 +72,7 @@ private:
     void placeBand();
     void stretchOutlineRange();
     void placeAtStart();
+    void showSelection();
 
     CVDocument* m_document;
     GanttCommandReceiver m_receiver;

@@ -364,6 +364,12 @@ void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item, const 
         return;
     CVTimeLines* lines = placing.lines;
     int startPeriod = m_axis->periodFromDate(*start);
+    // A start after the axis (it moved there unseen, under the drawing
+    // lock) grows the axis at its end, where no other bar moves.
+    if (startPeriod < 0 && !m_axis->periodArray().empty() && *start > m_axis->periodArray().back().endDate) {
+        m_axis->addPeriodToDate(*start);
+        startPeriod = m_axis->periodFromDate(*start);
+    }
     if (startPeriod < 0 && lines)
         startPeriod = m_axis->periodFromDate(lines->availabilityWithDate(*start, true));
     if (startPeriod < 0)

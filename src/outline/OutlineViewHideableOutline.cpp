@@ -420,9 +420,17 @@ void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool ex
     const int row = rows->rowForTask(group->uniqueID());
     if (row < 0)
         return;
+    // The flag is stored with the plan: a fold is one undo step, as the
+    // chart's button is, so undoing an earlier edit does not fold the rows.
+    ProjectDocument* document = m_model->document();
+    if (Project* project = document ? document->project() : nullptr)
+        project->setLastTaskEditedID(group->uniqueID());
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
     rows->collapseUncollapseGroup(row);
     rows->scaleReBuildAllRows();
     rows->reBuildConnections();
+    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
 }
 
 void OutlineViewHideableOutline::selectItems()

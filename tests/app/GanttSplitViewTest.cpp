@@ -1,6 +1,7 @@
 #include "CVCalendar.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
+#include "ChartPainter.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "GantaTableModel.h"
@@ -693,6 +694,41 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
     expectRowsSideBySide(window);
 }
 
+// Coming back from the network diagram, the chart shows the selection: the
+// last selected item's row becomes the anchor of the next Shift range and is
+// scrolled into view, wherever the chart was left.
+TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 360));
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> shown = chartRows(window);
+    ASSERT_GT(shown.size(), 12u);
+    const qint64 last = shown.back();
+    // Several items: the request sets no anchor.
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{shown[2], last},
+                                             window->document());
+    settle();
+    ASSERT_LT(rows(window).lastSelectedRow(), 0);
+    chart(window)->setScrollOffset(QPointF(0.0, chart(window)->verticalScrollBar()->minimum()));
+    settle();
+    window->showNetworkDiagram(true);
+    settle();
+    window->showNetworkDiagram(false);
+    settle();
+    EXPECT_EQ(rows(window).lastSelectedRow(), rows(window).rowForTask(last));
+    const RowRecord* row = rows(window).row(rows(window).rowForTask(last));
+    ASSERT_NE(row, nullptr);
+    const QRectF view = chart(window)->visibleArea();
+    EXPECT_GE(row->y, view.top() + ChartPainter::headerHeight);
+    EXPECT_LE(row->y + row->height, view.bottom());
+    EXPECT_GT(chart(window)->verticalScrollBar()->value(), 0);
+    std::vector<qint64> selected{shown[2], last};
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(outlineSelection(window), selected);
+    EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID, (std::vector<qint64>{shown[2], last}));
+    expectRowsSideBySide(window);
+}
+
 // Moving the project's start re-dates the plan while drawing is locked and
 // then asks for the whole chart: the bars and the axis follow, on screen
 // at once and behind the network diagram once the chart shows again.
@@ -725,6 +761,38 @@ TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTh
     window->showNetworkDiagram(false);
     settle();
     expectBarsOnTheirDates();
+}
+
+// Undoing a move of the project's start to a later date brings every item
+// back before the chart's axis, which the rows' reload after the undo grows
+// to: every bar stands on its dates again.
+TEST_F(GanttSplitViewTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    ASSERT_TRUE(plan->startDate().has_value());
+    const double start = *plan->startDate();
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), window->document());
+    plan->startDate(DateHelper::addDays(start, 140));
+    settle();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    // The undo puts the plan as it was in place of the edited one.
+    plan = window->document()->project();
+    ASSERT_EQ(*plan->startDate(), start);
+    int placed = 0;
+    for (const RowRecord& row : rows(window).rows()) {
+        const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(row.taskId);
+        EXPECT_TRUE(row.placed);
+        const std::optional<double> hours = chart(window)->axis().hoursForDate(*item->startDate());
+        ASSERT_TRUE(hours.has_value());
+        EXPECT_DOUBLE_EQ(row.startHours, *hours);
+        ++placed;
+    }
+    EXPECT_GT(placed, 15);
 }
 
 // A wide re-date from the outline reaches the chart's listeners as one call

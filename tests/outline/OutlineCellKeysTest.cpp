@@ -326,7 +326,8 @@ TEST_F(OutlineCellKeysTest, OnePlainClickOnACellThatTakesTypingStartsTheEdit)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(title.left() - view->indentation() / 2, title.center().y()));
     EXPECT_EQ(editorAt(0, GantaTableModel::TitleColumn), nullptr);
     EXPECT_FALSE(view->isExpanded(model->indexForTask(0)));
-    EXPECT_EQ(undo->steps(), 0);
+    // The fold is the one undo step: no edit was opened and none taken.
+    EXPECT_EQ(undo->steps(), 1);
 }
 
 // --- Select All.

@@ -160,6 +160,33 @@ TEST_F(OutlineViewTest, CollapseIsSharedWithTheChart)
     EXPECT_TRUE(view->isExpanded(build));
 }
 
+// A fold in the outline is one undo step of its own, as the chart's button
+// is: undoing it opens the group again, and the edit after it is not undone
+// with it.
+TEST_F(OutlineViewTest, AFoldInTheOutlineIsOneUndoStep)
+{
+    const QModelIndex build = model->indexForTask(0);
+    const ProjectArchiveData open = plan();
+    const int steps = undo->steps();
+    view->collapse(build);
+    ASSERT_TRUE(group->collapsedInUI());
+    EXPECT_EQ(undo->steps(), steps + 1);
+    EXPECT_FALSE(undo->holdsBuffer());
+    const ProjectArchiveData folded = plan();
+
+    QLineEdit* editor = openEditor(4, GantaTableModel::TitleColumn);
+    ASSERT_NE(editor, nullptr);
+    type(editor, QStringLiteral("Pour the slab"));
+    EXPECT_EQ(undo->steps(), steps + 2);
+
+    undo->undo();
+    EXPECT_EQ(plan(), folded);
+    EXPECT_TRUE(group->collapsedInUI());
+    undo->undo();
+    EXPECT_EQ(plan(), open);
+    EXPECT_FALSE(group->collapsedInUI());
+}
+
 // A first start shows the title, the id, the outline number and the notes.
 TEST_F(OutlineViewTest, FirstStartColumns)
 {

@@ -186,7 +186,10 @@ void ChartCanvas::addNotifications()
 {
     removeNotifications();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const QString& name : {Notifications::ChangeTask, Notifications::ReloadAllInGantView})
+    // Before the row organiser's: the axis grows before the rows are placed
+    // on it.
+    for (const QString& name :
+         {Notifications::ChangeTask, Notifications::ReloadAllInGantView, Notifications::ReloadAllRowsInGantView})
         m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
     m_rows->addNotifications();
 }
@@ -203,6 +206,18 @@ void ChartCanvas::handle(const Notification& notification)
     // follows the unlocking catches up.
     if (!notification.concerns(m_document) || m_rows->locked())
         return;
+    if (notification.name() == Notifications::ReloadAllRowsInGantView) {
+        // The rows are built again right after this, from dates the chart
+        // did not see change (they changed under the drawing lock, or came
+        // back with an undo): items that now start before the axis get
+        // periods for their bars, the view keeping the date in its middle.
+        const std::optional<double> middle = middleDate();
+        if (growAxisToEarlyItems(std::max(1, viewport()->width()))) {
+            updateScrollBars();
+            scrollToMiddleDate(middle);
+        }
+        return;
+    }
     if (notification.name() == Notifications::ReloadAllInGantView) {
         const Project* project = m_document->project();
         // The same items: their rows stay and only their bars move.
@@ -302,24 +317,31 @@ void ChartCanvas::recomputeAxis(double width)
     // Items the plan's dates leave out (a start fixed before the project's)
     // still get their bars: the axis grows to them, so that their next
     // change does not reload the chart again.
-    if (project && !m_axis->periodArray().empty()) {
-        const double axisStart = m_axis->periodArray().front().startDate;
-        double earliest = axisStart;
-        for (const auto& [id, item] : project->tasks()) {
-            if (item && item->startDate())
-                earliest = std::min(earliest, *item->startDate());
-        }
-        if (earliest < axisStart) {
-            // One rebuild for all the periods added.
-            const bool blocked = project->blockReloadAllScreen();
-            project->setBlockReloadAllScreen(true);
-            for (int added = 0;
-                 earliest < m_axis->periodArray().front().startDate && added < TimeAxis::maxPeriodsPerGrowth; ++added)
-                m_axis->addPeriodToTheBegginning();
-            project->setBlockReloadAllScreen(blocked);
-            m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
-        }
+    growAxisToEarlyItems(width);
+}
+
+bool ChartCanvas::growAxisToEarlyItems(double width)
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    if (!project || m_axis->periodArray().empty())
+        return false;
+    const double axisStart = m_axis->periodArray().front().startDate;
+    double earliest = axisStart;
+    for (const auto& [id, item] : project->tasks()) {
+        if (item && item->startDate())
+            earliest = std::min(earliest, *item->startDate());
     }
+    if (!(earliest < axisStart))
+        return false;
+    // One rebuild for all the periods added.
+    const bool blocked = project->blockReloadAllScreen();
+    project->setBlockReloadAllScreen(true);
+    for (int added = 0; earliest < m_axis->periodArray().front().startDate && added < TimeAxis::maxPeriodsPerGrowth;
+         ++added)
+        m_axis->addPeriodToTheBegginning();
+    project->setBlockReloadAllScreen(blocked);
+    m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
+    return true;
 }
 
 std::optional<double> ChartCanvas::middleDate() const
@@ -455,10 +477,12 @@ void ChartCanvas::wheelEvent(QWheelEvent* event)
 {
     // With the Option gestures' modifier the wheel zooms.
     if (event->modifiers() & GestureModifier::option()) {
+        // A notch of 120 is three lines of scrolling; a trackpad's smooth
+        // steps are fractions of one, and zoom by their share.
         const QPoint delta = event->angleDelta();
-        const int steps = (delta.y() != 0 ? delta.y() : delta.x()) / 40;
-        if (steps != 0)
-            zoomBy(steps * -2.0);
+        const double lines = (delta.y() != 0 ? delta.y() : delta.x()) / 40.0;
+        if (lines != 0.0)
+            zoomBy(lines * -2.0);
         event->accept();
         return;
     }
@@ -479,9 +503,11 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         endDragUnderWay();
     }
     if (event->position().y() < ChartPainter::headerHeight) {
+        // The primary button clears the selection, the secondary one opens
+        // the time modes; other buttons do nothing there.
         if (event->button() == Qt::RightButton && !m_drag)
             showTimeModeMenu(event->globalPosition().toPoint());
-        else
+        else if (event->button() == Qt::LeftButton)
             m_rows->selectRowsWithTasks({}, false);
         event->accept();
         return;
@@ -1155,7 +1181,7 @@ void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
         action->setChecked(mode == current);
         QObject::connect(action, &QAction::triggered, this, [this, mode] { setTimeMode(mode); });
     }
-    menu.exec(globalPos);
+    m_commands->runMenu(menu, globalPos);
 }
 
 void ChartCanvas::setTimeMode(quint64 mode)

@@ -93,8 +93,9 @@ public:
     static constexpr double autoScrollBand = 55.0;
     static constexpr int autoScrollStepWidth = 45;
 
-    // How the context menu is shown: by default it opens at the point and
-    // waits for a choice; tests choose an item instead.
+    // How the context menu and the header's time-mode menu are shown: by
+    // default they open at the point and wait for a choice; tests choose an
+    // item instead.
     using MenuRunner = GanttViewCommands::MenuRunner;
     void setContextMenuRunner(MenuRunner runner) { m_commands->setMenuRunner(std::move(runner)); }
     // The context menu's items for the selection as it stands (a secondary
@@ -161,6 +162,9 @@ private:
     // and the view's width, and grows the axis to items that start before
     // it.
     void recomputeAxis(double width);
+    // The axis grows at its start to the earliest start of the shown items;
+    // true when it grew.
+    bool growAxisToEarlyItems(double width);
     // An item's new dates may lie before the axis or in its first or last
     // period: the axis grows, or the chart is reloaded.
     void itemDatesChanged(qint64 taskID);

@@ -1,6 +1,8 @@
 #include "ChartFixture.h"
 
 #include "ChartCanvas.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "TimeAxis.h"
@@ -262,3 +264,45 @@ TEST_F(ChartCanvasReloadTest, ItemStartingAfterTheAxisGrowsTheAxisAtTheEnd)
 }
 
 } // namespace
+
+// Dates changed under the drawing lock (or brought back by an undo) reach
+// the chart only through the rows' reload that follows: an item that now
+// starts before the axis or after it still gets its bar on its dates, the
+// axis growing to it, and the date in the middle of the view stays there.
+TEST_F(ChartCanvasReloadTest, RowsReloadedAfterLockedEditsPlaceBarsOffTheAxis)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a start moved before the axis", true, [this] { second->duration(60 * 8 * 3600.0); }},
+        {"a start moved after the axis", false, [this] { second->startDate(at(2024, 12, 2, 8)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.reset();
+        makePlan({});
+        buildPlan();
+        if (c.backward) {
+            project->direction(Direction::Backward);
+            project->endDate(at(2024, 4, 26, 17));
+        }
+        canvas = makeCanvas();
+        canvas->horizontalScrollBar()->setValue(
+            static_cast<int>(canvas->axis().getdistanceFromStartOfProjectToDate(*first->startDate())) - 300);
+        const double before = middleDate();
+        const double axisStart = canvas->axis().periodArray().front().startDate;
+        const double axisEnd = canvas->axis().periodArray().back().endDate;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
+        c.edit();
+        center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
+        ASSERT_TRUE(*second->startDate() < axisStart || *second->startDate() > axisEnd);
+        center.post(Notifications::ReloadAllRowsInGantView, QVariant(), &document);
+
+        expectBarsOnTheirDates(*canvas);
+        const double x = canvas->axis().getdistanceFromStartOfProjectToDate(before);
+        EXPECT_NEAR(canvas->scrollOffset().x() + canvas->viewport()->width() / 2.0, x, 1.0);
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFileInfo>
@@ -352,6 +353,10 @@ TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
         QTest::mouseClick(canvas->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         EXPECT_TRUE(canvas->rows().selection().empty());
     }
+    // The middle button in the header leaves the selection alone.
+    canvas->rows().selectRowsWithTasks({a->uniqueID()}, false);
+    QTest::mouseClick(canvas->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(40, 10));
+    EXPECT_EQ(canvas->rows().selection(), std::vector<qint64>{a->uniqueID()});
 }
 
 // The wheel with Alt zooms; without it the chart scrolls.
@@ -376,6 +381,15 @@ TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
     QCoreApplication::sendEvent(canvas->viewport(), &scroll);
     EXPECT_GT(canvas->scrollOffset().y(), 0.0);
     EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 6.0f);
+
+    // A trackpad's smooth steps are each a fraction of a notch: they zoom by
+    // their share, and a zoom made of many of them zooms as far as the notch.
+    for (int step = 0; step < 6; ++step) {
+        QWheelEvent smooth(at, canvas->viewport()->mapToGlobal(at), QPoint(0, 2), QPoint(0, 20), Qt::NoButton,
+                           Qt::AltModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(canvas->viewport(), &smooth);
+    }
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), scale - 12.0f);
 }
 
 } // namespace
@@ -614,6 +628,51 @@ TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
     EXPECT_EQ(rowOf(openChild).y, rowOf(open).y + rows.rowHeight());
     opened.reset();
     DateHelper::configureFromSystem();
+}
+
+} // namespace
+
+namespace {
+
+// A right click in the time scale offers the four time modes with the
+// current one ticked; the one chosen becomes the chart's mode at its own
+// scale, the date in the middle of the view kept.
+TEST_F(ChartCanvasTest, TheHeadersMenuSwitchesTheTimeMode)
+{
+    for (int i = 0; i < 30; ++i)
+        addTask(QStringLiteral("T%1").arg(i))->duration((i + 1) * 8 * 3600.0);
+    build(QSize(900, 400));
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+    canvas->setTimeMode(0);
+    canvas->setScrollOffset(QPointF(1500, 0));
+    const std::optional<double> middle =
+        canvas->axis().dateForPointAtGantView(canvas->scrollOffset().x() + canvas->viewport()->width() / 2.0);
+    ASSERT_TRUE(middle.has_value());
+    QStringList titles;
+    QStringList ticked;
+    int menus = 0;
+    canvas->setContextMenuRunner([&](QMenu& menu, const QPoint&) {
+        ++menus;
+        titles.clear();
+        ticked.clear();
+        for (QAction* action : menu.actions()) {
+            titles << action->text();
+            if (action->isChecked())
+                ticked << action->text();
+        }
+        if (titles.size() == 4)
+            menu.actions().at(1)->trigger();
+    });
+    QTest::mouseClick(canvas->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(300, 15));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month"),
+                                   QStringLiteral("Year")}));
+    EXPECT_EQ(ticked, QStringList{QStringLiteral("Day")});
+    EXPECT_EQ(document.projectSettings()->timeMode(), 1u);
+    EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), 200.0f);
+    const double x = canvas->axis().getdistanceFromStartOfProjectToDate(*middle);
+    EXPECT_NEAR(x - canvas->scrollOffset().x(), canvas->viewport()->width() / 2.0, 1.0);
 }
 
 } // namespace
