@@ -513,7 +513,10 @@ void ConnectionOrginizer::flushArrows()
                     ++m_waiting;
                 // One that waited through the last batch in the same band
                 // has not been painted since, nor can it show elsewhere.
-                const bool unseen = entry.waiting != 0 && entry.reach == *band;
+                const bool unseen = entry.waiting != 0
+                    && (kept
+                        || (entry.reach.x() == band->x() && entry.reach.y() == band->y()
+                            && entry.reach.width() == band->width() && entry.reach.height() == band->height()));
                 entry.waiting =
                     static_cast<char>((unseen ? 4 : 0) | (entry.waiting & 2) | (hideFirst ? 3 : 1) | 8);
                 entry.reach = *band;
