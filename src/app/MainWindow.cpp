@@ -354,9 +354,10 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
         return;
     // The groups' flags are kept with the plan: the change is one undo step,
     // as a click on a group's button in the chart is.
+    // With nothing selected the step names no item: its undo must not show
+    // one an earlier edit changed.
     const std::vector<qint64> selection = rows.selection();
-    if (!selection.empty())
-        m_document->project()->setLastTaskEditedID(selection.back());
+    m_document->project()->setLastTaskEditedID(selection.empty() ? -1 : selection.back());
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
     const bool changed = all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);

@@ -324,9 +324,11 @@ qint64 GanttCommandReceiver::newParentFor(PositionObject where) const
     return anchor->father();
 }
 
-void GanttCommandReceiver::beginPaste()
+void GanttCommandReceiver::beginPaste(qint64 anchor)
 {
     Project* plan = project();
+    // Its undo shows where the paste went in, not an item edited before it.
+    plan->setLastTaskEditedID(anchor);
     plan->setBlockCalculatingCriticalPath(true);
     plan->setBlockOperation(true);
     post(Notifications::SelectTask);
@@ -390,7 +392,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
             if (!present.empty())
                 return pasteCopies(present, where);
         }
-        beginPaste();
+        beginPaste(where.ID);
         const std::vector<qint64> pasted = pasteArchivedItems(entry, where, sameDocument);
         if (sameDocument && entry.cut && !pasted.empty()) {
             // What came back is now what a next paste copies.
@@ -427,7 +429,7 @@ std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>&
             return {};
         }
     }
-    beginPaste();
+    beginPaste(where.ID);
     const std::vector<qint64> pasted = where.position == PositionObject::Inside
                                            ? plan->copyAndInsertTasks(items, where.ID)
                                            : plan->copyTasks(items, where.ID, where.position != PositionObject::Before);
@@ -575,6 +577,7 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
     qint64 anchor = where.position == PositionObject::AfterNoRow ? -1 : where.ID;
     if (anchor >= 0 && !plan->taskFromID(anchor))
         anchor = -1;
+    plan->setLastTaskEditedID(anchor);
     plan->setBlockCalculatingCriticalPath(true);
     post(Notifications::UndoManagerAddProjectToBuffer);
     post(Notifications::RefrashLockAllDrawNotifications, true);

@@ -114,7 +114,7 @@ private:
     std::vector<qint64> pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where, bool sameDocument);
     void keepWithinPlan(const std::vector<TaskProtocolMTG*>& items);
     std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);
-    void beginPaste();
+    void beginPaste(qint64 anchor);
     void endPaste(const std::vector<qint64>& pasted);
     // Runs `command` when the notification names this very document.
     void observe(const QString& name, std::function<void(const Notification&)> command);

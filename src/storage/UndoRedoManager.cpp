@@ -318,6 +318,9 @@ void UndoRedoManager::undo()
     UndoObject current = snapshot();
     UndoObject step = std::move(m_undoArr.back());
     m_undoArr.pop_back();
+    // Back or forth it is the same change: the other stack's step shows the
+    // same item, not the one of an earlier edit that the plan remembers.
+    current.changedTaskID = step.changedTaskID;
     if (!restoreProjectWithUndoObject(step)) {
         m_undoArr.push_back(std::move(step));
         return;
@@ -338,6 +341,8 @@ void UndoRedoManager::redo()
     UndoObject current = snapshot();
     UndoObject step = std::move(m_redoArr.back());
     m_redoArr.pop_back();
+    // The same change as undone: the same item.
+    current.changedTaskID = step.changedTaskID;
     if (!restoreProjectWithUndoObject(step)) {
         m_redoArr.push_back(std::move(step));
         return;

@@ -1020,6 +1020,37 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
     EXPECT_EQ(chartRows(window).size(), shown);
 }
 
+// Collapse All with nothing selected names no item: its undo selects
+// nothing and leaves the chart where it is, rather than jumping to an item
+// an earlier edit changed.
+TEST_F(GanttSplitViewTest, UndoingCollapseAllWithNothingSelectedLeavesTheChartWhereItIs)
+{
+    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    ASSERT_NE(window, nullptr);
+    Project* plan = window->document()->project();
+    // An earlier edit of the last task.
+    Task* last = nullptr;
+    for (TaskProtocolMTG* item : plan->items())
+        if (auto* task = dynamic_cast<Task*>(item))
+            last = task;
+    ASSERT_NE(last, nullptr);
+    last->duration(last->duration() + 8 * 3600.0);
+    settle();
+    rows(window).selectRowsWithTasks({}, false);
+    window->refreshViewCommands();
+    ChartCanvas& chart = *window->ganttSplitView()->chart();
+    chart.setScrollOffset(QPointF(0.0, chart.scrollOffset().y()));
+    settle();
+    const QPointF before = chart.scrollOffset();
+
+    window->collapseAllAction()->trigger();
+    settle();
+    NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), window->document());
+    settle();
+    EXPECT_TRUE(rows(window).selection().empty());
+    EXPECT_EQ(chart.scrollOffset(), before);
+}
+
 // With the filter showing tasks only, no group has a row to fold: the View
 // menu's folding commands are off, and run all the same they record no undo
 // step.

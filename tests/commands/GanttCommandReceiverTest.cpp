@@ -1,5 +1,8 @@
 #include "ReceiverFixture.h"
 
+#include <QMimeData>
+
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -363,6 +366,43 @@ TEST_F(GanttCommandReceiverTest, PastingCopiesPlacesNewItemsAsOneUndoStepAndKeep
     post(document.get(), Notifications::WillUndo);
     post(document.get(), Notifications::WillUndo);
     EXPECT_EQ(plan()->taskCount(), 4);
+}
+
+// Undoing a paste selects and shows the row the items were pasted at, not
+// an item edited before the paste, whatever the pasteboard held.
+TEST_F(GanttCommandReceiverTest, UndoingAPasteShowsWhereItWentIn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::vector<qint64>&)> fill;
+    };
+    const Case cases[] = {
+        {"copied items", [&](const std::vector<qint64>& ids) { select({ids[1]}); receiver->copySelection(); }},
+        {"cut items", [&](const std::vector<qint64>& ids) { select({ids[1]}); receiver->cutSelection(); }},
+        {"text",
+         [&](const std::vector<qint64>&) {
+             auto data = std::make_unique<QMimeData>();
+             data->setText(QStringLiteral("One\nTwo"));
+             Pasteboard::general().setMimeData(std::move(data));
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        document = emptyDocument();
+        receiver = std::make_unique<GanttCommandReceiver>(document.get());
+        receiver->viewWillAppear();
+        chartRows = std::make_unique<ShownChartRows>(document.get());
+        const std::vector<qint64> ids = addTasks(4);
+        // An earlier edit of the first item.
+        static_cast<Task*>(plan()->taskFromID(ids[0]))->duration(3 * 28800.0);
+        each.fill(ids);
+        select({ids[3]});
+        const std::size_t steps = undoSteps();
+        post(document.get(), Notifications::MoveCopyInPosition, PositionObject{PositionObject::After, ids[3]}.toVariant());
+        ASSERT_EQ(undoSteps(), steps + 1);
+        post(document.get(), Notifications::WillUndo);
+        EXPECT_EQ(receiver->organizer().selectedTaskID(), std::vector<qint64>{ids[3]});
+    }
 }
 
 TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnlessTheyWouldLoop)

@@ -5,6 +5,9 @@
 #include "TemplateManager.h"
 #include "WorkWithFileSystem.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 TEST(WorkWithFileSystemTest, NextNamesCountUp)
@@ -136,6 +139,18 @@ TEST_F(TemplateTest, TheBuiltInTemplatesAreUnpackedAndOpenAsNewPlansStartingToda
         // Moved to today, a working day or the next one.
         const double start = *document->project()->startDate();
         EXPECT_LE(std::abs(DateHelper::daysBetween(TimePoint::now(), start)), 3);
+        // Opened as a plan of its own (File > Open takes the archive too), it
+        // begins at its start: no empty stretch before its first item.
+        std::unique_ptr<CVDocument> asIs =
+            CVDocument::open(store.templatePath(QFileInfo(file).completeBaseName()), &error);
+        ASSERT_NE(asIs, nullptr) << error.toStdString();
+        const double planStart = *asIs->project()->startDate();
+        double earliest = std::numeric_limits<double>::max();
+        for (const TaskProtocolMTG* item : asIs->project()->items())
+            if (item->startDate())
+                earliest = std::min(earliest, *item->startDate());
+        EXPECT_LE(std::abs(DateHelper::daysBetween(planStart, earliest)), 3);
+        EXPECT_LE(DateHelper::daysBetween(planStart, *asIs->project()->endDate()), 200);
         // The template file is not the document's file.
         QString saveError;
         EXPECT_FALSE(document->save(&saveError));

@@ -7,6 +7,7 @@
 #include "ProjectViews.h"
 #include "UndoRedoManager.h"
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -342,3 +343,34 @@ TEST(UndoLimitsTest, TheBoundsComeFromTheUserDefaultsWithSensibleFallbacks)
 }
 
 } // namespace
+
+// Undo and redo select and show the item the change concerned, in both
+// directions and however often the change goes back and forth: not the item
+// of an earlier edit that the restored plan remembers.
+TEST_F(UndoRedoManagerTest, UndoAndRedoShowTheItemTheChangeConcernedEachTime)
+{
+    std::vector<Task*> tasks;
+    for (TaskProtocolMTG* item : document->project()->items())
+        if (auto* task = dynamic_cast<Task*>(item))
+            tasks.push_back(task);
+    ASSERT_GE(tasks.size(), 2u);
+    // An earlier edit of the last task, then the change of the first.
+    tasks.back()->duration(3 * 28800.0);
+    tasks.front()->duration(5 * 28800.0);
+    const qint64 changed = tasks.front()->uniqueID();
+    std::vector<qint64> selected;
+    ObserverToken watching = NotificationCenter::defaultCenter().addObserver(
+        Notifications::SelectTask, this, [&](const Notification& notification) {
+            const QVariantList ids = notification.object().toList();
+            selected.push_back(ids.isEmpty() ? -1 : ids.front().toLongLong());
+        });
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"undo", [&] { manager->undo(); }}, {"redo", [&] { manager->redo(); }},
+        {"undo again", [&] { manager->undo(); }}, {"redo again", [&] { manager->redo(); }}};
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        selected.clear();
+        step();
+        EXPECT_EQ(selected, std::vector<qint64>{changed});
+    }
+}

@@ -886,6 +886,10 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
             else if (Group* group = item->asGroup())
                 start ? group->startDate(edit.value) : group->endDate(edit.value);
         }
+        // A group settles on its first item's working start without telling
+        // its row: the bar is placed again from the dates it ends up with.
+        if (item->asGroup())
+            m_rows->refrashRowWithConnections(m_dragRow, true);
         center.post(start ? GStartDateTask : GEndDateTask, id, m_document);
         return;
     }
@@ -1194,11 +1198,13 @@ void ChartCanvas::setTimeMode(quint64 mode)
     std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
     if (middle)
         middle = clampToProject(*middle);
+    const std::optional<double> stored = storedPlaceDate();
     settings->setTimeMode(state->timeMode);
     settings->setHorisontalScale(state->horisontalScale);
     recomputeAxis(std::max(1, viewport()->width()));
     m_rows->rescaleAllRows();
     updateScrollBars();
+    moveStoredPlaceTo(stored);
     if (middle) {
         const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
         if (x >= 0.0)
@@ -1235,6 +1241,7 @@ void ChartCanvas::applyZoom(float scale, quint64 timeMode, bool recompute)
     if (!settings)
         return;
     const bool modeChanged = timeMode != settings->timeMode();
+    const std::optional<double> stored = storedPlaceDate();
     settings->setHorisontalScale(scale);
     settings->setTimeMode(timeMode);
     if (recompute || modeChanged)
@@ -1243,6 +1250,26 @@ void ChartCanvas::applyZoom(float scale, quint64 timeMode, bool recompute)
         m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
     m_rows->rescaleAllRows();
     updateScrollBars();
+    moveStoredPlaceTo(stored);
+}
+
+std::optional<double> ChartCanvas::storedPlaceDate() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    // (0, 0) is no place: the plan opens at its first bar.
+    if (!settings || settings->positon().isNull() || m_axis->periodArray().empty())
+        return std::nullopt;
+    return m_axis->dateForPointAtGantView(settings->positon().x());
+}
+
+void ChartCanvas::moveStoredPlaceTo(std::optional<double> date)
+{
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings || !date)
+        return;
+    const double x = m_axis->getdistanceFromStartOfProjectToDate(*date);
+    if (x >= 0.0)
+        settings->setPositon(QPointF(x, settings->positon().y()));
 }
 
 double ChartCanvas::clampToProject(double date) const

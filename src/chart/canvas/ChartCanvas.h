@@ -179,6 +179,11 @@ private:
     // with `recompute`, and whenever the mode changes, the period starts
     // are computed afresh.
     void applyZoom(float scale, quint64 timeMode, bool recompute);
+    // The settings keep the place a saved plan opens at in points of the
+    // scale it was stored at: its date before a change of scale, and the
+    // place of that date after it.
+    std::optional<double> storedPlaceDate() const;
+    void moveStoredPlaceTo(std::optional<double> date);
     // A pinch on the trackpad: the date under the fingers at its start goes
     // to the middle of the view at each step.
     void pinch(const QNativeGestureEvent& gesture);

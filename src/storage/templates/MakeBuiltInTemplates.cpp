@@ -116,8 +116,11 @@ bool writeTemplate(const QString& name, const std::vector<Phase>& phases, const 
                    const QString& folder)
 {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument(name);
-    document->project()->setStartDate(DateHelper::dateFrom(2025, 1, 6, 8));
     PlanWriter(*document).write(phases, people);
+    // Moved once the plan is written, so that every item, the new
+    // document's first one too, starts from the plan's start and not from
+    // the day the templates were made.
+    document->project()->startDate(DateHelper::dateFrom(2025, 1, 6, 8));
     QString error;
     if (!ZipArchive::write(folder + QLatin1Char('/') + name + QStringLiteral(".cvpz"), document->fileWrapper(),
                            &error)) {

@@ -3,6 +3,7 @@
 #include "ChartCanvas.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 #include "ZoomRules.h"
@@ -148,6 +149,42 @@ TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
 
         EXPECT_NEAR(offMiddle(bound), 0.0, 1.0);
     }
+}
+
+// The place a saved plan opens at is kept in points: a change of the
+// time mode or of the scale moves it along, so that it still names the
+// date it named (and the row) rather than a point of another scale.
+TEST_F(ChartCanvasZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeChange)
+{
+    build();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"weeks", [this] { canvas->setTimeMode(1); }},
+        {"months", [this] { canvas->setTimeMode(2); }},
+        {"a zoom step one way", [this] { canvas->zoomBy(-10.0); }},
+        {"a zoom step the other way", [this] { canvas->zoomBy(10.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->setTimeMode(0);
+        // Stored where the third task starts, as an edit there stores it.
+        const double date = at(2024, 3, 18, 8);
+        const QPointF stored(canvas->axis().getdistanceFromStartOfProjectToDate(date), 12.0);
+        document.projectSettings()->setPositon(stored);
+
+        c.change();
+
+        const QPointF now = document.projectSettings()->positon();
+        EXPECT_NEAR(now.x(), canvas->axis().getdistanceFromStartOfProjectToDate(date), 1.0);
+        EXPECT_EQ(now.y(), stored.y());
+    }
+    // No place stored: none made up.
+    document.projectSettings()->setPositon(QPointF());
+    canvas->setTimeMode(1);
+    EXPECT_TRUE(document.projectSettings()->positon().isNull());
 }
 
 // The margins before and after the plan are whole periods measured at the
