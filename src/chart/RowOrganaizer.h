@@ -182,8 +182,6 @@ private:
     // "ChangeTask", announced once per re-dated item: one id takes no name
     // comparisons and no list.
     void handleChangeTask(const Notification& notification);
-    // refreshRow without telling the listener: the row's item, nullptr for
-    // none.
     // What placing a bar reads of the project, its settings and the axis:
     // the same for every row of one pass, read once for it.
     struct Placing {
@@ -195,6 +193,8 @@ private:
         double pixelsPerHour = 0.0;
     };
     Placing placing() const;
+    // refreshRow without telling the listener: the row's item, nullptr for
+    // none.
     const TaskProtocolMTG* refreshRecord(int index);
     const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
     // The flat index by item id, after the rows changed.
