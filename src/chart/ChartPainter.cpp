@@ -440,7 +440,10 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     // 10 points after the bar, the label's own 2-point inset before its text.
     if (!layout.right.isEmpty())
         layout.rightFrame = frame(bar.right() + 10.0, layout.right);
-    const double bodyLeft = width > 0.0 ? std::min(left, bar.left()) : bar.left();
+    // A group's area also holds its collapse button without labels: the
+    // button at the view's edge waits until that, too, is out of view.
+    const bool group = row->kind == TaskProtocolMTG::Kind::Group;
+    const double bodyLeft = width > 0.0 || group ? std::min(left, bar.left()) : bar.left();
     const double bodyRight = layout.right.isEmpty() ? bar.right() : layout.rightFrame.right();
     layout.body = QRectF(bodyLeft, bar.top(), std::max(bar.right(), bodyRight) - bodyLeft, bar.height());
     return layout;

@@ -339,6 +339,68 @@ QVariant GantaTableModel::displayText(const TaskProtocolMTG& item, int column) c
     }
 }
 
+QString GantaTableModel::widestNumberText(int column) const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return QString();
+    const auto digits = [](const QString& text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    // Ids are numbers without marks: the largest is as wide as any.
+    if (column == UniqueIDColumn) {
+        qint64 largest = -1;
+        for (const Node& node : m_nodes)
+            largest = std::max(largest, node.taskId);
+        return largest < 0 ? QString() : QString::number(largest);
+    }
+    QString widest;
+    qsizetype widestDigits = 0;
+    const auto consider = [&](const TaskProtocolMTG& item) {
+        const QString text = displayText(item, column).toString();
+        if (text.size() < widest.size())
+            return;
+        const qsizetype count = digits(text);
+        if (text.size() > widest.size() || count > widestDigits) {
+            widest = text;
+            widestDigits = count;
+        }
+    };
+    // An amount's text is widest at the largest or the most negative amount
+    // (a group's sums grow with its items): two texts rather than one per row.
+    const bool costs = column == TaskCostColumn || column == TotalTaskCostColumn || column == ResourceCostColumn;
+    const TaskProtocolMTG* largest = nullptr;
+    const TaskProtocolMTG* least = nullptr;
+    double largestAmount = 0.0;
+    double leastAmount = 0.0;
+    for (const Node& node : m_nodes) {
+        const TaskProtocolMTG* item = project->taskFromIDInt(node.taskId);
+        if (!item)
+            continue;
+        if (!costs) {
+            consider(*item);
+            continue;
+        }
+        // A group adds its items' amounts up when asked: once per row.
+        const double amount = column == TaskCostColumn       ? item->taskCost()
+                              : column == TotalTaskCostColumn ? item->totalCost()
+                                                              : item->resourcesCost();
+        if (!largest || amount > largestAmount) {
+            largest = item;
+            largestAmount = amount;
+        }
+        if (!least || amount < leastAmount) {
+            least = item;
+            leastAmount = amount;
+        }
+    }
+    for (const TaskProtocolMTG* item : {largest, least}) {
+        if (item)
+            consider(*item);
+    }
+    return widest;
+}
+
 QVariant GantaTableModel::data(const QModelIndex& index, int role) const
 {
     const TaskProtocolMTG* item = itemOf(index);

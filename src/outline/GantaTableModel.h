@@ -89,6 +89,10 @@ public:
     // The error an edit text would give, without changing anything; empty
     // when it reads. For the cells that take duration or link text.
     QString checkEditText(const QModelIndex& index, const QString& text) const;
+    // Of every row's text in a column of numbers (ids, outline numbers,
+    // costs), the one that shows widest: the most characters, digits before
+    // the narrower marks. Inside closed groups too, which may open later.
+    QString widestNumberText(int column) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -176,7 +176,10 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         selectItems();
         if (m_fitDatesWhenFilled)
             fitDateColumns();
+        // Added rows may bring a longer id, outline number or sum.
+        fitNumberColumns();
     });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fitNumberColumns(); });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
         setExpanded(group, !collapsed);
@@ -203,6 +206,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     // The dates are as wide as the time of day makes them: fitted when the
     // plan opens and whenever the time of day is switched.
     fitDateColumns();
+    fitNumberColumns();
     if (ProjectDocument* document = m_model->document()) {
         if (ProjectSettings* settings = document->projectSettings()) {
             m_observedSettings = settings;
@@ -225,6 +229,36 @@ void OutlineViewHideableOutline::fitDateColumns()
     for (int column : {GantaTableModel::StartColumn, GantaTableModel::EndColumn}) {
         if (!isColumnHidden(column))
             sizeToFitColumn(column, false);
+    }
+}
+
+// Columns whose widest text is found without measuring every row.
+constexpr int numberColumns[] = {GantaTableModel::UniqueIDColumn, GantaTableModel::WBSNumberColumn,
+                                 GantaTableModel::TaskCostColumn, GantaTableModel::TotalTaskCostColumn,
+                                 GantaTableModel::ResourceCostColumn};
+
+void OutlineViewHideableOutline::fitNumberColumns()
+{
+    // Only ever wider: a width the user gave stays, and nothing is stored,
+    // as the next plan may be a small one.
+    for (int column : numberColumns)
+        fitNumberColumn(column);
+}
+
+void OutlineViewHideableOutline::fitNumberColumn(int column)
+{
+    if (std::find(std::begin(numberColumns), std::end(numberColumns), column) == std::end(numberColumns)
+        || isColumnHidden(column))
+        return;
+    const QString widest = m_model->widestNumberText(column);
+    if (widest.isEmpty())
+        return;
+    // The cell keeps 4 pixels a side around its text; a little more so that
+    // rounding never cuts the last digit.
+    const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
+    if (header()->sectionSize(column) < needed) {
+        FlagGuard restoring(m_restoring);
+        header()->resizeSection(column, needed);
     }
 }
 
@@ -280,6 +314,8 @@ void OutlineViewHideableOutline::setColumnShown(int column, bool shown)
     // Set by the program, not by the user: nothing is written.
     FlagGuard restoring(m_restoring);
     setColumnHidden(column, !shown);
+    if (shown)
+        fitNumberColumn(column);
     if (m_columnMenu) {
         for (QAction* action : m_columnMenu->actions()) {
             if (action->data().toInt() == column)

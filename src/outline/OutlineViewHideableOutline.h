@@ -66,6 +66,9 @@ public:
     void sizeToFitColumn(int column, bool withTitle);
     // The start and end columns, when shown, fitted.
     void fitDateColumns();
+    // The id, outline number and cost columns, when shown, made wide enough
+    // for the longest of their values; never narrower.
+    void fitNumberColumns();
     // The least width a column keeps; 0 when it has none of its own.
     int minimumWidth(int column) const
     {
@@ -129,6 +132,8 @@ private:
     void followCurrentRow();
     void mirrorToChart(const QModelIndex& index, bool expanded);
     void keepMinimumWidth(int column, int oldWidth, int width);
+    // One of them; nothing for other columns.
+    void fitNumberColumn(int column);
     void setHoveredCell(const QModelIndex& index);
     void showMessage(const QModelIndex& index, const QString& message);
     void buildColumnMenu();

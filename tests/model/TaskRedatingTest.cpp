@@ -341,3 +341,59 @@ TEST_F(TaskRedatingTest, AGroupsOnlyChildMovesEarlierWhenItsPredecessorLetsGo)
 }
 
 } // namespace
+
+TEST_F(TaskRedatingTest, ALinkThatAsksNothingLeavesEveryDateWhereItWas)
+{
+    // A chain A -> B -> C -> D in a group; the new link A -> D asks D to start
+    // after A's end (forward) or A to end before D's start (backward), which
+    // they already do. Whole days end at the close of a working day, the half
+    // days at the lunch break: an end stays at the end of its last working
+    // piece and is not taken for the start of the next one.
+    const struct {
+        const char* name;
+        Direction direction;
+        double taskLength;
+        std::vector<double> ends;
+    } cases[] = {
+        {"forward, whole days", Direction::Forward, 28800, {mon(17), tue(17), wed(17), at(2024, 3, 7, 17)}},
+        {"forward, half days", Direction::Forward, 14400 + 28800, {tue(12), wed(17), fri(12), at(2024, 3, 11, 17)}},
+        {"backward, whole days", Direction::Backward, 28800, {tue(17), wed(17), at(2024, 3, 7, 17), fri(17)}},
+        {"backward, half days", Direction::Backward, 14400 + 28800, {mon(12), tue(17), at(2024, 3, 7, 12), fri(17)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.direction == Direction::Backward)
+            makeBackward();
+        Group* phase = addGroup(QStringLiteral("Phase"));
+        std::vector<Task*> chain;
+        for (const char* title : {"A", "B", "C", "D"}) {
+            Task* task = addTask(QString::fromLatin1(title), phase->uniqueID());
+            task->duration(c.taskLength);
+            if (!chain.empty())
+                link(chain.back(), task);
+            chain.push_back(task);
+        }
+        for (std::size_t i = 0; i < chain.size(); ++i)
+            ASSERT_EQ(chain[i]->endDate(), c.ends[i]) << chain[i]->title().toStdString();
+        struct Dates {
+            TaskProtocolMTG* item;
+            std::optional<double> start;
+            std::optional<double> end;
+            double duration;
+        };
+        std::vector<Dates> before;
+        for (TaskProtocolMTG* item : project->items())
+            before.push_back({item, item->startDate(), item->endDate(), item->duration()});
+
+        ASSERT_NE(Relation::createDefaultFrom(chain.front()->uniqueID(), chain.back()->uniqueID(), Relation::FS, 0,
+                                              &document),
+                  nullptr);
+        for (const Dates& was : before) {
+            SCOPED_TRACE(was.item->title().toStdString());
+            EXPECT_EQ(was.item->startDate(), was.start);
+            EXPECT_EQ(was.item->endDate(), was.end);
+            EXPECT_EQ(was.item->duration(), was.duration);
+        }
+    }
+}

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -573,6 +575,103 @@ TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedAtOpeningAndWhenTheTimeOfDayI
     view->toggleColumn(GantaTableModel::StartColumn);
     EXPECT_FALSE(view->isColumnHidden(GantaTableModel::StartColumn));
     EXPECT_GE(head->sectionSize(GantaTableModel::StartColumn), withTime - 1);
+}
+
+// --- Columns wide enough for the largest number.
+
+TEST_F(OutlineCellKeysTest, TheIdColumnGrowsToTheLargestIdAtOpeningAndWhenItemsAreAdded)
+{
+    // Ids up to 9999: four digits fit the column's first width.
+    {
+        Project::ChangeScope scope(project);
+        while (project->taskCurID() < 10000)
+            addTask(QStringLiteral("t"))->setCurentPosition(project->taskCurID() - 1);
+    }
+    project->formWBSStrings();
+    rows->reBuildAllRows();
+    showView();
+    QHeaderView* head = view->header();
+    const int column = GantaTableModel::UniqueIDColumn;
+    ASSERT_EQ(shown(9999, column), QStringLiteral("9999"));
+    const auto whole = [&](const QString& text) { return view->fontMetrics().horizontalAdvance(text) + 8; };
+    const int first = head->sectionSize(column);
+    EXPECT_GE(first, whole(QStringLiteral("9999")));
+    // The 10,000th id is one digit more: the column grows when it comes.
+    addTask(QStringLiteral("t"))->setCurentPosition(10000);
+    rows->reBuildAllRows();
+    ASSERT_EQ(shown(10000, column), QStringLiteral("10000"));
+    EXPECT_GE(head->sectionSize(column), whole(QStringLiteral("10000")));
+    EXPECT_GE(head->sectionSize(column), first);
+    const QString path = QDir::temp().filePath(QStringLiteral("outline-ids.png"));
+    view->scrollTo(cell(10000, column));
+    QApplication::processEvents();
+    view->grab().save(path);
+    // The plan opens again with the stored width: fitted again.
+    view->saveTableColumns();
+    showView();
+    EXPECT_GE(view->header()->sectionSize(column), whole(QStringLiteral("10000")));
+    // A width the user made wider stays.
+    view->header()->resizeSection(column, 120);
+    addTask(QStringLiteral("t"))->setCurentPosition(10001);
+    rows->reBuildAllRows();
+    EXPECT_EQ(view->header()->sectionSize(column), 120);
+    view->saveTableColumns();
+    showView();
+    EXPECT_EQ(view->header()->sectionSize(column), 120);
+}
+
+TEST_F(OutlineCellKeysTest, TheOutlineNumberColumnGrowsToADeepItemsNumber)
+{
+    QHeaderView* head = view->header();
+    const int column = GantaTableModel::WBSNumberColumn;
+    const int first = head->sectionSize(column);
+    // Twelve levels down: "4.1.1.1.1.1.1.1.1.1.1.1.1" is wider than the column.
+    qint64 father = -1;
+    qint64 row = 6;
+    for (int level = 0; level < 12; ++level) {
+        Group* inner = addGroup(QStringLiteral("g"), father);
+        inner->setCurentPosition(row++);
+        father = inner->uniqueID();
+    }
+    addTask(QStringLiteral("deep"), father)->setCurentPosition(row);
+    project->formWBSStrings();
+    rows->reBuildAllRows();
+    const QString deepest = shown(project->taskCurID() - 1, column);
+    ASSERT_EQ(deepest.count(QLatin1Char('.')), 12);
+    const int whole = view->fontMetrics().horizontalAdvance(deepest) + 8;
+    ASSERT_GT(whole, first);
+    EXPECT_GE(head->sectionSize(column), whole);
+}
+
+TEST_F(OutlineCellKeysTest, TheCostColumnsGrowToAGroupsSumAtOpeningAndWhenItemsAreAdded)
+{
+    // A group's sums run to seven digits; its items' amounts stay shorter.
+    ASSERT_TRUE(model->setData(cell(1, GantaTableModel::TaskCostColumn), QStringLiteral("617280")));
+    ASSERT_TRUE(model->setData(cell(2, GantaTableModel::TaskCostColumn), QStringLiteral("617280")));
+    showView();
+    QHeaderView* head = view->header();
+    const auto whole = [&](qint64 id, int column) {
+        return view->fontMetrics().horizontalAdvance(shown(id, column)) + 8;
+    };
+    for (int column : {GantaTableModel::TaskCostColumn, GantaTableModel::TotalTaskCostColumn}) {
+        SCOPED_TRACE(column);
+        ASSERT_EQ(shown(0, column).count(QRegularExpression(QStringLiteral("\\d"))), 9);
+        EXPECT_GE(head->sectionSize(column), whole(0, column));
+    }
+    // A new item in the group with a cost of its own: the sum gains a digit.
+    const int before = head->sectionSize(GantaTableModel::TaskCostColumn);
+    Task* added = addTask(QStringLiteral("e"), group->uniqueID());
+    added->setCurentPosition(3);
+    {
+        Project::ChangeScope scope(project);
+        added->taskCost(9000000.0);
+    }
+    project->formWBSStrings();
+    rows->reBuildAllRows();
+    ASSERT_EQ(shown(0, GantaTableModel::TaskCostColumn).count(QRegularExpression(QStringLiteral("\\d"))), 10);
+    EXPECT_GE(head->sectionSize(GantaTableModel::TaskCostColumn), whole(0, GantaTableModel::TaskCostColumn));
+    EXPECT_GT(head->sectionSize(GantaTableModel::TaskCostColumn), before);
+    view->grab().save(QDir::temp().filePath(QStringLiteral("outline-costs.png")));
 }
 
 TEST_F(OutlineCellKeysTest, TheDateColumnsAreFittedOnceTheChartHasLaidOutItsRows)

@@ -165,6 +165,60 @@ TEST_F(TemplateTest, TheBuiltInTemplatesAreUnpackedAndOpenAsNewPlansStartingToda
               QByteArray("mine"));
 }
 
+TEST_F(TemplateTest, ABuiltInTemplateOpenedAsAPlanSitsOnTheWorkingDaySoALinkThatAsksNothingMovesNothing)
+{
+    // The fixture's time zone is where the plans are used. Linking the first
+    // task to every later one asks nothing of them: their stored dates must
+    // be the ones a re-date gives, ends at the close of a working day
+    // included.
+    TemplateManager store(templates());
+    for (const QString& file : store.allTemplates()) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        std::unique_ptr<CVDocument> plan =
+            CVDocument::open(store.templatePath(QFileInfo(file).completeBaseName()), &error);
+        ASSERT_NE(plan, nullptr) << error.toStdString();
+        Project* project = plan->project();
+        std::vector<Task*> tasks;
+        for (TaskProtocolMTG* item : project->items())
+            if (auto* task = dynamic_cast<Task*>(item))
+                tasks.push_back(task);
+        ASSERT_GE(tasks.size(), 10u);
+        Task* first = *std::min_element(tasks.begin(), tasks.end(), [](const Task* a, const Task* b) {
+            return *a->startDate() < *b->startDate();
+        });
+        struct Dates {
+            TaskProtocolMTG* item;
+            std::optional<double> start;
+            std::optional<double> end;
+        };
+        std::vector<Dates> before;
+        for (TaskProtocolMTG* item : project->items())
+            before.push_back({item, item->startDate(), item->endDate()});
+
+        int linked = 0;
+        for (Task* task : tasks) {
+            if (task == first)
+                continue;
+            ASSERT_NE(Relation::createDefaultFrom(first->uniqueID(), task->uniqueID(), Relation::FS, 0, plan.get()),
+                      nullptr)
+                << task->title().toStdString();
+            ++linked;
+        }
+        EXPECT_EQ(linked, static_cast<int>(tasks.size()) - 1);
+        const auto text = [](std::optional<double> date) {
+            return date ? TimePoint::toDateTime(*date).toString(QStringLiteral("ddd d MMM yyyy HH:mm")).toStdString()
+                        : std::string("none");
+        };
+        for (const Dates& was : before) {
+            SCOPED_TRACE(was.item->title().toStdString());
+            EXPECT_EQ(was.item->startDate(), was.start)
+                << text(was.item->startDate()) << ", was " << text(was.start);
+            EXPECT_EQ(was.item->endDate(), was.end) << text(was.item->endDate()) << ", was " << text(was.end);
+        }
+    }
+}
+
 TEST_F(TemplateTest, SavingRenamingAndCopyingNeverReplaceATemplateAndRefuseUnsafeNames)
 {
     TemplateManager store(templates());

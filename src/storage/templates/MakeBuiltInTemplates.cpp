@@ -139,7 +139,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_builtin_templates <output folder>\n");
         return 2;
     }
-    DateHelper::configure(QTimeZone("UTC"), QLocale(QLocale::English, QLocale::UnitedStates), 2);
+    // Items are stored as moments in time while the working hours are
+    // hours of the day where the plan is opened. Laid out in UTC, the items
+    // sat an hour off the working day in Central Europe, where the plan is
+    // used and tested: its ends fell after the close of the day and the
+    // first edit near them moved them to the next morning.
+    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedStates), 2);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const std::vector<Phase> sixSigma = {
         {QStringLiteral("Define"),

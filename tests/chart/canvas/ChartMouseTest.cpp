@@ -755,6 +755,55 @@ TEST_F(ChartMouseTest, TheButtonAtTheEdgeWaitsForTheLabelsToLeaveTheView)
     EXPECT_TRUE(button->pointsLeft);
 }
 
+// A group without left labels: the button at the view's right edge waits
+// for the group's collapse button, too, to leave the view, so that neither
+// is drawn over or beside the other.
+TEST_F(ChartMouseTest, TheButtonAtTheEdgeWaitsForAGroupsCollapseButtonToLeaveTheView)
+{
+    ProjectSettings* settings = document->projectSettings();
+    settings->leftLabelPrefix(0);
+    settings->setLeftLabelInfo(0);
+    QApplication::processEvents();
+    // The group's bar a few weeks on, beyond a narrow view's width.
+    static_cast<Task*>(item(d))->startDate(at(2024, 3, 25, 8));
+    static_cast<Task*>(item(e))->startDate(at(2024, 3, 25, 8));
+    canvas->resize(400, 420);
+    QApplication::processEvents();
+    const int index = canvas->rows().rowForTask(phase);
+    const RowRecord& row = rowOf(phase);
+    const QRectF bar = row.bar;
+    const QRectF triangle =
+        BarGeometry::collapseButtonFrame(bar, row.height, QSizeF(10, 10)).translated(0.0, row.y);
+    const double width = canvas->viewport()->width();
+    ASSERT_GT(triangle.left() - 40.0, width);
+    bool buttonSeen = false;
+    // The view's right edge from just inside the bar to well before the
+    // collapse button.
+    for (double right = bar.left() + 4.0; right > triangle.left() - 30.0; right -= 1.0) {
+        canvas->setScrollOffset(QPointF(right - width, 0.0));
+        ASSERT_NEAR(canvas->scrollOffset().x() + width, right, 1.0);
+        const QRectF visible = canvas->visibleArea();
+        const auto button = canvas->scrollButton(index);
+        if (!button)
+            continue;
+        SCOPED_TRACE(right);
+        buttonSeen = true;
+        EXPECT_FALSE(button->pointsLeft);
+        EXPECT_FALSE(button->frame.intersects(triangle));
+        EXPECT_FALSE(visible.intersects(triangle));
+    }
+    EXPECT_TRUE(buttonSeen);
+    // Where the collapse button shows whole, it alone is there: no button
+    // at the edge beside it, and a click on it folds the group.
+    canvas->setScrollOffset(QPointF(triangle.right() + 12.0 - width, 0.0));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->viewport()->grab().save(
+        QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("edge-collapse-button.png"))));
+    EXPECT_FALSE(canvas->scrollButton(index).has_value());
+    click(triangle.center() - canvas->scrollOffset());
+    EXPECT_TRUE(static_cast<Group*>(item(phase))->collapsedInUI());
+}
+
 // A click selects its row's item alone; Ctrl adds or takes it away, Shift
 // selects the rows from the last clicked one; a press in the two points at
 // the view's edge does nothing.
