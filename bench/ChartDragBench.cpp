@@ -150,6 +150,30 @@ void BM_DragOneBarWithOutline(benchmark::State& state)
 }
 BENCHMARK(BM_DragOneBarWithOutline)->Arg(0)->Arg(9000)->ArgName("task")->Unit(benchmark::kMillisecond);
 
+// The chart's share of the same steps at the end of the edit: the rows and
+// arrows the re-date changed brought up to date, then the repaint; the
+// re-date itself (and what the chart hears while it runs) is not timed.
+void BM_DragOneBarChartShare(benchmark::State& state)
+{
+    DraggedPlan plan(static_cast<std::size_t>(state.range(0)), 0);
+    Task* task = plan.leaves[static_cast<std::size_t>(state.range(0))];
+    const double start = task->startDate().value_or(0.0);
+    bool right = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plan.canvas.rows().beginChangeBatch();
+        plan.project->setBlockCalculatingCriticalPath(true);
+        task->startDate(start + (right ? 1.0 : 2.0) * 24 * 3600.0);
+        plan.project->setBlockCalculatingCriticalPath(false);
+        plan.project->calculatingCriticalPath(false);
+        state.ResumeTiming();
+        plan.canvas.rows().endChangeBatch();
+        plan.repaint();
+        right = !right;
+    }
+}
+BENCHMARK(BM_DragOneBarChartShare)->Arg(0)->ArgName("task")->Unit(benchmark::kMillisecond);
+
 // The model's share of the same steps: the start dates the drag sets, given
 // through the same setter with no chart listening.
 void BM_RedateOnly(benchmark::State& state)

@@ -65,8 +65,12 @@ void ConnectionOrginizer::handle(const Notification& notification)
     } else if (name == Notifications::RemoveRelation) {
         if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
             const auto slot = static_cast<std::size_t>(gone->slot);
+            if (m_reaches[slot].waiting != 0)
+                --m_waiting;
             m_reaches[slot] = m_reaches.back();
             m_reaches[slot].arrow->slot = gone->slot;
+            placeSlot(m_reaches[slot].linkID, gone->slot);
+            placeSlot(id, -1);
             m_reaches.pop_back();
         }
         if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
@@ -78,7 +82,112 @@ void ConnectionOrginizer::handle(const Notification& notification)
 
 const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const
 {
-    return findArrow(linkID);
+    Arrow* found = const_cast<ConnectionOrginizer*>(this)->findArrow(linkID);
+    // Routing a waiting arrow changes what it shows, not what the organiser
+    // holds: asked for, it is as it would have been routed at once.
+    if (found)
+        const_cast<ConnectionOrginizer*>(this)->settle(*found);
+    return found;
+}
+
+const std::unordered_map<qint64, ConnectionOrginizer::Arrow>& ConnectionOrginizer::relationsToArrowOrginizers() const
+{
+    const_cast<ConnectionOrginizer*>(this)->settleAll();
+    return m_arrows;
+}
+
+std::optional<QRectF> ConnectionOrginizer::waitingReach(qint64 linkID) const
+{
+    const Arrow* found = findArrow(linkID);
+    if (!found || found->slot < 0)
+        return std::nullopt;
+    const Reach& entry = m_reaches[static_cast<std::size_t>(found->slot)];
+    return entry.waiting != 0 ? std::optional<QRectF>(entry.reach) : std::nullopt;
+}
+
+void ConnectionOrginizer::placeSlot(qint64 linkID, int slot)
+{
+    if (linkID < 0)
+        return;
+    const auto index = static_cast<std::size_t>(linkID);
+    if (index >= m_slotByID.size()) {
+        if (slot < 0 || linkID >= denseLimit())
+            return;
+        m_slotByID.resize(std::max(index + 1, 2 * m_slotByID.size()), -1);
+    }
+    m_slotByID[index] = slot;
+}
+
+int ConnectionOrginizer::slotOf(qint64 linkID) const
+{
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_slotByID.size())
+        return m_slotByID[static_cast<std::size_t>(linkID)];
+    const Arrow* found = findArrow(linkID);
+    return found ? found->slot : -1;
+}
+
+bool ConnectionOrginizer::waitedUnseen(qint64 linkID) const
+{
+    const int slot = slotOf(linkID);
+    return slot >= 0 && (m_reaches[static_cast<std::size_t>(slot)].waiting & 4) != 0;
+}
+
+bool ConnectionOrginizer::settle(Arrow& arrow)
+{
+    if (arrow.slot < 0)
+        return false;
+    Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+    const char waiting = entry.waiting;
+    if (waiting == 0)
+        return false;
+    entry.waiting = 0;
+    entry.reach = arrow.reach;
+    --m_waiting;
+    const Project* project = m_document ? m_document->project() : nullptr;
+    const Relation* relation = project ? project->relation(arrow.linkID) : nullptr;
+    if (!relation)
+        return true;
+    if (waiting & 2)
+        arrow.shown = false;
+    route(*relation, &arrow);
+    return true;
+}
+
+void ConnectionOrginizer::settleAll()
+{
+    for (std::size_t i = 0; m_waiting > 0 && i < m_reaches.size(); ++i) {
+        if (m_reaches[i].waiting != 0)
+            settle(*m_reaches[i].arrow);
+    }
+}
+
+void ConnectionOrginizer::rowsMoved()
+{
+    if (m_waiting == 0)
+        return;
+    // The whole chart: the first painting routes them, unless a full
+    // rebuild (what follows a new layout) comes first.
+    const QRectF everywhere(-1e12, -1e12, 2e12, 2e12);
+    for (Reach& each : m_reaches) {
+        if (each.waiting != 0) {
+            each.reach = everywhere;
+            each.waiting = static_cast<char>(each.waiting & ~8);
+        }
+    }
+}
+
+std::optional<QRectF> ConnectionOrginizer::bandOf(const Relation& relation, double margin) const
+{
+    const RowRecord* p = m_rows->row(m_rows->rowForTask(relation.from()));
+    const RowRecord* q = m_rows->row(m_rows->rowForTask(relation.to()));
+    if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
+        return std::nullopt;
+    // The route runs inside the first row and into the second, its bends
+    // and head a few points past their edges.
+    const double widen = std::max({margin, p->height, q->height}) + 8.0;
+    const double top = std::min(p->y, q->y) - widen;
+    const double bottom = std::max(p->y + p->height, q->y + q->height) + widen;
+    return QRectF(-1e12, top, 2e12, bottom - top);
 }
 
 ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID)
@@ -117,6 +226,8 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
     m_reaches.clear();
+    std::fill(m_slotByID.begin(), m_slotByID.end(), -1);
+    m_waiting = 0;
     std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
@@ -147,6 +258,17 @@ bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
 
 ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation, Arrow* known)
 {
+    if (!known)
+        known = findArrow(relation.uniqueID());
+    if (known && known->slot >= 0) {
+        // Routed now, it waits no longer.
+        Reach& entry = m_reaches[static_cast<std::size_t>(known->slot)];
+        if (entry.waiting != 0) {
+            entry.waiting = 0;
+            entry.reach = known->reach;
+            --m_waiting;
+        }
+    }
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
     const RowRecord* p = m_rows->row(from);
@@ -165,8 +287,6 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
     bool fresh = false;
-    if (!known)
-        known = findArrow(relation.uniqueID());
     if (!known) {
         known = &m_arrows.try_emplace(relation.uniqueID()).first->second;
         indexArrow(relation.uniqueID(), known);
@@ -177,8 +297,12 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     // and for the link itself; most of those find it where it was.
     if (!fresh && arrow.shown && arrow.critical == critical && arrow.placedStartType == startType
         && arrow.placedStart == start && arrow.placedEnd == end && arrow.placedFrame == pFrame
-        && arrow.placedRowHeight == rowHeight)
+        && arrow.placedRowHeight == rowHeight) {
+        Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+        entry.from = relation.from();
+        entry.to = relation.to();
         return Routing::Unchanged;
+    }
     arrow.linkID = relation.uniqueID();
     arrow.route = ArrowRoute::place(start, end, startType, pFrame, rowHeight);
     arrow.shown = true;
@@ -188,6 +312,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     arrow.placedStartType = startType;
     arrow.placedFrame = pFrame;
     arrow.placedRowHeight = rowHeight;
+    arrow.previousBounds = arrow.bounds;
     arrow.bounds = arrow.route.bounds();
     const auto& points = arrow.route.arrowPointsArr;
     double left = points[0].x();
@@ -205,9 +330,13 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     if (arrow.slot < 0) {
         arrow.slot = static_cast<int>(m_reaches.size());
         m_reaches.push_back({arrow.reach, &arrow});
-    } else {
-        m_reaches[static_cast<std::size_t>(arrow.slot)].reach = arrow.reach;
+        placeSlot(arrow.linkID, arrow.slot);
     }
+    Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+    entry.reach = arrow.reach;
+    entry.linkID = arrow.linkID;
+    entry.from = relation.from();
+    entry.to = relation.to();
     return Routing::Changed;
 }
 
@@ -262,8 +391,50 @@ void ConnectionOrginizer::deferLinksOf(const TaskProtocolMTG& item)
     // The links are read once, when the deferral ends: one that no longer
     // ends at the item is routed from its own rows there, as a full redraw
     // would route it.
-    for (qint64 id : item.relations())
-        pend(id, true);
+    const qint64 id = item.uniqueID();
+    if (id < 0 || id >= denseLimit()) {
+        for (qint64 link : item.relations())
+            pend(link, true);
+        return;
+    }
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= m_movedItems.size())
+        m_movedItems.resize(std::max(index + 1, 2 * m_movedItems.size()), 0);
+    if (m_movedItems[index] == 0) {
+        m_movedItems[index] = 1;
+        m_movedOrder.push_back(id);
+    }
+}
+
+void ConnectionOrginizer::pendMovedItems()
+{
+    if (m_movedOrder.empty())
+        return;
+    const std::vector<qint64> moved = std::move(m_movedOrder);
+    m_movedOrder.clear();
+    const Project* project = m_document ? m_document->project() : nullptr;
+    // A re-date of a long chain moves most items: every arrow is matched
+    // against them in one pass over the reaches, rather than walking each
+    // item's links, when every link has its arrow to be found that way.
+    if (project && moved.size() * 2 >= m_reaches.size() && m_reaches.size() == project->relations().size()) {
+        const auto isMoved = [&](qint64 id) {
+            return id >= 0 && static_cast<std::size_t>(id) < m_movedItems.size()
+                && m_movedItems[static_cast<std::size_t>(id)] != 0;
+        };
+        for (const Reach& each : m_reaches) {
+            if (isMoved(each.from) || isMoved(each.to))
+                pend(each.linkID, true);
+        }
+    } else if (project) {
+        for (qint64 id : moved) {
+            if (const TaskProtocolMTG* item = project->taskFromIDInt(id)) {
+                for (qint64 link : item->relations())
+                    pend(link, true);
+            }
+        }
+    }
+    for (qint64 id : moved)
+        m_movedItems[static_cast<std::size_t>(id)] = 0;
 }
 
 void ConnectionOrginizer::pend(qint64 linkID, bool hideFirst)
@@ -300,6 +471,7 @@ void ConnectionOrginizer::flushArrows()
 {
     if (m_deferred > 0 && --m_deferred > 0)
         return;
+    pendMovedItems();
     const std::vector<qint64> order = std::move(m_pendingOrder);
     m_pendingOrder.clear();
     std::vector<std::pair<qint64, bool>> pending;
@@ -323,10 +495,37 @@ void ConnectionOrginizer::flushArrows()
     if (!project)
         return;
     std::vector<qint64> changed;
+    changed.reserve(pending.size());
+    const double margin = m_rows->rowHeight();
     for (const auto& [id, hideFirst] : pending) {
         const Relation* relation = project->relation(id);
         if (!relation)
             continue;
+        // An arrow drawn before between two rows waits within their band;
+        // one new or without its rows is routed (or hidden) now.
+        if (const int slot = slotOf(id); slot >= 0) {
+            Reach& entry = m_reaches[static_cast<std::size_t>(slot)];
+            // One waiting between the same items in a band taken from rows
+            // that have not moved since keeps it.
+            const bool kept = (entry.waiting & 8) != 0 && entry.from == relation->from() && entry.to == relation->to();
+            if (const std::optional<QRectF> band = kept ? entry.reach : bandOf(*relation, margin)) {
+                if (entry.waiting == 0)
+                    ++m_waiting;
+                // One that waited through the last batch in the same band
+                // has not been painted since, nor can it show elsewhere.
+                const bool unseen = entry.waiting != 0
+                    && (kept
+                        || (entry.reach.x() == band->x() && entry.reach.y() == band->y()
+                            && entry.reach.width() == band->width() && entry.reach.height() == band->height()));
+                entry.waiting =
+                    static_cast<char>((unseen ? 4 : 0) | (entry.waiting & 2) | (hideFirst ? 3 : 1) | 8);
+                entry.reach = *band;
+                entry.from = relation->from();
+                entry.to = relation->to();
+                changed.push_back(id);
+                continue;
+            }
+        }
         Arrow* arrow = findArrow(id);
         if (hideFirst && arrow)
             arrow->shown = false;
@@ -353,8 +552,11 @@ std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
 void ConnectionOrginizer::removeAllConnectionsForRow(int row)
 {
     for (const Relation* relation : linksOfRow(row)) {
-        if (const auto found = m_arrows.find(relation->uniqueID()); found != m_arrows.end())
-            found->second.shown = false;
+        if (Arrow* found = findArrow(relation->uniqueID())) {
+            // Routed first, as it would have been before it stops showing.
+            settle(*found);
+            found->shown = false;
+        }
     }
 }
 
@@ -372,14 +574,17 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {
-            if (Arrow* found = findArrow(id))
+            if (Arrow* found = findArrow(id)) {
+                settle(*found);
                 found->shown = false;
+            }
         }
     }
 }
 
 void ConnectionOrginizer::removeAllArrows()
 {
+    settleAll();
     for (auto& [id, arrow] : m_arrows)
         arrow.shown = false;
 }
@@ -387,8 +592,16 @@ void ConnectionOrginizer::removeAllArrows()
 std::vector<qint64> ConnectionOrginizer::arrowsIn(const QRectF& rect) const
 {
     std::vector<qint64> ids;
-    for (const Reach& each : m_reaches) {
-        if (BarGeometry::overlaps(each.reach, rect) && each.arrow->shown)
+    // Those waiting whose band meets the rectangle are routed here, the
+    // first time they are painted; routing keeps every arrow's place.
+    auto& reaches = const_cast<ConnectionOrginizer*>(this)->m_reaches;
+    for (Reach& each : reaches) {
+        if (!BarGeometry::overlaps(each.reach, rect))
+            continue;
+        if (each.waiting != 0 && const_cast<ConnectionOrginizer*>(this)->settle(*each.arrow)
+            && !BarGeometry::overlaps(each.reach, rect))
+            continue;
+        if (each.arrow->shown)
             ids.push_back(each.arrow->linkID);
     }
     return ids;

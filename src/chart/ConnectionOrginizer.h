@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,12 @@ class TaskProtocolMTG;
 // changed row the routes of its own links; only a full refresh rebuilds
 // them all. Routes whose rows lie on one line (both hidden under the same
 // collapsed group) are kept but not shown.
+//
+// The arrows a change batch asks for again are routed when first needed:
+// painted (arrowsIn), asked for (arrow, relationsToArrowOrginizers) or
+// another change; until then an arrow waits with the band of its two rows
+// as its reach. A re-date of a long chain moves thousands of arrows of which
+// a screenful is painted.
 class ConnectionOrginizer {
 public:
     struct Arrow {
@@ -40,8 +47,11 @@ public:
         int placedStartType = -1;
         QRectF placedFrame;
         double placedRowHeight = 0.0;
-        // The route's bounds with its head, from the last placing.
+        // The route's bounds with its head, from the last placing, and
+        // those of the placing before, what the painted canvas may still
+        // show of it.
         QRectF bounds;
+        QRectF previousBounds;
         // Its place in the organiser's list of reaches.
         int slot = -1;
     };
@@ -55,8 +65,21 @@ public:
     void removeNotifications();
     bool locked() const { return m_locked; }
 
-    const std::unordered_map<qint64, Arrow>& relationsToArrowOrginizers() const { return m_arrows; }
+    // Every arrow, those waiting routed first.
+    const std::unordered_map<qint64, Arrow>& relationsToArrowOrginizers() const;
+    // The link's arrow, routed first if it waits.
     const Arrow* arrow(qint64 linkID) const;
+    // The arrow as last routed, also while it waits.
+    const Arrow* routedArrow(qint64 linkID) const { return findArrow(linkID); }
+    // Where a waiting arrow will lie: the band of its two rows across the
+    // chart; none when it does not wait.
+    std::optional<QRectF> waitingReach(qint64 linkID) const;
+    // The arrow waited already when the listener was last told of it, and
+    // has not been routed since: nothing of it has been painted since then.
+    bool waitedUnseen(qint64 linkID) const;
+    // The rows moved (a new layout): the bands the waiting arrows were
+    // given no longer hold them, so they are routed when next painted.
+    void rowsMoved();
 
     // Every shown link's arrow again.
     void reDrawAllArrowsConnections();
@@ -72,18 +95,22 @@ public:
     // Arrows whose two rows have the same frame stop showing.
     void removeArrowsFromInsideHiddenRows();
     void removeAllArrows();
-    // The shown arrows whose route's bounds meet the rectangle.
+    // The shown arrows whose route's bounds meet the rectangle; the waiting
+    // ones whose band meets it are routed first.
     std::vector<qint64> arrowsIn(const QRectF& rect) const;
 
     // Between these two the arrows asked for again (a changed link, a
-    // changed row's links) wait, and are rebuilt once each at the end: an
+    // changed row's links) wait, and are taken once each at the end: an
     // edit that re-dates a long chain asks for each arrow several times.
-    // Nests.
+    // At the end those already drawn between two rows wait further, to be
+    // routed when needed; the others are routed. Nests.
     void deferArrows();
     void flushArrows();
     bool deferring() const { return m_deferred > 0; }
     // While deferring: the arrows of the item's links wait for the end, as
-    // reBuildRowConnections of its row would have them wait.
+    // reBuildRowConnections of its row would have them wait. The links are
+    // read at the end; when most items moved, every arrow is matched
+    // against the moved items instead.
     void deferLinksOf(const TaskProtocolMTG& item);
 
 private:
@@ -97,6 +124,14 @@ private:
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
     // row's links), rather than keeping its old route (a changed link).
     void pend(qint64 linkID, bool hideFirst);
+
+    // Routes the arrow if it waits; false when it did not.
+    bool settle(Arrow& arrow);
+    void settleAll();
+    // The band of the link's two rows widened by a row on each side, which
+    // holds every route between them (a route stays inside its rows but for
+    // a few points); none when the link cannot be routed.
+    std::optional<QRectF> bandOf(const Relation& relation, double margin) const;
 
     Arrow* findArrow(qint64 linkID);
     const Arrow* findArrow(qint64 linkID) const;
@@ -118,8 +153,26 @@ private:
     struct Reach {
         QRectF reach;
         Arrow* arrow = nullptr;
+        // The link and its two items as last routed, read without the
+        // arrow when many rows moved.
+        qint64 linkID = -1;
+        qint64 from = -1;
+        qint64 to = -1;
+        // Routing waits (1, and 2 when it stops showing should it not be
+        // routed, 4 when it waited already at the batch before, 8 while the
+        // band is that of its rows where they lie); the reach is then the
+        // band of its rows.
+        char waiting = 0;
     };
     std::vector<Reach> m_reaches;
+    // The reaches' places by id for the ids below its size (-1 for none),
+    // what the listener asks about thousands of arrows through.
+    std::vector<int> m_slotByID;
+    void placeSlot(qint64 linkID, int slot);
+    // The place of the link's reach, -1 for none.
+    int slotOf(qint64 linkID) const;
+    // How many arrows wait.
+    std::size_t m_waiting = 0;
     std::vector<qint64> m_changedScratch;
     int m_deferred = 0;
     // The mark of a link asked for while deferred (1, and 2 when it stops
@@ -132,5 +185,10 @@ private:
     std::vector<qint64> m_pendingOrder;
     std::vector<char> m_pendingMarks;
     std::unordered_map<qint64, char> m_pendingSparse;
+    // The items whose links wait (deferLinksOf), flagged by id and in order.
+    std::vector<char> m_movedItems;
+    std::vector<qint64> m_movedOrder;
+    // The links of the moved items asked for, each once.
+    void pendMovedItems();
     std::vector<ObserverToken> m_tokens;
 };

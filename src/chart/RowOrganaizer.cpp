@@ -303,9 +303,10 @@ void RowOrganaizer::reBuildAllRows()
     }
     indexRowsByID();
     const double height = rowHeight();
+    const Placing each = placing();
     for (std::size_t i = 0; i < count; ++i) {
         m_rows[i].height = height;
-        placeBar(m_rows[i], *ordered[i]);
+        placeBar(m_rows[i], *ordered[i], each);
     }
     if (m_axis) {
         m_placedGeneration = m_axis->hoursGeneration();
@@ -319,6 +320,7 @@ void RowOrganaizer::scaleReBuildAllRows()
     m_visibleRows.clear();
     m_visibleRows.reserve(m_rows.size());
     double y = firstRowY;
+    std::optional<Placing> each;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         RowRecord& row = m_rows[i];
         if (i > 0 && !row.hidden)
@@ -326,26 +328,41 @@ void RowOrganaizer::scaleReBuildAllRows()
         row.y = y;
         if (row.height != height) {
             row.height = height;
-            rescaleBar(row);
+            if (!each)
+                each = placing();
+            rescaleBar(row, *each);
         }
         row.visibleIndex = row.hidden ? -1 : static_cast<int>(m_visibleRows.size());
         if (!row.hidden)
             m_visibleRows.push_back(static_cast<int>(i));
     }
     rebuildSelectedRowsIndex();
+    m_connections->rowsMoved();
     if (m_listener)
         m_listener->rowsLaidOut();
 }
 
-void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item)
+RowOrganaizer::Placing RowOrganaizer::placing() const
+{
+    Placing placing;
+    placing.project = m_document ? m_document->project() : nullptr;
+    placing.lines = placing.project ? placing.project->timeLines() : nullptr;
+    placing.base = placing.project ? placing.project->base() : nullptr;
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    placing.criticalShown = settings && settings->criticalPathEnabled();
+    placing.rowHeight = rowHeight();
+    placing.pixelsPerHour = m_axis ? m_axis->pixelsPerHour() : 0.0;
+    return placing;
+}
+
+void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing)
 {
     if (!m_axis)
         return;
     const std::optional<double> start = item.startDate();
     if (!start)
         return;
-    const Project* project = m_document->project();
-    CVTimeLines* lines = project ? project->timeLines() : nullptr;
+    CVTimeLines* lines = placing.lines;
     int startPeriod = m_axis->periodFromDate(*start);
     // A start after the axis (it moved there unseen, under the drawing
     // lock) grows the axis at its end, where no other bar moves.
@@ -373,16 +390,14 @@ void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item)
     row.placed = true;
     row.zeroDuration = item.isGroup() && item.duration() == 0.0;
     row.complited = item.complited();
-    const ProjectSettings* settings = m_document->projectSettings();
-    row.critical = settings && settings->criticalPathEnabled() && item.isCriticalPath();
-    placeBaseline(row, item);
-    rescaleBar(row);
+    row.critical = placing.criticalShown && item.isCriticalPath();
+    placeBaseline(row, item, placing);
+    rescaleBar(row, placing);
 }
 
-void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item)
+void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing)
 {
-    const Project* project = m_document->project();
-    const Project* base = project ? project->base() : nullptr;
+    const Project* base = placing.base;
     const TaskProtocolMTG* baseItem = base ? base->taskFromIDInt(item.uniqueID()) : nullptr;
     if (!baseItem || item.isGroup()) {
         row.baseStartHours.reset();
@@ -403,18 +418,17 @@ void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item)
     }
 }
 
-void RowOrganaizer::rescaleBar(RowRecord& row) const
+void RowOrganaizer::rescaleBar(RowRecord& row, const Placing& placing) const
 {
     if (!row.placed || !m_axis)
         return;
-    const double pixelsPerHour = m_axis->pixelsPerHour();
+    const double pixelsPerHour = placing.pixelsPerHour;
     const double startX = pixelsPerHour * row.startHours;
     row.distanceToTaskFromStartInPx = startX;
     row.taskWidth = BarGeometry::taskWidth(row.kind, startX, pixelsPerHour * row.endHours);
-    const Project* project = m_document->project();
-    const bool hasBaseline = project && project->base();
-    const double height = row.height > 0.0 ? row.height : rowHeight();
-    const double side = 0.8 * rowHeight();
+    const bool hasBaseline = placing.base != nullptr;
+    const double height = row.height > 0.0 ? row.height : placing.rowHeight;
+    const double side = 0.8 * placing.rowHeight;
     row.bar = BarGeometry::barFrame(
         {row.kind, startX, row.taskWidth, height, side, hasBaseline, row.groupCollapsed, row.zeroDuration});
     row.body = row.bar;
@@ -432,11 +446,11 @@ void RowOrganaizer::reDrawAllRow()
 {
     if (!m_axis)
         return;
-    const Project* project = m_document ? m_document->project() : nullptr;
+    const Placing each = placing();
     for (RowRecord& row : m_rows) {
-        const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr;
+        const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
         if (item)
-            placeBar(row, *item);
+            placeBar(row, *item, each);
     }
     m_placedGeneration = m_axis->hoursGeneration();
     reBuildConnections();
@@ -452,8 +466,9 @@ void RowOrganaizer::rescaleAllRows()
         reDrawAllRow();
         return;
     }
+    const Placing each = placing();
     for (RowRecord& row : m_rows)
-        rescaleBar(row);
+        rescaleBar(row, each);
     reBuildConnections();
     if (m_listener)
         m_listener->rowsLaidOut();
@@ -482,9 +497,14 @@ void RowOrganaizer::refreshRow(int index)
 
 const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
 {
+    return refreshRecord(index, placing());
+}
+
+const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index, const Placing& placing)
+{
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return nullptr;
-    const Project* project = m_document ? m_document->project() : nullptr;
+    const Project* project = placing.project;
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
     if (!item)
         return nullptr;
@@ -495,7 +515,7 @@ const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index)
     // The texts beside the bar may have changed with the item, also when
     // the bar cannot be placed again.
     row.bodyGeneration = 0;
-    placeBar(row, *item);
+    placeBar(row, *item, placing);
     return item;
 }
 
@@ -537,6 +557,22 @@ void RowOrganaizer::markInBatch(int index, char marks)
     mark = static_cast<char>(mark | marks);
 }
 
+void RowOrganaizer::prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const
+{
+    if (at >= rows.size() || rows[at] < 0 || rows[at] >= static_cast<int>(m_rows.size()))
+        return;
+    const RowRecord& row = m_rows[static_cast<std::size_t>(rows[at])];
+    if (!project) {
+        __builtin_prefetch(&row);
+        return;
+    }
+    if (const TaskProtocolMTG* item = project->taskFromIDInt(row.taskId)) {
+        const char* bytes = reinterpret_cast<const char*>(item);
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(bytes + 64 * line);
+    }
+}
+
 void RowOrganaizer::applyBatch()
 {
     std::vector<int> rows = std::move(m_batchRows);
@@ -558,7 +594,14 @@ void RowOrganaizer::applyBatch()
     }
     std::vector<int> changed;
     changed.reserve(rows.size());
-    for (int index : rows) {
+    const Placing each = placing();
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        // A re-date of a long chain refreshes thousands of rows whose
+        // records and items lie apart in memory: those a few places ahead
+        // are fetched while this one is placed.
+        prefetchRow(rows, at + 16, nullptr);
+        prefetchRow(rows, at + 8, each.project);
+        const int index = rows[at];
         if (index >= static_cast<int>(m_batchMarks.size()))
             continue;
         const char mark = m_batchMarks[static_cast<std::size_t>(index)];
@@ -566,7 +609,7 @@ void RowOrganaizer::applyBatch()
         if (index >= static_cast<int>(m_rows.size()))
             continue;
         if (mark & 2) {
-            const TaskProtocolMTG* item = refreshRecord(index);
+            const TaskProtocolMTG* item = refreshRecord(index, each);
             if (!item)
                 continue;
             changed.push_back(index);
@@ -739,7 +782,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
     group->setCollapsedInUI(collapsed);
     countChange();
     row.groupCollapsed = collapsed;
-    rescaleBar(row);
+    rescaleBar(row, placing());
     hideDescendants(index);
     if (m_listener)
         m_listener->rowChanged(index);

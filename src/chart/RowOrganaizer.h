@@ -14,7 +14,9 @@
 
 class ChartRowsListener;
 class ConnectionOrginizer;
+class CVTimeLines;
 class Notification;
+class Project;
 class ProjectDocument;
 class TimeAxis;
 
@@ -180,14 +182,26 @@ private:
     // "ChangeTask", announced once per re-dated item: one id takes no name
     // comparisons and no list.
     void handleChangeTask(const Notification& notification);
+    // What placing a bar reads of the project, its settings and the axis:
+    // the same for every row of one pass, read once for it.
+    struct Placing {
+        const Project* project = nullptr;
+        CVTimeLines* lines = nullptr;
+        const Project* base = nullptr;
+        bool criticalShown = false;
+        double rowHeight = 30.0;
+        double pixelsPerHour = 0.0;
+    };
+    Placing placing() const;
     // refreshRow without telling the listener: the row's item, nullptr for
     // none.
     const TaskProtocolMTG* refreshRecord(int index);
+    const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
     // The flat index by item id, after the rows changed.
     void indexRowsByID();
-    void placeBar(RowRecord& row, const TaskProtocolMTG& item);
-    void rescaleBar(RowRecord& row) const;
-    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item);
+    void placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
+    void rescaleBar(RowRecord& row, const Placing& placing) const;
+    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
     void labelsChanged(int index);
     // The row's completion read again from its item (a valid row).
     void readCompletion(int index);
@@ -204,6 +218,9 @@ private:
     bool collapseInNetwork(const std::vector<qint64>& ids, bool collapsed);
     int viewMode() const;
     void markInBatch(int index, char marks);
+    // Asks the processor for the record of rows[at] (no project) or for its
+    // item (the record fetched before).
+    void prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const;
     void applyBatch();
 
     ProjectDocument* m_document = nullptr;

@@ -988,6 +988,7 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         else
             task->startDate(at(2024, 3, 4 + static_cast<int>(pick(20)), 8 + static_cast<int>(pick(9))));
     };
+    std::size_t waited = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         const bool batched = round % 3 != 2;
@@ -1017,6 +1018,29 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             SCOPED_TRACE(i);
             expectSameRow(rows->rows()[i], fresh.rows()[i]);
         }
+        // Arrows a batch left waiting are routed when painted or asked for:
+        // a band of the chart first, then each by id, then the rest with the
+        // whole chart. Each lies inside the band it waited in.
+        std::vector<std::pair<qint64, QRectF>> bands;
+        for (const Relation* each : links) {
+            if (const std::optional<QRectF> band = rows->connectionOrginizer().waitingReach(each->uniqueID()))
+                bands.emplace_back(each->uniqueID(), *band);
+        }
+        waited += bands.size();
+        for (const QRectF& area : {QRectF(0, 100, 800, 300), QRectF(400, 0, 200, 2000)}) {
+            std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
+            std::vector<qint64> rebuilt = fresh.connectionOrginizer().arrowsIn(area);
+            std::sort(kept.begin(), kept.end());
+            std::sort(rebuilt.begin(), rebuilt.end());
+            EXPECT_EQ(kept, rebuilt);
+        }
+        for (const auto& [id, band] : bands) {
+            SCOPED_TRACE(id);
+            const ConnectionOrginizer::Arrow* routed = rows->connectionOrginizer().arrow(id);
+            ASSERT_TRUE(routed);
+            EXPECT_FALSE(rows->connectionOrginizer().waitingReach(id));
+            EXPECT_TRUE(band.contains(routed->reach));
+        }
         for (const Relation* each : links) {
             SCOPED_TRACE(each->uniqueID());
             const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(each->uniqueID());
@@ -1038,4 +1062,6 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             EXPECT_EQ(kept, rebuilt);
         }
     }
+    // The batches left arrows waiting.
+    EXPECT_GT(waited, 0u);
 }

@@ -1424,19 +1424,34 @@ void ChartCanvas::arrowChanged(qint64 linkID)
 void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
 {
     // The old route and the new one; most arrows of a wide re-date lie off
-    // screen, those are only noted.
+    // screen, those are only noted and wait to be routed until painted.
     const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
-    const ConnectionOrginizer& connections = m_rows->connectionOrginizer();
+    ConnectionOrginizer& connections = m_rows->connectionOrginizer();
+    const auto repaintShown = [&](const QRectF& bounds) {
+        if (!bounds.isNull() && BarGeometry::overlaps(bounds, view))
+            repaintChartRect(bounds);
+    };
     for (qint64 id : linkIDs) {
-        const ConnectionOrginizer::Arrow* arrow = connections.arrow(id);
+        // Waiting since the last change, it was not painted in between: it
+        // is routed when its place is painted.
+        if (connections.waitedUnseen(id))
+            continue;
+        const ConnectionOrginizer::Arrow* arrow = connections.routedArrow(id);
         QRectF* known = arrowBounds(id, arrow != nullptr);
-        if (known && !known->isNull() && BarGeometry::overlaps(*known, view))
-            repaintChartRect(*known);
+        if (known)
+            repaintShown(*known);
         if (!arrow)
             continue;
+        // Painted after it was routed on its way into view, it may show
+        // where it was routed before this change too.
+        repaintShown(arrow->previousBounds);
+        repaintShown(arrow->bounds);
+        if (const std::optional<QRectF> band = connections.waitingReach(id);
+            band && BarGeometry::overlaps(*band, view)) {
+            arrow = connections.arrow(id);
+            repaintShown(arrow->bounds);
+        }
         *known = arrow->bounds;
-        if (BarGeometry::overlaps(arrow->bounds, view))
-            repaintChartRect(arrow->bounds);
     }
 }
 

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -423,6 +425,150 @@ TEST_F(ChartCanvasTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
     canvas->setTopInset(0);
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->value(), 0);
+}
+
+// A re-date of a long chain leaves the arrows off screen waiting to be
+// routed. What the view shows after repainting only what the canvas asked
+// for, after scrolling to the arrows that waited, and the whole chart
+// exported as an image, are each what a chart freshly built from the
+// re-dated plan paints.
+TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
+{
+    std::vector<Task*> tasks;
+    std::vector<Relation*> links;
+    const std::array<qint64, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    for (int i = 0; i < 70; ++i) {
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        tasks.back()->duration((4 + i % 5) * 3600.0);
+        if (i > 0)
+            links.push_back(link(tasks[i - 1], tasks[i], Relation::FS));
+        if (i >= 3)
+            links.push_back(link(tasks[i - 3], tasks[i], types[i % 4]));
+    }
+    build(QSize(900, 330));
+    const QSize viewSize = canvas->viewport()->size();
+    const auto view = [&](ChartCanvas& chart) {
+        QImage image(viewSize, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        chart.render(painter, QRectF(chart.scrollOffset(), QSizeF(viewSize)), false);
+        return image;
+    };
+    const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(*tasks[0]->startDate());
+    canvas->setScrollOffset(QPointF(std::max(0.0, startX - 200.0), 0.0));
+    QImage screen = view(*canvas);
+    canvas->resetPendingRepaint();
+
+    // The first task moves a day and a half later, and the chain with it,
+    // then half a day more: the arrows that waited through the first edit
+    // wait through the second. The regions the canvas asked for are painted
+    // over the picture from before.
+    ConnectionOrginizer& connections = canvas->rows().connectionOrginizer();
+    const auto waiting = [&] {
+        return std::count_if(links.begin(), links.end(),
+                             [&](const Relation* each) { return connections.waitingReach(each->uniqueID()); });
+    };
+    ChartCanvas fresh(&document);
+    fresh.resize(canvas->size());
+    fresh.setNow(at(2024, 3, 6, 10));
+    ASSERT_EQ(fresh.viewport()->size(), viewSize);
+    for (const double hours : {36.0, 12.0}) {
+        SCOPED_TRACE(hours);
+        canvas->rows().beginChangeBatch();
+        tasks[0]->startDate(*tasks[0]->startDate() + hours * 3600.0);
+        canvas->rows().endChangeBatch();
+        // Those past the bottom of the view wait, after the second edit
+        // since the first.
+        EXPECT_GT(waiting(), static_cast<std::ptrdiff_t>(links.size() / 2));
+        const auto unseen = std::count_if(links.begin(), links.end(), [&](const Relation* each) {
+            return connections.waitedUnseen(each->uniqueID());
+        });
+        EXPECT_EQ(unseen > static_cast<std::ptrdiff_t>(links.size() / 2), hours < 36.0);
+        QPainter painter(&screen);
+        const QPointF offset = canvas->scrollOffset();
+        for (const QRect& rect : canvas->pendingRepaint()) {
+            painter.save();
+            painter.setClipRect(rect);
+            painter.translate(rect.topLeft());
+            canvas->render(painter, QRectF(rect).translated(offset), false);
+            painter.restore();
+        }
+        canvas->resetPendingRepaint();
+        fresh.reload();
+        fresh.setScrollOffset(canvas->scrollOffset());
+        EXPECT_EQ(screen, view(fresh));
+    }
+
+    // Scrolled down to the end of the chain, whose arrows waited.
+    const RowRecord& last = rowOf(tasks.back());
+    const double endX = canvas->axis().getdistanceFromStartOfProjectToDate(*tasks.back()->endDate());
+    canvas->setScrollOffset(QPointF(std::max(0.0, endX - 600.0), last.y - 200.0));
+    fresh.setScrollOffset(canvas->scrollOffset());
+    ASSERT_EQ(fresh.scrollOffset(), canvas->scrollOffset());
+    const std::ptrdiff_t before = waiting();
+    EXPECT_EQ(view(*canvas), view(fresh));
+    EXPECT_LT(waiting(), before);
+
+    // The whole chart as exported, from the first bar to the last.
+    const QRectF whole(std::max(0.0, startX - 100.0), 0.0, endX - startX + 400.0,
+                       canvas->rows().getVisiblePositioY().y());
+    ASSERT_LT(whole.width() * whole.height(), 4e7);
+    EXPECT_EQ(canvas->renderImage(whole), fresh.renderImage(whole));
+    EXPECT_EQ(waiting(), 0);
+}
+
+// A link between two rows far above and below the view crosses it: when
+// its successor moves, the rows in view stay as they are and the arrow's
+// crossing is repainted where it was and where it goes, though the arrow
+// would otherwise wait to be routed.
+TEST_F(ChartCanvasTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoes)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 70; ++i) {
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+        tasks.back()->duration(4 * 3600.0);
+    }
+    link(tasks[1], tasks[68], Relation::FS, 8 * 3600.0);
+    link(tasks[2], tasks[66], Relation::SS, 16 * 3600.0);
+    build(QSize(900, 330));
+    const QSize viewSize = canvas->viewport()->size();
+    const auto view = [&](ChartCanvas& chart) {
+        QImage image(viewSize, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        chart.render(painter, QRectF(chart.scrollOffset(), QSizeF(viewSize)), false);
+        return image;
+    };
+    const double x = rowOf(tasks[68]).barOnCanvas().left();
+    canvas->setScrollOffset(QPointF(std::max(0.0, x - 300.0), rowOf(tasks[35]).y - 100.0));
+    QImage screen = view(*canvas);
+    canvas->resetPendingRepaint();
+
+    canvas->rows().beginChangeBatch();
+    tasks[1]->startDate(*tasks[1]->startDate() + 24 * 3600.0);
+    tasks[2]->startDate(*tasks[2]->startDate() + 24 * 3600.0);
+    canvas->rows().endChangeBatch();
+    ASSERT_GT(rowOf(tasks[68]).barOnCanvas().left(), x);
+    EXPECT_FALSE(canvas->pendingRepaint().isEmpty());
+    {
+        QPainter painter(&screen);
+        const QPointF offset = canvas->scrollOffset();
+        for (const QRect& rect : canvas->pendingRepaint()) {
+            painter.save();
+            painter.setClipRect(rect);
+            painter.translate(rect.topLeft());
+            canvas->render(painter, QRectF(rect).translated(offset), false);
+            painter.restore();
+        }
+    }
+    ChartCanvas fresh(&document);
+    fresh.resize(canvas->size());
+    fresh.setNow(at(2024, 3, 6, 10));
+    fresh.reload();
+    fresh.setScrollOffset(canvas->scrollOffset());
+    ASSERT_EQ(fresh.scrollOffset(), canvas->scrollOffset());
+    const QImage expected = view(fresh);
+    EXPECT_EQ(screen, expected);
+    if (screen != expected)
+        screen.save(outputPath(QStringLiteral("arrow-crossing-repainted.png")));
 }
 
 namespace {
