@@ -310,7 +310,6 @@ void ChartCanvas::reloadChart(bool rebuildRows)
 
 void ChartCanvas::recomputeAxis(double width)
 {
-    Project* project = m_document ? m_document->project() : nullptr;
     m_axis->setViewGeometry({true, width / 2.0});
     m_axis->resetWidthAndDateArray();
     m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
@@ -547,7 +546,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     const bool completion = eventType == 4 || eventType == 5;
     const bool toggle = (event->modifiers() & Qt::ControlModifier) && !(option == Qt::ControlModifier && completion);
     m_rows->selectRowByClick(index, toggle, !toggle && (event->modifiers() & Qt::ShiftModifier));
-    setHover({index, eventType, false});
+    setHover({index, eventType, false, false, row->taskId, row->bar});
     beginDrag(index, eventType, point);
     if (eventType == 6)
         viewport()->setCursor(Qt::ClosedHandCursor);
@@ -726,7 +725,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     if (input.completionModifier)
         next.handles = false;
     if (const auto button = scrollButton(index); button && button->frame.contains(point)) {
-        setHover({index, 1, false});
+        setHover({index, 1, false, false, row->taskId, row->bar});
         viewport()->setCursor(Qt::PointingHandCursor);
         return;
     }
@@ -735,7 +734,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
             BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
                 .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
         if (button.contains(point.x(), point.y() - row->y)) {
-            setHover({index, 1, false});
+            setHover({index, 1, false, false, row->taskId, row->bar});
             viewport()->setCursor(Qt::PointingHandCursor);
             return;
         }
