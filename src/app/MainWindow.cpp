@@ -28,6 +28,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// A name shown in a menu as it is stored: an "&" is no shortcut mark.
+QString menuText(const QString& name)
+{
+    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
 MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller)
     : m_document(std::move(document))
     , m_controller(controller)
@@ -280,11 +290,27 @@ void MainWindow::buildBaselineMenus(QMenu* view)
 
 void MainWindow::rebuildBaselineMenu()
 {
+    const QString shown = BaselineCommands::shownBaseline(*m_document);
+    const QStringList names = BaselineCommands::baselines(*m_document);
+    // While the names stay, the items stay and only their marks follow: the
+    // menu may be answering the very item whose choice brought us here.
+    QStringList listed;
+    QList<QAction*> items;
+    for (QAction* action : m_baselineMenu->actions()) {
+        if (action->isCheckable()) {
+            listed.append(action->data().toString());
+            items.append(action);
+        }
+    }
+    if (listed == QStringList(QString()) + names) {
+        for (QAction* item : items)
+            item->setChecked(item->data().toString() == shown);
+        return;
+    }
     m_baselineMenu->clear();
     for (QActionGroup* old : m_baselineMenu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly))
         delete old;
     auto* group = new QActionGroup(m_baselineMenu);
-    const QString shown = BaselineCommands::shownBaseline(*m_document);
     const auto add = [this, group, &shown](const QString& text, const QString& name) {
         QAction* item = m_baselineMenu->addAction(text, this, [this, name] { chooseBaseline(name); });
         item->setCheckable(true);
@@ -293,12 +319,10 @@ void MainWindow::rebuildBaselineMenu()
         group->addAction(item);
     };
     add(tr("None"), QString());
-    const QStringList names = BaselineCommands::baselines(*m_document);
     if (!names.isEmpty())
         m_baselineMenu->addSeparator();
-    // Names are shown as they are stored: an "&" is no shortcut mark.
     for (const QString& name : names)
-        add(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), name);
+        add(menuText(name), name);
 }
 
 void MainWindow::refreshBaselineCommands()
@@ -306,9 +330,7 @@ void MainWindow::refreshBaselineCommands()
     const QString shown = BaselineCommands::shownBaseline(*m_document);
     m_deleteBaselineAction->setEnabled(m_document->project() && m_document->project()->base());
     m_deleteBaselineAction->setText(shown.isEmpty() ? tr("&Delete Baseline")
-                                                    : tr("%1 '%2'").arg(tr("&Delete"),
-                                                                        QString(shown).replace(QLatin1Char('&'),
-                                                                                               QStringLiteral("&&"))));
+                                                    : tr("%1 '%2'").arg(tr("&Delete"), menuText(shown)));
 }
 
 void MainWindow::setBaseline()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -219,6 +220,31 @@ TEST_F(BaselineMenusTest, AUserTakesChoosesAndDeletesBaselinesThroughTheMenus)
     EXPECT_EQ(itemsOf(window->baselineMenu(), &checked), (QStringList{QStringLiteral("None"), offered}));
     click(window->baselineMenu(), offered);
     EXPECT_TRUE(rowHasBaseline(window, first));
+}
+
+// Choosing from the Baseline submenu leaves its items in place: the menu
+// still tells about the chosen item after the item's own handler ran.
+TEST_F(BaselineMenusTest, TheChosenItemOutlivesItsOwnChoice)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(setBaseline(window, QStringLiteral("Plan A")), QStringLiteral("Plan A"));
+    QMenu* baseline = window->baselineMenu();
+    baseline->popup(QPoint(40, 40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(baseline));
+    QPointer<QAction> chosen;
+    for (QAction* action : baseline->actions())
+        if (action->text() == QStringLiteral("Plan A"))
+            chosen = action;
+    ASSERT_FALSE(chosen.isNull());
+    QPointer<QAction> told;
+    QObject::connect(baseline, &QMenu::triggered, baseline, [&told](QAction* action) { told = action; });
+    QTest::mouseClick(baseline, Qt::LeftButton, {}, baseline->actionGeometry(chosen).center());
+    settle();
+    EXPECT_EQ(BaselineCommands::shownBaseline(*window->document()), QStringLiteral("Plan A"));
+    ASSERT_FALSE(chosen.isNull());
+    EXPECT_EQ(told.data(), chosen.data());
+    EXPECT_TRUE(chosen->isChecked());
 }
 
 // The sheet keeps a refused name from being stored and says why; a taken
