@@ -458,15 +458,35 @@ void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool ex
         return;
     // The flag is stored with the plan: a fold is one undo step, as the
     // chart's button is, so undoing an earlier edit does not fold the rows.
+    // A key that opens a whole branch folds many groups: one step, and the
+    // rows are laid out once, when the key is done.
     ProjectDocument* document = m_model->document();
     if (Project* project = document ? document->project() : nullptr)
         project->setLastTaskEditedID(group->uniqueID());
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
+    if (!m_keyFolds.has_value() || !*m_keyFolds)
+        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
     rows->collapseUncollapseGroup(row);
+    if (m_keyFolds.has_value()) {
+        m_keyFolds = true;
+        return;
+    }
     rows->scaleReBuildAllRows();
     rows->reBuildConnections();
     center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+}
+
+void OutlineViewHideableOutline::endKeyFolds()
+{
+    const bool folded = m_keyFolds.value_or(false);
+    m_keyFolds.reset();
+    RowOrganaizer* rows = m_model->rowOrganaizer();
+    if (!folded || !rows)
+        return;
+    rows->scaleReBuildAllRows();
+    rows->reBuildConnections();
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(),
+                                             m_model->document());
 }
 
 void OutlineViewHideableOutline::selectItems()
@@ -768,7 +788,9 @@ void OutlineViewHideableOutline::keyPressEvent(QKeyEvent* event)
         }
     }
     const QPersistentModelIndex before = currentIndex();
+    m_keyFolds = false;
     QTreeView::keyPressEvent(event);
+    endKeyFolds();
     // A row reached with the keys is brought into view in the chart as well.
     if (state() != EditingState && currentIndex().isValid()
         && (currentIndex().row() != before.row() || currentIndex().parent() != before.parent())) {

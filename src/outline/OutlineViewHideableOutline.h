@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GantaTableModel;
@@ -149,6 +150,9 @@ private:
     GantTableCellDelegate* m_delegate;
     QString m_lastMessage;
     bool m_applying = false;
+    // Set while a key press runs: whether it folded a group yet.
+    std::optional<bool> m_keyFolds;
+    void endKeyFolds();
     bool m_restoring = false;
     bool m_dragged = false;
     QPersistentModelIndex m_pressed;

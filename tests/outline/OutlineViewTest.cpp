@@ -187,6 +187,40 @@ TEST_F(OutlineViewTest, AFoldInTheOutlineIsOneUndoStep)
     EXPECT_FALSE(group->collapsedInUI());
 }
 
+// The key that opens a whole branch ("*") opens every closed group in it
+// as one undo step.
+TEST_F(OutlineViewTest, OpeningAWholeBranchWithTheKeyIsOneUndoStep)
+{
+    Group* inner = addGroup(QStringLiteral("Inner"), group->uniqueID());
+    Task* x = addTask(QStringLiteral("x"), inner->uniqueID());
+    qint64 position = 0;
+    for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{group, a, b, m, inner, x, c, d})
+        item->setCurentPosition(position++);
+    project->formWBSStrings();
+    project->reloadTasks();
+    rows->reBuildAllRows();
+    QApplication::processEvents();
+    ASSERT_GE(rows->rowForTask(inner->uniqueID()), 0);
+    rows->collapseAll(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(group->collapsedInUI());
+    ASSERT_TRUE(inner->collapsedInUI());
+    const ProjectArchiveData closed = plan();
+    const int steps = undo->steps();
+
+    view->setCurrentIndex(model->indexForTask(group->uniqueID()));
+    QTest::keyClick(view.get(), Qt::Key_Asterisk);
+    EXPECT_FALSE(group->collapsedInUI());
+    EXPECT_FALSE(inner->collapsedInUI());
+    EXPECT_TRUE(view->isExpanded(model->indexForTask(inner->uniqueID())));
+    EXPECT_FALSE(rows->row(rows->rowForTask(x->uniqueID()))->hidden);
+    EXPECT_EQ(undo->steps(), steps + 1);
+    EXPECT_FALSE(undo->holdsBuffer());
+
+    undo->undo();
+    EXPECT_EQ(plan(), closed);
+}
+
 // A first start shows the title, the id, the outline number and the notes.
 TEST_F(OutlineViewTest, FirstStartColumns)
 {
