@@ -179,12 +179,13 @@ TEST_F(OutlineViewTest, AFoldInTheOutlineIsOneUndoStep)
     type(editor, QStringLiteral("Pour the slab"));
     EXPECT_EQ(undo->steps(), steps + 2);
 
+    const qint64 buildID = group->uniqueID();
     undo->undo();
     EXPECT_EQ(plan(), folded);
-    EXPECT_TRUE(group->collapsedInUI());
+    EXPECT_TRUE(TaskProtocolMTG::asGroup(item(buildID))->collapsedInUI());
     undo->undo();
     EXPECT_EQ(plan(), open);
-    EXPECT_FALSE(group->collapsedInUI());
+    EXPECT_FALSE(TaskProtocolMTG::asGroup(item(buildID))->collapsedInUI());
 }
 
 // The key that opens a whole branch ("*") opens every closed group in it
