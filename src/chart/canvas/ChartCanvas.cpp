@@ -1190,42 +1190,30 @@ void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
 void ChartCanvas::setTimeMode(quint64 mode)
 {
     const std::optional<ZoomRules::State> state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
-    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!state || !settings)
-        return;
-    const double halfWidth = viewport()->width() / 2.0;
-    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
-    if (middle)
-        middle = clampToProject(*middle);
-    const std::optional<double> stored = storedPlaceDate();
-    settings->setTimeMode(state->timeMode);
-    settings->setHorisontalScale(state->horisontalScale);
-    recomputeAxis(std::max(1, viewport()->width()));
-    m_rows->rescaleAllRows();
-    updateScrollBars();
-    moveStoredPlaceTo(stored);
-    if (middle) {
-        const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
-        if (x >= 0.0)
-            horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - halfWidth)));
-    }
-    viewport()->update();
+    if (state)
+        zoomKeepingMiddle(state->horisontalScale, state->timeMode);
 }
 
 void ChartCanvas::zoomBy(double delta)
 {
-    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings)
+    if (const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr) {
+        const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
+        zoomKeepingMiddle(next.horisontalScale, next.timeMode);
+    }
+}
+
+void ChartCanvas::zoomKeepingMiddle(float scale, quint64 timeMode)
+{
+    if (!m_document || !m_document->projectSettings())
         return;
     const double halfWidth = viewport()->width() / 2.0;
     // A view beyond the plan comes back to its start or end.
     std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
     if (middle)
         middle = clampToProject(*middle);
-    const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
     // The margins before and after the plan are whole periods measured at
     // the scale: the period starts are computed again for the new one.
-    applyZoom(next.horisontalScale, next.timeMode, true);
+    applyZoom(scale, timeMode, true);
     if (middle) {
         const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
         if (x >= 0.0)

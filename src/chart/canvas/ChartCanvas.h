@@ -179,6 +179,8 @@ private:
     // with `recompute`, and whenever the mode changes, the period starts
     // are computed afresh.
     void applyZoom(float scale, quint64 timeMode, bool recompute);
+    // The same, with the date in the middle of the view kept in the middle.
+    void zoomKeepingMiddle(float scale, quint64 timeMode);
     // The settings keep the place a saved plan opens at in points of the
     // scale it was stored at: its date before a change of scale, and the
     // place of that date after it.
