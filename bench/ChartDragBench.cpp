@@ -194,4 +194,55 @@ void BM_RedateOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RedateOnly)->Arg(9990)->Arg(9000)->Arg(5000)->Arg(0)->ArgName("task")->Unit(benchmark::kMillisecond);
 
+// The canvas's own zoom step and time-mode switch on the whole plan, as the
+// View menu, the wheel and the header's menu run them: the axis made again,
+// every bar placed at the new scale, the middle date kept, and the viewport
+// painted.
+struct ShownPlan : LinkedOutline {
+    ChartCanvas canvas{&document};
+    QImage image;
+
+    ShownPlan()
+    {
+        project->reloadTasks();
+        project->findEndDateFromTasks();
+        canvas.resize(1600, 1000);
+        canvas.setTimeMode(0);
+        canvas.reload();
+        image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(leaves[5000]->uniqueID()));
+        canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+    }
+    void paint()
+    {
+        QPainter painter(&image);
+        canvas.render(painter, QRectF(canvas.scrollOffset(), QSizeF(canvas.viewport()->size())), false);
+    }
+};
+
+void BM_CanvasZoomStep(benchmark::State& state)
+{
+    ShownPlan plan;
+    bool in = false;
+    for (auto _ : state) {
+        // Out and back in by one wheel notch's share, inside Day mode.
+        plan.canvas.zoomBy(in ? -6.0 : 6.0);
+        plan.paint();
+        in = !in;
+    }
+}
+BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasTimeModeSwitch(benchmark::State& state)
+{
+    ShownPlan plan;
+    quint64 mode = 0;
+    for (auto _ : state) {
+        mode = (mode + 1) % 4;
+        plan.canvas.setTimeMode(mode);
+        plan.paint();
+    }
+}
+BENCHMARK(BM_CanvasTimeModeSwitch)->Unit(benchmark::kMillisecond);
+
 } // namespace
