@@ -3,14 +3,19 @@
 #include "DocumentFixture.h"
 
 #include "GanttCommandReceiver.h"
+#include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "TaskOrderings.h"
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -94,6 +99,37 @@ protected:
                 if (Relation* link = plan()->relation(linkID))
                     pairs.insert({link->from(), link->to()});
         return pairs;
+    }
+    // What an edit may change, item by item in outline order, with the links,
+    // the collapse flags and the labels: an undo must bring all of it back.
+    QStringList planState() const
+    {
+        std::vector<const TaskProtocolMTG*> items;
+        for (const auto& [id, item] : plan()->tasks())
+            items.push_back(item);
+        std::sort(items.begin(), items.end(),
+                  [](const auto* a, const auto* b) { return a->curentPosition() < b->curentPosition(); });
+        QStringList lines;
+        for (const TaskProtocolMTG* item : items) {
+            const Group* group = item->asGroup();
+            lines.append(QStringLiteral("%1 %2 kind %3 in %4 at %5 from %6 to %7%8")
+                             .arg(item->uniqueID())
+                             .arg(item->title())
+                             .arg(static_cast<int>(item->kind()))
+                             .arg(item->father())
+                             .arg(item->curentPosition())
+                             .arg(item->startDate().value_or(-1), 0, 'f', 0)
+                             .arg(item->endDate().value_or(-1), 0, 'f', 0)
+                             .arg(group && group->collapsedInUI() ? QStringLiteral(" collapsed") : QString()));
+        }
+        for (const auto& [from, to] : links())
+            lines.append(QStringLiteral("link %1-%2").arg(from).arg(to));
+        const ProjectSettings* settings = document->projectSettings();
+        lines.append(QStringLiteral("labels %1 %2 %3")
+                         .arg(settings->leftLabelPrefix())
+                         .arg(settings->leftLabelInfo())
+                         .arg(settings->rightLabelInfo()));
+        return lines;
     }
     std::size_t undoSteps() const { return document->undoRedoManager()->undoArr().size(); }
 };
