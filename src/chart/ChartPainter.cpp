@@ -371,7 +371,8 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     if (row->kind == TaskProtocolMTG::Kind::Group) {
         // The collapse button: a triangle pointing right while collapsed,
         // down while expanded.
-        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).translated(0, row->y);
+        const QSizeF side(collapseButtonSide, collapseButtonSide);
+        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, side).translated(0, row->y);
         QPainterPath triangle;
         if (row->groupCollapsed) {
             triangle.moveTo(button.left() + 2, button.top() + 1);
@@ -423,14 +424,15 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     if (notes)
         layout.note = QRectF(infoEnd + 17.0, row->y + h / 2.0 - image.height() / 2.0, image.width(), image.height());
     const double width = infoEnd + (notes ? image.width() + 17.0 : 0.0);
-    // 10 points before the bar; with notes a quarter of the row's height
-    // more; a group's also clears its collapse button and the 17 points
-    // between the button and the bar.
-    double left = bar.left() - 10.0 - width;
+    // 10 points before the bar, or for a group before its collapse button;
+    // with notes a quarter of the row's height more.
+    const bool group = row->kind == TaskProtocolMTG::Kind::Group;
+    const double start =
+        group ? BarGeometry::collapseButtonFrame(row->bar, h, QSizeF(collapseButtonSide, collapseButtonSide)).left()
+              : bar.left();
+    double left = start - 10.0 - width;
     if (notes)
         left -= h / 4.0;
-    if (row->kind == TaskProtocolMTG::Kind::Group)
-        left -= collapseButtonSide + 17.0;
     if (!layout.prefixFrame.isEmpty())
         layout.prefixFrame.translate(left, 0.0);
     if (!layout.infoFrame.isEmpty())
@@ -442,7 +444,6 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
         layout.rightFrame = frame(bar.right() + 10.0, layout.right);
     // A group's area also holds its collapse button without labels: the
     // button at the view's edge waits until that, too, is out of view.
-    const bool group = row->kind == TaskProtocolMTG::Kind::Group;
     const double bodyLeft = width > 0.0 || group ? std::min(left, bar.left()) : bar.left();
     const double bodyRight = layout.right.isEmpty() ? bar.right() : layout.rightFrame.right();
     layout.body = QRectF(bodyLeft, bar.top(), std::max(bar.right(), bodyRight) - bodyLeft, bar.height());
