@@ -140,17 +140,28 @@ bool ConnectionOrginizer::settle(Arrow& arrow)
     const char waiting = entry.waiting;
     if (waiting == 0)
         return false;
-    entry.waiting = 0;
-    entry.reach = arrow.reach;
-    --m_waiting;
     const Project* project = m_document ? m_document->project() : nullptr;
     const Relation* relation = project ? project->relation(arrow.linkID) : nullptr;
-    if (!relation)
+    if (!relation) {
+        stopWaiting(arrow);
         return true;
+    }
     if (waiting & 2)
         arrow.shown = false;
     route(*relation, &arrow);
     return true;
+}
+
+void ConnectionOrginizer::stopWaiting(Arrow& arrow)
+{
+    if (arrow.slot < 0)
+        return;
+    Reach& entry = m_reaches[static_cast<std::size_t>(arrow.slot)];
+    if (entry.waiting != 0) {
+        entry.waiting = 0;
+        entry.reach = arrow.reach;
+        --m_waiting;
+    }
 }
 
 void ConnectionOrginizer::settleAll()
@@ -260,15 +271,9 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
 {
     if (!known)
         known = findArrow(relation.uniqueID());
-    if (known && known->slot >= 0) {
-        // Routed now, it waits no longer.
-        Reach& entry = m_reaches[static_cast<std::size_t>(known->slot)];
-        if (entry.waiting != 0) {
-            entry.waiting = 0;
-            entry.reach = known->reach;
-            --m_waiting;
-        }
-    }
+    // Routed now, it waits no longer.
+    if (known)
+        stopWaiting(*known);
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
     const RowRecord* p = m_rows->row(from);

@@ -127,6 +127,8 @@ private:
 
     // Routes the arrow if it waits; false when it did not.
     bool settle(Arrow& arrow);
+    // The arrow waits no longer; its reach is its route's again.
+    void stopWaiting(Arrow& arrow);
     void settleAll();
     // The band of the link's two rows widened by a row on each side, which
     // holds every route between them (a route stays inside its rows but for
