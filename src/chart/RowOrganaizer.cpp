@@ -211,6 +211,7 @@ int RowOrganaizer::rowForTask(qint64 taskID) const
 void RowOrganaizer::indexRowsByID()
 {
     m_rowByID.clear();
+    m_rowOfTask.clear();
     qint64 largest = -1;
     bool small = true;
     for (const RowRecord& row : m_rows) {
@@ -220,8 +221,13 @@ void RowOrganaizer::indexRowsByID()
     // The project numbers its items from 1 up: a flat list by id then costs
     // a few bytes per item, where ids from elsewhere keep to the map.
     m_rowOfTaskDense = small && largest < 4 * static_cast<qint64>(m_rows.size()) + 65536;
-    if (!m_rowOfTaskDense)
+    if (!m_rowOfTaskDense) {
+        // The first row of an id wins, as in the flat list.
+        m_rowOfTask.reserve(m_rows.size());
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            m_rowOfTask.emplace(m_rows[i].taskId, static_cast<int>(i));
         return;
+    }
     m_rowByID.assign(static_cast<std::size_t>(largest + 1), -1);
     for (std::size_t i = m_rows.size(); i-- > 0;)
         m_rowByID[static_cast<std::size_t>(m_rows[i].taskId)] = static_cast<int>(i);
@@ -238,7 +244,6 @@ void RowOrganaizer::reBuildAllRows()
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     m_rows.clear();
-    m_rowOfTask.clear();
     indexRowsByID();
     if (!project) {
         scaleReBuildAllRows();
@@ -253,7 +258,6 @@ void RowOrganaizer::reBuildAllRows()
     const std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*project).tasksSortedByWBS(shown);
     const std::size_t count = ordered.size();
     m_rows.resize(count);
-    m_rowOfTask.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         RowRecord& row = m_rows[i];
         const TaskProtocolMTG* item = ordered[i];
@@ -262,8 +266,8 @@ void RowOrganaizer::reBuildAllRows()
         const Group* group = item->asGroup();
         row.groupCollapsed = group && group->collapsedInUI();
         row.subtreeEnd = static_cast<int>(i) + 1;
-        m_rowOfTask.emplace(row.taskId, static_cast<int>(i));
     }
+    indexRowsByID();
     // The nearest shown ancestor of every row, through the items the filter
     // leaves out; each of those is walked once.
     std::unordered_map<qint64, int> nearest;
@@ -272,8 +276,8 @@ void RowOrganaizer::reBuildAllRows()
         int found = -1;
         qint64 father = ordered[i]->father();
         for (std::size_t steps = 0; father != -1 && steps <= count + project->tasks().size(); ++steps) {
-            if (const auto shownRow = m_rowOfTask.find(father); shownRow != m_rowOfTask.end()) {
-                found = shownRow->second;
+            if (const int shownRow = rowForTask(father); shownRow >= 0) {
+                found = shownRow;
                 break;
             }
             if (const auto known = nearest.find(father); known != nearest.end()) {
@@ -301,7 +305,6 @@ void RowOrganaizer::reBuildAllRows()
         const RowRecord* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
-    indexRowsByID();
     const double height = rowHeight();
     const Placing each = placing();
     for (std::size_t i = 0; i < count; ++i) {
@@ -1204,11 +1207,8 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
             row.subtreeEnd = 0;
         }
         m_rows = std::move(kept);
-        m_rowOfTask.clear();
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            m_rowOfTask.emplace(m_rows[i].taskId, static_cast<int>(i));
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
             m_rows[i].subtreeEnd = static_cast<int>(i) + 1;
-        }
         indexRowsByID();
         for (std::size_t i = m_rows.size(); i-- > 0;) {
             const int parent = m_rows[i].parentRow;

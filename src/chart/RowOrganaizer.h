@@ -60,7 +60,6 @@ public:
     const RowRecord* row(int index) const;
     // The row of the item, -1 for none.
     int rowForTask(qint64 taskID) const;
-    const std::unordered_map<qint64, int>& rowsToTasksIdsDict() const { return m_rowOfTask; }
     // Row indexes of the visible rows, top to bottom.
     const std::vector<int>& visibleRows() const { return m_visibleRows; }
     // Visible positions of the selected rows, ascending.
@@ -197,7 +196,7 @@ private:
     // none.
     const TaskProtocolMTG* refreshRecord(int index);
     const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
-    // The flat index by item id, after the rows changed.
+    // The index by item id (the flat list or the map), after the rows changed.
     void indexRowsByID();
     void placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
     void rescaleBar(RowRecord& row, const Placing& placing) const;
@@ -232,11 +231,11 @@ private:
     double m_contentWidth = 0.0;
     bool m_locked = false;
     std::vector<RowRecord> m_rows;
-    std::unordered_map<qint64, int> m_rowOfTask;
-    // The same by id in a flat list while the ids are small (see
-    // indexRowsByID).
+    // The rows by id: in a flat list while the ids are small, else in the
+    // map (see indexRowsByID).
     bool m_rowOfTaskDense = false;
     std::vector<int> m_rowByID;
+    std::unordered_map<qint64, int> m_rowOfTask;
     std::vector<int> m_visibleRows;
     std::vector<int> m_selectedRowsIndex;
     std::optional<qint64> m_lastSelectedTaskID;
