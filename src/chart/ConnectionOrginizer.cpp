@@ -73,8 +73,6 @@ void ConnectionOrginizer::handle(const Notification& notification)
             placeSlot(id, -1);
             m_reaches.pop_back();
         }
-        if (id >= 0 && static_cast<std::size_t>(id) < m_arrowByID.size())
-            m_arrowByID[static_cast<std::size_t>(id)] = nullptr;
         if (m_arrows.erase(id) > 0 && m_rows->listener())
             m_rows->listener()->arrowChanged(id);
     }
@@ -113,7 +111,13 @@ void ConnectionOrginizer::placeSlot(qint64 linkID, int slot)
     if (index >= m_slotByID.size()) {
         if (slot < 0 || linkID >= denseLimit())
             return;
-        m_slotByID.resize(std::max(index + 1, 2 * m_slotByID.size()), -1);
+        // The list grows over ids whose arrows the map alone held.
+        const std::size_t before = m_slotByID.size();
+        m_slotByID.resize(std::max(index + 1, 2 * before), -1);
+        for (const auto& [id, each] : m_arrows) {
+            if (id >= static_cast<qint64>(before) && static_cast<std::size_t>(id) < m_slotByID.size())
+                m_slotByID[static_cast<std::size_t>(id)] = each.slot;
+        }
     }
     m_slotByID[index] = slot;
 }
@@ -203,8 +207,11 @@ std::optional<QRectF> ConnectionOrginizer::bandOf(const Relation& relation, doub
 
 ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID)
 {
-    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowByID.size())
-        return m_arrowByID[static_cast<std::size_t>(linkID)];
+    // Every arrow has its reach's place from the start.
+    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_slotByID.size()) {
+        const int slot = m_slotByID[static_cast<std::size_t>(linkID)];
+        return slot >= 0 ? m_reaches[static_cast<std::size_t>(slot)].arrow : nullptr;
+    }
     const auto found = m_arrows.find(linkID);
     return found == m_arrows.end() ? nullptr : &found->second;
 }
@@ -214,46 +221,18 @@ const ConnectionOrginizer::Arrow* ConnectionOrginizer::findArrow(qint64 linkID) 
     return const_cast<ConnectionOrginizer*>(this)->findArrow(linkID);
 }
 
-void ConnectionOrginizer::indexArrow(qint64 linkID, Arrow* arrow)
-{
-    if (linkID < 0)
-        return;
-    const auto index = static_cast<std::size_t>(linkID);
-    if (index >= m_arrowByID.size()) {
-        if (linkID >= denseLimit())
-            return;
-        // The list grows over ids whose arrows the map alone held.
-        const std::size_t before = m_arrowByID.size();
-        m_arrowByID.resize(std::max(index + 1, 2 * before), nullptr);
-        for (auto& [id, each] : m_arrows) {
-            if (id >= static_cast<qint64>(before) && static_cast<std::size_t>(id) < m_arrowByID.size())
-                m_arrowByID[static_cast<std::size_t>(id)] = &each;
-        }
-    }
-    m_arrowByID[index] = arrow;
-}
-
 void ConnectionOrginizer::reDrawAllArrowsConnections()
 {
     m_arrows.clear();
     m_reaches.clear();
     std::fill(m_slotByID.begin(), m_slotByID.end(), -1);
     m_waiting = 0;
-    std::fill(m_arrowByID.begin(), m_arrowByID.end(), nullptr);
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return;
     const std::map<qint64, Relation*>& relations = project->relations();
     m_arrows.reserve(relations.size());
     m_reaches.reserve(relations.size());
-    // The flat list by id is sized once for the largest id, so that it
-    // does not grow arrow by arrow.
-    if (!relations.empty() && relations.begin()->first >= 0) {
-        const qint64 largest = relations.rbegin()->first;
-        if (largest < std::max<qint64>(65536, 8 * static_cast<qint64>(relations.size()))
-            && static_cast<std::size_t>(largest) >= m_arrowByID.size())
-            m_arrowByID.resize(static_cast<std::size_t>(largest) + 1, nullptr);
-    }
     for (const auto& [id, relation] : relations) {
         if (relation)
             reBuildArrowDueToRelation(*relation);
@@ -294,7 +273,6 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     bool fresh = false;
     if (!known) {
         known = &m_arrows.try_emplace(relation.uniqueID()).first->second;
-        indexArrow(relation.uniqueID(), known);
         fresh = true;
     }
     Arrow& arrow = *known;

@@ -137,8 +137,6 @@ private:
 
     Arrow* findArrow(qint64 linkID);
     const Arrow* findArrow(qint64 linkID) const;
-    // The arrow made for the link, found by id from now on.
-    void indexArrow(qint64 linkID, Arrow* arrow);
     // Whether ids up to this one are worth a flat list (the project numbers
     // its links from 1 up; ids from elsewhere keep to the maps).
     qint64 denseLimit() const { return std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())); }
@@ -147,9 +145,6 @@ private:
     RowOrganaizer* m_rows = nullptr;
     bool m_locked = false;
     std::unordered_map<qint64, Arrow> m_arrows;
-    // The arrows by id in a flat list for the ids below its size: every
-    // arrow of such an id is in it.
-    std::vector<Arrow*> m_arrowByID;
     // Every arrow's reach side by side, what a painted area is matched
     // against without walking the map.
     struct Reach {
@@ -168,7 +163,8 @@ private:
     };
     std::vector<Reach> m_reaches;
     // The reaches' places by id for the ids below its size (-1 for none),
-    // what the listener asks about thousands of arrows through.
+    // what the listener asks about thousands of arrows through and how an
+    // arrow of such an id is found.
     std::vector<int> m_slotByID;
     void placeSlot(qint64 linkID, int slot);
     // The place of the link's reach, -1 for none.
