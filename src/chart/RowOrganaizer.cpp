@@ -87,23 +87,20 @@ void RowOrganaizer::removeNotifications()
 
 void RowOrganaizer::handleChangeTask(const Notification& notification)
 {
-    if (!notification.concerns(m_document))
+    if (!notification.concerns(m_document) || m_locked)
         return;
     // A re-dated plan tells of each item it moves: one id, read without
-    // making a list of it.
-    qint64 id = -1;
-    if (m_locked || notification.object().typeId() == QMetaType::QVariantList) {
-        handle(notification);
-        return;
+    // making a list of it. A list names its first item.
+    int index = -1;
+    if (notification.object().typeId() == QMetaType::QVariantList) {
+        const std::vector<qint64> ids = idsOf(notification.object());
+        index = ids.empty() ? -1 : rowForTask(ids.front());
+    } else if (qint64 id = -1; notification.objectID(id)) {
+        index = rowForTask(id);
     }
-    const int index = notification.objectID(id) ? rowForTask(id) : -1;
-    if (index < 0)
-        return;
-    const bool reloadConnection = notification.flag(Notifications::ReloadConnection);
-    if (m_batch > 0)
-        markInBatch(index, reloadConnection ? 6 : 2);
-    else
-        refrashRowWithConnections(index, reloadConnection);
+    // Inside a batch the row waits for the batch's end.
+    if (index >= 0)
+        refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
 }
 
 void RowOrganaizer::handle(const Notification& notification)
@@ -115,18 +112,7 @@ void RowOrganaizer::handle(const Notification& notification)
         m_locked = notification.object().toBool();
         return;
     }
-    // A re-dated plan tells of each item it moves: one id, read without
-    // making a list of it.
-    const QVariant& object = notification.object();
-    if (name == Notifications::ChangeTask && m_batch == 0 && object.typeId() != QMetaType::QVariantList) {
-        bool isNumber = false;
-        const qint64 id = object.isValid() && !object.isNull() ? object.toLongLong(&isNumber) : -1;
-        const int index = !m_locked && isNumber ? rowForTask(id) : -1;
-        if (index >= 0)
-            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
-        return;
-    }
-    const std::vector<qint64> ids = idsOf(object);
+    const std::vector<qint64> ids = idsOf(notification.object());
     // Handlers that act under the drawing lock too.
     if (name == Notifications::TaskColorChanged || name == Notifications::MoveRowToVisibleRect) {
         if (ids.empty())
@@ -145,18 +131,14 @@ void RowOrganaizer::handle(const Notification& notification)
     if (m_batch > 0) {
         // Changes of items wait for the batch's end; what reads or rebuilds
         // the rows finds them as they would be without the batch.
-        if (name == Notifications::ChangeTask || name == Notifications::ChangeComplited) {
+        if (name == Notifications::ChangeComplited) {
             const int index = ids.empty() ? -1 : rowForTask(ids.front());
             if (index < 0)
                 return;
-            if (name == Notifications::ChangeComplited) {
-                // The completion may be one of the labels.
-                readCompletion(index);
-                labelsChanged(index);
-                markInBatch(index, 1);
-            } else {
-                markInBatch(index, notification.flag(Notifications::ReloadConnection) ? 6 : 2);
-            }
+            // The completion may be one of the labels.
+            readCompletion(index);
+            labelsChanged(index);
+            markInBatch(index, 1);
             return;
         }
         if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
@@ -176,9 +158,7 @@ void RowOrganaizer::handle(const Notification& notification)
         const int index = rowForTask(ids.front());
         if (index < 0)
             return;
-        if (name == Notifications::ChangeTask) {
-            refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
-        } else if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
+        if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
             if (name == Notifications::ChangeComplited)
                 readCompletion(index);
             labelsChanged(index);
