@@ -379,12 +379,9 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
     // With nothing selected the step names no item: its undo must not show
     // one an earlier edit changed.
     const std::vector<qint64> selection = rows.selection();
-    m_document->project()->setLastTaskEditedID(selection.empty() ? -1 : selection.back());
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
-    const bool changed = all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
-    center.post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
-                QVariant(), m_document.get());
+    rows.foldAsUndoStep(selection.empty() ? -1 : selection.back(), [&rows, all, collapsed] {
+        return all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
+    });
     refreshState();
 }
 
