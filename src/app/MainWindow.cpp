@@ -354,18 +354,19 @@ void MainWindow::chooseBaseline(const QString& name)
         return;
     }
     QString error;
-    if (!BaselineCommands::chooseBaseline(*m_document, name, &error) && !error.isEmpty())
+    if (BaselineCommands::chooseBaseline(*m_document, name, &error))
+        return; // The change's notice brings the menu and the commands up to date.
+    if (!error.isEmpty())
         m_controller->prompts().showError(this, error);
-    // The checks follow what is shown, also when nothing changed.
+    // Nothing changed: the mark goes back to what is shown.
     rebuildBaselineMenu();
-    refreshBaselineCommands();
 }
 
 void MainWindow::deleteShownBaseline()
 {
+    // A deletion's notice brings the menu and the commands up to date.
     if (!chartGestureUnderWay())
         BaselineCommands::projectDeleteActualBaseline(*m_document);
-    refreshBaselineCommands();
 }
 
 void MainWindow::collapseGroups(bool all, bool collapsed)
