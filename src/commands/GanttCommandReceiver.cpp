@@ -605,7 +605,10 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
         plan->moveTasks(std::set<qint64>(rest.begin(), rest.end()), added.front(), true);
     }
     // The lines go where the menu's place said: before the anchor, or in it
-    // as its first children (a task taking them becomes a group).
+    // as its first children (a task taking them becomes a group). They are
+    // first gathered after the first line, not placed there directly: passing
+    // through its parent pulls them up to that parent's later start, as the
+    // first line was when it was made, so the lines of a paste start alike.
     if (anchor >= 0 && (where.position == PositionObject::Before || where.position == PositionObject::Inside))
         placeAt(std::set<qint64>(added.begin(), added.end()), {where.position, anchor});
     post(Notifications::RefrashLockAllDrawNotifications, false);
