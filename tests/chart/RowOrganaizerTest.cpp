@@ -726,6 +726,62 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     EXPECT_FALSE(rows->connectionOrginizer().arrow(ax->uniqueID()));
 }
 
+// Ids far past the item count (a plan from elsewhere) keep to the maps: rows,
+// parents and arrows are found there, also once the flat list of links grows
+// over an id only the map held.
+TEST_F(RowOrganaizerTest, LargeIdsFindTheirRowsAndArrows)
+{
+    project->setTaskCurID(10'000'000);
+    Task* a = addTask(QStringLiteral("a"));
+    Group* g = addGroup(QStringLiteral("G"));
+    Task* x = addTask(QStringLiteral("x"), g->uniqueID());
+    Task* y = addTask(QStringLiteral("y"), g->uniqueID());
+    project->setRelationCurID(10);
+    Relation* small = link(a, x, Relation::FS);
+    project->setRelationCurID(100'000);
+    Relation* large = link(x, y, Relation::SS);
+    build();
+    rows->connectionOrginizer().reDrawAllArrowsConnections();
+    ASSERT_GE(a->uniqueID(), 10'000'000);
+    ASSERT_GE(rowOf(x), 0);
+    ASSERT_GE(rowOf(y), 0);
+    ASSERT_GE(rowOf(a), 0);
+    EXPECT_EQ(visibleIDs(), (std::vector<qint64>{a->uniqueID(), g->uniqueID(), x->uniqueID(), y->uniqueID()}));
+    EXPECT_EQ(rows->row(rowOf(x))->parentRow, rowOf(g));
+    EXPECT_EQ(rows->row(rowOf(y))->parentRow, rowOf(g));
+    EXPECT_EQ(rows->row(rowOf(a))->parentRow, -1);
+
+    // Two links made later grow the flat list of links past the large id.
+    const auto added = [&](qint64 id) {
+        project->setRelationCurID(id);
+        Relation* relation = link(a, y, Relation::FS);
+        post(Notifications::ChangeRelation, relation->uniqueID());
+        return relation;
+    };
+    Relation* first = added(60'000);
+    Relation* second = added(61'000);
+    for (const Relation* each : {small, large, first, second}) {
+        SCOPED_TRACE(each->uniqueID());
+        const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(each->uniqueID());
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->linkID, each->uniqueID());
+        EXPECT_TRUE(arrow->shown);
+    }
+
+    // Closing the group hides the large link's arrow, opening it shows it
+    // again; removed, it is gone.
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    const ConnectionOrginizer::Arrow* closed = rows->connectionOrginizer().arrow(large->uniqueID());
+    EXPECT_FALSE(closed && closed->shown);
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(small->uniqueID())->shown);
+    rows->groupCollapsingButtonClicked(rowOf(g));
+    ASSERT_TRUE(rows->connectionOrginizer().arrow(large->uniqueID()));
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(large->uniqueID())->shown);
+    post(Notifications::RemoveRelation, large->uniqueID());
+    EXPECT_FALSE(rows->connectionOrginizer().arrow(large->uniqueID()));
+    EXPECT_TRUE(rows->connectionOrginizer().arrow(second->uniqueID()));
+}
+
 // A successor above its predecessor: the arrow enters its bar from below,
 // at the start side 15 points in and 0.8 of the row down, the tip stops a
 // hundredth of the row height below that point, and the V opens downwards.
