@@ -109,7 +109,7 @@ GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows,
     for (const QString& name : {PDidUndo, PDidRedo})
         m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) {
             if (n.concerns(m_document))
-                reload();
+                reload(true);
         }));
     rebuild();
 }
@@ -176,7 +176,7 @@ bool GantaTableModel::structureMatchesRows() const
     return true;
 }
 
-void GantaTableModel::reload()
+void GantaTableModel::reload(bool foldsMayDiffer)
 {
     if (structureMatchesRows()) {
         // The same rows: the values may all have changed (a re-dated plan,
@@ -184,7 +184,11 @@ void GantaTableModel::reload()
         remindLinks();
         if (!m_topLevel.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
-        emit rowsReread();
+        // Only undo and redo bring other fold flags with the same rows; the
+        // chart's own folds arrive through groupCollapseChanged, and walking
+        // every group on each zoom step or arrow rebuild costs a large plan.
+        if (foldsMayDiffer)
+            emit rowsReread();
         return;
     }
     resetFromRows();

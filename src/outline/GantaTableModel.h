@@ -65,8 +65,9 @@ public:
     static QString columnIdentifier(int column);
 
     // Follows the row records: a new tree when their rows or parents
-    // changed, else every shown value again.
-    void reload();
+    // changed, else every shown value again. `foldsMayDiffer` (undo, redo)
+    // also has the view read the groups' collapse flags again.
+    void reload(bool foldsMayDiffer = false);
     // Tells the views now of the rows that changed since the last time.
     void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
@@ -137,7 +138,7 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
-    // The same rows were read again (undo, a re-dated plan): the groups'
+    // The same rows were read again after an undo or redo: the groups'
     // collapse flags may have changed with them.
     void rowsReread();
     // The chart brought an item's row into view; the outline follows.
