@@ -258,10 +258,12 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
         if (arrow && spans) {
             // The arrows step the value by one unit, each step an undo step
             // of its own; the field stays open on the model's new value.
-            if (TaskProtocolMTG* item = m_model->itemOf(index);
-                item
-                && OutlineEdits::stepSpan(*item, index.column() == GantaTableModel::DurationColumn,
-                                          key->key() == Qt::Key_Up)) {
+            // Like every other cell edit, the step runs in the model's change
+            // batch, so each re-dated row is laid out once.
+            TaskProtocolMTG* item = m_model->itemOf(index);
+            const bool duration = index.column() == GantaTableModel::DurationColumn;
+            const bool up = key->key() == Qt::Key_Up;
+            if (item && m_model->runEdit([&] { return OutlineEdits::stepSpan(*item, duration, up); })) {
                 line->setText(index.data(Qt::EditRole).toString());
                 line->setModified(false);
                 line->selectAll();
