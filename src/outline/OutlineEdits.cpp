@@ -334,11 +334,6 @@ std::optional<QString> OutlineEdits::editCompletion(TaskProtocolMTG& item, const
         task->complited(static_cast<float>(*value));
     else if (MileStone* milestone = item.asMileStone())
         milestone->complited(static_cast<float>(*value));
-    // The setters only ask for a repaint of the item's chart row, which
-    // keeps the completion it read before: the row is placed again, and its
-    // bar shows the new part done.
-    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, item.uniqueID(), item.document(),
-                                             {{Notifications::ReloadConnection, 0}});
     return std::nullopt;
 }
 
