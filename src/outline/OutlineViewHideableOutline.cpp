@@ -537,15 +537,8 @@ void OutlineViewHideableOutline::followCurrentRow()
 
 void OutlineViewHideableOutline::selectAll()
 {
-    ProjectDocument* document = m_model->document();
-    const Project* project = document ? document->project() : nullptr;
-    if (!project)
-        return;
-    QVariantList all;
-    for (const auto& [id, item] : project->tasks())
-        all.append(id);
     // The row organiser owns the selection and hands it back to the rows.
-    NotificationCenter::defaultCenter().post(Notifications::SelectTask, all, document);
+    m_commands->runEditCommand(EditCommand::SelectAll);
 }
 
 void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -676,9 +669,6 @@ void OutlineViewHideableOutline::runEditCommand(EditCommand command)
     switch (command) {
     case EditCommand::Paste:
         paste();
-        break;
-    case EditCommand::SelectAll:
-        selectAll();
         break;
     default:
         m_commands->runEditCommand(command);
