@@ -179,7 +179,6 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         // Added rows may bring a longer id, outline number or sum.
         fitNumberColumns();
     });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fitNumberColumns(); });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
         setExpanded(group, !collapsed);
