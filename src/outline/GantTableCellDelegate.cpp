@@ -132,18 +132,14 @@ QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIn
     // The cell's own font, so the date keeps its width when the field opens.
     editor->setFont(parent->font());
     const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
-    const bool timeOfDay = !settings || settings->timeOfDay();
+    const bool timeOfDay = GantaTableModel::showsTimeOfDay(settings);
     editor->setDatePickerElements(timeOfDay ? QDateTimeEdit::DateSections_Mask | QDateTimeEdit::HourSection
                                                   | QDateTimeEdit::MinuteSection
                                             : QDateTimeEdit::DateSections_Mask);
     // The field keeps the look of the cell it opens on: the locale's short
     // date, which also keeps day and month where the user reads them.
-    const QLocale& locale = DateHelper::locale();
-    editor->setLocale(locale);
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (timeOfDay)
-        format += QStringLiteral(" HH:mm");
-    editor->setDisplayFormat(format);
+    editor->setLocale(DateHelper::locale());
+    editor->setDisplayFormat(GantaTableModel::dateFormat(settings));
     editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     // Each date the user sets (typed and committed, stepped with the arrows
     // or picked in the calendar) is stored at once as an undo step of its

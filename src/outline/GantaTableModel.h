@@ -14,6 +14,7 @@
 #include <vector>
 
 class ProjectDocument;
+class ProjectSettings;
 class RowOrganaizer;
 class TaskProtocolMTG;
 
@@ -61,6 +62,12 @@ public:
     // A model date (seconds since 2001) in the plan's time zone, as the date
     // cells show it.
     static QDateTime dateTimeOf(double date);
+    // The date cells' look, which the date field keeps: the locale's short
+    // date, then the time of day when the plan shows it (no plan: shown).
+    static const QString TimeOfDayFormat;
+    static bool showsTimeOfDay(const ProjectSettings* settings);
+    // The date field's display format for that look.
+    static QString dateFormat(const ProjectSettings* settings);
     // The column identifiers the stored column state uses ("title", ...).
     static QString columnIdentifier(int column);
 

@@ -280,9 +280,8 @@ double OutlineEdits::spanStep(const ProjectSettings* settings, bool duration)
             }
         }
     }
-    static const QMap<int, double> standard{{2, 3600.0}, {3, 28800.0}, {4, 144000.0}};
     const double length = settings ? settings->effortUnitConversions().value(unit, 0.0) : 0.0;
-    return length > 0.0 ? length : standard.value(unit);
+    return length > 0.0 ? length : ProjectSettings::defaultEffortUnitConversions().value(unit);
 }
 
 bool OutlineEdits::stepSpan(TaskProtocolMTG& item, bool duration, bool up)
