@@ -90,14 +90,6 @@ bool isTextChecked(int column)
         || column == GantaTableModel::PrerequisiteColumn || column == GantaTableModel::DependentsColumn;
 }
 
-bool deletesOnEmptyBackspace(int column)
-{
-    return column == GantaTableModel::TitleColumn || column == GantaTableModel::DurationColumn
-        || column == GantaTableModel::EffortColumn || column == GantaTableModel::CompletedColumn
-        || column == GantaTableModel::TaskCostColumn || column == GantaTableModel::PrerequisiteColumn
-        || column == GantaTableModel::DependentsColumn;
-}
-
 } // namespace
 
 GantTableCellDelegate::GantTableCellDelegate(GantaTableModel* model, QObject* parent)
@@ -140,7 +132,6 @@ QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIn
     // date, which also keeps day and month where the user reads them.
     editor->setLocale(DateHelper::locale());
     editor->setDisplayFormat(GantaTableModel::dateFormat(settings));
-    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     // Each date the user sets (typed and committed, stepped with the arrows
     // or picked in the calendar) is stored at once as an undo step of its
     // own; the field then shows the date the plan gave the item.
@@ -239,9 +230,8 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             emit titleReturned();
             return true;
         }
-        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()
-            && deletesOnEmptyBackspace(index.column())) {
-            // Backspace in an empty field deletes the selected items, as
+        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()) {
+            // Backspace in any empty line field deletes the selected items, as
             // Delete in the chart does; the field closes without storing.
             emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
             NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), m_model->document());
