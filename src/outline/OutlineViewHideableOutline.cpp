@@ -459,20 +459,22 @@ void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool ex
     // chart's button is, so undoing an earlier edit does not fold the rows.
     // A key that opens a whole branch folds many groups: one step, and the
     // rows are laid out once, when the key is done.
+    if (!m_keyFolds.has_value()) {
+        rows->foldAsUndoStep(group->uniqueID(), [rows, row] {
+            rows->collapseUncollapseGroup(row);
+            rows->scaleReBuildAllRows();
+            rows->reBuildConnections();
+            return true;
+        });
+        return;
+    }
     ProjectDocument* document = m_model->document();
     if (Project* project = document ? document->project() : nullptr)
         project->setLastTaskEditedID(group->uniqueID());
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (!m_keyFolds.has_value() || !*m_keyFolds)
-        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
+    if (!*m_keyFolds)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
     rows->collapseUncollapseGroup(row);
-    if (m_keyFolds.has_value()) {
-        m_keyFolds = true;
-        return;
-    }
-    rows->scaleReBuildAllRows();
-    rows->reBuildConnections();
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+    m_keyFolds = true;
 }
 
 void OutlineViewHideableOutline::endKeyFolds()
