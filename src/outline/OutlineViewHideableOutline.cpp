@@ -179,7 +179,6 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         // Added rows may bring a longer id, outline number or sum.
         fitNumberColumns();
     });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fitNumberColumns(); });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
         setExpanded(group, !collapsed);
@@ -539,15 +538,8 @@ void OutlineViewHideableOutline::followCurrentRow()
 
 void OutlineViewHideableOutline::selectAll()
 {
-    ProjectDocument* document = m_model->document();
-    const Project* project = document ? document->project() : nullptr;
-    if (!project)
-        return;
-    QVariantList all;
-    for (const auto& [id, item] : project->tasks())
-        all.append(id);
     // The row organiser owns the selection and hands it back to the rows.
-    NotificationCenter::defaultCenter().post(Notifications::SelectTask, all, document);
+    m_commands->runEditCommand(EditCommand::SelectAll);
 }
 
 void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -678,9 +670,6 @@ void OutlineViewHideableOutline::runEditCommand(EditCommand command)
     switch (command) {
     case EditCommand::Paste:
         paste();
-        break;
-    case EditCommand::SelectAll:
-        selectAll();
         break;
     default:
         m_commands->runEditCommand(command);
