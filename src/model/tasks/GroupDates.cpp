@@ -148,7 +148,8 @@ std::optional<double> Group::minStartDate()
             bound = demanded;
     }
     if (stamp != 0 && stamp == owner->changePass().changeStamp()) {
-        const Group* parentGroup = m_father >= 0 ? asGroup(owner->taskFromIDInt(m_father)) : nullptr;
+        // fatherObject() answers a group or else the plan itself.
+        const Group* parentGroup = parent != owner ? static_cast<const Group*>(parent) : nullptr;
         const bool parentUnlinked = parentGroup ? parentGroup->m_unlinkedUpToPlanStamp == stamp
                                                       && parentGroup->m_unlinkedUpToPlan
                                                 : parent == owner;
