@@ -407,10 +407,9 @@ void Group::reloadDates()
     const std::vector<TaskProtocolMTG*>& datedChildren = keptChildItems();
     if (lines) {
         // The line the span is measured on is named by the children's people:
-        // within a pass it is told from the children at hand.
-        ProjectChangePass& pass = owner->changePass();
-        if (!pass.groupLineInWalk(m_uniqueID))
-            pass.keepGroupLineInWalk(m_uniqueID, CVTimeLineDay::idEffortTimeLineWithResources(resourcesOf(datedChildren), owner));
+        // within a pass it is kept from the children as they are now, even
+        // where no span is measured below.
+        effortLineID();
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
             willChangeValueForKey(ObservedKeys::duration);
