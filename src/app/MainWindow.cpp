@@ -354,18 +354,19 @@ void MainWindow::chooseBaseline(const QString& name)
         return;
     }
     QString error;
-    if (!BaselineCommands::chooseBaseline(*m_document, name, &error) && !error.isEmpty())
+    if (BaselineCommands::chooseBaseline(*m_document, name, &error))
+        return; // The change's notice brings the menu and the commands up to date.
+    if (!error.isEmpty())
         m_controller->prompts().showError(this, error);
-    // The checks follow what is shown, also when nothing changed.
+    // Nothing changed: the mark goes back to what is shown.
     rebuildBaselineMenu();
-    refreshBaselineCommands();
 }
 
 void MainWindow::deleteShownBaseline()
 {
+    // A deletion's notice brings the menu and the commands up to date.
     if (!chartGestureUnderWay())
         BaselineCommands::projectDeleteActualBaseline(*m_document);
-    refreshBaselineCommands();
 }
 
 void MainWindow::collapseGroups(bool all, bool collapsed)
@@ -379,12 +380,9 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
     // With nothing selected the step names no item: its undo must not show
     // one an earlier edit changed.
     const std::vector<qint64> selection = rows.selection();
-    m_document->project()->setLastTaskEditedID(selection.empty() ? -1 : selection.back());
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document.get());
-    const bool changed = all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
-    center.post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
-                QVariant(), m_document.get());
+    rows.foldAsUndoStep(selection.empty() ? -1 : selection.back(), [&rows, all, collapsed] {
+        return all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
+    });
     refreshState();
 }
 

@@ -800,6 +800,29 @@ void RowOrganaizer::groupCollapsingButtonClicked(int index)
         m_listener->groupCollapseChanged(m_rows[index].taskId, m_rows[index].groupCollapsed);
 }
 
+void RowOrganaizer::foldAsUndoStep(qint64 editedID, const std::function<bool()>& fold)
+{
+    if (Project* project = m_document ? m_document->project() : nullptr)
+        project->setLastTaskEditedID(editedID);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    const bool changed = fold();
+    center.post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer,
+                QVariant(), m_document);
+}
+
+bool RowOrganaizer::toggleGroupAsUndoStep(int index)
+{
+    const RowRecord* row = this->row(index);
+    if (!row || row->kind != TaskProtocolMTG::Kind::Group || !m_document || !m_document->project())
+        return false;
+    foldAsUndoStep(row->taskId, [this, index] {
+        groupCollapsingButtonClicked(index);
+        return true;
+    });
+    return true;
+}
+
 bool RowOrganaizer::isCollapseSelections(bool collapsed) const
 {
     const int mode = viewMode();

@@ -127,6 +127,14 @@ public:
     // The collapse button of a group row: the toggle, then the layout, the
     // arrows and the outline.
     void groupCollapsingButtonClicked(int index);
+    // The collapse flags are kept with the plan: a fold is one undo step
+    // named after `editedID`, so that undoing an earlier edit does not fold
+    // the chart. `fold` says whether it changed anything; when not, the
+    // step is dropped.
+    void foldAsUndoStep(qint64 editedID, const std::function<bool()>& fold);
+    // The group's button (in the chart or its menu) as one undo step; false
+    // when the row is no group or there is no plan.
+    bool toggleGroupAsUndoStep(int index);
     // True when no selected group (no group at all) has a collapse flag of
     // the current view other than `collapsed`. In the Gantt view a group the
     // filter hides has no row to fold and is passed over.

@@ -437,6 +437,16 @@ std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>&
     return pasted;
 }
 
+void GanttCommandReceiver::placeAt(const std::set<qint64>& ids, PositionObject where)
+{
+    if (where.position == PositionObject::Inside) {
+        std::set<qint64> inside = ids;
+        project()->insertTasks(inside, where.ID);
+    } else {
+        project()->moveTasks(ids, where.ID, where.position != PositionObject::Before);
+    }
+}
+
 std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where,
                                                              bool sameDocument)
 {
@@ -527,10 +537,7 @@ std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboar
     for (std::size_t k = 0; k < std::min(placed.size(), sources.size()); ++k)
         if (!placedID.count(sources[k]->father()))
             top.insert(placed[k]->uniqueID());
-    if (where.position == PositionObject::Inside)
-        plan->insertTasks(top, where.ID);
-    else
-        plan->moveTasks(top, where.ID, where.position != PositionObject::Before);
+    placeAt(top, where);
     {
         Project::ChangeScope scope(plan);
         for (TaskProtocolMTG* item : placed)
@@ -598,13 +605,12 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
         plan->moveTasks(std::set<qint64>(rest.begin(), rest.end()), added.front(), true);
     }
     // The lines go where the menu's place said: before the anchor, or in it
-    // as its first children (a task taking them becomes a group).
-    if (anchor >= 0 && where.position == PositionObject::Before) {
-        plan->moveTasks(std::set<qint64>(added.begin(), added.end()), anchor, false);
-    } else if (anchor >= 0 && where.position == PositionObject::Inside) {
-        std::set<qint64> inside(added.begin(), added.end());
-        plan->insertTasks(inside, anchor);
-    }
+    // as its first children (a task taking them becomes a group). They are
+    // first gathered after the first line, not placed there directly: passing
+    // through its parent pulls them up to that parent's later start, as the
+    // first line was when it was made, so the lines of a paste start alike.
+    if (anchor >= 0 && (where.position == PositionObject::Before || where.position == PositionObject::Inside))
+        placeAt(std::set<qint64>(added.begin(), added.end()), {where.position, anchor});
     post(Notifications::RefrashLockAllDrawNotifications, false);
     post(Notifications::UndoManagerMoveBufferProjectToList);
     post(Notifications::ReloadAllRowsInGantView);
@@ -645,11 +651,7 @@ bool GanttCommandReceiver::dropTasks(const QMimeData* data, PositionObject where
     plan->setBlockCalculatingCriticalPath(true);
     post(Notifications::UndoManagerAddProjectToBuffer);
     post(Notifications::RefrashLockAllDrawNotifications, true);
-    std::set<qint64> items(outer.begin(), outer.end());
-    if (where.position == PositionObject::Inside)
-        plan->insertTasks(items, where.ID);
-    else
-        plan->moveTasks(items, where.ID, where.position != PositionObject::Before);
+    placeAt(std::set<qint64>(outer.begin(), outer.end()), where);
     post(Notifications::RefrashLockAllDrawNotifications, false);
     const bool changed = places() != before;
     if (!changed)

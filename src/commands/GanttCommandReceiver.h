@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 class CVDocument;
@@ -111,6 +112,9 @@ private:
     // The parent a paste or move at the position gives its items, -1 for
     // the top level.
     qint64 newParentFor(PositionObject where) const;
+    // Moves the items before or after `where.ID`, or into it as its first
+    // children.
+    void placeAt(const std::set<qint64>& ids, PositionObject where);
     std::vector<qint64> pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where, bool sameDocument);
     void keepWithinPlan(const std::vector<TaskProtocolMTG*>& items);
     std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);

@@ -90,14 +90,6 @@ bool isTextChecked(int column)
         || column == GantaTableModel::PrerequisiteColumn || column == GantaTableModel::DependentsColumn;
 }
 
-bool deletesOnEmptyBackspace(int column)
-{
-    return column == GantaTableModel::TitleColumn || column == GantaTableModel::DurationColumn
-        || column == GantaTableModel::EffortColumn || column == GantaTableModel::CompletedColumn
-        || column == GantaTableModel::TaskCostColumn || column == GantaTableModel::PrerequisiteColumn
-        || column == GantaTableModel::DependentsColumn;
-}
-
 } // namespace
 
 GantTableCellDelegate::GantTableCellDelegate(GantaTableModel* model, QObject* parent)
@@ -132,19 +124,14 @@ QWidget* GantTableCellDelegate::createDateEditor(QWidget* parent, const QModelIn
     // The cell's own font, so the date keeps its width when the field opens.
     editor->setFont(parent->font());
     const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
-    const bool timeOfDay = !settings || settings->timeOfDay();
+    const bool timeOfDay = GantaTableModel::showsTimeOfDay(settings);
     editor->setDatePickerElements(timeOfDay ? QDateTimeEdit::DateSections_Mask | QDateTimeEdit::HourSection
                                                   | QDateTimeEdit::MinuteSection
                                             : QDateTimeEdit::DateSections_Mask);
     // The field keeps the look of the cell it opens on: the locale's short
     // date, which also keeps day and month where the user reads them.
-    const QLocale& locale = DateHelper::locale();
-    editor->setLocale(locale);
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (timeOfDay)
-        format += QStringLiteral(" HH:mm");
-    editor->setDisplayFormat(format);
-    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    editor->setLocale(DateHelper::locale());
+    editor->setDisplayFormat(GantaTableModel::dateFormat(settings));
     // Each date the user sets (typed and committed, stepped with the arrows
     // or picked in the calendar) is stored at once as an undo step of its
     // own; the field then shows the date the plan gave the item.
@@ -243,9 +230,8 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
             emit titleReturned();
             return true;
         }
-        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()
-            && deletesOnEmptyBackspace(index.column())) {
-            // Backspace in an empty field deletes the selected items, as
+        if (key->key() == Qt::Key_Backspace && line->text().isEmpty() && index.isValid()) {
+            // Backspace in any empty line field deletes the selected items, as
             // Delete in the chart does; the field closes without storing.
             emit closeEditor(line, QAbstractItemDelegate::RevertModelCache);
             NotificationCenter::defaultCenter().post(Notifications::GDeleteTask, QVariant(), m_model->document());
@@ -258,10 +244,12 @@ bool GantTableCellDelegate::eventFilter(QObject* object, QEvent* event)
         if (arrow && spans) {
             // The arrows step the value by one unit, each step an undo step
             // of its own; the field stays open on the model's new value.
-            if (TaskProtocolMTG* item = m_model->itemOf(index);
-                item
-                && OutlineEdits::stepSpan(*item, index.column() == GantaTableModel::DurationColumn,
-                                          key->key() == Qt::Key_Up)) {
+            // Like every other cell edit, the step runs in the model's change
+            // batch, so each re-dated row is laid out once.
+            TaskProtocolMTG* item = m_model->itemOf(index);
+            const bool duration = index.column() == GantaTableModel::DurationColumn;
+            const bool up = key->key() == Qt::Key_Up;
+            if (item && m_model->runEdit([&] { return OutlineEdits::stepSpan(*item, duration, up); })) {
                 line->setText(index.data(Qt::EditRole).toString());
                 line->setModified(false);
                 line->selectAll();

@@ -16,6 +16,7 @@
 #include "TaskDragData.h"
 #include "TaskHelper.h"
 #include "ThemedPainting.h"
+#include "TimePoint.h"
 
 #include <QBrush>
 #include <QMimeData>
@@ -37,11 +38,6 @@ const QDateTime& referenceDate()
 {
     static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     return reference;
-}
-
-QDateTime toDateTime(double date)
-{
-    return referenceDate().addMSecs(std::llround(date * 1000.0)).toTimeZone(DateHelper::timeZone());
 }
 
 double fromDateTime(const QDateTime& value)
@@ -66,12 +62,11 @@ QString dateText(const TaskProtocolMTG& item, std::optional<double> date)
 {
     if (!date)
         return QString();
-    const QDateTime shown = toDateTime(*date);
-    const ProjectSettings* settings = item.projectSettings();
-    const QLocale& locale = DateHelper::locale();
-    QString text = locale.toString(shown.date(), QLocale::ShortFormat);
-    if (!settings || settings->timeOfDay())
-        text += QLatin1Char(' ') + shown.time().toString(QStringLiteral("HH:mm"));
+    const QDateTime shown = TimePoint::toDateTime(*date);
+    QString text = DateHelper::locale().toString(shown.date(), QLocale::ShortFormat);
+    // The time keeps plain digits here; the field's format has the same parts.
+    if (GantaTableModel::showsTimeOfDay(item.projectSettings()))
+        text += QLatin1Char(' ') + shown.time().toString(GantaTableModel::TimeOfDayFormat);
     return text;
 }
 
@@ -109,7 +104,7 @@ GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows,
     for (const QString& name : {PDidUndo, PDidRedo})
         m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) {
             if (n.concerns(m_document))
-                reload();
+                reload(true);
         }));
     rebuild();
 }
@@ -118,7 +113,22 @@ GantaTableModel::~GantaTableModel() = default;
 
 QDateTime GantaTableModel::dateTimeOf(double date)
 {
-    return toDateTime(date);
+    return TimePoint::toDateTime(date);
+}
+
+const QString GantaTableModel::TimeOfDayFormat = QStringLiteral("HH:mm");
+
+bool GantaTableModel::showsTimeOfDay(const ProjectSettings* settings)
+{
+    return !settings || settings->timeOfDay();
+}
+
+QString GantaTableModel::dateFormat(const ProjectSettings* settings)
+{
+    QString format = DateHelper::locale().dateFormat(QLocale::ShortFormat);
+    if (showsTimeOfDay(settings))
+        format += QLatin1Char(' ') + TimeOfDayFormat;
+    return format;
 }
 
 QString GantaTableModel::columnIdentifier(int column)
@@ -176,7 +186,7 @@ bool GantaTableModel::structureMatchesRows() const
     return true;
 }
 
-void GantaTableModel::reload()
+void GantaTableModel::reload(bool foldsMayDiffer)
 {
     if (structureMatchesRows()) {
         // The same rows: the values may all have changed (a re-dated plan,
@@ -184,7 +194,11 @@ void GantaTableModel::reload()
         remindLinks();
         if (!m_topLevel.empty())
             emit dataChanged(index(0, 0), index(static_cast<int>(m_topLevel.size()) - 1, ColumnCount - 1));
-        emit rowsReread();
+        // Only undo and redo bring other fold flags with the same rows; the
+        // chart's own folds arrive through groupCollapseChanged, and walking
+        // every group on each zoom step or arrow rebuild costs a large plan.
+        if (foldsMayDiffer)
+            emit rowsReread();
         return;
     }
     resetFromRows();
@@ -431,7 +445,7 @@ QVariant GantaTableModel::itemData(const TaskProtocolMTG* item, int column, int 
             std::optional<double> date = column == StartColumn ? item->startDate() : item->endDate();
             if (!date && column == StartColumn && item->project())
                 date = item->project()->startDate();
-            return date ? QVariant(toDateTime(*date)) : QVariant();
+            return date ? QVariant(TimePoint::toDateTime(*date)) : QVariant();
         }
         case NotesColumn:
             return item->notes();

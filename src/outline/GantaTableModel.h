@@ -14,6 +14,7 @@
 #include <vector>
 
 class ProjectDocument;
+class ProjectSettings;
 class RowOrganaizer;
 class TaskProtocolMTG;
 
@@ -61,12 +62,19 @@ public:
     // A model date (seconds since 2001) in the plan's time zone, as the date
     // cells show it.
     static QDateTime dateTimeOf(double date);
+    // The date cells' look, which the date field keeps: the locale's short
+    // date, then the time of day when the plan shows it (no plan: shown).
+    static const QString TimeOfDayFormat;
+    static bool showsTimeOfDay(const ProjectSettings* settings);
+    // The date field's display format for that look.
+    static QString dateFormat(const ProjectSettings* settings);
     // The column identifiers the stored column state uses ("title", ...).
     static QString columnIdentifier(int column);
 
     // Follows the row records: a new tree when their rows or parents
-    // changed, else every shown value again.
-    void reload();
+    // changed, else every shown value again. `foldsMayDiffer` (undo, redo)
+    // also has the view read the groups' collapse flags again.
+    void reload(bool foldsMayDiffer = false);
     // Tells the views now of the rows that changed since the last time.
     void flushPendingChanges() { flushChanged(); }
     // A new tree from the row records whatever changed.
@@ -137,7 +145,7 @@ signals:
     // A group was collapsed or expanded in the chart.
     void chartCollapseChanged(const QModelIndex& group, bool collapsed);
     void chartSelectionChanged();
-    // The same rows were read again (undo, a re-dated plan): the groups'
+    // The same rows were read again after an undo or redo: the groups'
     // collapse flags may have changed with them.
     void rowsReread();
     // The chart brought an item's row into view; the outline follows.

@@ -280,9 +280,8 @@ double OutlineEdits::spanStep(const ProjectSettings* settings, bool duration)
             }
         }
     }
-    static const QMap<int, double> standard{{2, 3600.0}, {3, 28800.0}, {4, 144000.0}};
     const double length = settings ? settings->effortUnitConversions().value(unit, 0.0) : 0.0;
-    return length > 0.0 ? length : standard.value(unit);
+    return length > 0.0 ? length : ProjectSettings::defaultEffortUnitConversions().value(unit);
 }
 
 bool OutlineEdits::stepSpan(TaskProtocolMTG& item, bool duration, bool up)
@@ -334,11 +333,6 @@ std::optional<QString> OutlineEdits::editCompletion(TaskProtocolMTG& item, const
         task->complited(static_cast<float>(*value));
     else if (MileStone* milestone = item.asMileStone())
         milestone->complited(static_cast<float>(*value));
-    // The setters only ask for a repaint of the item's chart row, which
-    // keeps the completion it read before: the row is placed again, and its
-    // bar shows the new part done.
-    NotificationCenter::defaultCenter().post(Notifications::ChangeTask, item.uniqueID(), item.document(),
-                                             {{Notifications::ReloadConnection, 0}});
     return std::nullopt;
 }
 

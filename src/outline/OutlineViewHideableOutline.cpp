@@ -179,7 +179,6 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         // Added rows may bring a longer id, outline number or sum.
         fitNumberColumns();
     });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fitNumberColumns(); });
     connect(model, &GantaTableModel::chartCollapseChanged, this, [this](const QModelIndex& group, bool collapsed) {
         m_applying = true;
         setExpanded(group, !collapsed);
@@ -460,20 +459,22 @@ void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool ex
     // chart's button is, so undoing an earlier edit does not fold the rows.
     // A key that opens a whole branch folds many groups: one step, and the
     // rows are laid out once, when the key is done.
+    if (!m_keyFolds.has_value()) {
+        rows->foldAsUndoStep(group->uniqueID(), [rows, row] {
+            rows->collapseUncollapseGroup(row);
+            rows->scaleReBuildAllRows();
+            rows->reBuildConnections();
+            return true;
+        });
+        return;
+    }
     ProjectDocument* document = m_model->document();
     if (Project* project = document ? document->project() : nullptr)
         project->setLastTaskEditedID(group->uniqueID());
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (!m_keyFolds.has_value() || !*m_keyFolds)
-        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
+    if (!*m_keyFolds)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
     rows->collapseUncollapseGroup(row);
-    if (m_keyFolds.has_value()) {
-        m_keyFolds = true;
-        return;
-    }
-    rows->scaleReBuildAllRows();
-    rows->reBuildConnections();
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+    m_keyFolds = true;
 }
 
 void OutlineViewHideableOutline::endKeyFolds()
@@ -537,15 +538,8 @@ void OutlineViewHideableOutline::followCurrentRow()
 
 void OutlineViewHideableOutline::selectAll()
 {
-    ProjectDocument* document = m_model->document();
-    const Project* project = document ? document->project() : nullptr;
-    if (!project)
-        return;
-    QVariantList all;
-    for (const auto& [id, item] : project->tasks())
-        all.append(id);
     // The row organiser owns the selection and hands it back to the rows.
-    NotificationCenter::defaultCenter().post(Notifications::SelectTask, all, document);
+    m_commands->runEditCommand(EditCommand::SelectAll);
 }
 
 void OutlineViewHideableOutline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -676,9 +670,6 @@ void OutlineViewHideableOutline::runEditCommand(EditCommand command)
     switch (command) {
     case EditCommand::Paste:
         paste();
-        break;
-    case EditCommand::SelectAll:
-        selectAll();
         break;
     default:
         m_commands->runEditCommand(command);

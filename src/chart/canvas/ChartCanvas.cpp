@@ -767,18 +767,7 @@ bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
             .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
     if (!button.contains(point.x(), point.y() - row->y))
         return false;
-    Project* project = m_document ? m_document->project() : nullptr;
-    if (!project)
-        return false;
-    // The group's collapse flag is stored with the plan: the toggle is one
-    // undo step, so that undoing an earlier edit does not fold the chart.
-    const qint64 id = row->taskId;
-    project->setLastTaskEditedID(id);
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
-    m_rows->groupCollapsingButtonClicked(index);
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
-    return true;
+    return m_rows->toggleGroupAsUndoStep(index);
 }
 
 ChartCanvas::ItemValues ChartCanvas::valuesOf(qint64 taskID) const

@@ -313,17 +313,7 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
     const qint64 lastID = count ? selection.back() : -1;
     // One undo step, as the group's button in the chart and View > Collapse
     // are: the flag is kept with the plan.
-    auto toggle = [this, lastID] {
-        const int index = m_rows->rowForTask(lastID);
-        if (index < 0 || !m_document)
-            return;
-        if (Project* project = m_document->project())
-            project->setLastTaskEditedID(lastID);
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
-        m_rows->groupCollapsingButtonClicked(index);
-        center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), m_document);
-    };
+    auto toggle = [this, lastID] { m_rows->toggleGroupAsUndoStep(m_rows->rowForTask(lastID)); };
     menu.addAction(tr("Expand Group"), m_owner, toggle)
         ->setEnabled(count == 1 && lastGroup && lastGroup->collapsedInUI());
     menu.addAction(tr("Collapsed Group"), m_owner, toggle)
