@@ -26,24 +26,43 @@
 
 namespace {
 
-struct DraggedPlan : LinkedOutline {
+// The generated plan dated and shown in a canvas of a window's size, with an
+// image of its viewport to paint into.
+struct CanvasPlan : LinkedOutline {
     ChartCanvas canvas{&document};
-    // With `withOutline` the outline's model follows the rows beside the
-    // chart, both through one fan-out as in the window.
-    RowsListenerFanOut listeners;
-    std::unique_ptr<GantaTableModel> outline;
-    ChartRowsListener* chartListener = nullptr;
     QImage image;
-    qint64 taskID = -1;
-    QPointF press;
 
-    DraggedPlan(std::size_t leaf, quint64 mode, bool withOutline = false)
+    explicit CanvasPlan(quint64 mode)
     {
         project->reloadTasks();
         project->findEndDateFromTasks();
         canvas.resize(1600, 1000);
         canvas.setTimeMode(mode);
         canvas.reload();
+        image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    // Scrolls the task's bar to near the viewport's top left corner.
+    const RowRecord& scrollTo(qint64 taskID)
+    {
+        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
+        canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+        return row;
+    }
+};
+
+struct DraggedPlan : CanvasPlan {
+    // With `withOutline` the outline's model follows the rows beside the
+    // chart, both through one fan-out as in the window.
+    RowsListenerFanOut listeners;
+    std::unique_ptr<GantaTableModel> outline;
+    ChartRowsListener* chartListener = nullptr;
+    qint64 taskID = -1;
+    QPointF press;
+
+    DraggedPlan(std::size_t leaf, quint64 mode, bool withOutline = false)
+        : CanvasPlan(mode)
+    {
         if (withOutline) {
             outline = std::make_unique<GantaTableModel>(&document, &canvas.rows());
             chartListener = canvas.rows().listener();
@@ -51,10 +70,8 @@ struct DraggedPlan : LinkedOutline {
             listeners.add(outline.get());
             canvas.rows().setListener(&listeners);
         }
-        image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         taskID = leaves[leaf]->uniqueID();
-        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
-        canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+        const RowRecord& row = scrollTo(taskID);
         press = QPointF(row.bar.left() + 3.0, row.y + row.bar.center().y()) - canvas.scrollOffset();
         send(QEvent::MouseMove, press, Qt::NoButton);
         send(QEvent::MouseButtonPress, press, Qt::LeftButton);
@@ -198,20 +215,11 @@ BENCHMARK(BM_RedateOnly)->Arg(9990)->Arg(9000)->Arg(5000)->Arg(0)->ArgName("task
 // View menu, the wheel and the header's menu run them: the axis made again,
 // every bar placed at the new scale, the middle date kept, and the viewport
 // painted.
-struct ShownPlan : LinkedOutline {
-    ChartCanvas canvas{&document};
-    QImage image;
-
+struct ShownPlan : CanvasPlan {
     ShownPlan()
+        : CanvasPlan(0)
     {
-        project->reloadTasks();
-        project->findEndDateFromTasks();
-        canvas.resize(1600, 1000);
-        canvas.setTimeMode(0);
-        canvas.reload();
-        image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(leaves[5000]->uniqueID()));
-        canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+        scrollTo(leaves[5000]->uniqueID());
     }
     void paint()
     {

@@ -2,25 +2,14 @@
 
 #include "CVTimeLines.h"
 #include "EffortLine.h"
-
-#include <bit>
-
-namespace {
-
-// The same bits: a kept answer is reused only for exactly the same question.
-bool same(double a, double b)
-{
-    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
-}
-
-} // namespace
+#include "SameBits.h"
 
 LineResult CalendarAnswers::addDuration(CVTimeLines& lines, const WorkTimeItem* item, const QString& key,
                                         double amount, double date, bool searchStartDate)
 {
     const quint64 before = lines.changeCount();
     if (m_added.lines == &lines && m_added.changeCount == before && m_added.searchStartDate == searchStartDate
-        && same(m_added.amount, amount) && same(m_added.date, date) && m_added.key == key)
+        && sameBits(m_added.amount, amount) && sameBits(m_added.date, date) && m_added.key == key)
         return m_added.result;
     const LineResult result = lines.addWorkTimeIntervalDuration(item, amount, date, searchStartDate, true);
     // A question that grew the window or built a line again may be answered
@@ -43,7 +32,7 @@ bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
     for (const EffortLine::Point& point : line.points) {
         if (!plain)
             break;
-        plain = same(point.endEffort, point.endDuration) && point.coefficientDurationEffort == 1.0;
+        plain = sameBits(point.endEffort, point.endDuration) && point.coefficientDurationEffort == 1.0;
     }
     if (lines.changeCount() == now)
         m_plain = Plain{&lines, now, key, plain};

@@ -177,11 +177,12 @@ std::vector<TaskProtocolMTG*> Group::childItems() const
     return items;
 }
 
-std::vector<TaskProtocolMTG*> Group::keptChildItems() const
+const std::vector<TaskProtocolMTG*>& Group::keptChildItems() const
 {
+    static const std::vector<TaskProtocolMTG*> none;
     const Project* owner = project();
     if (!owner)
-        return {};
+        return none;
     if (m_keptChildrenOwner != owner || m_keptChildrenVersion != owner->graphVersion()) {
         m_keptChildren = childItems();
         m_keptChildrenOwner = owner;

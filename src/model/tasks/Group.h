@@ -216,8 +216,9 @@ private:
     mutable const Project* m_keptChildrenOwner = nullptr;
     mutable quint64 m_keptChildrenVersion = 0;
     // The children as `childItems()` finds them; a roll-up of every group
-    // after each edit would otherwise look each child up again.
-    std::vector<TaskProtocolMTG*> keptChildItems() const;
+    // after each edit would otherwise look each child up again. The answer is
+    // the kept list itself: the next call after the graph changed refills it.
+    const std::vector<TaskProtocolMTG*>& keptChildItems() const;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     std::optional<QString> m_effortLineID;

@@ -110,13 +110,14 @@ void Group::refreshLineID()
 std::optional<QString> Group::effortLineID() const
 {
     Project* owner = project();
-    if (owner) {
-        if (const QString* kept = owner->changePass().groupLineInWalk(m_uniqueID))
-            return *kept;
-    }
-    QString key = CVTimeLineDay::idEffortTimeLineWithTask(this, owner);
-    if (owner)
-        owner->changePass().keepGroupLineInWalk(m_uniqueID, key);
+    if (!owner)
+        return CVTimeLineDay::idEffortTimeLineWithTask(this, owner);
+    if (const QString* kept = owner->changePass().groupLineInWalk(m_uniqueID))
+        return *kept;
+    // The line is named by the children's people; the kept children spare a
+    // look-up of each child whenever the line is asked for.
+    QString key = CVTimeLineDay::idEffortTimeLineWithResources(resourcesOf(keptChildItems()), owner);
+    owner->changePass().keepGroupLineInWalk(m_uniqueID, key);
     return key;
 }
 

@@ -148,7 +148,8 @@ std::optional<double> Group::minStartDate()
             bound = demanded;
     }
     if (stamp != 0 && stamp == owner->changePass().changeStamp()) {
-        const Group* parentGroup = m_father >= 0 ? asGroup(owner->taskFromIDInt(m_father)) : nullptr;
+        // fatherObject() answers a group or else the plan itself.
+        const Group* parentGroup = parent != owner ? static_cast<const Group*>(parent) : nullptr;
         const bool parentUnlinked = parentGroup ? parentGroup->m_unlinkedUpToPlanStamp == stamp
                                                       && parentGroup->m_unlinkedUpToPlan
                                                 : parent == owner;
@@ -358,9 +359,9 @@ void Group::reloadDates()
     const bool forward = owner->direction() == Direction::Forward;
     std::optional<double> start;
     std::optional<double> end;
-    // The children are looked up once for the whole roll-up.
-    std::vector<TaskProtocolMTG*> children = keptChildItems();
-    const quint64 childrenVersion = owner->graphVersion();
+    // The children are looked up once for the dates; nothing before the dates
+    // are stored can change the outline.
+    const std::vector<TaskProtocolMTG*>& children = keptChildItems();
     if (!m_childrens.empty()) {
         start = earliestStartAmong(children).first;
         end = latestEndAmong(children).first;
@@ -401,15 +402,14 @@ void Group::reloadDates()
     }
     bool changed = storeDate(m_endDate, end, ObservedKeys::endDate);
     changed = storeDate(m_startDate, start, ObservedKeys::startDate) || changed;
-    // Whatever heard of the new dates may have changed the outline.
-    if (owner->graphVersion() != childrenVersion)
-        children = keptChildItems();
+    // Whatever heard of the new dates may have changed the outline: asked
+    // again, the kept list is refilled only then.
+    const std::vector<TaskProtocolMTG*>& datedChildren = keptChildItems();
     if (lines) {
         // The line the span is measured on is named by the children's people:
-        // within a pass it is told from the children at hand.
-        ProjectChangePass& pass = owner->changePass();
-        if (!pass.groupLineInWalk(m_uniqueID))
-            pass.keepGroupLineInWalk(m_uniqueID, CVTimeLineDay::idEffortTimeLineWithResources(resourcesOf(children), owner));
+        // within a pass it is kept from the children as they are now, even
+        // where no span is measured below.
+        effortLineID();
         const double duration = static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
         if (duration != m_duration) {
             willChangeValueForKey(ObservedKeys::duration);
@@ -420,7 +420,7 @@ void Group::reloadDates()
     }
     // The effort roll-up runs here too, so a group rolls up once per pass
     // for both its dates and its effort.
-    const bool effortChanged = reloadEffortValuesWithoutNotification(children);
+    const bool effortChanged = reloadEffortValuesWithoutNotification(datedChildren);
     if (changed || effortChanged || innerLengthChanged)
         owner->requestReloadDates(m_father);
     const bool passOn = changed || m_passOnAtRollUp;

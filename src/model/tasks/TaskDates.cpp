@@ -10,22 +10,15 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "SameBits.h"
 
 #include <QDebug>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-// The same bits: an answer of the time lines stands for another only when
-// asked with exactly the same numbers.
-bool sameBits(double a, double b)
-{
-    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
-}
 
 double dayStep(const ProjectSettings* settings, double step)
 {
