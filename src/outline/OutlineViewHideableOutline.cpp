@@ -187,10 +187,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
     // Undoing a collapse gives the same rows with other flags.
     connect(model, &GantaTableModel::rowsReread, this, [this] { reloadExpandents(); });
-    connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            scrollTo(index);
-    });
+    connect(model, &GantaTableModel::rowRevealRequested, this, &OutlineViewHideableOutline::revealRow);
     connect(model, &GantaTableModel::editRefused, this, &OutlineViewHideableOutline::showMessage);
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
@@ -442,6 +439,21 @@ void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
         m_minimumWidths[column] = fitted - 1;
     header()->resizeSection(column, fitted);
     saveTableColumns();
+}
+
+void OutlineViewHideableOutline::revealRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    // A row inside a closed group shows as that group: the tree view's own
+    // scrolling would open the groups above it, folding back open what a
+    // collapse has just closed.
+    QModelIndex shown = index;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!isExpanded(parent))
+            shown = parent;
+    }
+    scrollTo(shown);
 }
 
 void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool expanded)

@@ -132,6 +132,8 @@ private:
     // Moves the current row to the document's current row, without scrolling.
     void followCurrentRow();
     void mirrorToChart(const QModelIndex& index, bool expanded);
+    // Scrolls to the row, or to the closed group that hides it; opens nothing.
+    void revealRow(const QModelIndex& index);
     void keepMinimumWidth(int column, int oldWidth, int width);
     // One of them; nothing for other columns.
     void fitNumberColumn(int column);

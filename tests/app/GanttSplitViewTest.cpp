@@ -1020,6 +1020,62 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
     EXPECT_EQ(chartRows(window).size(), shown);
 }
 
+// A fold that hides the current row leaves the row hidden: the views then
+// scroll to the group that holds it, and open nothing to show it.
+TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothViews)
+{
+    const struct {
+        const char* name;
+        bool all;
+    } cases[] = {{"Collapse All", true}, {"Collapse with the group and its child selected", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<PlanPrompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+        MainWindow* window = openPlan(QString::fromLatin1(c.all ? "All" : "Selected"), QSize(1100, 420));
+        ASSERT_NE(window, nullptr);
+        const Project* plan = window->document()->project();
+        std::vector<qint64> groups;
+        for (qint64 id : chartRows(window))
+            if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+                groups.push_back(id);
+        ASSERT_GE(groups.size(), 2u);
+        const std::vector<qint64> shown = chartRows(window);
+        ASSERT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(shown[0])));
+        const qint64 child = shown[1];
+        ASSERT_EQ(plan->taskFromID(child)->father(), shown[0]);
+        // The child is the current row, as a click on it makes it.
+        rows(window).selectRowsWithTasks(c.all ? std::vector<qint64>{child} : std::vector<qint64>{child, shown[0]},
+                                         false);
+        rows(window).setLastTapedRow(rows(window).rowForTask(child));
+        window->refreshViewCommands();
+        // The rows scrolled away from it.
+        chart(window)->setScrollOffset(QPointF(0.0, chart(window)->verticalScrollBar()->maximum()));
+        settle();
+        ASSERT_GT(chart(window)->verticalScrollBar()->value(), 0);
+        const std::size_t steps = window->document()->undoRedoManager()->undoArr().size();
+
+        (c.all ? window->collapseAllAction() : window->collapseAction())->trigger();
+        settle();
+        window->refreshViewCommands();
+
+        plan = window->document()->project();
+        for (qint64 id : c.all ? groups : std::vector<qint64>{shown[0]})
+            EXPECT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(id))->collapsedInUI()) << id;
+        EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, shown[0])));
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+        EXPECT_EQ(window->document()->undoRedoManager()->undoArr().size(), steps + 1);
+        EXPECT_FALSE((c.all ? window->collapseAllAction() : window->collapseAction())->isEnabled());
+        // The group's row is in view in both, side by side.
+        const QRect group = outline(window)->visualRect(outlineIndex(window, shown[0]));
+        EXPECT_TRUE(outline(window)->viewport()->rect().contains(group)) << group.y();
+        expectRowsSideBySide(window);
+    }
+}
+
 // Collapse All with nothing selected names no item: its undo selects
 // nothing and leaves the chart where it is, rather than jumping to an item
 // an earlier edit changed.
