@@ -96,7 +96,11 @@ double ChartPainter::clockNow()
 
 double ChartPainter::contentHeight() const
 {
-    return RowOrganaizer::firstRowY + static_cast<double>(m_rows.visibleRows().size()) * m_rows.rowHeight() + 50.0;
+    // The chart's content frame, which its scrolling reaches to the end of.
+    return m_axis
+        .getFrameForViewtoHours(0.0, static_cast<int>(m_rows.visibleRows().size()), m_rows.rowHeight(),
+                                QSizeF(0.0, m_viewHeight))
+        .height();
 }
 
 std::pair<int, int> ChartPainter::periodsBetween(double left, double right) const

@@ -388,6 +388,7 @@ void ChartCanvas::updateScrollBars()
     const QSizeF content = contentSize();
     m_rows->setContentWidth(content.width());
     const QSize view = viewport()->size();
+    m_painter->setViewHeight(view.height());
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(content.width())) - view.width()));
