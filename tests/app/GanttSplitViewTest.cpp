@@ -1,3 +1,4 @@
+#include "BarGeometry.h"
 #include "CVCalendar.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
@@ -326,6 +327,29 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
     EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
     EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
     expectRowsSideBySide(window);
+}
+
+// A plan with no stored place opens at its first row's bar: a group's with
+// its collapse button whole beside the outline, where a click folds it.
+TEST_F(GanttSplitViewTest, APlanOpeningAtAGroupShowsItsCollapseButtonWhole)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->document()->projectSettings()->positon().isNull());
+    const RowRecord* first = rows(window).row(rows(window).visibleRows().front());
+    ASSERT_EQ(first->kind, TaskProtocolMTG::Kind::Group);
+    ASSERT_GT(first->barOnCanvas().left(), 60.0);
+    const QRectF button = BarGeometry::collapseButtonFrame(first->bar, first->height).translated(0.0, first->y);
+    EXPECT_TRUE(chart(window)->visibleArea().contains(button)) << button.left();
+    // The bar stays near the view's left edge.
+    EXPECT_LE(first->barOnCanvas().left() - chart(window)->scrollOffset().x(), 40.0);
+
+    const QPoint at = (button.center() - chart(window)->scrollOffset()).toPoint();
+    QTest::mouseMove(chart(window)->viewport(), at);
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(TaskProtocolMTG::asGroup(window->document()->project()->taskFromID(first->taskId))->collapsedInUI());
+    EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, first->taskId)));
 }
 
 // The chart's place is kept with each change: scrolling alone leaves the
