@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QIcon>
 #include <QToolTip>
 #include <QVariantList>
@@ -241,21 +242,22 @@ void OutlineViewHideableOutline::fitNumberColumns()
         fitNumberColumn(column);
 }
 
-void OutlineViewHideableOutline::fitNumberColumn(int column)
+bool OutlineViewHideableOutline::fitNumberColumn(int column)
 {
     if (std::find(std::begin(numberColumns), std::end(numberColumns), column) == std::end(numberColumns)
         || isColumnHidden(column))
-        return;
+        return false;
     const QString widest = m_model->widestNumberText(column);
     if (widest.isEmpty())
-        return;
+        return false;
     // The cell keeps 4 pixels a side around its text; a little more so that
     // rounding never cuts the last digit.
     const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
-    if (header()->sectionSize(column) < needed) {
-        FlagGuard restoring(m_restoring);
-        header()->resizeSection(column, needed);
-    }
+    if (header()->sectionSize(column) >= needed)
+        return false;
+    FlagGuard restoring(m_restoring);
+    header()->resizeSection(column, needed);
+    return true;
 }
 
 void OutlineViewHideableOutline::keepMinimumWidth(int column, int, int width)
@@ -411,11 +413,38 @@ void OutlineViewHideableOutline::toggleColumn(int column)
         return;
     const bool show = isColumnHidden(column);
     setColumnShown(column, show);
-    if (show) {
+    if (!show) {
+        saveTableColumns();
+        return;
+    }
+    {
         FlagGuard restoring(m_restoring);
         header()->moveSection(header()->visualIndex(column), header()->count() - 1);
     }
-    saveTableColumns();
+    // The column the user asked for shows its cells whole (dates too, with
+    // the time of day), at the right end, where a narrow outline scrolls to
+    // it. Fitting stores the columns.
+    sizeToFitColumn(column, true);
+    // Ids and sums as wide as their widest value, in view or not.
+    if (fitNumberColumn(column))
+        saveTableColumns();
+    scrollToColumn(column);
+}
+
+void OutlineViewHideableOutline::scrollToColumn(int column)
+{
+    // The scroll range follows the new column at once, not at the next layout.
+    updateGeometries();
+    const QHeaderView* head = header();
+    QScrollBar* bar = horizontalScrollBar();
+    const int left = head->sectionPosition(column);
+    const int right = left + head->sectionSize(column);
+    int value = bar->value();
+    if (right > value + viewport()->width())
+        value = right - viewport()->width();
+    // A column wider than the view shows its start.
+    value = std::min(value, left);
+    bar->setValue(value);
 }
 
 void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
