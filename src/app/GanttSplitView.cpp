@@ -1,5 +1,6 @@
 #include "GanttSplitView.h"
 
+#include "BarGeometry.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "ChartPainter.h"
@@ -369,7 +370,8 @@ void GanttSplitView::showSelection()
 void GanttSplitView::placeAtStart()
 {
     // The place the plan was last looked at, unless a selected row already
-    // brought itself into view; else the first row's bar at the left edge.
+    // brought itself into view; else the first row's bar at the left edge,
+    // a group's with its collapse button.
     const ProjectSettings* settings = m_document->projectSettings();
     const QPointF stored = settings ? settings->positon() : QPointF();
     if (!stored.isNull()) {
@@ -379,7 +381,9 @@ void GanttSplitView::placeAtStart()
     }
     const RowRecord* first = rows().row(0);
     if (first && first->placed)
-        m_chart->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left()), m_chart->scrollOffset().y()));
+        m_chart->setScrollOffset(
+            QPointF(std::max(0.0, first->barOnCanvas().left() - BarGeometry::leadingSpace(first->kind)),
+                    m_chart->scrollOffset().y()));
 }
 
 void GanttSplitView::hideEvent(QHideEvent* event)

@@ -52,6 +52,11 @@ QRectF BarGeometry::collapseButtonFrame(const QRectF& bar, double rowHeight, con
                   image.height());
 }
 
+double BarGeometry::leadingSpace(Kind kind)
+{
+    return kind == Kind::Group ? 17.0 + collapseButtonSide + 10.0 : 0.0;
+}
+
 QRectF BarGeometry::leftHandleFrame(const QRectF& bar, const QSizeF& handle)
 {
     return QRectF(bar.x() - handle.width(), bar.y() + (bar.height() - handle.height()) / 2.0, handle.width(),

@@ -55,6 +55,17 @@ public:
     // or of a milestone; groups have none.
     static QRectF baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image);
+    // The side of a group's collapse button, and the button of that side.
+    static constexpr double collapseButtonSide = 10.0;
+    static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight)
+    {
+        return collapseButtonFrame(bar, rowHeight, QSizeF(collapseButtonSide, collapseButtonSide));
+    }
+    // What a row shows before its bar's start: for a group its collapse
+    // button with the 10 points the labels keep before it, nothing for the
+    // others. Wherever the chart puts a bar at the view's or the axis's
+    // left edge it keeps this room, so that a group's button is whole.
+    static double leadingSpace(Kind kind);
     // The link handles beside the bar's ends, centred on its height.
     static QRectF leftHandleFrame(const QRectF& bar, const QSizeF& handle);
     static QRectF rightHandleFrame(const QRectF& bar, const QSizeF& handle);

@@ -24,8 +24,6 @@ namespace {
 
 // Seconds from 1970 to the 2001 reference date of the time points.
 constexpr double referenceOffset = 978307200.0;
-// The side of a group's collapse button.
-constexpr double collapseButtonSide = 10.0;
 
 QColor toQColor(const std::optional<Color>& color, const QColor& fallback)
 {
@@ -96,7 +94,11 @@ double ChartPainter::clockNow()
 
 double ChartPainter::contentHeight() const
 {
-    return RowOrganaizer::firstRowY + static_cast<double>(m_rows.visibleRows().size()) * m_rows.rowHeight() + 50.0;
+    // The chart's content frame, which its scrolling reaches to the end of.
+    return m_axis
+        .getFrameForViewtoHours(0.0, static_cast<int>(m_rows.visibleRows().size()), m_rows.rowHeight(),
+                                QSizeF(0.0, m_viewHeight))
+        .height();
 }
 
 std::pair<int, int> ChartPainter::periodsBetween(double left, double right) const
@@ -371,8 +373,7 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     if (row->kind == TaskProtocolMTG::Kind::Group) {
         // The collapse button: a triangle pointing right while collapsed,
         // down while expanded.
-        const QSizeF side(collapseButtonSide, collapseButtonSide);
-        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height, side).translated(0, row->y);
+        const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height).translated(0, row->y);
         QPainterPath triangle;
         if (row->groupCollapsed) {
             triangle.moveTo(button.left() + 2, button.top() + 1);
@@ -427,9 +428,7 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     // 10 points before the bar, or for a group before its collapse button;
     // with notes a quarter of the row's height more.
     const bool group = row->kind == TaskProtocolMTG::Kind::Group;
-    const double start =
-        group ? BarGeometry::collapseButtonFrame(row->bar, h, QSizeF(collapseButtonSide, collapseButtonSide)).left()
-              : bar.left();
+    const double start = group ? BarGeometry::collapseButtonFrame(row->bar, h).left() : bar.left();
     double left = start - 10.0 - width;
     if (notes)
         left -= h / 4.0;

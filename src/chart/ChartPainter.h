@@ -107,8 +107,12 @@ public:
     // Takes the side labels' font again (the system's font changed).
     void reloadLabelFont();
 
-    // Height of the chart's content: the visible rows plus 50 points.
+    // Height of the chart's content: the visible rows or the view's height,
+    // whichever is taller, plus 50 points. The current-time line runs it.
     double contentHeight() const;
+    // The height of the view the chart is shown in; 0 where there is none
+    // (the content is then as tall as its rows need).
+    void setViewHeight(double height) { m_viewHeight = height; }
     // Periods whose x range meets [left, right]: [first, last).
     std::pair<int, int> periodsBetween(double left, double right) const;
     // x of the present moment on the axis, -1 when the axis does not hold it.
@@ -129,6 +133,7 @@ private:
     const RowOrganaizer& m_rows;
     const TimeAxis& m_axis;
     Stats m_stats;
+    double m_viewHeight = 0.0;
     // Kept, as every row painted measures its labels.
     QFont m_labelFont;
     QFontMetricsF m_labelMetrics;

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QIcon>
 #include <QToolTip>
 #include <QVariantList>
@@ -187,10 +188,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
     // Undoing a collapse gives the same rows with other flags.
     connect(model, &GantaTableModel::rowsReread, this, [this] { reloadExpandents(); });
-    connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            scrollTo(index);
-    });
+    connect(model, &GantaTableModel::rowRevealRequested, this, &OutlineViewHideableOutline::revealRow);
     connect(model, &GantaTableModel::editRefused, this, &OutlineViewHideableOutline::showMessage);
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
@@ -244,21 +242,22 @@ void OutlineViewHideableOutline::fitNumberColumns()
         fitNumberColumn(column);
 }
 
-void OutlineViewHideableOutline::fitNumberColumn(int column)
+bool OutlineViewHideableOutline::fitNumberColumn(int column)
 {
     if (std::find(std::begin(numberColumns), std::end(numberColumns), column) == std::end(numberColumns)
         || isColumnHidden(column))
-        return;
+        return false;
     const QString widest = m_model->widestNumberText(column);
     if (widest.isEmpty())
-        return;
+        return false;
     // The cell keeps 4 pixels a side around its text; a little more so that
     // rounding never cuts the last digit.
     const int needed = fontMetrics().horizontalAdvance(widest) + 8 + 4;
-    if (header()->sectionSize(column) < needed) {
-        FlagGuard restoring(m_restoring);
-        header()->resizeSection(column, needed);
-    }
+    if (header()->sectionSize(column) >= needed)
+        return false;
+    FlagGuard restoring(m_restoring);
+    header()->resizeSection(column, needed);
+    return true;
 }
 
 void OutlineViewHideableOutline::keepMinimumWidth(int column, int, int width)
@@ -414,11 +413,38 @@ void OutlineViewHideableOutline::toggleColumn(int column)
         return;
     const bool show = isColumnHidden(column);
     setColumnShown(column, show);
-    if (show) {
+    if (!show) {
+        saveTableColumns();
+        return;
+    }
+    {
         FlagGuard restoring(m_restoring);
         header()->moveSection(header()->visualIndex(column), header()->count() - 1);
     }
-    saveTableColumns();
+    // The column the user asked for shows its cells whole (dates too, with
+    // the time of day), at the right end, where a narrow outline scrolls to
+    // it. Fitting stores the columns.
+    sizeToFitColumn(column, true);
+    // Ids and sums as wide as their widest value, in view or not.
+    if (fitNumberColumn(column))
+        saveTableColumns();
+    scrollToColumn(column);
+}
+
+void OutlineViewHideableOutline::scrollToColumn(int column)
+{
+    // The scroll range follows the new column at once, not at the next layout.
+    updateGeometries();
+    const QHeaderView* head = header();
+    QScrollBar* bar = horizontalScrollBar();
+    const int left = head->sectionPosition(column);
+    const int right = left + head->sectionSize(column);
+    int value = bar->value();
+    if (right > value + viewport()->width())
+        value = right - viewport()->width();
+    // A column wider than the view shows its start.
+    value = std::min(value, left);
+    bar->setValue(value);
 }
 
 void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
@@ -442,6 +468,21 @@ void OutlineViewHideableOutline::sizeToFitColumn(int column, bool withTitle)
         m_minimumWidths[column] = fitted - 1;
     header()->resizeSection(column, fitted);
     saveTableColumns();
+}
+
+void OutlineViewHideableOutline::revealRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    // A row inside a closed group shows as that group: the tree view's own
+    // scrolling would open the groups above it, folding back open what a
+    // collapse has just closed.
+    QModelIndex shown = index;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!isExpanded(parent))
+            shown = parent;
+    }
+    scrollTo(shown);
 }
 
 void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool expanded)

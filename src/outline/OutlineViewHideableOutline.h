@@ -59,7 +59,8 @@ public:
     // Writes the shown columns, left to right, with their widths.
     void saveTableColumns();
     // The header's menu: one checkable entry per column (the title's always
-    // checked and disabled). A column shown from it goes to the right end.
+    // checked and disabled). A column shown from it goes to the right end,
+    // fitted to its cells and title and scrolled into view.
     QMenu* columnMenu() const { return m_columnMenu; }
     void toggleColumn(int column);
     // Fits a column's width to its cells, and to its title when asked. The
@@ -132,9 +133,14 @@ private:
     // Moves the current row to the document's current row, without scrolling.
     void followCurrentRow();
     void mirrorToChart(const QModelIndex& index, bool expanded);
+    // Scrolls to the row, or to the closed group that hides it; opens nothing.
+    void revealRow(const QModelIndex& index);
     void keepMinimumWidth(int column, int oldWidth, int width);
-    // One of them; nothing for other columns.
-    void fitNumberColumn(int column);
+    // Scrolls the outline sideways so that the column shows, its start when
+    // it is wider than the view.
+    void scrollToColumn(int column);
+    // One of them; nothing for other columns. Whether it grew.
+    bool fitNumberColumn(int column);
     void setHoveredCell(const QModelIndex& index);
     void showMessage(const QModelIndex& index, const QString& message);
     void buildColumnMenu();

@@ -1,3 +1,4 @@
+#include "BarGeometry.h"
 #include "CVCalendar.h"
 #include "CVDocument.h"
 #include "ChartCanvas.h"
@@ -326,6 +327,29 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
     EXPECT_EQ(chart(window)->scrollOffset(), QPointF(150.0, 180.0));
     EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
     expectRowsSideBySide(window);
+}
+
+// A plan with no stored place opens at its first row's bar: a group's with
+// its collapse button whole beside the outline, where a click folds it.
+TEST_F(GanttSplitViewTest, APlanOpeningAtAGroupShowsItsCollapseButtonWhole)
+{
+    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->document()->projectSettings()->positon().isNull());
+    const RowRecord* first = rows(window).row(rows(window).visibleRows().front());
+    ASSERT_EQ(first->kind, TaskProtocolMTG::Kind::Group);
+    ASSERT_GT(first->barOnCanvas().left(), 60.0);
+    const QRectF button = BarGeometry::collapseButtonFrame(first->bar, first->height).translated(0.0, first->y);
+    EXPECT_TRUE(chart(window)->visibleArea().contains(button)) << button.left();
+    // The bar stays near the view's left edge.
+    EXPECT_LE(first->barOnCanvas().left() - chart(window)->scrollOffset().x(), 40.0);
+
+    const QPoint at = (button.center() - chart(window)->scrollOffset()).toPoint();
+    QTest::mouseMove(chart(window)->viewport(), at);
+    QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(TaskProtocolMTG::asGroup(window->document()->project()->taskFromID(first->taskId))->collapsedInUI());
+    EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, first->taskId)));
 }
 
 // The chart's place is kept with each change: scrolling alone leaves the
@@ -1018,6 +1042,62 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
     window->showNetworkDiagram(false);
     settle();
     EXPECT_EQ(chartRows(window).size(), shown);
+}
+
+// A fold that hides the current row leaves the row hidden: the views then
+// scroll to the group that holds it, and open nothing to show it.
+TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothViews)
+{
+    const struct {
+        const char* name;
+        bool all;
+    } cases[] = {{"Collapse All", true}, {"Collapse with the group and its child selected", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        controller = std::make_unique<DocumentController>();
+        auto scripted = std::make_unique<PlanPrompts>();
+        prompts = scripted.get();
+        controller->setPrompts(std::move(scripted));
+        MainWindow* window = openPlan(QString::fromLatin1(c.all ? "All" : "Selected"), QSize(1100, 420));
+        ASSERT_NE(window, nullptr);
+        const Project* plan = window->document()->project();
+        std::vector<qint64> groups;
+        for (qint64 id : chartRows(window))
+            if (TaskProtocolMTG::asGroup(plan->taskFromID(id)))
+                groups.push_back(id);
+        ASSERT_GE(groups.size(), 2u);
+        const std::vector<qint64> shown = chartRows(window);
+        ASSERT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(shown[0])));
+        const qint64 child = shown[1];
+        ASSERT_EQ(plan->taskFromID(child)->father(), shown[0]);
+        // The child is the current row, as a click on it makes it.
+        rows(window).selectRowsWithTasks(c.all ? std::vector<qint64>{child} : std::vector<qint64>{child, shown[0]},
+                                         false);
+        rows(window).setLastTapedRow(rows(window).rowForTask(child));
+        window->refreshViewCommands();
+        // The rows scrolled away from it.
+        chart(window)->setScrollOffset(QPointF(0.0, chart(window)->verticalScrollBar()->maximum()));
+        settle();
+        ASSERT_GT(chart(window)->verticalScrollBar()->value(), 0);
+        const std::size_t steps = window->document()->undoRedoManager()->undoArr().size();
+
+        (c.all ? window->collapseAllAction() : window->collapseAction())->trigger();
+        settle();
+        window->refreshViewCommands();
+
+        plan = window->document()->project();
+        for (qint64 id : c.all ? groups : std::vector<qint64>{shown[0]})
+            EXPECT_TRUE(TaskProtocolMTG::asGroup(plan->taskFromID(id))->collapsedInUI()) << id;
+        EXPECT_FALSE(outline(window)->isExpanded(outlineIndex(window, shown[0])));
+        EXPECT_EQ(outlineRows(window), chartRows(window));
+        EXPECT_EQ(window->document()->undoRedoManager()->undoArr().size(), steps + 1);
+        EXPECT_FALSE((c.all ? window->collapseAllAction() : window->collapseAction())->isEnabled());
+        // The group's row is in view in both, side by side.
+        const QRect group = outline(window)->visualRect(outlineIndex(window, shown[0]));
+        EXPECT_TRUE(outline(window)->viewport()->rect().contains(group)) << group.y();
+        expectRowsSideBySide(window);
+    }
 }
 
 // Collapse All with nothing selected names no item: its undo selects

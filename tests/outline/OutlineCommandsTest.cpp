@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -157,6 +158,38 @@ TEST_F(OutlineCommandsTest, AColumnShownFromTheMenuGoesToTheRightEndAndIsStored)
     EXPECT_EQ(stored.at(0).value("title").toString(), QStringLiteral("duration"));
     EXPECT_EQ(stored.at(3).value("title").toString(), QStringLiteral("title"));
     EXPECT_EQ(stored.at(3).value("width").toDouble(), 311.0);
+}
+
+// A column shown from the menu in a narrow outline is fitted to its cells
+// and its title (the dates showing whole), and the outline scrolls to bring
+// it, at the right end, into view.
+TEST_F(OutlineCommandsTest, AColumnShownFromTheMenuIsFittedAndScrolledIntoView)
+{
+    showView(false);
+    view->resize(380, 300);
+    QApplication::processEvents();
+    QHeaderView* head = view->header();
+    const int columns[] = {GantaTableModel::StartColumn, GantaTableModel::EndColumn,
+                           GantaTableModel::PrerequisiteColumn, GantaTableModel::RemainingEffortColumn};
+    for (int column : columns) {
+        SCOPED_TRACE(GantaTableModel::columnIdentifier(column).toStdString());
+        view->horizontalScrollBar()->setValue(0);
+        menuAction(column)->trigger();
+        QApplication::processEvents();
+
+        int widest = head->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+        for (qint64 id = 0; id <= 5; ++id)
+            widest = std::max(widest,
+                              view->fontMetrics().horizontalAdvance(cell(id, column).data(Qt::DisplayRole).toString()));
+        // A date also makes room for its field's calendar button.
+        const bool date = column == GantaTableModel::StartColumn || column == GantaTableModel::EndColumn;
+        EXPECT_GE(head->sectionSize(column), widest + (date ? 28 : 8));
+        EXPECT_LT(head->sectionSize(column), widest + 70);
+        const int left = head->sectionViewportPosition(column);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + head->sectionSize(column), view->viewport()->width());
+        EXPECT_EQ(head->visualIndex(column), head->count() - 1);
+    }
 }
 
 TEST_F(OutlineCommandsTest, TheStoredColumnsComeBackInTheirOrderAndWidths)

@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -51,8 +52,13 @@ const QString GEndDateTask = QStringLiteral("GEndDateTask");
 const QString GDurationTask = QStringLiteral("GDurationTask");
 const QString GConnectTask = QStringLiteral("GConnectTask");
 
-// The collapse button answers a little beyond its painted triangle.
-constexpr double collapseButtonSlop = 3.0;
+// Where a group row's collapse button answers the pointer (row coordinates):
+// a little beyond its painted triangle.
+QRectF collapseButtonHitArea(const RowRecord& row)
+{
+    constexpr double slop = 3.0;
+    return BarGeometry::collapseButtonFrame(row.bar, row.height).adjusted(-slop, -slop, slop, slop);
+}
 
 QColor namedColor(const char* name, QColor fallback)
 {
@@ -324,19 +330,36 @@ bool ChartCanvas::growAxisToEarlyItems(double width)
     Project* project = m_document ? m_document->project() : nullptr;
     if (!project || m_axis->periodArray().empty())
         return false;
-    const double axisStart = m_axis->periodArray().front().startDate;
-    double earliest = axisStart;
+    double earliest = std::numeric_limits<double>::infinity();
     for (const auto& [id, item] : project->tasks()) {
         if (item && item->startDate())
             earliest = std::min(earliest, *item->startDate());
     }
-    if (!(earliest < axisStart))
+    if (!std::isfinite(earliest))
+        return false;
+    // Whole periods before the earliest bar leave room for a group's
+    // collapse button there, as the plan's margin does before its start.
+    // (Periods added here are measured at the next rebuild: their hours are
+    // known, their width in points not yet.)
+    const double room = BarGeometry::leadingSpace(TaskProtocolMTG::Kind::Group) / m_axis->pixelsPerHour();
+    const auto needsRoom = [&] {
+        double before = 0.0;
+        const std::vector<Period>& periods = m_axis->periodArray();
+        for (auto period = periods.begin(); period != periods.end() && period->endDate < earliest && before < room;
+             ++period)
+            before += period->widthInWorkHours;
+        return before < room;
+    };
+    const auto reaches = [&] { return !(earliest < m_axis->periodArray().front().startDate); };
+    if (reaches() && !needsRoom())
         return false;
     // One rebuild for all the periods added.
     const bool blocked = project->blockReloadAllScreen();
     project->setBlockReloadAllScreen(true);
-    for (int added = 0; earliest < m_axis->periodArray().front().startDate && added < TimeAxis::maxPeriodsPerGrowth;
-         ++added)
+    for (int added = 0; !reaches() && added < TimeAxis::maxPeriodsPerGrowth; ++added)
+        m_axis->addPeriodToTheBegginning();
+    // A few more at most: periods without working time add no room.
+    for (int added = 0; needsRoom() && added < 64; ++added)
         m_axis->addPeriodToTheBegginning();
     project->setBlockReloadAllScreen(blocked);
     m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(width);
@@ -388,6 +411,7 @@ void ChartCanvas::updateScrollBars()
     const QSizeF content = contentSize();
     m_rows->setContentWidth(content.width());
     const QSize view = viewport()->size();
+    m_painter->setViewHeight(view.height());
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(content.width())) - view.width()));
@@ -730,10 +754,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
         return;
     }
     if (row->kind == TaskProtocolMTG::Kind::Group) {
-        const QRectF button =
-            BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
-                .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
-        if (button.contains(point.x(), point.y() - row->y)) {
+        if (collapseButtonHitArea(*row).contains(point.x(), point.y() - row->y)) {
             setHover({index, 1, false, false, row->taskId, row->bar});
             viewport()->setCursor(Qt::PointingHandCursor);
             return;
@@ -762,10 +783,7 @@ bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
     const RowRecord* row = m_rows->row(index);
     if (!row || row->kind != TaskProtocolMTG::Kind::Group || !row->placed)
         return false;
-    const QRectF button =
-        BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10))
-            .adjusted(-collapseButtonSlop, -collapseButtonSlop, collapseButtonSlop, collapseButtonSlop);
-    if (!button.contains(point.x(), point.y() - row->y))
+    if (!collapseButtonHitArea(*row).contains(point.x(), point.y() - row->y))
         return false;
     return m_rows->toggleGroupAsUndoStep(index);
 }
@@ -1467,11 +1485,13 @@ void ChartCanvas::moveRowToVisibleRect(int index)
         verticalScrollBar()->setValue(static_cast<int>(std::ceil(row->y + row->height - view.height())));
     if (!row->placed)
         return;
-    // The whole bar with 20 points beside it, a partly hidden one too.
+    // The whole bar with 20 points beside it, a partly hidden one too; a
+    // group's with its collapse button.
     const QRectF bar = row->barOnCanvas();
+    const double left = bar.left() - BarGeometry::leadingSpace(row->kind);
     double x = view.left();
-    if (view.left() > bar.left())
-        x = bar.left() - 20.0;
+    if (view.left() > left)
+        x = left - 20.0;
     else if (bar.right() > view.right())
         x = bar.right() - view.width() + 20.0;
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(std::max(0.0, x))));

@@ -14,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextItem>
 
 #include <algorithm>
@@ -597,6 +598,48 @@ TEST_F(ChartBackgroundTest, AWholePlanIsPaintedInEveryTimeMode)
                     ink += pixel(x, y).lightness() < 170;
             EXPECT_GT(ink, 10);
         }
+    }
+}
+
+// The current-time line runs the content's height: the visible rows or the
+// view, whichever is taller, plus 50 points. Scrolled to the bottom, the
+// view shows it down to its last pixels, on a short plan as on a long one.
+TEST_F(ChartBackgroundTest, TheCurrentTimeLineRunsDownToTheEndOfTheContent)
+{
+    const struct {
+        const char* name;
+        int tasks;
+    } cases[] = {{"two rows", 2}, {"rows taller than the view", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.reset();
+        makePlan({});
+        for (int i = 0; i < c.tasks; ++i)
+            addTask(QStringLiteral("Task %1").arg(i + 1))->duration(5 * 8 * 3600.0);
+        render();
+        canvas->setNow(at(2024, 3, 6, 10));
+        const double x = canvas->chartPainter().currentTimeX(at(2024, 3, 6, 10));
+        ASSERT_GE(x, 0.0);
+        const double rows = c.tasks * canvas->rows().rowHeight();
+        const double expected = std::max(rows, static_cast<double>(canvas->viewport()->height())) + 50.0;
+        EXPECT_DOUBLE_EQ(canvas->chartPainter().contentHeight(), expected);
+        EXPECT_DOUBLE_EQ(canvas->contentSize().height(), expected);
+
+        canvas->horizontalScrollBar()->setValue(static_cast<int>(x) - 300);
+        canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum());
+        area = canvas->visibleArea();
+        ASSERT_DOUBLE_EQ(area.bottom(), expected);
+        image = canvas->renderImage(area, false);
+        const QColor ink = named("TableSeperatorColor");
+        // Four of every eight points are dashes.
+        int dashed = 0;
+        for (double y = area.bottom() - 8.0; y < area.bottom(); y += 1.0)
+            for (double dx = -1.0; dx <= 1.0; dx += 1.0)
+                if (near(pixel(x + dx, y), ink, 24)) {
+                    ++dashed;
+                    break;
+                }
+        EXPECT_GE(dashed, 3);
     }
 }
 

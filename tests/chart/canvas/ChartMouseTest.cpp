@@ -454,6 +454,42 @@ TEST_F(ChartMouseTest, TheCollapseButtonFoldsAGroupAsOneUndoStep)
     EXPECT_EQ(canvas->rows().visibleRows().size(), visible);
 }
 
+// Where the chart puts a group's bar at the view's left edge, or at the
+// axis's start, its collapse button shows whole beside it and folds the
+// group.
+TEST_F(ChartMouseTest, AGroupAtTheLeftEdgeShowsItsWholeCollapseButton)
+{
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } cases[] = {
+        {"brought into view from its right",
+         [&] {
+             canvas->setScrollOffset(QPointF(rowOf(phase).bar.left() + 10.0, 0.0));
+             NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, phase, document.get());
+         }},
+        {"starting before the plan, at the axis's start",
+         [&] {
+             // The plan's start is stored alone, after its items.
+             project()->setStartDate(at(2024, 5, 27, 8));
+             project()->setEndDate(at(2024, 6, 28, 17));
+             canvas->reload();
+             canvas->setScrollOffset(QPointF(0.0, 0.0));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        QApplication::processEvents();
+        const RowRecord& group = rowOf(phase);
+        const QRectF button = BarGeometry::collapseButtonFrame(group.bar, group.height).translated(0.0, group.y);
+        EXPECT_TRUE(canvas->visibleArea().contains(button)) << button.left() << " " << canvas->scrollOffset().x();
+        const bool folded = item(phase)->asGroup()->collapsedInUI();
+        click(button.center() - canvas->scrollOffset());
+        EXPECT_NE(item(phase)->asGroup()->collapsedInUI(), folded);
+    }
+}
+
 // The completion modifier is a setting: with Ctrl chosen, Ctrl-drag sets a
 // task's completion and Alt-drag is a plain move; a milestone's
 // completion toggles with a modifier-click, one undo step each.
