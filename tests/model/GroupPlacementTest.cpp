@@ -75,3 +75,26 @@ TEST_F(GroupPlacementTest, AnItemTheTimeLinesCannotPlaceKeepsItsDatesWhole)
             EXPECT_LE(*task->endDate(), *project->endDate());
     }
 }
+
+// A material made a person gives the person a calendar of its own; the days
+// the time lines had built know it too, so the person works on them and the
+// items it was assigned to keep following their links.
+TEST_F(GroupPlacementTest, AMaterialMadeAPersonWorksOnTheDaysAlreadyBuilt)
+{
+    Materials* cement = addMaterial();
+    Task* first = addTask(QStringLiteral("First"));
+    Task* second = addTask(QStringLiteral("Second"));
+    project->refreshAllTasks();
+    second->addResourceWithID(cement->uniqueID());
+    link(first, second, Relation::SS, 8 * 3600.0);
+    ASSERT_EQ(second->startDate(), tue(8));
+
+    project->transformResource(cement->uniqueID(), ResourcesProtocolGSME::StaffKind);
+    ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cement->uniqueID())), nullptr);
+
+    EXPECT_EQ(project->timeLines()->seconds(second, mon(8), tue(8)).duration, 8 * 3600.0);
+    project->startDate(tue(8));
+    EXPECT_EQ(first->startDate(), tue(8));
+    EXPECT_EQ(second->startDate(), wed(8));
+    EXPECT_EQ(second->endDate(), wed(17));
+}
