@@ -235,7 +235,20 @@ inline void links(Project& project, const Options& options, QStringList& out)
         // on the predecessor's; backward everything counts on the
         // predecessor's.
         const TaskProtocolMTG* measuredOn = project.direction() == Direction::Forward && lag >= 0 ? q : p;
-        const double gap = workingSeconds(project, measuredOn, anchor, bounded);
+        double gap = workingSeconds(project, measuredOn, anchor, bounded);
+        // Forward, the date a lead reaches is then moved onto the
+        // successor's working time, back to the close of its last piece
+        // when it falls in the successor's time off: an end there is as
+        // good as the date itself.
+        if (project.direction() == Direction::Forward && lag < 0 && gap < lag - options.toleranceSeconds) {
+            const std::optional<LineResult> reached = project.timeLines()
+                ? std::optional<LineResult>(
+                      project.timeLines()->minusWorkTimeIntervalDuration(p, -lag, anchor, type != Relation::FS, true))
+                : std::nullopt;
+            if (reached && reached->resultDate && *reached->resultDate > bounded
+                && workingSeconds(project, q, bounded, *reached->resultDate) <= options.toleranceSeconds)
+                gap = lag;
+        }
         // The link's own rule for its dependent end, as the scheduler asks
         // it: forward the successor starts no earlier than it allows,
         // backward the predecessor starts no later.

@@ -56,6 +56,9 @@ enum class Op {
     Direction,
     Calendar,
     Copy,
+    EmptyGroup,
+    ResourceKind,
+    WeekDay,
 };
 
 // One edit. Items are named by labels that stay the same when earlier steps
@@ -132,6 +135,24 @@ public:
                 live.push_back(label);
         }
         return live;
+    }
+    std::vector<int> linkedItems() const
+    {
+        std::vector<int> linked;
+        for (int label : liveItems()) {
+            if (!item(label)->relations().empty())
+                linked.push_back(label);
+        }
+        return linked;
+    }
+    std::vector<int> filledGroups() const
+    {
+        std::vector<int> filled;
+        for (int label : liveItems()) {
+            if (const Group* group = TaskProtocolMTG::asGroup(item(label)); group && !group->allChildrens().empty())
+                filled.push_back(label);
+        }
+        return filled;
     }
     std::vector<int> liveLinks() const
     {
@@ -297,6 +318,40 @@ public:
         case Op::Copy:
             project->copyTasks(idSet, targetID, step.kind != 0);
             break;
+        case Op::EmptyGroup: {
+            const Group* group = TaskProtocolMTG::asGroup(first);
+            if (!group || group->allChildrens().empty())
+                return false;
+            const std::set<qint64>& children = group->allChildrens();
+            project->removeTasks(std::vector<qint64>(children.begin(), children.end()));
+            break;
+        }
+        case Op::ResourceKind: {
+            const qint64 resource = resources[static_cast<std::size_t>(step.kind)];
+            const ResourcesProtocolGSME* now = project->resourceFromID(resource);
+            if (!now)
+                return false;
+            project->transformResource(resource, ResourcesProtocolGSME::asStaff(now)
+                                                     ? ResourcesProtocolGSME::MaterialsKind
+                                                     : ResourcesProtocolGSME::StaffKind);
+            break;
+        }
+        case Op::WeekDay: {
+            // The plan's calendar, or a person's own one.
+            CVCalendar* calendar = standard;
+            if (step.value > 0) {
+                const auto* person = ResourcesProtocolGSME::asStaff(
+                    project->resourceFromID(resources[static_cast<std::size_t>(step.value) - 1]));
+                calendar = person && person->calendarID() ? project->calendaFromID(*person->calendarID(), false)
+                                                          : nullptr;
+            }
+            // The calendar refuses to lose its last working day.
+            if (!calendar
+                || !calendar->setWeekDayWorking(step.kind, calendar->weekDayIntervalsDeepening(step.kind, false).empty()))
+                return false;
+            project->calendarsWasChanged({calendar});
+            break;
+        }
         }
         std::vector<qint64> made;
         for (const TaskProtocolMTG* each : project->items()) {
@@ -420,6 +475,18 @@ QString describe(const Step& step)
         text = QStringLiteral("copy %1 %2 %3").arg(list, step.kind ? QStringLiteral("after") : QStringLiteral("before"),
                                                    target);
         break;
+    case Op::EmptyGroup:
+        text = QStringLiteral("delete the children of %1").arg(list);
+        break;
+    case Op::ResourceKind:
+        text = QStringLiteral("change the kind of resource r%1").arg(step.kind);
+        break;
+    case Op::WeekDay:
+        text = QStringLiteral("toggle week day %1 of %2")
+                   .arg(step.kind)
+                   .arg(step.value > 0 ? QStringLiteral("the own calendar of r%1").arg(step.value - 1)
+                                       : QStringLiteral("the plan's calendar"));
+        break;
     }
     return QStringLiteral("s%1: %2").arg(step.index).arg(text);
 }
@@ -431,7 +498,8 @@ QString stepCode(const Step& step)
         "Add",     "Delete",    "Transform", "Right",      "Left",      "Up",       "Down",          "Move",
         "Insert",  "GroupItems", "Link",     "Unlink",     "LinkType",  "LinkLag",  "Duration",      "Effort",
         "FixedType", "TaskStart", "TaskEnd", "GroupStart", "GroupEnd",  "MileStoneDate", "Assign",  "Unassign",
-        "Amount",  "PlanStart", "PlanEnd",   "Direction",  "Calendar",  "Copy"};
+        "Amount",  "PlanStart", "PlanEnd",   "Direction",  "Calendar",  "Copy",     "EmptyGroup",    "ResourceKind",
+        "WeekDay"};
     QStringList items;
     for (int label : step.items)
         items << QString::number(label);
@@ -441,7 +509,7 @@ QString stepCode(const Step& step)
         .arg(step.target)
         .arg(step.link)
         .arg(step.kind)
-        .arg(QString::number(step.value, 'f', 0));
+        .arg(QString::number(step.value, 'g', 17));
 }
 
 // Makes the next step from the plan as it stands.
@@ -472,7 +540,8 @@ public:
             {Op::Link, 14},     {Op::Unlink, 3},      {Op::LinkType, 4},      {Op::LinkLag, 4},  {Op::Duration, 5},
             {Op::Effort, 4},    {Op::FixedType, 2},   {Op::TaskStart, 5},     {Op::TaskEnd, 4},  {Op::GroupStart, 4},
             {Op::GroupEnd, 3},  {Op::MileStoneDate, 4}, {Op::Assign, 6},      {Op::Unassign, 3}, {Op::Amount, 3},
-            {Op::PlanStart, 2}, {Op::PlanEnd, 2},     {Op::Direction, 4},     {Op::Calendar, 1}, {Op::Copy, 2},
+            {Op::PlanStart, 2}, {Op::PlanEnd, 2},     {Op::Direction, 5},     {Op::Calendar, 1}, {Op::Copy, 2},
+            {Op::EmptyGroup, 2}, {Op::ResourceKind, 2}, {Op::WeekDay, 2},
         };
         int total = 0;
         for (const Weighted& w : table)
@@ -497,19 +566,39 @@ public:
         case Op::Left:
         case Op::Up:
         case Op::Down:
-        case Op::GroupItems:
             step.items = some(live, step.op == Op::Delete ? 1 : 3);
             break;
+        case Op::GroupItems:
+            // Groups are made, filled and converted around links as well.
+            step.items = some(linkedOrAny(plan, live), 3);
+            break;
         case Op::Transform:
-            step.items = {any(live)};
+            step.items = {any(linkedOrAny(plan, live))};
             step.kind = pick(1, 3);
             break;
         case Op::Move:
         case Op::Copy:
-        case Op::Insert:
             step.items = some(live, 2);
             step.target = any(live);
             step.kind = pick(0, 1);
+            break;
+        case Op::Insert:
+            step.items = some(live, 2);
+            step.target = any(linkedOrAny(plan, live));
+            break;
+        case Op::EmptyGroup: {
+            const std::vector<int> filled = plan.filledGroups();
+            if (filled.empty())
+                return next(plan, index);
+            step.items = {any(filled)};
+            break;
+        }
+        case Op::ResourceKind:
+            step.kind = pick(0, 2);
+            break;
+        case Op::WeekDay:
+            step.kind = pick(1, 7);
+            step.value = pick(0, 2);
             break;
         case Op::Link: {
             const int from = any(live);
@@ -532,9 +621,11 @@ public:
             break;
         case Op::Duration:
         case Op::Effort: {
-            static const double amounts[] = {0, 60, 1800, 3600, 14400, 28800, 57600, 144000, 288000};
+            // The least and the most an item holds, and past them.
+            static const double amounts[] = {0,      60,     1800,   3600,     14400,
+                                             28800,  57600,  144000, 288000,   72000000, 80000000};
             step.items = {any(live)};
-            step.value = amounts[pick(0, 8)];
+            step.value = amounts[pick(0, 10)];
             break;
         }
         case Op::FixedType:
@@ -558,10 +649,12 @@ public:
             step.kind = pick(0, 2);
             break;
         case Op::Amount: {
-            static const double amounts[] = {25, 50, 100, 150, 200, 1, 3};
+            // A person's share in percent, a material's units: the least,
+            // the most and past them.
+            static const double amounts[] = {25, 50, 100, 150, 200, 1, 3, 0.5, 999999999, 1e9, 1e12};
             step.items = {any(live)};
             step.kind = pick(0, 2);
-            step.value = amounts[pick(0, 6)];
+            step.value = amounts[pick(0, 10)];
             break;
         }
         case Op::Direction: {
@@ -577,6 +670,14 @@ public:
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    // Half the time the items with links, when there are any.
+    std::vector<int> linkedOrAny(const EditedPlan& plan, const std::vector<int>& live)
+    {
+        if (pick(0, 1) == 0)
+            return live;
+        const std::vector<int> linked = plan.linkedItems();
+        return linked.empty() ? live : linked;
+    }
     int any(const std::vector<int>& from) { return from[static_cast<std::size_t>(pick(0, int(from.size()) - 1))]; }
     std::vector<int> some(const std::vector<int>& from, int most)
     {
@@ -641,11 +742,18 @@ const std::vector<KnownFault>& knownFaults()
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        {"RandomEditTest.DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren", 1,
-         {Op::Up, Op::Down, Op::Right, Op::Left, Op::Move, Op::Insert, Op::GroupItems, Op::Copy},
-         {QStringLiteral("start-after-end"), QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
-          QStringLiteral("group-rollup")},
-         group},
+        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0, {},
+         linkRules, QStringLiteral("link-rule: link #\\d+ (FF|SF) .*\\(forward\\) is broken: end \\S+ \\S+ of #\\d+ group")},
+        // Left on the wrong day, the group is moved by the next re-date of
+        // the whole plan.
+        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0,
+         {Op::Calendar, Op::WeekDay, Op::PlanStart}, {QStringLiteral("redate-stable")},
+         QStringLiteral("redate-stable: .* group")},
+        {"RandomEditTest.DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate", 1, work,
+         {QStringLiteral("redate-twice")}, QStringLiteral("redate-twice")},
+        // Mended on another branch; its tests come with it.
+        {"(another branch) a material amount of 1e9 or more reads back as 999,999,999", -1,
+         {Op::Amount, Op::ResourceKind}, {QStringLiteral("store-rebuild")}, QStringLiteral("resources differ")},
         {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
          {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
         {"EditRulesTest.DISABLED_AHalvedMinuteTaskIsReadBackAsStored", -1, {Op::FixedType, Op::Copy},
@@ -718,6 +826,8 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
             continue;
         ++result.applied;
         const int direction = static_cast<int>(plan.project->direction());
+        // Every edit carried out is checked, the stored plan rebuilt
+        // included (Options::storeRebuild), so the last one of a run is too.
         // The edits that re-date every item leave a plan that one more
         // re-date does not move.
         PlanInvariants::Options options;
@@ -1010,7 +1120,7 @@ TEST_F(RandomEditTest, AWholePlanReDateLeavingUnreachedItemsToTheWalkDatesAsOneT
 // task lands at the plan's end (08:00 the next working morning) while a link
 // of the group bounds it at 17:00: the group's roll-up cuts its end to the
 // bound, does not place the child again, and starts after it ends.
-TEST_F(RandomEditTest, DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren)
+TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 1, 0},
@@ -1047,5 +1157,74 @@ TEST_F(RandomEditTest, DISABLED_ABackwardGroupEndsNoEarlierThanItsChildren)
     ASSERT_EQ(plan.project->direction(), Direction::Backward);
     ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({252, Op::Up, {0, 24800, 5300}, -1, -1, 0, 0}));
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+}
+
+// The shortest run (from seed 1) after which a group held by a
+// finish-to-finish link with a lead ends a working day before the lead
+// allows. Its child is worked by two people, one of whom has Thursdays off:
+// placed on Wednesday the child takes half a day, on Thursday a whole one.
+// The link counts back from the demanded finish by the length the child
+// had where it stood, so the group goes back and forth between the two
+// days and the pass stops on the wrong one. (Known, not yet mended.)
+TEST_F(RandomEditTest, DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 2, 0},
+        {3, Op::Add, {}, 0, -1, 1, 0},
+        {4, Op::Add, {}, -1, -1, 1, 0},
+        {6, Op::Add, {}, 400, -1, 2, 0},
+        {7, Op::Add, {}, 300, -1, 2, 0},
+        {23, Op::GroupItems, {700}, -1, -1, 0, 0},
+        {25, Op::Add, {}, 700, -1, 1, 0},
+        {26, Op::WeekDay, {}, -1, -1, 5, 2},
+        {30, Op::GroupItems, {400}, -1, -1, 0, 0},
+        {33, Op::Insert, {700}, 400, -1, 0, 0},
+        {36, Op::Down, {700}, -1, -1, 0, 0},
+        {41, Op::Add, {}, 2500, -1, 2, 0},
+        {43, Op::Right, {2500, 600}, -1, -1, 0, 0},
+        {49, Op::Link, {2300, 400}, -1, -1, Relation::FF, -14400},
+        {54, Op::Copy, {700}, 400, -1, 1, 0},
+        {57, Op::Assign, {3000}, -1, -1, 0, 0},
+        {60, Op::Assign, {3000}, -1, -1, 1, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({62, Op::GroupStart, {2300}, -1, -1, 0, 732668400}));
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+}
+
+// The shortest run (from seed 24) after which a backward plan, loaded
+// afresh and re-dated twice, moves a group and the plan's start by 28
+// seconds: a material made a person, then a person with Fridays off
+// assigned. (Known, not yet mended.)
+TEST_F(RandomEditTest, DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {108, Op::Add, {}, -1, -1, 1, 0},
+        {109, Op::Add, {}, 10800, -1, 3, 0},
+        {141, Op::Add, {}, 10800, -1, 3, 0},
+        {143, Op::Add, {}, 0, -1, 3, 0},
+        {146, Op::PlanStart, {}, -1, -1, 0, 733075200},
+        {151, Op::Down, {10800}, -1, -1, 0, 0},
+        {152, Op::Add, {}, -1, -1, 2, 0},
+        {156, Op::Add, {}, -1, -1, 1, 0},
+        {162, Op::Up, {14100, 0}, -1, -1, 0, 0},
+        {169, Op::Add, {}, -1, -1, 2, 0},
+        {170, Op::Right, {10900, 15200, 16900}, -1, -1, 0, 0},
+        {172, Op::WeekDay, {}, -1, -1, 6, 1},
+        {175, Op::Direction, {}, -1, -1, 1, 0},
+        {187, Op::Link, {15600, 10900}, -1, -1, Relation::SS, 57600},
+        {193, Op::Copy, {14300, 14100}, 15600, -1, 1, 0},
+        {195, Op::Right, {15600, 19300, 10900}, -1, -1, 0, 0},
+        {244, Op::Assign, {0}, -1, -1, 2, 0},
+        {251, Op::ResourceKind, {}, -1, -1, 2, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Backward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({254, Op::Assign, {16900}, -1, -1, 0, 0}));
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "Project.h"
 
 #include "CVCalendar.h"
+#include "CVTimeLines.h"
 #include "Group.h"
 #include "Materials.h"
 #include "MileStone.h"
@@ -364,6 +365,10 @@ void Project::transformResource(qint64 id, int kind)
             std::unique_ptr<CVCalendar> own = CVCalendar::initWithResource(*person, m_document);
             person->setCalendarID(own->uniqueID());
             addCalendar(std::move(own), true);
+            // The days built so far know nothing of the new calendar: built
+            // again, the person works on them.
+            if (m_timeLines)
+                m_timeLines->refreshAllWithStaffs(std::vector<WorkTimeStaff*>{person});
         }
         for (qint64 itemID : resource->tasks()) {
             if (TaskProtocolMTG* item = taskFromIDInt(itemID)) {

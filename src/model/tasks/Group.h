@@ -193,6 +193,9 @@ private:
     // Re-dates the group by the links that place it by its finish (forward)
     // or its start (backward).
     void placeAgainByItsLength();
+    // Re-dates the children that lie before the bound (forward) or after it
+    // (backward); true when it re-dated any.
+    bool placeChildrenWithin(const std::vector<TaskProtocolMTG*>& children, double bound, bool forward);
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
     std::set<qint64> m_childrens;
@@ -205,6 +208,12 @@ private:
     bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
     double m_innerLength = 0.0;
+    // Children placed within the group's bound by its roll-up: while they
+    // are, and how often within the change of that stamp.
+    static constexpr int MaxChildPlacingsPerChange = 8;
+    bool m_placingChildren = false;
+    quint64 m_placingChildrenStamp = 0;
+    int m_placingChildrenCount = 0;
     // Whether no link leads into this group nor into any group holding it,
     // as told within the change of that stamp: its earliest allowed start is
     // then the plan's.

@@ -376,21 +376,36 @@ void Group::reloadDates()
     const bool innerLengthChanged = innerLength != m_innerLength;
     m_innerLength = innerLength;
     CVTimeLines* lines = timeLines();
+    const bool backward = owner->direction() == Direction::Backward;
+    const std::optional<double> bound = forward ? minStartDate() : backward ? maxEndDate() : std::nullopt;
+    // Children left past a bound that moved since they were placed take it
+    // now, so that the group does not start after they end (forward) or end
+    // before they start (backward).
+    if (!empty && bound && (forward ? start && *start < *bound : end && *end > *bound)
+        && placeChildrenWithin(children, *bound, forward)) {
+        const std::vector<TaskProtocolMTG*>& placed = keptChildItems();
+        start = earliestStartAmong(placed).first;
+        end = latestEndAmong(placed).first;
+    }
     if (forward) {
-        const std::optional<double> bound = minStartDate();
         if (bound && start && *start < *bound) {
             start = bound;
             // A group without children stands where a new one would: on
             // working time.
             if (empty && lines)
                 start = lines->addWorkTimeIntervalDuration(this, 0, *bound, true, true).resultDate.value_or(*bound);
+            // Children that cannot follow the bound (pinned) keep the group
+            // around them.
+            else if (!empty && end && *start > *end)
+                start = earliestStartAmong(keptChildItems()).first;
         }
-    } else if (owner->direction() == Direction::Backward) {
-        const std::optional<double> bound = maxEndDate();
+    } else if (backward) {
         if (bound && end && *end > *bound) {
             end = bound;
             if (empty && lines)
                 end = lines->minusWorkTimeIntervalDuration(this, 0, *bound, false, false).resultDate.value_or(*bound);
+            else if (!empty && start && *end < *start)
+                end = latestEndAmong(keptChildItems()).first;
         }
     }
     // Without children the group is one moment: its dates move together.
@@ -435,6 +450,41 @@ void Group::reloadDates()
         postChangeTask();
     if (innerLengthChanged)
         placeAgainByItsLength();
+}
+
+bool Group::placeChildrenWithin(const std::vector<TaskProtocolMTG*>& children, double bound, bool forward)
+{
+    Project* owner = project();
+    if (!owner || m_placingChildren)
+        return false;
+    // A few times within one change at most: children whose re-dates move
+    // the bound again cannot keep the roll-up going without end.
+    const quint64 stamp = owner->changePass().changeStamp();
+    if (stamp != m_placingChildrenStamp) {
+        m_placingChildrenStamp = stamp;
+        m_placingChildrenCount = 0;
+    }
+    if (stamp != 0 && ++m_placingChildrenCount > MaxChildPlacingsPerChange)
+        return false;
+    std::vector<qint64> outside;
+    for (TaskProtocolMTG* child : children) {
+        const std::optional<double> date = forward ? child->startDate() : child->endDate();
+        if (date && (forward ? *date < bound : *date > bound))
+            outside.push_back(child->uniqueID());
+    }
+    if (outside.empty())
+        return false;
+    m_placingChildren = true;
+    {
+        // The roll-ups the children ask for wait until they are all placed.
+        Project::ChangeScope scope(owner);
+        for (qint64 id : outside) {
+            if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
+                child->enumerateStartDate();
+        }
+    }
+    m_placingChildren = false;
+    return true;
 }
 
 void Group::placeAgainByItsLength()

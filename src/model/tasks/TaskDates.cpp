@@ -548,11 +548,24 @@ std::optional<double> Task::enumerateStartDate()
     const double effortAsked = m_effort;
     quint64 effortEndCount = 0;
     double duration = 0.0;
+    // The length from a date, or none where the time lines cannot place the
+    // effort within their reach: the task then keeps its dates, whole.
+    const auto lengthFrom = [&](double date, bool likeFromStart) -> std::optional<double> {
+        if (m_fixedTaskType != 0)
+            return durationFromDate(date, likeFromStart);
+        const LineResult placed = lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart);
+        return placed.resultDate ? std::optional<double>(placed.duration) : std::nullopt;
+    };
     if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
         const quint64 before = lines->changeCount();
         const LineResult asEnd = lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true);
-        if (asEnd.resultDate && answers.endsLine(*lines, key, *asEnd.resultDate)) {
-            duration = durationFromDate(*start, true);
+        if (!asEnd.resultDate)
+            return m_startDate;
+        if (answers.endsLine(*lines, key, *asEnd.resultDate)) {
+            const std::optional<double> length = lengthFrom(*start, true);
+            if (!length)
+                return m_startDate;
+            duration = *length;
         } else {
             duration = asEnd.duration;
             if (lines->changeCount() == before) {
@@ -561,7 +574,10 @@ std::optional<double> Task::enumerateStartDate()
             }
         }
     } else {
-        duration = durationFromDate(*start, true);
+        const std::optional<double> length = lengthFrom(*start, true);
+        if (!length)
+            return m_startDate;
+        duration = *length;
     }
     // Backward, the parent's end the start was measured back from, and that
     // end on working time: the end found again forward from the start by
@@ -578,7 +594,10 @@ std::optional<double> Task::enumerateStartDate()
         const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
         const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
         if (parentEnd && end && *parentEnd < *end) {
-            duration = durationFromDate(*parentEnd, false);
+            const std::optional<double> length = lengthFrom(*parentEnd, false);
+            if (!length)
+                return m_startDate;
+            duration = *length;
             const LineResult back = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false);
             start = back.resultDate;
             endBound = parentEnd;
@@ -602,28 +621,27 @@ std::optional<double> Task::enumerateStartDate()
     const double effort = m_fixedTaskType == 1 ? r.effort : m_effort;
     if (!areDatesChanged(r.resultDate, duration, start))
         return m_startDate;
+    // The end by effort from the start, asked of time lines that have not
+    // changed since the same question or, on a line where effort is
+    // duration, the same amount of duration was answered. Found before
+    // anything is stored: a task whose end cannot be placed keeps its dates.
+    const quint64 now = lines->changeCount();
+    std::optional<double> end;
+    if (effortEnd && now == effortEndCount && sameBits(effort, effortAsked))
+        end = effortEnd->resultDate;
+    else if (measuredUnchanged && now == linesBefore && sameBits(effort, measured)
+             && answers.effortIsDuration(*lines, key))
+        end = r.resultDate;
+    else
+        end = lines->addWorkTimeIntervalEffort(this, effort, *start, false, true).resultDate;
+    if (!end)
+        return m_startDate;
+    if (endBound && measuredEnd && *end > *endBound)
+        end = measuredEnd;
     storeStart(start);
     storeDuration(duration);
     storeEffort(effort);
-    if (m_startDate) {
-        // The end by effort from the start, asked of time lines that have
-        // not changed since the same question or, on a line where effort is
-        // duration, the same amount of duration was answered.
-        const quint64 now = lines->changeCount();
-        const bool sameStart = sameBits(*m_startDate, *start);
-        std::optional<double> end;
-        if (effortEnd && now == effortEndCount && sameStart && sameBits(m_effort, effortAsked))
-            end = effortEnd->resultDate;
-        else if (measuredUnchanged && now == linesBefore && sameStart && sameBits(m_effort, measured)
-                 && answers.effortIsDuration(*lines, key))
-            end = r.resultDate;
-        else
-            end = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true).resultDate;
-        if (end && endBound && measuredEnd && *end > *endBound)
-            end = measuredEnd;
-        if (end)
-            storeEnd(end);
-    }
+    storeEnd(end);
     refreshRelations(false);
     refreshResources();
     requestParentReload();
