@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QIcon>
 #include <QToolTip>
 #include <QVariantList>
@@ -187,9 +188,14 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     connect(model, &GantaTableModel::chartSelectionChanged, this, [this] { selectItems(); });
     // Undoing a collapse gives the same rows with other flags.
     connect(model, &GantaTableModel::rowsReread, this, [this] { reloadExpandents(); });
+    // The chart brought a row into view: the outline follows it up or down,
+    // while how far it is scrolled sideways stays the user's.
     connect(model, &GantaTableModel::rowRevealRequested, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            scrollTo(index);
+        if (!index.isValid())
+            return;
+        const int sideways = horizontalScrollBar()->value();
+        scrollTo(index);
+        horizontalScrollBar()->setValue(sideways);
     });
     connect(model, &GantaTableModel::editRefused, this, &OutlineViewHideableOutline::showMessage);
     connect(m_delegate, &GantTableCellDelegate::textRefused, this,

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -250,6 +251,47 @@ TEST_F(OutlineHistoryTest, TheDatesFollowTheTimeOfDayOfTheSettingsUndoAndRedoPut
         EXPECT_EQ(startWidth(), step.timeOfDay ? withoutTime : withTime);
         switchTimeOfDay(step.timeOfDay);
         EXPECT_EQ(startWidth(), step.timeOfDay ? withTime : withoutTime);
+    }
+}
+
+// Undo and redo show the item of their step: the outline follows it up or
+// down, and stays scrolled sideways as the user left it, whether the rows
+// come back the same, with other folds or other rows.
+TEST_F(OutlineHistoryTest, UndoAndRedoLeaveTheOutlineScrolledSidewaysWhereItWas)
+{
+    show(QSize(500, 300));
+    QScrollBar* sideways = view->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 200);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a duration typed",
+         [this] { ASSERT_FALSE(OutlineEdits::editDuration(*item(ids[3]), QStringLiteral("2d")).has_value()); }},
+        {"a group folded", [this] { ASSERT_TRUE(rows->toggleGroupAsUndoStep(rows->rowForTask(groupID))); }},
+        {"a task added", [this] {
+             Project* project = document->project();
+             project->setLastTaskEditedID(ids[3]);
+             NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document.get());
+             project->addNewTask(TaskProtocolMTG::Kind::Task, ids[3]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t steps = history().undoArr().size();
+        c.edit();
+        QApplication::processEvents();
+        ASSERT_EQ(history().undoArr().size(), steps + 1);
+        for (int scrolled : {sideways->maximum(), sideways->maximum() / 2}) {
+            sideways->setValue(scrolled);
+            history().undo();
+            QApplication::processEvents();
+            EXPECT_EQ(sideways->value(), scrolled);
+            history().redo();
+            QApplication::processEvents();
+            EXPECT_EQ(sideways->value(), scrolled);
+        }
     }
 }
 
