@@ -25,14 +25,6 @@
 
 namespace {
 
-class NoPrompts : public DocumentPrompts {
-public:
-    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
-    QString unzipPath(QWidget*, const QString&) override { return QString(); }
-    bool confirmRevert(QWidget*, const QString&) override { return true; }
-    void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
-};
-
 // Windows on a saved plan of four tasks of a week each, linked one after
 // the other from Monday 2024-03-04, the first two worked by Ada, whom the
 // resource band shows; the chart in days, the dates with their time.
@@ -51,7 +43,7 @@ protected:
         project->calendarStore().addCalendar(CVCalendar::initWithResource(*ada, made.get()));
         project->addResourcesObject(std::move(ada));
         project->setShowingResources({adaID});
-        Task* previous = nullptr;
+        qint64 previous = -1;
         for (int i = 0; i < 4; ++i) {
             auto* task = static_cast<Task*>(project->addTasksObject(
                 Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1, -1, made.get())));
@@ -60,17 +52,9 @@ protected:
                 task->setAssigment(100.0, adaID);
             }
             task->duration(5 * 8 * 3600.0);
-            if (previous) {
-                const qint64 id = project->relationCurID();
-                project->setRelationCurID(id + 1);
-                project->addRelation(std::make_unique<Relation>(made.get(), id, previous->uniqueID(),
-                                                                task->uniqueID(), Relation::FS, 0.0));
-                previous->relations().insert(id);
-                task->relations().insert(id);
-                Project::ChangeScope scope(project);
-                project->relation(id)->checkDates();
-            }
-            previous = task;
+            if (previous >= 0)
+                Relation::createDefaultFrom(previous, task->uniqueID(), made.get());
+            previous = task->uniqueID();
         }
         project->formWBSStrings();
         for (ResourcesProtocolGSME* resource : project->projectResources())

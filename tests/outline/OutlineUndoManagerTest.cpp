@@ -10,6 +10,7 @@
 #include "ProjectSettings.h"
 #include "Relation.h"
 #include "RowOrganaizer.h"
+#include "StoredDocumentFixture.h"
 #include "Task.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
@@ -150,10 +151,8 @@ namespace {
 
 // A document with its undo history shown in an outline with every column:
 // a group of two tasks, then two tasks.
-class OutlineHistoryTest : public ::testing::Test {
+class OutlineHistoryTest : public StoredDocumentTest {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<CVDocument> document;
     std::vector<qint64> ids;
     qint64 groupID = -1;
     std::unique_ptr<RowOrganaizer> rows;
@@ -162,10 +161,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        document = CVDocument::newDocument();
+        StoredDocumentTest::SetUp();
         Project* project = document->project();
         groupID = project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Build"), -1, -1,
                                                                           document.get()))->uniqueID();
@@ -179,7 +175,7 @@ protected:
         }
         project->formWBSStrings();
         project->reloadTasks();
-        document->undoRedoManager()->reset();
+        history().reset();
 
         rows = std::make_unique<RowOrganaizer>(document.get(), nullptr);
         model = std::make_unique<GantaTableModel>(document.get(), rows.get());
@@ -195,8 +191,7 @@ protected:
         rows->setListener(nullptr);
         model.reset();
         rows.reset();
-        document.reset();
-        DateHelper::configureFromSystem();
+        StoredDocumentTest::TearDown();
     }
 
     void show(QSize size)
@@ -207,7 +202,6 @@ protected:
         QApplication::processEvents();
     }
     TaskProtocolMTG* item(qint64 id) const { return document->project()->taskFromIDInt(id); }
-    UndoRedoManager& history() const { return *document->undoRedoManager(); }
 };
 
 // Undo and redo put the settings of their step in place of the live ones:

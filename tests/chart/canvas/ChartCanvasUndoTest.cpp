@@ -1,6 +1,6 @@
 #include "ResourceChartFixture.h"
+#include "StoredDocumentFixture.h"
 
-#include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
@@ -9,10 +9,6 @@
 #include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
-#include "UndoRedoManager.h"
-#include "UserDefaults.h"
-
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -21,10 +17,8 @@ namespace {
 // A document with its undo history under a chart and the resource band
 // over it: four tasks of three days linked one after the other from Monday
 // 2024-03-04, the first two worked by Ada, whom the band shows.
-class ChartCanvasUndoTest : public ::testing::Test {
+class ChartCanvasUndoTest : public StoredDocumentTest {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<CVDocument> document;
     std::vector<Task*> tasks;
     std::unique_ptr<ChartCanvas> canvas;
     std::unique_ptr<ResourceChartCanvas> band;
@@ -32,12 +26,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        document = CVDocument::newDocument();
+        StoredDocumentTest::SetUp();
         Project* project = document->project();
-        project->startDate(now() - 2 * 24 * 3600.0 - 2 * 3600.0);
+        project->startDate(DateHelper::dateFrom(2024, 3, 4, 8, 0, 0));
         Staff* ada = ResourcePlan::addPerson(*document, QStringLiteral("Ada"));
         for (int i = 0; i < 4; ++i) {
             auto* task = static_cast<Task*>(project->addTasksObject(
@@ -47,7 +38,7 @@ protected:
             else
                 task->duration(3 * 8 * 3600.0);
             if (!tasks.empty())
-                linkTasks(tasks.back(), task);
+                Relation::createDefaultFrom(tasks.back()->uniqueID(), task->uniqueID(), document.get());
             tasks.push_back(task);
         }
         project->formWBSStrings();
@@ -55,7 +46,7 @@ protected:
         project->findEndDateFromTasks();
         for (ResourcesProtocolGSME* resource : project->projectResources())
             resource->reloadDatas();
-        document->undoRedoManager()->reset();
+        history().reset();
 
         canvas = std::make_unique<ChartCanvas>(document.get());
         canvas->resize(viewSize);
@@ -69,25 +60,11 @@ protected:
     {
         band.reset();
         canvas.reset();
-        document.reset();
-        DateHelper::configureFromSystem();
+        StoredDocumentTest::TearDown();
     }
 
     // Wednesday 2024-03-06 10:00, inside the first task.
     static double now() { return DateHelper::dateFrom(2024, 3, 6, 10, 0, 0); }
-
-    void linkTasks(Task* from, Task* to)
-    {
-        Project* project = document->project();
-        const qint64 id = project->relationCurID();
-        project->setRelationCurID(id + 1);
-        project->addRelation(
-            std::make_unique<Relation>(document.get(), id, from->uniqueID(), to->uniqueID(), Relation::FS, 0.0));
-        from->relations().insert(id);
-        to->relations().insert(id);
-        Project::ChangeScope scope(project);
-        project->relation(id)->checkDates();
-    }
 
     // The header's periods, the bars, the arrows, the current-time line and
     // the band's load bars all stand on one axis: the one a chart made now
@@ -179,7 +156,6 @@ TEST_F(ChartCanvasUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTime
         {"years, then days", [](ChartCanvas& chart) { chart.setTimeMode(3); },
          [](ChartCanvas& chart) { chart.setTimeMode(0); }},
     };
-    UndoRedoManager* history = document->undoRedoManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.before(*canvas);
@@ -190,13 +166,13 @@ TEST_F(ChartCanvasUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTime
         const View later = view();
         ASSERT_NE(later, edited);
 
-        history->undo();
+        history().undo();
         EXPECT_EQ(view(), edited);
         expectOneAxisWithAFreshChart();
-        history->redo();
+        history().redo();
         EXPECT_EQ(view(), later);
         expectOneAxisWithAFreshChart();
-        history->undo();
+        history().undo();
         // A zoom after the undo starts from the step's scale.
         canvas->zoomBy(-10.0);
         EXPECT_LT(view().scale, edited.scale);
