@@ -19,7 +19,8 @@ namespace {
 // 2024-03-04, the first two worked by Ada, whom the band shows.
 class ChartCanvasUndoTest : public StoredDocumentTest {
 protected:
-    std::vector<Task*> tasks;
+    // Ids, not items: undo puts other items in their place.
+    std::vector<qint64> ids;
     std::unique_ptr<ChartCanvas> canvas;
     std::unique_ptr<ResourceChartCanvas> band;
     static constexpr QSize viewSize{900, 400};
@@ -37,9 +38,9 @@ protected:
                 ResourcePlan::assign(task, ada, 100.0, 3);
             else
                 task->duration(3 * 8 * 3600.0);
-            if (!tasks.empty())
-                Relation::createDefaultFrom(tasks.back()->uniqueID(), task->uniqueID(), document.get());
-            tasks.push_back(task);
+            if (!ids.empty())
+                Relation::createDefaultFrom(ids.back(), task->uniqueID(), document.get());
+            ids.push_back(task->uniqueID());
         }
         project->formWBSStrings();
         project->reloadTasks();
@@ -105,7 +106,7 @@ protected:
             EXPECT_NEAR(shown->barOnCanvas().width(), row.barOnCanvas().width(), 1e-6);
         }
         const auto& arrows = fresh.rows().connectionOrginizer().relationsToArrowOrginizers();
-        EXPECT_EQ(arrows.size(), tasks.size() - 1);
+        EXPECT_EQ(arrows.size(), ids.size() - 1);
         for (const auto& [id, arrow] : arrows) {
             SCOPED_TRACE(id);
             const ConnectionOrginizer::Arrow* shown = canvas->rows().connectionOrginizer().arrow(id);
@@ -161,7 +162,7 @@ TEST_F(ChartCanvasUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTime
         c.before(*canvas);
         const View edited = view();
         NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document.get());
-        tasks[1]->duration(4 * 8 * 3600.0);
+        static_cast<Task*>(document->project()->taskFromIDInt(ids[1]))->duration(4 * 8 * 3600.0);
         c.after(*canvas);
         const View later = view();
         ASSERT_NE(later, edited);
