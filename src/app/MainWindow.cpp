@@ -493,8 +493,15 @@ bool MainWindow::revert()
         return false;
     QString error;
     const bool reverted = m_document->revert(&error);
-    if (!reverted)
+    if (!reverted) {
         m_controller->prompts().showError(this, error);
+    } else {
+        // The saved plan and settings replace the live ones as a state the
+        // history restores does: the views reload and take the new settings.
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document.get());
+        center.post(Notifications::PDidUndo, QVariant(), m_document.get());
+    }
     refreshState();
     return reverted;
 }

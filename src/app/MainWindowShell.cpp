@@ -73,7 +73,9 @@ void MainWindow::installShellHooks()
                                                                   m_views->currentWidget() == m_network);
         });
     };
-    for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask}) {
+    // Undo, redo and revert put another plan under the same selection.
+    for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask, Notifications::PDidUndo,
+                                Notifications::PDidRedo}) {
         m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
             name, this, [this, refreshCommandState](const Notification& notification) {
                 if (notification.concerns(m_document.get()))

@@ -32,27 +32,42 @@ void TimeAxis::setDocument(ProjectDocument* document)
     m_xs.clear();
     m_hours.clear();
     m_lastTimeMode.reset();
+    m_laidOutPixelsPerHour.reset();
 }
 
-double TimeAxis::pixelsPerHour() const
+double TimeAxis::settingsPixelsPerHour() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     return DrawingNetForProject::pixelsPerHourForScale(settings ? settings->horisontalScale() : 29.03783);
 }
 
-quint64 TimeAxis::timeMode() const
+quint64 TimeAxis::settingsTimeMode() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     return settings ? settings->timeMode() : 0;
 }
 
-void TimeAxis::dropStaleHours()
+double TimeAxis::pixelsPerHour() const
+{
+    return m_laidOutPixelsPerHour ? *m_laidOutPixelsPerHour : settingsPixelsPerHour();
+}
+
+quint64 TimeAxis::timeMode() const
+{
+    return m_lastTimeMode ? *m_lastTimeMode : settingsTimeMode();
+}
+
+bool TimeAxis::laidOutAtSettings() const
+{
+    return m_lastTimeMode == settingsTimeMode() && m_laidOutPixelsPerHour == settingsPixelsPerHour();
+}
+
+void TimeAxis::dropStaleHours(quint64 mode)
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     const CVTimeLines* lines = project ? project->timeLines() : nullptr;
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     const double year = settings ? settings->effortUnitConversions().value(6, 0.0) : 0.0;
-    const quint64 mode = timeMode();
     if (lines != m_hoursLines || !lines || lines->changeCount() != m_hoursChangeCount || mode != m_hoursMode
         || year != m_hoursYear) {
         m_hours.clear();
@@ -74,13 +89,13 @@ double TimeAxis::cachedHours(quint64 mode, double start, double end)
 
 void TimeAxis::redrawVerticalViewLinesInAllScreen()
 {
-    const quint64 mode = timeMode();
+    const quint64 mode = settingsTimeMode();
     const quint64 unitMode = unitModeOf(mode);
     if (m_lastTimeMode && *m_lastTimeMode != mode) {
         m_dates.clear();
         m_xs.clear();
     }
-    dropStaleHours();
+    dropStaleHours(mode);
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     const double scale = settings ? settings->horisontalScale() : 29.03783;
     if (m_dates.empty() || m_xs.empty()) {
@@ -98,7 +113,7 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
     }
     bool hoursChanged = m_periods.size() != m_dates.size();
     m_periods.resize(m_dates.size());
-    const double pixelsPerHour = this->pixelsPerHour();
+    const double pixelsPerHour = settingsPixelsPerHour();
     double distance = 0.0;
     for (std::size_t i = 0; i < m_dates.size(); ++i) {
         Period& period = m_periods[i];
@@ -122,6 +137,7 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
     if (hoursChanged)
         ++m_hoursGeneration;
     m_lastTimeMode = mode;
+    m_laidOutPixelsPerHour = pixelsPerHour;
     // What the hours were computed against, growth of the engine's window
     // during this rebuild included: growing changes no day's working time.
     if (const Project* project = m_document ? m_document->project() : nullptr; project && project->timeLines())

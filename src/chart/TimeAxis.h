@@ -28,9 +28,15 @@ public:
     void setViewGeometry(const DrawingNetForProject::ViewGeometry& view) { m_view = view; }
     const DrawingNetForProject::ViewGeometry& viewGeometry() const { return m_view; }
 
-    // Points per working hour at the document's current scale.
+    // Points per working hour and the time mode the periods are laid out
+    // at: what every conversion of the axis uses, so that the header, the
+    // bars and the band agree even when the settings changed (or were
+    // replaced by undo) since. Before the first layout, the settings'.
     double pixelsPerHour() const;
     quint64 timeMode() const;
+    // Whether the periods are laid out at the settings' scale and time mode
+    // as they are now; when not, the next rebuild lays them out again.
+    bool laidOutAtSettings() const;
 
     const std::vector<Period>& periodArray() const { return m_periods; }
     const std::vector<double>& datePeriodArray() const { return m_dates; }
@@ -89,11 +95,13 @@ public:
     static constexpr int maxPeriodsPerGrowth = 4096;
 
 private:
+    double settingsPixelsPerHour() const;
+    quint64 settingsTimeMode() const;
     double cachedHours(quint64 mode, double start, double end);
     // The running totals of the general line at the date, read from the
     // period's pieces (see PeriodPieces).
     double totalInPeriod(int index, double date) const;
-    void dropStaleHours();
+    void dropStaleHours(quint64 mode);
     void rebuildIfAllowed();
     bool growAtEnd();
 
@@ -103,6 +111,7 @@ private:
     std::vector<double> m_dates;
     std::vector<double> m_xs;
     std::optional<quint64> m_lastTimeMode;
+    std::optional<double> m_laidOutPixelsPerHour;
     quint64 m_hoursGeneration = 0;
 
     struct Hours {

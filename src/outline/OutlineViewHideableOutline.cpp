@@ -198,22 +198,47 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
         if (n.concerns(m_model->document()) && n.object().isValid())
             editNewTask(n.object().toLongLong());
     }));
+    // Undo and redo (and a revert, announced as they are) put other
+    // settings in place of those observed.
+    for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo})
+        m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification& n) {
+            if (n.concerns(m_model->document()))
+                followSettings();
+        }));
     reloadExpandents();
     connect(head, &QHeaderView::sectionResized, this, &OutlineViewHideableOutline::keepMinimumWidth);
     // The dates are as wide as the time of day makes them: fitted when the
     // plan opens and whenever the time of day is switched.
     fitDateColumns();
     fitNumberColumns();
-    if (ProjectDocument* document = m_model->document()) {
-        if (ProjectSettings* settings = document->projectSettings()) {
-            m_observedSettings = settings;
-            settings->addSafeObserver(this, ObservedKeys::timeOfDay, KeyValueObservingOptionNew,
-                                      [this](const KeyValueChange&) {
-                                          viewport()->update();
-                                          fitDateColumns();
-                                      });
-        }
-    }
+    followSettings();
+}
+
+void OutlineViewHideableOutline::followSettings()
+{
+    ProjectDocument* document = m_model->document();
+    ProjectSettings* settings = document ? document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    // A second registration on the same settings is ignored; settings that
+    // were replaced took theirs with them.
+    settings->addSafeObserver(this, ObservedKeys::timeOfDay, KeyValueObservingOptionNew,
+                              [this](const KeyValueChange&) { showTimeOfDay(); });
+    showTimeOfDay();
+}
+
+void OutlineViewHideableOutline::showTimeOfDay()
+{
+    const ProjectSettings* settings = m_model->document() ? m_model->document()->projectSettings() : nullptr;
+    const bool shown = GantaTableModel::showsTimeOfDay(settings);
+    if (m_timeOfDayShown == shown)
+        return;
+    const bool first = !m_timeOfDayShown.has_value();
+    m_timeOfDayShown = shown;
+    if (first)
+        return;
+    viewport()->update();
+    fitDateColumns();
 }
 
 void OutlineViewHideableOutline::fitDateColumns()
@@ -269,10 +294,11 @@ void OutlineViewHideableOutline::keepMinimumWidth(int column, int, int width)
 
 OutlineViewHideableOutline::~OutlineViewHideableOutline()
 {
-    // Settings the document has replaced went with their observers.
+    // Only the document's settings of now can hold the registration: those
+    // it replaced went with theirs.
     ProjectDocument* document = m_model->document();
-    if (m_observedSettings && document && document->projectSettings() == m_observedSettings)
-        m_observedSettings->removeSafeObserver(this, ObservedKeys::timeOfDay);
+    if (ProjectSettings* settings = document ? document->projectSettings() : nullptr)
+        settings->removeSafeObserver(this, ObservedKeys::timeOfDay);
     // An open notes popover stores its text before the view goes.
     if (m_popover)
         m_popover->close();
@@ -482,7 +508,11 @@ void OutlineViewHideableOutline::revealRow(const QModelIndex& index)
         if (!isExpanded(parent))
             shown = parent;
     }
+    // The outline follows the chart up or down, while how far it is
+    // scrolled sideways stays the user's.
+    const int sideways = horizontalScrollBar()->value();
     scrollTo(shown);
+    horizontalScrollBar()->setValue(sideways);
 }
 
 void OutlineViewHideableOutline::mirrorToChart(const QModelIndex& index, bool expanded)

@@ -16,7 +16,6 @@
 
 class GantaTableModel;
 class GantTableCellDelegate;
-class ProjectSettings;
 class QMenu;
 
 // The outline table beside the chart: the tree of the plan's rows with
@@ -132,6 +131,10 @@ protected:
 private:
     // Moves the current row to the document's current row, without scrolling.
     void followCurrentRow();
+    // Observes the time of day of the settings the document holds now, and
+    // shows the dates as they say.
+    void followSettings();
+    void showTimeOfDay();
     void mirrorToChart(const QModelIndex& index, bool expanded);
     // Scrolls to the row, or to the closed group that hides it; opens nothing.
     void revealRow(const QModelIndex& index);
@@ -171,6 +174,7 @@ private:
     QPointer<OutlinePopover> m_popover;
     std::vector<ObserverToken> m_tokens;
     std::map<int, int> m_minimumWidths;
-    ProjectSettings* m_observedSettings = nullptr;
+    // Whether the dates were last shown with the time of day.
+    std::optional<bool> m_timeOfDayShown;
     bool m_fitDatesWhenFilled = false;
 };

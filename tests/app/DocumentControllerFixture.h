@@ -25,6 +25,16 @@ inline void keepUserSettingsIn(const QTemporaryDir& folder)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
 }
 
+// Prompts that discard unsaved changes, confirm a revert, unzip nowhere
+// and fail the test on any error shown.
+class NoPrompts : public DocumentPrompts {
+public:
+    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
+    QString unzipPath(QWidget*, const QString&) override { return QString(); }
+    bool confirmRevert(QWidget*, const QString&) override { return true; }
+    void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
+};
+
 // A document controller whose prompts the test scripts, with the user's
 // defaults and settings kept in a folder of the test's own.
 template <class Prompts>

@@ -26,14 +26,6 @@
 
 namespace {
 
-class NoPrompts : public DocumentPrompts {
-public:
-    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
-    QString unzipPath(QWidget*, const QString&) override { return QString(); }
-    bool confirmRevert(QWidget*, const QString&) override { return true; }
-    void showError(QWidget*, const QString& message) override { ADD_FAILURE() << message.toStdString(); }
-};
-
 QColor named(const char* name)
 {
     const auto color = NamedColors::shared().color(QString::fromLatin1(name));

@@ -1,17 +1,23 @@
 #include "CVDocument.h"
 #include "DateHelper.h"
 #include "GantaTableModel.h"
+#include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "OutlineEdits.h"
 #include "OutlineViewHideableOutline.h"
 #include "Project.h"
+#include "ProjectSettings.h"
 #include "Relation.h"
 #include "RowOrganaizer.h"
+#include "StoredDocumentFixture.h"
 #include "Task.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -140,3 +146,147 @@ TEST(OutlineUndoManager, EachStepNamesTheItemItChanged)
         EXPECT_EQ(manager->undoArr().back().changedTaskID, std::optional<qint64>(tasks[c.item]->uniqueID()));
     }
 }
+
+namespace {
+
+// A document with its undo history shown in an outline with every column:
+// a group of two tasks, then two tasks.
+class OutlineHistoryTest : public StoredDocumentTest {
+protected:
+    std::vector<qint64> ids;
+    qint64 groupID = -1;
+    std::unique_ptr<RowOrganaizer> rows;
+    std::unique_ptr<GantaTableModel> model;
+    std::unique_ptr<OutlineViewHideableOutline> view;
+
+    void SetUp() override
+    {
+        StoredDocumentTest::SetUp();
+        Project* project = document->project();
+        groupID = project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Build"), -1, -1,
+                                                                          document.get()))->uniqueID();
+        for (int i = 0; i < 4; ++i) {
+            const qint64 father = i < 2 ? groupID : -1;
+            TaskProtocolMTG* task = project->addTasksObject(
+                Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1, father, document.get()));
+            if (father >= 0)
+                task->father(father);
+            ids.push_back(task->uniqueID());
+        }
+        project->formWBSStrings();
+        project->reloadTasks();
+        history().reset();
+
+        rows = std::make_unique<RowOrganaizer>(document.get(), nullptr);
+        model = std::make_unique<GantaTableModel>(document.get(), rows.get());
+        rows->setListener(model.get());
+        rows->reBuildAllRows();
+        rows->addNotifications();
+        view = std::make_unique<OutlineViewHideableOutline>(model.get());
+        view->showAllColumns();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        rows->setListener(nullptr);
+        model.reset();
+        rows.reset();
+        StoredDocumentTest::TearDown();
+    }
+
+    void show(QSize size)
+    {
+        view->resize(size);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QApplication::processEvents();
+    }
+    TaskProtocolMTG* item(qint64 id) const { return document->project()->taskFromIDInt(id); }
+};
+
+// Undo and redo put the settings of their step in place of the live ones:
+// the date columns take the time of day those show, and a switch of the
+// time of day made afterwards, on the settings now in place, still reaches
+// them.
+TEST_F(OutlineHistoryTest, TheDatesFollowTheTimeOfDayOfTheSettingsUndoAndRedoPutInPlace)
+{
+    show(QSize(1600, 300));
+    const auto startWidth = [this] { return view->columnWidth(GantaTableModel::StartColumn); };
+    const auto switchTimeOfDay = [this](bool shown) {
+        document->projectSettings()->setTimeOfDay(shown);
+        QApplication::processEvents();
+    };
+    switchTimeOfDay(false);
+    const int withoutTime = startWidth();
+    switchTimeOfDay(true);
+    const int withTime = startWidth();
+    ASSERT_LT(withoutTime, withTime);
+    // The step holds settings that show the time of day.
+    ASSERT_FALSE(OutlineEdits::editDuration(*item(ids[2]), QStringLiteral("3d")).has_value());
+    ASSERT_EQ(history().undoArr().size(), 1u);
+
+    struct Step {
+        const char* name;
+        void (UndoRedoManager::*replace)();
+        // What the settings it puts in place say.
+        bool timeOfDay;
+    };
+    // Undo brings the edit's settings back; redo those the undo left, on
+    // which the time of day was switched off just before.
+    const Step steps[] = {{"undo", &UndoRedoManager::undo, true}, {"redo", &UndoRedoManager::redo, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        switchTimeOfDay(!step.timeOfDay);
+        (history().*step.replace)();
+        QApplication::processEvents();
+        ASSERT_EQ(document->projectSettings()->timeOfDay(), step.timeOfDay);
+        EXPECT_EQ(startWidth(), step.timeOfDay ? withTime : withoutTime);
+        switchTimeOfDay(!step.timeOfDay);
+        EXPECT_EQ(startWidth(), step.timeOfDay ? withoutTime : withTime);
+        switchTimeOfDay(step.timeOfDay);
+        EXPECT_EQ(startWidth(), step.timeOfDay ? withTime : withoutTime);
+    }
+}
+
+// Undo and redo show the item of their step: the outline follows it up or
+// down, and stays scrolled sideways as the user left it, whether the rows
+// come back the same, with other folds or other rows.
+TEST_F(OutlineHistoryTest, UndoAndRedoLeaveTheOutlineScrolledSidewaysWhereItWas)
+{
+    show(QSize(500, 300));
+    QScrollBar* sideways = view->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 200);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"a duration typed",
+         [this] { ASSERT_FALSE(OutlineEdits::editDuration(*item(ids[3]), QStringLiteral("2d")).has_value()); }},
+        {"a group folded", [this] { ASSERT_TRUE(rows->toggleGroupAsUndoStep(rows->rowForTask(groupID))); }},
+        {"a task added", [this] {
+             Project* project = document->project();
+             project->setLastTaskEditedID(ids[3]);
+             NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document.get());
+             project->addNewTask(TaskProtocolMTG::Kind::Task, ids[3]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t steps = history().undoArr().size();
+        c.edit();
+        QApplication::processEvents();
+        ASSERT_EQ(history().undoArr().size(), steps + 1);
+        for (int scrolled : {sideways->maximum(), sideways->maximum() / 2}) {
+            sideways->setValue(scrolled);
+            history().undo();
+            QApplication::processEvents();
+            EXPECT_EQ(sideways->value(), scrolled);
+            history().redo();
+            QApplication::processEvents();
+            EXPECT_EQ(sideways->value(), scrolled);
+        }
+    }
+}
+
+} // namespace

@@ -217,11 +217,16 @@ void ChartCanvas::handle(const Notification& notification)
         // did not see change (they changed under the drawing lock, or came
         // back with an undo): items that now start before the axis get
         // periods for their bars, the view keeping the date in its middle.
+        // Settings put back by undo, redo or revert bring their own scale
+        // and time mode: the axis is laid out afresh for them first.
         const std::optional<double> middle = middleDate();
-        if (growAxisToEarlyItems(std::max(1, viewport()->width()))) {
-            updateScrollBars();
-            scrollToMiddleDate(middle);
-        }
+        const double width = std::max(1, viewport()->width());
+        if (!m_axis->laidOutAtSettings())
+            recomputeAxis(width);
+        else if (!growAxisToEarlyItems(width))
+            return;
+        updateScrollBars();
+        scrollToMiddleDate(middle);
         return;
     }
     if (notification.name() == Notifications::ReloadAllInGantView) {
@@ -482,6 +487,12 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
 void ChartCanvas::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // An axis laid out at other settings than the document's is not grown
+    // on: the whole chart follows the settings.
+    if (!m_axis->periodArray().empty() && !m_axis->laidOutAtSettings()) {
+        reloadChart(false);
+        return;
+    }
     const double width = std::max(1, viewport()->width());
     m_axis->setViewGeometry({true, width / 2.0});
     if (!m_axis->periodArray().empty() && m_axis->periodArray().back().getPeriodEndLineXCoordinate() < width)

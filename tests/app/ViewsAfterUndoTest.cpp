@@ -1,0 +1,203 @@
+#include "CVCalendar.h"
+#include "CVDocument.h"
+#include "ChartCanvas.h"
+#include "ChartPainter.h"
+#include "DocumentControllerFixture.h"
+#include "GantaTableModel.h"
+#include "GanttSplitView.h"
+#include "MainWindow.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "OutlineViewHideableOutline.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "ResourceChartCanvas.h"
+#include "RowOrganaizer.h"
+#include "Staff.h"
+#include "Task.h"
+#include "TimeAxis.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Windows on a saved plan of four tasks of a week each, linked one after
+// the other from Monday 2024-03-04, the first two worked by Ada, whom the
+// resource band shows; the chart in days, the dates with their time.
+class ViewsAfterUndoTest : public DocumentControllerFixture<NoPrompts> {
+protected:
+    static double now() { return DateHelper::dateFrom(2024, 3, 6, 10, 0, 0); }
+
+    MainWindow* openPlan()
+    {
+        std::unique_ptr<CVDocument> made = CVDocument::newDocument();
+        Project* project = made->project();
+        project->startDate(DateHelper::dateFrom(2024, 3, 4, 8, 0, 0));
+        const qint64 adaID = project->resourceCurID();
+        project->setResourceCurID(adaID + 1);
+        auto ada = std::make_unique<Staff>(made.get(), adaID, QStringLiteral("Ada"));
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*ada, made.get()));
+        project->addResourcesObject(std::move(ada));
+        project->setShowingResources({adaID});
+        qint64 previous = -1;
+        for (int i = 0; i < 4; ++i) {
+            auto* task = static_cast<Task*>(project->addTasksObject(
+                Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1, -1, made.get())));
+            if (i < 2) {
+                task->addResourceWithID(adaID);
+                task->setAssigment(100.0, adaID);
+            }
+            task->duration(5 * 8 * 3600.0);
+            if (previous >= 0)
+                Relation::createDefaultFrom(previous, task->uniqueID(), made.get());
+            previous = task->uniqueID();
+        }
+        project->formWBSStrings();
+        for (ResourcesProtocolGSME* resource : project->projectResources())
+            resource->reloadDatas();
+        made->projectSettings()->setTimeMode(0);
+        made->projectSettings()->setHorisontalScale(64.86487f);
+        QString error;
+        EXPECT_TRUE(made->saveTo(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
+        made.reset();
+        MainWindow* window = controller->openDocument(path(QStringLiteral("Plan.cvpx")));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        window->resize(1200, 600);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        chart(window)->setNow(now());
+        settle();
+        return window;
+    }
+
+    static ChartCanvas* chart(MainWindow* window) { return window->ganttSplitView()->chart(); }
+    static OutlineViewHideableOutline* outline(MainWindow* window) { return window->ganttSplitView()->outline(); }
+    static std::vector<qint64> itemIDs(MainWindow* window)
+    {
+        std::vector<qint64> ids;
+        for (const RowRecord& row : chart(window)->rows().rows())
+            ids.push_back(row.taskId);
+        return ids;
+    }
+    static void shoot(MainWindow* window, const QString& name)
+    {
+        window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name));
+    }
+
+    // What the header paints at x holds the date: the period drawn there
+    // is the one of the date.
+    static void expectHeaderShows(const TimeAxis& axis, double x, double date)
+    {
+        const std::vector<Period>& periods = axis.periodArray();
+        const auto drawn = std::find_if(periods.begin(), periods.end(), [x](const Period& period) {
+            return period.X <= x + 1e-3 && x < period.X + period.widthOfPeriodInPixels - 1e-3;
+        });
+        ASSERT_NE(drawn, periods.end()) << x;
+        EXPECT_LE(drawn->startDate, date) << drawn->title.toStdString();
+        EXPECT_GE(drawn->endDate, date) << drawn->title.toStdString();
+    }
+    // Under the header of the settings' time mode stand the bars on their
+    // start dates, the current-time line on the present moment and the
+    // band's loads on theirs.
+    static void expectOneAxis(MainWindow* window)
+    {
+        const ChartCanvas* canvas = chart(window);
+        const TimeAxis& axis = canvas->axis();
+        const Project* project = window->document()->project();
+        EXPECT_EQ(axis.timeMode(), window->document()->projectSettings()->timeMode());
+        for (const RowRecord& row : canvas->rows().rows()) {
+            SCOPED_TRACE(row.taskId);
+            ASSERT_TRUE(row.placed);
+            expectHeaderShows(axis, row.barOnCanvas().left(), *project->taskFromIDInt(row.taskId)->startDate());
+        }
+        expectHeaderShows(axis, canvas->chartPainter().currentTimeX(now()), now());
+        const ResourceChartRows& band = window->ganttSplitView()->resourceBand()->rows();
+        ASSERT_FALSE(band.rows().empty());
+        for (std::size_t row = 0; row < band.rows().size(); ++row)
+            for (const ResourceBar& load : band.barsOfRow(static_cast<int>(row)))
+                expectHeaderShows(axis, load.frame.left(), *load.startDate);
+    }
+};
+
+// In days, Alt+= raises a task's completion; zoomed out to weeks, the undo
+// key takes the raise back with the days the step was made in: the header
+// shows days again, and the bars, the current-time line and the loads
+// stand under the days they lie on.
+TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderAgain)
+{
+    MainWindow* window = openPlan();
+    ASSERT_NE(window, nullptr);
+    const std::vector<qint64> ids = itemIDs(window);
+    NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{ids[2]}, window->document());
+    QTest::keyClick(window, Qt::Key_Equal, Qt::AltModifier);
+    settle();
+    ASSERT_EQ(window->document()->project()->taskFromIDInt(ids[2])->complited(), 10.0f);
+    while (window->document()->projectSettings()->timeMode() == 0)
+        window->zoomOutAction()->trigger();
+    settle();
+    ASSERT_EQ(window->document()->projectSettings()->timeMode(), 1u);
+    expectOneAxis(window);
+    shoot(window, QStringLiteral("undo-after-zoom-weeks.png"));
+
+    QTest::keySequence(window, QKeySequence::Undo);
+    settle();
+    shoot(window, QStringLiteral("undo-after-zoom-days.png"));
+    EXPECT_EQ(window->document()->project()->taskFromIDInt(ids[2])->complited(), 0.0f);
+    EXPECT_EQ(window->document()->projectSettings()->timeMode(), 0u);
+    expectOneAxis(window);
+}
+
+// Revert to Saved puts the saved plan and settings in place of the live
+// ones, for every view as an undo does: the chart lays its axis out again
+// in days, the band shows the saved loads, the outline's dates follow the
+// time of day of the saved settings, also when it is switched afterwards,
+// and what the window offers for the selection follows the saved plan.
+TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
+{
+    MainWindow* window = openPlan();
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    const std::vector<qint64> ids = itemIDs(window);
+    OutlineViewHideableOutline* table = outline(window);
+    table->setColumnShown(GantaTableModel::StartColumn, true);
+    settle();
+    document->projectSettings()->setTimeOfDay(false);
+    const int withoutTime = table->columnWidth(GantaTableModel::StartColumn);
+    document->projectSettings()->setTimeOfDay(true);
+    const int withTime = table->columnWidth(GantaTableModel::StartColumn);
+    ASSERT_LT(withoutTime, withTime);
+
+    // Weeks, no time of day, a link between the first and the last task,
+    // selected, and nobody in the band.
+    chart(window)->setTimeMode(1);
+    document->projectSettings()->setTimeOfDay(false);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::SelectTask, QVariantList{ids[0], ids[3]}, document);
+    center.post(Notifications::WillConnectTasks, 0, document);
+    settle();
+    ASSERT_EQ(document->project()->relations().size(), 4u);
+    ASSERT_TRUE(window->commandState().disconnectEnabled);
+    ASSERT_TRUE(window->ganttSplitView()->resourceBand()->rows().removeResourceWithID(
+        document->project()->showingResources().front()));
+    settle();
+    ASSERT_TRUE(window->ganttSplitView()->resourceBand()->rows().rows().empty());
+
+    ASSERT_TRUE(window->revert());
+    settle();
+    EXPECT_EQ(document->project()->relations().size(), 3u);
+    EXPECT_EQ(document->projectSettings()->timeMode(), 0u);
+    expectOneAxis(window);
+    EXPECT_FALSE(window->commandState().disconnectEnabled);
+    ASSERT_TRUE(document->projectSettings()->timeOfDay());
+    EXPECT_EQ(table->columnWidth(GantaTableModel::StartColumn), withTime);
+    document->projectSettings()->setTimeOfDay(false);
+    settle();
+    EXPECT_EQ(table->columnWidth(GantaTableModel::StartColumn), withoutTime);
+}
+
+} // namespace
