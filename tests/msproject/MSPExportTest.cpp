@@ -784,3 +784,18 @@ TEST_F(MSPExportTest, EverySampleFileComesBackTheSameThroughExportAndImportAndIt
         expectSameLines(describe(*imported), describe(*again));
     }
 }
+
+TEST_F(MSPExportTest, APlanWithDatesPastTheFormsYearsStillExportsAsTheSchemaRequires)
+{
+    if (!canValidate())
+        GTEST_SKIP() << "xmllint or the MSPDI schema is not available";
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    stored.tasks.push_back(item(1, 2, 0, -1e12, 1e300, 8 * 3600));
+    stored.tasks.push_back(item(2, 1, 1, -6.4e10, -6.4e10, 0));
+    Project* project = plan(document, false, stored);
+    project->setEndDate(2.6e11);
+    QString output;
+    EXPECT_TRUE(schemaAccepts(MSPExport::exportData(*project, document.projectSettings()), &output))
+        << output.toStdString();
+}
