@@ -186,6 +186,23 @@ MSPTask summaryTask(const Project& project)
     return element;
 }
 
+void logCuts(const std::vector<MSPTextCut>& cuts, MSPLog* log)
+{
+    for (const MSPTextCut& cut : cuts) {
+        const QString kind = cut.parent + u' ' + cut.element;
+        logLine(log,
+                cut.count == 1 ? QStringLiteral("One %1 is longer than the %2 characters the file format allows and "
+                                                "is cut to that length.")
+                                     .arg(kind)
+                                     .arg(cut.maxLength)
+                               : QStringLiteral("%1 %2 texts are longer than the %3 characters the file format "
+                                                "allows and are cut to that length.")
+                                     .arg(cut.count)
+                                     .arg(kind)
+                                     .arg(cut.maxLength));
+    }
+}
+
 } // namespace
 
 MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* settings, MSPLog* log)
@@ -418,14 +435,21 @@ QByteArray MSPExport::exportData(Project& project, const ProjectSettings* settin
     const MSPProject element = projectElement(project, settings, log);
     const QString comment =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000: Corvane X Exporter.");
-    return MSPXml::write(element, comment);
+    std::vector<MSPTextCut> cuts;
+    QByteArray data = MSPXml::writeValid(element, comment, &cuts);
+    logCuts(cuts, log);
+    return data;
 }
 
 MSPExport::Result MSPExport::exportToFile(Project& project, const ProjectSettings* settings, const QString& path,
                                           MSPLog* log)
 {
     Result result;
-    const QByteArray data = exportData(project, settings, log);
+    MSPLog notes;
+    const QByteArray data = exportData(project, settings, &notes);
+    result.notes = notes.lines();
+    for (const QString& note : notes.lines())
+        logLine(log, note);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());

@@ -785,6 +785,164 @@ TEST_F(MSPExportTest, EverySampleFileComesBackTheSameThroughExportAndImportAndIt
     }
 }
 
+TEST_F(MSPExportTest, TextsLongerThanTheFormatAllowsAreCutToItsLimitsAndTheResultSaysSo)
+{
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    // 300 groups, each inside the one before: outline numbers of up to 599
+    // characters. Last, a task with a name of 100,000 characters.
+    constexpr qint64 Depth = 300;
+    for (qint64 level = 0; level < Depth; ++level) {
+        TaskArchiveData group = item(level + 1, 3, level, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+        group.father = level == 0 ? -1 : level;
+        group.childrens = {level + 2};
+        stored.tasks.push_back(group);
+    }
+    TaskArchiveData deepest = item(Depth + 1, 2, Depth, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+    deepest.father = Depth;
+    deepest.title = QString(100'000, u'n');
+    stored.tasks.push_back(deepest);
+    CalendarArchiveData standard;
+    standard.uniqueID = 1;
+    standard.title = QString(600, u'c');
+    standard.isBaseCalendar = true;
+    ExceptionArchiveData holiday;
+    holiday.title = QString(700, u'h');
+    holiday.fromDate = at(2024, 3, 6);
+    holiday.toDate = DateHelper::endOfDay(at(2024, 3, 6));
+    standard.workExceptions.push_back(holiday);
+    stored.calendars = std::vector<CalendarArchiveData>{standard};
+    stored.calendarUID = 1;
+    stored.calendarCurID = 2;
+    ResourceArchiveData person;
+    person.typeR = 1;
+    person.uniqueID = 1;
+    person.title = QString(513, u'r');
+    stored.resources.push_back(person);
+    stored.resourcesOrder = {1};
+    Project* project = plan(document, false, stored);
+    project->setTitle(QString(100'000, u't'));
+    ASSERT_GT(project->taskFromIDInt(Depth + 1)->WBSString().size(), 512);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.xml"));
+    MSPLog log;
+    const MSPExport::Result written = MSPExport::exportToFile(*project, document.projectSettings(), path, &log);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QByteArray text = MSPTestData::contents(path);
+    if (canValidate()) {
+        QString output;
+        EXPECT_TRUE(schemaAccepts(text, &output)) << output.left(2000).toStdString();
+    }
+    const MSPXmlReadResult read = MSPXml::read(text);
+    ASSERT_TRUE(read.project) << read.message.toStdString();
+    const MSPProject& element = *read.project;
+    const MSPTask* deepestElement = taskWithUID(element, Depth + 1);
+    ASSERT_TRUE(deepestElement);
+    const MSPCalendar& calendar = element.pCalendars->pCalendar.at(0);
+
+    struct Case {
+        const char* what;
+        std::optional<QString> written;
+        QString whole;
+        qsizetype limit;
+        // The words the result's note names the cut by.
+        QString named;
+    };
+    const Case cases[] = {
+        {"project title", element.pTitle, project->title(), 512, QStringLiteral("Project Title")},
+        {"task name", deepestElement->pName, deepest.title, 512, QStringLiteral("Task Name")},
+        {"outline number", deepestElement->pOutlineNumber, project->taskFromIDInt(Depth + 1)->WBSString(), 512,
+         QStringLiteral("Task OutlineNumber")},
+        {"calendar name", calendar.pName, *standard.title, 512, QStringLiteral("Calendar Name")},
+        {"exception name", calendar.pExceptions->pException.at(0).pName, *holiday.title, 512,
+         QStringLiteral("Exception Name")},
+        {"resource name", element.pResources->pResource.at(1).pName, person.title, 512,
+         QStringLiteral("Resource Name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.written);
+        EXPECT_EQ(c.written->size(), c.limit);
+        EXPECT_TRUE(c.whole.startsWith(*c.written));
+        const auto note = std::find_if(written.notes.begin(), written.notes.end(),
+                                       [&](const QString& line) { return line.contains(c.named + u' '); });
+        ASSERT_NE(note, written.notes.end()) << written.notes.join(u'\n').toStdString();
+        EXPECT_TRUE(note->contains(QString::number(c.limit))) << note->toStdString();
+        EXPECT_TRUE(log.lines().contains(*note));
+    }
+    // Every group below level 256 has an outline number past the limit.
+    const auto outlineNote = std::find_if(written.notes.begin(), written.notes.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Task OutlineNumber "));
+    });
+    ASSERT_NE(outlineNote, written.notes.end());
+    EXPECT_TRUE(outlineNote->startsWith(QStringLiteral("45 "))) << outlineNote->toStdString();
+    // The outline itself comes back whole: it is read from the levels.
+    InMemoryDocument again;
+    Project* imported = MSPImport::importData(text, path, &again, &log);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->taskFromIDInt(Depth + 1)->father(), Depth);
+}
+
+TEST_F(MSPExportTest, ACutCountsCharactersAsTheFormatDoesAndNeverSplitsOne)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString control = QString(QChar(1)) + QChar(2); // left out of any XML text
+    struct Case {
+        const char* what;
+        QString name;
+        QString written;
+    };
+    const Case cases[] = {
+        {"at the limit", QString(512, u'a'), QString(512, u'a')},
+        {"one past it", QString(513, u'a'), QString(512, u'a')},
+        {"pairs at the limit", smile.repeated(512), smile.repeated(512)},
+        {"pairs past it", smile.repeated(513), smile.repeated(512)},
+        {"a pair across it", QString(511, u'a') + smile + u'b', QString(511, u'a') + smile},
+        {"at the limit once what XML cannot hold is out", QString(510, u'a') + control + QStringLiteral("bc"),
+         QString(510, u'a') + QStringLiteral("bc")},
+    };
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    qint64 id = 1;
+    for (const Case& c : cases) {
+        TaskArchiveData task = item(id, 2, id - 1, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+        task.title = c.name;
+        stored.tasks.push_back(task);
+        ++id;
+    }
+    Project* project = plan(document, false, stored);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.xml"));
+    const MSPExport::Result written = MSPExport::exportToFile(*project, document.projectSettings(), path);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QByteArray text = MSPTestData::contents(path);
+    if (canValidate()) {
+        QString output;
+        EXPECT_TRUE(schemaAccepts(text, &output)) << output.left(2000).toStdString();
+    }
+    const MSPXmlReadResult read = MSPXml::read(text);
+    ASSERT_TRUE(read.project);
+    id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MSPTask* task = taskWithUID(*read.project, id++);
+        ASSERT_TRUE(task);
+        ASSERT_TRUE(task->pName);
+        EXPECT_EQ(task->pName->toStdString(), c.written.toStdString());
+    }
+    ASSERT_EQ(written.notes.size(), 1) << written.notes.join(u'\n').toStdString();
+    EXPECT_TRUE(written.notes[0].startsWith(QStringLiteral("3 Task Name "))) << written.notes[0].toStdString();
+
+    // Nothing cut, nothing said.
+    project->taskFromIDInt(2)->setTitle(QStringLiteral("Short"));
+    project->taskFromIDInt(4)->setTitle(QStringLiteral("Short"));
+    project->taskFromIDInt(5)->setTitle(QStringLiteral("Short"));
+    const MSPExport::Result fitting = MSPExport::exportToFile(*project, document.projectSettings(), path);
+    ASSERT_TRUE(fitting.ok);
+    EXPECT_TRUE(fitting.notes.isEmpty()) << fitting.notes.join(u'\n').toStdString();
+}
+
 TEST_F(MSPExportTest, APlanWithDatesPastTheFormsYearsStillExportsAsTheSchemaRequires)
 {
     if (!canValidate())
