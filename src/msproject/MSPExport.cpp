@@ -163,7 +163,28 @@ bool heldByLink(const Project& project, const TaskProtocolMTG& item, std::unorde
     return held;
 }
 
-MSPTask summaryTask(const Project& project)
+// The plan's start and finish as the file holds them: the finish is never
+// before the start. Where a stored plan has them the other way round, the
+// date it is scheduled from stands and the other gives way to it.
+struct PlanSpan {
+    QString start;
+    QString finish;
+};
+
+PlanSpan planSpan(const Project& project)
+{
+    double start = project.startDate().value_or(project.endDate().value_or(0));
+    double finish = project.endDate().value_or(start);
+    if (finish < start) {
+        if (project.direction() == Direction::Backward)
+            start = finish;
+        else
+            finish = start;
+    }
+    return {MSPDateTime::stringFromDateTime(start), MSPDateTime::stringFromDateTime(finish)};
+}
+
+MSPTask summaryTask(const Project& project, const PlanSpan& span)
 {
     MSPTask element;
     element.pUID = 0;
@@ -175,8 +196,8 @@ MSPTask summaryTask(const Project& project)
     element.pOutlineNumber = QStringLiteral("0");
     element.pOutlineLevel = 0;
     element.pPriority = 500;
-    element.pStart = dateText(project.startDate(), project.endDate());
-    element.pFinish = dateText(project.endDate(), project.startDate());
+    element.pStart = span.start;
+    element.pFinish = span.finish;
     element.pDuration = MSPDuration::durationText(project.duration());
     element.pWork = MSPDuration::durationText(0.0);
     element.pMilestone = 0;
@@ -212,8 +233,9 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         element.pTitle = project.title();
     element.pSaveVersion = 14;
     element.pScheduleFromStart = project.direction() == Direction::Backward ? 0 : 1;
-    element.pStartDate = dateText(project.startDate(), project.endDate());
-    element.pFinishDate = dateText(project.endDate(), project.startDate());
+    const PlanSpan span = planSpan(project);
+    element.pStartDate = span.start;
+    element.pFinishDate = span.finish;
     element.pCurrencyDigits = 2;
     if (settings && !settings->currency().ISOcode().isEmpty()) {
         element.pCurrencySymbol = settings->currency().ISOcode().toUpper();
@@ -247,7 +269,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
 
     MSPTasks tasks;
     tasks.pTask.reserve(items.size() + 1);
-    tasks.pTask.push_back(summaryTask(project));
+    tasks.pTask.push_back(summaryTask(project, span));
     qsizetype undated = 0;
     for (TaskProtocolMTG* item : items) {
         MSPTask& task = tasks.pTask.emplace_back();

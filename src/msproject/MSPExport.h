@@ -21,6 +21,7 @@ class ProjectSettings;
 //   scheduled backward), and a pinned item one that keeps it there;
 // - costs are written in hundredths, as the format keeps them;
 // - a working interval that ends at the end of the day ends "00:00:00";
+// - the project's finish is never before its start;
 // - texts longer than the schema allows their elements are cut to that
 //   length, with a line in the log saying which, so that the file always
 //   validates.

@@ -943,6 +943,40 @@ TEST_F(MSPExportTest, ACutCountsCharactersAsTheFormatDoesAndNeverSplitsOne)
     EXPECT_TRUE(fitting.notes.isEmpty()) << fitting.notes.join(u'\n').toStdString();
 }
 
+TEST_F(MSPExportTest, TheProjectFinishIsNeverBeforeItsStartAndTheDateScheduledFromStands)
+{
+    struct Case {
+        const char* what;
+        Direction direction;
+        double start;
+        double end;
+        QString startText;
+        QString finishText;
+    };
+    const Case cases[] = {
+        {"forward", Direction::Forward, at(2024, 3, 4, 8), at(2024, 3, 8, 17), QStringLiteral("2024-03-04T08:00:00"),
+         QStringLiteral("2024-03-08T17:00:00")},
+        {"forward, finish first", Direction::Forward, at(2024, 3, 4, 8), at(2024, 2, 1, 17),
+         QStringLiteral("2024-03-04T08:00:00"), QStringLiteral("2024-03-04T08:00:00")},
+        {"backward, finish first", Direction::Backward, at(2024, 3, 4, 8), at(2024, 2, 1, 17),
+         QStringLiteral("2024-02-01T17:00:00"), QStringLiteral("2024-02-01T17:00:00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InMemoryDocument document;
+        Project* project = plan(document, false);
+        project->setDirection(c.direction);
+        project->setStartDate(c.start);
+        project->setEndDate(c.end);
+        const MSPProject element = exported(*project, document.projectSettings());
+        EXPECT_EQ(element.pStartDate, c.startText);
+        EXPECT_EQ(element.pFinishDate, c.finishText);
+        const MSPTask& summary = element.pTasks->pTask.at(0);
+        EXPECT_EQ(summary.pStart, c.startText);
+        EXPECT_EQ(summary.pFinish, c.finishText);
+    }
+}
+
 TEST_F(MSPExportTest, APlanWithDatesPastTheFormsYearsStillExportsAsTheSchemaRequires)
 {
     if (!canValidate())
@@ -956,4 +990,66 @@ TEST_F(MSPExportTest, APlanWithDatesPastTheFormsYearsStillExportsAsTheSchemaRequ
     QString output;
     EXPECT_TRUE(schemaAccepts(MSPExport::exportData(*project, document.projectSettings()), &output))
         << output.toStdString();
+}
+
+TEST_F(MSPExportTest, EveryExceptionOfEveryCalendarIsWrittenOverItsWholePeriod)
+{
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    struct Case {
+        const char* what;
+        double from;
+        double to;
+        QString fromText;
+        QString toText;
+        qint64 days;
+    };
+    // Far before the plan, around it for years, and far after it.
+    const Case cases[] = {
+        {"long before", at(1990, 1, 1), at(1990, 1, 1), QStringLiteral("1990-01-01T00:00:00"),
+         QStringLiteral("1990-01-01T23:59:59"), 1},
+        {"years around", at(2020, 1, 1), at(2030, 12, 31), QStringLiteral("2020-01-01T00:00:00"),
+         QStringLiteral("2030-12-31T23:59:59"), 4018},
+        {"long after", at(2199, 12, 24), at(2199, 12, 31), QStringLiteral("2199-12-24T00:00:00"),
+         QStringLiteral("2199-12-31T23:59:59"), 8},
+    };
+    std::vector<CalendarArchiveData> calendars;
+    for (qint64 uid = 1; uid <= 2; ++uid) {
+        CalendarArchiveData calendar;
+        calendar.uniqueID = uid;
+        calendar.title = QStringLiteral("Calendar %1").arg(uid);
+        calendar.isBaseCalendar = uid == 1;
+        if (uid == 2)
+            calendar.baseCalendarID = 1;
+        for (const Case& c : cases) {
+            ExceptionArchiveData exception;
+            exception.title = QString::fromUtf8(c.what);
+            exception.fromDate = c.from;
+            exception.toDate = DateHelper::endOfDay(c.to);
+            calendar.workExceptions.push_back(exception);
+        }
+        calendars.push_back(calendar);
+    }
+    stored.calendars = calendars;
+    stored.calendarUID = 1;
+    stored.calendarCurID = 3;
+    Project* project = plan(document, false, stored);
+    const MSPProject element = exported(*project, document.projectSettings());
+    ASSERT_EQ(element.pCalendars->pCalendar.size(), 2u);
+    for (const MSPCalendar& calendar : element.pCalendars->pCalendar) {
+        SCOPED_TRACE(calendar.pName->toStdString());
+        ASSERT_TRUE(calendar.pExceptions);
+        ASSERT_EQ(calendar.pExceptions->pException.size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            const MSPException& exception = calendar.pExceptions->pException[i];
+            EXPECT_EQ(exception.pName, QString::fromUtf8(c.what));
+            EXPECT_EQ(exception.pTimePeriod->pFromDate, c.fromText);
+            EXPECT_EQ(exception.pTimePeriod->pToDate, c.toText);
+            EXPECT_EQ(exception.pOccurrences, c.days);
+            EXPECT_EQ(exception.pType, 1);
+            EXPECT_EQ(exception.pEnteredByOccurrences, 0);
+        }
+    }
 }
