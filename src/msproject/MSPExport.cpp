@@ -184,22 +184,23 @@ PlanSpan planSpan(const Project& project)
     return {MSPDateTime::stringFromDateTime(start), MSPDateTime::stringFromDateTime(finish)};
 }
 
-MSPTask summaryTask(const Project& project, const PlanSpan& span)
+// The project summary task (UID 0): fixed values but for the plan's dates,
+// which the file's own StartDate and FinishDate repeat.
+MSPTask summaryTask(const PlanSpan& span)
 {
     MSPTask element;
     element.pUID = 0;
     element.pID = 0;
-    if (!project.title().isEmpty())
-        element.pName = project.title();
-    element.pType = 1;
+    element.pType = 0;
     element.pIsNull = 0;
-    element.pOutlineNumber = QStringLiteral("0");
     element.pOutlineLevel = 0;
     element.pPriority = 500;
     element.pStart = span.start;
     element.pFinish = span.finish;
-    element.pDuration = MSPDuration::durationText(project.duration());
+    element.pDuration = MSPDuration::durationText(8.0 * 3600);
     element.pWork = MSPDuration::durationText(0.0);
+    element.pActualWork = element.pWork;
+    element.pRemainingWork = element.pDuration;
     element.pMilestone = 0;
     element.pSummary = 1;
     element.pLevelingCanSplit = 1;
@@ -269,7 +270,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
 
     MSPTasks tasks;
     tasks.pTask.reserve(items.size() + 1);
-    tasks.pTask.push_back(summaryTask(project, span));
+    tasks.pTask.push_back(summaryTask(span));
     qsizetype undated = 0;
     for (TaskProtocolMTG* item : items) {
         MSPTask& task = tasks.pTask.emplace_back();
@@ -307,8 +308,8 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         task.pFinish = dateText(end, planStart);
         const auto text = [&](double seconds) { return MSPDuration::durationText(seconds, log); };
         if (item->isMileStone()) {
-            task.pDuration = text(0);
-            task.pWork = text(0);
+            // No span and no work of its own: the import reads a milestone
+            // from its mark and a missing duration.
             task.pActualDuration = text(0);
             task.pRemainingDuration = text(0);
             task.pActualWork = text(0);
@@ -409,6 +410,9 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
             const std::optional<qint64> calendar = stored.calendarID ? stored.calendarID : project.calendarUID();
             if (calendar)
                 element_.pCalendarUID = *calendar;
+        } else {
+            // A material keeps to no calendar; the file names the first.
+            element_.pCalendarUID = 1;
         }
     }
     element.pResources = std::move(resources);

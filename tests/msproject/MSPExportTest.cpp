@@ -233,6 +233,7 @@ TEST_F(MSPExportTest, ItemsCarryTheirKindsAmountsCostsAndLinkLags)
     TaskArchiveData milestone = item(3, 1, 2, at(2024, 3, 5, 8), at(2024, 3, 5, 8), 0);
     milestone.father = 1;
     milestone.comlited = 30;
+    milestone.priority = 700;
     stored.tasks.push_back(milestone);
     TaskArchiveData nearlyDone = item(4, 2, 3, at(2024, 3, 5, 8), at(2024, 3, 5, 17), 8 * 3600);
     nearlyDone.father = 1;
@@ -287,6 +288,15 @@ TEST_F(MSPExportTest, ItemsCarryTheirKindsAmountsCostsAndLinkLags)
     EXPECT_EQ(milestoneElement->pPercentComplete, 30);
     EXPECT_EQ(milestoneElement->pPercentWorkComplete, 30);
     EXPECT_EQ(milestoneElement->pStart, milestoneElement->pFinish);
+    // A milestone has no span and no work of its own, only none done or left.
+    EXPECT_FALSE(milestoneElement->pDuration);
+    EXPECT_FALSE(milestoneElement->pWork);
+    for (const std::optional<QString>* zero : {&milestoneElement->pActualDuration, &milestoneElement->pRemainingDuration,
+                                               &milestoneElement->pActualWork, &milestoneElement->pRemainingWork})
+        EXPECT_EQ(*zero, QStringLiteral("PT0H0M0S"));
+    // Each item's own priority, which Project schedules by.
+    EXPECT_EQ(milestoneElement->pPriority, 700);
+    EXPECT_EQ(taskElement->pPriority, 500);
     ASSERT_EQ(milestoneElement->pPredecessorLink.size(), 1u);
     EXPECT_EQ(milestoneElement->pPredecessorLink[0].pLinkLag, 0); // 3 seconds
 
@@ -362,6 +372,8 @@ TEST_F(MSPExportTest, ResourcesFollowTheDefaultResourceWithCostsInHundredths)
         EXPECT_FALSE(cement.pMaxUnits);
         EXPECT_FALSE(cement.pCostPerUse);
         EXPECT_FALSE(cement.pStandardRate);
+        // A material works on no calendar of its own; the format's first stands for none.
+        EXPECT_EQ(cement.pCalendarUID, 1);
     }
 }
 
@@ -1052,4 +1064,29 @@ TEST_F(MSPExportTest, EveryExceptionOfEveryCalendarIsWrittenOverItsWholePeriod)
             EXPECT_EQ(exception.pEnteredByOccurrences, 0);
         }
     }
+}
+
+TEST_F(MSPExportTest, TheProjectSummaryTaskCarriesTheFormatsFixedValuesAndThePlansDates)
+{
+    InMemoryDocument document;
+    Project* project = plan(document, false);
+    project->setTitle(QStringLiteral("Kitchen"));
+    QByteArray text;
+    exported(*project, document.projectSettings(), &text);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_buffer(text.constData(), size_t(text.size())));
+    const pugi::xml_node summary = xml.document_element().child("Tasks").child("Task");
+    QStringList names;
+    QStringList values;
+    for (pugi::xml_node child = summary.first_child(); child; child = child.next_sibling()) {
+        names << QString::fromUtf8(child.name());
+        values << QString::fromUtf8(child.text().get());
+    }
+    // In the schema's order; Active and Manual are not in the schema files
+    // are checked against.
+    EXPECT_EQ(names, (QStringList{"UID", "ID", "Type", "IsNull", "OutlineLevel", "Priority", "Start", "Finish",
+                                  "Duration", "Work", "Milestone", "Summary", "ActualWork", "RemainingWork",
+                                  "LevelingCanSplit", "IgnoreResourceCalendar"}));
+    EXPECT_EQ(values, (QStringList{"0", "0", "0", "0", "0", "500", "2024-03-04T08:00:00", "2024-03-08T17:00:00",
+                                   "PT8H0M0S", "PT0H0M0S", "0", "1", "PT0H0M0S", "PT8H0M0S", "1", "1"}));
 }
