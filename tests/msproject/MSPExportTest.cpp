@@ -112,6 +112,27 @@ protected:
         return read.project ? *read.project : MSPProject();
     }
 
+    // Exported to a file as the application exports, checked against the
+    // schema where it can be, and read back.
+    static MSPProject exportedToFile(Project& project, const ProjectSettings* settings, MSPExport::Result* result,
+                                     MSPLog* log = nullptr, QByteArray* text = nullptr)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("export.xml"));
+        *result = MSPExport::exportToFile(project, settings, path, log);
+        EXPECT_TRUE(result->ok) << result->error.toStdString();
+        const QByteArray written = MSPTestData::contents(path);
+        if (text)
+            *text = written;
+        if (canValidate()) {
+            QString output;
+            EXPECT_TRUE(schemaAccepts(written, &output)) << output.left(2000).toStdString();
+        }
+        const MSPXmlReadResult read = MSPXml::read(written);
+        EXPECT_TRUE(read.project) << read.message.toStdString();
+        return read.project ? *read.project : MSPProject();
+    }
+
     static const MSPTask* taskWithUID(const MSPProject& element, qint64 uid)
     {
         for (const MSPTask& task : element.pTasks->pTask) {
@@ -836,19 +857,11 @@ TEST_F(MSPExportTest, TextsLongerThanTheFormatAllowsAreCutToItsLimitsAndTheResul
     project->setTitle(QString(100'000, u't'));
     ASSERT_GT(project->taskFromIDInt(Depth + 1)->WBSString().size(), 512);
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("long.xml"));
+    MSPExport::Result written;
     MSPLog log;
-    const MSPExport::Result written = MSPExport::exportToFile(*project, document.projectSettings(), path, &log);
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    const QByteArray text = MSPTestData::contents(path);
-    if (canValidate()) {
-        QString output;
-        EXPECT_TRUE(schemaAccepts(text, &output)) << output.left(2000).toStdString();
-    }
-    const MSPXmlReadResult read = MSPXml::read(text);
-    ASSERT_TRUE(read.project) << read.message.toStdString();
-    const MSPProject& element = *read.project;
+    QByteArray text;
+    const MSPProject element = exportedToFile(*project, document.projectSettings(), &written, &log, &text);
+    ASSERT_TRUE(element.pTasks);
     const MSPTask* deepestElement = taskWithUID(element, Depth + 1);
     ASSERT_TRUE(deepestElement);
     const MSPCalendar& calendar = element.pCalendars->pCalendar.at(0);
@@ -891,7 +904,7 @@ TEST_F(MSPExportTest, TextsLongerThanTheFormatAllowsAreCutToItsLimitsAndTheResul
     EXPECT_TRUE(outlineNote->startsWith(QStringLiteral("45 "))) << outlineNote->toStdString();
     // The outline itself comes back whole: it is read from the levels.
     InMemoryDocument again;
-    Project* imported = MSPImport::importData(text, path, &again, &log);
+    Project* imported = MSPImport::importData(text, QStringLiteral("long.xml"), &again, &log);
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->taskFromIDInt(Depth + 1)->father(), Depth);
 }
@@ -924,21 +937,13 @@ TEST_F(MSPExportTest, ACutCountsCharactersAsTheFormatDoesAndNeverSplitsOne)
         ++id;
     }
     Project* project = plan(document, false, stored);
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("names.xml"));
-    const MSPExport::Result written = MSPExport::exportToFile(*project, document.projectSettings(), path);
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    const QByteArray text = MSPTestData::contents(path);
-    if (canValidate()) {
-        QString output;
-        EXPECT_TRUE(schemaAccepts(text, &output)) << output.left(2000).toStdString();
-    }
-    const MSPXmlReadResult read = MSPXml::read(text);
-    ASSERT_TRUE(read.project);
+    MSPExport::Result written;
+    const MSPProject element = exportedToFile(*project, document.projectSettings(), &written);
+    ASSERT_TRUE(element.pTasks);
     id = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MSPTask* task = taskWithUID(*read.project, id++);
+        const MSPTask* task = taskWithUID(element, id++);
         ASSERT_TRUE(task);
         ASSERT_TRUE(task->pName);
         EXPECT_EQ(task->pName->toStdString(), c.written.toStdString());
@@ -950,8 +955,8 @@ TEST_F(MSPExportTest, ACutCountsCharactersAsTheFormatDoesAndNeverSplitsOne)
     project->taskFromIDInt(2)->setTitle(QStringLiteral("Short"));
     project->taskFromIDInt(4)->setTitle(QStringLiteral("Short"));
     project->taskFromIDInt(5)->setTitle(QStringLiteral("Short"));
-    const MSPExport::Result fitting = MSPExport::exportToFile(*project, document.projectSettings(), path);
-    ASSERT_TRUE(fitting.ok);
+    MSPExport::Result fitting;
+    exportedToFile(*project, document.projectSettings(), &fitting);
     EXPECT_TRUE(fitting.notes.isEmpty()) << fitting.notes.join(u'\n').toStdString();
 }
 
