@@ -96,6 +96,16 @@ QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedNam
     return askSavePath(dialog, XMLProjectDocument::extension());
 }
 
+void DocumentPrompts::showExportNotes(QWidget* window, const QStringList& notes)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                    QObject::tr("The plan is exported. Some values did not fit the Microsoft Project format and "
+                                "are changed in the file."),
+                    QMessageBox::Ok, window);
+    box.setInformativeText(notes.join(u'\n'));
+    box.exec();
+}
+
 void DocumentPrompts::showImportFailure(QWidget* window, const QString& message, const QString& log)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), message, QMessageBox::Ok, window);
@@ -255,6 +265,8 @@ bool DocumentController::exportMicrosoftProject(MainWindow* window)
     const MSPExport::Result written = XMLProjectDocument::saveToFileWithUrl(path, *window->document());
     if (!written.ok)
         m_prompts->showError(window, written.error);
+    else if (!written.notes.isEmpty())
+        m_prompts->showExportNotes(window, written.notes);
     return written.ok;
 }
 

@@ -29,6 +29,9 @@ public:
     // Where a plan is exported as Microsoft Project XML, or empty when
     // cancelled.
     virtual QString exportPath(QWidget* window, const QString& suggestedName);
+    // An export that wrote its file but had to change some values to fit
+    // the format: what it changed.
+    virtual void showExportNotes(QWidget* window, const QStringList& notes);
     // An import that made no document: the reason, with the import's log
     // to read.
     virtual void showImportFailure(QWidget* window, const QString& message, const QString& log);

@@ -5,6 +5,8 @@
 
 #include <QTime>
 
+#include <cmath>
+
 namespace {
 
 // Exactly `count` ASCII digits at `at`.
@@ -76,16 +78,24 @@ QString twoDigits(int value)
 
 QString MSPDateTime::stringFromDateTime(double timePoint)
 {
+    // The form has four-digit years. A point outside them, which only a
+    // broken plan holds, is written at the nearest end so that the file
+    // stays valid. Within these bounds (0001-01-02 and 9999-12-30 in UTC)
+    // no zone offset leaves the years 1 to 9999.
+    constexpr double FirstSafe = -63113817600.0;
+    constexpr double LastSafe = 252423820800.0;
+    if (std::isnan(timePoint))
+        timePoint = 0;
+    if (timePoint < FirstSafe)
+        return QStringLiteral("0001-01-01T00:00:00");
+    if (timePoint > LastSafe)
+        return QStringLiteral("9999-12-31T23:59:59");
     // Through the date helper's cached zone offsets: an export writes a few
     // dates per task, and a QDateTime in a time zone costs microseconds each.
     const QDate date = DateHelper::localDate(timePoint);
     const int year = date.year();
     const int fields[] = {date.month(), date.day(), DateHelper::hour(timePoint), DateHelper::minute(timePoint),
                           DateHelper::second(timePoint)};
-    if (year < 0 || year > 9999)
-        return QString::number(year).rightJustified(4, u'0') + u'-' + twoDigits(fields[0]) + u'-'
-            + twoDigits(fields[1]) + u'T' + twoDigits(fields[2]) + u':' + twoDigits(fields[3]) + u':'
-            + twoDigits(fields[4]);
     char16_t text[19] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
                          char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'-', 0, 0, u'-', 0, 0, u'T',
                          0, 0, u':', 0, 0, u':', 0, 0};

@@ -18,7 +18,9 @@ public:
     static constexpr int MaxYear = 2199;
     static constexpr int SecondsPerDay = 86400;
 
-    // Time points are seconds since 2001-01-01 00:00:00 UTC.
+    // Time points are seconds since 2001-01-01 00:00:00 UTC. One outside the
+    // years 1 to 9999 is written at the nearest end of them, one that is not
+    // a number as 2001-01-01 00:00:00 UTC.
     static QString stringFromDateTime(double timePoint);
     static std::optional<double> dateTimeFromString(const QString& text, MSPLog* log = nullptr);
     // The calendar day a date-time or date text names, time of day ignored.

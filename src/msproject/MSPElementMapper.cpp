@@ -173,6 +173,60 @@ bool ReadBudget::spend(qint64 bytes)
     return true;
 }
 
+namespace {
+thread_local SchemaFit* currentFit = nullptr;
+}
+
+SchemaFit::SchemaFit()
+    : m_outer(currentFit)
+{
+    currentFit = this;
+}
+
+SchemaFit::~SchemaFit()
+{
+    currentFit = m_outer;
+}
+
+bool SchemaFit::active()
+{
+    return currentFit != nullptr;
+}
+
+void SchemaFit::count(const char* parent, const char* element, qsizetype maxLength)
+{
+    if (!currentFit)
+        return;
+    std::vector<Cut>& cuts = currentFit->m_cuts;
+    // A handful of kinds at most: few elements bound their texts.
+    for (Cut& known : cuts) {
+        if (known.parent == parent && known.element == element) {
+            ++known.count;
+            return;
+        }
+    }
+    cuts.push_back({parent, element, maxLength, 1});
+}
+
+bool fitText(QString& value, qsizetype maxLength)
+{
+    if (value.size() <= maxLength)
+        return false;
+    value = withoutForbidden(std::move(value));
+    qsizetype characters = 0;
+    qsizetype at = 0;
+    while (at < value.size() && characters < maxLength) {
+        const bool pair =
+            value.at(at).isHighSurrogate() && at + 1 < value.size() && value.at(at + 1).isLowSurrogate();
+        at += pair ? 2 : 1;
+        ++characters;
+    }
+    if (at == value.size())
+        return false;
+    value.truncate(at);
+    return true;
+}
+
 MSPForeignElement foreign(const pugi::xml_node& element)
 {
     if (!ReadBudget::spend(qint64(sizeof(MSPForeignElement))))

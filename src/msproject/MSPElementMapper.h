@@ -15,7 +15,8 @@
 // The one mapping between element classes and XML: each class lists its
 // bindings once (MSPElementClass), and reading, writing and counting all walk
 // that same list, so the two directions cannot drift apart. Writing follows
-// the list, which is the schema's declaration order.
+// the list, which is the schema's declaration order; within a SchemaFit it
+// also cuts texts to the lengths the schema allows.
 
 template <class T>
 struct MSPBinding {
@@ -100,6 +101,38 @@ private:
     ReadBudget* m_outer;
 };
 
+// While one stands, writing on its thread cuts texts to the lengths the
+// schema allows and counts the cuts by the element they stand in. Without
+// one texts are written as they stand, so that a file read and written back
+// loses nothing.
+class SchemaFit {
+public:
+    struct Cut {
+        const char* parent;
+        const char* element;
+        qsizetype maxLength;
+        qsizetype count;
+    };
+
+    SchemaFit();
+    ~SchemaFit();
+    SchemaFit(const SchemaFit&) = delete;
+    SchemaFit& operator=(const SchemaFit&) = delete;
+    const std::vector<Cut>& cuts() const { return m_cuts; }
+
+    static bool active();
+    static void count(const char* parent, const char* element, qsizetype maxLength);
+
+private:
+    std::vector<Cut> m_cuts;
+    SchemaFit* m_outer;
+};
+
+// At most `maxLength` characters as the schema counts them, in code points
+// (a surrogate pair is one), once what XML cannot hold is left out; never
+// half a pair. True when the text was longer and is cut.
+bool fitText(QString& value, qsizetype maxLength);
+
 MSPForeignElement foreign(const pugi::xml_node& element);
 void writeForeign(const MSPForeignElement& element, pugi::xml_node& parent);
 qsizetype countForeign(const MSPForeignElement& element);
@@ -153,7 +186,8 @@ struct MemberOf<Value Class::*> {
 template <auto Member>
 using ObjectOf = typename MemberOf<decltype(Member)>::Object;
 
-template <auto Member>
+// A text the schema bounds to `MaxLength` characters (0: unbounded).
+template <auto Member, qsizetype MaxLength = 0>
 MSPBinding<ObjectOf<Member>> text(const char* name)
 {
     using T = ObjectOf<Member>;
@@ -165,8 +199,19 @@ MSPBinding<ObjectOf<Member>> text(const char* name)
         return true;
             },
             [](const T& object, pugi::xml_node& parent, const char* elementName) {
-        if (object.*Member)
-            MSPMapper::appendText(parent, elementName, *(object.*Member));
+        if (!(object.*Member))
+            return;
+        if constexpr (MaxLength > 0) {
+            // A code unit is at most one character: most texts need no count.
+            if ((object.*Member)->size() > MaxLength && MSPMapper::SchemaFit::active()) {
+                QString cut = *(object.*Member);
+                if (MSPMapper::fitText(cut, MaxLength))
+                    MSPMapper::SchemaFit::count(T::elementClass().elementName(), elementName, MaxLength);
+                MSPMapper::appendText(parent, elementName, cut);
+                return;
+            }
+        }
+        MSPMapper::appendText(parent, elementName, *(object.*Member));
     },
         [](const T& object) -> qsizetype { return (object.*Member) ? 1 : 0; }};
 }

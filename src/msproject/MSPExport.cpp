@@ -163,27 +163,66 @@ bool heldByLink(const Project& project, const TaskProtocolMTG& item, std::unorde
     return held;
 }
 
-MSPTask summaryTask(const Project& project)
+// The plan's start and finish as the file holds them: the finish is never
+// before the start. Where a stored plan has them the other way round, the
+// date it is scheduled from stands and the other gives way to it.
+struct PlanSpan {
+    QString start;
+    QString finish;
+};
+
+PlanSpan planSpan(const Project& project)
+{
+    double start = project.startDate().value_or(project.endDate().value_or(0));
+    double finish = project.endDate().value_or(start);
+    if (finish < start) {
+        if (project.direction() == Direction::Backward)
+            start = finish;
+        else
+            finish = start;
+    }
+    return {MSPDateTime::stringFromDateTime(start), MSPDateTime::stringFromDateTime(finish)};
+}
+
+// The project summary task (UID 0): fixed values but for the plan's dates,
+// which the file's own StartDate and FinishDate repeat.
+MSPTask summaryTask(const PlanSpan& span)
 {
     MSPTask element;
     element.pUID = 0;
     element.pID = 0;
-    if (!project.title().isEmpty())
-        element.pName = project.title();
-    element.pType = 1;
+    element.pType = 0;
     element.pIsNull = 0;
-    element.pOutlineNumber = QStringLiteral("0");
     element.pOutlineLevel = 0;
     element.pPriority = 500;
-    element.pStart = dateText(project.startDate(), project.endDate());
-    element.pFinish = dateText(project.endDate(), project.startDate());
-    element.pDuration = MSPDuration::durationText(project.duration());
+    element.pStart = span.start;
+    element.pFinish = span.finish;
+    element.pDuration = MSPDuration::durationText(8.0 * 3600);
     element.pWork = MSPDuration::durationText(0.0);
+    element.pActualWork = element.pWork;
+    element.pRemainingWork = element.pDuration;
     element.pMilestone = 0;
     element.pSummary = 1;
     element.pLevelingCanSplit = 1;
     element.pIgnoreResourceCalendar = 1;
     return element;
+}
+
+void logCuts(const std::vector<MSPTextCut>& cuts, MSPLog* log)
+{
+    for (const MSPTextCut& cut : cuts) {
+        const QString kind = cut.parent + u' ' + cut.element;
+        logLine(log,
+                cut.count == 1 ? QStringLiteral("One %1 is longer than the %2 characters the file format allows and "
+                                                "is cut to that length.")
+                                     .arg(kind)
+                                     .arg(cut.maxLength)
+                               : QStringLiteral("%1 %2 texts are longer than the %3 characters the file format "
+                                                "allows and are cut to that length.")
+                                     .arg(cut.count)
+                                     .arg(kind)
+                                     .arg(cut.maxLength));
+    }
 }
 
 } // namespace
@@ -195,8 +234,9 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         element.pTitle = project.title();
     element.pSaveVersion = 14;
     element.pScheduleFromStart = project.direction() == Direction::Backward ? 0 : 1;
-    element.pStartDate = dateText(project.startDate(), project.endDate());
-    element.pFinishDate = dateText(project.endDate(), project.startDate());
+    const PlanSpan span = planSpan(project);
+    element.pStartDate = span.start;
+    element.pFinishDate = span.finish;
     element.pCurrencyDigits = 2;
     if (settings && !settings->currency().ISOcode().isEmpty()) {
         element.pCurrencySymbol = settings->currency().ISOcode().toUpper();
@@ -230,7 +270,7 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
 
     MSPTasks tasks;
     tasks.pTask.reserve(items.size() + 1);
-    tasks.pTask.push_back(summaryTask(project));
+    tasks.pTask.push_back(summaryTask(span));
     qsizetype undated = 0;
     for (TaskProtocolMTG* item : items) {
         MSPTask& task = tasks.pTask.emplace_back();
@@ -268,8 +308,8 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         task.pFinish = dateText(end, planStart);
         const auto text = [&](double seconds) { return MSPDuration::durationText(seconds, log); };
         if (item->isMileStone()) {
-            task.pDuration = text(0);
-            task.pWork = text(0);
+            // No span and no work of its own: the import reads a milestone
+            // from its mark and a missing duration.
             task.pActualDuration = text(0);
             task.pRemainingDuration = text(0);
             task.pActualWork = text(0);
@@ -370,6 +410,9 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
             const std::optional<qint64> calendar = stored.calendarID ? stored.calendarID : project.calendarUID();
             if (calendar)
                 element_.pCalendarUID = *calendar;
+        } else {
+            // A material keeps to no calendar; the file names the first.
+            element_.pCalendarUID = 1;
         }
     }
     element.pResources = std::move(resources);
@@ -418,14 +461,21 @@ QByteArray MSPExport::exportData(Project& project, const ProjectSettings* settin
     const MSPProject element = projectElement(project, settings, log);
     const QString comment =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000: Corvane X Exporter.");
-    return MSPXml::write(element, comment);
+    std::vector<MSPTextCut> cuts;
+    QByteArray data = MSPXml::writeValid(element, comment, &cuts);
+    logCuts(cuts, log);
+    return data;
 }
 
 MSPExport::Result MSPExport::exportToFile(Project& project, const ProjectSettings* settings, const QString& path,
                                           MSPLog* log)
 {
     Result result;
-    const QByteArray data = exportData(project, settings, log);
+    MSPLog notes;
+    const QByteArray data = exportData(project, settings, &notes);
+    result.notes = notes.lines();
+    for (const QString& note : notes.lines())
+        logLine(log, note);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Project;
 class ProjectSettings;
@@ -19,13 +20,20 @@ class ProjectSettings;
 //   start-no-earlier-than constraint (finish-no-later-than when the plan is
 //   scheduled backward), and a pinned item one that keeps it there;
 // - costs are written in hundredths, as the format keeps them;
-// - a working interval that ends at the end of the day ends "00:00:00".
+// - a working interval that ends at the end of the day ends "00:00:00";
+// - the project's finish is never before its start;
+// - texts longer than the schema allows their elements are cut to that
+//   length, with a line in the log saying which, so that the file always
+//   validates.
 class MSPExport {
 public:
     struct Result {
         bool ok = false;
         // Why nothing was written, for the user.
         QString error;
+        // What the file holds otherwise than the plan, for the user: values
+        // cut or changed to fit the format.
+        QStringList notes;
     };
 
     // The elements of the plan. The project is not changed, though asking

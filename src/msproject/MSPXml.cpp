@@ -212,6 +212,18 @@ QByteArray MSPXml::write(const MSPProject& project, const QString& comment)
     return text;
 }
 
+QByteArray MSPXml::writeValid(const MSPProject& project, const QString& comment, std::vector<MSPTextCut>* cuts)
+{
+    const MSPMapper::SchemaFit fit;
+    QByteArray text = write(project, comment);
+    if (cuts) {
+        for (const MSPMapper::SchemaFit::Cut& cut : fit.cuts())
+            cuts->push_back(
+                {QString::fromLatin1(cut.parent), QString::fromLatin1(cut.element), cut.maxLength, cut.count});
+    }
+    return text;
+}
+
 qsizetype MSPXml::elementCount(const MSPProject& project)
 {
     return 1 + MSPMapper::countChildren(project);

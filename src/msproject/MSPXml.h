@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // Bounds on what a file may hold before it is mapped; a file past one is
 // refused as a whole. The defaults leave ample room for real plans (a plan
@@ -39,6 +40,15 @@ struct MSPXmlReadResult {
     QString message;
 };
 
+// Texts of one kind cut to the length the schema allows them.
+struct MSPTextCut {
+    // The element the texts stand in ("Name") and its parent ("Task").
+    QString parent;
+    QString element;
+    qsizetype maxLength = 0;
+    qsizetype count = 0;
+};
+
 // Reading and writing of MSPDI files through the element classes. The file is
 // untrusted: no document type declaration is accepted (so no entity can be
 // defined, let alone expanded), only the five predefined entities and
@@ -50,7 +60,13 @@ public:
     static MSPXmlReadResult read(const QByteArray& data, const MSPXmlLimits& limits = {});
     // UTF-8 with an XML declaration; the root carries the namespace whatever
     // its `xmlns` holds. A comment, when given, is the root's last child.
+    // Texts are written as they stand.
     static QByteArray write(const MSPProject& project, const QString& comment = {});
+    // The same, but texts longer than the schema's maxLength allows their
+    // element are cut to that many characters, so that the file validates;
+    // `cuts`, when given, says which, by kind in the order first met.
+    static QByteArray writeValid(const MSPProject& project, const QString& comment,
+                                 std::vector<MSPTextCut>* cuts = nullptr);
     // The elements the project holds, its own root included.
     static qsizetype elementCount(const MSPProject& project);
 };

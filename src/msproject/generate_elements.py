@@ -87,6 +87,8 @@ class Node:
     def __init__(self, name, path, repeated):
         self.name, self.path, self.repeated = name, path, repeated
         self.kind, self.children, self.cls = None, [], None
+        # The schema's maxLength of a text, in characters; None when unbounded.
+        self.max_length = None
 
 
 def build(schema):
@@ -114,8 +116,12 @@ def build(schema):
         if complex_type is None:
             base = type_name
             simple = element.find(XS + 'simpleType')
-            if simple is not None and simple.find(XS + 'restriction') is not None:
-                base = simple.find(XS + 'restriction').get('base')
+            restriction = simple.find(XS + 'restriction') if simple is not None else None
+            if restriction is not None:
+                base = restriction.get('base')
+                max_length = restriction.find(XS + 'maxLength')
+                if max_length is not None:
+                    node.max_length = int(max_length.get('value'))
             node.kind = KIND_OVERRIDES.get(name, kind_of(base))
             return node
         node.kind = 'list' if repeated else 'nested'
@@ -148,7 +154,7 @@ def adjust(node, by_path):
 
 
 def signature(node):
-    return tuple((c.name, c.kind, signature(c) if c.children else None) for c in node.children)
+    return tuple((c.name, c.kind, c.max_length, signature(c) if c.children else None) for c in node.children)
 
 
 def assign_classes(node, classes, by_signature):
@@ -205,7 +211,8 @@ def write_class(out_dir, cls, node):
     for child in node.children:
         function = {'text': 'text', 'integer': 'integer', 'decimal': 'decimal', 'nested': 'nested',
                     'list': 'list'}[child.kind]
-        binds.append(f'        MSPBind::{function}<&E::p{child.name}>("{child.name}"),')
+        limit = f', {child.max_length}' if child.kind == 'text' and child.max_length else ''
+        binds.append(f'        MSPBind::{function}<&E::p{child.name}{limit}>("{child.name}"),')
     source = [HEADER, f'#include "{cls}.h"', '', '#include "MSPElementMapper.h"', '',
               f'const MSPElementClass<{cls}>& {cls}::elementClass()', '{', f'    using E = {cls};',
               f'    static const MSPElementClass<E> bindings("{node.name}", {{'] + binds + [

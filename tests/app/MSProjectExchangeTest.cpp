@@ -58,6 +58,7 @@ public:
     QStringList failures;
     QStringList failureLogs;
     QStringList logsShown;
+    QList<QStringList> exportNotes;
 
     QString openPath(QWidget*) override { return {}; }
     QString savePath(QWidget*, const QString&) override { return {}; }
@@ -69,6 +70,20 @@ public:
         failureLogs << log;
     }
     void showImportLog(QWidget*, const QString& log) override { logsShown << log; }
+    void showExportNotes(QWidget*, const QStringList& notes) override { exportNotes << notes; }
+};
+
+// The application's own prompts, but for where the export goes.
+class ExportToPrompts : public DocumentPrompts {
+public:
+    explicit ExportToPrompts(const QString& to)
+        : m_to(to)
+    {
+    }
+    QString exportPath(QWidget*, const QString&) override { return m_to; }
+
+private:
+    QString m_to;
 };
 
 class MSProjectExchangeTest : public DocumentControllerFixture<ExchangePrompts> {
@@ -302,6 +317,48 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
     exportAction->trigger();
     EXPECT_EQ(prompts->errors.size(), 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("no folder/plan.xml"))));
+}
+
+TEST_F(MSProjectExchangeTest, AnExportThatCutValuesToFitTheFormatSaysSoOnceTheFileIsWritten)
+{
+    MainWindow* window = controller->newDocument();
+    settle();
+    QAction* exportAction = action(window, QStringLiteral("Microsoft Project (XML)…"));
+    ASSERT_NE(exportAction, nullptr);
+    const QString file = path(QStringLiteral("plan.xml"));
+
+    // All fits: nothing to say.
+    prompts->exportTo = file;
+    exportAction->trigger();
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    EXPECT_TRUE(prompts->exportNotes.isEmpty());
+
+    // A title past the format's 512 characters is written cut, and said so.
+    window->document()->project()->setTitle(QString(600, u't'));
+    exportAction->trigger();
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    ASSERT_EQ(prompts->exportNotes.size(), 1);
+    EXPECT_TRUE(prompts->exportNotes[0].join(u'\n').contains(QStringLiteral("Project Title")))
+        << prompts->exportNotes[0].join(u'\n').toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const MSPXmlReadResult read = MSPXml::read(written.readAll());
+    ASSERT_TRUE(read.project && read.project->pTitle);
+    EXPECT_EQ(*read.project->pTitle, QString(512, u't'));
+
+    // The application tells it in a box of its own.
+    controller->setPrompts(std::make_unique<ExportToPrompts>(file));
+    QString text;
+    QString informative;
+    answerModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        informative = box->informativeText();
+        box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("export-notes.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    exportAction->trigger();
+    EXPECT_TRUE(text.contains(QStringLiteral("exported"))) << text.toStdString();
+    EXPECT_TRUE(informative.contains(QStringLiteral("Project Title"))) << informative.toStdString();
 }
 
 // A name typed without its extension still names the file the command

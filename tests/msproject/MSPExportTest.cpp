@@ -112,6 +112,27 @@ protected:
         return read.project ? *read.project : MSPProject();
     }
 
+    // Exported to a file as the application exports, checked against the
+    // schema where it can be, and read back.
+    static MSPProject exportedToFile(Project& project, const ProjectSettings* settings, MSPExport::Result* result,
+                                     MSPLog* log = nullptr, QByteArray* text = nullptr)
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("export.xml"));
+        *result = MSPExport::exportToFile(project, settings, path, log);
+        EXPECT_TRUE(result->ok) << result->error.toStdString();
+        const QByteArray written = MSPTestData::contents(path);
+        if (text)
+            *text = written;
+        if (canValidate()) {
+            QString output;
+            EXPECT_TRUE(schemaAccepts(written, &output)) << output.left(2000).toStdString();
+        }
+        const MSPXmlReadResult read = MSPXml::read(written);
+        EXPECT_TRUE(read.project) << read.message.toStdString();
+        return read.project ? *read.project : MSPProject();
+    }
+
     static const MSPTask* taskWithUID(const MSPProject& element, qint64 uid)
     {
         for (const MSPTask& task : element.pTasks->pTask) {
@@ -233,6 +254,7 @@ TEST_F(MSPExportTest, ItemsCarryTheirKindsAmountsCostsAndLinkLags)
     TaskArchiveData milestone = item(3, 1, 2, at(2024, 3, 5, 8), at(2024, 3, 5, 8), 0);
     milestone.father = 1;
     milestone.comlited = 30;
+    milestone.priority = 700;
     stored.tasks.push_back(milestone);
     TaskArchiveData nearlyDone = item(4, 2, 3, at(2024, 3, 5, 8), at(2024, 3, 5, 17), 8 * 3600);
     nearlyDone.father = 1;
@@ -287,6 +309,15 @@ TEST_F(MSPExportTest, ItemsCarryTheirKindsAmountsCostsAndLinkLags)
     EXPECT_EQ(milestoneElement->pPercentComplete, 30);
     EXPECT_EQ(milestoneElement->pPercentWorkComplete, 30);
     EXPECT_EQ(milestoneElement->pStart, milestoneElement->pFinish);
+    // A milestone has no span and no work of its own, only none done or left.
+    EXPECT_FALSE(milestoneElement->pDuration);
+    EXPECT_FALSE(milestoneElement->pWork);
+    for (const std::optional<QString>* zero : {&milestoneElement->pActualDuration, &milestoneElement->pRemainingDuration,
+                                               &milestoneElement->pActualWork, &milestoneElement->pRemainingWork})
+        EXPECT_EQ(*zero, QStringLiteral("PT0H0M0S"));
+    // Each item's own priority, which Project schedules by.
+    EXPECT_EQ(milestoneElement->pPriority, 700);
+    EXPECT_EQ(taskElement->pPriority, 500);
     ASSERT_EQ(milestoneElement->pPredecessorLink.size(), 1u);
     EXPECT_EQ(milestoneElement->pPredecessorLink[0].pLinkLag, 0); // 3 seconds
 
@@ -362,6 +393,8 @@ TEST_F(MSPExportTest, ResourcesFollowTheDefaultResourceWithCostsInHundredths)
         EXPECT_FALSE(cement.pMaxUnits);
         EXPECT_FALSE(cement.pCostPerUse);
         EXPECT_FALSE(cement.pStandardRate);
+        // A material works on no calendar of its own; the format's first stands for none.
+        EXPECT_EQ(cement.pCalendarUID, 1);
     }
 }
 
@@ -783,4 +816,282 @@ TEST_F(MSPExportTest, EverySampleFileComesBackTheSameThroughExportAndImportAndIt
         ASSERT_TRUE(again) << log.lines().join(u'\n').toStdString();
         expectSameLines(describe(*imported), describe(*again));
     }
+}
+
+TEST_F(MSPExportTest, TextsLongerThanTheFormatAllowsAreCutToItsLimitsAndTheResultSaysSo)
+{
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    // 300 groups, each inside the one before: outline numbers of up to 599
+    // characters. Last, a task with a name of 100,000 characters.
+    constexpr qint64 Depth = 300;
+    for (qint64 level = 0; level < Depth; ++level) {
+        TaskArchiveData group = item(level + 1, 3, level, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+        group.father = level == 0 ? -1 : level;
+        group.childrens = {level + 2};
+        stored.tasks.push_back(group);
+    }
+    TaskArchiveData deepest = item(Depth + 1, 2, Depth, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+    deepest.father = Depth;
+    deepest.title = QString(100'000, u'n');
+    stored.tasks.push_back(deepest);
+    CalendarArchiveData standard;
+    standard.uniqueID = 1;
+    standard.title = QString(600, u'c');
+    standard.isBaseCalendar = true;
+    ExceptionArchiveData holiday;
+    holiday.title = QString(700, u'h');
+    holiday.fromDate = at(2024, 3, 6);
+    holiday.toDate = DateHelper::endOfDay(at(2024, 3, 6));
+    standard.workExceptions.push_back(holiday);
+    stored.calendars = std::vector<CalendarArchiveData>{standard};
+    stored.calendarUID = 1;
+    stored.calendarCurID = 2;
+    ResourceArchiveData person;
+    person.typeR = 1;
+    person.uniqueID = 1;
+    person.title = QString(513, u'r');
+    stored.resources.push_back(person);
+    stored.resourcesOrder = {1};
+    Project* project = plan(document, false, stored);
+    project->setTitle(QString(100'000, u't'));
+    ASSERT_GT(project->taskFromIDInt(Depth + 1)->WBSString().size(), 512);
+
+    MSPExport::Result written;
+    MSPLog log;
+    QByteArray text;
+    const MSPProject element = exportedToFile(*project, document.projectSettings(), &written, &log, &text);
+    ASSERT_TRUE(element.pTasks);
+    const MSPTask* deepestElement = taskWithUID(element, Depth + 1);
+    ASSERT_TRUE(deepestElement);
+    const MSPCalendar& calendar = element.pCalendars->pCalendar.at(0);
+
+    struct Case {
+        const char* what;
+        std::optional<QString> written;
+        QString whole;
+        qsizetype limit;
+        // The words the result's note names the cut by.
+        QString named;
+    };
+    const Case cases[] = {
+        {"project title", element.pTitle, project->title(), 512, QStringLiteral("Project Title")},
+        {"task name", deepestElement->pName, deepest.title, 512, QStringLiteral("Task Name")},
+        {"outline number", deepestElement->pOutlineNumber, project->taskFromIDInt(Depth + 1)->WBSString(), 512,
+         QStringLiteral("Task OutlineNumber")},
+        {"calendar name", calendar.pName, *standard.title, 512, QStringLiteral("Calendar Name")},
+        {"exception name", calendar.pExceptions->pException.at(0).pName, *holiday.title, 512,
+         QStringLiteral("Exception Name")},
+        {"resource name", element.pResources->pResource.at(1).pName, person.title, 512,
+         QStringLiteral("Resource Name")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.written);
+        EXPECT_EQ(c.written->size(), c.limit);
+        EXPECT_TRUE(c.whole.startsWith(*c.written));
+        const auto note = std::find_if(written.notes.begin(), written.notes.end(),
+                                       [&](const QString& line) { return line.contains(c.named + u' '); });
+        ASSERT_NE(note, written.notes.end()) << written.notes.join(u'\n').toStdString();
+        EXPECT_TRUE(note->contains(QString::number(c.limit))) << note->toStdString();
+        EXPECT_TRUE(log.lines().contains(*note));
+    }
+    // Every group below level 256 has an outline number past the limit.
+    const auto outlineNote = std::find_if(written.notes.begin(), written.notes.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("Task OutlineNumber "));
+    });
+    ASSERT_NE(outlineNote, written.notes.end());
+    EXPECT_TRUE(outlineNote->startsWith(QStringLiteral("45 "))) << outlineNote->toStdString();
+    // The outline itself comes back whole: it is read from the levels.
+    InMemoryDocument again;
+    Project* imported = MSPImport::importData(text, QStringLiteral("long.xml"), &again, &log);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->taskFromIDInt(Depth + 1)->father(), Depth);
+}
+
+TEST_F(MSPExportTest, ACutCountsCharactersAsTheFormatDoesAndNeverSplitsOne)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString control = QString(QChar(1)) + QChar(2); // left out of any XML text
+    struct Case {
+        const char* what;
+        QString name;
+        QString written;
+    };
+    const Case cases[] = {
+        {"at the limit", QString(512, u'a'), QString(512, u'a')},
+        {"one past it", QString(513, u'a'), QString(512, u'a')},
+        {"pairs at the limit", smile.repeated(512), smile.repeated(512)},
+        {"pairs past it", smile.repeated(513), smile.repeated(512)},
+        {"a pair across it", QString(511, u'a') + smile + u'b', QString(511, u'a') + smile},
+        {"at the limit once what XML cannot hold is out", QString(510, u'a') + control + QStringLiteral("bc"),
+         QString(510, u'a') + QStringLiteral("bc")},
+    };
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    qint64 id = 1;
+    for (const Case& c : cases) {
+        TaskArchiveData task = item(id, 2, id - 1, at(2024, 3, 4, 8), at(2024, 3, 4, 17), 8 * 3600);
+        task.title = c.name;
+        stored.tasks.push_back(task);
+        ++id;
+    }
+    Project* project = plan(document, false, stored);
+    MSPExport::Result written;
+    const MSPProject element = exportedToFile(*project, document.projectSettings(), &written);
+    ASSERT_TRUE(element.pTasks);
+    id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MSPTask* task = taskWithUID(element, id++);
+        ASSERT_TRUE(task);
+        ASSERT_TRUE(task->pName);
+        EXPECT_EQ(task->pName->toStdString(), c.written.toStdString());
+    }
+    ASSERT_EQ(written.notes.size(), 1) << written.notes.join(u'\n').toStdString();
+    EXPECT_TRUE(written.notes[0].startsWith(QStringLiteral("3 Task Name "))) << written.notes[0].toStdString();
+
+    // Nothing cut, nothing said.
+    project->taskFromIDInt(2)->setTitle(QStringLiteral("Short"));
+    project->taskFromIDInt(4)->setTitle(QStringLiteral("Short"));
+    project->taskFromIDInt(5)->setTitle(QStringLiteral("Short"));
+    MSPExport::Result fitting;
+    exportedToFile(*project, document.projectSettings(), &fitting);
+    EXPECT_TRUE(fitting.notes.isEmpty()) << fitting.notes.join(u'\n').toStdString();
+}
+
+TEST_F(MSPExportTest, TheProjectFinishIsNeverBeforeItsStartAndTheDateScheduledFromStands)
+{
+    struct Case {
+        const char* what;
+        Direction direction;
+        double start;
+        double end;
+        QString startText;
+        QString finishText;
+    };
+    const Case cases[] = {
+        {"forward", Direction::Forward, at(2024, 3, 4, 8), at(2024, 3, 8, 17), QStringLiteral("2024-03-04T08:00:00"),
+         QStringLiteral("2024-03-08T17:00:00")},
+        {"forward, finish first", Direction::Forward, at(2024, 3, 4, 8), at(2024, 2, 1, 17),
+         QStringLiteral("2024-03-04T08:00:00"), QStringLiteral("2024-03-04T08:00:00")},
+        {"backward, finish first", Direction::Backward, at(2024, 3, 4, 8), at(2024, 2, 1, 17),
+         QStringLiteral("2024-02-01T17:00:00"), QStringLiteral("2024-02-01T17:00:00")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InMemoryDocument document;
+        Project* project = plan(document, false);
+        project->setDirection(c.direction);
+        project->setStartDate(c.start);
+        project->setEndDate(c.end);
+        const MSPProject element = exported(*project, document.projectSettings());
+        EXPECT_EQ(element.pStartDate, c.startText);
+        EXPECT_EQ(element.pFinishDate, c.finishText);
+        const MSPTask& summary = element.pTasks->pTask.at(0);
+        EXPECT_EQ(summary.pStart, c.startText);
+        EXPECT_EQ(summary.pFinish, c.finishText);
+    }
+}
+
+TEST_F(MSPExportTest, APlanWithDatesPastTheFormsYearsStillExportsAsTheSchemaRequires)
+{
+    if (!canValidate())
+        GTEST_SKIP() << "xmllint or the MSPDI schema is not available";
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    stored.tasks.push_back(item(1, 2, 0, -1e12, 1e300, 8 * 3600));
+    stored.tasks.push_back(item(2, 1, 1, -6.4e10, -6.4e10, 0));
+    Project* project = plan(document, false, stored);
+    project->setEndDate(2.6e11);
+    QString output;
+    EXPECT_TRUE(schemaAccepts(MSPExport::exportData(*project, document.projectSettings()), &output))
+        << output.toStdString();
+}
+
+TEST_F(MSPExportTest, EveryExceptionOfEveryCalendarIsWrittenOverItsWholePeriod)
+{
+    InMemoryDocument document;
+    ProjectArchiveData stored;
+    struct Case {
+        const char* what;
+        double from;
+        double to;
+        QString fromText;
+        QString toText;
+        qint64 days;
+    };
+    // Far before the plan, around it for years, and far after it.
+    const Case cases[] = {
+        {"long before", at(1990, 1, 1), at(1990, 1, 1), QStringLiteral("1990-01-01T00:00:00"),
+         QStringLiteral("1990-01-01T23:59:59"), 1},
+        {"years around", at(2020, 1, 1), at(2030, 12, 31), QStringLiteral("2020-01-01T00:00:00"),
+         QStringLiteral("2030-12-31T23:59:59"), 4018},
+        {"long after", at(2199, 12, 24), at(2199, 12, 31), QStringLiteral("2199-12-24T00:00:00"),
+         QStringLiteral("2199-12-31T23:59:59"), 8},
+    };
+    std::vector<CalendarArchiveData> calendars;
+    for (qint64 uid = 1; uid <= 2; ++uid) {
+        CalendarArchiveData calendar;
+        calendar.uniqueID = uid;
+        calendar.title = QStringLiteral("Calendar %1").arg(uid);
+        calendar.isBaseCalendar = uid == 1;
+        if (uid == 2)
+            calendar.baseCalendarID = 1;
+        for (const Case& c : cases) {
+            ExceptionArchiveData exception;
+            exception.title = QString::fromUtf8(c.what);
+            exception.fromDate = c.from;
+            exception.toDate = DateHelper::endOfDay(c.to);
+            calendar.workExceptions.push_back(exception);
+        }
+        calendars.push_back(calendar);
+    }
+    stored.calendars = calendars;
+    stored.calendarUID = 1;
+    stored.calendarCurID = 3;
+    Project* project = plan(document, false, stored);
+    const MSPProject element = exported(*project, document.projectSettings());
+    ASSERT_EQ(element.pCalendars->pCalendar.size(), 2u);
+    for (const MSPCalendar& calendar : element.pCalendars->pCalendar) {
+        SCOPED_TRACE(calendar.pName->toStdString());
+        ASSERT_TRUE(calendar.pExceptions);
+        ASSERT_EQ(calendar.pExceptions->pException.size(), std::size(cases));
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            const MSPException& exception = calendar.pExceptions->pException[i];
+            EXPECT_EQ(exception.pName, QString::fromUtf8(c.what));
+            EXPECT_EQ(exception.pTimePeriod->pFromDate, c.fromText);
+            EXPECT_EQ(exception.pTimePeriod->pToDate, c.toText);
+            EXPECT_EQ(exception.pOccurrences, c.days);
+            EXPECT_EQ(exception.pType, 1);
+            EXPECT_EQ(exception.pEnteredByOccurrences, 0);
+        }
+    }
+}
+
+TEST_F(MSPExportTest, TheProjectSummaryTaskCarriesTheFormatsFixedValuesAndThePlansDates)
+{
+    InMemoryDocument document;
+    Project* project = plan(document, false);
+    project->setTitle(QStringLiteral("Kitchen"));
+    QByteArray text;
+    exported(*project, document.projectSettings(), &text);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_buffer(text.constData(), size_t(text.size())));
+    const pugi::xml_node summary = xml.document_element().child("Tasks").child("Task");
+    QStringList names;
+    QStringList values;
+    for (pugi::xml_node child = summary.first_child(); child; child = child.next_sibling()) {
+        names << QString::fromUtf8(child.name());
+        values << QString::fromUtf8(child.text().get());
+    }
+    // In the schema's order; Active and Manual are not in the schema files
+    // are checked against.
+    EXPECT_EQ(names, (QStringList{"UID", "ID", "Type", "IsNull", "OutlineLevel", "Priority", "Start", "Finish",
+                                  "Duration", "Work", "Milestone", "Summary", "ActualWork", "RemainingWork",
+                                  "LevelingCanSplit", "IgnoreResourceCalendar"}));
+    EXPECT_EQ(values, (QStringList{"0", "0", "0", "0", "0", "500", "2024-03-04T08:00:00", "2024-03-08T17:00:00",
+                                   "PT8H0M0S", "PT0H0M0S", "0", "1", "PT0H0M0S", "PT8H0M0S", "1", "1"}));
 }

@@ -139,6 +139,28 @@ TEST_F(MSPTextForms, DateTimesReadAndWriteInLocalTime)
     EXPECT_EQ(MSPDateTime::dateFromString(QStringLiteral("2024-05-01T23:59:00")), QDate(2024, 5, 1));
 }
 
+TEST_F(MSPTextForms, AnyPointInTimeIsWrittenAsADateTimeOfTheSchemasFormWithinItsYears)
+{
+    const struct {
+        const char* what;
+        double timePoint;
+        const char* written;
+    } cases[] = {
+        {"the first moment written", DateHelper::dateFrom(1, 1, 1), "0001-01-01T00:00:00"},
+        {"the last moment written", DateHelper::dateFrom(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59"},
+        {"a year before the first", -6.4e10, "0001-01-01T00:00:00"},
+        {"long before", -1e12, "0001-01-01T00:00:00"},
+        {"past the last year", 2.6e11, "9999-12-31T23:59:59"},
+        {"far past it", 1e300, "9999-12-31T23:59:59"},
+        {"below every date", -std::numeric_limits<double>::infinity(), "0001-01-01T00:00:00"},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), "2001-01-01T01:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MSPDateTime::stringFromDateTime(c.timePoint).toStdString(), c.written);
+    }
+}
+
 TEST_F(MSPTextForms, DatesNotOfTheFormOrOutOfRangeAreRefusedWithALogLine)
 {
     for (const char* text :

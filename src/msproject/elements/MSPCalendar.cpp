@@ -9,7 +9,7 @@ const MSPElementClass<MSPCalendar>& MSPCalendar::elementClass()
     using E = MSPCalendar;
     static const MSPElementClass<E> bindings("Calendar", {
         MSPBind::integer<&E::pUID>("UID"),
-        MSPBind::text<&E::pName>("Name"),
+        MSPBind::text<&E::pName, 512>("Name"),
         MSPBind::integer<&E::pIsBaseCalendar>("IsBaseCalendar"),
         MSPBind::integer<&E::pBaseCalendarUID>("BaseCalendarUID"),
         MSPBind::nested<&E::pWeekDays>("WeekDays"),

@@ -11,7 +11,7 @@ const MSPElementClass<MSPException>& MSPException::elementClass()
         MSPBind::integer<&E::pEnteredByOccurrences>("EnteredByOccurrences"),
         MSPBind::nested<&E::pTimePeriod>("TimePeriod"),
         MSPBind::integer<&E::pOccurrences>("Occurrences"),
-        MSPBind::text<&E::pName>("Name"),
+        MSPBind::text<&E::pName, 512>("Name"),
         MSPBind::integer<&E::pType>("Type"),
         MSPBind::integer<&E::pPeriod>("Period"),
         MSPBind::integer<&E::pDaysOfWeek>("DaysOfWeek"),

@@ -10,7 +10,7 @@ const MSPElementClass<MSPWBSMask>& MSPWBSMask::elementClass()
     static const MSPElementClass<E> bindings("WBSMasks", {
         MSPBind::integer<&E::pVerifyUniqueCodes>("VerifyUniqueCodes"),
         MSPBind::integer<&E::pGenerateCodes>("GenerateCodes"),
-        MSPBind::text<&E::pPrefix>("Prefix"),
+        MSPBind::text<&E::pPrefix, 50>("Prefix"),
         MSPBind::list<&E::pWBSMask>("WBSMask"),
     });
     return bindings;

@@ -9,7 +9,7 @@ const MSPElementClass<MSPWorkWeek>& MSPWorkWeek::elementClass()
     using E = MSPWorkWeek;
     static const MSPElementClass<E> bindings("WorkWeek", {
         MSPBind::nested<&E::pTimePeriod>("TimePeriod"),
-        MSPBind::text<&E::pName>("Name"),
+        MSPBind::text<&E::pName, 512>("Name"),
         MSPBind::nested<&E::pWeekDays>("WeekDays"),
     });
     return bindings;
