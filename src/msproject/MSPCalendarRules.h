@@ -45,6 +45,9 @@ struct MSPDatedRule {
 class MSPCalendarRules {
 public:
     static constexpr qsizetype MaxDatedRules = 100000;
+    // The days a calendar's recurring exceptions may step through when they
+    // are laid out, about three centuries of every day twice over.
+    static constexpr qint64 MaxLaidOutDays = 200000;
 
     // Sorted by begin, then end (a strict weak order, unlike an order by
     // begin against end); an interval without both times, or ending before
@@ -69,6 +72,15 @@ public:
     static std::vector<MSPDatedRule> exceptions(const MSPCalendar& calendar, QDate rangeFrom, QDate rangeTo,
                                                 MSPLog* log = nullptr);
     // The days one Exception element covers, from `rangeFrom` to `rangeTo`.
+    // Each day looked at spends one of `budget`, when given; the walk ends
+    // when it is spent, leaving it below 0.
     static std::vector<QDate> occurrences(const MSPException& exception, QDate rangeFrom, QDate rangeTo,
-                                          MSPLog* log = nullptr);
+                                          MSPLog* log = nullptr, qint64* budget = nullptr);
+    // The first and last day of an Exception element (one of them serves
+    // for both); nothing, with a log line, when it has neither or ends
+    // before it begins.
+    static std::optional<std::pair<QDate, QDate>> period(const MSPException& exception, MSPLog* log = nullptr);
+    // Whether the exception covers every day of its period, with nothing to
+    // lay out.
+    static bool everyDay(const MSPException& exception);
 };

@@ -20,7 +20,11 @@ public:
 
     // Time points are seconds since 2001-01-01 00:00:00 UTC.
     static QString stringFromDateTime(double timePoint);
+    // A local time the clock skips (in spring) reads as the first moment
+    // after the skip.
     static std::optional<double> dateTimeFromString(const QString& text, MSPLog* log = nullptr);
+    // Whether the text names a local time the clock skips.
+    static bool isSkipped(const QString& text);
     // The calendar day a date-time or date text names, time of day ignored.
     static std::optional<QDate> dateFromString(const QString& text, MSPLog* log = nullptr);
 

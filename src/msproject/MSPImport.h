@@ -27,18 +27,29 @@ class ProjectDocument;
 // - blank rows and the project summary task make no item.
 class MSPImport {
 public:
-    // The days laid out of recurring exceptions, around the plan's own dates.
-    struct Range {
-        QDate from;
-        QDate to;
-    };
-    static Range exceptionRange(const MSPProject& element);
-
     // The outline level an outline number stands for: its parts between full
     // stops that are not empty ("1.2.3" 3, "4" 1, "1..2" 2, "" 0).
     static qint64 outlineLevelOfNumber(const QString& number);
 
     static ProjectArchiveData archiveData(const MSPProject& element, MSPLog* log = nullptr);
+
+    // A task whose duration is the working time between the file's start
+    // and finish.
+    struct Measured {
+        qint64 id = 0;
+        double start = 0;
+        double finish = 0;
+    };
+    // The plan's stored values and what can only be worked out once its
+    // calendars stand.
+    struct Reading {
+        ProjectArchiveData plan;
+        std::vector<Measured> measured;
+        // Pinned tasks without a usable finish: theirs follows from the start
+        // and the duration.
+        std::vector<qint64> endFromDuration;
+    };
+    static Reading read(const MSPProject& element, MSPLog* log = nullptr);
     // The document's project becomes the plan of the element, dated over its
     // calendars; its title and the currency of the document's settings
     // follow the file.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -37,6 +38,11 @@ struct MSPXmlReadResult {
     MSPXmlError error = MSPXmlError::None;
     // One line for the import log, naming what is wrong and where.
     QString message;
+    // Texts whose bytes are not UTF-8 (a file in another encoding that does
+    // not say so): read with replacement characters. How many, and where
+    // the first of them stand ("Task UID 7").
+    qint64 undecodedTexts = 0;
+    QStringList undecodedPlaces;
 };
 
 // Reading and writing of MSPDI files through the element classes. The file is
