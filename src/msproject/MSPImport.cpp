@@ -369,8 +369,10 @@ std::optional<double> projectDate(const std::optional<QString>& text, MSPLog* lo
 void takeDurationsFromTheCalendars(Project& project, const MSPImport::Reading& reading)
 {
     CVTimeLines* lines = project.timeLines();
-    if (!lines)
+    if (!lines || (reading.measured.empty() && reading.endFromDuration.empty()))
         return;
+    // One change: the plan rolls its dates up once, at the end.
+    Project::ChangeScope scope(&project);
     const auto setDuration = [](Task& task, double seconds) {
         if (task.staffResources().empty())
             task.setDurationWhenNoStaffs(seconds);

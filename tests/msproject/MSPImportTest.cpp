@@ -692,27 +692,33 @@ TEST_F(MSPImportTest, ATaskWithStartAndFinishButNoDurationLastsTheWorkingTimeBet
 // start and finish, on a week of Monday to Friday 08:00 to 16:00.
 TEST_F(MSPImportTest, AGeneratedPlanOfStartsAndFinishesImportsWithEveryDateAsTheFiles)
 {
-    const auto nextWorkingMoment = [](QDateTime t) {
+    // A moment as its day and minute of the day.
+    struct Moment {
+        QDate day;
+        int minute = 0;
+    };
+    const auto nextWorkingMoment = [](Moment t) {
         // From 16:00 (or a weekend) on to the next working day's 08:00.
-        while (t.date().dayOfWeek() > 5 || t.time() >= QTime(16, 0)) {
-            t = QDateTime(t.date().addDays(1), QTime(8, 0), t.timeZone());
-        }
+        while (t.day.dayOfWeek() > 5 || t.minute >= 16 * 60)
+            t = {t.day.addDays(1), 8 * 60};
+        t.minute = std::max(t.minute, 8 * 60);
         return t;
     };
-    const auto addWork = [&](QDateTime t, int minutes) {
+    const auto addWork = [&](Moment t, int minutes) {
         t = nextWorkingMoment(t);
-        while (minutes > 0) {
-            const int left = int(t.secsTo(QDateTime(t.date(), QTime(16, 0), t.timeZone())) / 60);
-            if (minutes <= left)
-                return t.addSecs(minutes * 60);
-            minutes -= left;
-            t = nextWorkingMoment(QDateTime(t.date().addDays(1), QTime(8, 0), t.timeZone()));
+        while (minutes > 16 * 60 - t.minute) {
+            minutes -= 16 * 60 - t.minute;
+            t = nextWorkingMoment({t.day.addDays(1), 8 * 60});
         }
-        return t;
+        return Moment{t.day, t.minute + minutes};
     };
-    const auto text = [](const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1(); };
-    const QTimeZone zone("Europe/Berlin");
-    const QDateTime projectStart(QDate(2024, 3, 4), QTime(8, 0), zone);
+    const auto text = [](const Moment& t) {
+        return t.day.toString(Qt::ISODate).toLatin1()
+            + QByteArray("T%1:%2:00").replace("%1", QByteArray::number(t.minute / 60).rightJustified(2, '0'))
+                  .replace("%2", QByteArray::number(t.minute % 60).rightJustified(2, '0'));
+    };
+    const auto point = [](const Moment& t) { return DateHelper::dateFrom(t.day, QTime(t.minute / 60, t.minute % 60)); };
+    const Moment projectStart{QDate(2024, 3, 4), 8 * 60};
     QByteArray days;
     for (int day = 1; day <= 7; ++day) {
         days += "<WeekDay><DayType>" + QByteArray::number(day) + "</DayType>";
@@ -726,15 +732,15 @@ TEST_F(MSPImportTest, AGeneratedPlanOfStartsAndFinishesImportsWithEveryDateAsThe
         + "</StartDate><CalendarUID>1</CalendarUID><Calendars><Calendar><UID>1</UID><Name>Standard</Name>"
           "<IsBaseCalendar>1</IsBaseCalendar><WeekDays>"
         + days + "</WeekDays></Calendar></Calendars><Tasks>";
-    std::vector<std::pair<QDateTime, QDateTime>> dates;
+    std::vector<std::pair<Moment, Moment>> dates;
     constexpr int Tasks = 10000;
     constexpr int Chain = 50;
     for (int uid = 1; uid <= Tasks; ++uid) {
         // Lengths from half an hour to three days, in half hours.
         const int minutes = 30 * (1 + (uid * 7919) % 48);
         const bool first = (uid - 1) % Chain == 0;
-        const QDateTime start = first ? nextWorkingMoment(projectStart) : nextWorkingMoment(dates.back().second);
-        const QDateTime finish = addWork(start, minutes);
+        const Moment start = first ? nextWorkingMoment(projectStart) : nextWorkingMoment(dates.back().second);
+        const Moment finish = addWork(start, minutes);
         dates.emplace_back(start, finish);
         file += "<Task><UID>" + QByteArray::number(uid) + "</UID><ID>" + QByteArray::number(uid) + "</ID><Name>Task "
             + QByteArray::number(uid) + "</Name><Start>" + text(start) + "</Start><Finish>" + text(finish)
@@ -757,8 +763,8 @@ TEST_F(MSPImportTest, AGeneratedPlanOfStartsAndFinishesImportsWithEveryDateAsThe
     for (int uid = 1; uid <= Tasks && wrong < 5; ++uid) {
         const TaskProtocolMTG* item = project->taskFromID(uid);
         ASSERT_TRUE(item);
-        const double start = DateHelper::dateFrom(dates[uid - 1].first.date(), dates[uid - 1].first.time());
-        const double finish = DateHelper::dateFrom(dates[uid - 1].second.date(), dates[uid - 1].second.time());
+        const double start = point(dates[uid - 1].first);
+        const double finish = point(dates[uid - 1].second);
         if (!item->isTask() || item->startDate() != start || item->endDate() != finish) {
             ++wrong;
             ADD_FAILURE() << "task " << uid << " from " << text(dates[uid - 1].first).constData() << " to "
