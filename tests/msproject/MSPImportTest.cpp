@@ -32,15 +32,21 @@ protected:
         return DateHelper::dateFrom(year, month, day, hour, minute);
     }
 
+    // A whole file read into elements.
+    static MSPProject parsed(const QByteArray& file)
+    {
+        const MSPXmlReadResult read = MSPXml::read(file);
+        EXPECT_TRUE(read.project) << read.message.toStdString();
+        return read.project ? *read.project : MSPProject();
+    }
+
     // A file of the given children of <Project>, read into elements.
     static MSPProject element(const QByteArray& children)
     {
-        const MSPXmlReadResult read = MSPXml::read("<Project xmlns=\"http://schemas.microsoft.com/project\">"
-                                                   "<StartDate>2024-03-04T08:00:00</StartDate>"
-                                                   "<FinishDate>2024-03-29T17:00:00</FinishDate>"
-                                                   + children + "</Project>");
-        EXPECT_TRUE(read.project) << read.message.toStdString();
-        return read.project ? *read.project : MSPProject();
+        return parsed("<Project xmlns=\"http://schemas.microsoft.com/project\">"
+                      "<StartDate>2024-03-04T08:00:00</StartDate>"
+                      "<FinishDate>2024-03-29T17:00:00</FinishDate>"
+                      + children + "</Project>");
     }
 
     static QByteArray task(int uid, const QByteArray& more = "<Duration>PT8H0M0S</Duration>")
@@ -545,11 +551,9 @@ TEST_F(MSPImportTest, EveryExceptionIsKeptOverItsWholePeriodWhereverThePlanLies)
                                 "<FromTime>22:00:00</FromTime><ToTime>23:00:00</ToTime></WorkingTime></WorkingTimes>"
                                 "</Exception></Exceptions>")
                             + "</Project>";
-    const MSPXmlReadResult read = MSPXml::read(file);
-    ASSERT_TRUE(read.project) << read.message.toStdString();
     InMemoryDocument document;
     MSPLog log;
-    Project* project = MSPImport::importProject(*read.project, &document, &log);
+    Project* project = MSPImport::importProject(parsed(file), &document, &log);
     ASSERT_TRUE(project);
     const CVCalendar* calendar = project->calendaFromID(1, false);
     ASSERT_TRUE(calendar);
@@ -752,11 +756,9 @@ TEST_F(MSPImportTest, AGeneratedPlanOfStartsAndFinishesImportsWithEveryDateAsThe
     }
     file += "</Tasks></Project>";
 
-    const MSPXmlReadResult read = MSPXml::read(file);
-    ASSERT_TRUE(read.project) << read.message.toStdString();
     InMemoryDocument document;
     MSPLog log;
-    Project* project = MSPImport::importProject(*read.project, &document, &log);
+    Project* project = MSPImport::importProject(parsed(file), &document, &log);
     ASSERT_TRUE(project);
     ASSERT_EQ(project->taskCount(), Tasks);
     int wrong = 0;
