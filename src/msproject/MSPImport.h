@@ -11,20 +11,23 @@ class Project;
 class ProjectDocument;
 
 // A mapped MSPDI file made into a plan. The elements become the plain stored
-// values of a plan first, so that the project's own reader of stored plans
-// checks and repairs what the file holds (links that would close a loop,
-// references to nothing) and builds everything once, without a pass per
-// item. What the file holds that cannot be taken as it stands is changed or
-// left out with a line in the log:
+// values of a plan first, repaired as the project's own reader of stored
+// plans would repair them (links that would close a loop, references to
+// nothing), and then built once, without a pass per item. What the file holds
+// that cannot be taken as it stands is changed or left out with a counted
+// line in the log, one for each kind of change:
 // - ids that are missing, repeated or outside 32 bits are renumbered to the
 //   next free id, and references to them follow (those to a repeated id go
 //   to its first holder);
-// - calendars based on a calendar the file lacks, or on themselves through a
-//   chain, take the project calendar as their base or none;
+// - calendars based on a calendar the file lacks, on themselves, or on a
+//   chain that comes back to them, take the project calendar as their base
+//   or none; a calendar left without a working day takes the project
+//   calendar's week, or Monday to Friday;
 // - a task with a link or a constraint but no start starts with the project;
 //   one pinned by a constraint, by work begun or by manual scheduling keeps
 //   the start of the file, and the project starts no later than it;
-// - blank rows and the project summary task make no item.
+// - blank rows and the project summary task make no item, and the
+//   assignments Project writes for tasks without a resource assign nothing.
 class MSPImport {
 public:
     // The outline level an outline number stands for: its parts between full
