@@ -309,13 +309,14 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
 }
 
 std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calendar, QDate rangeFrom, QDate rangeTo,
-                                                       MSPLog* log)
+                                                       MSPLog* log, qint64* budget)
 {
     std::vector<MSPDatedRule> rules;
     // However the file repeats its exceptions, a calendar takes a bounded
     // number of runs of days, laid out with a bounded number of steps: the
     // first exception that would go past either is left out with the rest.
-    qint64 budget = MaxLaidOutDays;
+    qint64 own = MaxLaidOutDays;
+    qint64& left = budget ? *budget : own;
     const auto add = [&](const MSPException& exception, MSPDatedRule pattern) {
         std::vector<MSPDatedRule> runs;
         if (everyDay(exception)) {
@@ -331,12 +332,12 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
             if (pattern.from <= pattern.to)
                 runs.push_back(std::move(pattern));
         } else {
-            runs = runsOf(occurrences(exception, rangeFrom, rangeTo, log, &budget), pattern);
+            runs = runsOf(occurrences(exception, rangeFrom, rangeTo, log, &left), pattern);
         }
-        if (budget < 0 || rules.size() + runs.size() > std::size_t(MaxDatedRules)) {
+        if (left < 0 || rules.size() + runs.size() > std::size_t(MaxDatedRules)) {
             logLine(log,
-                    QStringLiteral("Calendar %1 repeats its exceptions more often than %2 runs of days or %3 days "
-                                   "laid out; from \"%4\" on they are left out.")
+                    QStringLiteral("Calendar %1 repeats its exceptions more often than %2 runs of days, or past "
+                                   "%3 days laid out in the file; from \"%4\" on they are left out.")
                         .arg(calendarName(calendar))
                         .arg(MaxDatedRules)
                         .arg(MaxLaidOutDays)

@@ -319,8 +319,10 @@ CalendarsRead readCalendars(const MSPProject& element, MSPLog* log)
     read.ids = IDs(uids);
     // Every exception over its whole period, on whichever dates the file has
     // it: the dates a file can hold bound the days.
+    // The work of laying out recurrences is bounded for the whole file.
     const QDate first(MSPDateTime::MinYear, 1, 1);
     const QDate last(MSPDateTime::MaxYear, 12, 31);
+    qint64 budget = MSPCalendarRules::MaxLaidOutDays;
     for (const MSPCalendar& calendar : calendars) {
         CalendarArchiveData stored;
         stored.uniqueID = read.ids.take(calendar.pUID, QStringLiteral("Calendars"), log);
@@ -328,7 +330,7 @@ CalendarsRead readCalendars(const MSPProject& element, MSPLog* log)
         stored.isBaseCalendar = calendar.pIsBaseCalendar.value_or(0) == 1;
         for (const MSPWeekDayRule& day : MSPCalendarRules::weekDays(calendar, log))
             stored.workWeekDays.push_back({storedIntervals(day.intervals), day.working, day.dayType});
-        for (const MSPDatedRule& rule : MSPCalendarRules::exceptions(calendar, first, last, log)) {
+        for (const MSPDatedRule& rule : MSPCalendarRules::exceptions(calendar, first, last, log, &budget)) {
             ExceptionArchiveData exception;
             exception.workingTimes = storedIntervals(rule.intervals);
             exception.isDayWorking = rule.working;

@@ -585,26 +585,37 @@ TEST_F(MSPImportTest, EveryExceptionIsKeptOverItsWholePeriodWhereverThePlanLies)
 
 TEST_F(MSPImportTest, ExceptionsRepeatedPastTheWorkBoundAreCutWithALogLine)
 {
-    // Every other day of three centuries, ten times over: more days to lay
-    // out than a calendar takes.
+    // Every day of three centuries, laid out week by week: about 110,000
+    // days for each exception, ten of them in two calendars, each one run.
     QByteArray exceptions;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 5; ++i)
         exceptions += "<Exception><TimePeriod><FromDate>1900-01-01T00:00:00</FromDate><ToDate>2199-12-31T23:59:00"
                       "</ToDate></TimePeriod><Name>Off "
-            + QByteArray::number(i) + "</Name><Type>1</Type><Period>2</Period><DayWorking>0</DayWorking></Exception>";
+            + QByteArray::number(i)
+            + "</Name><Type>6</Type><Period>1</Period><DaysOfWeek>127</DaysOfWeek><DayWorking>0</DayWorking>"
+              "</Exception>";
+    QByteArray calendars = standardCalendar().replace("</WeekDays>",
+                                                       "</WeekDays><Exceptions>" + exceptions + "</Exceptions>");
+    calendars.replace("</Calendars>", "<Calendar><UID>2</UID><Name>Second</Name><BaseCalendarUID>1</BaseCalendarUID>"
+                                      "<Exceptions>" + exceptions + "</Exceptions></Calendar></Calendars>");
     MSPLog log;
-    const ProjectArchiveData plan = MSPImport::archiveData(
-        element("<CalendarUID>1</CalendarUID>"
-                + standardCalendar().replace("</WeekDays>", "</WeekDays><Exceptions>" + exceptions + "</Exceptions>")),
-        &log);
-    ASSERT_TRUE(plan.calendars && plan.calendars->size() == 1u);
-    // The first exceptions are kept whole, from their first day on.
-    const std::vector<ExceptionArchiveData>& kept = plan.calendars->front().workExceptions;
-    ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(kept.front().fromDate, at(1900, 1, 1));
-    EXPECT_LE(qint64(kept.size()), MSPCalendarRules::MaxDatedRules);
+    const ProjectArchiveData plan = MSPImport::archiveData(element("<CalendarUID>1</CalendarUID>" + calendars), &log);
+    ASSERT_TRUE(plan.calendars && plan.calendars->size() == 2u);
+    // The work of the whole file is bounded: the first calendar keeps all
+    // five, whole, the second the first four.
+    const auto whole = [&](const CalendarArchiveData& calendar) {
+        for (const ExceptionArchiveData& kept : calendar.workExceptions) {
+            EXPECT_EQ(kept.fromDate, at(1900, 1, 1));
+            EXPECT_EQ(kept.toDate, DateHelper::endOfDay(at(2199, 12, 31)));
+        }
+        return calendar.workExceptions.size();
+    };
+    EXPECT_EQ(whole(plan.calendars->at(0)), 5u);
+    EXPECT_EQ(whole(plan.calendars->at(1)), 4u);
     ASSERT_EQ(log.lines().size(), 1) << log.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(log.lines().front().contains(QLatin1String("Standard"))) << log.lines().front().toStdString();
+    EXPECT_TRUE(log.lines().front().startsWith(QLatin1String("Calendar Second "))
+                && log.lines().front().contains(QLatin1String("from \"Off 4\" on")))
+        << log.lines().front().toStdString();
 }
 
 TEST_F(MSPImportTest, WorkingTimesAreWholeMinutes)
