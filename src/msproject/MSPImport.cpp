@@ -367,33 +367,44 @@ std::optional<double> projectDate(const std::optional<QString>& text, MSPLog* lo
 }
 
 // Durations measured between a task's start and finish, and pinned tasks'
-// ends worked out from their durations, once the plan's calendars stand.
-void takeDurationsFromTheCalendars(Project& project, const MSPImport::Reading& reading)
+// ends worked out from their durations, asked of the plan built with the
+// file's calendars and written into its stored values; nothing is edited on
+// the built plan, where every change would run along the links. True when
+// the plan has to be built again from them.
+bool takeDurationsFromTheCalendars(const Project& project, MSPImport::Reading& reading)
 {
     CVTimeLines* lines = project.timeLines();
     if (!lines || (reading.measured.empty() && reading.endFromDuration.empty()))
-        return;
-    // One change: the plan rolls its dates up once, at the end.
-    Project::ChangeScope scope(&project);
-    const auto setDuration = [](Task& task, double seconds) {
-        if (task.staffResources().empty())
-            task.setDurationWhenNoStaffs(seconds);
-        else
-            task.setDurationWhenAreStaffs(seconds);
+        return false;
+    std::vector<TaskArchiveData>& tasks = reading.plan.tasks;
+    std::unordered_map<qint64, std::size_t> at;
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        at.emplace(tasks[i].uniqueID, i);
+    const auto stored = [&](qint64 id) -> std::pair<const Task*, TaskArchiveData*> {
+        const auto found = at.find(id);
+        const Task* task = TaskProtocolMTG::asTask(project.taskFromID(id));
+        return {task, task && found != at.end() ? &tasks[found->second] : nullptr};
     };
     for (const MSPImport::Measured& measured : reading.measured) {
-        Task* task = TaskProtocolMTG::asTask(project.taskFromID(measured.id));
-        if (!task)
+        const auto [task, item] = stored(measured.id);
+        if (!item)
             continue;
         const double seconds = lines->seconds(task, measured.start, measured.finish).duration;
-        if (std::isfinite(seconds) && seconds > 0)
-            setDuration(*task, std::clamp(seconds, Task::MinDuration, Task::MaxDuration));
+        if (!std::isfinite(seconds) || seconds <= 0)
+            continue;
+        // Without people the work is the duration; with them it is the file's.
+        const bool staffed = !task->staffResources().empty();
+        item->duration = std::clamp(seconds, Task::MinDuration, Task::MaxDuration);
+        if (!staffed || item->effort <= 0)
+            item->effort = item->duration;
+        item->effortDone = item->comlited / 100 * item->effort;
     }
-    // Setting the duration a pinned task has dates its end from its start.
     for (const qint64 id : reading.endFromDuration) {
-        if (Task* task = TaskProtocolMTG::asTask(project.taskFromID(id)))
-            setDuration(*task, task->duration());
+        const auto [task, item] = stored(id);
+        if (item && item->startDate)
+            item->endDate = lines->addWorkTimeIntervalDuration(task, item->duration, *item->startDate, false, true).resultDate;
     }
+    return true;
 }
 
 } // namespace
@@ -709,11 +720,12 @@ Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* do
     MSPImportRepairs::repair(reading.plan,
                              std::isfinite(day) ? std::clamp(day, Task::MinDuration, Task::MaxDuration) : 28800.0, log);
     Project* project = Project::initWithFactoryObject(reading.plan, document);
+    if (project && takeDurationsFromTheCalendars(*project, reading))
+        project = Project::initWithFactoryObject(reading.plan, document);
     if (!project)
         return nullptr;
     if (element.pTitle)
         project->setTitle(*element.pTitle);
-    takeDurationsFromTheCalendars(*project, reading);
     // Dated once, over the calendars, now that every item and link is in.
     project->refreshAllTasks();
     project->reloadDates();
