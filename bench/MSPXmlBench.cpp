@@ -201,6 +201,21 @@ void BM_MSPImport(benchmark::State& state)
 }
 BENCHMARK(BM_MSPImport)->Unit(benchmark::kMillisecond);
 
+// The same plan as a scheduler writes it that gives tasks only their start
+// and finish: every duration is measured on the calendars.
+void BM_MSPImportStartsAndFinishes(benchmark::State& state)
+{
+    MSPProject project = *MSPXml::read(generatedText()).project;
+    for (MSPTask& task : project.pTasks->pTask)
+        task.pDuration.reset();
+    for (auto _ : state) {
+        InMemoryDocument document;
+        Project* imported = MSPImport::importProject(project, &document);
+        benchmark::DoNotOptimize(imported);
+    }
+}
+BENCHMARK(BM_MSPImportStartsAndFinishes)->Unit(benchmark::kMillisecond);
+
 // The generated plan, imported once, written as a file's bytes.
 void BM_MSPExport(benchmark::State& state)
 {

@@ -11,8 +11,8 @@ constexpr int SecondsPerDay = MSPDateTime::SecondsPerDay;
 QString calendarName(const MSPCalendar& calendar)
 {
     if (calendar.pName)
-        return QStringLiteral("\"%1\"").arg(*calendar.pName);
-    return calendar.pUID ? QStringLiteral("%1").arg(*calendar.pUID) : QStringLiteral("without UID");
+        return *calendar.pName;
+    return calendar.pUID ? QStringLiteral("UID %1").arg(*calendar.pUID) : QStringLiteral("a calendar without UID");
 }
 
 void sortIntervals(std::vector<MSPWorkInterval>& intervals)
@@ -96,19 +96,21 @@ std::vector<MSPWorkInterval> MSPCalendarRules::intervals(const MSPWorkingTimes& 
     for (const MSPWorkingTime& time : workingTimes.pWorkingTime) {
         const std::optional<int> from = time.pFromTime ? MSPDateTime::timeFromString(*time.pFromTime) : std::nullopt;
         const std::optional<int> to = time.pToTime ? MSPDateTime::timeFromString(*time.pToTime) : std::nullopt;
+        const QString shown =
+            QStringLiteral("%1-%2").arg(time.pFromTime.value_or(QString()), time.pToTime.value_or(QString()));
         if (!from.has_value() || !to.has_value()) {
-            logLine(log,
-                    QStringLiteral("A working time from \"%1\" to \"%2\" is not a pair of times and is left out.")
-                        .arg(time.pFromTime.value_or(QString()), time.pToTime.value_or(QString())));
+            logText(log, QStringLiteral("Working times that are not a pair of times are left out"), shown);
             continue;
         }
-        MSPWorkInterval interval{from.value(), to.value()};
-        if (interval.end == 0 || interval.end == SecondsPerDay - 1)
+        // Working times are whole minutes: seconds are dropped, except that
+        // the day's last second, like midnight, stands for the day's end.
+        const int begin = from.value();
+        const int end = to.value();
+        MSPWorkInterval interval{begin - begin % 60, end - end % 60};
+        if (end == 0 || end == SecondsPerDay - 1)
             interval.end = SecondsPerDay;
         if (interval.end <= interval.begin) {
-            logLine(log,
-                    QStringLiteral("A working time from %1 to %2 ends before it begins and is left out.")
-                        .arg(*time.pFromTime, *time.pToTime));
+            logText(log, QStringLiteral("Working times that end before they begin are left out"), shown);
             continue;
         }
         read.push_back(interval);
@@ -142,17 +144,13 @@ std::vector<MSPWeekDayRule> MSPCalendarRules::weekDays(const MSPCalendar& calend
         if (type == 0)
             continue; // a dated exception of the older form
         if (type < 1 || type > 7) {
-            logLine(log,
-                    QStringLiteral("Calendar %1: a week day of type %2 is not a day of the week and is left out.")
-                        .arg(calendarName(calendar))
-                        .arg(type));
+            logText(log, QStringLiteral("Week days of a type that is no day of the week are left out"),
+                    QStringLiteral("%1 in %2").arg(type).arg(calendarName(calendar)));
             continue;
         }
         if (seen[type]) {
-            logLine(log,
-                    QStringLiteral("Calendar %1: day %2 of the week is given twice; the first counts.")
-                        .arg(calendarName(calendar))
-                        .arg(type));
+            logText(log, QStringLiteral("Days of the week given twice count once, the first"),
+                    QStringLiteral("%1 in %2").arg(type).arg(calendarName(calendar)));
             continue;
         }
         std::vector<MSPWorkInterval> intervals =
@@ -171,11 +169,8 @@ std::vector<MSPWeekDayRule> MSPCalendarRules::weekDays(const MSPCalendar& calend
     return days;
 }
 
-std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, QDate rangeFrom, QDate rangeTo,
-                                                 MSPLog* log)
+std::optional<std::pair<QDate, QDate>> MSPCalendarRules::period(const MSPException& exception, MSPLog* log)
 {
-    const QString name =
-        exception.pName ? QStringLiteral("\"%1\"").arg(*exception.pName) : QStringLiteral("without name");
     std::optional<QDate> from;
     std::optional<QDate> to;
     if (exception.pTimePeriod) {
@@ -185,15 +180,34 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
             to = MSPDateTime::dateFromString(*exception.pTimePeriod->pToDate, log);
     }
     if (!from && !to) {
-        logLine(log, QStringLiteral("The exception %1 has no dates and is left out.").arg(name));
-        return {};
+        logText(log, QStringLiteral("Exceptions without dates are left out"), exception.pName.value_or(QString()));
+        return std::nullopt;
     }
     if (!from || !to)
         from = to = from ? from : to;
     if (*to < *from) {
-        logLine(log, QStringLiteral("The exception %1 ends before it begins and is left out.").arg(name));
-        return {};
+        logText(log, QStringLiteral("Exceptions that end before they begin are left out"),
+                exception.pName.value_or(QString()));
+        return std::nullopt;
     }
+    return std::pair(*from, *to);
+}
+
+bool MSPCalendarRules::everyDay(const MSPException& exception)
+{
+    const qint64 type = exception.pType.value_or(1);
+    return (type == 1 || type == 7) && exception.pPeriod.value_or(1) <= 1;
+}
+
+std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, QDate rangeFrom, QDate rangeTo,
+                                                 MSPLog* log, qint64* budget)
+{
+    const QString name = exception.pName.value_or(QString());
+    const std::optional<std::pair<QDate, QDate>> dates = period(exception, log);
+    if (!dates)
+        return {};
+    const std::optional<QDate> from = dates->first;
+    const std::optional<QDate> to = dates->second;
 
     const qint64 type = exception.pType.value_or(1);
     // Bounded so that no step leaves the calendar's years.
@@ -206,7 +220,10 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
     qint64 counted = 0;
     // Every pattern counts its occurrences from the first date, whether they
     // fall into the range or not, so that a count of occurrences ends alike.
+    // Each day looked at spends from the budget; none left ends the walk.
     const auto take = [&](const QDate& day) {
+        if (budget && (*budget)-- <= 0)
+            return false;
         if (day < *from || day > *to)
             return true;
         if (++counted > limit)
@@ -253,7 +270,7 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
                 : positionInMonth(month.year(), month.month(), exception.pMonthItem.value_or(0),
                                   exception.pMonthPosition.value_or(0));
             if (!day && type == 5) {
-                logLine(log, QStringLiteral("The exception %1 names no day of the month and is left out.").arg(name));
+                logText(log, QStringLiteral("Exceptions that name no day of the month are left out"), name);
                 return {};
             }
             if (*day <= last)
@@ -265,7 +282,7 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
     case 3: { // yearly on a position in a month
         const qint64 month = exception.pMonth.value_or(from->month() - 1) + 1;
         if (month < 1 || month > 12) {
-            logLine(log, QStringLiteral("The exception %1 names no month and is left out.").arg(name));
+            logText(log, QStringLiteral("Exceptions that name no month are left out"), name);
             return {};
         }
         bool going = true;
@@ -275,7 +292,7 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
                 : positionInMonth(year, int(month), exception.pMonthItem.value_or(0),
                                   exception.pMonthPosition.value_or(0));
             if (!day) {
-                logLine(log, QStringLiteral("The exception %1 names no day of the month and is left out.").arg(name));
+                logText(log, QStringLiteral("Exceptions that name no day of the month are left out"), name);
                 return {};
             }
             if (*day <= last)
@@ -284,27 +301,47 @@ std::vector<QDate> MSPCalendarRules::occurrences(const MSPException& exception, 
         break;
     }
     default:
-        logLine(log,
-                QStringLiteral("The exception %1 repeats in a way (type %2) that is not understood and is left out.")
-                    .arg(name)
-                    .arg(type));
+        logText(log, QStringLiteral("Exceptions that repeat in a way not understood (type %1) are left out").arg(type),
+                name);
         return {};
     }
     return days;
 }
 
 std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calendar, QDate rangeFrom, QDate rangeTo,
-                                                       MSPLog* log)
+                                                       MSPLog* log, qint64* budget)
 {
     std::vector<MSPDatedRule> rules;
     // However the file repeats its exceptions, a calendar takes a bounded
-    // number of runs of days.
-    const auto add = [&](std::vector<MSPDatedRule> runs) {
-        if (rules.size() + runs.size() > std::size_t(MaxDatedRules)) {
+    // number of runs of days, laid out with a bounded number of steps: the
+    // first exception that would go past either is left out with the rest.
+    qint64 own = MaxLaidOutDays;
+    qint64& left = budget ? *budget : own;
+    const auto add = [&](const MSPException& exception, MSPDatedRule pattern) {
+        std::vector<MSPDatedRule> runs;
+        if (everyDay(exception)) {
+            // One run, however long: nothing to lay out.
+            const std::optional<std::pair<QDate, QDate>> dates = period(exception, log);
+            if (!dates)
+                return true;
+            QDate last = dates->second;
+            if (exception.pEnteredByOccurrences.value_or(0) == 1 && exception.pOccurrences.value_or(0) > 0)
+                last = std::min(last, dates->first.addDays(std::min<qint64>(*exception.pOccurrences - 1, 1000000)));
+            pattern.from = std::max(dates->first, rangeFrom);
+            pattern.to = std::min(last, rangeTo);
+            if (pattern.from <= pattern.to)
+                runs.push_back(std::move(pattern));
+        } else {
+            runs = runsOf(occurrences(exception, rangeFrom, rangeTo, log, &left), pattern);
+        }
+        if (left < 0 || rules.size() + runs.size() > std::size_t(MaxDatedRules)) {
             logLine(log,
-                    QStringLiteral("Calendar %1 has more than %2 runs of exception days; the rest are left out.")
+                    QStringLiteral("Calendar %1 repeats its exceptions more often than %2 runs of days, or past "
+                                   "%3 days laid out in the file; from \"%4\" on they are left out.")
                         .arg(calendarName(calendar))
-                        .arg(MaxDatedRules));
+                        .arg(MaxDatedRules)
+                        .arg(MaxLaidOutDays)
+                        .arg(exception.pName.value_or(QString())));
             return false;
         }
         rules.insert(rules.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
@@ -317,7 +354,7 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
             pattern.name = exception.pName;
             if (pattern.working && exception.pWorkingTimes)
                 pattern.intervals = intervals(*exception.pWorkingTimes, log);
-            if (!add(runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern)))
+            if (!add(exception, std::move(pattern)))
                 break;
         }
     } else if (calendar.pWeekDays) {
@@ -332,7 +369,7 @@ std::vector<MSPDatedRule> MSPCalendarRules::exceptions(const MSPCalendar& calend
             pattern.working = day.pDayWorking.value_or(0) == 1;
             if (pattern.working && day.pWorkingTimes)
                 pattern.intervals = intervals(*day.pWorkingTimes, log);
-            if (!add(runsOf(occurrences(exception, rangeFrom, rangeTo, log), pattern)))
+            if (!add(exception, std::move(pattern)))
                 break;
         }
     }

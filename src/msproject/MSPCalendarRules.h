@@ -45,6 +45,9 @@ struct MSPDatedRule {
 class MSPCalendarRules {
 public:
     static constexpr qsizetype MaxDatedRules = 100000;
+    // The days the recurring exceptions of one file may step through when
+    // they are laid out, some nine centuries of every day.
+    static constexpr qint64 MaxLaidOutDays = 1000000;
 
     // Sorted by begin, then end (a strict weak order, unlike an order by
     // begin against end); an interval without both times, or ending before
@@ -66,9 +69,20 @@ public:
     // the older form without it, the week days of DayType 0 with their
     // periods. Runs of consecutive days come out as one rule each, in order
     // of first day.
+    // Laying them out spends from `budget`, shared by the calendars of a
+    // file, or from one of MaxLaidOutDays for this calendar alone.
     static std::vector<MSPDatedRule> exceptions(const MSPCalendar& calendar, QDate rangeFrom, QDate rangeTo,
-                                                MSPLog* log = nullptr);
+                                                MSPLog* log = nullptr, qint64* budget = nullptr);
     // The days one Exception element covers, from `rangeFrom` to `rangeTo`.
+    // Each day looked at spends one of `budget`, when given; the walk ends
+    // when it is spent, leaving it below 0.
     static std::vector<QDate> occurrences(const MSPException& exception, QDate rangeFrom, QDate rangeTo,
-                                          MSPLog* log = nullptr);
+                                          MSPLog* log = nullptr, qint64* budget = nullptr);
+    // The first and last day of an Exception element (one of them serves
+    // for both); nothing, with a log line, when it has neither or ends
+    // before it begins.
+    static std::optional<std::pair<QDate, QDate>> period(const MSPException& exception, MSPLog* log = nullptr);
+    // Whether the exception covers every day of its period, with nothing to
+    // lay out.
+    static bool everyDay(const MSPException& exception);
 };

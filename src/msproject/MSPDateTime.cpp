@@ -3,7 +3,9 @@
 #include "DateHelper.h"
 #include "TimePoint.h"
 
+#include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -34,25 +36,25 @@ struct DateTimeFields {
 std::optional<DateTimeFields> parseFields(const QString& text, MSPLog* log)
 {
     const auto reject = [&](const QString& why) -> std::optional<DateTimeFields> {
-        logLine(log, QStringLiteral("The date \"%1\" %2 and is left out.").arg(text.left(40), why));
+        logText(log, QStringLiteral("Dates that %1 are left out").arg(why), text);
         return std::nullopt;
     };
     const auto year = digits(text, 0, 4);
     const auto month = digits(text, 5, 2);
     const auto day = digits(text, 8, 2);
     if (!year || !month || !day || text.at(4) != u'-' || text.at(7) != u'-')
-        return reject(QStringLiteral("is not of the form yyyy-MM-dd"));
+        return reject(QStringLiteral("are not of the form yyyy-MM-dd"));
     DateTimeFields fields;
     fields.date = QDate(*year, *month, *day);
     if (!fields.date.isValid())
-        return reject(QStringLiteral("names no day of the calendar"));
+        return reject(QStringLiteral("name no day of the calendar"));
     if (*year < MSPDateTime::MinYear || *year > MSPDateTime::MaxYear)
         return reject(
-            QStringLiteral("lies outside the years %1 to %2").arg(MSPDateTime::MinYear).arg(MSPDateTime::MaxYear));
+            QStringLiteral("lie outside the years %1 to %2").arg(MSPDateTime::MinYear).arg(MSPDateTime::MaxYear));
     if (text.size() == 10)
         return fields;
     if (text.at(10) != u'T' && text.at(10) != u' ')
-        return reject(QStringLiteral("is not of the form yyyy-MM-ddTHH:mm:ss"));
+        return reject(QStringLiteral("are not of the form yyyy-MM-ddTHH:mm:ss"));
     const std::optional<int> time = MSPDateTime::timeFromString(text.mid(11, 8));
     qsizetype end = 19;
     if (text.size() > end && text.at(end) == u'.') {
@@ -61,7 +63,7 @@ std::optional<DateTimeFields> parseFields(const QString& text, MSPLog* log)
             ++end;
     }
     if (!time || end != text.size())
-        return reject(QStringLiteral("is not of the form yyyy-MM-ddTHH:mm:ss"));
+        return reject(QStringLiteral("are not of the form yyyy-MM-ddTHH:mm:ss"));
     fields.secondsOfDay = *time;
     // 24:00:00 is the end of the day, the next day's start.
     if (text.mid(11, 2) == QLatin1String("24"))
@@ -107,12 +109,43 @@ QString MSPDateTime::stringFromDateTime(double timePoint)
     return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
+namespace {
+
+// Whether the zone put the point elsewhere than the fields name: a local
+// time the clock skips.
+bool skipped(const DateTimeFields& fields, double point)
+{
+    return DateHelper::localDate(point) != fields.date
+        || (DateHelper::hour(point) * 60 + DateHelper::minute(point)) * 60 + DateHelper::second(point)
+        != fields.secondsOfDay;
+}
+
+} // namespace
+
 std::optional<double> MSPDateTime::dateTimeFromString(const QString& text, MSPLog* log)
 {
     const std::optional<DateTimeFields> fields = parseFields(text, log);
     if (!fields)
         return std::nullopt;
-    return DateHelper::dateFrom(fields->date, QTime::fromMSecsSinceStartOfDay(fields->secondsOfDay * 1000));
+    const double point = DateHelper::dateFrom(fields->date, QTime::fromMSecsSinceStartOfDay(fields->secondsOfDay * 1000));
+    if (!skipped(*fields, point))
+        return point;
+    // The zone moved the time on by the whole skip; the skip itself ends at
+    // the last change of the clock before that.
+    const QDateTime after = QDateTime::fromMSecsSinceEpoch(TimePoint::toUnixMilliseconds(point) + 1, Qt::UTC);
+    const QTimeZone::OffsetData change = DateHelper::timeZone().previousTransition(after);
+    if (!change.atUtc.isValid())
+        return point;
+    const double first = TimePoint::fromUnixSeconds(double(change.atUtc.toMSecsSinceEpoch()) / 1000.0);
+    return first <= point && point - first < SecondsPerDay ? first : point;
+}
+
+bool MSPDateTime::isSkipped(const QString& text)
+{
+    const std::optional<DateTimeFields> fields = parseFields(text, nullptr);
+    return fields
+        && skipped(*fields,
+                   DateHelper::dateFrom(fields->date, QTime::fromMSecsSinceStartOfDay(fields->secondsOfDay * 1000)));
 }
 
 std::optional<QDate> MSPDateTime::dateFromString(const QString& text, MSPLog* log)

@@ -22,7 +22,11 @@ public:
     // years 1 to 9999 is written at the nearest end of them, one that is not
     // a number as 2001-01-01 00:00:00 UTC.
     static QString stringFromDateTime(double timePoint);
+    // A local time the clock skips (in spring) reads as the first moment
+    // after the skip.
     static std::optional<double> dateTimeFromString(const QString& text, MSPLog* log = nullptr);
+    // Whether the text names a local time the clock skips.
+    static bool isSkipped(const QString& text);
     // The calendar day a date-time or date text names, time of day ignored.
     static std::optional<QDate> dateFromString(const QString& text, MSPLog* log = nullptr);
 

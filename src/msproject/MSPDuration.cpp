@@ -119,7 +119,7 @@ std::optional<qint64> MSPDuration::intervalFromTimeIntervalString(const QString&
         * (((scanned.years * 8760 + scanned.months * 720 + scanned.days * 24 + scanned.hours) * 3600)
            + scanned.minutes * 60 + scanned.seconds);
     if (!std::isfinite(total) || std::abs(total) > double(MaxSeconds)) {
-        logLine(log, QStringLiteral("The duration \"%1\" is out of range and is left out.").arg(text.left(40)));
+        logText(log, QStringLiteral("Durations out of range are left out"), text);
         return std::nullopt;
     }
     return qint64(std::llround(total));

@@ -3,6 +3,7 @@
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
 #include "MSPDuration.h"
+#include "MSPImportRepairs.h"
 #include "MSPXml.h"
 
 #include "CVTimeLines.h"
@@ -11,11 +12,14 @@
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
+#include "Task.h"
+#include "TaskProtocolMTG.h"
 #include "TimePoint.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,6 +27,8 @@
 namespace {
 
 constexpr qint64 MaxFileID = std::numeric_limits<qint32>::max();
+// The resource of the assignments Project writes for tasks without one.
+constexpr qint64 NoResourceUID = -65535;
 
 // The ids of one kind of element: the file's own where they are usable and
 // first, fresh ones past the largest for the rest.
@@ -38,8 +44,9 @@ public:
         m_used.clear();
     }
 
-    // The id of the next element in file order.
-    qint64 take(const std::optional<qint64>& uid, const QString& what, MSPLog* log)
+    // The id of the next element in file order; `kinds` names the elements
+    // ("Tasks") in the log.
+    qint64 take(const std::optional<qint64>& uid, const QString& kinds, MSPLog* log)
     {
         if (usable(uid) && m_used.insert(*uid).second) {
             m_byUID.emplace(*uid, *uid);
@@ -48,20 +55,14 @@ public:
         const qint64 id = m_next++;
         m_used.insert(id);
         if (!uid) {
-            logLine(log, QStringLiteral("%1 without UID takes the id %2.").arg(what).arg(id));
+            logText(log, QStringLiteral("%1 without UID take new ids").arg(kinds));
         } else if (m_byUID.count(*uid)) {
-            logLine(log,
-                    QStringLiteral("%1 repeats the UID %2 and takes the id %3; what refers to %2 keeps to the "
-                                   "first.")
-                        .arg(what)
-                        .arg(*uid)
-                        .arg(id));
+            logUID(log,
+                   QStringLiteral("%1 that repeat a UID take new ids; what refers to the UID keeps to the first")
+                       .arg(kinds),
+                   *uid);
         } else {
-            logLine(log,
-                    QStringLiteral("%1 has the UID %2, outside the ids a plan takes, and takes the id %3.")
-                        .arg(what)
-                        .arg(*uid)
-                        .arg(id));
+            logUID(log, QStringLiteral("%1 with a UID outside the ids a plan takes get new ids").arg(kinds), *uid);
             m_byUID.emplace(*uid, id);
         }
         return id;
@@ -83,16 +84,6 @@ private:
     std::unordered_map<qint64, qint64> m_byUID;
     qint64 m_next = 0;
 };
-
-QString named(const char* kind, const std::optional<QString>& name, const std::optional<qint64>& uid)
-{
-    QString text = QLatin1String(kind);
-    if (name && !name->isEmpty())
-        text += QStringLiteral(" \"%1\"").arg(*name);
-    if (uid)
-        text += QStringLiteral(" (UID %1)").arg(*uid);
-    return text;
-}
 
 TimeIntervaleArchiveData storedInterval(const MSPWorkInterval& interval)
 {
@@ -126,7 +117,197 @@ struct CalendarsRead {
     std::optional<qint64> projectCalendar;
 };
 
-CalendarsRead readCalendars(const MSPProject& element, const MSPImport::Range& range, MSPLog* log)
+// Whether a calendar's chain of bases, followed from `from`, comes to `to`.
+bool baseChainReaches(const std::vector<CalendarArchiveData>& calendars,
+                      const std::unordered_map<qint64, std::size_t>& position, std::size_t from, std::size_t to)
+{
+    std::size_t at = from;
+    for (std::size_t steps = 0; steps <= calendars.size(); ++steps) {
+        if (at == to)
+            return true;
+        const std::optional<qint64>& base = calendars[at].baseCalendarID;
+        const auto next = base ? position.find(*base) : position.end();
+        if (next == position.end())
+            return false;
+        at = next->second;
+    }
+    return false;
+}
+
+void followBases(CalendarsRead& read, const std::vector<MSPCalendar>& calendars, MSPLog* log)
+{
+    std::unordered_map<qint64, std::size_t> position;
+    for (std::size_t i = 0; i < read.calendars.size(); ++i)
+        position.emplace(*read.calendars[i].uniqueID, i);
+    const auto follow = [&](CalendarArchiveData& stored, const QString& why) {
+        stored.baseCalendarID =
+            read.projectCalendar != stored.uniqueID ? read.projectCalendar : std::optional<qint64>();
+        logUID(log,
+               QStringLiteral("Calendars %1 %2").arg(why, stored.baseCalendarID ? QStringLiteral("follow the project calendar")
+                                                                             : QStringLiteral("stand on their own")),
+               *stored.uniqueID);
+    };
+    // Base calendars: those the file lacks give way to the project calendar.
+    for (std::size_t i = 0; i < calendars.size(); ++i) {
+        const std::optional<qint64> base = calendars[i].pBaseCalendarUID;
+        CalendarArchiveData& stored = read.calendars[i];
+        if (!base || *base == -1)
+            continue;
+        stored.baseCalendarID = read.ids.find(base);
+        // Newer versions write 0 for the base of a base calendar, which has none.
+        if (!stored.baseCalendarID && stored.isBaseCalendar.value_or(false))
+            continue;
+        if (!stored.baseCalendarID)
+            follow(stored, QStringLiteral("based on a calendar the file lacks"));
+        else if (*stored.baseCalendarID == *stored.uniqueID)
+            follow(stored, QStringLiteral("based on themselves"));
+    }
+    // A chain of bases that comes back on itself is cut where it closes; the
+    // calendar there follows the project calendar when that leads out of
+    // the loop, and stands on its own otherwise.
+    // The project calendar's place, or past the last without one.
+    const std::size_t project = read.projectCalendar ? position.at(*read.projectCalendar) : read.calendars.size();
+    std::vector<int> state(read.calendars.size(), 0); // 0 new, 1 on the walk, 2 done
+    for (std::size_t start = 0; start < read.calendars.size(); ++start) {
+        std::vector<std::size_t> walk;
+        std::size_t at = start;
+        while (state[at] == 0) {
+            state[at] = 1;
+            walk.push_back(at);
+            const std::optional<qint64>& base = read.calendars[at].baseCalendarID;
+            if (!base || !position.count(*base))
+                break;
+            const std::size_t next = position[*base];
+            if (state[next] == 1) {
+                CalendarArchiveData& closing = read.calendars[at];
+                closing.baseCalendarID.reset();
+                // A base calendar's week is its own: it has no base to follow.
+                if (!closing.isBaseCalendar.value_or(false) && project < read.calendars.size() && project != at
+                    && !baseChainReaches(read.calendars, position, project, at)) {
+                    follow(closing, QStringLiteral("that close a loop of base calendars"));
+                } else {
+                    closing.isBaseCalendar = true;
+                    logUID(log, QStringLiteral("Calendars that close a loop of base calendars stand on their own"),
+                           *closing.uniqueID);
+                }
+                break;
+            }
+            at = next;
+        }
+        for (const std::size_t done : walk)
+            state[done] = 2;
+    }
+}
+
+// The week day of a calendar that gives its working time on `day`, through
+// its bases as the time lines look them up; none on a day off.
+const WeekDayArchiveData* workingDay(const std::vector<CalendarArchiveData>& calendars,
+                                     const std::unordered_map<qint64, std::size_t>& position, std::size_t at,
+                                     qint64 day)
+{
+    for (std::size_t steps = 0; steps <= calendars.size(); ++steps) {
+        const CalendarArchiveData& calendar = calendars[at];
+        const auto own = std::find_if(calendar.workWeekDays.begin(), calendar.workWeekDays.end(),
+                                      [day](const WeekDayArchiveData& d) { return d.dayType == day; });
+        if (own != calendar.workWeekDays.end()) {
+            if (!own->isDayWorking)
+                return nullptr;
+            if (!own->workingTimes.empty())
+                return &*own;
+        }
+        // A base calendar's week is its own.
+        const auto next = calendar.isBaseCalendar.value_or(false) || !calendar.baseCalendarID
+            ? position.end()
+            : position.find(*calendar.baseCalendarID);
+        if (next == position.end())
+            return nullptr;
+        at = next->second;
+    }
+    return nullptr;
+}
+
+std::vector<WeekDayArchiveData> standardWeek()
+{
+    std::vector<WeekDayArchiveData> week;
+    for (qint64 day = 1; day <= 7; ++day) {
+        const bool working = day != 1 && day != 7;
+        week.push_back({working ? storedIntervals({{8 * 3600, 12 * 3600}, {13 * 3600, 17 * 3600}})
+                                : std::vector<TimeIntervaleArchiveData>(),
+                        working, day});
+    }
+    return week;
+}
+
+// A calendar schedules nothing without working time in its week, and the
+// plan's reader would give it some of its own; the import gives it the
+// project calendar's week (or, when that has none, Monday to Friday 08:00
+// to 12:00 and 13:00 to 17:00) as its own days, once, and says so.
+void keepAWorkingDay(CalendarsRead& read, MSPLog* log)
+{
+    std::vector<CalendarArchiveData>& calendars = read.calendars;
+    std::unordered_map<qint64, std::size_t> position;
+    for (std::size_t i = 0; i < calendars.size(); ++i)
+        position.emplace(*calendars[i].uniqueID, i);
+    const auto ownWorking = [](const CalendarArchiveData& calendar) {
+        return std::any_of(calendar.workWeekDays.begin(), calendar.workWeekDays.end(),
+                           [](const WeekDayArchiveData& d) { return d.isDayWorking && !d.workingTimes.empty(); });
+    };
+    const auto withoutWorkingDay = [&](std::size_t at) {
+        const CalendarArchiveData& calendar = calendars[at];
+        if (calendar.isBaseCalendar.value_or(false))
+            return !ownWorking(calendar);
+        // One that switches off every day itself keeps none for its base.
+        bool everyDayOff = !calendar.workWeekDays.empty();
+        for (qint64 day = 1; day <= 7 && everyDayOff; ++day) {
+            const auto own = std::find_if(calendar.workWeekDays.begin(), calendar.workWeekDays.end(),
+                                          [day](const WeekDayArchiveData& d) { return d.dayType == day; });
+            everyDayOff = own != calendar.workWeekDays.end() && !own->isDayWorking;
+        }
+        if (everyDayOff && !ownWorking(calendar))
+            return true;
+        for (qint64 day = 1; day <= 7; ++day) {
+            if (workingDay(calendars, position, at, day))
+                return false;
+        }
+        // Without a base of its own a calendar follows the project calendar.
+        return !(calendar.workWeekDays.empty() && !calendar.baseCalendarID && read.projectCalendar
+                 && *read.projectCalendar != *calendar.uniqueID);
+    };
+    const auto projectAt = read.projectCalendar ? position.find(*read.projectCalendar) : position.end();
+    std::vector<WeekDayArchiveData> projectWeek;
+    if (projectAt != position.end() && withoutWorkingDay(projectAt->second)) {
+        calendars[projectAt->second].workWeekDays = standardWeek();
+        logUID(log,
+               QStringLiteral("Calendars without a working day work Monday to Friday, 08:00 to 12:00 and 13:00 to "
+                              "17:00"),
+               *read.projectCalendar);
+    }
+    if (projectAt != position.end()) {
+        for (qint64 day = 1; day <= 7; ++day) {
+            const WeekDayArchiveData* working = workingDay(calendars, position, projectAt->second, day);
+            projectWeek.push_back(working ? WeekDayArchiveData{working->workingTimes, true, day}
+                                          : WeekDayArchiveData{{}, false, day});
+        }
+    }
+    // Base calendars first: a calendar based on one is judged with the week
+    // its base has once repaired.
+    for (const bool bases : {true, false}) {
+        for (std::size_t i = 0; i < calendars.size(); ++i) {
+            if (calendars[i].isBaseCalendar.value_or(false) != bases || *calendars[i].uniqueID == read.projectCalendar
+                || !withoutWorkingDay(i))
+                continue;
+            const bool fromProject = !projectWeek.empty();
+            calendars[i].workWeekDays = fromProject ? projectWeek : standardWeek();
+            logUID(log,
+                   fromProject ? QStringLiteral("Calendars without a working day take the project calendar's week")
+                               : QStringLiteral("Calendars without a working day work Monday to Friday, 08:00 to "
+                                                "12:00 and 13:00 to 17:00"),
+                   *calendars[i].uniqueID);
+        }
+    }
+}
+
+CalendarsRead readCalendars(const MSPProject& element, MSPLog* log)
 {
     CalendarsRead read;
     if (!element.pCalendars)
@@ -136,14 +317,20 @@ CalendarsRead readCalendars(const MSPProject& element, const MSPImport::Range& r
     for (const MSPCalendar& calendar : calendars)
         uids.push_back(calendar.pUID);
     read.ids = IDs(uids);
+    // Every exception over its whole period, on whichever dates the file has
+    // it: the dates a file can hold bound the days.
+    // The work of laying out recurrences is bounded for the whole file.
+    const QDate first(MSPDateTime::MinYear, 1, 1);
+    const QDate last(MSPDateTime::MaxYear, 12, 31);
+    qint64 budget = MSPCalendarRules::MaxLaidOutDays;
     for (const MSPCalendar& calendar : calendars) {
         CalendarArchiveData stored;
-        stored.uniqueID = read.ids.take(calendar.pUID, named("The calendar", calendar.pName, calendar.pUID), log);
+        stored.uniqueID = read.ids.take(calendar.pUID, QStringLiteral("Calendars"), log);
         stored.title = calendar.pName.value_or(QString());
         stored.isBaseCalendar = calendar.pIsBaseCalendar.value_or(0) == 1;
         for (const MSPWeekDayRule& day : MSPCalendarRules::weekDays(calendar, log))
             stored.workWeekDays.push_back({storedIntervals(day.intervals), day.working, day.dayType});
-        for (const MSPDatedRule& rule : MSPCalendarRules::exceptions(calendar, range.from, range.to, log)) {
+        for (const MSPDatedRule& rule : MSPCalendarRules::exceptions(calendar, first, last, log, &budget)) {
             ExceptionArchiveData exception;
             exception.workingTimes = storedIntervals(rule.intervals);
             exception.isDayWorking = rule.working;
@@ -169,58 +356,8 @@ CalendarsRead readCalendars(const MSPProject& element, const MSPImport::Range& r
             }
         }
     }
-
-    // Base calendars: those the file lacks give way to the project calendar.
-    std::unordered_map<qint64, std::size_t> position;
-    for (std::size_t i = 0; i < read.calendars.size(); ++i)
-        position.emplace(*read.calendars[i].uniqueID, i);
-    for (std::size_t i = 0; i < calendars.size(); ++i) {
-        const std::optional<qint64> base = calendars[i].pBaseCalendarUID;
-        CalendarArchiveData& stored = read.calendars[i];
-        if (!base || *base == -1)
-            continue;
-        stored.baseCalendarID = read.ids.find(base);
-        // Newer versions write 0 for the base of a base calendar, which has none.
-        if (!stored.baseCalendarID && stored.isBaseCalendar.value_or(false))
-            continue;
-        if (!stored.baseCalendarID || *stored.baseCalendarID == *stored.uniqueID) {
-            const bool own = stored.baseCalendarID.has_value();
-            stored.baseCalendarID =
-                read.projectCalendar != stored.uniqueID ? read.projectCalendar : std::optional<qint64>();
-            logLine(log,
-                    QStringLiteral("%1 is based on %2; %3.")
-                        .arg(named("The calendar", calendars[i].pName, calendars[i].pUID),
-                             own ? QStringLiteral("itself")
-                                 : QStringLiteral("a calendar the file lacks (UID %1)").arg(*base),
-                             stored.baseCalendarID ? QStringLiteral("it follows the project calendar instead")
-                                                   : QStringLiteral("it stands on its own instead")));
-        }
-    }
-    // A chain of bases that comes back on itself is cut where it closes.
-    std::vector<int> state(read.calendars.size(), 0); // 0 new, 1 on the walk, 2 done
-    for (std::size_t start = 0; start < read.calendars.size(); ++start) {
-        std::vector<std::size_t> walk;
-        std::size_t at = start;
-        while (state[at] == 0) {
-            state[at] = 1;
-            walk.push_back(at);
-            const std::optional<qint64>& base = read.calendars[at].baseCalendarID;
-            if (!base || !position.count(*base))
-                break;
-            const std::size_t next = position[*base];
-            if (state[next] == 1) {
-                read.calendars[at].baseCalendarID.reset();
-                read.calendars[at].isBaseCalendar = true;
-                logLine(log,
-                        QStringLiteral("%1 closes a loop of base calendars and stands on its own instead.")
-                            .arg(named("The calendar", calendars[at].pName, calendars[at].pUID)));
-                break;
-            }
-            at = next;
-        }
-        for (const std::size_t done : walk)
-            state[done] = 2;
-    }
+    followBases(read, calendars, log);
+    keepAWorkingDay(read, log);
     return read;
 }
 
@@ -229,19 +366,48 @@ std::optional<double> projectDate(const std::optional<QString>& text, MSPLog* lo
     return text ? MSPDateTime::dateTimeFromString(*text, log) : std::nullopt;
 }
 
-} // namespace
-
-MSPImport::Range MSPImport::exceptionRange(const MSPProject& element)
+// Durations measured between a task's start and finish, and pinned tasks'
+// ends worked out from their durations, asked of the plan built with the
+// file's calendars and written into its stored values; nothing is edited on
+// the built plan, where every change would run along the links. True when
+// the plan has to be built again from them.
+bool takeDurationsFromTheCalendars(const Project& project, MSPImport::Reading& reading)
 {
-    const auto day = [](const std::optional<QString>& text) {
-        return text ? MSPDateTime::dateFromString(*text) : std::nullopt;
+    CVTimeLines* lines = project.timeLines();
+    if (!lines || (reading.measured.empty() && reading.endFromDuration.empty()))
+        return false;
+    std::vector<TaskArchiveData>& tasks = reading.plan.tasks;
+    std::unordered_map<qint64, std::size_t> at;
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        at.emplace(tasks[i].uniqueID, i);
+    const auto stored = [&](qint64 id) -> std::pair<const Task*, TaskArchiveData*> {
+        const auto found = at.find(id);
+        const Task* task = TaskProtocolMTG::asTask(project.taskFromID(id));
+        return {task, task && found != at.end() ? &tasks[found->second] : nullptr};
     };
-    const QDate today = QDate::currentDate();
-    const QDate start = day(element.pStartDate).value_or(today);
-    const QDate finish = std::max(day(element.pFinishDate).value_or(start), start);
-    // A plan of more than a lifetime is no plan: the range stays bounded.
-    return {start.addYears(-1), std::min(finish, start.addYears(100)).addYears(5)};
+    for (const MSPImport::Measured& measured : reading.measured) {
+        const auto [task, item] = stored(measured.id);
+        if (!item)
+            continue;
+        const double seconds = lines->seconds(task, measured.start, measured.finish).duration;
+        if (!std::isfinite(seconds) || seconds <= 0)
+            continue;
+        // Without people the work is the duration; with them it is the file's.
+        const bool staffed = !task->staffResources().empty();
+        item->duration = std::clamp(seconds, Task::MinDuration, Task::MaxDuration);
+        if (!staffed || item->effort <= 0)
+            item->effort = item->duration;
+        item->effortDone = item->comlited / 100 * item->effort;
+    }
+    for (const qint64 id : reading.endFromDuration) {
+        const auto [task, item] = stored(id);
+        if (item && item->startDate)
+            item->endDate = lines->addWorkTimeIntervalDuration(task, item->duration, *item->startDate, false, true).resultDate;
+    }
+    return true;
 }
+
+} // namespace
 
 qint64 MSPImport::outlineLevelOfNumber(const QString& number)
 {
@@ -258,9 +424,10 @@ qint64 MSPImport::outlineLevelOfNumber(const QString& number)
     return parts;
 }
 
-ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
+MSPImport::Reading MSPImport::read(const MSPProject& element, MSPLog* log)
 {
-    ProjectArchiveData plan;
+    Reading reading;
+    ProjectArchiveData& plan = reading.plan;
     plan.direction = storedDirection(
         element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? Direction::Backward : Direction::Forward);
     plan.startDate = projectDate(element.pStartDate, log);
@@ -269,7 +436,7 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
     if (!plan.endDate)
         plan.endDate = TimePoint::now();
 
-    CalendarsRead calendars = readCalendars(element, exceptionRange(element), log);
+    CalendarsRead calendars = readCalendars(element, log);
     plan.calendarUID = calendars.projectCalendar;
     plan.calendarCurID = calendars.ids.next();
     plan.calendars = std::move(calendars.calendars);
@@ -289,7 +456,7 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
     std::unordered_map<qint64, std::size_t> resourceAt;
     for (const MSPResource* resource : resourceElements) {
         ResourceArchiveData stored;
-        stored.uniqueID = resourceIDs.take(resource->pUID, named("The resource", resource->pName, resource->pUID), log);
+        stored.uniqueID = resourceIDs.take(resource->pUID, QStringLiteral("Resources"), log);
         stored.typeR = resource->pType && *resource->pType == 1 ? 1 : 2;
         stored.title = resource->pName.value_or(QString());
         stored.notes = resource->pNotes.value_or(QString());
@@ -304,11 +471,8 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
             if (!stored.calendarID) {
                 stored.calendarID = plan.calendarUID;
                 if (resource->pCalendarUID)
-                    logLine(log,
-                            QStringLiteral("%1 works on a calendar the file lacks (UID %2); it follows the "
-                                           "project calendar.")
-                                .arg(named("The resource", resource->pName, resource->pUID))
-                                .arg(*resource->pCalendarUID));
+                    logUID(log, QStringLiteral("People who work on a calendar the file lacks follow the project calendar"),
+                           stored.uniqueID);
             }
         }
         resourceAt.emplace(stored.uniqueID, plan.resources.size());
@@ -339,28 +503,55 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
     IDs taskIDs(taskUIDs);
 
     std::unordered_map<qint64, std::vector<const MSPAssignment*>> assignmentsOfTask;
-    qsizetype unplaced = 0;
+    const auto leaveOut = [log](const MSPAssignment& assignment) {
+        const QString what = QStringLiteral("Assignments without units, task or resource are left out");
+        if (assignment.pUID)
+            logUID(log, what, *assignment.pUID);
+        else
+            logText(log, what);
+    };
     if (element.pAssignments) {
         for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
+            // Project writes one of these for every task without a resource:
+            // they assign nothing and leave nothing out.
+            if (assignment.pResourceUID == NoResourceUID)
+                continue;
             if (assignment.pTaskUID && assignment.pUnits)
                 assignmentsOfTask[*assignment.pTaskUID].push_back(&assignment);
             else
-                ++unplaced;
+                leaveOut(assignment);
         }
     }
 
     std::vector<qint64> levels;
     for (const MSPTask* task : taskElements) {
         TaskArchiveData stored;
-        stored.uniqueID = taskIDs.take(task->pUID, named("The task", task->pName, task->pUID), log);
-        const qint64 duration =
+        stored.uniqueID = taskIDs.take(task->pUID, QStringLiteral("Tasks"), log);
+        qint64 duration =
             task->pDuration ? MSPDuration::intervalFromTimeIntervalString(*task->pDuration, log).value_or(0) : 0;
+        // Some programs write a task's start and finish but no duration: the
+        // working time between them is its duration, measured once the
+        // calendars stand. Until then it lasts as long as the clock runs.
+        std::optional<Measured> measured;
+        if (!task->pDuration && task->pSummary.value_or(0) != 1 && task->pMilestone.value_or(0) != 1) {
+            const std::optional<double> start = projectDate(task->pStart, nullptr);
+            const std::optional<double> finish = projectDate(task->pFinish, nullptr);
+            if (start && finish && *finish > *start) {
+                measured = Measured{stored.uniqueID, *start, *finish};
+                duration = qint64(std::clamp(*finish - *start, 60.0, double(MSPDuration::MaxSeconds)));
+            }
+        }
         if (task->pSummary.value_or(0) == 1)
             stored.type = 3;
         else if (task->pMilestone.value_or(0) == 1 || duration == 0)
             stored.type = 1;
         else
             stored.type = 2;
+        if (measured && stored.type == 2) {
+            reading.measured.push_back(*measured);
+            logUID(log, QStringLiteral("Tasks without a duration take the working time between their start and finish"),
+                   stored.uniqueID);
+        }
         stored.title = task->pName.value_or(QString());
         stored.notes = task->pNotes.value_or(QString());
         stored.fixedTaskType = task->pType.value_or(0) == 1 ? 1 : 0;
@@ -381,21 +572,23 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
             stored.startDate = projectDate(task->pStart, log);
             if (!stored.startDate) {
                 stored.startDate = plan.startDate;
-                logLine(log,
-                        QStringLiteral("%1 has a link or a constraint but no start; it starts with the project.")
-                            .arg(named("The task", task->pName, task->pUID)));
+                logUID(log, QStringLiteral("Tasks with a link or a constraint but no start start with the project"),
+                       stored.uniqueID);
             } else if (constrained || begun) {
                 stored.isStartDateConstant = true;
                 if (stored.startDate && plan.startDate && *stored.startDate < *plan.startDate
                     && directionFromStored(plan.direction) == Direction::Forward) {
                     plan.startDate = stored.startDate;
-                    logLine(log,
-                            QStringLiteral("%1 starts before the project; the project starts with it.")
-                                .arg(named("The task", task->pName, task->pUID)));
+                    logUID(log, QStringLiteral("A task that starts before the project makes the project start with it"),
+                           stored.uniqueID);
                 }
             }
-            if (stored.type != 1)
+            // A start the clock skips has moved to the first moment after the
+            // skip; the task keeps its duration, not the file's finish.
+            if (stored.type != 1 && !(task->pStart && MSPDateTime::isSkipped(*task->pStart)))
                 stored.endDate = projectDate(task->pFinish, log);
+            if (stored.type == 2 && stored.isStartDateConstant && !stored.endDate)
+                reading.endFromDuration.push_back(stored.uniqueID);
         } else {
             stored.startDate = plan.startDate;
             // The file's finish holds where the file's start does, and
@@ -411,7 +604,19 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         stored.curentPosition = qint64(plan.tasks.size());
         plan.tasks.push_back(std::move(stored));
     }
-    plan.taskCurID = taskIDs.next();
+    // The next item takes an id past every UID of the file, the project
+    // summary task's and blank rows' included, and one more once there are
+    // items.
+    if (element.pTasks) {
+        qint64 largest = 0;
+        for (const MSPTask& task : element.pTasks->pTask) {
+            if (task.pUID && *task.pUID >= 0 && *task.pUID <= MaxFileID)
+                largest = std::max(largest, *task.pUID);
+        }
+        plan.taskCurID = std::max(largest + 1, taskIDs.next()) + (plan.tasks.empty() ? 0 : 1);
+    } else {
+        plan.taskCurID = taskIDs.next();
+    }
 
     // The outline in one pass: each item's parent is the nearest item above
     // it on a lower level, and an item that holds others is a summary task.
@@ -422,9 +627,7 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         if (!open.empty()) {
             TaskArchiveData& parent = plan.tasks[open.back()];
             if (parent.type != 3) {
-                logLine(log,
-                        QStringLiteral("%1 holds other tasks and becomes a summary task.")
-                            .arg(named("The task", taskElements[open.back()]->pName, taskElements[open.back()]->pUID)));
+                logUID(log, QStringLiteral("Tasks that hold other tasks become summary tasks"), parent.uniqueID);
                 parent.type = 3;
             }
             parent.childrens.push_back(plan.tasks[i].uniqueID);
@@ -434,13 +637,12 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
     }
 
     // Links and assignments, now that every item has its id.
-    qsizetype dangling = 0;
     for (std::size_t i = 0; i < plan.tasks.size(); ++i) {
         TaskArchiveData& stored = plan.tasks[i];
         for (const MSPPredecessorLink& link : taskElements[i]->pPredecessorLink) {
             const std::optional<qint64> from = taskIDs.find(link.pPredecessorUID);
             if (!from) {
-                ++dangling;
+                logUID(log, QStringLiteral("Links from tasks the file does not hold are left out"), stored.uniqueID);
                 continue;
             }
             RelationArchiveData relation;
@@ -463,7 +665,7 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         for (const MSPAssignment* assignment : assigned->second) {
             const std::optional<qint64> resource = resourceIDs.find(assignment->pResourceUID);
             if (!resource || !resourceAt.count(*resource)) {
-                ++unplaced;
+                leaveOut(*assignment);
                 continue;
             }
             // At least 1, as the model keeps amounts; no more than it takes.
@@ -488,24 +690,38 @@ ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log
         // A task's completion is the share of its work done.
         stored.effortDone = stored.comlited / 100 * stored.effort;
     }
-    for (const auto& [task, left] : assignmentsOfTask)
-        unplaced += qsizetype(left.size());
+    // Those of tasks the file does not hold, in file order.
+    if (element.pAssignments && !assignmentsOfTask.empty()) {
+        for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
+            if (assignment.pResourceUID != NoResourceUID && assignment.pTaskUID && assignment.pUnits
+                && assignmentsOfTask.count(*assignment.pTaskUID))
+                leaveOut(assignment);
+        }
+    }
     plan.relationCurID = qint64(plan.relations.size());
-    if (dangling > 0)
-        logLine(log, QStringLiteral("%1 links from tasks the file does not hold are left out.").arg(dangling));
-    if (unplaced > 0)
-        logLine(log, QStringLiteral("%1 assignments without units, task or resource are left out.").arg(unplaced));
-    return plan;
+    return reading;
+}
+
+ProjectArchiveData MSPImport::archiveData(const MSPProject& element, MSPLog* log)
+{
+    return read(element, log).plan;
 }
 
 Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* document, MSPLog* log)
 {
     if (!document)
         return nullptr;
-    const ProjectArchiveData plan = archiveData(element, log);
-    if (element.pCurrencyCode && !element.pCurrencyCode->isEmpty() && document->projectSettings())
-        document->projectSettings()->setCurrency(Currency::initWithISOcode(*element.pCurrencyCode));
-    Project* project = Project::initWithFactoryObject(plan, document);
+    Reading reading = read(element, log);
+    ProjectSettings* settings = document->projectSettings();
+    if (element.pCurrencyCode && !element.pCurrencyCode->isEmpty() && settings)
+        settings->setCurrency(Currency::initWithISOcode(*element.pCurrencyCode));
+    // What a task without a usable duration takes, as the plan's reader has it.
+    const double day = settings ? settings->oneWorkingDay() : 28800.0;
+    MSPImportRepairs::repair(reading.plan,
+                             std::isfinite(day) ? std::clamp(day, Task::MinDuration, Task::MaxDuration) : 28800.0, log);
+    Project* project = Project::initWithFactoryObject(reading.plan, document);
+    if (project && takeDurationsFromTheCalendars(*project, reading))
+        project = Project::initWithFactoryObject(reading.plan, document);
     if (!project)
         return nullptr;
     if (element.pTitle)
@@ -549,6 +765,9 @@ Project* MSPImport::importData(const QByteArray& data, const QString& path, Proj
         return fail(QStringLiteral("There is no document to import into."));
     if (!read.project)
         return fail(read.message);
+    const QString undecoded = QStringLiteral("Texts that are not UTF-8 are read with replacement characters");
+    for (qint64 i = 0; i < read.undecodedTexts; ++i)
+        logText(log, undecoded, read.undecodedPlaces.value(i));
     Project* project = importProject(*read.project, document, log);
     if (!project)
         return fail(QStringLiteral("The file's elements make no plan."));

@@ -11,34 +11,48 @@ class Project;
 class ProjectDocument;
 
 // A mapped MSPDI file made into a plan. The elements become the plain stored
-// values of a plan first, so that the project's own reader of stored plans
-// checks and repairs what the file holds (links that would close a loop,
-// references to nothing) and builds everything once, without a pass per
-// item. What the file holds that cannot be taken as it stands is changed or
-// left out with a line in the log:
+// values of a plan first, repaired as the project's own reader of stored
+// plans would repair them (links that would close a loop, references to
+// nothing), and then built once, without a pass per item. What the file holds
+// that cannot be taken as it stands is changed or left out with a counted
+// line in the log, one for each kind of change:
 // - ids that are missing, repeated or outside 32 bits are renumbered to the
 //   next free id, and references to them follow (those to a repeated id go
 //   to its first holder);
-// - calendars based on a calendar the file lacks, or on themselves through a
-//   chain, take the project calendar as their base or none;
+// - calendars based on a calendar the file lacks, on themselves, or on a
+//   chain that comes back to them, take the project calendar as their base
+//   or none; a calendar left without a working day takes the project
+//   calendar's week, or Monday to Friday;
 // - a task with a link or a constraint but no start starts with the project;
 //   one pinned by a constraint, by work begun or by manual scheduling keeps
 //   the start of the file, and the project starts no later than it;
-// - blank rows and the project summary task make no item.
+// - blank rows and the project summary task make no item, and the
+//   assignments Project writes for tasks without a resource assign nothing.
 class MSPImport {
 public:
-    // The days laid out of recurring exceptions, around the plan's own dates.
-    struct Range {
-        QDate from;
-        QDate to;
-    };
-    static Range exceptionRange(const MSPProject& element);
-
     // The outline level an outline number stands for: its parts between full
     // stops that are not empty ("1.2.3" 3, "4" 1, "1..2" 2, "" 0).
     static qint64 outlineLevelOfNumber(const QString& number);
 
     static ProjectArchiveData archiveData(const MSPProject& element, MSPLog* log = nullptr);
+
+    // A task whose duration is the working time between the file's start
+    // and finish.
+    struct Measured {
+        qint64 id = 0;
+        double start = 0;
+        double finish = 0;
+    };
+    // The plan's stored values and what can only be worked out once its
+    // calendars stand.
+    struct Reading {
+        ProjectArchiveData plan;
+        std::vector<Measured> measured;
+        // Pinned tasks without a usable finish: theirs follows from the start
+        // and the duration.
+        std::vector<qint64> endFromDuration;
+    };
+    static Reading read(const MSPProject& element, MSPLog* log = nullptr);
     // The document's project becomes the plan of the element, dated over its
     // calendars; its title and the currency of the document's settings
     // follow the file.

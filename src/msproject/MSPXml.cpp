@@ -1,6 +1,7 @@
 #include "MSPXml.h"
 
 #include "MSPElementMapper.h"
+#include "MSPLog.h"
 
 #include <pugixml.hpp>
 
@@ -110,6 +111,74 @@ MSPXmlReadResult checkBounds(const pugi::xml_document& document, const MSPXmlLim
     return {};
 }
 
+bool validUtf8(std::string_view text)
+{
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if ((byte & 0xe0) == 0xc0) {
+            extra = 1, code = byte & 0x1f, least = 0x80;
+        } else if ((byte & 0xf0) == 0xe0) {
+            extra = 2, code = byte & 0x0f, least = 0x800;
+        } else if ((byte & 0xf8) == 0xf0) {
+            extra = 3, code = byte & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (size - i <= std::size_t(extra))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += std::size_t(extra) + 1;
+    }
+    return true;
+}
+
+// Where a text stands, for the log: the nearest element above it with a UID
+// ("Task UID 7"), else its own element.
+QString placeOf(const pugi::xml_node& element)
+{
+    for (pugi::xml_node node = element; node; node = node.parent()) {
+        if (const pugi::xml_node uid = node.child("UID"); uid && node != element)
+            return QStringLiteral("%1 UID %2").arg(QString::fromUtf8(MSPMapper::localName(node).data(),
+                                                                     qsizetype(MSPMapper::localName(node).size())),
+                                                   QString::fromUtf8(uid.text().get()).left(20));
+    }
+    return QString::fromUtf8(element.name());
+}
+
+// The texts that are not UTF-8, counted, and where the first stand.
+void findUndecodedTexts(const pugi::xml_document& document, MSPXmlReadResult& result)
+{
+    for (pugi::xml_node node = document.first_child(); node;) {
+        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && !validUtf8(node.value())) {
+            if (result.undecodedTexts++ < MSPLog::ShownExamples)
+                result.undecodedPlaces.append(placeOf(node.parent()));
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+}
+
 class ByteArrayWriter : public pugi::xml_writer {
 public:
     explicit ByteArrayWriter(QByteArray& target)
@@ -180,6 +249,10 @@ MSPXmlReadResult MSPXml::read(const QByteArray& data, const MSPXmlLimits& limits
         return bounds;
 
     MSPXmlReadResult result;
+    // Without a declaration of another encoding the text is UTF-8; bytes that
+    // are not are read with replacement characters, and said so.
+    if (parsed.encoding == pugi::encoding_utf8 && !validUtf8(std::string_view(data.constData(), std::size_t(data.size()))))
+        findUndecodedTexts(document, result);
     result.project = std::make_unique<MSPProject>();
     result.project->xmlns = QString::fromUtf8(uri.data(), qsizetype(uri.size()));
     MSPMapper::ReadBudget budget(limits.maxModelBytes);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -38,6 +39,11 @@ struct MSPXmlReadResult {
     MSPXmlError error = MSPXmlError::None;
     // One line for the import log, naming what is wrong and where.
     QString message;
+    // Texts whose bytes are not UTF-8 (a file in another encoding that does
+    // not say so): read with replacement characters. How many, and where
+    // the first of them stand ("Task UID 7").
+    qint64 undecodedTexts = 0;
+    QStringList undecodedPlaces;
 };
 
 // Texts of one kind cut to the length the schema allows them.

@@ -11,9 +11,11 @@ namespace {
 
 QString datedLog(const MSPLog& log)
 {
+    const QStringList lines = log.lines();
+    const QList<QDateTime> times = log.times();
     QString text;
-    for (qsizetype i = 0; i < log.lines().size(); ++i)
-        text += CVDocument::logLine(log.times().value(i, QDateTime::currentDateTimeUtc()), log.lines().at(i));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += CVDocument::logLine(times.value(i, QDateTime::currentDateTimeUtc()), lines.at(i));
     return text;
 }
 

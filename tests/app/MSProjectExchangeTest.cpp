@@ -180,6 +180,20 @@ TEST_F(MSProjectExchangeTest, WhatTheImportHadToMendIsShownAtOnce)
     EXPECT_GT(prompts->logsShown.front().count(u'\n'), 5);
 }
 
+TEST_F(MSProjectExchangeTest, TheAssignmentsProjectWritesForTasksWithoutAResourceOpenNoLog)
+{
+    // Project writes one for every task without a resource: nothing to mend.
+    QByteArray placeholders = Kitchen;
+    placeholders.replace("</Assignments>",
+                         "<Assignment><UID>2</UID><TaskUID>3</TaskUID><ResourceUID>-65535</ResourceUID><Units>1</Units>"
+                         "</Assignment></Assignments>");
+    MainWindow* window = controller->openDocument(write(QStringLiteral("placeholders.xml"), placeholders));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(prompts->logsShown.isEmpty()) << prompts->logsShown.join(u'\n').toStdString();
+    // The log is kept with the document all the same.
+    EXPECT_TRUE(window->document()->logImport().contains(QLatin1String("End loading XML document ...")));
+}
+
 TEST_F(MSProjectExchangeTest, BadFilesAreReportedWithTheirLogAndOpenNoWindow)
 {
     MainWindow* first = controller->newDocument();

@@ -108,15 +108,17 @@ TEST(MSPCalendarRules, AnEndAtMidnightIsTheDaysEndAndIsWrittenAsMidnight)
     const auto read = MSPCalendarRules::intervals(
         times({{"20:00:00", "00:00:00"}, {"16:00:00", "24:00:00"}, {"12:00:00", "23:59:59"}, {"00:00:00", "08:30:45"}}),
         &log);
+    // Working times are whole minutes: 08:30:45 ends at 08:30, but the day's
+    // last second stands for its end.
     const std::vector<MSPWorkInterval> expected = {
-        {0, 8 * Hour + 30 * 60 + 45}, {12 * Hour, 24 * Hour}, {16 * Hour, 24 * Hour}, {20 * Hour, 24 * Hour}};
+        {0, 8 * Hour + 30 * 60}, {12 * Hour, 24 * Hour}, {16 * Hour, 24 * Hour}, {20 * Hour, 24 * Hour}};
     EXPECT_EQ(read, expected);
     EXPECT_TRUE(log.isEmpty());
 
     const std::optional<MSPWorkingTimes> written = MSPCalendarRules::workingTimes(read);
     ASSERT_TRUE(written);
     ASSERT_EQ(written->pWorkingTime.size(), 4u);
-    EXPECT_EQ(written->pWorkingTime[0].pToTime, QStringLiteral("08:30:45"));
+    EXPECT_EQ(written->pWorkingTime[0].pToTime, QStringLiteral("08:30:00"));
     for (std::size_t i = 1; i < 4; ++i)
         EXPECT_EQ(written->pWorkingTime[i].pToTime, QStringLiteral("00:00:00"));
     EXPECT_EQ(MSPCalendarRules::intervals(*written), read);
@@ -134,7 +136,12 @@ TEST(MSPCalendarRules, IntervalsThatAreNoPairOfTimesAreLeftOutWithALogLine)
                                                          {"13:00:00", "17:00:00"}}),
                                                   &log);
     EXPECT_EQ(read, (std::vector<MSPWorkInterval>{{13 * Hour, 17 * Hour}}));
-    EXPECT_EQ(log.lines().size(), 5);
+    // One line for each kind of fault, counted, with the first of them.
+    EXPECT_EQ(log.lines(),
+              (QStringList{QStringLiteral("Working times that are not a pair of times are left out: 3 (\"08:00:00-\", "
+                                          "\"-12:00:00\", \"noon-13:00:00\")."),
+                           QStringLiteral("Working times that end before they begin are left out: 2 "
+                                          "(\"17:00:00-13:00:00\", \"10:00:00-10:00:00\").")}));
 }
 
 TEST(MSPCalendarRules, WeekDaysKeepTheirDaysOff)
@@ -164,7 +171,11 @@ TEST(MSPCalendarRules, WeekDaysKeepTheirDaysOff)
         {6, true, {{9 * Hour, 10 * Hour}}},
     };
     EXPECT_EQ(rules, expected);
-    EXPECT_EQ(log.lines().size(), 3) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(log.lines(),
+              (QStringList{QStringLiteral("Days of the week given twice count once, the first: 2 (\"2 in Standard\", "
+                                          "\"1 in Standard\")."),
+                           QStringLiteral("Week days of a type that is no day of the week are left out: 1 (\"9 in "
+                                          "Standard\").")}));
 }
 
 TEST(MSPCalendarRules, RecurringExceptionsAreLaidOutDayByDay)

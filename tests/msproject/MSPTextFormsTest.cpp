@@ -122,8 +122,14 @@ TEST_F(MSPTextForms, DateTimesReadAndWriteInLocalTime)
         {"2024-05-01T24:00:00", DateHelper::dateFrom(2024, 5, 2), "2024-05-02T00:00:00"},
         {"2024-02-29T12:00:00", DateHelper::dateFrom(2024, 2, 29, 12), "2024-02-29T12:00:00"},
         {"2024-01-15T08:00:00", DateHelper::dateFrom(2024, 1, 15, 8), "2024-01-15T08:00:00"},
-        // Not a local time (clocks go forward): the date helper moves it on by the gap.
-        {"2024-03-31T02:30:00", DateHelper::dateFrom(2024, 3, 31, 3, 30), "2024-03-31T03:30:00"},
+        // Not a local time (clocks go forward): the first moment after the gap.
+        {"2024-03-31T02:30:00", DateHelper::dateFrom(2024, 3, 31, 3), "2024-03-31T03:00:00"},
+        {"2024-03-31T02:00:00", DateHelper::dateFrom(2024, 3, 31, 3), "2024-03-31T03:00:00"},
+        {"2024-03-31T02:59:59", DateHelper::dateFrom(2024, 3, 31, 3), "2024-03-31T03:00:00"},
+        {"2024-03-31T03:00:00", DateHelper::dateFrom(2024, 3, 31, 3), "2024-03-31T03:00:00"},
+        {"2024-03-31T01:59:59", DateHelper::dateFrom(2024, 3, 31, 1, 59, 59), "2024-03-31T01:59:59"},
+        // Clocks go back: the first of the two moments of the hour.
+        {"2024-10-27T02:30:00", DateHelper::dateFrom(2024, 10, 27, 2, 30), "2024-10-27T02:30:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
