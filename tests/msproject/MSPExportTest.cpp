@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1068,6 +1069,22 @@ TEST_F(MSPExportTest, EveryExceptionOfEveryCalendarIsWrittenOverItsWholePeriod)
             EXPECT_EQ(exception.pType, 1);
             EXPECT_EQ(exception.pEnteredByOccurrences, 0);
         }
+    }
+    // Read back, every calendar keeps them all, however far from the plan.
+    // (The week, empty here, is the import's to repair.)
+    InMemoryDocument again;
+    Project* imported = MSPImport::importProject(element, &again);
+    ASSERT_TRUE(imported);
+    const auto exceptions = [](const CVCalendar& calendar, const Project& owner) {
+        return describeCalendar(calendar, owner).filter(QRegularExpression(QStringLiteral("^exception ")));
+    };
+    for (qint64 uid = 1; uid <= 2; ++uid) {
+        SCOPED_TRACE(uid);
+        const CVCalendar* before = project->calendaFromID(uid, false);
+        const CVCalendar* after = imported->calendaFromID(uid, false);
+        ASSERT_TRUE(before && after);
+        ASSERT_EQ(exceptions(*before, *project).size(), 3);
+        expectSameLines(exceptions(*before, *project), exceptions(*after, *imported));
     }
 }
 
