@@ -89,11 +89,9 @@ void PackageFolder::setFailureInjection(FailureInjection injection)
     failureInjection() = std::move(injection);
 }
 
-bool PackageFolder::read(const QString& path, PackageMembers* members, QString* error)
+bool PackageFolder::eachFile(const QString& path, const FileVisit& visit)
 {
-    members->clear();
     const QDir root(path);
-    qint64 total = 0;
     QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -102,7 +100,17 @@ bool PackageFolder::read(const QString& path, PackageMembers* members, QString* 
         // A link could point anywhere on the disk; a package holds none.
         if (info.isSymLink() || !info.isFile())
             continue;
-        const QString relative = root.relativeFilePath(info.filePath());
+        if (!visit(info, root.relativeFilePath(info.filePath())))
+            return false;
+    }
+    return true;
+}
+
+bool PackageFolder::read(const QString& path, PackageMembers* members, QString* error)
+{
+    members->clear();
+    qint64 total = 0;
+    return eachFile(path, [&](const QFileInfo& info, const QString& relative) {
         total += info.size();
         if (total > MaxTotalBytes) {
             *error = QStringLiteral("The document “%1” is larger than a document may be.").arg(path);
@@ -123,8 +131,8 @@ bool PackageFolder::read(const QString& path, PackageMembers* members, QString* 
         // modification time, so that is the date that survives saves.
         member.date = info.lastModified();
         members->insert(relative, member);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool PackageFolder::openFile(const QString& folder, const QString& relativePath, QFile* file, QString* error)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QString>
 
@@ -34,6 +35,11 @@ public:
     // Every regular file under `path` (links are not followed and not
     // read). False with `error` naming the file that could not be read.
     static bool read(const QString& path, PackageMembers* members, QString* error);
+    // Visits every regular file under `path` with its path relative to it,
+    // as `read` reads them; false when a visit answers false, which ends
+    // the walk.
+    using FileVisit = std::function<bool(const QFileInfo& file, const QString& relativePath)>;
+    static bool eachFile(const QString& path, const FileVisit& visit);
     // Writes `members` as the package `path`, replacing a package there.
     static bool write(const QString& path, const PackageMembers& members, QString* error);
 

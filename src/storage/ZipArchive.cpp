@@ -1,7 +1,6 @@
 #include "ZipArchive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -203,22 +202,13 @@ bool unpackInto(const QString& path, const QString& folder, const ZipLimits& lim
 }
 
 // Copies the files of the package `from` that `to` does not hold into `to`,
-// with their dates (the baseline list orders by them). Links are not
-// followed, as the package reader does not follow them.
+// with their dates (the baseline list orders by them).
 bool keepOtherFiles(const QString& from, const QString& to, QString* error)
 {
-    const QDir root(from);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !info.isFile())
-            continue;
-        const QString relative = root.relativeFilePath(info.filePath());
+    return PackageFolder::eachFile(from, [&](const QFileInfo& info, const QString& relative) {
         if (QFileInfo::exists(to + QLatin1Char('/') + relative))
-            continue;
+            return true;
         QFile in(info.filePath());
         if (!in.open(QIODevice::ReadOnly)) {
             *error = QStringLiteral("“%1” could not be read: %2").arg(info.filePath(), in.errorString());
@@ -235,10 +225,8 @@ bool keepOtherFiles(const QString& from, const QString& to, QString* error)
                 return false;
             }
         }
-        if (!PackageFolder::closeFile(out, relative, info.lastModified(), error))
-            return false;
-    }
-    return true;
+        return PackageFolder::closeFile(out, relative, info.lastModified(), error);
+    });
 }
 
 } // namespace
