@@ -167,7 +167,9 @@ ZipUnpackFuzzTally& zipUnpackFuzzTally()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Scratch scratch;
+    // One per input, gone when it returns: libFuzzer ends its runs without
+    // destroying statics.
+    Scratch scratch;
     if (!scratch.root.isValid() || !QDir().mkpath(scratch.work))
         fail("has no scratch folder", scratch.root.path(), scratch);
     writeFile(scratch.archive, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), scratch);
@@ -184,7 +186,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("left files beside the packages:", namesIn(scratch.work).join(u','), scratch);
     if (namesIn(scratch.root.path()) != QStringList{QStringLiteral("work")})
         fail("wrote outside the packages' folder:", namesIn(scratch.root.path()).join(u','), scratch);
-    QDir(scratch.fresh).removeRecursively();
-    QDir(scratch.over).removeRecursively();
     return 0;
 }
