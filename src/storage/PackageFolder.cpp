@@ -34,36 +34,14 @@ bool syncFile(QFile& file)
 
 bool writeMember(const QString& folder, const QString& relativePath, const PackageMember& member, QString* error)
 {
-    if (const PackageFolder::FailureInjection& inject = failureInjection()) {
-        const QString reason = inject(relativePath);
-        if (!reason.isEmpty()) {
-            *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, reason);
-            return false;
-        }
-    }
-    const QString path = folder + QLatin1Char('/') + relativePath;
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        *error = QStringLiteral("The folder of “%1” could not be made.").arg(relativePath);
+    QFile file;
+    if (!PackageFolder::openFile(folder, relativePath, &file, error))
         return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file.write(member.contents) != member.contents.size()) {
         *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
         return false;
     }
-    if (file.write(member.contents) != member.contents.size() || !file.flush() || !syncFile(file)) {
-        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
-        return false;
-    }
-    if (member.date.isValid())
-        file.setFileTime(member.date, QFileDevice::FileModificationTime);
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
-        return false;
-    }
-    return true;
+    return PackageFolder::closeFile(file, relativePath, member.date, error);
 }
 
 // Swaps two paths in one step where the file system can (Linux 3.15+);
@@ -111,11 +89,9 @@ void PackageFolder::setFailureInjection(FailureInjection injection)
     failureInjection() = std::move(injection);
 }
 
-bool PackageFolder::read(const QString& path, PackageMembers* members, QString* error)
+bool PackageFolder::eachFile(const QString& path, const FileVisit& visit)
 {
-    members->clear();
     const QDir root(path);
-    qint64 total = 0;
     QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -124,7 +100,17 @@ bool PackageFolder::read(const QString& path, PackageMembers* members, QString* 
         // A link could point anywhere on the disk; a package holds none.
         if (info.isSymLink() || !info.isFile())
             continue;
-        const QString relative = root.relativeFilePath(info.filePath());
+        if (!visit(info, root.relativeFilePath(info.filePath())))
+            return false;
+    }
+    return true;
+}
+
+bool PackageFolder::read(const QString& path, PackageMembers* members, QString* error)
+{
+    members->clear();
+    qint64 total = 0;
+    return eachFile(path, [&](const QFileInfo& info, const QString& relative) {
         total += info.size();
         if (total > MaxTotalBytes) {
             *error = QStringLiteral("The document “%1” is larger than a document may be.").arg(path);
@@ -145,43 +131,77 @@ bool PackageFolder::read(const QString& path, PackageMembers* members, QString* 
         // modification time, so that is the date that survives saves.
         member.date = info.lastModified();
         members->insert(relative, member);
+        return true;
+    });
+}
+
+bool PackageFolder::openFile(const QString& folder, const QString& relativePath, QFile* file, QString* error)
+{
+    if (const FailureInjection& inject = failureInjection()) {
+        const QString reason = inject(relativePath);
+        if (!reason.isEmpty()) {
+            *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, reason);
+            return false;
+        }
+    }
+    const QString path = folder + QLatin1Char('/') + relativePath;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("The folder of “%1” could not be made.").arg(relativePath);
+        return false;
+    }
+    file->setFileName(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file->errorString());
+        return false;
     }
     return true;
 }
 
-bool PackageFolder::write(const QString& path, const PackageMembers& members, QString* error)
+bool PackageFolder::closeFile(QFile& file, const QString& relativePath, const QDateTime& date, QString* error)
+{
+    if (!file.flush() || !syncFile(file)) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
+        return false;
+    }
+    if (date.isValid())
+        file.setFileTime(date, QFileDevice::FileModificationTime);
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("“%1” could not be written: %2").arg(relativePath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString PackageFolder::freshFolderBeside(const QString& path, QString* error)
 {
     const QFileInfo target(path);
     const QFileInfo parent(target.absolutePath());
     if (!parent.exists() || !parent.isDir()) {
         *error = QStringLiteral("The folder “%1” does not exist.").arg(parent.filePath());
-        return false;
+        return {};
     }
     if (target.exists() && !target.isDir()) {
         *error = QStringLiteral("“%1” is a file, not a document package; it was left as it is.").arg(path);
-        return false;
+        return {};
     }
     // A save that was killed may have left its folder behind; a fresh name
     // never meets it.
-    QString fresh;
-    for (int attempt = 0; attempt < 16 && fresh.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
         const QString candidate = QStringLiteral("%1/.%2.saving-%3")
                                       .arg(parent.filePath(), target.fileName())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
-            fresh = candidate;
+            return candidate;
     }
-    if (fresh.isEmpty()) {
-        *error = QStringLiteral("The document could not be saved in “%1”: the folder cannot be written to.")
-                     .arg(parent.filePath());
-        return false;
-    }
-    for (auto it = members.cbegin(); it != members.cend(); ++it) {
-        if (!writeMember(fresh, it.key(), it.value(), error)) {
-            QDir(fresh).removeRecursively();
-            return false;
-        }
-    }
+    *error = QStringLiteral("The document could not be saved in “%1”: the folder cannot be written to.")
+                 .arg(parent.filePath());
+    return {};
+}
+
+bool PackageFolder::moveIntoPlace(const QString& fresh, const QString& path, QString* error)
+{
+    const QFileInfo target(path);
     if (target.exists()) {
         if (!exchange(fresh, path, error)) {
             QDir(fresh).removeRecursively();
@@ -189,7 +209,7 @@ bool PackageFolder::write(const QString& path, const PackageMembers& members, QS
         }
         // `fresh` now holds the old package.
         QDir(fresh).removeRecursively();
-        removeLeftovers(parent.filePath(), target.fileName());
+        removeLeftovers(target.absolutePath(), target.fileName());
         return true;
     }
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -197,6 +217,20 @@ bool PackageFolder::write(const QString& path, const PackageMembers& members, QS
         QDir(fresh).removeRecursively();
         return false;
     }
-    removeLeftovers(parent.filePath(), target.fileName());
+    removeLeftovers(target.absolutePath(), target.fileName());
     return true;
+}
+
+bool PackageFolder::write(const QString& path, const PackageMembers& members, QString* error)
+{
+    const QString fresh = freshFolderBeside(path, error);
+    if (fresh.isEmpty())
+        return false;
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        if (!writeMember(fresh, it.key(), it.value(), error)) {
+            QDir(fresh).removeRecursively();
+            return false;
+        }
+    }
+    return moveIntoPlace(fresh, path, error);
 }

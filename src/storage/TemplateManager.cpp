@@ -77,17 +77,16 @@ bool TemplateManager::copyCustomTemplate(QString* error)
     }
     bool ok = true;
     for (const QString& name : allDefaultTemplates()) {
-        // A built-in template the user changed stays as the user left it;
-        // one that was deleted comes back.
-        if (QFileInfo::exists(templatePath(name)))
-            continue;
+        // The shipped files replace those of the same path, so a built-in
+        // template the user changed is the shipped one again and one that
+        // was deleted comes back; files the user added to it stay.
         // minizip reads files, not resources: the archive passes through a
         // temporary copy.
         QTemporaryDir scratch;
         const QString archive = scratch.filePath(QStringLiteral("template.cvpz"));
         if (!scratch.isValid() ||
             !QFile::copy(QStringLiteral(":/templates/%1.cvpz").arg(name), archive) ||
-            !ZipArchive::extract(archive, templatePath(name), &reason)) {
+            !ZipArchive::extractOver(archive, templatePath(name), &reason)) {
             ok = false;
             if (error)
                 *error = reason.isEmpty() ? QStringLiteral("The template “%1” could not be unpacked.").arg(name) : reason;

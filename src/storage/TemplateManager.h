@@ -10,7 +10,7 @@ class CVDocument;
 // The user's templates: ordinary project packages in the template folder
 // ("Corvane X/Template" in the user's data folder). The built-in templates
 // are shipped as zipped archives among the resources and unpacked into the
-// folder when they are missing.
+// folder by every new store, over the files of the same path.
 class TemplateManager {
 public:
     // The folder from the standard data location.
@@ -21,7 +21,8 @@ public:
     static QString defaultTemplateDirectory();
     QString urlTemplateDirectory() const;
     static QStringList allDefaultTemplates();
-    // Unpacks each built-in template that the folder lacks; false when one
+    // Unpacks each built-in template over the one in the folder: the shipped
+    // files replace those of the same path, other files stay. False when one
     // could not be unpacked.
     bool copyCustomTemplate(QString* error = nullptr);
     // File names ("<name>.cvpx") of the templates in the folder.

@@ -246,42 +246,21 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithFactoryObject(const CalendarArch
     for (const WeekDayArchiveData& stored : factory.workWeekDays)
         calendar->m_weekDays.emplace_back(stored.dayType, stored.isDayWorking, intervalsFromArchive(stored.workingTimes));
 
-    // A week must keep a working day, as editing keeps it. A base calendar
-    // without any working time in its week, or a calendar that switches off
-    // every day itself (leaving none to its base), would schedule nothing: its
-    // second day (the only one, when there is just one) works the night shift,
-    // 00:00-08:00 also when that day is a Saturday or Sunday.
-    auto& days = calendar->m_weekDays;
-    const bool anyWorking = std::any_of(days.begin(), days.end(), [](const CVWeekDay& day) {
-        return day.isDayWorking() && !day.workingTimes().empty();
-    });
-    bool everyDayOff = true;
-    for (qint64 day = 1; day <= 7 && everyDayOff; ++day) {
-        const CVWeekDay* own = std::as_const(*calendar).weekDay(day);
-        everyDayOff = own && !own->isDayWorking();
-    }
-    if (!days.empty() && !anyWorking && (calendar->m_isBaseCalendar || everyDayOff)) {
-        CVWeekDay& repaired = days[std::min<std::size_t>(1, days.size() - 1)];
-        Intervals night = standartIntervalsNight(repaired.dayType());
-        if (night.empty())
-            night = standartIntervalsNight(2);
-        repaired.setIsDayWorking(true);
-        repaired.setWorkingTimes(std::move(night));
-        qWarning("Calendar \"%s\" (%lld) was stored without a working day; day %lld now works 00:00-08:00",
-                 qUtf8Printable(*calendar->m_title), static_cast<long long>(calendar->m_uniqueID),
-                 static_cast<long long>(repaired.dayType()));
-    }
-
     const CVCalendar* settingsCalendar =
         (document && document->projectSettings()) ? document->projectSettings()->calendar() : nullptr;
     // A base calendar stored without a week or without exceptions takes them
     // from the settings calendar, or else from its own older-model fields.
+    auto& days = calendar->m_weekDays;
     if (days.empty() && calendar->m_isBaseCalendar) {
         if (settingsCalendar && !settingsCalendar->m_weekDays.empty())
             days = settingsCalendar->m_weekDays;
         else
             days = calendar->weekDaysFromOld();
     }
+    // Repaired as it will be stored: a week taken from elsewhere may have no
+    // working time either, and repaired only when read again, the plan would
+    // change between two readings.
+    calendar->keepAWorkingDay();
 
     std::vector<CVException> exceptions;
     for (const ExceptionArchiveData& stored : factory.workExceptions) {
@@ -306,6 +285,36 @@ std::unique_ptr<CVCalendar> CVCalendar::initWithFactoryObject(const CalendarArch
 
     calendar->finish();
     return calendar;
+}
+
+// A week must keep a working day, as editing keeps it. A base calendar
+// without any working time in its week, or a calendar that switches off
+// every day itself (leaving none to its base), would schedule nothing: its
+// second day (the only one, when there is just one) works the night shift,
+// 00:00-08:00 also when that day is a Saturday or Sunday.
+bool CVCalendar::keepAWorkingDay()
+{
+    auto& days = m_weekDays;
+    const bool anyWorking = std::any_of(days.begin(), days.end(), [](const CVWeekDay& day) {
+        return day.isDayWorking() && !day.workingTimes().empty();
+    });
+    bool everyDayOff = true;
+    for (qint64 day = 1; day <= 7 && everyDayOff; ++day) {
+        const CVWeekDay* own = std::as_const(*this).weekDay(day);
+        everyDayOff = own && !own->isDayWorking();
+    }
+    if (days.empty() || anyWorking || !(m_isBaseCalendar || everyDayOff))
+        return false;
+    CVWeekDay& repaired = days[std::min<std::size_t>(1, days.size() - 1)];
+    Intervals night = standartIntervalsNight(repaired.dayType());
+    if (night.empty())
+        night = standartIntervalsNight(2);
+    repaired.setIsDayWorking(true);
+    repaired.setWorkingTimes(std::move(night));
+    qWarning("Calendar \"%s\" (%lld) was stored without a working day; day %lld now works 00:00-08:00",
+             qUtf8Printable(m_title.value_or(QString())), static_cast<long long>(m_uniqueID),
+             static_cast<long long>(repaired.dayType()));
+    return true;
 }
 
 CalendarArchiveData CVCalendar::archiveData() const

@@ -56,6 +56,10 @@ public:
                                                              WorkTimeDocument* document);
     // The calendar's stored values; reading them back gives an equal calendar.
     CalendarArchiveData archiveData() const;
+    // The repair of a read week that has no working time, which reading
+    // applies to the week a calendar ends up with: true when a day was made
+    // working. The caller renews the week pattern.
+    bool keepAWorkingDay();
     // A calendar of the current model made from one of the older model.
     static std::unique_ptr<CVCalendar> newCalendarFromOldCalendar(const CVCalendar& oldCalendar,
                                                                   WorkTimeDocument* document);

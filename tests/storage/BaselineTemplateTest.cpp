@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -156,13 +157,54 @@ TEST_F(TemplateTest, TheBuiltInTemplatesAreUnpackedAndOpenAsNewPlansStartingToda
         EXPECT_FALSE(document->save(&saveError));
     }
 
-    // A deleted built-in comes back; one the user changed is left as it is.
+    // A deleted built-in comes back; a file the user added to one stays.
     QDir(store.templatePath(QStringLiteral("Software Development"))).removeRecursively();
     writeFile(store.templatePath(QStringLiteral("Cycle Six Sigma")) + QStringLiteral("/Other/mine.txt"), "mine");
     TemplateManager again(templates());
     EXPECT_TRUE(QFileInfo::exists(again.templatePath(QStringLiteral("Software Development"))));
     EXPECT_EQ(readFile(again.templatePath(QStringLiteral("Cycle Six Sigma")) + QStringLiteral("/Other/mine.txt")),
               QByteArray("mine"));
+}
+
+TEST_F(TemplateTest, EveryNewStoreWritesTheShippedFilesOverChangedBuiltInsAndKeepsTheUsersOwn)
+{
+    TemplateManager store(templates());
+    std::map<QString, PackageMembers> shipped;
+    QString error;
+    for (const QString& name : TemplateManager::allDefaultTemplates())
+        ASSERT_TRUE(PackageFolder::read(store.templatePath(name), &shipped[name], &error)) << error.toStdString();
+
+    // A built-in edited and saved in place, a file of the other one
+    // deleted and one added to it, and a template of the user's own.
+    const QString cycle = store.templatePath(QStringLiteral("Cycle Six Sigma"));
+    const QString software = store.templatePath(QStringLiteral("Software Development"));
+    std::unique_ptr<CVDocument> edited = CVDocument::open(cycle, &error);
+    ASSERT_NE(edited, nullptr) << error.toStdString();
+    firstTask(*edited)->duration(firstTask(*edited)->duration() + 28800.0);
+    ASSERT_TRUE(edited->save(&error)) << error.toStdString();
+    ASSERT_NE(readFile(cycle + QStringLiteral("/Project.cbin")),
+              shipped[QStringLiteral("Cycle Six Sigma")].value(CVDocument::ProjectMember).contents);
+    ASSERT_TRUE(QFile::remove(software + QStringLiteral("/Settings.cbin")));
+    writeFile(software + QStringLiteral("/Other/mine.txt"), "mine");
+    std::unique_ptr<CVDocument> own = CVDocument::newDocument();
+    addPlan(*own);
+    ASSERT_TRUE(store.saveTemplate(*own, QStringLiteral("Mine"), &error)) << error.toStdString();
+    PackageMembers mine;
+    ASSERT_TRUE(PackageFolder::read(store.templatePath(QStringLiteral("Mine")), &mine, &error));
+
+    TemplateManager again(templates());
+    for (const auto& [name, files] : shipped) {
+        SCOPED_TRACE(name.toStdString());
+        PackageMembers now;
+        ASSERT_TRUE(PackageFolder::read(again.templatePath(name), &now, &error)) << error.toStdString();
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            EXPECT_EQ(now.value(it.key()).contents, it->contents) << it.key().toStdString();
+    }
+    EXPECT_EQ(readFile(software + QStringLiteral("/Other/mine.txt")), QByteArray("mine"));
+    PackageMembers mineNow;
+    ASSERT_TRUE(PackageFolder::read(again.templatePath(QStringLiteral("Mine")), &mineNow, &error));
+    EXPECT_EQ(mineNow, mine);
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 TEST_F(TemplateTest, ABuiltInTemplateOpenedAsAPlanSitsOnTheWorkingDaySoALinkThatAsksNothingMovesNothing)

@@ -163,6 +163,34 @@ TEST_F(DocumentArchiveTest, AnArchiveWithoutCalendarsTakesTheSettingsCalendar)
     EXPECT_EQ(rebuilt->calendarStore().calendars()[0]->uniqueID(), rebuilt->calendarStore().calendarUID());
 }
 
+// An older document whose only calendar, its settings', has no working day:
+// the project calendar made from it keeps one from the first reading on, as
+// it would when the plan is stored and read again.
+TEST_F(DocumentArchiveTest, AnOlderCalendarWithoutAWorkingDayGivesTheSamePlanReadOnceOrTwice)
+{
+    PlistArchiveBuilder archive;
+    const uint64_t root = archive.object("ProjectSerializingFactory",
+                                         {{"taskCurID", archive.integer(0)}, {"startDate", archive.date(mon(8))}});
+    ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(archive.bytes(root));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    InMemoryDocument once;
+    std::unique_ptr<CVCalendar> idle = CVCalendar::initWithDefaults(&once);
+    idle->setWorkingPlanCalendar(CVCalendar::WorkingPlan{});
+    idle->setWeekDays({});
+    once.projectSettings()->setCalendar(std::move(idle));
+    read.archive->setDocument(&once);
+    const Project* plan = read.archive->deserializedProject(true);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(plan->calendarStore().calendarUID());
+    const CVCalendar* calendar = plan->calendarStore().calendar(*plan->calendarStore().calendarUID());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->hasWorkingWeekDay());
+
+    InMemoryDocument twice;
+    saveAndOpen(once, twice);
+    EXPECT_EQ(twice.project()->archiveData().calendars, once.project()->archiveData().calendars);
+}
+
 // A project without calendars in a document whose settings hold one stores
 // that calendar, converted, as its only calendar and project calendar; the
 // live project is left as it is.

@@ -1,6 +1,8 @@
 #include "CVCalendar.h"
 #include "WorkTimeFixture.h"
 
+#include <functional>
+
 namespace {
 
 TimeIntervaleArchiveData stored(int fromHour, int toHour)
@@ -114,6 +116,45 @@ TEST_F(CalendarArchiveTest, AMissingWeekComesFromTheSettingsCalendarOrTheOlderFi
     calendar = CVCalendar::initWithFactoryObject(data, &document);
     EXPECT_EQ(calendar->weekDay(1)->workingTimes().size(), 1u);
     EXPECT_EQ(calendar->weekDay(1)->workingTimes()[0].endInterval(), 86399);
+}
+
+TEST_F(CalendarArchiveTest, AWeekTakenFromElsewhereKeepsAWorkingDaySoOneReadingEqualsTwo)
+{
+    const auto everyDayOff = [] {
+        std::unique_ptr<CVCalendar> calendar = CVCalendar::initWithDefaultsNight(nullptr);
+        for (CVWeekDay& day : calendar->weekDays()) {
+            day.setIsDayWorking(false);
+            day.setWorkingTimes({});
+        }
+        return calendar;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CVCalendar>()> settingsCalendar;
+        // The second day of the week taken: Monday of the older fields'
+        // Sunday-first week, Tuesday of the settings calendar's Monday-first one.
+        qint64 repairedDay;
+    };
+    const std::vector<Case> cases = {
+        {"older fields without a working plan", [] { return nullptr; }, 2},
+        {"a settings calendar whose week has no working time", everyDayOff, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.settings.oldCalendar = c.settingsCalendar();
+        CalendarArchiveData stored;
+        stored.uniqueID = 1;
+        auto once = CVCalendar::initWithFactoryObject(stored, &document);
+        ASSERT_EQ(once->weekDays().size(), 7u);
+        const CVWeekDay* repaired = once->weekDay(c.repairedDay);
+        ASSERT_NE(repaired, nullptr);
+        EXPECT_TRUE(repaired->isDayWorking());
+        EXPECT_EQ(repaired->workingTimes().size(), 1u);
+        if (!repaired->workingTimes().empty())
+            EXPECT_EQ(repaired->workingTimes()[0].endInterval(), 8 * 3600);
+        auto twice = CVCalendar::initWithFactoryObject(once->archiveData(), &document);
+        EXPECT_EQ(twice->archiveData(), once->archiveData());
+    }
 }
 
 TEST_F(CalendarArchiveTest, StoredExceptionsAreSortedForLookups)

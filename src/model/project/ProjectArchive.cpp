@@ -83,9 +83,13 @@ void Project::readCalendars(const ProjectArchiveData& factory)
                                            ? m_document->projectSettings()->calendar()
                                            : nullptr) {
         // A document of the older single-calendar model: its settings'
-        // calendar becomes the project calendar.
+        // calendar becomes the project calendar, repaired as a stored one
+        // is, so the plan does not change when it is stored and read again.
         const qint64 id = m_calendars.calendarCurID();
-        m_calendars.setCalendarUID(addLoadedCalendar(CVCalendar::newCalendarFromOldCalendar(*old, m_document), id)->uniqueID());
+        std::unique_ptr<CVCalendar> converted = CVCalendar::newCalendarFromOldCalendar(*old, m_document);
+        if (converted->keepAWorkingDay())
+            converted->refreshWeekIntervals();
+        m_calendars.setCalendarUID(addLoadedCalendar(std::move(converted), id)->uniqueID());
     }
     if (!m_calendars.calendarUID()) {
         const qint64 id = freeLoadedCalendarID();
