@@ -13,7 +13,8 @@
 struct CVTimeLineInterval {
     DateComponents start;
     DateComponents end;
-    // End value of `end` minus start value of `start`, in clock seconds.
+    // Working seconds from `start` to `end`: clock seconds, with an end at
+    // the day's end counted to midnight (see endsAtDayEnd).
     double interval = 0.0;
     int weekDay = 0;
     bool isDefaultCalendarInterval = false;
@@ -29,4 +30,11 @@ struct CVTimeLineInterval {
     // 23:59:59 both count 86399).
     static double timeIntervalWithComponents(const DateComponents& components);
     static double timeIntervalEndWithComponents(const DateComponents& components);
+    // The end value of an end time for working-time sums: the day's end,
+    // stored as 23:59:59, is midnight (86400), so that work running past it
+    // into the next day loses no second.
+    static double workingEndWithComponents(const DateComponents& components);
+    // Whether the interval runs to the day's end, which is then 00:00 of the
+    // next day.
+    bool endsAtDayEnd() const;
 };
