@@ -194,9 +194,9 @@ protected:
                     });
                 const double kept = item.fixedTaskType == 1 ? item.duration : item.effort;
                 const double follows = item.fixedTaskType == 1 ? item.effort : item.duration;
-                EXPECT_GE(kept, Task::MinDuration);
+                EXPECT_GE(kept, 0.0);
                 EXPECT_LE(kept, Task::MaxDuration);
-                EXPECT_GE(follows, withPeople ? 0.0 : Task::MinDuration);
+                EXPECT_GE(follows, 0.0);
                 if (!withPeople) {
                     EXPECT_LE(follows, Task::MaxDuration);
                 }

@@ -646,10 +646,6 @@ const std::vector<KnownFault>& knownFaults()
          {QStringLiteral("start-after-end"), QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
           QStringLiteral("group-rollup")},
          group},
-        {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
-         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
-        {"EditRulesTest.DISABLED_AHalvedMinuteTaskIsReadBackAsStored", -1, {Op::FixedType, Op::Copy},
-         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in duration")},
     };
     return faults;
 }

@@ -231,16 +231,18 @@ private:
         const double any = std::numeric_limits<double>::max();
         if (storedAs(item, TaskProtocolMTG::Kind::Task)) {
             // Without people the duration and the effort are one, kept as
-            // their fields keep them. With people, the one the task's type
-            // fixes is kept so; the other follows from it and the people's
-            // units and productivity, and may lie far outside that range: it
-            // only has to be a number.
+            // the edits keep them: at most the longest task, and under a
+            // minute when an effort edit made it so (a task whose type
+            // changed keeps such a duration too). A negative one, which no
+            // edit makes, takes the least duration, as an effort edit gives
+            // it. With people, the one the task's type fixes is kept so; the
+            // other follows from it and the people's units and productivity,
+            // and may lie far outside that range: it only has to be a number.
             const bool fixedDuration = item.fixedTaskType == 1;
             double& kept = fixedDuration ? item.duration : item.effort;
             double& follows = fixedDuration ? item.effort : item.duration;
             const auto field = [this](double value) {
-                return value < 0 ? Task::MinDuration
-                                 : within(value, Task::MinDuration, Task::MaxDuration, m_oneWorkingDay);
+                return value < 0 ? Task::MinDuration : within(value, 0.0, Task::MaxDuration, m_oneWorkingDay);
             };
             kept = field(kept);
             follows = withPeople ? within(follows, 0.0, any, kept) : field(follows);
