@@ -5,6 +5,7 @@
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "Materials.h"
+#include "MileStone.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
 #include "Project.h"
@@ -458,7 +459,7 @@ void Task::removeResourceWithIDKillTask(qint64 resourceID)
 double Task::checkUnitForValidateRange(double amount, qint64 resourceID) const
 {
     if (materialWithID(resourceID))
-        return std::min(std::max(amount, 1.0), 999999999.0);
+        return std::min(std::max(amount, 1.0), MileStone::MaxMaterialUnits);
     if (Staff* person = personWithID(resourceID))
         return std::min(std::max(amount, 1.0), std::max(person->unit(), 1.0));
     return amount;
