@@ -29,8 +29,3 @@ double CVTimeLineInterval::workingEndWithComponents(const DateComponents& compon
     const double end = timeIntervalEndWithComponents(components);
     return end == TimeIntervale::DayEndSeconds ? 86400.0 : end;
 }
-
-bool CVTimeLineInterval::endsAtDayEnd() const
-{
-    return timeIntervalEndWithComponents(end) == TimeIntervale::DayEndSeconds;
-}

@@ -14,8 +14,10 @@ struct CVTimeLineInterval {
     DateComponents start;
     DateComponents end;
     // Working seconds from `start` to `end`: clock seconds, with an end at
-    // the day's end counted to midnight (see endsAtDayEnd).
+    // the day's end counted to midnight.
     double interval = 0.0;
+    // The interval runs to the day's end, which is then 00:00 of the next day.
+    bool endsAtDayEnd = false;
     int weekDay = 0;
     bool isDefaultCalendarInterval = false;
     std::vector<qint64> calendarIdsUsed;
@@ -34,7 +36,4 @@ struct CVTimeLineInterval {
     // stored as 23:59:59, is midnight (86400), so that work running past it
     // into the next day loses no second.
     static double workingEndWithComponents(const DateComponents& components);
-    // Whether the interval runs to the day's end, which is then 00:00 of the
-    // next day.
-    bool endsAtDayEnd() const;
 };

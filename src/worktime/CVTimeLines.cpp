@@ -207,6 +207,7 @@ std::vector<CVTimeLineInterval> CVTimeLines::timeLineIntervalsWithPeriods(const 
         interval.weekDay = (weekDay == -1 && date) ? DateHelper::weekday(*date) : weekDay;
         interval.start = periods[k];
         interval.end = periods[k + 1];
+        interval.endsAtDayEnd = end == TimeIntervale::DayEndSeconds;
         interval.interval = CVTimeLineInterval::workingEndWithComponents(periods[k + 1]) - start;
         interval.calendarIdsUsed = std::move(ids);
         intervals.push_back(std::move(interval));
@@ -256,7 +257,7 @@ std::vector<CVTimeLine> CVTimeLines::intervalsFrom(double date, const WeekTempla
         const auto& from = interval->start;
         const auto& to = interval->end;
         piece.start = DateHelper::dateFrom(day, QTime(from.hour.value_or(0), from.minute.value_or(0), from.second.value_or(0)));
-        if (interval->endsAtDayEnd()) {
+        if (interval->endsAtDayEnd) {
             // The day's last second is worked too: the piece ends when the
             // next day begins, where a piece of that day may go on.
             if (!midnight)
