@@ -1,16 +1,11 @@
 #include "XMLProjectDocument.h"
 
-#include "CVDocument.h"
-#include "DateHelper.h"
+#include "DocumentFixture.h"
 #include "MSPDateTime.h"
 #include "MSPTestData.h"
-#include "Project.h"
 #include "TaskProtocolMTG.h"
-#include "UserDefaults.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,18 +74,8 @@ QByteArray dayAndNightPlan(int hours)
           "</Assignments></Project>";
 }
 
-class DurationRoundTripTest : public ::testing::Test {
+class DurationRoundTripTest : public DocumentTest {
 protected:
-    QTemporaryDir folder;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     static TaskProtocolMTG* named(Project& project, const QString& title)
     {
         for (TaskProtocolMTG* item : project.items()) {
