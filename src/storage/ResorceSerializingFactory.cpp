@@ -7,7 +7,20 @@
 #include "Staff.h"
 #include "StoredColor.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Units and productivity as the archive stores them: whole numbers cut
+// toward zero, within what a stored integer holds.
+double storedWhole(double value)
+{
+    constexpr double Largest = 9007199254740992.0;
+    return std::isfinite(value) ? std::clamp(std::trunc(value), -Largest, Largest) : 0.0;
+}
+
+} // namespace
 
 ResorceSerializingFactory::ResorceSerializingFactory(ResourceArchiveData data, ProjectDocument* document)
     : m_data(std::move(data))
@@ -20,12 +33,11 @@ ResorceSerializingFactory ResorceSerializingFactory::initWithAnyResource(const R
                                                                          ProjectDocument* document)
 {
     ResourceArchiveData data = resource.archiveData();
-    // Units and productivity are stored as whole numbers cut toward zero.
     if (const Staff* person = ResourcesProtocolGSME::asStaff(&resource)) {
-        data.unit = static_cast<qint64>(std::trunc(person->unit()));
-        data.productivity = static_cast<qint64>(std::trunc(person->productivity()));
+        data.unit = storedWhole(person->unit());
+        data.productivity = storedWhole(person->productivity());
     } else if (const auto* material = dynamic_cast<const Materials*>(&resource)) {
-        data.unit = static_cast<qint64>(std::trunc(material->unit()));
+        data.unit = storedWhole(material->unit());
         // A material stores nothing of a person's own values.
         data.productivity = 0;
         data.totalHours = 0;
@@ -64,7 +76,7 @@ KeyedValue ResorceSerializingFactory::encodeWithCoder() const
                     m_data.periodsForVisualDiagram.value_or(LPTimePeriodCollectionArchiveData()))
                     .encodeWithCoder());
     if (person)
-        coder.integer(ArchiveKey::productivity, m_data.productivity);
+        coder.integer(ArchiveKey::productivity, static_cast<qint64>(storedWhole(m_data.productivity)));
     else
         coder.nothing(ArchiveKey::productivity);
     coder.texts(ArchiveKey::attachments, m_data.attachments);
@@ -74,7 +86,7 @@ KeyedValue ResorceSerializingFactory::encodeWithCoder() const
         coder.integer(ArchiveKey::totalHours, m_data.totalHours);
     else
         coder.nothing(ArchiveKey::totalHours);
-    coder.integer(ArchiveKey::unit, m_data.unit);
+    coder.integer(ArchiveKey::unit, static_cast<qint64>(storedWhole(m_data.unit)));
     for (const auto& [key, list] : {std::pair{&ArchiveKey::emails, &m_data.emails},
                                     std::pair{&ArchiveKey::addresses, &m_data.addresses},
                                     std::pair{&ArchiveKey::phoneNumbers, &m_data.phoneNumbers}}) {
@@ -103,12 +115,12 @@ ResorceSerializingFactory ResorceSerializingFactory::initWithCoder(const Archive
             coder.object(ArchiveKey::periodsForVisualDiagram, ArchiveClass::PeriodsCollection))
         data.periodsForVisualDiagram =
             LPTimePeriodCollectionSerializingFactory::initWithCoder(ArchiveDecoder(*periods, coder.issues())).data();
-    data.productivity = coder.integer(ArchiveKey::productivity).value_or(0);
+    data.productivity = static_cast<double>(coder.integer(ArchiveKey::productivity).value_or(0));
     data.attachments = coder.texts(ArchiveKey::attachments).value_or(QStringList());
     data.notes = coder.text(ArchiveKey::notes).value_or(QString());
     data.tasks = coder.integers(ArchiveKey::tasks).value_or(std::vector<qint64>());
     data.totalHours = coder.integer(ArchiveKey::totalHours).value_or(0);
-    data.unit = coder.integer(ArchiveKey::unit).value_or(0);
+    data.unit = static_cast<double>(coder.integer(ArchiveKey::unit).value_or(0));
     data.emails = coder.texts(ArchiveKey::emails).value_or(QStringList());
     data.addresses = coder.texts(ArchiveKey::addresses).value_or(QStringList());
     data.phoneNumbers = coder.texts(ArchiveKey::phoneNumbers).value_or(QStringList());

@@ -10,7 +10,8 @@ struct CVTimeLine {
     std::shared_ptr<const CVTimeLineInterval> lineInterval;
     // Day key: the start of the day in seconds since 1970.
     double dayIndexElement = 0.0;
-    // Real dates of the piece's ends on its day.
+    // Real dates of the piece's ends on its day; a piece that runs to the
+    // day's end ends at 00:00 of the next day.
     double start = 0.0;
     double end = 0.0;
     double startDuration = 0.0;

@@ -23,3 +23,9 @@ double CVTimeLineInterval::timeIntervalEndWithComponents(const DateComponents& c
 {
     return TimeIntervale::timeIntervalEndWithComponents(components);
 }
+
+double CVTimeLineInterval::workingEndWithComponents(const DateComponents& components)
+{
+    const double end = timeIntervalEndWithComponents(components);
+    return end == TimeIntervale::DayEndSeconds ? 86400.0 : end;
+}

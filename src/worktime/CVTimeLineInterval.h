@@ -13,8 +13,11 @@
 struct CVTimeLineInterval {
     DateComponents start;
     DateComponents end;
-    // End value of `end` minus start value of `start`, in clock seconds.
+    // Working seconds from `start` to `end`: clock seconds, with an end at
+    // the day's end counted to midnight.
     double interval = 0.0;
+    // The interval runs to the day's end, which is then 00:00 of the next day.
+    bool endsAtDayEnd = false;
     int weekDay = 0;
     bool isDefaultCalendarInterval = false;
     std::vector<qint64> calendarIdsUsed;
@@ -29,4 +32,8 @@ struct CVTimeLineInterval {
     // 23:59:59 both count 86399).
     static double timeIntervalWithComponents(const DateComponents& components);
     static double timeIntervalEndWithComponents(const DateComponents& components);
+    // The end value of an end time for working-time sums: the day's end,
+    // stored as 23:59:59, is midnight (86400), so that work running past it
+    // into the next day loses no second.
+    static double workingEndWithComponents(const DateComponents& components);
 };

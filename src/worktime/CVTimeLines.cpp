@@ -197,6 +197,8 @@ std::vector<CVTimeLineInterval> CVTimeLines::timeLineIntervalsWithPeriods(const 
     std::vector<CVTimeLineInterval> intervals;
     for (std::size_t k = 0; k + 1 < periods.size(); ++k) {
         const double start = CVTimeLineInterval::timeIntervalWithComponents(periods[k]);
+        // Which calendars work is asked in the calendars' own seconds; how
+        // long the piece works counts the day's end as midnight.
         const double end = CVTimeLineInterval::timeIntervalEndWithComponents(periods[k + 1]);
         std::vector<qint64> ids = isCorrectPeriodNewWithStart(start, end, weekDay, date);
         if (ids.empty())
@@ -205,7 +207,8 @@ std::vector<CVTimeLineInterval> CVTimeLines::timeLineIntervalsWithPeriods(const 
         interval.weekDay = (weekDay == -1 && date) ? DateHelper::weekday(*date) : weekDay;
         interval.start = periods[k];
         interval.end = periods[k + 1];
-        interval.interval = end - start;
+        interval.endsAtDayEnd = end == TimeIntervale::DayEndSeconds;
+        interval.interval = CVTimeLineInterval::workingEndWithComponents(periods[k + 1]) - start;
         interval.calendarIdsUsed = std::move(ids);
         intervals.push_back(std::move(interval));
     }
@@ -245,6 +248,7 @@ std::vector<CVTimeLine> CVTimeLines::intervalsFrom(double date, const WeekTempla
         return pieces;
     const QDate day = DateHelper::localDate(date);
     const double key = TimePoint::toUnixSeconds(DateHelper::dateFrom(day));
+    std::optional<double> midnight;
     pieces.reserve(intervals.size());
     for (const auto& interval : intervals) {
         CVTimeLine piece;
@@ -253,7 +257,16 @@ std::vector<CVTimeLine> CVTimeLines::intervalsFrom(double date, const WeekTempla
         const auto& from = interval->start;
         const auto& to = interval->end;
         piece.start = DateHelper::dateFrom(day, QTime(from.hour.value_or(0), from.minute.value_or(0), from.second.value_or(0)));
-        piece.end = DateHelper::dateFrom(day, QTime(to.hour.value_or(0), to.minute.value_or(0), to.second.value_or(0)));
+        if (interval->endsAtDayEnd) {
+            // The day's last second is worked too: the piece ends when the
+            // next day begins, where a piece of that day may go on.
+            if (!midnight)
+                midnight = DateHelper::dateFrom(day.addDays(1));
+            piece.end = *midnight;
+        } else {
+            piece.end =
+                DateHelper::dateFrom(day, QTime(to.hour.value_or(0), to.minute.value_or(0), to.second.value_or(0)));
+        }
         piece.isException = exception;
         pieces.push_back(std::move(piece));
     }

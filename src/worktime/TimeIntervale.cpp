@@ -74,7 +74,7 @@ double TimeIntervale::timeIntervalWithComponents(const DateComponents& component
 double TimeIntervale::timeIntervalEndWithComponents(const DateComponents& components)
 {
     const double seconds = timeIntervalWithComponents(components);
-    return (seconds == 0.0 || seconds == 86399.0) ? 86399.0 : seconds;
+    return (seconds == 0.0 || seconds == DayEndSeconds) ? DayEndSeconds : seconds;
 }
 
 bool TimeIntervale::hasSameTimes(const TimeIntervale& other) const

@@ -9,6 +9,9 @@
 // holds 86399 working seconds.
 class TimeIntervale {
 public:
+    // The end value of the day's end, 00:00:00 or 23:59:59, as it is kept.
+    static constexpr double DayEndSeconds = 86399.0;
+
     // Empty start and end times, no dates, 0 seconds.
     TimeIntervale();
     // Start and end 00:00:00 stored as given: the end is not turned into

@@ -348,9 +348,8 @@ TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
 }
 
 // A second person halves a fixed-effort task of a minute to 30 s; made a
-// fixed-duration task it keeps that duration, which the stored plan raises to
-// a minute when it is read, so the plan read back differs.
-TEST_F(EditRulesTest, DISABLED_AHalvedMinuteTaskIsReadBackAsStored)
+// fixed-duration task it keeps that duration, and so does the plan read back.
+TEST_F(EditRulesTest, AHalvedMinuteTaskIsReadBackAsStored)
 {
     const qint64 only = add(TaskProtocolMTG::Kind::Task);
     task(only)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
@@ -422,9 +421,8 @@ TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
 }
 
 // A fixed-effort task whose only person works on it at 1% and which is then
-// cut to 60 s keeps 0.6 s of effort; the stored plan raises a fixed effort to
-// at least 60 s when it is read, so the plan read back differs.
-TEST_F(EditRulesTest, DISABLED_AShortTaskWithASmallShareIsReadBackAsStored)
+// cut to 60 s keeps 0.6 s of effort, and so does the plan read back.
+TEST_F(EditRulesTest, AShortTaskWithASmallShareIsReadBackAsStored)
 {
     const qint64 holder = add(TaskProtocolMTG::Kind::Group);
     const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);

@@ -194,9 +194,9 @@ protected:
                     });
                 const double kept = item.fixedTaskType == 1 ? item.duration : item.effort;
                 const double follows = item.fixedTaskType == 1 ? item.effort : item.duration;
-                EXPECT_GE(kept, Task::MinDuration);
+                EXPECT_GE(kept, 0.0);
                 EXPECT_LE(kept, Task::MaxDuration);
-                EXPECT_GE(follows, withPeople ? 0.0 : Task::MinDuration);
+                EXPECT_GE(follows, 0.0);
                 if (!withPeople) {
                     EXPECT_LE(follows, Task::MaxDuration);
                 }
@@ -213,8 +213,9 @@ protected:
             }
             EXPECT_TRUE(std::isfinite(item.taskCost));
             EXPECT_TRUE(std::isfinite(item.resourcesCost));
+            // A material's quantity may be a share of a person turned into it.
             for (double amount : item.resourcesValues) {
-                EXPECT_GE(amount, 1.0);
+                EXPECT_GE(amount, ResourcesProtocolGSME::LeastQuantity);
                 EXPECT_LE(amount, MileStone::MaxMaterialUnits);
             }
         }
@@ -325,6 +326,112 @@ TEST_F(ProjectArchiveTest, AFreeStandingCopyKeepsWhatTheLivePlanLacks)
     // The items keep their assignments of the person.
     EXPECT_EQ(copy->archiveData(), stored);
     EXPECT_EQ(copy->taskFromID(stored.tasks[1].uniqueID)->resources().count(stored.resources.front().uniqueID), 1u);
+}
+
+// What the edits make, a plan read back keeps, as an undo step or a copy
+// reads it: efforts and durations under a minute, a share of a person
+// turned into a fraction of a material, a material's total past the largest
+// amount one item may use, a person's units with a fraction.
+TEST_F(ProjectArchiveTest, WhatTheEditsMakeIsReadBackAsItIs)
+{
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a person at 1 % on an hour's fixed-duration task, made fixed-effort: 36 s of effort",
+         [this] {
+             Task* task = addTask();
+             const qint64 person = addPerson()->uniqueID();
+             task->fixedTaskType(1);
+             task->addResourceWithID(person);
+             task->duration(3600);
+             task->setAssigment(1, person);
+             task->fixedTaskType(0);
+             ASSERT_EQ(task->effort(), 36);
+         }},
+        {"a fixed-effort task with a person at 1 % cut to a minute: 0.6 s of effort",
+         [this] {
+             Task* task = addTask();
+             const qint64 person = addPerson()->uniqueID();
+             task->addResourceWithID(person);
+             task->setAssigment(1, person);
+             task->duration(60);
+             ASSERT_NEAR(task->effort(), 0.6, 1e-9);
+         }},
+        {"an effort of 30 s and one of nothing",
+         [this] {
+             addTask()->effort(30);
+             addTask()->effort(0);
+         }},
+        {"people at 50 % and 1 % turned into a material: half a unit and a hundredth",
+         [this] {
+             const qint64 person = addPerson()->uniqueID();
+             Task* half = addTask();
+             Task* least = addTask();
+             half->addResourceWithID(person);
+             half->setAssigment(50, person);
+             least->addResourceWithID(person);
+             least->setAssigment(1, person);
+             project->transformResource(person, ResourcesProtocolGSME::MaterialsKind);
+             ASSERT_EQ(half->assignmentAmount(person), 0.5);
+             ASSERT_EQ(least->assignmentAmount(person), 0.01);
+             ASSERT_DOUBLE_EQ(dynamic_cast<Materials*>(project->resourceFromID(person))->unit(), 0.51);
+         }},
+        {"two items using the most of a material one may, and one more: 1e9 in all",
+         [this] {
+             Materials* cement = addMaterial();
+             Task* most = addTask();
+             Task* more = addTask();
+             most->addResourceWithID(cement->uniqueID());
+             most->setAssigment(MileStone::MaxMaterialUnits, cement->uniqueID());
+             more->addResourceWithID(cement->uniqueID());
+             cement->reloadDatas();
+             ASSERT_EQ(cement->unit(), 1e9);
+         }},
+        {"a person's units of 75.5 percent, which every assignment takes",
+         [this] {
+             Staff* person = addPerson();
+             Task* task = addTask();
+             task->addResourceWithID(person->uniqueID());
+             person->unit(75.5);
+             person->productivity(80.25);
+             ASSERT_EQ(task->assignmentAmount(person->uniqueID()), 75.5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetFixture();
+        c.edit();
+        // The outline numbers and the plan's end, as the commands give them.
+        project->formWBSStrings();
+        project->reloadDates();
+        const ProjectArchiveData stored = project->archiveData();
+        const std::unique_ptr<Project> read = Project::initCopyWithFactoryObject(stored, &document);
+        ASSERT_NE(read, nullptr);
+        for (const TaskProtocolMTG* item : project->items()) {
+            const TaskProtocolMTG* again = read->taskFromID(item->uniqueID());
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->effort(), item->effort());
+            EXPECT_EQ(again->duration(), item->duration());
+            EXPECT_EQ(again->resources(), item->resources());
+        }
+        for (qint64 id : project->resourcesOrder()) {
+            const ResourcesProtocolGSME* resource = project->resourceFromID(id);
+            const ResourcesProtocolGSME* again = read->resourceFromID(id);
+            ASSERT_NE(again, nullptr);
+            if (const Materials* material = resource->asMaterials())
+                EXPECT_EQ(again->asMaterials()->unit(), material->unit());
+            if (const Staff* person = resource->asStaff()) {
+                EXPECT_EQ(again->asStaff()->unit(), person->unit());
+                EXPECT_EQ(again->asStaff()->productivity(), person->productivity());
+            }
+        }
+        const ProjectArchiveData again = read->archiveData();
+        EXPECT_EQ(again.tasks, stored.tasks);
+        EXPECT_EQ(again.resources, stored.resources);
+        EXPECT_EQ(again.calendars, stored.calendars);
+        EXPECT_EQ(again, stored);
+    }
 }
 
 TEST_F(ProjectArchiveTest, MissingOrderAndCalendarsAreFilledIn)

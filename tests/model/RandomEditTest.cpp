@@ -751,13 +751,6 @@ const std::vector<KnownFault>& knownFaults()
          QStringLiteral("redate-stable: .* group")},
         {"RandomEditTest.DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate", 1, work,
          {QStringLiteral("redate-twice")}, QStringLiteral("redate-twice")},
-        // Mended on another branch; its tests come with it.
-        {"(another branch) a material amount of 1e9 or more reads back as 999,999,999", -1,
-         {Op::Amount, Op::ResourceKind}, {QStringLiteral("store-rebuild")}, QStringLiteral("resources differ")},
-        {"EditRulesTest.DISABLED_AShortTaskWithASmallShareIsReadBackAsStored", -1, {Op::Duration},
-         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in effort")},
-        {"EditRulesTest.DISABLED_AHalvedMinuteTaskIsReadBackAsStored", -1, {Op::FixedType, Op::Copy},
-         {QStringLiteral("store-rebuild")}, QStringLiteral("differs in duration")},
     };
     return faults;
 }

@@ -206,10 +206,13 @@ TEST_F(SchedulingFaultsTest, AnEmptyGroupMovesBothItsDatesWithTheProject)
     }
 }
 
-// An effort edit takes the floor a duration edit takes, with or without
-// people and for either task type, so a task never ends before it starts,
-// also when it is moved afterwards.
-TEST_F(SchedulingFaultsTest, AnEffortBelowTheLeastDurationIsRaisedToIt)
+// An effort under a minute is kept as it is given, with or without people
+// and for either task type; only a negative one takes the least duration.
+// The task lasts just its work: placed over a weekend (forward from a
+// Saturday, backward from a Sunday) it starts and ends on the same side of
+// it, and moved onto the close of a working day it still never ends before
+// it starts.
+TEST_F(SchedulingFaultsTest, AnEffortUnderAMinuteIsKeptAndTheTaskNeverEndsBeforeItStarts)
 {
     const struct {
         const char* name;
@@ -224,9 +227,13 @@ TEST_F(SchedulingFaultsTest, AnEffortBelowTheLeastDurationIsRaisedToIt)
         {"backward, a person, fixed effort", true, true, 0},
         {"backward, a person, fixed duration", true, true, 1},
     };
+    const struct {
+        double given;
+        double kept;
+    } efforts[] = {{0, 0}, {30, 30}, {59, 59}, {-5, Task::MinDuration}};
     for (const auto& c : cases) {
-        for (double effort : {0.0, 30.0, -5.0}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", effort " << effort);
+        for (const auto& e : efforts) {
+            SCOPED_TRACE(testing::Message() << c.name << ", effort " << e.given);
             SetUp();
             if (c.backward)
                 makeBackward(fri(17));
@@ -236,19 +243,28 @@ TEST_F(SchedulingFaultsTest, AnEffortBelowTheLeastDurationIsRaisedToIt)
                 task->addResourceWithID(addPerson()->uniqueID());
             task->fixedTaskType(c.type);
 
-            task->effort(effort);
-            EXPECT_EQ(task->effort(), Task::MinDuration);
-            EXPECT_EQ(task->duration(), Task::MinDuration);
+            task->effort(e.given);
+            EXPECT_EQ(task->effort(), e.kept);
+            // One person at full units works a second of effort a second.
+            EXPECT_EQ(task->duration(), e.kept);
             ASSERT_TRUE(task->startDate() && task->endDate());
-            EXPECT_LT(*task->startDate(), *task->endDate());
+            EXPECT_EQ(*task->endDate() - *task->startDate(), e.kept);
 
-            // Moved onto the close of a working day, the task keeps its span.
+            if (c.backward)
+                task->endDate(at(2024, 3, 3, 10));
+            else
+                task->startDate(at(2024, 3, 9, 10));
+            EXPECT_EQ(task->effort(), e.kept);
+            EXPECT_EQ(task->endDate(), c.backward ? at(2024, 3, 1, 17) : at(2024, 3, 11, 8) + e.kept);
+            EXPECT_EQ(*task->endDate() - *task->startDate(), e.kept);
+            expectItemsInPlace();
+
             if (c.backward)
                 task->endDate(thu(8));
             else
                 task->startDate(tue(17));
-            EXPECT_EQ(task->effort(), Task::MinDuration);
-            EXPECT_LT(*task->startDate(), *task->endDate());
+            EXPECT_EQ(task->effort(), e.kept);
+            EXPECT_LE(*task->startDate(), *task->endDate());
             expectItemsInPlace();
         }
     }

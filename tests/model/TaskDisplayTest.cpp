@@ -85,8 +85,7 @@ TEST_F(TaskDisplayTest, StatusOfATaskWithoutEffortGivesTheWordForItsStoredComple
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Task* task = addTask();
-        // The edits raise an effort of 0; a plan read from a file may hold it.
-        task->setEffortWhenNoStaffs(0);
+        task->effort(0);
         ASSERT_EQ(task->effort(), 0);
         task->complited(c.stored);
         ASSERT_FLOAT_EQ(task->valueForKey(QStringLiteral("complited")).toFloat(), c.stored);

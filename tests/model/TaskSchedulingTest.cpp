@@ -69,9 +69,10 @@ TEST_F(TaskSchedulingTest, EffortEditsAreClampedAndTheSameValueRecordsNothing)
         std::optional<double> end;
     } cases[] = {
         {-5, 60, 1, mon(8, 1)},
-        // Below a minute the effort takes the floor of a duration.
-        {30, 60, 1, mon(8, 1)},
-        {0, 60, 1, mon(8, 1)},
+        // From 0 to 60 seconds the effort is stored as given, and the task
+        // lasts just that.
+        {30, 30, 1, at(2024, 3, 4, 8, 0, 30)},
+        {0, 0, 1, mon(8)},
         {14400, 14400, 1, mon(12)},
         {28800, 28800, 0, mon(17)},
         {80000000, 72000000, 1, std::nullopt},
@@ -191,8 +192,7 @@ TEST_F(TaskSchedulingTest, TimeNudgesStepByTheWorkingDayAndKeepTheLimits)
     for (const auto& c : efforts) {
         SCOPED_TRACE(c.name);
         Task* task = addTask();
-        // Stored as it stands, as a plan read from a file may hold it.
-        task->setEffortWhenNoStaffs(c.startValue);
+        task->effort(c.startValue);
         ASSERT_EQ(task->effort(), c.startValue);
         PostCounter posts({Notifications::UndoManagerAddChanges});
         c.nudge(task);
@@ -223,10 +223,9 @@ TEST_F(TaskSchedulingTest, CompletionGetterFollowsTheDoneEffort)
     task->effort(57600);
     EXPECT_FLOAT_EQ(task->complited(), 12.5f);
 
-    // An effort of 0 (the edits raise it, a plan read from a file may hold
-    // it) gives 0 and leaves the stored completion alone.
+    // An effort of 0 gives 0 and leaves the stored completion alone.
     Task* empty = addTask();
-    empty->setEffortWhenNoStaffs(0);
+    empty->effort(0);
     ASSERT_EQ(empty->effort(), 0);
     empty->complited(40);
     EXPECT_EQ(empty->complited(), 0.0f);

@@ -126,6 +126,36 @@ TEST_F(ArchiveObjectsTest, UnitsAndProductivityAreStoredAsWholeNumbers)
     EXPECT_EQ(object->value(ArchiveKey::unit).type(), KeyedValue::Type::Integer);
 }
 
+// A file stores units as whole numbers. A material's units come back from
+// the amounts its items use, fraction and all, and an amount keeps the
+// fraction a person's units had; nothing of what the edits made is raised or
+// cut on the way.
+TEST_F(ArchiveObjectsTest, AmountsWithAFractionComeBackThroughBytes)
+{
+    const qint64 crane = addPerson(QStringLiteral("Crane"))->uniqueID();
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Task* lifting = addTask(QStringLiteral("Lifting"));
+    Task* loading = addTask(QStringLiteral("Loading"));
+    lifting->addResourceWithID(crane);
+    lifting->setAssigment(50, crane);
+    loading->addResourceWithID(crane);
+    loading->setAssigment(1, crane);
+    project->transformResource(crane, ResourcesProtocolGSME::MaterialsKind);
+    loading->addResourceWithID(anna->uniqueID());
+    anna->unit(75.5);
+    ASSERT_EQ(loading->assignmentAmount(anna->uniqueID()), 75.5);
+
+    const ProjectSerializingFactory read =
+        throughBytes(ProjectSerializingFactory::initWithProject(*project, &document));
+    const std::unique_ptr<Project> again = Project::initCopyWithFactoryObject(read.readBack(), &document);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->taskFromID(lifting->uniqueID())->resources(), lifting->resources());
+    EXPECT_EQ(again->taskFromID(loading->uniqueID())->resources(), loading->resources());
+    EXPECT_EQ(again->resourceFromID(crane)->asMaterials()->unit(),
+              project->resourceFromID(crane)->asMaterials()->unit());
+    EXPECT_EQ(again->resourceFromID(anna->uniqueID())->asStaff()->unit(), 75.0);
+}
+
 TEST_F(ArchiveObjectsTest, LinksConflictsAndColoursComeBackThroughBytes)
 {
     buildRichPlan();

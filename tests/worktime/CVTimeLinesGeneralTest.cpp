@@ -120,14 +120,16 @@ TEST_F(TimeLinesTest, PiecesAcrossADaylightSavingChangeCountTheirRealLength)
     project.start = at(2024, 3, 29);
     build();
     const auto& days = lines->generaTimeLines();
-    EXPECT_EQ(days[0].duration, 86399);           // Friday
-    EXPECT_EQ(days[2].duration, 23 * 3600 - 1);   // the spring-forward Sunday
+    // A whole day runs to the next midnight.
+    EXPECT_EQ(days[0].duration, 86400);       // Friday
+    EXPECT_EQ(days[0].intervals[0].end, at(2024, 3, 30));
+    EXPECT_EQ(days[2].duration, 23 * 3600);   // the spring-forward Sunday
     const qint64 fallBack = lines->generalDayPosition(TimePoint::toUnixSeconds(at(2024, 10, 27)));
     ASSERT_GE(fallBack, 0);
-    EXPECT_EQ(days[fallBack].duration, 25 * 3600 - 1);
+    EXPECT_EQ(days[fallBack].duration, 25 * 3600);
     // Running totals stay continuous over the change.
     EXPECT_EQ(days[3].intervals[0].startDuration, days[2].sumDurations);
-    EXPECT_EQ(lines->generalSecondsWithStartDate(at(2024, 3, 30, 12), at(2024, 3, 31, 12)).duration, 23 * 3600 - 1);
+    EXPECT_EQ(lines->generalSecondsWithStartDate(at(2024, 3, 30, 12), at(2024, 3, 31, 12)).duration, 23 * 3600);
 }
 
 struct GeneralCase {

@@ -177,13 +177,63 @@ TEST_F(TimeLinesTest, AWorkingDayAcrossTheClockChangeHasItsRealLength)
     document.add(CVCalendar::initWithDefaults24(&document));
     project.start = at(2024, 3, 29);
     build();
-    // A whole day counts 86399 seconds, so 24 working hours from Saturday
-    // noon end one second after 13:00 on the 23-hour Sunday...
+    // 24 working hours from Saturday noon end at 13:00 on the 23-hour Sunday...
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(nullptr, 86400, at(2024, 3, 30, 12), false, true).resultDate,
-              at(2024, 3, 31, 13, 0, 1));
-    // ...and 24 hours back from noon on the 25-hour Sunday reach Saturday 12:59:59.
+              at(2024, 3, 31, 13));
+    // ...and 24 hours back from noon on the 25-hour Sunday reach Saturday 13:00.
     EXPECT_EQ(lines->minusWorkTimeIntervalDuration(nullptr, 86400, at(2024, 10, 27, 12), false, true).resultDate,
-              at(2024, 10, 26, 12, 59, 59));
+              at(2024, 10, 26, 13));
+}
+
+// A night shift that works up to midnight and on after it: Monday 23:00-24:00,
+// Tuesday to Friday 00:00-03:00, 04:00-08:00 and 23:00-24:00, Saturday
+// 00:00-03:00 and 04:00-08:00. The hour before midnight is a whole hour, so
+// whole hours of work from Monday 23:00 end on a whole hour.
+TEST_F(TimeLinesTest, AShiftThatRunsPastMidnightLosesNoSecond)
+{
+    project.store.removeCalendar(1);
+    project.store.setCalendarCurID(1);
+    CVCalendar* night = document.add(CVCalendar::initWithDefaultsNight(&document));
+    const std::vector<TimeIntervale> lateHour = {TimeIntervale::fromTimes(23, 0, 0, 0)};
+    std::vector<TimeIntervale> fullNight = {TimeIntervale::fromTimes(0, 0, 3, 0), TimeIntervale::fromTimes(4, 0, 8, 0)};
+    const std::vector<TimeIntervale> earlyHours = fullNight;
+    fullNight.push_back(lateHour.front());
+    for (qint64 day = 2; day <= 7; ++day) {
+        night->removeWeekDay(day);
+        night->addWeekDay(day).setWorkingTimes(day == 2 ? lateHour : day == 7 ? earlyHours : fullNight);
+    }
+    night->refreshWeekIntervals();
+    project.store.setCalendarUID(night->uniqueID());
+    build();
+
+    const double mondayLate = at(2024, 3, 4, 23);
+    const struct {
+        const char* label;
+        double hours;
+        double end;
+    } cases[] = {
+        {"to midnight", 1, at(2024, 3, 5)},
+        {"one night", 8, at(2024, 3, 5, 8)},
+        {"one night and an hour", 9, at(2024, 3, 6)},
+        {"the week", 40, at(2024, 3, 9, 8)},
+        {"two weeks", 80, at(2024, 3, 16, 8)},
+        {"ten weeks", 400, at(2024, 5, 11, 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const double seconds = c.hours * 3600;
+        const LineResult forward = lines->addWorkTimeIntervalDuration(nullptr, seconds, mondayLate, false, true);
+        EXPECT_EQ(forward.resultDate, c.end);
+        const LineResult back = lines->minusWorkTimeIntervalDuration(nullptr, seconds, c.end, true, false);
+        EXPECT_EQ(back.resultDate, mondayLate);
+        EXPECT_EQ(lines->seconds(nullptr, mondayLate, c.end).duration, seconds);
+        EXPECT_EQ(lines->generalSecondsWithStartDate(mondayLate, c.end).duration, seconds);
+    }
+    // Midnight is the end of one stretch and the start of the next.
+    EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, mondayLate, false), at(2024, 3, 5));
+    EXPECT_EQ(lines->generalAddTimeIntervalWithDuration(3600, mondayLate, true), at(2024, 3, 5));
+    EXPECT_EQ(lines->generalMinusTimeIntervalWithDuration(3 * 3600, at(2024, 3, 5, 3), false), at(2024, 3, 5));
+    EXPECT_EQ(lines->generalMinusTimeIntervalWithDuration(3 * 3600, at(2024, 3, 5, 3), true), at(2024, 3, 5));
 }
 
 TEST_F(TimeLinesTest, EffortLineKeysAndSharing)

@@ -28,7 +28,7 @@ std::unique_ptr<Materials> Materials::initWithFactoryObject(const ResourceArchiv
 {
     auto material = std::make_unique<Materials>(document, factory.uniqueID, factory.title);
     material->readCommon(factory);
-    material->m_unit = static_cast<double>(factory.unit);
+    material->m_unit = factory.unit;
     return material;
 }
 
@@ -36,7 +36,7 @@ ResourceArchiveData Materials::archiveData() const
 {
     ResourceArchiveData data;
     writeCommon(data);
-    data.unit = std::llround(m_unit);
+    data.unit = m_unit;
     return data;
 }
 

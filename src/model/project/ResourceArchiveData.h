@@ -22,9 +22,11 @@ struct ResourceArchiveData {
     qint64 totalUses = 0;
     std::vector<qint64> tasks;
     std::optional<qint64> calendarID;
-    qint64 unit = 100;
+    // As the resource holds them: a copy of the plan (an undo step, a
+    // baseline) keeps a share of a percent; a file stores whole numbers.
+    double unit = 100;
     // A person's only.
-    qint64 productivity = 100;
+    double productivity = 100;
     qint64 totalHours = 0;
     QStringList emails;
     QStringList addresses;

@@ -2,6 +2,7 @@
 
 #include "AppColors.h"
 #include "Materials.h"
+#include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
@@ -44,6 +45,17 @@ std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyRes
     default:
         return nullptr;
     }
+}
+
+double ResourcesProtocolGSME::keptAmount(int kind, double units, double amount)
+{
+    const double fresh = kind == MaterialsKind ? 1.0 : std::min(units, 100.0);
+    if (!std::isfinite(amount) || !(amount > 0.0))
+        return fresh;
+    if (kind == MaterialsKind)
+        return std::clamp(amount, LeastQuantity, MileStone::MaxMaterialUnits);
+    amount = std::max(amount, LeastShare);
+    return std::trunc(amount) > units ? std::max(units, LeastShare) : amount;
 }
 
 qint64 ResourcesProtocolGSME::takeResourceID(ProjectDocument* document)

@@ -26,6 +26,19 @@ public:
     enum Kind { StaffKind = 1, MaterialsKind = 2 };
     static constexpr double MaxCostToUse = 999999999.99;
     static constexpr double MaxCostPerHour = 999999.99;
+    // The least share of a person an assignment holds, in percent, and the
+    // least quantity of a material: that share of a person turned into one.
+    static constexpr double LeastShare = 1.0;
+    static constexpr double LeastQuantity = LeastShare / 100.0;
+
+    // The amount an assignment to a resource of the kind keeps, one rule for
+    // what the edits leave, what an import brings and what a plan read back
+    // holds: a person's share from LeastShare up to the person's `units`,
+    // a material's quantity from LeastQuantity up to the largest an edit
+    // sets. Units stored in a file are cut to whole percent, so a share
+    // fits whose whole part is no larger. An amount that is no number, or
+    // nothing or less, is what a new assignment takes.
+    static double keptAmount(int kind, double units, double amount);
 
     ~ResourcesProtocolGSME() override = default;
 

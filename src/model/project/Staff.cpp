@@ -44,9 +44,8 @@ std::unique_ptr<Staff> Staff::initWithFactoryObject(const ResourceArchiveData& f
     person->m_emails = factory.emails;
     person->m_addresses = factory.addresses;
     person->m_totalHours = factory.totalHours;
-    // Both are stored as whole numbers.
-    person->m_productivity = static_cast<double>(factory.productivity);
-    person->m_unit = static_cast<double>(factory.unit);
+    person->m_productivity = factory.productivity;
+    person->m_unit = factory.unit;
     return person;
 }
 
@@ -54,8 +53,8 @@ ResourceArchiveData Staff::archiveData() const
 {
     ResourceArchiveData data;
     writeCommon(data);
-    data.unit = std::llround(m_unit);
-    data.productivity = std::llround(m_productivity);
+    data.unit = m_unit;
+    data.productivity = m_productivity;
     data.totalHours = m_totalHours;
     data.emails = m_emails;
     data.addresses = m_addresses;

@@ -79,6 +79,7 @@ public:
         keepKnownLinks();
         dropLinksTheEditorRefuses();
         listReferencesOnBothEnds();
+        restoreMaterialTotals();
         raiseCounters();
         keepProjectValues();
     }
@@ -192,11 +193,12 @@ private:
         resource.totalCost = within(resource.totalCost, 0.0, std::numeric_limits<double>::max(), 0.0);
         resource.totalHours = std::max<qint64>(resource.totalHours, 0);
         if (resource.typeR == ResourcesProtocolGSME::StaffKind) {
-            resource.unit = std::clamp<qint64>(resource.unit, 1, static_cast<qint64>(Staff::MaxUnit));
-            resource.productivity =
-                std::clamp<qint64>(resource.productivity, 1, static_cast<qint64>(Staff::MaxProductivity));
+            resource.unit = within(resource.unit, 1.0, Staff::MaxUnit, 100.0);
+            resource.productivity = within(resource.productivity, 1.0, Staff::MaxProductivity, 100.0);
         } else {
-            resource.unit = std::clamp<qint64>(resource.unit, 0, static_cast<qint64>(Materials::MaxUnit));
+            // The quantity a material's items use in all: it only has to be
+            // a number, as many items may each use the most one can.
+            resource.unit = within(resource.unit, 0.0, std::numeric_limits<double>::max(), 0.0);
         }
         if (resource.calendarID && !usableID(*resource.calendarID, m_data.calendarCurID))
             resource.calendarID.reset();
@@ -212,16 +214,11 @@ private:
         }
     }
 
-    // An assignment's amount within what the resource allows: at least 1,
-    // for a material at most its largest amount, for a person at most the
-    // person's units; one that is no number is what a new assignment gets.
+    // An assignment's amount as the edits keep it for the resource.
     double assignmentAmount(qint64 resourceID, double amount) const
     {
         const ResourceArchiveData& resource = *m_resourceKinds.at(resourceID);
-        if (resource.typeR == ResourcesProtocolGSME::MaterialsKind)
-            return within(amount, 1.0, MileStone::MaxMaterialUnits, 1.0);
-        const double units = static_cast<double>(resource.unit);
-        return within(amount, 1.0, units, std::min(units, 100.0));
+        return ResourcesProtocolGSME::keptAmount(resource.typeR, resource.unit, amount);
     }
 
     void keepItemValues(TaskArchiveData& item, bool withPeople) const
@@ -231,16 +228,18 @@ private:
         const double any = std::numeric_limits<double>::max();
         if (storedAs(item, TaskProtocolMTG::Kind::Task)) {
             // Without people the duration and the effort are one, kept as
-            // their fields keep them. With people, the one the task's type
-            // fixes is kept so; the other follows from it and the people's
-            // units and productivity, and may lie far outside that range: it
-            // only has to be a number.
+            // the edits keep them: at most the longest task, and under a
+            // minute when an effort edit made it so (a task whose type
+            // changed keeps such a duration too). A negative one, which no
+            // edit makes, takes the least duration, as an effort edit gives
+            // it. With people, the one the task's type fixes is kept so; the
+            // other follows from it and the people's units and productivity,
+            // and may lie far outside that range: it only has to be a number.
             const bool fixedDuration = item.fixedTaskType == 1;
             double& kept = fixedDuration ? item.duration : item.effort;
             double& follows = fixedDuration ? item.effort : item.duration;
             const auto field = [this](double value) {
-                return value < 0 ? Task::MinDuration
-                                 : within(value, Task::MinDuration, Task::MaxDuration, m_oneWorkingDay);
+                return value < 0 ? Task::MinDuration : within(value, 0.0, Task::MaxDuration, m_oneWorkingDay);
             };
             kept = field(kept);
             follows = withPeople ? within(follows, 0.0, any, kept) : field(follows);
@@ -633,6 +632,26 @@ private:
         }
         for (ResourceArchiveData& resource : m_data.resources)
             resource.tasks = assigned[resource.uniqueID];
+    }
+
+    void restoreMaterialTotals()
+    {
+        // A material's units are the quantity its items use in all, which a
+        // file stores cut to a whole number. While the items' amounts still
+        // add up to that number, their sum is the material's units, fraction
+        // and all; units with a fraction of their own (kept exactly by a copy
+        // of the plan) or typed since the last sum stay as stored.
+        std::unordered_map<qint64, double> totals;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            for (std::size_t i = 0; i < entry.resourcesKeys.size(); ++i)
+                totals[entry.resourcesKeys[i]] += entry.resourcesValues[i];
+        }
+        for (ResourceArchiveData& resource : m_data.resources) {
+            const double total = totals[resource.uniqueID];
+            if (resource.typeR == ResourcesProtocolGSME::MaterialsKind && std::isfinite(total)
+                && resource.unit == std::trunc(resource.unit) && std::trunc(total) == resource.unit)
+                resource.unit = total;
+        }
     }
 
     template <typename Record, typename IdOf>

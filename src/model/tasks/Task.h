@@ -211,6 +211,11 @@ private:
     void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, ObservedKeys::endDate); }
     void storeDuration(double value) { storeIfDifferent(m_duration, value, ObservedKeys::duration); }
     void storeEffort(double value);
+    // An amount added from a start: the result is the task's end, never
+    // before its start. Nothing added from a start moved over a gap onto
+    // working time reaches the close of the stretch before the gap; a task
+    // without work ends where it starts instead.
+    static LineResult endingFromStart(LineResult added);
     LineResult addByType(double date, bool searchStartDate, bool validIsStartDate);
     LineResult minusByType(double date, bool searchStartDate, bool validIsStartDate);
     // One working day placed at the start of a milestone or group becoming

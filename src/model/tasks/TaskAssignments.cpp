@@ -5,6 +5,7 @@
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "Materials.h"
+#include "MileStone.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
 #include "Project.h"
@@ -37,9 +38,9 @@ void Task::effort(double seconds)
 {
     if (!std::isfinite(seconds))
         return;
-    // The floor of a duration: less work than that would end the task where
-    // it starts, or, placed onto working time, before it.
-    seconds = std::min(std::max(seconds, MinDuration), MaxDuration);
+    // Less work than a minute is taken as it is; only a negative effort,
+    // which no task can have, takes the least duration.
+    seconds = seconds < 0 ? MinDuration : std::min(seconds, MaxDuration);
     if (seconds == m_effort)
         return;
     Project::ChangeScope scope(project());
@@ -68,7 +69,8 @@ void Task::setEffortWhenNoStaffs(double seconds)
             didChangeValueForKey(ObservedKeys::startDate);
         }
     } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
-        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
+        const std::optional<double> end =
+            endingFromStart(lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true)).resultDate;
         if (end) {
             willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
@@ -98,7 +100,7 @@ void Task::setEffortWhenAreStaffs(double seconds)
             didChangeValueForKey(ObservedKeys::startDate);
         }
     } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
-        const LineResult r = lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true);
+        const LineResult r = endingFromStart(lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true));
         if (r.resultDate) {
             storeDuration(r.duration);
             willChangeValueForKey(ObservedKeys::endDate);
@@ -396,7 +398,7 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
         std::optional<double> start;
         std::optional<double> end;
         if (projectDirection() == Direction::Forward && m_startDate) {
-            r = lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true);
+            r = endingFromStart(lines->addWorkTimeIntervalEffort(this, m_effort, *m_startDate, false, true));
             start = r.validDate;
             end = r.resultDate;
         } else if (projectDirection() != Direction::Forward && m_endDate) {
@@ -457,7 +459,7 @@ void Task::removeResourceWithIDKillTask(qint64 resourceID)
 double Task::checkUnitForValidateRange(double amount, qint64 resourceID) const
 {
     if (materialWithID(resourceID))
-        return std::min(std::max(amount, 1.0), 999999999.0);
+        return std::min(std::max(amount, 1.0), MileStone::MaxMaterialUnits);
     if (Staff* person = personWithID(resourceID))
         return std::min(std::max(amount, 1.0), std::max(person->unit(), 1.0));
     return amount;

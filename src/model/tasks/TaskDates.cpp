@@ -92,13 +92,21 @@ template bool Task::storeIfDifferent<std::optional<double>>(std::optional<double
 
 template bool Task::storeIfDifferent<double>(double&, const double&, const QString&);
 
+LineResult Task::endingFromStart(LineResult added)
+{
+    if (added.validDate && added.resultDate && *added.resultDate < *added.validDate)
+        added.resultDate = added.validDate;
+    return added;
+}
+
 LineResult Task::addByType(double date, bool searchStartDate, bool validIsStartDate)
 {
     CVTimeLines* lines = timeLines();
     if (!lines)
         return LineResult{date, std::nullopt, m_duration, m_effort};
-    return m_fixedTaskType == 0 ? lines->addWorkTimeIntervalEffort(this, m_effort, date, searchStartDate, validIsStartDate)
-                                : lines->addWorkTimeIntervalDuration(this, m_duration, date, searchStartDate, validIsStartDate);
+    return endingFromStart(
+        m_fixedTaskType == 0 ? lines->addWorkTimeIntervalEffort(this, m_effort, date, searchStartDate, validIsStartDate)
+                             : lines->addWorkTimeIntervalDuration(this, m_duration, date, searchStartDate, validIsStartDate));
 }
 
 LineResult Task::minusByType(double date, bool searchStartDate, bool validIsStartDate)
@@ -207,7 +215,7 @@ void Task::setEndDateForDirectionForward(double date)
     if (bound && start && *start < *bound) {
         start = bound;
         if (CVTimeLines* lines = timeLines())
-            end = lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true).resultDate;
+            end = endingFromStart(lines->addWorkTimeIntervalDuration(this, m_duration, *start, false, true)).resultDate;
     }
     if (end == m_endDate)
         return;
@@ -272,7 +280,8 @@ void Task::setDurationWhenNoStaffs(double seconds)
             }
         }
     } else if (lines && m_startDate) {
-        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true).resultDate;
+        const std::optional<double> end =
+            endingFromStart(lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true)).resultDate;
         if (end) {
             willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
@@ -304,7 +313,7 @@ void Task::setDurationWhenAreStaffs(double seconds)
             storeStart(r.resultDate);
         }
     } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
-        const LineResult r = lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true);
+        const LineResult r = endingFromStart(lines->addWorkTimeIntervalDuration(this, seconds, *m_startDate, false, true));
         if (r.resultDate) {
             storeEffort(r.effort);
             storeEnd(r.resultDate);
@@ -558,7 +567,7 @@ std::optional<double> Task::enumerateStartDate()
     };
     if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
         const quint64 before = lines->changeCount();
-        const LineResult asEnd = lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true);
+        const LineResult asEnd = endingFromStart(lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true));
         if (!asEnd.resultDate)
             return m_startDate;
         if (answers.endsLine(*lines, key, *asEnd.resultDate)) {
@@ -614,7 +623,7 @@ std::optional<double> Task::enumerateStartDate()
     const bool measuredAsEffort = effortEnd && linesBefore == effortEndCount && sameBits(measured, effortAsked)
                                   && answers.effortIsDuration(*lines, key);
     const LineResult r = measuredAsEffort ? LineResult{effortEnd->validDate, effortEnd->resultDate, measured, m_effort}
-                                          : lines->addWorkTimeIntervalDuration(this, measured, *start, false, true);
+                                          : endingFromStart(lines->addWorkTimeIntervalDuration(this, measured, *start, false, true));
     const bool measuredUnchanged = !measuredAsEffort && lines->changeCount() == linesBefore;
     if (!r.resultDate)
         return m_startDate; // no working time within reach: keep the dates
@@ -633,7 +642,7 @@ std::optional<double> Task::enumerateStartDate()
              && answers.effortIsDuration(*lines, key))
         end = r.resultDate;
     else
-        end = lines->addWorkTimeIntervalEffort(this, effort, *start, false, true).resultDate;
+        end = endingFromStart(lines->addWorkTimeIntervalEffort(this, effort, *start, false, true)).resultDate;
     if (!end)
         return m_startDate;
     if (endBound && measuredEnd && *end > *endBound)
@@ -702,8 +711,8 @@ void Task::redateKeeping(bool effortHeld)
     if (projectDirection() == Direction::Forward) {
         if (!m_startDate)
             return;
-        r = effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
-                       : lines->addWorkTimeIntervalDuration(this, amount, *m_startDate, false, true);
+        r = endingFromStart(effortHeld ? lines->addWorkTimeIntervalEffort(this, amount, *m_startDate, false, true)
+                                       : lines->addWorkTimeIntervalDuration(this, amount, *m_startDate, false, true));
         start = r.validDate;
         end = r.resultDate;
     } else {
