@@ -1093,10 +1093,15 @@ TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothView
         EXPECT_EQ(outlineRows(window), chartRows(window));
         EXPECT_EQ(window->document()->undoRedoManager()->undoArr().size(), steps + 1);
         EXPECT_FALSE((c.all ? window->collapseAllAction() : window->collapseAction())->isEnabled());
-        // The group's row is in view in both, side by side.
+        // The group's row is in view in both, side by side, with the
+        // chart's collapse button whole.
         const QRect group = outline(window)->visualRect(outlineIndex(window, shown[0]));
         EXPECT_TRUE(outline(window)->viewport()->rect().contains(group)) << group.y();
         expectRowsSideBySide(window);
+        const RowRecord* folded = rows(window).row(rows(window).rowForTask(shown[0]));
+        ASSERT_NE(folded, nullptr);
+        const QRectF button = BarGeometry::collapseButtonFrame(folded->bar, folded->height).translated(0.0, folded->y);
+        EXPECT_TRUE(chart(window)->visibleArea().contains(button)) << button.left();
     }
 }
 

@@ -1486,6 +1486,11 @@ void ChartCanvas::selectionChanged()
 void ChartCanvas::moveRowToVisibleRect(int index)
 {
     const RowRecord* row = m_rows->row(index);
+    // A row inside a closed group shows as that group, as in the outline:
+    // its own bar is not drawn, and going to it would leave the group's
+    // collapse button beside the view.
+    while (row && row->hidden && row->parentRow >= 0)
+        row = m_rows->row(row->parentRow);
     if (!row)
         return;
     const QRectF view = visibleArea();
