@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "PlanInvariants.h"
 
 #include <functional>
 
@@ -10,6 +11,7 @@ namespace {
 
 class GroupPlacementTest : public ModelTest {
 protected:
+    static double thu(int hour, int minute = 0) { return at(2024, 3, 7, hour, minute); }
     static double fri(int hour, int minute = 0) { return at(2024, 3, 8, hour, minute); }
 
     struct Dates {
@@ -97,4 +99,67 @@ TEST_F(GroupPlacementTest, AMaterialMadeAPersonWorksOnTheDaysAlreadyBuilt)
     EXPECT_EQ(first->startDate(), tue(8));
     EXPECT_EQ(second->startDate(), wed(8));
     EXPECT_EQ(second->endDate(), wed(17));
+}
+
+// A group that a link places by its other end (forward by its finish,
+// backward by its start) is measured where its children would stand there,
+// not where they stand: its child, worked by two people one of whom has a
+// day off, takes half a day on a day both work and a whole one on the day
+// off. Measured where it stood, the group went back and forth between the
+// days with every placing, and the pass stopped on either.
+TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWouldStand)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        qint64 type;
+        double lag;
+        // Ben's day off.
+        qint64 dayOff;
+        // The group's dates, where the case names them.
+        std::optional<double> start;
+        std::optional<double> end;
+    } cases[] = {
+        {"forward, finish to finish with a lead of half a day", false, Relation::FF, -4 * 3600.0, 5, wed(15), thu(12)},
+        {"forward, start to finish with a lag of three and a half days", false, Relation::SF, 3.5 * 28800.0, 5,
+         wed(15), thu(12)},
+        {"backward, start to start with a lag of half a day", true, Relation::SS, 4 * 3600.0, 5, {}, {}},
+        {"backward, start to start with a lag of half a day, Fridays off", true, Relation::SS, 4 * 3600.0, 6, {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(fri(17));
+        }
+        Staff* anna = addPerson(QStringLiteral("Anna"));
+        Staff* ben = addPerson(QStringLiteral("Ben"));
+        CVCalendar* bensDays = project->calendaFromID(*ben->calendarID(), false);
+        ASSERT_TRUE(bensDays && bensDays->setWeekDayWorking(c.dayOff, false));
+        project->calendarsWasChanged({bensDays});
+        Task* other = addTask(QStringLiteral("Other"));
+        Group* group = addGroup();
+        Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
+        qint64 row = 0;
+        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{other, group, child})
+            item->setCurentPosition(row++);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+        child->addResourceWithID(anna->uniqueID());
+        child->addResourceWithID(ben->uniqueID());
+        if (c.backward) {
+            link(group, other, c.type, c.lag);
+        } else {
+            other->duration(4 * 28800.0);
+            link(other, group, c.type, c.lag);
+        }
+
+        EXPECT_EQ(PlanInvariants::violations(*project, {.redateStable = true}), QStringList());
+        if (c.start)
+            EXPECT_EQ(PlanInvariants::dateText(group->startDate()), PlanInvariants::dateText(c.start));
+        if (c.end)
+            EXPECT_EQ(PlanInvariants::dateText(group->endDate()), PlanInvariants::dateText(c.end));
+    }
 }

@@ -742,15 +742,6 @@ const std::vector<KnownFault>& knownFaults()
     // A link's rule, measured between its ends or asked of the link.
     const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
     static const std::vector<KnownFault> faults = {
-        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0, {},
-         linkRules, QStringLiteral("link-rule: link #\\d+ (FF|SF) .*\\(forward\\) is broken: end \\S+ \\S+ of #\\d+ group")},
-        // Left on the wrong day, the group is moved by the next re-date of
-        // the whole plan.
-        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0,
-         {Op::Calendar, Op::WeekDay, Op::PlanStart}, {QStringLiteral("redate-stable")},
-         QStringLiteral("redate-stable: .* group")},
-        {"RandomEditTest.DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate", 1, work,
-         {QStringLiteral("redate-twice")}, QStringLiteral("redate-twice")},
         // Mended on another branch; its tests come with it.
         {"(another branch) a material amount of 1e9 or more reads back as 999,999,999", -1,
          {Op::Amount, Op::ResourceKind}, {QStringLiteral("store-rebuild")}, QStringLiteral("resources differ")},
@@ -1161,13 +1152,14 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
 }
 
 // The shortest run (from seed 1) after which a group held by a
-// finish-to-finish link with a lead ends a working day before the lead
+// finish-to-finish link with a lead ended a working day before the lead
 // allows. Its child is worked by two people, one of whom has Thursdays off:
 // placed on Wednesday the child takes half a day, on Thursday a whole one.
-// The link counts back from the demanded finish by the length the child
-// had where it stood, so the group goes back and forth between the two
-// days and the pass stops on the wrong one. (Known, not yet mended.)
-TEST_F(RandomEditTest, DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
+// The link counted back from the demanded finish by the length the child
+// had where it stood, so the group went back and forth between the two
+// days and the pass stopped on the wrong one; it now counts back by the
+// length the child takes where the link puts it.
+TEST_F(RandomEditTest, AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 2, 0},
@@ -1196,10 +1188,12 @@ TEST_F(RandomEditTest, DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLin
 }
 
 // The shortest run (from seed 24) after which a backward plan, loaded
-// afresh and re-dated twice, moves a group and the plan's start by 28
+// afresh and re-dated twice, moved a group and the plan's start by 28
 // seconds: a material made a person, then a person with Fridays off
-// assigned. (Known, not yet mended.)
-TEST_F(RandomEditTest, DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
+// assigned to the child of a group that a start-to-start link places by its
+// start. As above, the link measured the group by the length its child had
+// where it stood, which changed with every placing.
+TEST_F(RandomEditTest, ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 3, 0},
