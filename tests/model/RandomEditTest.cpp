@@ -1151,6 +1151,38 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
+// A run (from seed 8 of runs biased to inserting into milestones) after
+// which a task inserted into a milestone left the new group starting a day
+// after the task it holds: the milestone follows another by a link with a
+// day of lag, and the person on the task, handed down from an outer group,
+// has Mondays off. The new group counts the lag on that person's time and
+// starts on Wednesday; its roll-up cut its start to that bound without
+// placing the task, which stayed on Tuesday.
+TEST_F(RandomEditTest, ATaskInsertedIntoAMilestoneStartsWithTheGroupItBecomes)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {1, Op::Add, {}, 0, -1, 1, 0},
+        {2, Op::Add, {}, 100, -1, 3, 0},
+        {6, Op::Add, {}, 200, -1, 2, 0},
+        {8, Op::Add, {}, 600, -1, 1, 0},
+        {10, Op::Add, {}, -1, -1, 2, 0},
+        {19, Op::Add, {}, 1000, -1, 1, 0},
+        {32, Op::Add, {}, 600, -1, 2, 0},
+        {37, Op::Assign, {0}, -1, -1, 0, 0},
+        {41, Op::Link, {1900, 800}, -1, -1, Relation::FS, 28800},
+        {91, Op::WeekDay, {}, -1, -1, 2, 1},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::MileStone);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({97, Op::Insert, {3200}, 800, -1, 0, 0}));
+    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::Group);
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    EXPECT_EQ(plan.item(800)->startDate(), plan.item(3200)->startDate());
+}
+
 // The shortest run (from seed 1) after which a group held by a
 // finish-to-finish link with a lead ended a working day before the lead
 // allows. Its child is worked by two people, one of whom has Thursdays off:
