@@ -1183,6 +1183,38 @@ TEST_F(RandomEditTest, ATaskInsertedIntoAMilestoneStartsWithTheGroupItBecomes)
     EXPECT_EQ(plan.item(800)->startDate(), plan.item(3200)->startDate());
 }
 
+// The shortest run (from seed 211 of runs biased to start-to-start links
+// from groups and switches of direction) after which a plan switched to
+// backward left a group starting a day after its start-to-start successor.
+// The group holds a task and a milestone whose person has Thursdays off;
+// the link measured it by the length its children had where they stood,
+// not where it put them.
+TEST_F(RandomEditTest, AGroupSwitchedToBackwardStartsNoLaterThanItsStartToStartSuccessorAllows)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {1, Op::Add, {}, 0, -1, 1, 0},
+        {2, Op::Add, {}, 0, -1, 3, 0},
+        {3, Op::Add, {}, 100, -1, 3, 0},
+        {4, Op::Add, {}, 300, -1, 1, 0},
+        {6, Op::Add, {}, -1, -1, 3, 0},
+        {8, Op::Add, {}, 600, -1, 3, 0},
+        {11, Op::Add, {}, 300, -1, 2, 0},
+        {15, Op::Link, {200, 800}, -1, -1, Relation::SS, 57600},
+        {24, Op::Assign, {400}, -1, -1, 0, 0},
+        {25, Op::GroupItems, {200}, -1, -1, 0, 0},
+        {52, Op::Link, {300, 2500}, -1, -1, Relation::SS, 1800},
+        {94, Op::WeekDay, {}, -1, -1, 5, 1},
+        {103, Op::PlanStart, {}, -1, -1, 0, 731412000},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({108, Op::Direction, {}, -1, -1, 1, 0}));
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    EXPECT_LT(plan.item(300)->startDate(), plan.item(2500)->startDate());
+}
+
 // The shortest run (from seed 1) after which a group held by a
 // finish-to-finish link with a lead ended a working day before the lead
 // allows. Its child is worked by two people, one of whom has Thursdays off:
