@@ -163,3 +163,31 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
             EXPECT_EQ(PlanInvariants::dateText(group->endDate()), PlanInvariants::dateText(c.end));
     }
 }
+
+// A group whose bound moves past its children takes them along when it
+// rolls up, as often as the bound moves within one change: each roll-up
+// follows a new bound. (Only placings that could move nothing are not
+// repeated.)
+TEST_F(GroupPlacementTest, AGroupTakesItsChildrenAlongEachTimeItsBoundMovesWithinAChange)
+{
+    // A predecessor whose dates a test may store without telling anyone.
+    Group* before = addGroup(QStringLiteral("Before"));
+    Group* group = addGroup();
+    Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
+    project->refreshAllTasks();
+    before->setDates(mon(8), mon(17));
+    link(before, group);
+    ASSERT_EQ(group->startDate(), tue(8));
+    Project::ChangeScope scope(project);
+    for (int day = 1; day <= 12; ++day) {
+        SCOPED_TRACE(day);
+        // The predecessor ends a working day later each time: the group finds
+        // its new bound when it rolls up.
+        const double end = at(2024, 3, 4 + day + 2 * (day / 5), 17);
+        before->setDates(mon(8), end);
+        group->reloadDates();
+        EXPECT_LE(group->startDate(), group->endDate());
+        EXPECT_EQ(group->startDate(), child->startDate());
+        EXPECT_GT(child->startDate(), end);
+    }
+}

@@ -238,11 +238,13 @@ private:
     // How often the placing is moved on past children's time off.
     static constexpr int MaxReachingSteps = 8;
     // Children placed within the group's bound by its roll-up: while they
-    // are, and how often within the change of that stamp.
-    static constexpr int MaxChildPlacingsPerChange = 8;
+    // are; within the change of that stamp, how often, and the bound and the
+    // children (with their dates) the last placing left past it.
+    static constexpr int MaxChildPlacingsPerChange = 64;
     bool m_placingChildren = false;
     quint64 m_placingChildrenStamp = 0;
     int m_placingChildrenCount = 0;
+    std::optional<std::pair<double, std::vector<std::pair<qint64, double>>>> m_leftPastBound;
     // Whether no link leads into this group nor into any group holding it,
     // as told within the change of that stamp: its earliest allowed start is
     // then the plan's.

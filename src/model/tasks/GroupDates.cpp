@@ -642,33 +642,46 @@ bool Group::placeChildrenWithin(const std::vector<TaskProtocolMTG*>& children, d
     Project* owner = project();
     if (!owner || m_placingChildren)
         return false;
-    // A few times within one change at most: children whose re-dates move
-    // the bound again cannot keep the roll-up going without end.
+    const auto pastBound = [bound, forward](const std::vector<TaskProtocolMTG*>& among) {
+        std::vector<std::pair<qint64, double>> past;
+        for (TaskProtocolMTG* child : among) {
+            const std::optional<double> date = forward ? child->startDate() : child->endDate();
+            if (date && (forward ? *date < bound : *date > bound))
+                past.emplace_back(child->uniqueID(), *date);
+        }
+        return past;
+    };
+    const std::vector<std::pair<qint64, double>> outside = pastBound(children);
+    if (outside.empty())
+        return false;
     const quint64 stamp = owner->changePass().changeStamp();
     if (stamp != m_placingChildrenStamp) {
         m_placingChildrenStamp = stamp;
         m_placingChildrenCount = 0;
+        m_leftPastBound.reset();
     }
-    if (stamp != 0 && ++m_placingChildrenCount > MaxChildPlacingsPerChange)
+    // Children that the last placing within this very bound left where they
+    // were (pinned, or held there by their own rules) stay there when placed
+    // again: nothing has changed since that could move them.
+    if (stamp != 0 && m_leftPastBound && m_leftPastBound->first == bound && m_leftPastBound->second == outside)
         return false;
-    std::vector<qint64> outside;
-    for (TaskProtocolMTG* child : children) {
-        const std::optional<double> date = forward ? child->startDate() : child->endDate();
-        if (date && (forward ? *date < bound : *date > bound))
-            outside.push_back(child->uniqueID());
-    }
-    if (outside.empty())
+    // So each placing follows a new bound or children that moved since. A
+    // change passes an item on a few times at most, so this only guards
+    // against a roll-up that would go on without end.
+    if (stamp != 0 && ++m_placingChildrenCount > MaxChildPlacingsPerChange)
         return false;
     m_placingChildren = true;
     {
         // The roll-ups the children ask for wait until they are all placed.
         Project::ChangeScope scope(owner);
-        for (qint64 id : outside) {
+        for (const auto& [id, date] : outside) {
             if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
                 child->enumerateStartDate();
         }
     }
     m_placingChildren = false;
+    if (stamp != 0)
+        m_leftPastBound.emplace(bound, pastBound(keptChildItems()));
     return true;
 }
 
