@@ -460,43 +460,46 @@ std::optional<double> Relation::calculateFromTaskEndDate()
 std::optional<double> Relation::toTaskStarDateFS()
 {
     TaskProtocolMTG* p = predecessor();
-    return p ? startFromFinish(p->endDate()) : std::nullopt;
+    return p ? startFromFinish(p, successor(), p->endDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateSS()
 {
     TaskProtocolMTG* p = predecessor();
-    return p ? startFromStart(p->startDate()) : std::nullopt;
+    return p ? startFromStart(p, successor(), p->startDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskEndDateFF()
 {
     TaskProtocolMTG* p = predecessor();
-    return p ? endFromFinish(p->endDate()) : std::nullopt;
+    TaskProtocolMTG* q = successor();
+    return p && q ? endFromFinish(p, q, p->endDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskEndDateSF()
 {
     TaskProtocolMTG* p = predecessor();
-    return p ? endFromStart(p->startDate()) : std::nullopt;
+    TaskProtocolMTG* q = successor();
+    return p && q ? endFromStart(p, q, p->startDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateFF()
 {
-    return startEndingAt(toTaskEndDateFF(), false);
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    return p && q ? startEndingAt(q, endFromFinish(p, q, p->endDate()), false) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateSF()
 {
-    return startEndingAt(toTaskEndDateSF(), true);
-}
-
-std::optional<double> Relation::startFromFinish(std::optional<double> predecessorEnd)
-{
     TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
-    if (!p)
-        return std::nullopt;
+    return p && q ? startEndingAt(q, endFromStart(p, q, p->startDate()), true) : std::nullopt;
+}
+
+std::optional<double> Relation::startFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                                std::optional<double> predecessorEnd) const
+{
     const double lag = m_connectionTimeBuffer;
     if (lag < 0) {
         const std::optional<double> back = minus(p, -lag, predecessorEnd, false, true);
@@ -506,36 +509,27 @@ std::optional<double> Relation::startFromFinish(std::optional<double> predecesso
     return predecessorEnd ? add(q, lag, predecessorEnd, true, false) : std::nullopt;
 }
 
-std::optional<double> Relation::startFromStart(std::optional<double> predecessorStart)
+std::optional<double> Relation::startFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                               std::optional<double> predecessorStart) const
 {
-    TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p)
-        return std::nullopt;
     const double lag = m_connectionTimeBuffer;
     if (lag < 0)
         return add(q, 0, minus(p, -lag, predecessorStart, true, true), true, true);
     return add(q, lag, predecessorStart, true, true);
 }
 
-std::optional<double> Relation::endFromFinish(std::optional<double> predecessorEnd)
+std::optional<double> Relation::endFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                              std::optional<double> predecessorEnd) const
 {
-    TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p || !q)
-        return std::nullopt;
     const double lag = m_connectionTimeBuffer;
     if (lag < 0)
         return add(q, 0, minus(p, -lag, predecessorEnd, true, true), false, false);
     return predecessorEnd ? add(q, lag, predecessorEnd, false, false) : std::nullopt;
 }
 
-std::optional<double> Relation::endFromStart(std::optional<double> predecessorStart)
+std::optional<double> Relation::endFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                             std::optional<double> predecessorStart) const
 {
-    TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p || !q)
-        return std::nullopt;
     const double lag = m_connectionTimeBuffer;
     return lag < 0 ? add(q, 0, minus(p, -lag, predecessorStart, true, true), false, true)
                    : add(q, lag, predecessorStart, true, true);
@@ -544,31 +538,34 @@ std::optional<double> Relation::endFromStart(std::optional<double> predecessorSt
 // A group ends where its children do, and a child's length depends on where
 // it stands: the group starts where its children, laid back from the end,
 // start (see Group::startWhenEndingAt), not its rolled-up span before that end.
-std::optional<double> Relation::startEndingAt(std::optional<double> end, bool likeFromStart)
+std::optional<double> Relation::startEndingAt(TaskProtocolMTG* q, std::optional<double> end, bool likeFromStart) const
 {
     if (!end)
         return std::nullopt;
-    TaskProtocolMTG* q = successor();
-    if (Group* group = q ? q->asGroup() : nullptr) {
+    if (Group* group = q->asGroup()) {
         if (const std::optional<double> start = group->startWhenEndingAt(*end))
             return start;
         return minus(q, 0, end, true, likeFromStart);
     }
-    return minus(q, q ? q->durationFromDate(*end, likeFromStart) : 0.0, end, true, likeFromStart);
+    return minus(q, q->durationFromDate(*end, likeFromStart), end, true, likeFromStart);
 }
 
 std::optional<double> Relation::successorStartAfter(std::optional<double> predecessorStart,
                                                     std::optional<double> predecessorEnd)
 {
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    if (!p || !q)
+        return std::nullopt;
     switch (m_typeOfRelation) {
     case FS:
-        return startFromFinish(predecessorEnd);
+        return startFromFinish(p, q, predecessorEnd);
     case SS:
-        return startFromStart(predecessorStart);
+        return startFromStart(p, q, predecessorStart);
     case SF:
-        return startEndingAt(endFromStart(predecessorStart), true);
+        return startEndingAt(q, endFromStart(p, q, predecessorStart), true);
     default:
-        return startEndingAt(endFromFinish(predecessorEnd), false);
+        return startEndingAt(q, endFromFinish(p, q, predecessorEnd), false);
     }
 }
 

@@ -174,13 +174,18 @@ private:
     std::optional<double> fromTaskEndDateStart(std::optional<double> successorDate);
     std::optional<double> toTaskEndDateFF();
     std::optional<double> toTaskEndDateSF();
-    // The forward rules from the predecessor's finish or start.
-    std::optional<double> startFromFinish(std::optional<double> predecessorEnd);
-    std::optional<double> startFromStart(std::optional<double> predecessorStart);
-    std::optional<double> endFromFinish(std::optional<double> predecessorEnd);
-    std::optional<double> endFromStart(std::optional<double> predecessorStart);
-    // The successor's start when it ends at `end`.
-    std::optional<double> startEndingAt(std::optional<double> end, bool likeFromStart);
+    // The forward rules from the predecessor's finish or start, with the
+    // predecessor `p` and the successor `q` looked up.
+    std::optional<double> startFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                          std::optional<double> predecessorEnd) const;
+    std::optional<double> startFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                         std::optional<double> predecessorStart) const;
+    std::optional<double> endFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                        std::optional<double> predecessorEnd) const;
+    std::optional<double> endFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                       std::optional<double> predecessorStart) const;
+    // The successor `q`'s start when it ends at `end`.
+    std::optional<double> startEndingAt(TaskProtocolMTG* q, std::optional<double> end, bool likeFromStart) const;
 
     ProjectDocument* m_document = nullptr;
     qint64 m_uniqueID = 0;
