@@ -191,3 +191,45 @@ TEST_F(GroupPlacementTest, AGroupTakesItsChildrenAlongEachTimeItsBoundMovesWithi
         EXPECT_GT(child->startDate(), end);
     }
 }
+
+// A link's lag counts on its dependent end's working time, which the
+// people on it make: a person assigned who has the linked day off moves the
+// task on by that day (backward: back), as the link now demands.
+TEST_F(GroupPlacementTest, ATaskFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        // The person's day off.
+        qint64 dayOff;
+        double start;
+        double end;
+    } cases[] = {
+        {"forward, a day of lag after a milestone on Monday, Mondays off", false, 2, wed(8), wed(17)},
+        {"backward, a day of lag before a milestone on Friday, Fridays off", true, 6, wed(8), wed(17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(fri(17));
+        }
+        Staff* anna = addPerson();
+        CVCalendar* annasDays = project->calendaFromID(*anna->calendarID(), false);
+        ASSERT_TRUE(annasDays && annasDays->setWeekDayWorking(c.dayOff, false));
+        project->calendarsWasChanged({annasDays});
+        MileStone* milestone = addMileStone();
+        Task* task = addTask();
+        project->refreshAllTasks();
+        if (c.backward)
+            link(task, milestone, Relation::FS, 28800.0);
+        else
+            link(milestone, task, Relation::FS, 28800.0);
+
+        task->addResourceWithID(anna->uniqueID());
+
+        EXPECT_EQ(PlanInvariants::dateText(task->startDate()), PlanInvariants::dateText(c.start));
+        EXPECT_EQ(PlanInvariants::dateText(task->endDate()), PlanInvariants::dateText(c.end));
+    }
+}
