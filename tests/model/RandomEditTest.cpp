@@ -1151,6 +1151,50 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
+// A run (from seed 1735 of runs biased to links into groups, days off and
+// adding tasks into groups) after which adding a task to a group nested in
+// another left both starting the day after their children end. A
+// finish-to-finish link with two days of lag bounds the inner group, whose
+// people have Wednesdays and the plan Mondays off; the roll-ups cut both
+// starts to the bound the new task brought without placing the children.
+TEST_F(RandomEditTest, AddingATaskLeavesNestedGroupsHeldByALinkAroundTheirChildren)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 1, 0},
+        {2, Op::Add, {}, 0, -1, 1, 0},
+        {3, Op::Add, {}, 200, -1, 2, 0},
+        {6, Op::Add, {}, -1, -1, 1, 0},
+        {10, Op::Add, {}, -1, -1, 2, 0},
+        {12, Op::WeekDay, {}, -1, -1, 4, 1},
+        {17, Op::Insert, {600, 300}, 1000, -1, 0, 0},
+        {19, Op::Right, {600}, -1, -1, 0, 0},
+        {24, Op::Assign, {200}, -1, -1, 0, 0},
+        {32, Op::Add, {}, 300, -1, 2, 0},
+        {36, Op::GroupItems, {200}, -1, -1, 0, 0},
+        {48, Op::Assign, {1000}, -1, -1, 0, 0},
+        {50, Op::Link, {3600, 300}, -1, -1, Relation::FF, 1800},
+        {92, Op::LinkLag, {}, -1, 50, 0, 57600},
+        {116, Op::WeekDay, {}, -1, -1, 2, 0},
+        {123, Op::Assign, {600}, -1, -1, 1, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(plan.item(300)->father(), plan.item(1000)->uniqueID());
+    // The groups' own rules: the link into the inner group is not yet kept
+    // after the last assignment (a fault of its own).
+    auto groupBreaches = [&plan] {
+        QStringList found = PlanInvariants::violations(*plan.project);
+        found.removeIf([](const QString& v) {
+            const QString rule = PlanInvariants::ruleOf(v);
+            return !rule.startsWith(QStringLiteral("group-")) && rule != QStringLiteral("start-after-end");
+        });
+        return found;
+    };
+    ASSERT_EQ(groupBreaches(), QStringList());
+    ASSERT_TRUE(plan.apply({127, Op::Add, {}, 3200, -1, 2, 0}));
+    EXPECT_EQ(groupBreaches(), QStringList());
+}
+
 // A run (from seed 8 of runs biased to inserting into milestones) after
 // which a task inserted into a milestone left the new group starting a day
 // after the task it holds: the milestone follows another by a link with a
