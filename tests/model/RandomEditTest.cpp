@@ -1151,6 +1151,33 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
+// A run (from seed 614 of runs biased to backward plans and new groups
+// added into groups) after which a new empty group, made the first child of
+// a group of a backward plan, left that group starting on Monday at 08:00
+// after its end on Friday at 17:00, the same moment of working time: a
+// finish-to-finish link to an empty group bounds its end there, and the
+// roll-up cut the end to the bound without placing the children.
+TEST_F(RandomEditTest, ANewEmptyGroupFirstInABackwardGroupLeavesItAroundItsChildren)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {2, Op::Add, {}, 0, -1, 1, 0},
+        {3, Op::Add, {}, 200, -1, 3, 0},
+        {4, Op::Add, {}, 200, -1, 2, 0},
+        {19, Op::Direction, {}, -1, -1, 1, 0},
+        {21, Op::Add, {}, 0, -1, 3, 0},
+        {24, Op::GroupItems, {2100}, -1, -1, 0, 0},
+        {25, Op::Link, {200, 2400}, -1, -1, Relation::SF, 3600},
+        {26, Op::Link, {2400, 300}, -1, -1, Relation::FF, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Backward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({30, Op::Add, {}, 2400, -1, 3, 0}));
+    ASSERT_EQ(plan.item(3000)->father(), plan.item(2400)->uniqueID());
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+}
+
 // A run (from seed 1735 of runs biased to links into groups, days off and
 // adding tasks into groups) after which adding a task to a group nested in
 // another left both starting the day after their children end. A
