@@ -25,6 +25,23 @@ protected:
     {
         return {item.startDate(), item.endDate(), item.duration(), item.effort()};
     }
+    // A new plan for one case of a table: forward, or backward to Friday
+    // 17:00.
+    void startCase(bool backward)
+    {
+        SetUp();
+        if (backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(fri(17));
+        }
+    }
+    // The week day (1 Sunday .. 7 Saturday) off in the person's own calendar.
+    void giveDayOff(Staff* person, qint64 weekDay)
+    {
+        CVCalendar* own = project->calendaFromID(*person->calendarID(), false);
+        ASSERT_TRUE(own && own->setWeekDayWorking(weekDay, false));
+        project->calendarsWasChanged({own});
+    }
 };
 
 } // namespace
@@ -54,11 +71,7 @@ TEST_F(GroupPlacementTest, AnItemTheTimeLinesCannotPlaceKeepsItsDatesWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        if (c.backward) {
-            project->setDirection(Direction::Backward);
-            project->setEndDate(fri(17));
-        }
+        startCase(c.backward);
         Staff* anna = addPerson();
         Task* task = addTask();
         project->refreshAllTasks();
@@ -129,16 +142,10 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        if (c.backward) {
-            project->setDirection(Direction::Backward);
-            project->setEndDate(fri(17));
-        }
+        startCase(c.backward);
         Staff* anna = addPerson(QStringLiteral("Anna"));
         Staff* ben = addPerson(QStringLiteral("Ben"));
-        CVCalendar* bensDays = project->calendaFromID(*ben->calendarID(), false);
-        ASSERT_TRUE(bensDays && bensDays->setWeekDayWorking(c.dayOff, false));
-        project->calendarsWasChanged({bensDays});
+        giveDayOff(ben, c.dayOff);
         Task* other = addTask(QStringLiteral("Other"));
         Group* group = addGroup();
         Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
@@ -210,15 +217,9 @@ TEST_F(GroupPlacementTest, ATaskFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        if (c.backward) {
-            project->setDirection(Direction::Backward);
-            project->setEndDate(fri(17));
-        }
+        startCase(c.backward);
         Staff* anna = addPerson();
-        CVCalendar* annasDays = project->calendaFromID(*anna->calendarID(), false);
-        ASSERT_TRUE(annasDays && annasDays->setWeekDayWorking(c.dayOff, false));
-        project->calendarsWasChanged({annasDays});
+        giveDayOff(anna, c.dayOff);
         MileStone* milestone = addMileStone();
         Task* task = addTask();
         project->refreshAllTasks();
