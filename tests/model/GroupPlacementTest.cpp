@@ -104,8 +104,10 @@ TEST_F(GroupPlacementTest, AMaterialMadeAPersonWorksOnTheDaysAlreadyBuilt)
     link(first, second, Relation::SS, 8 * 3600.0);
     ASSERT_EQ(second->startDate(), tue(8));
 
-    project->transformResource(cement->uniqueID(), ResourcesProtocolGSME::StaffKind);
-    ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cement->uniqueID())), nullptr);
+    // The material is replaced by a person under its id: only the id stays.
+    const qint64 cementID = cement->uniqueID();
+    project->transformResource(cementID, ResourcesProtocolGSME::StaffKind);
+    ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cementID)), nullptr);
 
     EXPECT_EQ(project->timeLines()->seconds(second, mon(8), tue(8)).duration, 8 * 3600.0);
     project->startDate(tue(8));
