@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "PlanInvariants.h"
 
 #include <functional>
 
@@ -10,6 +11,7 @@ namespace {
 
 class GroupPlacementTest : public ModelTest {
 protected:
+    static double thu(int hour, int minute = 0) { return at(2024, 3, 7, hour, minute); }
     static double fri(int hour, int minute = 0) { return at(2024, 3, 8, hour, minute); }
 
     struct Dates {
@@ -22,6 +24,23 @@ protected:
     static Dates datesOf(const TaskProtocolMTG& item)
     {
         return {item.startDate(), item.endDate(), item.duration(), item.effort()};
+    }
+    // A new plan for one case of a table: forward, or backward to Friday
+    // 17:00.
+    void startCase(bool backward)
+    {
+        SetUp();
+        if (backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(fri(17));
+        }
+    }
+    // The week day (1 Sunday .. 7 Saturday) off in the person's own calendar.
+    void giveDayOff(Staff* person, qint64 weekDay)
+    {
+        CVCalendar* own = project->calendaFromID(*person->calendarID(), false);
+        ASSERT_TRUE(own && own->setWeekDayWorking(weekDay, false));
+        project->calendarsWasChanged({own});
     }
 };
 
@@ -52,11 +71,7 @@ TEST_F(GroupPlacementTest, AnItemTheTimeLinesCannotPlaceKeepsItsDatesWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        if (c.backward) {
-            project->setDirection(Direction::Backward);
-            project->setEndDate(fri(17));
-        }
+        startCase(c.backward);
         Staff* anna = addPerson();
         Task* task = addTask();
         project->refreshAllTasks();
@@ -89,12 +104,135 @@ TEST_F(GroupPlacementTest, AMaterialMadeAPersonWorksOnTheDaysAlreadyBuilt)
     link(first, second, Relation::SS, 8 * 3600.0);
     ASSERT_EQ(second->startDate(), tue(8));
 
-    project->transformResource(cement->uniqueID(), ResourcesProtocolGSME::StaffKind);
-    ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cement->uniqueID())), nullptr);
+    // The material is replaced by a person under its id: only the id stays.
+    const qint64 cementID = cement->uniqueID();
+    project->transformResource(cementID, ResourcesProtocolGSME::StaffKind);
+    ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cementID)), nullptr);
 
     EXPECT_EQ(project->timeLines()->seconds(second, mon(8), tue(8)).duration, 8 * 3600.0);
     project->startDate(tue(8));
     EXPECT_EQ(first->startDate(), tue(8));
     EXPECT_EQ(second->startDate(), wed(8));
     EXPECT_EQ(second->endDate(), wed(17));
+}
+
+// A group that a link places by its other end (forward by its finish,
+// backward by its start) is measured where its children would stand there,
+// not where they stand: its child, worked by two people one of whom has a
+// day off, takes half a day on a day both work and a whole one on the day
+// off. Measured where it stood, the group went back and forth between the
+// days with every placing, and the pass stopped on either.
+TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWouldStand)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        qint64 type;
+        double lag;
+        // Ben's day off.
+        qint64 dayOff;
+        // The group's dates, where the case names them.
+        std::optional<double> start;
+        std::optional<double> end;
+    } cases[] = {
+        {"forward, finish to finish with a lead of half a day", false, Relation::FF, -4 * 3600.0, 5, wed(15), thu(12)},
+        {"forward, start to finish with a lag of three and a half days", false, Relation::SF, 3.5 * 28800.0, 5,
+         wed(15), thu(12)},
+        {"backward, start to start with a lag of half a day", true, Relation::SS, 4 * 3600.0, 5, {}, {}},
+        {"backward, start to start with a lag of half a day, Fridays off", true, Relation::SS, 4 * 3600.0, 6, {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson(QStringLiteral("Anna"));
+        Staff* ben = addPerson(QStringLiteral("Ben"));
+        giveDayOff(ben, c.dayOff);
+        Task* other = addTask(QStringLiteral("Other"));
+        Group* group = addGroup();
+        Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
+        qint64 row = 0;
+        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{other, group, child})
+            item->setCurentPosition(row++);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+        child->addResourceWithID(anna->uniqueID());
+        child->addResourceWithID(ben->uniqueID());
+        if (c.backward) {
+            link(group, other, c.type, c.lag);
+        } else {
+            other->duration(4 * 28800.0);
+            link(other, group, c.type, c.lag);
+        }
+
+        EXPECT_EQ(PlanInvariants::violations(*project, {.redateStable = true}), QStringList());
+        if (c.start)
+            EXPECT_EQ(PlanInvariants::dateText(group->startDate()), PlanInvariants::dateText(c.start));
+        if (c.end)
+            EXPECT_EQ(PlanInvariants::dateText(group->endDate()), PlanInvariants::dateText(c.end));
+    }
+}
+
+// A group whose bound moves past its children takes them along when it
+// rolls up, as often as the bound moves within one change: each roll-up
+// follows a new bound. (Only placings that could move nothing are not
+// repeated.)
+TEST_F(GroupPlacementTest, AGroupTakesItsChildrenAlongEachTimeItsBoundMovesWithinAChange)
+{
+    // A predecessor whose dates a test may store without telling anyone.
+    Group* before = addGroup(QStringLiteral("Before"));
+    Group* group = addGroup();
+    Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
+    project->refreshAllTasks();
+    before->setDates(mon(8), mon(17));
+    link(before, group);
+    ASSERT_EQ(group->startDate(), tue(8));
+    Project::ChangeScope scope(project);
+    for (int day = 1; day <= 12; ++day) {
+        SCOPED_TRACE(day);
+        // The predecessor ends a working day later each time: the group finds
+        // its new bound when it rolls up.
+        const double end = at(2024, 3, 4 + day + 2 * (day / 5), 17);
+        before->setDates(mon(8), end);
+        group->reloadDates();
+        EXPECT_LE(group->startDate(), group->endDate());
+        EXPECT_EQ(group->startDate(), child->startDate());
+        EXPECT_GT(child->startDate(), end);
+    }
+}
+
+// A link's lag counts on its dependent end's working time, which the
+// people on it make: a person assigned who has the linked day off moves the
+// task on by that day (backward: back), as the link now demands.
+TEST_F(GroupPlacementTest, ATaskFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        // The person's day off.
+        qint64 dayOff;
+        double start;
+        double end;
+    } cases[] = {
+        {"forward, a day of lag after a milestone on Monday, Mondays off", false, 2, wed(8), wed(17)},
+        {"backward, a day of lag before a milestone on Friday, Fridays off", true, 6, wed(8), wed(17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson();
+        giveDayOff(anna, c.dayOff);
+        MileStone* milestone = addMileStone();
+        Task* task = addTask();
+        project->refreshAllTasks();
+        if (c.backward)
+            link(task, milestone, Relation::FS, 28800.0);
+        else
+            link(milestone, task, Relation::FS, 28800.0);
+
+        task->addResourceWithID(anna->uniqueID());
+
+        EXPECT_EQ(PlanInvariants::dateText(task->startDate()), PlanInvariants::dateText(c.start));
+        EXPECT_EQ(PlanInvariants::dateText(task->endDate()), PlanInvariants::dateText(c.end));
+    }
 }

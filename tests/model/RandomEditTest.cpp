@@ -726,32 +726,12 @@ struct KnownFault {
 
 const std::vector<KnownFault>& knownFaults()
 {
-    // Edits of the outline, and of a task's work.
-    const std::vector<Op> outline = {Op::Add, Op::Delete, Op::Transform, Op::Right, Op::Left, Op::Up,
-                                     Op::Down, Op::Move, Op::Insert, Op::GroupItems, Op::Copy};
-    const std::vector<Op> work = {Op::Duration, Op::Effort, Op::FixedType, Op::Assign, Op::Unassign, Op::Amount};
-    const QString group = QStringLiteral("group");
-    // The rules about dates; the outline, the links' lists and the stored
-    // plan are never excused.
-    const QStringList dates = {QStringLiteral("dates"),          QStringLiteral("start-after-end"),
-                               QStringLiteral("negative-duration"), QStringLiteral("group-encloses"),
-                               QStringLiteral("group-rollup"),    QStringLiteral("project-bounds"),
-                               QStringLiteral("project-rollup"),  QStringLiteral("link-rule"),
-                               QStringLiteral("link-demand"),     QStringLiteral("redate-stable"),
-                               QStringLiteral("redate-twice")};
-    // A link's rule, measured between its ends or asked of the link.
-    const QStringList linkRules = {QStringLiteral("link-rule"), QStringLiteral("link-demand")};
-    static const std::vector<KnownFault> faults = {
-        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0, {},
-         linkRules, QStringLiteral("link-rule: link #\\d+ (FF|SF) .*\\(forward\\) is broken: end \\S+ \\S+ of #\\d+ group")},
-        // Left on the wrong day, the group is moved by the next re-date of
-        // the whole plan.
-        {"RandomEditTest.DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows", 0,
-         {Op::Calendar, Op::WeekDay, Op::PlanStart}, {QStringLiteral("redate-stable")},
-         QStringLiteral("redate-stable: .* group")},
-        {"RandomEditTest.DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate", 1, work,
-         {QStringLiteral("redate-twice")}, QStringLiteral("redate-twice")},
-    };
+    // None known today. An entry names the disabled test that replays the
+    // fault, e.g. {"RandomEditTest.DISABLED_...", 1, {Op::Move},
+    // {QStringLiteral("group-encloses")}, QStringLiteral("group")}: the rules
+    // about dates may be excused this way; the outline, the links' lists and
+    // the stored plan never are.
+    static const std::vector<KnownFault> faults;
     return faults;
 }
 
@@ -1153,14 +1133,150 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
+// A run (from seed 614 of runs biased to backward plans and new groups
+// added into groups) after which a new empty group, made the first child of
+// a group of a backward plan, left that group starting on Monday at 08:00
+// after its end on Friday at 17:00, the same moment of working time: a
+// finish-to-finish link to an empty group bounds its end there, and the
+// roll-up cut the end to the bound without placing the children.
+TEST_F(RandomEditTest, ANewEmptyGroupFirstInABackwardGroupLeavesItAroundItsChildren)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {2, Op::Add, {}, 0, -1, 1, 0},
+        {3, Op::Add, {}, 200, -1, 3, 0},
+        {4, Op::Add, {}, 200, -1, 2, 0},
+        {19, Op::Direction, {}, -1, -1, 1, 0},
+        {21, Op::Add, {}, 0, -1, 3, 0},
+        {24, Op::GroupItems, {2100}, -1, -1, 0, 0},
+        {25, Op::Link, {200, 2400}, -1, -1, Relation::SF, 3600},
+        {26, Op::Link, {2400, 300}, -1, -1, Relation::FF, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Backward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({30, Op::Add, {}, 2400, -1, 3, 0}));
+    ASSERT_EQ(plan.item(3000)->father(), plan.item(2400)->uniqueID());
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+}
+
+// A run (from seed 1735 of runs biased to links into groups, days off and
+// adding tasks into groups) after which adding a task to a group nested in
+// another left both starting the day after their children end. A
+// finish-to-finish link with two days of lag bounds the inner group, whose
+// people have Wednesdays and the plan Mondays off; the roll-ups cut both
+// starts to the bound the new task brought without placing the children.
+TEST_F(RandomEditTest, AddingATaskLeavesNestedGroupsHeldByALinkAroundTheirChildren)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 1, 0},
+        {2, Op::Add, {}, 0, -1, 1, 0},
+        {3, Op::Add, {}, 200, -1, 2, 0},
+        {6, Op::Add, {}, -1, -1, 1, 0},
+        {10, Op::Add, {}, -1, -1, 2, 0},
+        {12, Op::WeekDay, {}, -1, -1, 4, 1},
+        {17, Op::Insert, {600, 300}, 1000, -1, 0, 0},
+        {19, Op::Right, {600}, -1, -1, 0, 0},
+        {24, Op::Assign, {200}, -1, -1, 0, 0},
+        {32, Op::Add, {}, 300, -1, 2, 0},
+        {36, Op::GroupItems, {200}, -1, -1, 0, 0},
+        {48, Op::Assign, {1000}, -1, -1, 0, 0},
+        {50, Op::Link, {3600, 300}, -1, -1, Relation::FF, 1800},
+        {92, Op::LinkLag, {}, -1, 50, 0, 57600},
+        {116, Op::WeekDay, {}, -1, -1, 2, 0},
+        {123, Op::Assign, {600}, -1, -1, 1, 0},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(plan.item(300)->father(), plan.item(1000)->uniqueID());
+    // The groups' own rules: the link into the inner group is not yet kept
+    // after the last assignment (a fault of its own).
+    auto groupBreaches = [&plan] {
+        QStringList found = PlanInvariants::violations(*plan.project);
+        found.removeIf([](const QString& v) {
+            const QString rule = PlanInvariants::ruleOf(v);
+            return !rule.startsWith(QStringLiteral("group-")) && rule != QStringLiteral("start-after-end");
+        });
+        return found;
+    };
+    ASSERT_EQ(groupBreaches(), QStringList());
+    ASSERT_TRUE(plan.apply({127, Op::Add, {}, 3200, -1, 2, 0}));
+    EXPECT_EQ(groupBreaches(), QStringList());
+}
+
+// A run (from seed 8 of runs biased to inserting into milestones) after
+// which a task inserted into a milestone left the new group starting a day
+// after the task it holds: the milestone follows another by a link with a
+// day of lag, and the person on the task, handed down from an outer group,
+// has Mondays off. The new group counts the lag on that person's time and
+// starts on Wednesday; its roll-up cut its start to that bound without
+// placing the task, which stayed on Tuesday.
+TEST_F(RandomEditTest, ATaskInsertedIntoAMilestoneStartsWithTheGroupItBecomes)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {1, Op::Add, {}, 0, -1, 1, 0},
+        {2, Op::Add, {}, 100, -1, 3, 0},
+        {6, Op::Add, {}, 200, -1, 2, 0},
+        {8, Op::Add, {}, 600, -1, 1, 0},
+        {10, Op::Add, {}, -1, -1, 2, 0},
+        {19, Op::Add, {}, 1000, -1, 1, 0},
+        {32, Op::Add, {}, 600, -1, 2, 0},
+        {37, Op::Assign, {0}, -1, -1, 0, 0},
+        {41, Op::Link, {1900, 800}, -1, -1, Relation::FS, 28800},
+        {91, Op::WeekDay, {}, -1, -1, 2, 1},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::MileStone);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({97, Op::Insert, {3200}, 800, -1, 0, 0}));
+    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::Group);
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    EXPECT_EQ(plan.item(800)->startDate(), plan.item(3200)->startDate());
+}
+
+// The shortest run (from seed 211 of runs biased to start-to-start links
+// from groups and switches of direction) after which a plan switched to
+// backward left a group starting a day after its start-to-start successor.
+// The group holds a task and a milestone whose person has Thursdays off;
+// the link measured it by the length its children had where they stood,
+// not where it put them.
+TEST_F(RandomEditTest, AGroupSwitchedToBackwardStartsNoLaterThanItsStartToStartSuccessorAllows)
+{
+    const std::vector<Step> steps = {
+        {0, Op::Add, {}, -1, -1, 3, 0},
+        {1, Op::Add, {}, 0, -1, 1, 0},
+        {2, Op::Add, {}, 0, -1, 3, 0},
+        {3, Op::Add, {}, 100, -1, 3, 0},
+        {4, Op::Add, {}, 300, -1, 1, 0},
+        {6, Op::Add, {}, -1, -1, 3, 0},
+        {8, Op::Add, {}, 600, -1, 3, 0},
+        {11, Op::Add, {}, 300, -1, 2, 0},
+        {15, Op::Link, {200, 800}, -1, -1, Relation::SS, 57600},
+        {24, Op::Assign, {400}, -1, -1, 0, 0},
+        {25, Op::GroupItems, {200}, -1, -1, 0, 0},
+        {52, Op::Link, {300, 2500}, -1, -1, Relation::SS, 1800},
+        {94, Op::WeekDay, {}, -1, -1, 5, 1},
+        {103, Op::PlanStart, {}, -1, -1, 0, 731412000},
+    };
+    Replayed plan(steps);
+    ASSERT_EQ(plan.project->direction(), Direction::Forward);
+    ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    ASSERT_TRUE(plan.apply({108, Op::Direction, {}, -1, -1, 1, 0}));
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    EXPECT_LT(plan.item(300)->startDate(), plan.item(2500)->startDate());
+}
+
 // The shortest run (from seed 1) after which a group held by a
-// finish-to-finish link with a lead ends a working day before the lead
+// finish-to-finish link with a lead ended a working day before the lead
 // allows. Its child is worked by two people, one of whom has Thursdays off:
 // placed on Wednesday the child takes half a day, on Thursday a whole one.
-// The link counts back from the demanded finish by the length the child
-// had where it stood, so the group goes back and forth between the two
-// days and the pass stops on the wrong one. (Known, not yet mended.)
-TEST_F(RandomEditTest, DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
+// The link counted back from the demanded finish by the length the child
+// had where it stood, so the group went back and forth between the two
+// days and the pass stopped on the wrong one; it now counts back by the
+// length the child takes where the link puts it.
+TEST_F(RandomEditTest, AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 2, 0},
@@ -1189,10 +1305,12 @@ TEST_F(RandomEditTest, DISABLED_AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLin
 }
 
 // The shortest run (from seed 24) after which a backward plan, loaded
-// afresh and re-dated twice, moves a group and the plan's start by 28
+// afresh and re-dated twice, moved a group and the plan's start by 28
 // seconds: a material made a person, then a person with Fridays off
-// assigned. (Known, not yet mended.)
-TEST_F(RandomEditTest, DISABLED_ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
+// assigned to the child of a group that a start-to-start link places by its
+// start. As above, the link measured the group by the length its child had
+// where it stood, which changed with every placing.
+TEST_F(RandomEditTest, ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
 {
     const std::vector<Step> steps = {
         {0, Op::Add, {}, -1, -1, 3, 0},

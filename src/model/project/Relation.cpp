@@ -18,23 +18,6 @@
 #include <memory>
 #include <set>
 
-namespace {
-
-// The working length a rule counts back (or on) from the end it places an
-// item by. A group's rolled-up span depends on where its children land, and a
-// bound from this very rule moves them: a child held by its own link stretches
-// or shrinks the span, so the bound would move again on every pass. A group
-// counts the length its children take as the group and the links among them
-// place them, which their places do not change (see Group::innerLength).
-double lengthAt(TaskProtocolMTG* item, double date, bool likeFromStart)
-{
-    if (const Group* group = item->asGroup())
-        return group->innerLength();
-    return item->durationFromDate(date, likeFromStart);
-}
-
-} // namespace
-
 Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
                    double connectionTimeBuffer)
     : m_document(document)
@@ -477,70 +460,128 @@ std::optional<double> Relation::calculateFromTaskEndDate()
 std::optional<double> Relation::toTaskStarDateFS()
 {
     TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p)
-        return std::nullopt;
-    const double lag = m_connectionTimeBuffer;
-    if (lag < 0) {
-        const std::optional<double> back = minus(p, -lag, p->endDate(), false, true);
-        if (back && q)
-            return add(q, 0, back, true, true);
-        return p->endDate() ? add(q, lag, p->endDate(), true, false) : std::nullopt;
-    }
-    return p->endDate() ? add(q, lag, p->endDate(), true, false) : std::nullopt;
+    return p ? startFromFinish(p, successor(), p->endDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateSS()
 {
     TaskProtocolMTG* p = predecessor();
-    TaskProtocolMTG* q = successor();
-    if (!p)
-        return std::nullopt;
-    const double lag = m_connectionTimeBuffer;
-    if (lag < 0)
-        return add(q, 0, minus(p, -lag, p->startDate(), true, true), true, true);
-    return add(q, lag, p->startDate(), true, true);
+    return p ? startFromStart(p, successor(), p->startDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskEndDateFF()
 {
     TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
-    if (!p || !q)
-        return std::nullopt;
-    const double lag = m_connectionTimeBuffer;
-    if (lag < 0)
-        return add(q, 0, minus(p, -lag, p->endDate(), true, true), false, false);
-    return p->endDate() ? add(q, lag, p->endDate(), false, false) : std::nullopt;
+    return p && q ? endFromFinish(p, q, p->endDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskEndDateSF()
 {
     TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
-    if (!p || !q)
-        return std::nullopt;
-    const double lag = m_connectionTimeBuffer;
-    return lag < 0 ? add(q, 0, minus(p, -lag, p->startDate(), true, true), false, true)
-                   : add(q, lag, p->startDate(), true, true);
+    return p && q ? endFromStart(p, q, p->startDate()) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateFF()
 {
-    const std::optional<double> end = toTaskEndDateFF();
-    if (!end)
-        return std::nullopt;
+    TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
-    return minus(q, lengthAt(q, *end, false), end, true, false);
+    return p && q ? startEndingAt(q, endFromFinish(p, q, p->endDate()), false) : std::nullopt;
 }
 
 std::optional<double> Relation::toTaskStarDateSF()
 {
-    const std::optional<double> end = toTaskEndDateSF();
+    TaskProtocolMTG* p = predecessor();
+    TaskProtocolMTG* q = successor();
+    return p && q ? startEndingAt(q, endFromStart(p, q, p->startDate()), true) : std::nullopt;
+}
+
+std::optional<double> Relation::startFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                                std::optional<double> predecessorEnd) const
+{
+    const double lag = m_connectionTimeBuffer;
+    if (lag < 0) {
+        const std::optional<double> back = minus(p, -lag, predecessorEnd, false, true);
+        if (back && q)
+            return add(q, 0, back, true, true);
+    }
+    return predecessorEnd ? add(q, lag, predecessorEnd, true, false) : std::nullopt;
+}
+
+std::optional<double> Relation::startFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                               std::optional<double> predecessorStart) const
+{
+    const double lag = m_connectionTimeBuffer;
+    if (lag < 0)
+        return add(q, 0, minus(p, -lag, predecessorStart, true, true), true, true);
+    return add(q, lag, predecessorStart, true, true);
+}
+
+std::optional<double> Relation::endFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                              std::optional<double> predecessorEnd) const
+{
+    const double lag = m_connectionTimeBuffer;
+    if (lag < 0)
+        return add(q, 0, minus(p, -lag, predecessorEnd, true, true), false, false);
+    return predecessorEnd ? add(q, lag, predecessorEnd, false, false) : std::nullopt;
+}
+
+std::optional<double> Relation::endFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                             std::optional<double> predecessorStart) const
+{
+    const double lag = m_connectionTimeBuffer;
+    return lag < 0 ? add(q, 0, minus(p, -lag, predecessorStart, true, true), false, true)
+                   : add(q, lag, predecessorStart, true, true);
+}
+
+// A group ends where its children do, and a child's length depends on where
+// it stands: the group starts where its children, laid back from the end,
+// start (see Group::startWhenEndingAt), not its rolled-up span before that end.
+std::optional<double> Relation::startEndingAt(TaskProtocolMTG* q, std::optional<double> end, bool likeFromStart) const
+{
     if (!end)
         return std::nullopt;
+    if (Group* group = q->asGroup()) {
+        if (const std::optional<double> start = group->startWhenEndingAt(*end))
+            return start;
+        return minus(q, 0, end, true, likeFromStart);
+    }
+    return minus(q, q->durationFromDate(*end, likeFromStart), end, true, likeFromStart);
+}
+
+std::optional<double> Relation::successorStartAfter(std::optional<double> predecessorStart,
+                                                    std::optional<double> predecessorEnd)
+{
+    TaskProtocolMTG* p = predecessor();
     TaskProtocolMTG* q = successor();
-    return minus(q, lengthAt(q, *end, true), end, true, true);
+    if (!p || !q)
+        return std::nullopt;
+    switch (m_typeOfRelation) {
+    case FS:
+        return startFromFinish(p, q, predecessorEnd);
+    case SS:
+        return startFromStart(p, q, predecessorStart);
+    case SF:
+        return startEndingAt(q, endFromStart(p, q, predecessorStart), true);
+    default:
+        return startEndingAt(q, endFromFinish(p, q, predecessorEnd), false);
+    }
+}
+
+std::optional<double> Relation::predecessorEndBefore(std::optional<double> successorStart,
+                                                     std::optional<double> successorEnd)
+{
+    switch (m_typeOfRelation) {
+    case FS:
+        return fromTaskEndDateFinish(successorStart);
+    case SS:
+        return fromTaskEndDateStart(successorStart);
+    case SF:
+        return fromTaskEndDateStart(successorEnd);
+    default:
+        return fromTaskEndDateFinish(successorEnd);
+    }
 }
 
 std::optional<double> Relation::demandedToTaskEndDate()
@@ -612,7 +653,12 @@ std::optional<double> Relation::fromTaskEndDateStart(std::optional<double> succe
     const std::optional<double> start = fromTaskStartDateStart(successorDate);
     if (!start)
         return std::nullopt;
-    return add(p, lengthAt(p, *start, true), start, false, true);
+    if (Group* group = p->asGroup()) {
+        if (const std::optional<double> end = group->endWhenStartingAt(*start))
+            return end;
+        return add(p, 0, start, false, true);
+    }
+    return add(p, p->durationFromDate(*start, true), start, false, true);
 }
 
 std::optional<double> Relation::fromTaskStarDateFS()

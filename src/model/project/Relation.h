@@ -128,6 +128,14 @@ public:
     std::optional<double> fromTaskEndDateFF();
     std::optional<double> fromTaskEndDateSF();
     std::optional<double> fromTaskEndDateSS();
+    // The same rules with the other end's dates given: forward, the
+    // successor's earliest start were the predecessor to stand at
+    // `predecessorStart`..`predecessorEnd`; backward, the predecessor's
+    // latest end were the successor to stand at its given dates.
+    std::optional<double> successorStartAfter(std::optional<double> predecessorStart,
+                                              std::optional<double> predecessorEnd);
+    std::optional<double> predecessorEndBefore(std::optional<double> successorStart,
+                                               std::optional<double> successorEnd);
 
     // Successor start (end) minus predecessor start (end) in plain working
     // seconds, from the durations and the lag; 0 for an unknown type.
@@ -166,6 +174,18 @@ private:
     std::optional<double> fromTaskEndDateStart(std::optional<double> successorDate);
     std::optional<double> toTaskEndDateFF();
     std::optional<double> toTaskEndDateSF();
+    // The forward rules from the predecessor's finish or start, with the
+    // predecessor `p` and the successor `q` looked up.
+    std::optional<double> startFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                          std::optional<double> predecessorEnd) const;
+    std::optional<double> startFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                         std::optional<double> predecessorStart) const;
+    std::optional<double> endFromFinish(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                        std::optional<double> predecessorEnd) const;
+    std::optional<double> endFromStart(TaskProtocolMTG* p, TaskProtocolMTG* q,
+                                       std::optional<double> predecessorStart) const;
+    // The successor `q`'s start when it ends at `end`.
+    std::optional<double> startEndingAt(TaskProtocolMTG* q, std::optional<double> end, bool likeFromStart) const;
 
     ProjectDocument* m_document = nullptr;
     qint64 m_uniqueID = 0;

@@ -60,11 +60,15 @@ public:
     void setDates(std::optional<double> start, std::optional<double> end);
     double duration() const override { return m_duration; }
     double durationFromDate(double, bool) override { return m_duration; }
-    // The working length of the children as the group and the links among
-    // them alone place them, as the roll-up last found it: what a link that
-    // places the group by its finish (forward) or its start (backward)
-    // counts on.
-    double innerLength() const { return m_innerLength; }
+    // Where the group starts when its children end by `end`, each as late as
+    // the links among them let it and each as long as it takes there: what
+    // a link that places the group by its finish bounds its start by
+    // (forward). None without children that follow the group.
+    std::optional<double> startWhenEndingAt(double end);
+    // The mirror: where the group ends when its children start from
+    // `start`, each as early as the links among them let it (backward, a
+    // link that places the group by its start).
+    std::optional<double> endWhenStartingAt(double start);
     double effort() const override { return m_effort; }
     double effortDone() const { return m_effortDone; }
     double effortRemaining() const { return m_effort - m_effortDone; }
@@ -190,6 +194,13 @@ private:
     void storeOwnDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     std::vector<TaskProtocolMTG*> childItems() const;
     double innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& children) const;
+    // Where the group is placed so that its children reach `date`: back,
+    // the start from which they end by it; else the end by which they start
+    // from it.
+    std::optional<double> placedToReach(double date, bool back);
+    // The children laid out back from an end or on from a start: the
+    // earliest start or the latest end they reach.
+    std::optional<double> layChildrenFrom(double date, bool back);
     // Re-dates the group by the links that place it by its finish (forward)
     // or its start (backward).
     void placeAgainByItsLength();
@@ -207,13 +218,33 @@ private:
     // that follows may find nothing changed, yet the links must hear of it.
     bool m_passOnAtRollUp = false;
     double m_duration = 0.0;
+    // The working length of the children as the group and the links among
+    // them alone place them, as the roll-up last found it. When it changes,
+    // the children's work or links changed, and with them where a link that
+    // places the group by its other end puts it.
     double m_innerLength = 0.0;
+    // The last placing of the group to reach an end and a start,
+    // kept within one change while the outline, the links and the time
+    // lines stay, until the group rolls up again: every child re-dated asks
+    // for the group's bound.
+    struct LaidOut {
+        double from = 0.0;
+        quint64 stamp = 0;
+        quint64 graphVersion = 0;
+        quint64 linesChange = 0;
+        std::optional<double> reached;
+    };
+    std::optional<LaidOut> m_laidOut[2];
+    // How often the placing is moved on past children's time off.
+    static constexpr int MaxReachingSteps = 8;
     // Children placed within the group's bound by its roll-up: while they
-    // are, and how often within the change of that stamp.
-    static constexpr int MaxChildPlacingsPerChange = 8;
+    // are; within the change of that stamp, how often, and the bound and the
+    // children (with their dates) the last placing left past it.
+    static constexpr int MaxChildPlacingsPerChange = 64;
     bool m_placingChildren = false;
     quint64 m_placingChildrenStamp = 0;
     int m_placingChildrenCount = 0;
+    std::optional<std::pair<double, std::vector<std::pair<qint64, double>>>> m_leftPastBound;
     // Whether no link leads into this group nor into any group holding it,
     // as told within the change of that stamp: its earliest allowed start is
     // then the plan's.

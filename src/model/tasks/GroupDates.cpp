@@ -51,6 +51,40 @@ std::pair<std::optional<double>, TaskProtocolMTG*> latestEndAmong(const std::vec
     return latest;
 }
 
+// A pinned child stays where it is, whatever its group does.
+bool followsItsGroup(const TaskProtocolMTG* item)
+{
+    if (const Task* task = item->asTask())
+        return !task->isStartDateConstant() && !task->isEndDateConstant();
+    if (const Group* group = item->asGroup())
+        return !group->isStartDateConstant() && !group->isEndDateConstant();
+    return !item->isStartDateConstant();
+}
+
+// Where an item that is not a group starts when it ends at `end`, or ends
+// when it starts at `start`, by the work it does there: the effort of a
+// fixed-effort task, the duration of another task, nothing for a milestone.
+// A backward plan places an item by its end with the length it would have
+// from there (`durationFromDate`): asked as the plan places it, the start
+// is found so.
+std::optional<double> startOfWorkEndingAt(CVTimeLines& lines, TaskProtocolMTG* item, double end, bool asPlaced)
+{
+    if (asPlaced)
+        return lines.minusWorkTimeIntervalDuration(item, item->durationFromDate(end, false), end, true, false).resultDate;
+    const Task* task = item->asTask();
+    if (task && task->fixedTaskType() == 0)
+        return lines.minusWorkTimeIntervalEffort(item, task->effort(), end, true, false).resultDate;
+    return lines.minusWorkTimeIntervalDuration(item, task ? task->duration() : 0.0, end, true, false).resultDate;
+}
+
+std::optional<double> endOfWorkStartingAt(CVTimeLines& lines, TaskProtocolMTG* item, double start)
+{
+    const Task* task = item->asTask();
+    if (task && task->fixedTaskType() == 0)
+        return lines.addWorkTimeIntervalEffort(item, task->effort(), start, false, true).resultDate;
+    return lines.addWorkTimeIntervalDuration(item, task ? task->duration() : 0.0, start, false, true).resultDate;
+}
+
 // The lists the inner length is worked out with.
 struct InnerLengthLists {
     struct Step {
@@ -239,13 +273,6 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
     Project* owner = project();
     if (!owner || children.empty())
         return 0.0;
-    const auto movable = [](TaskProtocolMTG* item) {
-        if (const Task* task = item->asTask())
-            return !task->isStartDateConstant() && !task->isEndDateConstant();
-        if (const Group* group = item->asGroup())
-            return !group->m_isStartDateConstant && !group->m_isEndDateConstant;
-        return !item->isStartDateConstant();
-    };
     const auto lengthOf = [](TaskProtocolMTG* item) {
         if (const Group* group = item->asGroup())
             return group->m_innerLength;
@@ -262,7 +289,7 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
     std::vector<double>& length = lists.length;
     length.assign(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
-        if (movable(children[i])) {
+        if (followsItsGroup(children[i])) {
             index.emplace_back(children[i]->uniqueID(), i);
             length[i] = lengthOf(children[i]);
         }
@@ -351,6 +378,161 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
     return longest;
 }
 
+std::optional<double> Group::startWhenEndingAt(double end)
+{
+    return placedToReach(end, true);
+}
+
+std::optional<double> Group::endWhenStartingAt(double start)
+{
+    return placedToReach(start, false);
+}
+
+// The plan places a group by one end, forward its start, backward its end,
+// and the children follow from it: laid out from that end, they reach the
+// other. Asked for the end it reaches, the group answers that layout. Asked
+// the other way round, where to place it so that its children reach a date,
+// it lays them out back from that date; a child whose time off holds the
+// date stops short of it there, which the group's own working time may not,
+// so the answer moves on until the children, laid out from it as the plan
+// does, reach the date on the group's working time.
+std::optional<double> Group::placedToReach(double date, bool back)
+{
+    Project* owner = project();
+    CVTimeLines* lines = timeLines();
+    if (!owner || !lines)
+        return std::nullopt;
+    std::optional<LaidOut>& kept = m_laidOut[back ? 0 : 1];
+    const quint64 stamp = owner->changePass().changeStamp();
+    if (kept && stamp != 0 && kept->stamp == stamp && kept->from == date && kept->graphVersion == owner->graphVersion()
+        && kept->linesChange == lines->changeCount())
+        return kept->reached;
+    std::optional<double> placed = layChildrenFrom(date, back);
+    if (back != (owner->direction() == Direction::Backward)) {
+        for (int step = 0; placed && step < MaxReachingSteps; ++step) {
+            const std::optional<double> reached = layChildrenFrom(*placed, !back);
+            if (!reached || (back ? *reached >= date : *reached <= date))
+                break;
+            const double missing =
+                static_cast<double>(back ? lines->workSeconds(this, *reached, date) : lines->workSeconds(this, date, *reached));
+            if (missing <= 0)
+                break;
+            placed = back ? lines->addWorkTimeIntervalDuration(this, missing, *placed, true, true).resultDate
+                          : lines->minusWorkTimeIntervalDuration(this, missing, *placed, false, false).resultDate;
+        }
+    }
+    if (stamp != 0)
+        kept = LaidOut{date, stamp, owner->graphVersion(), lines->changeCount(), placed};
+    return placed;
+}
+
+// Back from an end, each child ends by it and by what the links to its
+// later siblings allow, and starts where its work, done there, begins; on
+// from a start, the mirror. The links from outside and from deeper inside
+// only hold children later (earlier backward), and a pinned child counts
+// for nothing, as in the inner length. Each child is measured where it
+// would stand, so the answer does not depend on where the children stand
+// now: a link bounding the group by it settles in one placing.
+std::optional<double> Group::layChildrenFrom(double date, bool back)
+{
+    Project* owner = project();
+    CVTimeLines* lines = timeLines();
+    if (!owner || !lines)
+        return std::nullopt;
+    const bool backwardPlan = owner->direction() == Direction::Backward;
+    // Copied: laying out a child group looks its own children up.
+    std::vector<TaskProtocolMTG*> children;
+    for (TaskProtocolMTG* child : keptChildItems()) {
+        if (followsItsGroup(child))
+            children.push_back(child);
+    }
+    std::sort(children.begin(), children.end(),
+              [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    const std::size_t count = children.size();
+    const auto indexOf = [&children](qint64 id) -> std::optional<std::size_t> {
+        const auto found = std::lower_bound(children.begin(), children.end(), id,
+                                            [](const TaskProtocolMTG* item, qint64 key) { return item->uniqueID() < key; });
+        if (found == children.end() || (*found)->uniqueID() != id)
+            return std::nullopt;
+        return static_cast<std::size_t>(found - children.begin());
+    };
+    // The links among them, each as (earlier child, later child, link).
+    struct Step {
+        std::size_t from;
+        std::size_t to;
+        Relation* link;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (qint64 linkID : children[i]->relations()) {
+            Relation* link = owner->relation(linkID);
+            if (!link || link->from() != children[i]->uniqueID())
+                continue;
+            if (const std::optional<std::size_t> j = indexOf(link->to()))
+                steps.push_back({i, *j, link});
+        }
+    }
+    // Back from the end, a child is laid once every child it leads to is;
+    // on from the start, once every child leading to it is. The steps are
+    // grouped by the child laid first.
+    const auto laidFirst = [back](const Step& step) { return back ? step.to : step.from; };
+    std::sort(steps.begin(), steps.end(), [&](const Step& a, const Step& b) { return laidFirst(a) < laidFirst(b); });
+    std::vector<std::size_t> firstStep(count + 1, 0);
+    std::vector<std::size_t> waiting(count, 0);
+    for (const Step& step : steps) {
+        ++firstStep[laidFirst(step) + 1];
+        ++waiting[back ? step.from : step.to];
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        firstStep[i + 1] += firstStep[i];
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (waiting[i] == 0)
+            ready.push_back(i);
+    }
+    std::vector<std::optional<double>> bound(count, date);
+    std::vector<std::optional<double>> starts(count);
+    std::vector<std::optional<double>> ends(count);
+    std::optional<double> reached;
+    while (!ready.empty()) {
+        const std::size_t i = ready.back();
+        ready.pop_back();
+        TaskProtocolMTG* child = children[i];
+        if (bound[i]) {
+            Group* group = child->asGroup();
+            if (back) {
+                ends[i] = bound[i];
+                starts[i] = group ? group->startWhenEndingAt(*bound[i])
+                                  : startOfWorkEndingAt(*lines, child, *bound[i], backwardPlan);
+                if (group && !starts[i])
+                    starts[i] = ends[i];
+                if (starts[i] && (!reached || *starts[i] < *reached))
+                    reached = starts[i];
+            } else {
+                starts[i] = bound[i];
+                ends[i] = group ? group->endWhenStartingAt(*bound[i]) : endOfWorkStartingAt(*lines, child, *bound[i]);
+                if (group && !ends[i])
+                    ends[i] = starts[i];
+                if (ends[i] && (!reached || *ends[i] > *reached))
+                    reached = ends[i];
+            }
+        }
+        for (std::size_t k = firstStep[i]; k < firstStep[i + 1]; ++k) {
+            const Step& step = steps[k];
+            const std::size_t next = back ? step.from : step.to;
+            if (starts[i] && ends[i] && bound[next]) {
+                const std::optional<double> allowed = back ? step.link->predecessorEndBefore(starts[i], ends[i])
+                                                           : step.link->successorStartAfter(starts[i], ends[i]);
+                if (allowed && (back ? *allowed < *bound[next] : *allowed > *bound[next]))
+                    bound[next] = allowed;
+            }
+            if (--waiting[next] == 0)
+                ready.push_back(next);
+        }
+    }
+    return reached;
+}
+
 void Group::reloadDates()
 {
     Project* owner = project();
@@ -375,6 +557,9 @@ void Group::reloadDates()
     const double innerLength = innerLengthOfChildren(children);
     const bool innerLengthChanged = innerLength != m_innerLength;
     m_innerLength = innerLength;
+    // The children may do other work now: laid out again when next asked.
+    m_laidOut[0].reset();
+    m_laidOut[1].reset();
     CVTimeLines* lines = timeLines();
     const bool backward = owner->direction() == Direction::Backward;
     const std::optional<double> bound = forward ? minStartDate() : backward ? maxEndDate() : std::nullopt;
@@ -457,33 +642,46 @@ bool Group::placeChildrenWithin(const std::vector<TaskProtocolMTG*>& children, d
     Project* owner = project();
     if (!owner || m_placingChildren)
         return false;
-    // A few times within one change at most: children whose re-dates move
-    // the bound again cannot keep the roll-up going without end.
+    const auto pastBound = [bound, forward](const std::vector<TaskProtocolMTG*>& among) {
+        std::vector<std::pair<qint64, double>> past;
+        for (TaskProtocolMTG* child : among) {
+            const std::optional<double> date = forward ? child->startDate() : child->endDate();
+            if (date && (forward ? *date < bound : *date > bound))
+                past.emplace_back(child->uniqueID(), *date);
+        }
+        return past;
+    };
+    const std::vector<std::pair<qint64, double>> outside = pastBound(children);
+    if (outside.empty())
+        return false;
     const quint64 stamp = owner->changePass().changeStamp();
     if (stamp != m_placingChildrenStamp) {
         m_placingChildrenStamp = stamp;
         m_placingChildrenCount = 0;
+        m_leftPastBound.reset();
     }
-    if (stamp != 0 && ++m_placingChildrenCount > MaxChildPlacingsPerChange)
+    // Children that the last placing within this very bound left where they
+    // were (pinned, or held there by their own rules) stay there when placed
+    // again: nothing has changed since that could move them.
+    if (stamp != 0 && m_leftPastBound && m_leftPastBound->first == bound && m_leftPastBound->second == outside)
         return false;
-    std::vector<qint64> outside;
-    for (TaskProtocolMTG* child : children) {
-        const std::optional<double> date = forward ? child->startDate() : child->endDate();
-        if (date && (forward ? *date < bound : *date > bound))
-            outside.push_back(child->uniqueID());
-    }
-    if (outside.empty())
+    // So each placing follows a new bound or children that moved since. A
+    // change passes an item on a few times at most, so this only guards
+    // against a roll-up that would go on without end.
+    if (stamp != 0 && ++m_placingChildrenCount > MaxChildPlacingsPerChange)
         return false;
     m_placingChildren = true;
     {
         // The roll-ups the children ask for wait until they are all placed.
         Project::ChangeScope scope(owner);
-        for (qint64 id : outside) {
+        for (const auto& [id, date] : outside) {
             if (TaskProtocolMTG* child = owner->taskFromIDInt(id))
                 child->enumerateStartDate();
         }
     }
     m_placingChildren = false;
+    if (stamp != 0)
+        m_leftPastBound.emplace(bound, pastBound(keptChildItems()));
     return true;
 }
 

@@ -233,6 +233,9 @@ private:
     // link into the task, backward a start-to-start or start-to-finish link
     // out of it). Other links bound the kept end or are met already.
     void redateForLengthLinks();
+    // The same after its people changed, and placed again too when its
+    // bounds now lie past it.
+    void redateForNewPeople();
 
     // Read at every re-date, together.
     bool m_isEndDateConstant = false;

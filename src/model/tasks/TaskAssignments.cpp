@@ -266,7 +266,7 @@ void Task::addResourceWithID(qint64 resourceID)
     else
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
-    redateForLengthLinks();
+    redateForNewPeople();
     refreshResources();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
@@ -346,7 +346,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     }
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
-    redateForLengthLinks();
+    redateForNewPeople();
     recalculateResourcesCost();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);

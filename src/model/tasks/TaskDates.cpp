@@ -676,6 +676,26 @@ void Task::redateForLengthLinks()
     }
 }
 
+void Task::redateForNewPeople()
+{
+    redateForLengthLinks();
+    Project* owner = project();
+    if (!owner || owner->blockOperation() || !canEnumerateStartDate())
+        return;
+    // A link's lag, and the parent's bound, count on the task's working
+    // time, which its people make: with other people a link may hold the
+    // task later (backward: earlier) than it stands.
+    if (owner->direction() == Direction::Forward) {
+        const std::optional<double> bound = minStartDate();
+        if (bound && m_startDate && *bound > *m_startDate)
+            enumerateStartDate();
+    } else if (owner->direction() == Direction::Backward) {
+        const std::optional<double> bound = maxEndDate();
+        if (bound && m_endDate && *bound < *m_endDate)
+            enumerateStartDate();
+    }
+}
+
 bool Task::checkCycle(QSet<QString>& visited, qint64 startTaskID)
 {
     Q_UNUSED(visited);
