@@ -1502,13 +1502,14 @@ void ChartCanvas::moveRowToVisibleRect(int index)
     if (!row->placed)
         return;
     // The whole bar with 20 points beside it, a partly hidden one too; a
-    // group's with its collapse button.
+    // group's with its collapse button. A bar longer than the view shows
+    // its start.
     const QRectF bar = row->barOnCanvas();
     const double left = bar.left() - BarGeometry::leadingSpace(row->kind);
     double x = view.left();
     if (view.left() > left)
         x = left - 20.0;
     else if (bar.right() > view.right())
-        x = bar.right() - view.width() + 20.0;
+        x = std::min(bar.right() - view.width() + 20.0, left - 20.0);
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(std::max(0.0, x))));
 }
