@@ -4,6 +4,7 @@
 #include "BarGeometry.h"
 #include "BarHitZone.h"
 #include "CVTimeLines.h"
+#include "ChartZoom.h"
 #include "ConnectionOrginizer.h"
 #include "DrawingNetForProject.h"
 #include "GestureModifier.h"
@@ -19,7 +20,6 @@
 #include "RowOrganaizer.h"
 #include "Task.h"
 #include "TimeAxis.h"
-#include "ZoomRules.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -159,6 +159,7 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     , m_rows(std::make_unique<RowOrganaizer>(document, m_axis.get()))
     , m_painter(std::make_unique<ChartPainter>(*m_rows))
     , m_commands(std::make_unique<GanttViewCommands>(document, m_rows.get(), this))
+    , m_zoom(std::make_unique<ChartZoom>(document, *m_axis, static_cast<ChartZoom::View&>(*this)))
 {
     setFrameShape(QFrame::NoFrame);
     // The painter fills every pixel it is asked for.
@@ -1025,7 +1026,7 @@ bool ChartCanvas::viewportEvent(QEvent* event)
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::BeginNativeGesture || gesture->gestureType() == Qt::ZoomNativeGesture
             || gesture->gestureType() == Qt::EndNativeGesture) {
-            pinch(*gesture);
+            m_zoom->pinch(*gesture);
             event->accept();
             return true;
         }
@@ -1207,133 +1208,42 @@ void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
 
 void ChartCanvas::setTimeMode(quint64 mode)
 {
-    const std::optional<ZoomRules::State> state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
-    if (state)
-        zoomKeepingMiddle(state->horisontalScale, state->timeMode);
+    m_zoom->setTimeMode(mode);
 }
 
 void ChartCanvas::zoomBy(double delta)
 {
-    if (const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr) {
-        const ZoomRules::State next = ZoomRules::changeHorisontalScale(settings->horisontalScale(), delta);
-        zoomKeepingMiddle(next.horisontalScale, next.timeMode);
-    }
+    m_zoom->zoomBy(delta);
 }
 
-void ChartCanvas::zoomKeepingMiddle(float scale, quint64 timeMode)
+double ChartCanvas::viewWidth() const
 {
-    if (!m_document || !m_document->projectSettings())
-        return;
-    const double halfWidth = viewport()->width() / 2.0;
-    // A view beyond the plan comes back to its start or end.
-    std::optional<double> middle = m_axis->dateForPointAtGantView(scrollOffset().x() + halfWidth);
-    if (middle)
-        middle = clampToProject(*middle);
-    // The margins before and after the plan are whole periods measured at
-    // the scale: the period starts are computed again for the new one.
-    applyZoom(scale, timeMode, true);
-    if (middle) {
-        const double x = m_axis->getdistanceFromStartOfProjectToDate(*middle);
-        if (x >= 0.0)
-            horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - halfWidth)));
-    }
-    viewport()->update();
+    return viewport()->width();
 }
 
-void ChartCanvas::applyZoom(float scale, quint64 timeMode, bool recompute)
+double ChartCanvas::scrollX() const
 {
-    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings)
-        return;
-    const bool modeChanged = timeMode != settings->timeMode();
-    const std::optional<double> stored = storedPlaceDate();
-    settings->setHorisontalScale(scale);
-    settings->setTimeMode(timeMode);
-    if (recompute || modeChanged)
+    return horizontalScrollBar()->value();
+}
+
+void ChartCanvas::scrollXTo(double x)
+{
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x)));
+}
+
+void ChartCanvas::layOutAtSettings(bool recompute)
+{
+    if (recompute)
         recomputeAxis(std::max(1, viewport()->width()));
     else
         m_axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(std::max(1, viewport()->width()));
     m_rows->rescaleAllRows();
     updateScrollBars();
-    moveStoredPlaceTo(stored);
 }
 
-std::optional<double> ChartCanvas::storedPlaceDate() const
+void ChartCanvas::repaintView()
 {
-    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    // (0, 0) is no place: the plan opens at its first bar.
-    if (!settings || settings->positon().isNull() || m_axis->periodArray().empty())
-        return std::nullopt;
-    return m_axis->dateForPointAtGantView(settings->positon().x());
-}
-
-void ChartCanvas::moveStoredPlaceTo(std::optional<double> date)
-{
-    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings || !date)
-        return;
-    const double x = m_axis->getdistanceFromStartOfProjectToDate(*date);
-    if (x >= 0.0)
-        settings->setPositon(QPointF(x, settings->positon().y()));
-}
-
-double ChartCanvas::clampToProject(double date) const
-{
-    const Project* project = m_document ? m_document->project() : nullptr;
-    if (!project)
-        return date;
-    if (const std::optional<double> start = project->startDate(); start && date < *start)
-        date = *start;
-    if (const std::optional<double> end = project->endDate(); end && date > *end)
-        date = *end;
-    return date;
-}
-
-void ChartCanvas::pinch(const QNativeGestureEvent& gesture)
-{
-    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!settings)
-        return;
-    const auto anchorAt = [this](const QPointF& viewportPoint) -> std::optional<double> {
-        const std::optional<double> date = m_axis->dateForPointAtGantView(chartPoint(viewportPoint).x());
-        return date ? std::optional<double>(clampToProject(*date)) : std::nullopt;
-    };
-    const auto anchorToMiddle = [this] {
-        if (!m_pinchAnchor)
-            return;
-        const double x = m_axis->getdistanceFromStartOfProjectToDate(*m_pinchAnchor);
-        if (x >= 0.0)
-            horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
-    };
-    switch (gesture.gestureType()) {
-    case Qt::BeginNativeGesture:
-        m_pinchAnchor = anchorAt(gesture.position());
-        return;
-    case Qt::ZoomNativeGesture: {
-        // Some platforms send no begin: the first step anchors the pinch.
-        if (!m_pinchAnchor)
-            m_pinchAnchor = anchorAt(gesture.position());
-        // The step's magnification m gives the factor |1 - m|.
-        const double factor = ZoomRules::scaleFactory(1.0 + gesture.value());
-        if (factor == 1.0)
-            return;
-        const ZoomRules::State current{settings->horisontalScale(), settings->timeMode()};
-        const ZoomRules::State next = ZoomRules::pinchStep(current, factor);
-        if (next.horisontalScale == current.horisontalScale && next.timeMode == current.timeMode)
-            return;
-        applyZoom(next.horisontalScale, next.timeMode, false);
-        anchorToMiddle();
-        viewport()->update();
-        return;
-    }
-    case Qt::EndNativeGesture:
-        anchorToMiddle();
-        m_pinchAnchor.reset();
-        viewport()->update();
-        return;
-    default:
-        return;
-    }
+    viewport()->update();
 }
 
 void ChartCanvas::repaintChartRect(const QRectF& rect)

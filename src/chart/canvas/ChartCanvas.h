@@ -4,6 +4,7 @@
 #include "BarGeometry.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
+#include "ChartZoom.h"
 #include "GanttViewCommands.h"
 #include "ObserverToken.h"
 
@@ -17,7 +18,6 @@
 #include <unordered_map>
 
 class Notification;
-class QNativeGestureEvent;
 class ProjectDocument;
 class QHelpEvent;
 class QImage;
@@ -29,8 +29,9 @@ class TimeAxis;
 // time-scale header over the top and, below it, only the rows and the time
 // range in view, from the row records. It owns the time axis and the row
 // organiser; a change of one item repaints that item's row and arrows.
-// Export paints through the same painter (`render`).
-class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener {
+// Export paints through the same painter (`render`). Zooming is the zoom
+// object's, a pointer drag on a row a gesture object's.
+class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener, private ChartZoom::View {
 public:
     explicit ChartCanvas(ProjectDocument* document, QWidget* parent = nullptr);
     ~ChartCanvas() override;
@@ -173,22 +174,12 @@ private:
     std::optional<double> middleDate() const;
     void scrollToMiddleDate(std::optional<double> date);
 
-    // The project's start and end hold the date (when it has them).
-    double clampToProject(double date) const;
-    // A new scale and time mode: the axis, the bars and the arrows follow;
-    // with `recompute`, and whenever the mode changes, the period starts
-    // are computed afresh.
-    void applyZoom(float scale, quint64 timeMode, bool recompute);
-    // The same, with the date in the middle of the view kept in the middle.
-    void zoomKeepingMiddle(float scale, quint64 timeMode);
-    // The settings keep the place a saved plan opens at in points of the
-    // scale it was stored at: its date before a change of scale, and the
-    // place of that date after it.
-    std::optional<double> storedPlaceDate() const;
-    void moveStoredPlaceTo(std::optional<double> date);
-    // A pinch on the trackpad: the date under the fingers at its start goes
-    // to the middle of the view at each step.
-    void pinch(const QNativeGestureEvent& gesture);
+    // What the zoom asks of the view.
+    double viewWidth() const override;
+    double scrollX() const override;
+    void scrollXTo(double x) override;
+    void layOutAtSettings(bool recompute) override;
+    void repaintView() override;
 
     void updateScrollBars();
     void repaintChartRect(const QRectF& rect);
@@ -271,7 +262,6 @@ private:
     std::vector<QRectF> m_arrowBoundsByID;
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
+    std::unique_ptr<ChartZoom> m_zoom;
     std::vector<ObserverToken> m_tokens;
-    // The date a pinch keeps in the middle, while one is under way.
-    std::optional<double> m_pinchAnchor;
 };
