@@ -449,6 +449,11 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     return layout;
 }
 
+QColor ChartPainter::themeColor(const char* name, const QColor& fallback)
+{
+    return toQColor(NamedColors::shared().color(QString::fromLatin1(name)), fallback);
+}
+
 QFont ChartPainter::labelFont()
 {
     return ThemedPainting::systemFont(13);

@@ -102,6 +102,8 @@ public:
     };
     static std::vector<SelectedBand> selectedBands(const std::vector<int>& selected, int bandCount, int first,
                                                    int last);
+    // The theme's colour of the name, the fallback where the theme has none.
+    static QColor themeColor(const char* name, const QColor& fallback);
     // The side labels' font.
     static QFont labelFont();
     // Takes the side labels' font again (the system's font changed).

@@ -1,24 +1,17 @@
 #include "ChartCanvas.h"
 
-#include "ArrowRoute.h"
 #include "BarGeometry.h"
 #include "BarHitZone.h"
-#include "CVTimeLines.h"
+#include "ChartGesture.h"
 #include "ChartZoom.h"
 #include "ConnectionOrginizer.h"
 #include "DrawingNetForProject.h"
 #include "GestureModifier.h"
-#include "Group.h"
-#include "MileStone.h"
-#include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectDocument.h"
-#include "ProjectSettings.h"
-#include "Relation.h"
 #include "RowOrganaizer.h"
-#include "Task.h"
 #include "TimeAxis.h"
 
 #include <QHelpEvent>
@@ -44,26 +37,12 @@ namespace {
 // every quarter of an hour.
 constexpr int currentTimeInterval = 900 * 1000;
 
-// Announcements of the chart's pointer edits; the inspector and the outline
-// refresh on the link one.
-const QString GCompleteTask = QStringLiteral("GCompleteTask");
-const QString GStartDateTask = QStringLiteral("GStartDateTask");
-const QString GEndDateTask = QStringLiteral("GEndDateTask");
-const QString GDurationTask = QStringLiteral("GDurationTask");
-const QString GConnectTask = QStringLiteral("GConnectTask");
-
 // Where a group row's collapse button answers the pointer (row coordinates):
 // a little beyond its painted triangle.
 QRectF collapseButtonHitArea(const RowRecord& row)
 {
     constexpr double slop = 3.0;
     return BarGeometry::collapseButtonFrame(row.bar, row.height).adjusted(-slop, -slop, slop, slop);
-}
-
-QColor namedColor(const char* name, QColor fallback)
-{
-    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
-    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : fallback;
 }
 
 // The completion cursor: a percent sign with its hot spot at its top left.
@@ -113,42 +92,6 @@ void setCursorShape(QWidget* widget, BarHitZone::Cursor cursor)
         return;
     }
 }
-
-// Critical-path work waits until the step is done, then runs once.
-class CriticalPathBracket {
-public:
-    explicit CriticalPathBracket(Project* project)
-        : m_project(project)
-    {
-        m_project->setBlockCalculatingCriticalPath(true);
-    }
-    ~CriticalPathBracket()
-    {
-        m_project->setBlockCalculatingCriticalPath(false);
-        m_project->calculatingCriticalPath(false);
-    }
-    CriticalPathBracket(const CriticalPathBracket&) = delete;
-    CriticalPathBracket& operator=(const CriticalPathBracket&) = delete;
-
-private:
-    Project* m_project;
-};
-
-// The rows and arrows an edit changes are refreshed once each, at its end.
-class ChangeBatch {
-public:
-    explicit ChangeBatch(RowOrganaizer& rows)
-        : m_rows(rows)
-    {
-        m_rows.beginChangeBatch();
-    }
-    ~ChangeBatch() { m_rows.endChangeBatch(); }
-    ChangeBatch(const ChangeBatch&) = delete;
-    ChangeBatch& operator=(const ChangeBatch&) = delete;
-
-private:
-    RowOrganaizer& m_rows;
-};
 
 } // namespace
 
@@ -526,7 +469,7 @@ void ChartCanvas::wheelEvent(QWheelEvent* event)
 
 void ChartCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (m_drag) {
+    if (m_gesture) {
         // Another button while the drag's button is held does nothing, not
         // even open a menu; a new press of the drag's button (or any press
         // without it held) means the release was lost: the earlier drag
@@ -540,7 +483,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     if (event->position().y() < ChartPainter::headerHeight) {
         // The primary button clears the selection, the secondary one opens
         // the time modes; other buttons do nothing there.
-        if (event->button() == Qt::RightButton && !m_drag)
+        if (event->button() == Qt::RightButton && !m_gesture)
             showTimeModeMenu(event->globalPosition().toPoint());
         else if (event->button() == Qt::LeftButton)
             m_rows->selectRowsWithTasks({}, false);
@@ -583,7 +526,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
     const bool toggle = (event->modifiers() & Qt::ControlModifier) && !(option == Qt::ControlModifier && completion);
     m_rows->selectRowByClick(index, toggle, !toggle && (event->modifiers() & Qt::ShiftModifier));
     setHover({index, eventType, false, false, row->taskId, row->bar});
-    beginDrag(index, eventType, point);
+    beginGesture(index, eventType, point);
     if (eventType == 6)
         viewport()->setCursor(Qt::ClosedHandCursor);
 }
@@ -592,34 +535,28 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     // A move without the drag's button held: its release was lost, and the
     // drag ends where the pointer last was before it follows this move.
-    if (m_drag && !(event->buttons() & Qt::LeftButton))
+    if (m_gesture && !(event->buttons() & Qt::LeftButton))
         endDragUnderWay();
     const QPointF at = event->position();
     m_lastPointer = at;
     // The modifier may have changed while another view had the keyboard.
     setCompletionModifierHeld(event->modifiers() & GestureModifier::option());
-    if (!m_drag) {
+    if (!m_gesture) {
         if (!(event->buttons() & Qt::LeftButton))
             updateHover(at, event->modifiers());
         QAbstractScrollArea::mouseMoveEvent(event);
         return;
     }
     event->accept();
-    const QRectF before = linkDragBounds();
-    applyDragEdit(m_drag->step(chartPoint(at)));
-    if (m_drag && m_drag->isLink()) {
-        repaintChartRect(before);
-        repaintChartRect(linkDragBounds());
-    }
-    if (m_drag && m_drag->gesture() == BarDrag::Gesture::Move)
+    m_gesture->move(chartPoint(at));
+    if (m_gesture && m_gesture->drag().gesture() == BarDrag::Gesture::Move)
         viewport()->setCursor(Qt::ClosedHandCursor);
     updateAutoScroll();
 }
 
 void ChartCanvas::updateAutoScroll()
 {
-    const bool scrolls = m_drag && m_drag->started() && m_drag->gesture() != BarDrag::Gesture::Completion
-        && m_drag->gesture() != BarDrag::Gesture::MilestoneCompletion;
+    const bool scrolls = m_gesture && m_gesture->scrollsAtEdge();
     const double x = m_lastPointer.x();
     const bool nearEdge = x < autoScrollBand || x > viewport()->width() - autoScrollBand;
     if (scrolls && nearEdge) {
@@ -632,7 +569,7 @@ void ChartCanvas::updateAutoScroll()
 
 void ChartCanvas::autoScrollStep()
 {
-    if (!m_drag) {
+    if (!m_gesture) {
         m_autoScroll.stop();
         return;
     }
@@ -646,17 +583,12 @@ void ChartCanvas::autoScrollStep()
     }
     // The pointer stays put on the screen, so it points at a new place of
     // the chart: the drag follows it there.
-    const QRectF linkBefore = linkDragBounds();
-    applyDragEdit(m_drag->step(chartPoint(m_lastPointer)));
-    if (m_drag && m_drag->isLink()) {
-        repaintChartRect(linkBefore);
-        repaintChartRect(linkDragBounds());
-    }
+    m_gesture->move(chartPoint(m_lastPointer));
 }
 
 void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_drag) {
+    if (event->button() != Qt::LeftButton || !m_gesture) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
@@ -686,7 +618,7 @@ void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
     // holding the completion modifier makes the press a completion; letting
     // it go changes only the cursor, and the gesture follows the next move.
     setCompletionModifierHeld(modifiers & GestureModifier::option());
-    if (m_drag)
+    if (m_gesture)
         return;
     const Hover before = m_hover;
     updateHover(m_lastPointer, modifiers);
@@ -706,7 +638,7 @@ void ChartCanvas::setCompletionModifierHeld(bool held)
 void ChartCanvas::leaveEvent(QEvent* event)
 {
     // The gesture under way goes on to its release.
-    if (!m_drag) {
+    if (!m_gesture) {
         setHover({});
         viewport()->setCursor(Qt::ArrowCursor);
     }
@@ -800,192 +732,26 @@ bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
     return m_rows->toggleGroupAsUndoStep(index);
 }
 
-ChartCanvas::ItemValues ChartCanvas::valuesOf(qint64 taskID) const
+void ChartCanvas::beginGesture(int index, int eventType, const QPointF& point)
 {
-    const Project* project = m_document ? m_document->project() : nullptr;
-    const TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
-    if (!item)
-        return {};
-    return {item->startDate(), item->endDate(), item->duration(), item->complited()};
-}
-
-void ChartCanvas::beginDrag(int index, int eventType, const QPointF& point)
-{
-    const BarDrag::Gesture gesture = BarDrag::gestureForEventType(eventType);
-    const RowRecord* row = m_rows->row(index);
-    Project* project = m_document ? m_document->project() : nullptr;
-    TaskProtocolMTG* item = project && row ? project->taskFromIDInt(row->taskId) : nullptr;
-    if (gesture == BarDrag::Gesture::None || !item)
-        return;
-    BarDrag::Item dragged;
-    dragged.kind = item->kind();
-    dragged.direction = project->direction();
-    dragged.bar = row->bar;
-    dragged.rowFrame = row->frame(m_rows->contentWidth());
-    dragged.startX = m_axis->pixelsPerHour() * row->startHours;
-    dragged.endX = m_axis->pixelsPerHour() * row->endHours;
-    dragged.start = item->startDate();
-    dragged.end = item->endDate();
-    dragged.duration = item->duration();
-    dragged.startFixed = item->isStartDateConstant();
-    if (const Task* task = item->asTask())
-        dragged.endFixed = task->isEndDateConstant();
-    else if (const Group* group = item->asGroup())
-        dragged.endFixed = group->isEndDateConstant();
-    dragged.complited = item->complited();
-
-    BarDrag::Chart chart;
-    chart.timeMode = m_axis->timeMode();
-    chart.milestoneSide = m_rows->milestoneSide();
-    chart.dateAt = [this](double x) { return m_axis->dateForPointAtGantView(x); };
-    const qint64 id = item->uniqueID();
-    chart.workSeconds = [this, id](double from, double to) -> double {
-        Project* owner = m_document ? m_document->project() : nullptr;
-        TaskProtocolMTG* current = owner ? owner->taskFromIDInt(id) : nullptr;
-        CVTimeLines* lines = owner ? owner->timeLines() : nullptr;
-        return current && lines ? static_cast<double>(lines->workSeconds(current, from, to)) : 0.0;
-    };
-    chart.rowAt = [this, index](double y) -> std::optional<BarDrag::Target> {
-        const int found = m_rows->findRowAtY(y);
-        const RowRecord* target = m_rows->row(found);
-        if (!target || found == index || !target->placed)
-            return std::nullopt;
-        return BarDrag::Target{found, target->kind, target->bar, target->frame(m_rows->contentWidth())};
-    };
-    m_drag.emplace(gesture, dragged, std::move(chart), point);
-    m_dragRow = index;
-    m_dragTask = id;
-    m_dragUndoOpen = false;
-    m_dragBefore = valuesOf(id);
-    m_linkDragBounds = QRectF();
-    if (gesture == BarDrag::Gesture::Completion) {
-        // The completion drag starts at the press, and the press sets it.
-        m_rows->setCompletedSetting(index, true);
-        applyDragEdit(m_drag->step(point));
-    }
-}
-
-void ChartCanvas::openDragUndo()
-{
-    if (m_dragUndoOpen)
-        return;
-    if (Project* project = m_document ? m_document->project() : nullptr)
-        project->setLastTaskEditedID(m_dragTask);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
-    m_dragUndoOpen = true;
-}
-
-void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
-{
-    using What = BarDrag::Edit::What;
-    if (edit.what == What::None)
-        return;
-    Project* project = m_document ? m_document->project() : nullptr;
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(m_dragTask) : nullptr;
-    if (!item)
-        return;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    const QVariant id = m_dragTask;
-    switch (edit.what) {
-    case What::StartDate:
-    case What::EndDate: {
-        const bool start = edit.what == What::StartDate;
-        const std::optional<double> current = start ? item->startDate() : item->endDate();
-        if (current && *current == edit.value)
-            return;
-        openDragUndo();
-        {
-            ChangeBatch batch(*m_rows);
-            CriticalPathBracket bracket(project);
-            if (Task* task = item->asTask())
-                start ? task->startDate(edit.value) : task->endDate(edit.value);
-            else if (MileStone* milestone = item->asMileStone())
-                start ? milestone->startDate(edit.value) : milestone->endDate(edit.value);
-            else if (Group* group = item->asGroup())
-                start ? group->startDate(edit.value) : group->endDate(edit.value);
-        }
-        // A group settles on its first item's working start without telling
-        // its row: the bar is placed again from the dates it ends up with.
-        if (item->asGroup())
-            m_rows->refrashRowWithConnections(m_dragRow, true);
-        center.post(start ? GStartDateTask : GEndDateTask, id, m_document);
-        return;
-    }
-    case What::Duration: {
-        Task* task = item->asTask();
-        if (!task || task->duration() == edit.value)
-            return;
-        openDragUndo();
-        {
-            ChangeBatch batch(*m_rows);
-            CriticalPathBracket bracket(project);
-            task->duration(edit.value);
-        }
-        center.post(GDurationTask, id, m_document);
-        return;
-    }
-    case What::Completion: {
-        const float value = static_cast<float>(edit.value);
-        if (item->complited() == value)
-            return;
-        ChangeBatch batch(*m_rows);
-        if (MileStone* milestone = item->asMileStone()) {
-            // The toggle is one step of the setter's own.
-            milestone->complited(value);
-        } else if (Task* task = item->asTask()) {
-            openDragUndo();
-            task->complited(value);
-        }
-        m_rows->refreshRow(m_dragRow);
-        center.post(GCompleteTask, id, m_document);
-        return;
-    }
-    case What::Link: {
-        const RowRecord* target = m_rows->row(edit.targetRow);
-        if (!target)
-            return;
-        ChangeBatch batch(*m_rows);
-        // The link constructor records its own undo step.
-        if (Relation* link = Relation::createDefaultFrom(m_dragTask, target->taskId, edit.linkType, m_document)) {
-            m_rows->connectionOrginizer().reBuildArrowDueToRelation(*link);
-            arrowChanged(link->uniqueID());
-            center.post(GConnectTask, id, m_document);
-        }
-        return;
-    }
-    case What::None:
-        return;
-    }
+    m_gesture = ChartGesture::press({m_document, *m_rows, *m_axis, *this}, index, eventType, point);
+    if (m_gesture)
+        m_gesture->start(point);
 }
 
 void ChartCanvas::cancelDrag()
 {
-    if (!m_drag)
+    if (!m_gesture)
         return;
     m_autoScroll.stop();
-    const QRectF linkBounds = linkDragBounds();
-    const bool link = m_drag->isLink();
-    if (m_drag->gesture() == BarDrag::Gesture::Completion)
-        m_rows->setCompletedSetting(m_dragRow, false);
-    const bool changed = m_dragUndoOpen;
-    m_drag.reset();
-    m_dragRow = -1;
-    m_dragTask = -1;
-    m_dragUndoOpen = false;
-    // A link is made only at the release: a link drag changed nothing yet.
-    // Anything else goes back whole from the state the undo buffer took at
-    // the first change, with what the links, groups and assignments carried
-    // along, and the chart's rows are rebuilt from it.
-    if (changed)
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerRestoreBuffer, QVariant(), m_document);
-    if (link)
-        repaintChartRect(linkBounds);
+    m_endedGesture = std::move(m_gesture);
+    m_endedGesture->cancel();
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
 void ChartCanvas::endDragUnderWay()
 {
-    if (!m_drag)
+    if (!m_gesture)
         return;
     m_autoScroll.stop();
     finishDrag(chartPoint(m_lastPointer));
@@ -1062,40 +828,10 @@ void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
 
 void ChartCanvas::finishDrag(const QPointF& point)
 {
-    const QRectF linkBounds = linkDragBounds();
-    const bool link = m_drag->isLink();
-    const bool completion = m_drag->gesture() == BarDrag::Gesture::Completion;
-    applyDragEdit(m_drag->release(point));
-    if (completion)
-        m_rows->setCompletedSetting(m_dragRow, false);
-    if (m_dragUndoOpen) {
-        // A gesture that ends where it began records no step, and leaves
-        // nothing changed: the items it pushed on the way need not have
-        // come back by themselves.
-        const bool changed = !(valuesOf(m_dragTask) == m_dragBefore);
-        NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
-                                                         : Notifications::UndoManagerRestoreBuffer,
-                                                 QVariant(), m_document);
-    }
-    m_drag.reset();
-    m_dragRow = -1;
-    m_dragTask = -1;
-    m_dragUndoOpen = false;
-    if (link)
-        repaintChartRect(linkBounds);
-}
-
-QRectF ChartCanvas::linkDragBounds() const
-{
-    if (!m_drag || !m_drag->isLink() || !m_drag->started())
-        return {};
-    const RowRecord* row = m_rows->row(m_dragRow);
-    if (!row)
-        return {};
-    const ArrowRoute route = ArrowRoute::place(m_drag->linkStart(), m_drag->linkEnd(),
-                                               m_drag->gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
-                                               row->frame(m_rows->contentWidth()), m_rows->rowHeight());
-    return route.bounds().adjusted(-3, -3, 3, 3);
+    m_gesture->release(point);
+    // Kept until the next gesture ends: a bus handler may have ended this
+    // one while its release was still under way.
+    m_endedGesture = std::move(m_gesture);
 }
 
 std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) const
@@ -1128,9 +864,9 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
     // The scroll-to-bar buttons of the rows in the area whose bars lie out
     // of view: a rounded square with a chevron toward the bar.
     const auto [first, last] = m_rows->visibleRowsBetween(area.top(), area.bottom());
-    const QColor fill = namedColor("TableHeaderFillColor", QColor(240, 240, 240));
-    const QColor border = namedColor("TableHeaderBorderColor", QColor(200, 200, 200));
-    const QColor chevron = namedColor("TableHeaderLabelColor", QColor(80, 80, 80));
+    const QColor fill = ChartPainter::themeColor("TableHeaderFillColor", QColor(240, 240, 240));
+    const QColor border = ChartPainter::themeColor("TableHeaderBorderColor", QColor(200, 200, 200));
+    const QColor chevron = ChartPainter::themeColor("TableHeaderLabelColor", QColor(80, 80, 80));
     bool saved = false;
     for (int i = first; i < last; ++i) {
         const std::optional<BarGeometry::ScrollButton> button =
@@ -1159,7 +895,7 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
         painter.restore();
 
     const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
-    if (hovered && hovered->placed && !m_drag) {
+    if (hovered && hovered->placed && !m_gesture) {
         // A black dot filling four fifths of the handle, beside the end of
         // the bar's half the pointer is over: the end a link drag starts from.
         painter.save();
@@ -1174,22 +910,8 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
             handle.adjusted(handle.width() / 10, handle.height() / 10, -handle.width() / 10, -handle.height() / 10));
         painter.restore();
     }
-    if (m_drag && m_drag->isLink() && m_drag->started()) {
-        const RowRecord* row = m_rows->row(m_dragRow);
-        if (!row)
-            return;
-        const ArrowRoute route = ArrowRoute::place(m_drag->linkStart(), m_drag->linkEnd(),
-                                                   m_drag->gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
-                                                   row->frame(m_rows->contentWidth()), m_rows->rowHeight());
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        // Twice the arrows' line width.
-        painter.setPen(
-            QPen(namedColor("ConnectArrowColor", Qt::black), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(route.path());
-        painter.restore();
-    }
+    if (m_gesture)
+        m_gesture->paint(painter, area);
 }
 
 void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
@@ -1253,6 +975,11 @@ void ChartCanvas::repaintChartRect(const QRectF& rect)
         return;
     m_requested += onView;
     viewport()->update(onView);
+}
+
+void ChartCanvas::repaintArrow(qint64 linkID)
+{
+    arrowChanged(linkID);
 }
 
 void ChartCanvas::rowChanged(int index)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BarDrag.h"
 #include "BarGeometry.h"
+#include "ChartGesture.h"
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 #include "ChartZoom.h"
@@ -31,7 +31,8 @@ class TimeAxis;
 // organiser; a change of one item repaints that item's row and arrows.
 // Export paints through the same painter (`render`). Zooming is the zoom
 // object's, a pointer drag on a row a gesture object's.
-class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener, private ChartZoom::View {
+class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener, private ChartZoom::View,
+                    private ChartGesture::View {
 public:
     explicit ChartCanvas(ProjectDocument* document, QWidget* parent = nullptr);
     ~ChartCanvas() override;
@@ -82,7 +83,7 @@ public:
     int hoverEventType() const { return m_hover.eventType; }
     int hoverRow() const { return m_hover.row; }
     // The drag under way, if any.
-    const BarDrag* drag() const { return m_drag ? &*m_drag : nullptr; }
+    const BarDrag* drag() const { return m_gesture ? &m_gesture->drag() : nullptr; }
     // The button at the view's edge that scrolls to a row's bar out of view
     // (chart coordinates), if the row shows one.
     std::optional<BarGeometry::ScrollButton> scrollButton(int row) const;
@@ -182,7 +183,9 @@ private:
     void repaintView() override;
 
     void updateScrollBars();
-    void repaintChartRect(const QRectF& rect);
+    // What a gesture asks of the canvas.
+    void repaintChartRect(const QRectF& rect) override;
+    void repaintArrow(qint64 linkID) override;
     // Where the canvas last knew the link's arrow; with `create` a place
     // for it (null until set), else nullptr for none.
     QRectF* arrowBounds(qint64 linkID, bool create);
@@ -202,29 +205,18 @@ private:
         qint64 taskId = -1;
         QRectF bar;
     };
-    // What a gesture changes of its item, to tell an edit from none.
-    struct ItemValues {
-        std::optional<double> start;
-        std::optional<double> end;
-        double duration = 0.0;
-        float complited = 0.0f;
-        bool operator==(const ItemValues&) const = default;
-    };
     QPointF chartPoint(const QPointF& viewportPoint) const;
     void updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers);
     void setHover(const Hover& hover);
     bool pressCollapseButton(int row, const QPointF& point);
-    void beginDrag(int row, int eventType, const QPointF& point);
-    void applyDragEdit(const BarDrag::Edit& edit);
-    void openDragUndo();
+    // The gesture hovering chose for the row starts at the press.
+    void beginGesture(int row, int eventType, const QPointF& point);
     void finishDrag(const QPointF& point);
     // Escape: all the gesture changed goes back, with no undo step left.
     void cancelDrag();
     // A drag whose release will not come (hidden, focus or grab lost) ends
     // where the pointer last was.
     void endDragUnderWay();
-    ItemValues valuesOf(qint64 taskID) const;
-    QRectF linkDragBounds() const;
     void paintPointerOverlay(QPainter& painter, const QRectF& area);
     bool pressScrollButton(int row, const QPointF& point);
     void updateAutoScroll();
@@ -236,12 +228,9 @@ private:
     void setCompletionModifierHeld(bool held);
 
     Hover m_hover;
-    std::optional<BarDrag> m_drag;
-    int m_dragRow = -1;
-    qint64 m_dragTask = -1;
-    bool m_dragUndoOpen = false;
-    ItemValues m_dragBefore;
-    QRectF m_linkDragBounds;
+    // The drag under way, and the one that ended last.
+    std::unique_ptr<ChartGesture> m_gesture;
+    std::unique_ptr<ChartGesture> m_endedGesture;
     QPointF m_lastPointer;
     // Where the pointer was when hovering last chose the gesture.
     QPointF m_hoverPoint{-1.0, -1.0};

@@ -23,7 +23,7 @@ bool ChartCanvas::isEditCommandEnabled(EditCommand command) const
 {
     // A drag under way holds its undo step open: a command now would take
     // that step's start with it, or act on what it moves.
-    return !m_drag && m_commands->isEditCommandEnabled(command);
+    return !m_gesture && m_commands->isEditCommandEnabled(command);
 }
 
 void ChartCanvas::postCommand(const QString& name, const QVariant& object)
@@ -76,7 +76,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
     // A modifier key changes the gesture under a resting pointer.
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
         keyFlagsChanged(event->modifiers());
-    if (event->key() == Qt::Key_Escape && m_drag) {
+    if (event->key() == Qt::Key_Escape && m_gesture) {
         cancelDrag();
         event->accept();
         return;
@@ -120,7 +120,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
 void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (!m_document || m_drag)
+    if (!m_document || m_gesture)
         return;
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard) {
