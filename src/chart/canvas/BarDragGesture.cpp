@@ -1,15 +1,10 @@
 #include "BarDragGesture.h"
 
-#include "ChartPainter.h"
-#include "ConnectionOrginizer.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "Project.h"
-#include "Relation.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
-
-#include <QPainter>
 
 namespace {
 
@@ -17,9 +12,8 @@ namespace {
 const QString GStartDateTask = QStringLiteral("GStartDateTask");
 const QString GEndDateTask = QStringLiteral("GEndDateTask");
 const QString GDurationTask = QStringLiteral("GDurationTask");
-// The inspector and the outline refresh on these.
+// The inspector and the outline refresh on it.
 const QString GCompleteTask = QStringLiteral("GCompleteTask");
-const QString GConnectTask = QStringLiteral("GConnectTask");
 
 } // namespace
 
@@ -41,9 +35,6 @@ void BarDragGesture::apply(const BarDrag::Edit& edit)
         return;
     case What::Completion:
         applyCompletion(edit.value);
-        return;
-    case What::Link:
-        applyLink(edit);
         return;
     default:
         return;
@@ -130,76 +121,4 @@ bool BarDragGesture::scrollsAtEdge() const
 {
     return ChartGesture::scrollsAtEdge() && m_drag.gesture() != BarDrag::Gesture::Completion
         && m_drag.gesture() != BarDrag::Gesture::MilestoneCompletion;
-}
-
-std::optional<ArrowRoute> BarDragGesture::route() const
-{
-    const RowRecord* row = m_drag.isLink() && m_drag.started() ? m_context.rows.row(m_row) : nullptr;
-    if (!row)
-        return std::nullopt;
-    return ArrowRoute::place(m_drag.linkStart(), m_drag.linkEnd(),
-                             m_drag.gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
-                             row->frame(m_context.rows.contentWidth()), m_context.rows.rowHeight());
-}
-
-QRectF BarDragGesture::bounds() const
-{
-    const std::optional<ArrowRoute> placed = route();
-    return placed ? placed->bounds().adjusted(-3, -3, 3, 3) : QRectF();
-}
-
-void BarDragGesture::move(const QPointF& point)
-{
-    const QRectF before = bounds();
-    ChartGesture::move(point);
-    if (m_drag.isLink()) {
-        m_context.view.repaintChartRect(before);
-        m_context.view.repaintChartRect(bounds());
-    }
-}
-
-void BarDragGesture::release(const QPointF& point)
-{
-    const QRectF before = bounds();
-    ChartGesture::release(point);
-    if (m_drag.isLink())
-        m_context.view.repaintChartRect(before);
-}
-
-void BarDragGesture::cancel()
-{
-    // A link is made only at the release: a link drag changed nothing yet.
-    const QRectF before = bounds();
-    ChartGesture::cancel();
-    if (m_drag.isLink())
-        m_context.view.repaintChartRect(before);
-}
-
-void BarDragGesture::paint(QPainter& painter, const QRectF&) const
-{
-    const std::optional<ArrowRoute> placed = route();
-    if (!placed)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Twice the arrows' line width.
-    painter.setPen(QPen(ChartPainter::themeColor("ConnectArrowColor", Qt::black), 1.0, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(placed->path());
-    painter.restore();
-}
-
-void BarDragGesture::applyLink(const BarDrag::Edit& edit)
-{
-    const RowRecord* target = m_context.rows.row(edit.targetRow);
-    if (!target || !item())
-        return;
-    ChangeBatch batch(m_context.rows);
-    // The link constructor records its own undo step.
-    if (Relation* link = Relation::createDefaultFrom(m_task, target->taskId, edit.linkType, m_context.document)) {
-        m_context.rows.connectionOrginizer().reBuildArrowDueToRelation(*link);
-        m_context.view.repaintArrow(link->uniqueID());
-        announce(GConnectTask);
-    }
 }

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "ArrowRoute.h"
 #include "ChartGesture.h"
 
 // A bar moved, or resized at its start or end: each step re-dates the item
 // (a new start or end date, or a duration) and what its links carry along.
-// Also, as yet, a completion dragged along the bar or a milestone's toggled,
-// and a link drawn from a handle with its provisional arrow.
+// Also, as yet, a completion dragged along the bar or a milestone's toggled.
 class BarDragGesture : public ChartGesture {
 public:
     BarDragGesture(const Context& context, int row, qint64 taskID, BarDrag drag);
 
     void start(const QPointF& point) override;
-    void move(const QPointF& point) override;
-    void release(const QPointF& point) override;
-    void cancel() override;
-    void paint(QPainter& painter, const QRectF& area) const override;
     bool scrollsAtEdge() const override;
 
 private:
@@ -24,10 +18,5 @@ private:
     void applyDate(bool start, double date);
     void applyDuration(double seconds);
     void applyCompletion(double percent);
-    void applyLink(const BarDrag::Edit& edit);
     bool alongBar() const { return m_drag.gesture() == BarDrag::Gesture::Completion; }
-    // The provisional arrow's route, none before the first step.
-    std::optional<ArrowRoute> route() const;
-    // What the provisional arrow covers on the chart.
-    QRectF bounds() const;
 };

@@ -3,6 +3,7 @@
 #include "BarDragGesture.h"
 #include "CVTimeLines.h"
 #include "Group.h"
+#include "LinkDragGesture.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -65,9 +66,10 @@ std::unique_ptr<ChartGesture> ChartGesture::press(const Context& context, int in
     case BarDrag::Gesture::ResizeEnd:
     case BarDrag::Gesture::Completion:
     case BarDrag::Gesture::MilestoneCompletion:
+        return std::make_unique<BarDragGesture>(context, index, id, std::move(drag));
     case BarDrag::Gesture::LinkFromStart:
     case BarDrag::Gesture::LinkFromEnd:
-        return std::make_unique<BarDragGesture>(context, index, id, std::move(drag));
+        return std::make_unique<LinkDragGesture>(context, index, id, std::move(drag));
     case BarDrag::Gesture::None:
         break;
     }

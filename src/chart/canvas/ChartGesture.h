@@ -19,8 +19,10 @@ class TimeAxis;
 // One pointer drag on a chart row, from the press to the release: the
 // pointer's steps (BarDrag) turned into edits of the dragged item through
 // the model's setters, the undo step around them, and what the drag draws
-// over the rows while under way (BarDragGesture). The canvas owns the one
-// under way and hands it the pointer in chart coordinates.
+// over the rows while under way. One kind per gesture: a bar moved or
+// resized (BarDragGesture) and a link drawn to another bar
+// (LinkDragGesture). The canvas owns the one under way and hands it the
+// pointer in chart coordinates.
 class ChartGesture {
 public:
     // What a gesture asks of the canvas it runs on.
