@@ -12,8 +12,6 @@ namespace {
 const QString GStartDateTask = QStringLiteral("GStartDateTask");
 const QString GEndDateTask = QStringLiteral("GEndDateTask");
 const QString GDurationTask = QStringLiteral("GDurationTask");
-// The inspector and the outline refresh on it.
-const QString GCompleteTask = QStringLiteral("GCompleteTask");
 
 } // namespace
 
@@ -32,9 +30,6 @@ void BarDragGesture::apply(const BarDrag::Edit& edit)
         return;
     case What::Duration:
         applyDuration(edit.value);
-        return;
-    case What::Completion:
-        applyCompletion(edit.value);
         return;
     default:
         return;
@@ -80,45 +75,4 @@ void BarDragGesture::applyDuration(double seconds)
         task->duration(seconds);
     }
     announce(GDurationTask);
-}
-
-void BarDragGesture::start(const QPointF& point)
-{
-    // The drag along the bar starts at the press, and the press sets it.
-    if (!alongBar())
-        return;
-    m_context.rows.setCompletedSetting(m_row, true);
-    apply(m_drag.step(point));
-}
-
-void BarDragGesture::ended()
-{
-    if (alongBar())
-        m_context.rows.setCompletedSetting(m_row, false);
-}
-
-void BarDragGesture::applyCompletion(double percent)
-{
-    TaskProtocolMTG* dragged = item();
-    if (!dragged)
-        return;
-    const float value = static_cast<float>(percent);
-    if (dragged->complited() == value)
-        return;
-    ChangeBatch batch(m_context.rows);
-    if (MileStone* milestone = dragged->asMileStone()) {
-        // The toggle is one step of the setter's own.
-        milestone->complited(value);
-    } else if (Task* task = dragged->asTask()) {
-        openUndo();
-        task->complited(value);
-    }
-    m_context.rows.refreshRow(m_row);
-    announce(GCompleteTask);
-}
-
-bool BarDragGesture::scrollsAtEdge() const
-{
-    return ChartGesture::scrollsAtEdge() && m_drag.gesture() != BarDrag::Gesture::Completion
-        && m_drag.gesture() != BarDrag::Gesture::MilestoneCompletion;
 }

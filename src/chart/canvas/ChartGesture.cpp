@@ -2,6 +2,7 @@
 
 #include "BarDragGesture.h"
 #include "CVTimeLines.h"
+#include "CompletionDragGesture.h"
 #include "Group.h"
 #include "LinkDragGesture.h"
 #include "NotificationCenter.h"
@@ -64,9 +65,10 @@ std::unique_ptr<ChartGesture> ChartGesture::press(const Context& context, int in
     case BarDrag::Gesture::Move:
     case BarDrag::Gesture::ResizeStart:
     case BarDrag::Gesture::ResizeEnd:
+        return std::make_unique<BarDragGesture>(context, index, id, std::move(drag));
     case BarDrag::Gesture::Completion:
     case BarDrag::Gesture::MilestoneCompletion:
-        return std::make_unique<BarDragGesture>(context, index, id, std::move(drag));
+        return std::make_unique<CompletionDragGesture>(context, index, id, std::move(drag));
     case BarDrag::Gesture::LinkFromStart:
     case BarDrag::Gesture::LinkFromEnd:
         return std::make_unique<LinkDragGesture>(context, index, id, std::move(drag));

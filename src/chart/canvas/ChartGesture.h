@@ -20,9 +20,9 @@ class TimeAxis;
 // pointer's steps (BarDrag) turned into edits of the dragged item through
 // the model's setters, the undo step around them, and what the drag draws
 // over the rows while under way. One kind per gesture: a bar moved or
-// resized (BarDragGesture) and a link drawn to another bar
-// (LinkDragGesture). The canvas owns the one under way and hands it the
-// pointer in chart coordinates.
+// resized (BarDragGesture), a completion (CompletionDragGesture) and a link
+// drawn to another bar (LinkDragGesture). The canvas owns the one under way
+// and hands it the pointer in chart coordinates.
 class ChartGesture {
 public:
     // What a gesture asks of the canvas it runs on.
