@@ -1029,35 +1029,6 @@ void ChartCanvas::rowLabelsChanged(int index)
         repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
-QRectF* ChartCanvas::arrowBounds(qint64 linkID, bool create)
-{
-    if (linkID >= 0 && static_cast<std::size_t>(linkID) < m_arrowBoundsByID.size()) {
-        QRectF& slot = m_arrowBoundsByID[static_cast<std::size_t>(linkID)];
-        return create || !slot.isNull() ? &slot : nullptr;
-    }
-    if (!create) {
-        const auto found = m_arrowBounds.find(linkID);
-        return found == m_arrowBounds.end() ? nullptr : &found->second;
-    }
-    // Small ids (the project numbers its links from 1 up) go to the flat
-    // list, others to the map.
-    const auto index = static_cast<std::size_t>(linkID);
-    if (linkID >= 0 && linkID < std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrowBounds.size() + 1024))) {
-        const std::size_t before = m_arrowBoundsByID.size();
-        m_arrowBoundsByID.resize(std::max(index + 1, 2 * before));
-        for (auto it = m_arrowBounds.begin(); it != m_arrowBounds.end();) {
-            if (it->first >= 0 && static_cast<std::size_t>(it->first) < m_arrowBoundsByID.size()) {
-                m_arrowBoundsByID[static_cast<std::size_t>(it->first)] = it->second;
-                it = m_arrowBounds.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        return &m_arrowBoundsByID[index];
-    }
-    return &m_arrowBounds[linkID];
-}
-
 void ChartCanvas::arrowChanged(qint64 linkID)
 {
     arrowsChanged({linkID});
@@ -1065,44 +1036,14 @@ void ChartCanvas::arrowChanged(qint64 linkID)
 
 void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
 {
-    // The old route and the new one; most arrows of a wide re-date lie off
-    // screen, those are only noted and wait to be routed until painted.
     const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
-    ConnectionOrginizer& connections = m_rows->connectionOrginizer();
-    const auto repaintShown = [&](const QRectF& bounds) {
-        if (!bounds.isNull() && BarGeometry::overlaps(bounds, view))
-            repaintChartRect(bounds);
-    };
-    for (qint64 id : linkIDs) {
-        // Waiting since the last change, it was not painted in between: it
-        // is routed when its place is painted.
-        if (connections.waitedUnseen(id))
-            continue;
-        const ConnectionOrginizer::Arrow* arrow = connections.routedArrow(id);
-        QRectF* known = arrowBounds(id, arrow != nullptr);
-        if (known)
-            repaintShown(*known);
-        if (!arrow)
-            continue;
-        // Painted after it was routed on its way into view, it may show
-        // where it was routed before this change too.
-        repaintShown(arrow->previousBounds);
-        repaintShown(arrow->bounds);
-        if (const std::optional<QRectF> band = connections.waitingReach(id);
-            band && BarGeometry::overlaps(*band, view)) {
-            arrow = connections.arrow(id);
-            repaintShown(arrow->bounds);
-        }
-        *known = arrow->bounds;
-    }
+    for (const QRectF& bounds : m_arrowBounds.changed(linkIDs, m_rows->connectionOrginizer(), view))
+        repaintChartRect(bounds);
 }
 
 void ChartCanvas::arrowsReloaded()
 {
-    m_arrowBounds.clear();
-    std::fill(m_arrowBoundsByID.begin(), m_arrowBoundsByID.end(), QRectF());
-    for (const auto& [id, arrow] : m_rows->connectionOrginizer().relationsToArrowOrginizers())
-        *arrowBounds(id, true) = arrow.bounds;
+    m_arrowBounds.reload(m_rows->connectionOrginizer());
     m_requested += viewport()->rect();
     viewport()->update();
 }

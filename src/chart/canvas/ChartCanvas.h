@@ -7,6 +7,7 @@
 #include "ChartZoom.h"
 #include "GanttViewCommands.h"
 #include "ObserverToken.h"
+#include "PaintedArrowBounds.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class Notification;
 class ProjectDocument;
@@ -186,9 +186,6 @@ private:
     // What a gesture asks of the canvas.
     void repaintChartRect(const QRectF& rect) override;
     void repaintArrow(qint64 linkID) override;
-    // Where the canvas last knew the link's arrow; with `create` a place
-    // for it (null until set), else nullptr for none.
-    QRectF* arrowBounds(qint64 linkID, bool create);
     void showTimeModeMenu(const QPoint& globalPos);
     void postCommand(const QString& name, const QVariant& object = QVariant());
 
@@ -246,9 +243,7 @@ private:
     QRegion m_requested;
     int m_topInset = 0;
     // The bounds each arrow was last laid out with, to repaint where it was.
-    std::unordered_map<qint64, QRectF> m_arrowBounds;
-    // The same for small ids in a flat list; a null rectangle for none.
-    std::vector<QRectF> m_arrowBoundsByID;
+    PaintedArrowBounds m_arrowBounds;
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
     std::unique_ptr<ChartZoom> m_zoom;
