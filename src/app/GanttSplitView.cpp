@@ -4,6 +4,7 @@
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "ChartPainter.h"
+#include "ChartSizes.h"
 #include "GantaTableModel.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -49,7 +50,7 @@ public:
         if (inset == m_headerInset)
             return;
         m_headerInset = inset;
-        header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight) + inset);
+        header()->setFixedHeight(static_cast<int>(ChartSizes::headerHeight) + inset);
         applyColours();
     }
 
@@ -141,7 +142,7 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     // as high as the chart's time scale, scrolled by the pixel like the
     // chart, and the chart's scroll bar the only one shown.
     m_outline->setFrameShape(QFrame::NoFrame);
-    m_outline->header()->setFixedHeight(static_cast<int>(ChartPainter::headerHeight));
+    m_outline->header()->setFixedHeight(static_cast<int>(ChartSizes::headerHeight));
     m_outline->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_outline->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -268,7 +269,7 @@ void GanttSplitView::setBandHeight(int height)
 
 void GanttSplitView::placeBand()
 {
-    const int top = static_cast<int>(ChartPainter::headerHeight);
+    const int top = static_cast<int>(ChartSizes::headerHeight);
     m_band->setGeometry(0, top, m_chart->viewport()->width(), m_bandHeight);
     m_band->setVisible(m_bandHeight > 0);
     m_filler->setGeometry(0, top, m_outline->width(), m_bandHeight);
@@ -310,7 +311,7 @@ QImage GanttSplitView::chartImage() const
     // The resource band lies over the chart under its header, as on screen.
     if (m_bandHeight > 0) {
         QPainter painter(&image);
-        painter.translate(0.0, ChartPainter::headerHeight);
+        painter.translate(0.0, ChartSizes::headerHeight);
         painter.setClipRect(QRectF(0.0, 0.0, area.width(), m_bandHeight));
         m_band->render(painter, QRectF(area.left(), m_band->verticalOffset(), area.width(), m_bandHeight));
     }

@@ -1,5 +1,6 @@
 #include "BarGeometry.h"
 
+#include "ChartSizes.h"
 #include "Relation.h"
 
 #include <algorithm>
@@ -8,8 +9,8 @@ double BarGeometry::taskWidth(Kind kind, double startX, double endX)
 {
     double width = endX - startX;
     if (kind == Kind::Group && width == 0.0)
-        width = 40.0;
-    return std::max(width, 2.0);
+        width = ChartSizes::zeroDurationGroupWidth;
+    return std::max(width, ChartSizes::leastBarWidth);
 }
 
 QRectF BarGeometry::barFrame(const BarInput& input)
@@ -20,14 +21,16 @@ QRectF BarGeometry::barFrame(const BarInput& input)
     case Kind::MileStone:
         return QRectF(input.startX - s / 2.0, (h - s) / 2.0, s, input.hasBaseline ? s / 2.0 : s);
     case Kind::Group: {
-        const double x = input.zeroDuration ? input.startX - 20.0 : input.startX;
-        const float height = static_cast<float>(h) * (input.groupCollapsed ? 0.6f : 0.5f);
-        return QRectF(x, static_cast<float>(h) * 0.2f, input.width, height);
+        const double x = input.zeroDuration ? input.startX - ChartSizes::zeroDurationGroupWidth / 2.0 : input.startX;
+        const float height = static_cast<float>(h)
+            * (input.groupCollapsed ? ChartSizes::collapsedGroupBarShare : ChartSizes::groupBarShare);
+        return QRectF(x, static_cast<float>(h) * ChartSizes::barTopShare, input.width, height);
     }
     case Kind::Task:
     default: {
-        const float height = static_cast<float>(h) * (input.hasBaseline ? 0.3f : 0.6f);
-        return QRectF(input.startX, static_cast<float>(h) * 0.2f, input.width, height);
+        const float height =
+            static_cast<float>(h) * (input.hasBaseline ? ChartSizes::taskBarWithBaselineShare : ChartSizes::taskBarShare);
+        return QRectF(input.startX, static_cast<float>(h) * ChartSizes::barTopShare, input.width, height);
     }
     }
 }
@@ -35,12 +38,12 @@ QRectF BarGeometry::barFrame(const BarInput& input)
 QRectF BarGeometry::baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight,
                                   double milestoneSide)
 {
-    const double top = 0.5 * rowHeight + 1.0;
+    const double top = ChartSizes::baselineTopShare * rowHeight + 1.0;
     switch (kind) {
     case Kind::MileStone:
         return QRectF(baseStartX - milestoneSide / 2.0, top, milestoneSide, milestoneSide / 2.0);
     case Kind::Task:
-        return QRectF(baseStartX, top, baseWidth, 0.3 * rowHeight + 1.0);
+        return QRectF(baseStartX, top, baseWidth, ChartSizes::baselineShare * rowHeight + 1.0);
     default:
         return QRectF();
     }
@@ -48,13 +51,13 @@ QRectF BarGeometry::baselineFrame(Kind kind, double baseStartX, double baseWidth
 
 QRectF BarGeometry::collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image)
 {
-    return QRectF(bar.x() - 17.0 - image.width(), rowHeight / 2.0 - image.height() / 2.0, image.width(),
+    return QRectF(bar.x() - ChartSizes::imageGap - image.width(), rowHeight / 2.0 - image.height() / 2.0, image.width(),
                   image.height());
 }
 
 double BarGeometry::leadingSpace(Kind kind)
 {
-    return kind == Kind::Group ? 17.0 + collapseButtonSide + 10.0 : 0.0;
+    return kind == Kind::Group ? ChartSizes::imageGap + collapseButtonSide + ChartSizes::labelGap : 0.0;
 }
 
 QRectF BarGeometry::leftHandleFrame(const QRectF& bar, const QSizeF& handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartSizes.h"
 #include "TaskProtocolMTG.h"
 
 #include <QPointF>
@@ -56,7 +57,7 @@ public:
     static QRectF baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image);
     // The side of a group's collapse button, and the button of that side.
-    static constexpr double collapseButtonSide = 10.0;
+    static constexpr double collapseButtonSide = ChartSizes::collapseButtonSide;
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight)
     {
         return collapseButtonFrame(bar, rowHeight, QSizeF(collapseButtonSide, collapseButtonSide));

@@ -3,6 +3,7 @@
 #include "AppColors.h"
 #include "BarGeometry.h"
 #include "BarShapes.h"
+#include "ChartSizes.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "ProjectDocument.h"
@@ -423,13 +424,13 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     const bool notes = !item->notes().isEmpty();
     const QSizeF image = notes ? QSizeF(noteImage().size()) : QSizeF();
     if (notes)
-        layout.note = QRectF(infoEnd + 17.0, row->y + h / 2.0 - image.height() / 2.0, image.width(), image.height());
-    const double width = infoEnd + (notes ? image.width() + 17.0 : 0.0);
+        layout.note = QRectF(infoEnd + ChartSizes::imageGap, row->y + h / 2.0 - image.height() / 2.0, image.width(), image.height());
+    const double width = infoEnd + (notes ? image.width() + ChartSizes::imageGap : 0.0);
     // 10 points before the bar, or for a group before its collapse button;
     // with notes a quarter of the row's height more.
     const bool group = row->kind == TaskProtocolMTG::Kind::Group;
     const double start = group ? BarGeometry::collapseButtonFrame(row->bar, h).left() : bar.left();
-    double left = start - 10.0 - width;
+    double left = start - ChartSizes::labelGap - width;
     if (notes)
         left -= h / 4.0;
     if (!layout.prefixFrame.isEmpty())
@@ -440,7 +441,7 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
         layout.note->translate(left, 0.0);
     // 10 points after the bar, the label's own 2-point inset before its text.
     if (!layout.right.isEmpty())
-        layout.rightFrame = frame(bar.right() + 10.0, layout.right);
+        layout.rightFrame = frame(bar.right() + ChartSizes::labelGap, layout.right);
     // A group's area also holds its collapse button without labels: the
     // button at the view's edge waits until that, too, is out of view.
     const double bodyLeft = width > 0.0 || group ? std::min(left, bar.left()) : bar.left();

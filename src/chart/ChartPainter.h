@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChartSizes.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -22,7 +24,8 @@ class TimeAxis;
 // rows, periods and arrows that reach into the area are visited.
 class ChartPainter {
 public:
-    static constexpr double headerHeight = 34.0;
+    // The chart's header height (ChartSizes), under the painter's name too.
+    static constexpr double headerHeight = ChartSizes::headerHeight;
 
     struct Options {
         // The present moment for the current-time line; the clock's when

@@ -3,6 +3,7 @@
 #include "BarGeometry.h"
 #include "CVTimeLines.h"
 #include "ChartRowsListener.h"
+#include "ChartSizes.h"
 #include "ConnectionOrginizer.h"
 #include "EditedDocument.h"
 #include "Group.h"
@@ -216,8 +217,8 @@ void RowOrganaizer::indexRowsByID()
 double RowOrganaizer::rowHeight() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    const double height = settings ? settings->verticalScale() : 30.0;
-    return std::isfinite(height) && height > 0.0 ? height : 30.0;
+    const double height = settings ? settings->verticalScale() : ChartSizes::defaultRowHeight;
+    return std::isfinite(height) && height > 0.0 ? height : ChartSizes::defaultRowHeight;
 }
 
 void RowOrganaizer::reBuildAllRows()

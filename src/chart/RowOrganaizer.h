@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartSizes.h"
 #include "ObserverToken.h"
 #include "RowRecord.h"
 
@@ -65,8 +66,9 @@ public:
     // Visible positions of the selected rows, ascending.
     const std::vector<int>& selectedRowsIndex() const { return m_selectedRowsIndex; }
     double rowHeight() const;
-    double milestoneSide() const { return 0.8 * rowHeight(); }
-    static constexpr double firstRowY = 34.0;
+    double milestoneSide() const { return ChartSizes::milestoneShare * rowHeight(); }
+    // The first row starts below the header.
+    static constexpr double firstRowY = ChartSizes::headerHeight;
 
     // One row per shown item in outline order, hidden flags from the
     // groups' collapse flags, the layout and every bar.

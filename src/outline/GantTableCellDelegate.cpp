@@ -1,5 +1,6 @@
 #include "GantTableCellDelegate.h"
 
+#include "ChartSizes.h"
 #include "DateHelper.h"
 #include "GantaTableModel.h"
 #include "NotificationCenter.h"
@@ -403,6 +404,6 @@ QSize GantTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     // Rows stand beside the chart's rows, as high as they are.
     const RowOrganaizer* rows = m_model->rowOrganaizer();
-    size.setHeight(std::max(1, static_cast<int>(rows ? rows->rowHeight() : 30.0)));
+    size.setHeight(std::max(1, static_cast<int>(rows ? rows->rowHeight() : ChartSizes::defaultRowHeight)));
     return size;
 }

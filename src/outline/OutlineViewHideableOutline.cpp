@@ -1,5 +1,6 @@
 #include "OutlineViewHideableOutline.h"
 
+#include "ChartSizes.h"
 #include "GantTableCellDelegate.h"
 #include "GantaTableModel.h"
 #include "Group.h"
@@ -132,7 +133,8 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     QHeaderView* head = header();
-    head->setFixedHeight(34);
+    // Level with the chart's time-scale header.
+    head->setFixedHeight(static_cast<int>(ChartSizes::headerHeight));
     // The stored widths are the ones the user gave, not a stretched last one.
     head->setStretchLastSection(false);
     head->setSectionsMovable(true);

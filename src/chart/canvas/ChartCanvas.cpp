@@ -3,6 +3,7 @@
 #include "BarGeometry.h"
 #include "BarHitZone.h"
 #include "ChartGesture.h"
+#include "ChartSizes.h"
 #include "ChartZoom.h"
 #include "ConnectionOrginizer.h"
 #include "DrawingNetForProject.h"
@@ -394,7 +395,7 @@ void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
     if (header) {
         painter.save();
         painter.translate(-area.left(), 0.0);
-        m_painter->paintHeader(painter, QRectF(area.left(), 0.0, area.width(), ChartPainter::headerHeight));
+        m_painter->paintHeader(painter, QRectF(area.left(), 0.0, area.width(), ChartSizes::headerHeight));
         painter.restore();
     }
 }
@@ -420,11 +421,11 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
     m_painter->paint(painter, QRectF(dirty).translated(offset), m_options);
     paintPointerOverlay(painter, QRectF(dirty).translated(offset));
     painter.restore();
-    if (dirty.top() < ChartPainter::headerHeight) {
+    if (dirty.top() < ChartSizes::headerHeight) {
         painter.setClipRect(dirty);
         painter.translate(-offset.x(), 0.0);
         m_painter->paintHeader(painter,
-                               QRectF(offset.x() + dirty.left(), 0.0, dirty.width(), ChartPainter::headerHeight));
+                               QRectF(offset.x() + dirty.left(), 0.0, dirty.width(), ChartSizes::headerHeight));
     }
 }
 
@@ -480,7 +481,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         }
         endDragUnderWay();
     }
-    if (event->position().y() < ChartPainter::headerHeight) {
+    if (event->position().y() < ChartSizes::headerHeight) {
         // The primary button clears the selection, the secondary one opens
         // the time modes; other buttons do nothing there.
         if (event->button() == Qt::RightButton && !m_gesture)
@@ -652,7 +653,7 @@ QPointF ChartCanvas::chartPoint(const QPointF& viewportPoint) const
 
 void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers)
 {
-    if (viewportPoint.y() < ChartPainter::headerHeight) {
+    if (viewportPoint.y() < ChartSizes::headerHeight) {
         setHover({});
         viewport()->setCursor(Qt::ArrowCursor);
         return;
@@ -811,7 +812,7 @@ void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
 {
     // The notes of an item show over its note image.
     const QPointF point = chartPoint(event.pos());
-    const int index = event.pos().y() < ChartPainter::headerHeight ? -1 : m_rows->findRowAtY(point.y());
+    const int index = event.pos().y() < ChartSizes::headerHeight ? -1 : m_rows->findRowAtY(point.y());
     const RowRecord* row = m_rows->row(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
@@ -1072,8 +1073,8 @@ void ChartCanvas::moveRowToVisibleRect(int index)
     if (!row)
         return;
     const QRectF view = visibleArea();
-    const double top = row->y - ChartPainter::headerHeight - m_topInset;
-    if (row->y < view.top() + ChartPainter::headerHeight + m_topInset)
+    const double top = row->y - ChartSizes::headerHeight - m_topInset;
+    if (row->y < view.top() + ChartSizes::headerHeight + m_topInset)
         verticalScrollBar()->setValue(static_cast<int>(std::floor(top)));
     else if (row->y + row->height > view.bottom())
         verticalScrollBar()->setValue(static_cast<int>(std::ceil(row->y + row->height - view.height())));

@@ -135,7 +135,7 @@ void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
         at = viewport()->mapToGlobal(inView);
     } else {
         // The header has its own menu, opened on the press.
-        if (event->pos().y() < ChartPainter::headerHeight)
+        if (event->pos().y() < ChartSizes::headerHeight)
             return;
         // The clicked item becomes the selection before the menu asks about
         // it; below the last row nothing is selected but the menu still opens.
