@@ -4,6 +4,7 @@
 #include "ConnectionOrginizer.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "PaintedArrowBounds.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 
@@ -98,7 +99,27 @@ protected:
     {
         NotificationCenter::defaultCenter().post(name, object, &document, extras);
     }
+    Relation* linkNumbered(qint64 id, TaskProtocolMTG* from, TaskProtocolMTG* to)
+    {
+        project->setRelationCurID(id);
+        return link(from, to);
+    }
+    // The link's type changes and its arrow is laid out again.
+    void retype(Relation* relation, qint64 type)
+    {
+        relation->setTypeOfRelation(type);
+        post(Notifications::ChangeRelation, relation->uniqueID());
+    }
+    QRectF arrowBounds(const Relation* relation) const
+    {
+        return rows->connectionOrginizer().arrow(relation->uniqueID())->bounds;
+    }
 };
+
+bool holds(const std::vector<QRectF>& rects, const QRectF& rect)
+{
+    return std::find(rects.begin(), rects.end(), rect) != rects.end();
+}
 
 TEST_F(RowOrganaizerTest, CollapsedGroupHidesItsChildrenOnItsOwnLine)
 {
@@ -781,6 +802,72 @@ TEST_F(RowOrganaizerTest, LargeIdsFindTheirRowsAndArrows)
     EXPECT_FALSE(rows->connectionOrginizer().arrow(large->uniqueID()));
     EXPECT_TRUE(rows->connectionOrginizer().arrow(second->uniqueID()));
 }
+
+// A changed arrow repaints where the chart last knew it, also when it was
+// laid out twice since (the organiser keeps only its last two places), and
+// where it goes; each known by its link's id whether in the flat list of
+// small ids or in the map, also after the flat list grew over an id only
+// the map held.
+TEST_F(RowOrganaizerTest, AChangedArrowRepaintsWhereItWasLastKnown)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    Task* c = addTask(QStringLiteral("c"));
+    Relation* small = linkNumbered(10, a, b);
+    Relation* large = linkNumbered(100'000, b, c);
+    build();
+    ConnectionOrginizer& connections = rows->connectionOrginizer();
+    connections.reDrawAllArrowsConnections();
+    PaintedArrowBounds painted;
+    painted.reload(connections);
+    const QRectF everywhere(-1e6, -1e6, 2e6, 2e6);
+    // Two links made later, each noted as it is laid out, grow the flat
+    // list past the large id.
+    std::vector<Relation*> later;
+    for (qint64 id : {60'000, 61'000}) {
+        later.push_back(linkNumbered(id, a, c));
+        post(Notifications::ChangeRelation, id);
+        painted.changed({id}, connections, everywhere);
+    }
+
+    for (Relation* relation : {small, large, later[0], later[1]}) {
+        SCOPED_TRACE(relation->uniqueID());
+        const QRectF known = arrowBounds(relation);
+        retype(relation, Relation::SS);
+        const QRectF between = arrowBounds(relation);
+        retype(relation, Relation::FF);
+        const QRectF now = arrowBounds(relation);
+        ASSERT_NE(known, between);
+        ASSERT_NE(known, now);
+        const std::vector<QRectF> repaint = painted.changed({relation->uniqueID()}, connections, everywhere);
+        EXPECT_TRUE(holds(repaint, known));
+        EXPECT_TRUE(holds(repaint, now));
+        // Noted: the next change starts from the new place.
+        retype(relation, Relation::SS);
+        retype(relation, Relation::FS);
+        EXPECT_TRUE(holds(painted.changed({relation->uniqueID()}, connections, everywhere), now));
+    }
+}
+
+TEST_F(RowOrganaizerTest, OnlyArrowsInViewAreRepaintedWhereTheChartPaintedThem)
+{
+    Task* a = addTask(QStringLiteral("a"));
+    Task* b = addTask(QStringLiteral("b"));
+    Relation* relation = link(a, b);
+    build();
+    ConnectionOrginizer& connections = rows->connectionOrginizer();
+    connections.reDrawAllArrowsConnections();
+    PaintedArrowBounds painted;
+    painted.reload(connections);
+    const QRectF everywhere(-1e6, -1e6, 2e6, 2e6);
+    const QRectF before = arrowBounds(relation);
+    retype(relation, Relation::SS);
+    const QRectF farAway(before.right() + 1e5, 0.0, 100.0, 100.0);
+    EXPECT_TRUE(painted.changed({relation->uniqueID()}, connections, farAway).empty());
+    // An id the chart never knew has no place to repaint.
+    EXPECT_TRUE(painted.changed({987'654}, connections, everywhere).empty());
+}
+
 
 // A successor above its predecessor: the arrow enters its bar from below,
 // at the start side 15 points in and 0.8 of the row down, the tip stops a
