@@ -28,8 +28,8 @@ QRectF BarGeometry::barFrame(const BarInput& input)
     }
     case Kind::Task:
     default: {
-        const float height =
-            static_cast<float>(h) * (input.hasBaseline ? ChartSizes::taskBarWithBaselineShare : ChartSizes::taskBarShare);
+        const float height = static_cast<float>(h)
+            * (input.hasBaseline ? ChartSizes::taskBarWithBaselineShare : ChartSizes::taskBarShare);
         return QRectF(input.startX, static_cast<float>(h) * ChartSizes::barTopShare, input.width, height);
     }
     }

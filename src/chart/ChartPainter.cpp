@@ -424,7 +424,8 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     const bool notes = !item->notes().isEmpty();
     const QSizeF image = notes ? QSizeF(noteImage().size()) : QSizeF();
     if (notes)
-        layout.note = QRectF(infoEnd + ChartSizes::imageGap, row->y + h / 2.0 - image.height() / 2.0, image.width(), image.height());
+        layout.note = QRectF(infoEnd + ChartSizes::imageGap, row->y + h / 2.0 - image.height() / 2.0, image.width(),
+                             image.height());
     const double width = infoEnd + (notes ? image.width() + ChartSizes::imageGap : 0.0);
     // 10 points before the bar, or for a group before its collapse button;
     // with notes a quarter of the row's height more.

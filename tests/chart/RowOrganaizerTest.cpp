@@ -868,7 +868,6 @@ TEST_F(RowOrganaizerTest, OnlyArrowsInViewAreRepaintedWhereTheChartPaintedThem)
     EXPECT_TRUE(painted.changed({987'654}, connections, everywhere).empty());
 }
 
-
 // A successor above its predecessor: the arrow enters its bar from below,
 // at the start side 15 points in and 0.8 of the row down, the tip stops a
 // hundredth of the row height below that point, and the V opens downwards.

@@ -3,8 +3,8 @@
 #include "BarGeometry.h"
 #include "ChartGesture.h"
 #include "ChartPainter.h"
-#include "ChartSizes.h"
 #include "ChartRowsListener.h"
+#include "ChartSizes.h"
 #include "ChartZoom.h"
 #include "GanttViewCommands.h"
 #include "ObserverToken.h"
@@ -32,7 +32,9 @@ class TimeAxis;
 // organiser; a change of one item repaints that item's row and arrows.
 // Export paints through the same painter (`render`). Zooming is the zoom
 // object's, a pointer drag on a row a gesture object's.
-class ChartCanvas : public QAbstractScrollArea, private ChartRowsListener, private ChartZoom::View,
+class ChartCanvas : public QAbstractScrollArea,
+                    private ChartRowsListener,
+                    private ChartZoom::View,
                     private ChartGesture::View {
 public:
     explicit ChartCanvas(ProjectDocument* document, QWidget* parent = nullptr);

@@ -45,8 +45,7 @@ public:
 
     // The gesture the event type (BarHitZone) chooses on the row at the
     // press; none when it chooses none or the row shows no item.
-    static std::unique_ptr<ChartGesture> press(const Context& context, int row, int eventType,
-                                               const QPointF& point);
+    static std::unique_ptr<ChartGesture> press(const Context& context, int row, int eventType, const QPointF& point);
     virtual ~ChartGesture();
     ChartGesture(const ChartGesture&) = delete;
     ChartGesture& operator=(const ChartGesture&) = delete;
@@ -76,7 +75,7 @@ protected:
     virtual void apply(const BarDrag::Edit& edit) = 0;
     // The gesture ends (released or cancelled), before its undo step is
     // kept or dropped.
-    virtual void ended() {}
+    virtual void ended() { }
 
     Project* project() const;
     TaskProtocolMTG* item() const;
