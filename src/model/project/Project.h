@@ -451,6 +451,23 @@ private:
     // Both answer whether a row, a parent, a kind or a link changed.
     bool moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
                          qint64 withFater);
+    // The move's sections, in their order. The items of `items` that stand
+    // in the plan, once each, sorted by row, with their ids in `inMove`;
+    // `rows` is made again when it does not hold them at their rows.
+    std::vector<TaskProtocolMTG*> movedInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items,
+                                              std::unordered_set<qint64>& inMove);
+    // Leaves out of the move the items that hold `father` (an item cannot
+    // go under itself or a group inside it) and everything under them.
+    void keepHoldersOfFather(std::vector<TaskProtocolMTG*>& moved, std::unordered_set<qint64>& inMove,
+                             qint64 father) const;
+    // The moved items' rows after row `afterPosition`, and the rows between
+    // renumbered; true when a row changed.
+    bool placeMovedInRows(std::vector<qint64>& rows, const std::vector<TaskProtocolMTG*>& moved,
+                          const std::unordered_set<qint64>& inMove, qint64 afterPosition);
+    // The moved items under `father`, but those whose group moves along,
+    // losing the links that would loop there; true when one was placed.
+    bool placeMovedUnderFather(const std::vector<TaskProtocolMTG*>& moved, const std::unordered_set<qint64>& inMove,
+                               qint64 father);
     bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
     // A block's items by row, with `rows` (every item's id in row order)
     // made first when it is not yet.
