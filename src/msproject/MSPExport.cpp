@@ -25,10 +25,10 @@ namespace {
 
 // The program's link type of an MSPDI one and back: 0 FS, 1 FF, 2 SF, 3 SS
 // are 1, 0, 2, 3 in the file.
-qint64 fileLinkType(qint64 type)
+qint64 fileLinkType(ConnectType type)
 {
     static constexpr qint64 Table[] = {1, 0, 2, 3};
-    return type >= 0 && type <= 3 ? Table[type] : 1;
+    return isKnownConnectType(type) ? Table[storedConnectType(type)] : 1;
 }
 
 // Costs are kept in hundredths in the file.

@@ -1022,7 +1022,7 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         }
         items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
     }
-    const std::array<qint64, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     for (std::size_t i = 1; i < items.size(); ++i) {
         if (items[i]->isGroup() || items[i - 1]->isGroup())
             continue;

@@ -127,7 +127,7 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
     const struct {
         const char* name;
         bool backward;
-        qint64 type;
+        ConnectType type;
         double lag;
         // Ben's day off.
         qint64 dayOff;

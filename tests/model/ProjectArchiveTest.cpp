@@ -1166,9 +1166,9 @@ TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
         item.duration = item.effort = 3600;
         stored.tasks.push_back(item);
     }
-    stored.relations.push_back({0, Count - 1, 0, Relation::FS, 0});
+    stored.relations.push_back({0, Count - 1, 0, storedConnectType(Relation::FS), 0});
     for (qint64 from = 0; from + 1 < Count; ++from)
-        stored.relations.push_back({Count - 1 - from, from, from + 1, Relation::FS, 0});
+        stored.relations.push_back({Count - 1 - from, from, from + 1, storedConnectType(Relation::FS), 0});
     stored.taskCurID = stored.relationCurID = Count;
 
     const auto began = std::chrono::steady_clock::now();
@@ -1231,7 +1231,7 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         std::set<qint64> expected;
         for (const RelationArchiveData& link : byID) {
             const qint64 before = edited->relationCurID();
-            Relation::createDefaultFrom(link.from, link.to, link.type, &editor);
+            Relation::createDefaultFrom(link.from, link.to, connectTypeFromStored(link.type), &editor);
             if (edited->relationCurID() != before)
                 expected.insert(link.uniqueID);
         }

@@ -945,7 +945,7 @@ void ChartCanvas::applyDragEdit(const BarDrag::Edit& edit)
             return;
         ChangeBatch batch(*m_rows);
         // The link constructor records its own undo step.
-        if (Relation* link = Relation::createDefaultFrom(m_dragTask, target->taskId, edit.linkType, m_document)) {
+        if (Relation* link = Relation::createDefaultFrom(m_dragTask, target->taskId, *edit.linkType, m_document)) {
             m_rows->connectionOrginizer().reBuildArrowDueToRelation(*link);
             arrowChanged(link->uniqueID());
             center.post(GConnectTask, id, m_document);

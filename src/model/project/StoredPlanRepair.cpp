@@ -372,8 +372,8 @@ private:
                   [](const RelationArchiveData& a, const RelationArchiveData& b) { return a.uniqueID < b.uniqueID; });
         for (RelationArchiveData& link : m_data.relations) {
             // A type the date rules do not know is read as finish-to-start.
-            if (link.type < Relation::FS || link.type > Relation::SS)
-                link.type = Relation::FS;
+            if (!isKnownConnectType(connectTypeFromStored(link.type)))
+                link.type = storedConnectType(ConnectType::FS);
             // The lag editor sets no bound of its own; a lag or lead longer
             // than the longest task only sends the date searches far away.
             link.connectionTimeBuffer = within(link.connectionTimeBuffer, -Task::MaxDuration, Task::MaxDuration, 0.0);
