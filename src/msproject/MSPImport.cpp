@@ -10,6 +10,7 @@
 #include "DateHelper.h"
 #include "Direction.h"
 #include "Project.h"
+#include "ResourceType.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Task.h"
@@ -445,7 +446,7 @@ ResourcesRead readResources(const MSPProject& element, const IDs& calendarIDs, P
     for (const MSPResource* resource : resourceElements) {
         ResourceArchiveData stored;
         stored.uniqueID = read.ids.take(resource->pUID, QStringLiteral("Resources"), log);
-        stored.typeR = resource->pType && *resource->pType == 1 ? 1 : 2;
+        stored.typeR = storedResourceType(resource->pType && *resource->pType == 1 ? ResourceType::Staff : ResourceType::Materials);
         stored.title = resource->pName.value_or(QString());
         stored.notes = resource->pNotes.value_or(QString());
         // The schema's default is one unit, 100 %.
@@ -454,7 +455,7 @@ ResourcesRead readResources(const MSPProject& element, const IDs& calendarIDs, P
         stored.costPerHour = resource->pStandardRate.value_or(0);
         // Costs are kept in hundredths, as cost per use is.
         stored.totalCost = resource->pCost.value_or(0) / 100;
-        if (stored.typeR == 1) {
+        if (stored.typeR == storedResourceType(ResourceType::Staff)) {
             stored.calendarID = calendarIDs.find(resource->pCalendarUID);
             if (!stored.calendarID) {
                 stored.calendarID = plan.calendarUID;
@@ -707,7 +708,7 @@ void takeWorkAndCompletion(ProjectArchiveData& plan, const ResourcesRead& resour
 {
     for (TaskArchiveData& stored : plan.tasks) {
         const bool staffed = std::any_of(stored.resourcesKeys.begin(), stored.resourcesKeys.end(), [&](qint64 id) {
-            return plan.resources[resources.at.at(id)].typeR == 1;
+            return plan.resources[resources.at.at(id)].typeR == storedResourceType(ResourceType::Staff);
         });
         if (stored.type == 2 && (!staffed || stored.effort <= 0))
             stored.effort = stored.duration;

@@ -332,8 +332,8 @@ public:
             if (!now)
                 return false;
             project->transformResource(resource, ResourcesProtocolGSME::asStaff(now)
-                                                     ? ResourcesProtocolGSME::MaterialsKind
-                                                     : ResourcesProtocolGSME::StaffKind);
+                                                     ? ResourceType::Materials
+                                                     : ResourceType::Staff);
             break;
         }
         case Op::WeekDay: {

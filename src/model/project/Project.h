@@ -11,6 +11,7 @@
 #include "ProjectFilter.h"
 #include "ProjectGraphOrder.h"
 #include "ProjectTitleNumbers.h"
+#include "ResourceType.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -251,10 +252,10 @@ public:
     void setShowingResources(std::vector<qint64> ids) { m_showingResources = std::move(ids); }
     // The resource changed into the other kind (1 person, 2 material) under
     // the same id, or nothing (unknown id, same or unknown kind).
-    std::unique_ptr<ResourcesProtocolGSME> transformedResourceFromResorce(qint64 id, int kind);
+    std::unique_ptr<ResourcesProtocolGSME> transformedResourceFromResorce(qint64 id, ResourceType kind);
     // Swaps the resource for one of the kind as one undo step: its items
     // keep it (a person's share becomes units and back) and are re-dated.
-    void transformResource(qint64 id, int kind);
+    void transformResource(qint64 id, ResourceType kind);
     qint64 resourceCurID() const { return m_resourceCurID; }
     void setResourceCurID(qint64 value) { m_resourceCurID = value; }
     // Conflict records come only from a document's archive and are carried
