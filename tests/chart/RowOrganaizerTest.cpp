@@ -331,7 +331,7 @@ TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
     addTask(QStringLiteral("b"), closed->uniqueID());
     closed->setCollapsedInUI(true);
     // Tasks only: neither group is shown.
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     build();
     ASSERT_LT(rowOf(open), 0);
     ASSERT_LT(rowOf(closed), 0);
@@ -359,7 +359,7 @@ TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
     EXPECT_TRUE(open->collapsedInUIND());
     // Shown again, the groups fold as before.
     viewMode = 0;
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     rows->reBuildAllRows();
     EXPECT_FALSE(rows->isCollapseAll(true));
     EXPECT_TRUE(rows->collapseAll(true));

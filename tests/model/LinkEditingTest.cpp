@@ -246,7 +246,7 @@ TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
     make(a, b);
     make(b, c);
     // Only milestones are shown: none of the items or links.
-    project->filter(11);
+    project->filter(TaskFilterCode::Kind::MileStones);
     ASSERT_TRUE(project->tasks().empty());
     ASSERT_TRUE(project->relations().empty());
     EXPECT_EQ(make(c, a), nullptr);
@@ -255,7 +255,7 @@ TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
     Relation* ca = make(a, c, Relation::SS);
     ASSERT_NE(ca, nullptr);
     EXPECT_TRUE(project->relations().empty());
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     EXPECT_EQ(project->relations().size(), 3u);
 }
 
@@ -273,11 +273,11 @@ TEST_F(LinkEditingTest, AShownLinkIsFoundByItsIdOnlyWhileTheFilterShowsIt)
     EXPECT_EQ(project->visibleRelation(project->relationCurID()), nullptr);
 
     // Tasks only: the link to the milestone is stored but not shown.
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     EXPECT_EQ(project->visibleRelation(ab->uniqueID()), ab);
     EXPECT_EQ(project->visibleRelation(am->uniqueID()), nullptr);
     EXPECT_EQ(project->relation(am->uniqueID()), am);
 
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     EXPECT_EQ(project->visibleRelation(am->uniqueID()), am);
 }

@@ -747,7 +747,7 @@ TEST_F(ProjectMovesTest, IndentsThatMakeGroupsShowTheNewObjects)
         linkOf(QStringLiteral("a"), QStringLiteral("c"));
         linkOf(QStringLiteral("c"), QStringLiteral("e"));
         linkOf(QStringLiteral("b"), QStringLiteral("f"));
-        project->filter(code);
+        project->filter(TaskFilterCode::fromStored(code));
         ASSERT_EQ(project->tasks().size(), 6u);
         const QStringList indented{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("f")};
         select(indented);
@@ -782,7 +782,7 @@ TEST_F(ProjectMovesTest, SelectionMovesSeeWhatTheFilterHides)
     // Plain tasks only: the milestone, last in the group, is hidden. g1 is
     // not the group's last child, so it passes the milestone.
     build(QStringLiteral("G .g1 .m1 b"));
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     ASSERT_EQ(project->tasks().count(id(QStringLiteral("m1"))), 0u);
     select({QStringLiteral("g1")});
     project->moveTasksDown();
@@ -795,7 +795,7 @@ TEST_F(ProjectMovesTest, SelectionMovesSeeWhatTheFilterHides)
     SetUp();
     build(QStringLiteral("m1 b"));
     const qint64 hidden = linkOf(QStringLiteral("m1"), QStringLiteral("b"))->uniqueID();
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     ASSERT_EQ(project->relations().count(hidden), 0u);
     select({QStringLiteral("b")});
     project->moveTasksRight(idList({QStringLiteral("b")}));

@@ -318,12 +318,12 @@ public:
     // The ids of the items the filter lets through, in row order, each once
     // (see ProjectFilter).
     std::vector<qint64> filteredTaskIDs() const { return m_filter.admittedIDs(); }
-    // The active filter code (0: none); the outline and the chart show what
-    // it lets through.
-    qint64 filter() const { return m_filter.code(); }
+    // The active filter code (everything: none); the outline and the chart
+    // show what it lets through.
+    TaskFilterCode filter() const { return m_filter.code(); }
     // Sets the filter: the shown items are rebuilt, the views reload and the
     // selection is cleared ("SelectTask" without payload).
-    void filter(qint64 code);
+    void filter(TaskFilterCode code);
     // The baseline shown beside the schedule: a free-standing plan, or none.
     Project* base() const { return m_base.get(); }
     // Sets the baseline and marks this plan's document edited.
