@@ -87,7 +87,7 @@ struct LinkedOutline : EmptyPlan {
                          [](const Planned& a, const Planned& b) { return a.to < b.to; });
         for (const Planned& each : planned) {
             const qint64 made = each.id - firstID;
-            static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+            static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
             const double lag = made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0;
             Task* from = leaves[each.from];
             Task* to = leaves[each.to];

@@ -33,7 +33,7 @@ struct Chain : EmptyPlan {
                 const qint64 id = project->relationCurID();
                 project->setRelationCurID(id + 1);
                 Relation* link = project->addRelation(
-                    std::make_unique<Relation>(&document, id, tasks.back()->uniqueID(), task->uniqueID(), 0, 0.0));
+                    std::make_unique<Relation>(&document, id, tasks.back()->uniqueID(), task->uniqueID(), ConnectType::FS, 0.0));
                 tasks.back()->relations().insert(id);
                 task->relations().insert(id);
                 link->checkDates();
@@ -188,7 +188,7 @@ void BM_ReDateWholePlan(benchmark::State& state)
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);
             Relation* link = project->addRelation(
-                std::make_unique<Relation>(&plan.document, id, from->uniqueID(), to->uniqueID(), 0, 0.0));
+                std::make_unique<Relation>(&plan.document, id, from->uniqueID(), to->uniqueID(), ConnectType::FS, 0.0));
             from->relations().insert(id);
             to->relations().insert(id);
             link->checkDates();

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-int ArrowRoute::startTypeForLink(qint64 typeOfRelation)
+int ArrowRoute::startTypeForLink(ConnectType typeOfRelation)
 {
     return typeOfRelation == Relation::FS || typeOfRelation == Relation::FF ? 1 : 0;
 }
 
-QPointF ArrowRoute::startPoint(qint64 typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
+QPointF ArrowRoute::startPoint(ConnectType typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
                                double milestoneSide)
 {
     const int type = startTypeForLink(typeOfRelation);
@@ -19,7 +19,7 @@ QPointF ArrowRoute::startPoint(qint64 typeOfRelation, const QRectF& bar, const Q
     return QPointF(x, rowFrame.y() + rowFrame.height() / 2.0);
 }
 
-int ArrowRoute::incomingCode(qint64 typeOfRelation, bool successorBelow)
+int ArrowRoute::incomingCode(ConnectType typeOfRelation, bool successorBelow)
 {
     const bool startSide = typeOfRelation == Relation::FS || typeOfRelation == Relation::SS;
     if (startSide)

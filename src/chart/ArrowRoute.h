@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectType.h"
+
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -14,15 +16,15 @@ class ArrowRoute {
 public:
     // The start type: 1 leaves the finish (right) end of the predecessor's
     // bar (FS, FF), 0 its start (left) end (SF, SS).
-    static int startTypeForLink(qint64 typeOfRelation);
+    static int startTypeForLink(ConnectType typeOfRelation);
     // Where the arrow leaves the predecessor: 2 points inside the bar's end,
     // half a milestone further in for a milestone, on the row's middle line.
-    static QPointF startPoint(qint64 typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
+    static QPointF startPoint(ConnectType typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
                               double milestoneSide);
     // The entry code of the successor's bar (see BarGeometry::entryPoint):
     // FS and SS enter at the start side, FF and SF at the finish side; from
     // above when the successor lies below.
-    static int incomingCode(qint64 typeOfRelation, bool successorBelow);
+    static int incomingCode(ConnectType typeOfRelation, bool successorBelow);
 
     // Lays the route out from the start to the end point; `rowFrame` is the
     // predecessor's row and `verticalScale` the row height setting, of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectType.h"
 #include "Direction.h"
 #include "TaskProtocolMTG.h"
 
@@ -74,7 +75,8 @@ public:
         What what = What::None;
         // A date, working seconds or a percentage.
         double value = 0.0;
-        qint64 linkType = -1;
+        // The type of the link a link drag makes.
+        std::optional<ConnectType> linkType;
         int targetRow = -1;
         bool operator==(const Edit&) const = default;
     };

@@ -117,7 +117,7 @@ int BarGeometry::sideTypeToPoint(Kind kind, const QRectF& bar, double x)
     return kind == Kind::Group ? 0 : 1;
 }
 
-qint64 BarGeometry::linkTypeForDrop(bool fromRightHandle, int targetSide)
+ConnectType BarGeometry::linkTypeForDrop(bool fromRightHandle, int targetSide)
 {
     if (fromRightHandle)
         return targetSide == 1 ? Relation::FF : Relation::FS;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartSizes.h"
+#include "ConnectType.h"
 #include "TaskProtocolMTG.h"
 
 #include <QPointF>
@@ -100,5 +101,5 @@ public:
     static int sideTypeToPoint(Kind kind, const QRectF& bar, double x);
     // The link type a drag from a handle makes on the target's side:
     // from the right handle FS (start side) or FF; from the left SS or SF.
-    static qint64 linkTypeForDrop(bool fromRightHandle, int targetSide);
+    static ConnectType linkTypeForDrop(bool fromRightHandle, int targetSide);
 };

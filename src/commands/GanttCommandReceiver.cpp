@@ -110,7 +110,7 @@ void GanttCommandReceiver::viewWillAppear()
     observe(Notifications::WillAddTask, [this](const Notification& n) { addTask(n.object().toInt()); });
     observe(Notifications::GDeleteTask, [this](const Notification&) { deleteTask(); });
     observe(Notifications::WillConnectTasks,
-            [this](const Notification& n) { connectTasks(n.object().toUInt()); });
+            [this](const Notification& n) { connectTasks(connectTypeFromStored(n.object().toUInt())); });
     observe(Notifications::WillDisconnectTasks, [this](const Notification&) { disconnectTasks(); });
     observe(Notifications::WillSelectAssignments, [this](const Notification& n) {
         announceRowsWhen(m_organizer.selectAssignments(n.object().toLongLong()));
@@ -518,7 +518,8 @@ std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboar
         const auto from = placedID.find(link.from);
         const auto to = placedID.find(link.to);
         if (from != placedID.end() && to != placedID.end())
-            Relation::createDefaultFrom(from->second, to->second, link.type, link.connectionTimeBuffer, m_document);
+            Relation::createDefaultFrom(from->second, to->second, connectTypeFromStored(link.type),
+                                        link.connectionTimeBuffer, m_document);
     }
     if (sameDocument && entry.cut) {
         // A cut item's links to what stayed come back where that item still
@@ -529,7 +530,8 @@ std::vector<qint64> GanttCommandReceiver::pasteArchivedItems(const TaskPasteboar
             const qint64 fromID = from != placedID.end() ? from->second : link.from;
             const qint64 toID = to != placedID.end() ? to->second : link.to;
             if (plan->taskFromID(fromID) && plan->taskFromID(toID))
-                Relation::createDefaultFrom(fromID, toID, link.type, link.connectionTimeBuffer, m_document);
+                Relation::createDefaultFrom(fromID, toID, connectTypeFromStored(link.type), link.connectionTimeBuffer,
+                                            m_document);
         }
     }
 

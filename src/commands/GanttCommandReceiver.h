@@ -59,7 +59,7 @@ public:
     void deleteTask();
     void groupTasks();
     void ungroupTasks();
-    bool connectTasks(unsigned type) { return announceRowsWhen(m_organizer.connectSelectedTasksWithConnectType(type)); }
+    bool connectTasks(ConnectType type) { return announceRowsWhen(m_organizer.connectSelectedTasksWithConnectType(type)); }
     bool disconnectTasks() { return announceRowsWhen(m_organizer.disconnectTasks()); }
     void undo() { m_organizer.undo(); }
     void redo() { m_organizer.redo(); }

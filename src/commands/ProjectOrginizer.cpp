@@ -98,7 +98,7 @@ void ProjectOrginizer::postLinkChanges()
     center.post(QStringLiteral("PConnectTasks"), QVariant(), m_document);
 }
 
-bool ProjectOrginizer::connectSelectedTasksWithConnectType(unsigned type)
+bool ProjectOrginizer::connectSelectedTasksWithConnectType(ConnectType type)
 {
     if (!project() || selectedTaskID().size() < 2)
         return false;
@@ -119,7 +119,7 @@ bool ProjectOrginizer::connectSelectedTasksWithConnectType(unsigned type)
             plan->setBlockOperation(false);
             plan->setBlockReloadAllScreen(false);
         }
-        Relation::createDefaultFrom(chain[k], chain[k + 1], qint64(type), m_document);
+        Relation::createDefaultFrom(chain[k], chain[k + 1], type, m_document);
     }
     plan->setBlockOperation(false);
     plan->setBlockReloadAllScreen(false);
@@ -130,7 +130,7 @@ bool ProjectOrginizer::connectSelectedTasksWithConnectType(unsigned type)
     return true;
 }
 
-bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, unsigned type)
+bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, ConnectType type)
 {
     if (!project() || selectedTaskID().size() < 2)
         return false;
@@ -141,7 +141,7 @@ bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, unsigned type)
     plan->setBlockCalculatingCriticalPath(true);
     // The link's own announcement would leave a second step of the same state.
     plan->setBlockSaveBoffer(true);
-    Relation::createDefaultFrom(from, to, qint64(type), m_document);
+    Relation::createDefaultFrom(from, to, type, m_document);
     plan->setBlockSaveBoffer(false);
     postLinkChanges();
     plan->setBlockCalculatingCriticalPath(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BranchTreeProject.h"
+#include "ConnectType.h"
 
 #include <QtGlobal>
 
@@ -69,10 +70,10 @@ public:
     // Links the selected items as a chain in outline order, each to the
     // next, with one link type (0 FS, 1 FF, 2 SF, 3 SS): one undo step.
     // False with fewer than two selected ids.
-    bool connectSelectedTasksWithConnectType(unsigned type);
+    bool connectSelectedTasksWithConnectType(ConnectType type);
     // Links `from` to `to`: one undo step. False with fewer than two
     // selected ids.
-    bool connectFrom(qint64 from, qint64 to, unsigned type);
+    bool connectFrom(qint64 from, qint64 to, ConnectType type);
     // Removes every link whose both ends are selected: one undo step.
     bool disconnectTasks();
     bool undo();

@@ -25,10 +25,10 @@ namespace {
 
 // The program's link type of an MSPDI one and back: 0 FS, 1 FF, 2 SF, 3 SS
 // are 1, 0, 2, 3 in the file.
-qint64 fileLinkType(qint64 type)
+qint64 fileLinkType(ConnectType type)
 {
     static constexpr qint64 Table[] = {1, 0, 2, 3};
-    return type >= 0 && type <= 3 ? Table[type] : 1;
+    return isKnownConnectType(type) ? Table[storedConnectType(type)] : 1;
 }
 
 // Costs are kept in hundredths in the file.
@@ -225,16 +225,15 @@ void logCuts(const std::vector<MSPTextCut>& cuts, MSPLog* log)
     }
 }
 
-} // namespace
-
-MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* settings, MSPLog* log)
+// The project element's own values: title, direction, span, currency,
+// calendar and the fixed settings the export writes.
+MSPProject projectHeader(const Project& project, const ProjectSettings* settings, const PlanSpan& span)
 {
     MSPProject element;
     if (!project.title().isEmpty())
         element.pTitle = project.title();
     element.pSaveVersion = 14;
     element.pScheduleFromStart = project.direction() == Direction::Backward ? 0 : 1;
-    const PlanSpan span = planSpan(project);
     element.pStartDate = span.start;
     element.pFinishDate = span.finish;
     element.pCurrencyDigits = 2;
@@ -248,143 +247,180 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
     element.pWeekStartDay = 0;
     element.pAutoAddNewResourcesAndTasks = 0;
     element.pProjectExternallyEdited = 0;
+    return element;
+}
 
-    MSPCalendars calendars;
-    for (const CVCalendar* calendar : project.calendars())
-        calendars.pCalendar.push_back(calendarElement(*calendar));
-    element.pCalendars = std::move(calendars);
-
-    const qint64 taskShift = project.conteints0IdTask() ? 1 : 0;
-    const qint64 resourceShift = project.conteints0IdResource() ? 1 : 0;
-
-    // Items in outline order, which the rows follow.
-    std::vector<TaskProtocolMTG*> items = project.items();
-    std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
-        return std::pair(a->curentPosition(), a->uniqueID()) < std::pair(b->curentPosition(), b->uniqueID());
-    });
-    const bool forward = project.direction() == Direction::Forward;
-    const std::optional<double> planStart = project.startDate();
-    const std::optional<double> planEnd = project.endDate();
-    CVTimeLines* lines = project.timeLines();
-    std::unordered_map<qint64, bool> groupsHeld;
-
-    MSPTasks tasks;
-    tasks.pTask.reserve(items.size() + 1);
-    tasks.pTask.push_back(summaryTask(span));
-    qsizetype undated = 0;
-    for (TaskProtocolMTG* item : items) {
-        MSPTask& task = tasks.pTask.emplace_back();
-        const double c = std::clamp(std::isfinite(item->complited()) ? double(item->complited()) : 0.0, 0.0, 100.0);
-        task.pUID = item->uniqueID() + taskShift;
-        // Row 0 is the project summary task's.
-        task.pID = item->curentPosition() + 1;
-        if (!item->title().isEmpty())
-            task.pName = item->title();
-        if (!item->notes().isEmpty())
-            task.pNotes = item->notes();
-        task.pType = item->fixedTaskType() == 0 ? 2 : item->fixedTaskType() == 1 ? 1 : 0;
-        task.pIsNull = 0;
-        if (!item->WBSString().isEmpty())
-            task.pOutlineNumber = item->WBSString();
-        // From the groups above the item, which hold even where the outline
-        // numbers were not made.
-        qint64 level = 1;
-        for (const TaskProtocolMTG* at = item; level <= project.taskCount(); ++level) {
-            at = project.taskFromIDInt(at->father());
-            if (!at || !at->isGroup())
-                break;
-        }
-        task.pOutlineLevel = level;
-        task.pPriority = std::clamp<qint64>(item->priority(), 0, 1000);
-
-        std::optional<double> start = item->startDate();
-        std::optional<double> end = item->isMileStone() ? start : item->endDate();
-        if (!start || !end) {
-            ++undated;
-            start = start ? start : end ? end : planStart;
-            end = end ? end : start;
-        }
-        task.pStart = dateText(start, planStart);
-        task.pFinish = dateText(end, planStart);
-        const auto text = [&](double seconds) { return MSPDuration::durationText(seconds, log); };
-        if (item->isMileStone()) {
-            // No span and no work of its own: the import reads a milestone
-            // from its mark and a missing duration.
-            task.pActualDuration = text(0);
-            task.pRemainingDuration = text(0);
-            task.pActualWork = text(0);
-            task.pRemainingWork = text(0);
-            task.pMilestone = 1;
-        } else {
-            const double duration = item->duration();
-            const double effort = item->effort();
-            task.pDuration = text(duration);
-            task.pWork = text(effort);
-            task.pActualDuration = text(duration * c / 100);
-            task.pRemainingDuration = text(duration * (100 - c) / 100);
-            task.pActualWork = text(effort * c / 100);
-            task.pRemainingWork = text(effort * (100 - c) / 100);
-            task.pMilestone = 0;
-        }
-        // A milestone keeps its own share done too, which the import reads
-        // back.
-        if (c > 0) {
-            task.pPercentComplete = qint64(c);
-            task.pPercentWorkComplete = qint64(c);
-        }
-        task.pSummary = item->isGroup() ? 1 : 0;
-        if (!item->isGroup())
-            task.pFixedCost = fileCost(item->taskCost());
-        task.pLevelingCanSplit = 1;
-        task.pIgnoreResourceCalendar = 1;
-        // Active and Manual stay out: the 2007 schema the files are checked
-        // against has neither, and without them Project takes a task as
-        // active and scheduled automatically, which every item is.
-
-        // What the import would not place where the item stands is written
-        // as a constraint; the import pins such an item.
-        if (!item->isGroup() && start && end) {
-            bool constrain = item->isStartDateConstant();
-            if (!constrain && !heldByLink(project, *item, groupsHeld)) {
-                // Where nothing holds an item it starts with the plan, on the
-                // first working moment (forward), or ends with it (backward).
-                if (forward && planStart && *start > *planStart) {
-                    std::optional<double> free = planStart;
-                    if (lines)
-                        free = lines->addWorkTimeIntervalDuration(item, 0, *planStart, true, true).resultDate;
-                    constrain = !free || *start > *free;
-                } else if (!forward && planEnd && *end < *planEnd) {
-                    std::optional<double> free = planEnd;
-                    if (lines)
-                        free = lines->minusWorkTimeIntervalDuration(item, 0, *planEnd, false, false).resultDate;
-                    constrain = !free || *end < *free;
-                }
-            }
-            if (constrain) {
-                task.pConstraintType = forward ? 4 : 7;
-                task.pConstraintDate = MSPDateTime::stringFromDateTime(forward ? *start : *end);
-            }
-        }
-
-        for (const qint64 id : item->relations()) {
-            const Relation* link = project.relation(id);
-            if (!link || link->to() != item->uniqueID())
-                continue;
-            MSPPredecessorLink& predecessor = task.pPredecessorLink.emplace_back();
-            predecessor.pPredecessorUID = link->from() + taskShift;
-            predecessor.pType = fileLinkType(link->typeOfRelation());
-            const double lag = link->connectionTimeBuffer();
-            // LinkLag counts tenths of a minute.
-            if (std::isfinite(lag) && lag != 0)
-                predecessor.pLinkLag = qint64(std::clamp(std::trunc(lag), -double(MSPDuration::MaxSeconds),
-                                                         double(MSPDuration::MaxSeconds)))
-                    / 6;
-        }
+// What writing every item's task and assignments asks of the plan, once.
+struct TaskWriting {
+    explicit TaskWriting(Project& project)
+        : project(project)
+        , taskShift(project.conteints0IdTask() ? 1 : 0)
+        , resourceShift(project.conteints0IdResource() ? 1 : 0)
+        , forward(project.direction() == Direction::Forward)
+        , planStart(project.startDate())
+        , planEnd(project.endDate())
+        , lines(project.timeLines())
+    {
     }
-    if (undated > 0)
-        logLine(log, QStringLiteral("%1 items without dates are written at the project's dates.").arg(undated));
-    element.pTasks = std::move(tasks);
 
+    Project& project;
+    const qint64 taskShift;
+    const qint64 resourceShift;
+    const bool forward;
+    const std::optional<double> planStart;
+    const std::optional<double> planEnd;
+    CVTimeLines* lines;
+    // Whether a group is held by a link into it or one above it, as found.
+    std::unordered_map<qint64, bool> groupsHeld;
+};
+
+// An item's share done, 0 to 100.
+double completion(const TaskProtocolMTG& item)
+{
+    return std::clamp(std::isfinite(item.complited()) ? double(item.complited()) : 0.0, 0.0, 100.0);
+}
+
+// An item's outline level, from the groups above it, which hold even where
+// the outline numbers were not made.
+qint64 outlineLevel(const Project& project, const TaskProtocolMTG& item)
+{
+    qint64 level = 1;
+    for (const TaskProtocolMTG* at = &item; level <= project.taskCount(); ++level) {
+        at = project.taskFromIDInt(at->father());
+        if (!at || !at->isGroup())
+            break;
+    }
+    return level;
+}
+
+// A task's durations and work, in all and done and left by its share done
+// `c`; a milestone has no span and no work of its own, and the import
+// reads it from its mark and a missing duration.
+void writeDurationsAndWork(const TaskProtocolMTG& item, double c, MSPTask& task, MSPLog* log)
+{
+    const auto text = [&](double seconds) { return MSPDuration::durationText(seconds, log); };
+    if (item.isMileStone()) {
+        task.pActualDuration = text(0);
+        task.pRemainingDuration = text(0);
+        task.pActualWork = text(0);
+        task.pRemainingWork = text(0);
+        task.pMilestone = 1;
+        return;
+    }
+    const double duration = item.duration();
+    const double effort = item.effort();
+    task.pDuration = text(duration);
+    task.pWork = text(effort);
+    task.pActualDuration = text(duration * c / 100);
+    task.pRemainingDuration = text(duration * (100 - c) / 100);
+    task.pActualWork = text(effort * c / 100);
+    task.pRemainingWork = text(effort * (100 - c) / 100);
+    task.pMilestone = 0;
+}
+
+// Whether an item dated `start` to `end` needs a constraint to stand there
+// once imported: a pinned item does, and one that nothing holds where it
+// stands does when the plan would place it earlier (forward) or later
+// (backward), on its first working moment.
+bool needsConstraint(TaskWriting& writing, TaskProtocolMTG& item, double start, double end)
+{
+    if (item.isStartDateConstant())
+        return true;
+    if (heldByLink(writing.project, item, writing.groupsHeld))
+        return false;
+    if (writing.forward && writing.planStart && start > *writing.planStart) {
+        std::optional<double> free = writing.planStart;
+        if (writing.lines)
+            free = writing.lines->addWorkTimeIntervalDuration(&item, 0, *writing.planStart, true, true).resultDate;
+        return !free || start > *free;
+    }
+    if (!writing.forward && writing.planEnd && end < *writing.planEnd) {
+        std::optional<double> free = writing.planEnd;
+        if (writing.lines)
+            free = writing.lines->minusWorkTimeIntervalDuration(&item, 0, *writing.planEnd, false, false).resultDate;
+        return !free || end < *free;
+    }
+    return false;
+}
+
+// The links into an item, as its predecessors.
+void writePredecessors(const TaskWriting& writing, const TaskProtocolMTG& item, MSPTask& task)
+{
+    for (const qint64 id : item.relations()) {
+        const Relation* link = writing.project.relation(id);
+        if (!link || link->to() != item.uniqueID())
+            continue;
+        MSPPredecessorLink& predecessor = task.pPredecessorLink.emplace_back();
+        predecessor.pPredecessorUID = link->from() + writing.taskShift;
+        predecessor.pType = fileLinkType(link->typeOfRelation());
+        const double lag = link->connectionTimeBuffer();
+        // LinkLag counts tenths of a minute.
+        if (std::isfinite(lag) && lag != 0)
+            predecessor.pLinkLag = qint64(std::clamp(std::trunc(lag), -double(MSPDuration::MaxSeconds),
+                                                     double(MSPDuration::MaxSeconds)))
+                / 6;
+    }
+}
+
+// The task element of one item: its ids, texts, outline level, dates,
+// durations and work, completion, cost, constraint and predecessors. False
+// when the item had no dates and is written at the plan's.
+bool writeTask(TaskWriting& writing, TaskProtocolMTG& item, MSPTask& task, MSPLog* log)
+{
+    const double c = completion(item);
+    task.pUID = item.uniqueID() + writing.taskShift;
+    // Row 0 is the project summary task's.
+    task.pID = item.curentPosition() + 1;
+    if (!item.title().isEmpty())
+        task.pName = item.title();
+    if (!item.notes().isEmpty())
+        task.pNotes = item.notes();
+    task.pType = item.fixedTaskType() == 0 ? 2 : item.fixedTaskType() == 1 ? 1 : 0;
+    task.pIsNull = 0;
+    if (!item.WBSString().isEmpty())
+        task.pOutlineNumber = item.WBSString();
+    task.pOutlineLevel = outlineLevel(writing.project, item);
+    task.pPriority = std::clamp<qint64>(item.priority(), 0, 1000);
+
+    std::optional<double> start = item.startDate();
+    std::optional<double> end = item.isMileStone() ? start : item.endDate();
+    const bool dated = start && end;
+    if (!dated) {
+        start = start ? start : end ? end : writing.planStart;
+        end = end ? end : start;
+    }
+    task.pStart = dateText(start, writing.planStart);
+    task.pFinish = dateText(end, writing.planStart);
+    writeDurationsAndWork(item, c, task, log);
+    // A milestone keeps its own share done too, which the import reads
+    // back.
+    if (c > 0) {
+        task.pPercentComplete = qint64(c);
+        task.pPercentWorkComplete = qint64(c);
+    }
+    task.pSummary = item.isGroup() ? 1 : 0;
+    if (!item.isGroup())
+        task.pFixedCost = fileCost(item.taskCost());
+    task.pLevelingCanSplit = 1;
+    task.pIgnoreResourceCalendar = 1;
+    // Active and Manual stay out: the 2007 schema the files are checked
+    // against has neither, and without them Project takes a task as
+    // active and scheduled automatically, which every item is.
+
+    // What the import would not place where the item stands is written
+    // as a constraint; the import pins such an item.
+    if (!item.isGroup() && start && end && needsConstraint(writing, item, *start, *end)) {
+        task.pConstraintType = writing.forward ? 4 : 7;
+        task.pConstraintDate = MSPDateTime::stringFromDateTime(writing.forward ? *start : *end);
+    }
+    writePredecessors(writing, item, task);
+    return dated;
+}
+
+// The resources in the plan's order after Project's default resource (UID
+// 0); a person works on their own calendar or the project's.
+MSPResources resourcesElement(const Project& project, qint64 resourceShift)
+{
     MSPResources resources;
     MSPResource& fallback = resources.pResource.emplace_back();
     fallback.pUID = 0;
@@ -394,47 +430,53 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
         if (!resource)
             continue;
         const ResourceArchiveData stored = resource->archiveData();
-        MSPResource& element_ = resources.pResource.emplace_back();
-        element_.pUID = stored.uniqueID + resourceShift;
-        element_.pName = stored.title;
-        element_.pType = resource->isStaff() ? 1 : 0;
+        MSPResource& element = resources.pResource.emplace_back();
+        element.pUID = stored.uniqueID + resourceShift;
+        element.pName = stored.title;
+        element.pType = resource->isStaff() ? 1 : 0;
         if (!stored.notes.isEmpty())
-            element_.pNotes = stored.notes;
+            element.pNotes = stored.notes;
         if (stored.unit != 0)
-            element_.pMaxUnits = double(stored.unit) / 100;
+            element.pMaxUnits = double(stored.unit) / 100;
         if (std::isfinite(stored.costPerHour) && stored.costPerHour != 0)
-            element_.pStandardRate = stored.costPerHour;
-        element_.pCost = fileCost(stored.totalCost);
-        element_.pCostPerUse = fileCost(stored.costToUse);
+            element.pStandardRate = stored.costPerHour;
+        element.pCost = fileCost(stored.totalCost);
+        element.pCostPerUse = fileCost(stored.costToUse);
         if (resource->isStaff()) {
             const std::optional<qint64> calendar = stored.calendarID ? stored.calendarID : project.calendarUID();
             if (calendar)
-                element_.pCalendarUID = *calendar;
+                element.pCalendarUID = *calendar;
         } else {
             // A material keeps to no calendar; the file names the first.
-            element_.pCalendarUID = 1;
+            element.pCalendarUID = 1;
         }
     }
-    element.pResources = std::move(resources);
+    return resources;
+}
 
+// One assignment for every resource of every item that is not a group, in
+// the items' order, with the item's dates and the person's work in all,
+// done and left.
+MSPAssignments assignmentsElement(const TaskWriting& writing, const std::vector<TaskProtocolMTG*>& items, MSPLog* log)
+{
     MSPAssignments assignments;
     qint64 uid = 1;
     for (TaskProtocolMTG* item : items) {
         if (item->isGroup())
             continue;
-        const double c = std::clamp(std::isfinite(item->complited()) ? double(item->complited()) : 0.0, 0.0, 100.0);
+        const double c = completion(*item);
         for (const auto& [resourceID, amount] : item->resources()) {
-            const ResourcesProtocolGSME* resource = project.resourceFromID(resourceID);
+            const ResourcesProtocolGSME* resource = writing.project.resourceFromID(resourceID);
             if (!resource)
                 continue;
             MSPAssignment& assignment = assignments.pAssignment.emplace_back();
             assignment.pUID = uid++;
-            assignment.pTaskUID = item->uniqueID() + taskShift;
-            assignment.pResourceUID = resourceID + resourceShift;
+            assignment.pTaskUID = item->uniqueID() + writing.taskShift;
+            assignment.pResourceUID = resourceID + writing.resourceShift;
             assignment.pUnits = std::isfinite(amount) ? amount / 100 : 0.0;
-            const std::optional<double> start = item->startDate() ? item->startDate() : planStart;
+            const std::optional<double> start = item->startDate() ? item->startDate() : writing.planStart;
             const std::optional<double> end = item->isMileStone() ? start : item->endDate();
-            assignment.pStart = dateText(start, planStart);
+            assignment.pStart = dateText(start, writing.planStart);
             assignment.pFinish = dateText(end, start);
             if (item->isMileStone()) {
                 assignment.pMilestone = 1;
@@ -452,7 +494,42 @@ MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* se
             assignment.pRemainingWork = MSPDuration::durationText(effort * (100 - c) / 100, log);
         }
     }
-    element.pAssignments = std::move(assignments);
+    return assignments;
+}
+
+} // namespace
+
+MSPProject MSPExport::projectElement(Project& project, const ProjectSettings* settings, MSPLog* log)
+{
+    const PlanSpan span = planSpan(project);
+    MSPProject element = projectHeader(project, settings, span);
+
+    MSPCalendars calendars;
+    for (const CVCalendar* calendar : project.calendars())
+        calendars.pCalendar.push_back(calendarElement(*calendar));
+    element.pCalendars = std::move(calendars);
+
+    // Items in outline order, which the rows follow.
+    std::vector<TaskProtocolMTG*> items = project.items();
+    std::sort(items.begin(), items.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+        return std::pair(a->curentPosition(), a->uniqueID()) < std::pair(b->curentPosition(), b->uniqueID());
+    });
+    TaskWriting writing(project);
+
+    MSPTasks tasks;
+    tasks.pTask.reserve(items.size() + 1);
+    tasks.pTask.push_back(summaryTask(span));
+    qsizetype undated = 0;
+    for (TaskProtocolMTG* item : items) {
+        MSPTask& task = tasks.pTask.emplace_back();
+        if (!writeTask(writing, *item, task, log))
+            ++undated;
+    }
+    if (undated > 0)
+        logLine(log, QStringLiteral("%1 items without dates are written at the project's dates.").arg(undated));
+    element.pTasks = std::move(tasks);
+    element.pResources = resourcesElement(project, writing.resourceShift);
+    element.pAssignments = assignmentsElement(writing, items, log);
     return element;
 }
 

@@ -10,6 +10,7 @@
 #include "DateHelper.h"
 #include "Direction.h"
 #include "Project.h"
+#include "ResourceType.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Task.h"
@@ -407,6 +408,328 @@ bool takeDurationsFromTheCalendars(const Project& project, MSPImport::Reading& r
     return true;
 }
 
+// The plan's direction and its span from the project element.
+void readPlanDates(const MSPProject& element, ProjectArchiveData& plan, MSPLog* log)
+{
+    plan.direction = storedDirection(
+        element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? Direction::Backward : Direction::Forward);
+    plan.startDate = projectDate(element.pStartDate, log);
+    // Without a finish date the plan ends now until its items are dated.
+    plan.endDate = projectDate(element.pFinishDate, log);
+    if (!plan.endDate)
+        plan.endDate = TimePoint::now();
+}
+
+// The resources made, with their ids and their places in the plan's list.
+struct ResourcesRead {
+    IDs ids{{}};
+    std::unordered_map<qint64, std::size_t> at;
+};
+
+// The plan's resources from the file's, in file order, each working on its
+// own calendar (of `calendarIDs`) or the project's; the one with UID 0 is
+// Project's own default resource and makes none.
+ResourcesRead readResources(const MSPProject& element, const IDs& calendarIDs, ProjectArchiveData& plan, MSPLog* log)
+{
+    std::vector<const MSPResource*> resourceElements;
+    if (element.pResources) {
+        for (const MSPResource& resource : element.pResources->pResource) {
+            if (!(resource.pUID && *resource.pUID == 0))
+                resourceElements.push_back(&resource);
+        }
+    }
+    std::vector<std::optional<qint64>> resourceUIDs;
+    for (const MSPResource* resource : resourceElements)
+        resourceUIDs.push_back(resource->pUID);
+    ResourcesRead read;
+    read.ids = IDs(resourceUIDs);
+    for (const MSPResource* resource : resourceElements) {
+        ResourceArchiveData stored;
+        stored.uniqueID = read.ids.take(resource->pUID, QStringLiteral("Resources"), log);
+        stored.typeR = storedResourceType(resource->pType && *resource->pType == 1 ? ResourceType::Staff : ResourceType::Materials);
+        stored.title = resource->pName.value_or(QString());
+        stored.notes = resource->pNotes.value_or(QString());
+        // The schema's default is one unit, 100 %.
+        stored.unit = qint64(std::llround(std::clamp(resource->pMaxUnits.value_or(1.0) * 100, 0.0, 1e9)));
+        stored.costToUse = resource->pCostPerUse.value_or(0) / 100;
+        stored.costPerHour = resource->pStandardRate.value_or(0);
+        // Costs are kept in hundredths, as cost per use is.
+        stored.totalCost = resource->pCost.value_or(0) / 100;
+        if (stored.typeR == storedResourceType(ResourceType::Staff)) {
+            stored.calendarID = calendarIDs.find(resource->pCalendarUID);
+            if (!stored.calendarID) {
+                stored.calendarID = plan.calendarUID;
+                if (resource->pCalendarUID)
+                    logUID(log, QStringLiteral("People who work on a calendar the file lacks follow the project calendar"),
+                           stored.uniqueID);
+            }
+        }
+        read.at.emplace(stored.uniqueID, plan.resources.size());
+        plan.resourcesOrder.push_back(stored.uniqueID);
+        plan.resources.push_back(std::move(stored));
+    }
+    plan.resourceCurID = plan.resources.empty() ? 0 : read.ids.next();
+    return read;
+}
+
+// The task elements that make items, in file order: not the project summary
+// task, not blank rows (counted in the log).
+std::vector<const MSPTask*> taskElementsOf(const MSPProject& element, MSPLog* log)
+{
+    std::vector<const MSPTask*> taskElements;
+    qsizetype blank = 0;
+    if (element.pTasks) {
+        for (const MSPTask& task : element.pTasks->pTask) {
+            if (task.pUID && *task.pUID == 0 && task.pID && *task.pID == 0)
+                continue;
+            if (task.pIsNull && *task.pIsNull == 1) {
+                ++blank;
+                continue;
+            }
+            taskElements.push_back(&task);
+        }
+    }
+    if (blank > 0)
+        logLine(log, QStringLiteral("%1 blank rows make no items.").arg(blank));
+    return taskElements;
+}
+
+void leaveOutAssignment(const MSPAssignment& assignment, MSPLog* log)
+{
+    const QString what = QStringLiteral("Assignments without units, task or resource are left out");
+    if (assignment.pUID)
+        logUID(log, what, *assignment.pUID);
+    else
+        logText(log, what);
+}
+
+// The file's assignments by the UID of their task, in file order.
+using AssignmentsOfTask = std::unordered_map<qint64, std::vector<const MSPAssignment*>>;
+
+// The assignments that can assign something, by task; those without units,
+// task or resource are left out with a line in the log.
+AssignmentsOfTask assignmentsOfTasks(const MSPProject& element, MSPLog* log)
+{
+    AssignmentsOfTask assignmentsOfTask;
+    if (!element.pAssignments)
+        return assignmentsOfTask;
+    for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
+        // Project writes one of these for every task without a resource:
+        // they assign nothing and leave nothing out.
+        if (assignment.pResourceUID == NoResourceUID)
+            continue;
+        if (assignment.pTaskUID && assignment.pUnits)
+            assignmentsOfTask[*assignment.pTaskUID].push_back(&assignment);
+        else
+            leaveOutAssignment(assignment, log);
+    }
+    return assignmentsOfTask;
+}
+
+// The stored item of a task element with the id `id`: its kind, texts,
+// duration and work, and the dates that hold it in place (those the
+// calendars have to settle go into `reading`). Its outline comes later.
+TaskArchiveData storedTask(const MSPTask& task, qint64 id, MSPImport::Reading& reading, MSPLog* log)
+{
+    ProjectArchiveData& plan = reading.plan;
+    TaskArchiveData stored;
+    stored.uniqueID = id;
+    qint64 duration = task.pDuration ? MSPDuration::intervalFromTimeIntervalString(*task.pDuration, log).value_or(0) : 0;
+    // Some programs write a task's start and finish but no duration: the
+    // working time between them is its duration, measured once the
+    // calendars stand. Until then it lasts as long as the clock runs.
+    std::optional<MSPImport::Measured> measured;
+    if (!task.pDuration && task.pSummary.value_or(0) != 1 && task.pMilestone.value_or(0) != 1) {
+        const std::optional<double> start = projectDate(task.pStart, nullptr);
+        const std::optional<double> finish = projectDate(task.pFinish, nullptr);
+        if (start && finish && *finish > *start) {
+            measured = MSPImport::Measured{stored.uniqueID, *start, *finish};
+            duration = qint64(std::clamp(*finish - *start, 60.0, double(MSPDuration::MaxSeconds)));
+        }
+    }
+    if (task.pSummary.value_or(0) == 1)
+        stored.type = 3;
+    else if (task.pMilestone.value_or(0) == 1 || duration == 0)
+        stored.type = 1;
+    else
+        stored.type = 2;
+    if (measured && stored.type == 2) {
+        reading.measured.push_back(*measured);
+        logUID(log, QStringLiteral("Tasks without a duration take the working time between their start and finish"),
+               stored.uniqueID);
+    }
+    stored.title = task.pName.value_or(QString());
+    stored.notes = task.pNotes.value_or(QString());
+    stored.fixedTaskType = task.pType.value_or(0) == 1 ? 1 : 0;
+    stored.taskCost = task.pFixedCost.value_or(0) / 100;
+    stored.comlited = double(std::clamp<qint64>(task.pPercentComplete.value_or(0), 0, 100));
+    if (stored.type != 1) {
+        stored.duration = double(duration);
+        if (task.pWork)
+            stored.effort = double(MSPDuration::intervalFromTimeIntervalString(*task.pWork, log).value_or(0));
+    }
+    // What holds a task in place is a link, a constraint or work already
+    // begun; without any it starts with the plan. The last two pin it.
+    // A manually scheduled task stays where it was put.
+    const bool constrained = task.pConstraintDate || task.pConstraintType.value_or(0) > 1 || task.pManual.value_or(0) == 1;
+    const bool begun = task.pActualStart.has_value();
+    if (!task.pPredecessorLink.empty() || constrained || begun) {
+        stored.startDate = projectDate(task.pStart, log);
+        if (!stored.startDate) {
+            stored.startDate = plan.startDate;
+            logUID(log, QStringLiteral("Tasks with a link or a constraint but no start start with the project"),
+                   stored.uniqueID);
+        } else if (constrained || begun) {
+            stored.isStartDateConstant = true;
+            if (stored.startDate && plan.startDate && *stored.startDate < *plan.startDate
+                && directionFromStored(plan.direction) == Direction::Forward) {
+                plan.startDate = stored.startDate;
+                logUID(log, QStringLiteral("A task that starts before the project makes the project start with it"),
+                       stored.uniqueID);
+            }
+        }
+        // A start the clock skips has moved to the first moment after the
+        // skip; the task keeps its duration, not the file's finish.
+        if (stored.type != 1 && !(task.pStart && MSPDateTime::isSkipped(*task.pStart)))
+            stored.endDate = projectDate(task.pFinish, log);
+        if (stored.type == 2 && stored.isStartDateConstant && !stored.endDate)
+            reading.endFromDuration.push_back(stored.uniqueID);
+    } else {
+        stored.startDate = plan.startDate;
+        // The file's finish holds where the file's start does, and
+        // stands should the engine find no working time to date it.
+        if (stored.type != 1 && task.pStart && projectDate(task.pStart, nullptr) == plan.startDate)
+            stored.endDate = projectDate(task.pFinish, log);
+    }
+    if (stored.type == 1)
+        stored.endDate = stored.startDate;
+    return stored;
+}
+
+// The id the next item takes: past every UID of the file, the project
+// summary task's and blank rows' included, and one more once there are
+// items.
+qint64 nextTaskID(const MSPProject& element, const ProjectArchiveData& plan, const IDs& taskIDs)
+{
+    if (!element.pTasks)
+        return taskIDs.next();
+    qint64 largest = 0;
+    for (const MSPTask& task : element.pTasks->pTask) {
+        if (task.pUID && *task.pUID >= 0 && *task.pUID <= MaxFileID)
+            largest = std::max(largest, *task.pUID);
+    }
+    return std::max(largest + 1, taskIDs.next()) + (plan.tasks.empty() ? 0 : 1);
+}
+
+// The outline in one pass over the items and their outline `levels`: each
+// item's parent is the nearest item above it on a lower level, and an item
+// that holds others is a summary task.
+void buildOutline(std::vector<TaskArchiveData>& tasks, const std::vector<qint64>& levels, MSPLog* log)
+{
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        while (!open.empty() && levels[open.back()] >= levels[i])
+            open.pop_back();
+        if (!open.empty()) {
+            TaskArchiveData& parent = tasks[open.back()];
+            if (parent.type != 3) {
+                logUID(log, QStringLiteral("Tasks that hold other tasks become summary tasks"), parent.uniqueID);
+                parent.type = 3;
+            }
+            parent.childrens.push_back(tasks[i].uniqueID);
+            tasks[i].father = parent.uniqueID;
+        }
+        open.push_back(i);
+    }
+}
+
+// The links into `stored` from the predecessors its element names, by the
+// items' ids; those from tasks the file lacks are left out.
+void readLinks(const MSPTask& task, const IDs& taskIDs, const TaskArchiveData& stored,
+               std::vector<RelationArchiveData>& relations, MSPLog* log)
+{
+    for (const MSPPredecessorLink& link : task.pPredecessorLink) {
+        const std::optional<qint64> from = taskIDs.find(link.pPredecessorUID);
+        if (!from) {
+            logUID(log, QStringLiteral("Links from tasks the file does not hold are left out"), stored.uniqueID);
+            continue;
+        }
+        RelationArchiveData relation;
+        relation.uniqueID = qint64(relations.size());
+        relation.from = *from;
+        relation.to = stored.uniqueID;
+        relation.type = linkType(link.pType);
+        // LinkLag counts tenths of a minute.
+        relation.connectionTimeBuffer =
+            double(std::clamp<qint64>(link.pLinkLag.value_or(0), -MSPDuration::MaxSeconds / 6,
+                                      MSPDuration::MaxSeconds / 6))
+            * 6;
+        relations.push_back(relation);
+    }
+}
+
+// The amounts of resources `stored` takes from the assignments of its
+// element, and the item in each resource's list; they leave
+// `assignmentsOfTask`. A repeated resource keeps the last amount; those of
+// resources the file lacks are left out.
+void readAssignments(const MSPTask& task, const IDs& taskIDs, const ResourcesRead& resources,
+                     AssignmentsOfTask& assignmentsOfTask, ProjectArchiveData& plan, TaskArchiveData& stored,
+                     MSPLog* log)
+{
+    const std::optional<qint64>& uid = task.pUID;
+    const auto assigned =
+        uid && taskIDs.find(uid) == stored.uniqueID ? assignmentsOfTask.find(*uid) : assignmentsOfTask.end();
+    if (assigned == assignmentsOfTask.end())
+        return;
+    for (const MSPAssignment* assignment : assigned->second) {
+        const std::optional<qint64> resource = resources.ids.find(assignment->pResourceUID);
+        if (!resource || !resources.at.count(*resource)) {
+            leaveOutAssignment(*assignment, log);
+            continue;
+        }
+        // At least 1, as the model keeps amounts; no more than it takes.
+        const double amount = std::clamp(*assignment->pUnits * 100, 1.0, 1e9);
+        const auto key = std::find(stored.resourcesKeys.begin(), stored.resourcesKeys.end(), *resource);
+        if (key != stored.resourcesKeys.end()) {
+            stored.resourcesValues[std::size_t(key - stored.resourcesKeys.begin())] = amount;
+            continue;
+        }
+        stored.resourcesKeys.push_back(*resource);
+        stored.resourcesValues.push_back(amount);
+        plan.resources[resources.at.at(*resource)].tasks.push_back(stored.uniqueID);
+    }
+    assignmentsOfTask.erase(assigned);
+}
+
+// Each task's work and work done from its duration, people and completion:
+// without a person a task's work is its duration, as the model keeps it,
+// and its completion is the share of its work done.
+void takeWorkAndCompletion(ProjectArchiveData& plan, const ResourcesRead& resources)
+{
+    for (TaskArchiveData& stored : plan.tasks) {
+        const bool staffed = std::any_of(stored.resourcesKeys.begin(), stored.resourcesKeys.end(), [&](qint64 id) {
+            return plan.resources[resources.at.at(id)].typeR == storedResourceType(ResourceType::Staff);
+        });
+        if (stored.type == 2 && (!staffed || stored.effort <= 0))
+            stored.effort = stored.duration;
+        stored.effortDone = stored.comlited / 100 * stored.effort;
+    }
+}
+
+// The assignments left in `assignmentsOfTask`, of tasks the file does not
+// hold, are left out with a line each, in file order.
+void leaveOutAssignmentsOfMissingTasks(const MSPProject& element, const AssignmentsOfTask& assignmentsOfTask,
+                                       MSPLog* log)
+{
+    if (!element.pAssignments || assignmentsOfTask.empty())
+        return;
+    for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
+        if (assignment.pResourceUID != NoResourceUID && assignment.pTaskUID && assignment.pUnits
+            && assignmentsOfTask.count(*assignment.pTaskUID))
+            leaveOutAssignment(assignment, log);
+    }
+}
+
 } // namespace
 
 qint64 MSPImport::outlineLevelOfNumber(const QString& number)
@@ -428,276 +751,41 @@ MSPImport::Reading MSPImport::read(const MSPProject& element, MSPLog* log)
 {
     Reading reading;
     ProjectArchiveData& plan = reading.plan;
-    plan.direction = storedDirection(
-        element.pScheduleFromStart && *element.pScheduleFromStart == 0 ? Direction::Backward : Direction::Forward);
-    plan.startDate = projectDate(element.pStartDate, log);
-    // Without a finish date the plan ends now until its items are dated.
-    plan.endDate = projectDate(element.pFinishDate, log);
-    if (!plan.endDate)
-        plan.endDate = TimePoint::now();
+    readPlanDates(element, plan, log);
 
     CalendarsRead calendars = readCalendars(element, log);
     plan.calendarUID = calendars.projectCalendar;
     plan.calendarCurID = calendars.ids.next();
     plan.calendars = std::move(calendars.calendars);
 
-    // Resources; the one with UID 0 is Project's own default resource.
-    std::vector<const MSPResource*> resourceElements;
-    if (element.pResources) {
-        for (const MSPResource& resource : element.pResources->pResource) {
-            if (!(resource.pUID && *resource.pUID == 0))
-                resourceElements.push_back(&resource);
-        }
-    }
-    std::vector<std::optional<qint64>> resourceUIDs;
-    for (const MSPResource* resource : resourceElements)
-        resourceUIDs.push_back(resource->pUID);
-    IDs resourceIDs(resourceUIDs);
-    std::unordered_map<qint64, std::size_t> resourceAt;
-    for (const MSPResource* resource : resourceElements) {
-        ResourceArchiveData stored;
-        stored.uniqueID = resourceIDs.take(resource->pUID, QStringLiteral("Resources"), log);
-        stored.typeR = resource->pType && *resource->pType == 1 ? 1 : 2;
-        stored.title = resource->pName.value_or(QString());
-        stored.notes = resource->pNotes.value_or(QString());
-        // The schema's default is one unit, 100 %.
-        stored.unit = qint64(std::llround(std::clamp(resource->pMaxUnits.value_or(1.0) * 100, 0.0, 1e9)));
-        stored.costToUse = resource->pCostPerUse.value_or(0) / 100;
-        stored.costPerHour = resource->pStandardRate.value_or(0);
-        // Costs are kept in hundredths, as cost per use is.
-        stored.totalCost = resource->pCost.value_or(0) / 100;
-        if (stored.typeR == 1) {
-            stored.calendarID = calendars.ids.find(resource->pCalendarUID);
-            if (!stored.calendarID) {
-                stored.calendarID = plan.calendarUID;
-                if (resource->pCalendarUID)
-                    logUID(log, QStringLiteral("People who work on a calendar the file lacks follow the project calendar"),
-                           stored.uniqueID);
-            }
-        }
-        resourceAt.emplace(stored.uniqueID, plan.resources.size());
-        plan.resourcesOrder.push_back(stored.uniqueID);
-        plan.resources.push_back(std::move(stored));
-    }
-    plan.resourceCurID = plan.resources.empty() ? 0 : resourceIDs.next();
+    const ResourcesRead resources = readResources(element, calendars.ids, plan, log);
 
-    // Tasks: not the project summary task, not blank rows.
-    std::vector<const MSPTask*> taskElements;
-    qsizetype blank = 0;
-    if (element.pTasks) {
-        for (const MSPTask& task : element.pTasks->pTask) {
-            if (task.pUID && *task.pUID == 0 && task.pID && *task.pID == 0)
-                continue;
-            if (task.pIsNull && *task.pIsNull == 1) {
-                ++blank;
-                continue;
-            }
-            taskElements.push_back(&task);
-        }
-    }
-    if (blank > 0)
-        logLine(log, QStringLiteral("%1 blank rows make no items.").arg(blank));
+    const std::vector<const MSPTask*> taskElements = taskElementsOf(element, log);
     std::vector<std::optional<qint64>> taskUIDs;
     for (const MSPTask* task : taskElements)
         taskUIDs.push_back(task->pUID);
     IDs taskIDs(taskUIDs);
-
-    std::unordered_map<qint64, std::vector<const MSPAssignment*>> assignmentsOfTask;
-    const auto leaveOut = [log](const MSPAssignment& assignment) {
-        const QString what = QStringLiteral("Assignments without units, task or resource are left out");
-        if (assignment.pUID)
-            logUID(log, what, *assignment.pUID);
-        else
-            logText(log, what);
-    };
-    if (element.pAssignments) {
-        for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
-            // Project writes one of these for every task without a resource:
-            // they assign nothing and leave nothing out.
-            if (assignment.pResourceUID == NoResourceUID)
-                continue;
-            if (assignment.pTaskUID && assignment.pUnits)
-                assignmentsOfTask[*assignment.pTaskUID].push_back(&assignment);
-            else
-                leaveOut(assignment);
-        }
-    }
+    AssignmentsOfTask assignmentsOfTask = assignmentsOfTasks(element, log);
 
     std::vector<qint64> levels;
     for (const MSPTask* task : taskElements) {
-        TaskArchiveData stored;
-        stored.uniqueID = taskIDs.take(task->pUID, QStringLiteral("Tasks"), log);
-        qint64 duration =
-            task->pDuration ? MSPDuration::intervalFromTimeIntervalString(*task->pDuration, log).value_or(0) : 0;
-        // Some programs write a task's start and finish but no duration: the
-        // working time between them is its duration, measured once the
-        // calendars stand. Until then it lasts as long as the clock runs.
-        std::optional<Measured> measured;
-        if (!task->pDuration && task->pSummary.value_or(0) != 1 && task->pMilestone.value_or(0) != 1) {
-            const std::optional<double> start = projectDate(task->pStart, nullptr);
-            const std::optional<double> finish = projectDate(task->pFinish, nullptr);
-            if (start && finish && *finish > *start) {
-                measured = Measured{stored.uniqueID, *start, *finish};
-                duration = qint64(std::clamp(*finish - *start, 60.0, double(MSPDuration::MaxSeconds)));
-            }
-        }
-        if (task->pSummary.value_or(0) == 1)
-            stored.type = 3;
-        else if (task->pMilestone.value_or(0) == 1 || duration == 0)
-            stored.type = 1;
-        else
-            stored.type = 2;
-        if (measured && stored.type == 2) {
-            reading.measured.push_back(*measured);
-            logUID(log, QStringLiteral("Tasks without a duration take the working time between their start and finish"),
-                   stored.uniqueID);
-        }
-        stored.title = task->pName.value_or(QString());
-        stored.notes = task->pNotes.value_or(QString());
-        stored.fixedTaskType = task->pType.value_or(0) == 1 ? 1 : 0;
-        stored.taskCost = task->pFixedCost.value_or(0) / 100;
-        stored.comlited = double(std::clamp<qint64>(task->pPercentComplete.value_or(0), 0, 100));
-        if (stored.type != 1) {
-            stored.duration = double(duration);
-            if (task->pWork)
-                stored.effort = double(MSPDuration::intervalFromTimeIntervalString(*task->pWork, log).value_or(0));
-        }
-        // What holds a task in place is a link, a constraint or work already
-        // begun; without any it starts with the plan. The last two pin it.
-        // A manually scheduled task stays where it was put.
-        const bool constrained =
-            task->pConstraintDate || task->pConstraintType.value_or(0) > 1 || task->pManual.value_or(0) == 1;
-        const bool begun = task->pActualStart.has_value();
-        if (!task->pPredecessorLink.empty() || constrained || begun) {
-            stored.startDate = projectDate(task->pStart, log);
-            if (!stored.startDate) {
-                stored.startDate = plan.startDate;
-                logUID(log, QStringLiteral("Tasks with a link or a constraint but no start start with the project"),
-                       stored.uniqueID);
-            } else if (constrained || begun) {
-                stored.isStartDateConstant = true;
-                if (stored.startDate && plan.startDate && *stored.startDate < *plan.startDate
-                    && directionFromStored(plan.direction) == Direction::Forward) {
-                    plan.startDate = stored.startDate;
-                    logUID(log, QStringLiteral("A task that starts before the project makes the project start with it"),
-                           stored.uniqueID);
-                }
-            }
-            // A start the clock skips has moved to the first moment after the
-            // skip; the task keeps its duration, not the file's finish.
-            if (stored.type != 1 && !(task->pStart && MSPDateTime::isSkipped(*task->pStart)))
-                stored.endDate = projectDate(task->pFinish, log);
-            if (stored.type == 2 && stored.isStartDateConstant && !stored.endDate)
-                reading.endFromDuration.push_back(stored.uniqueID);
-        } else {
-            stored.startDate = plan.startDate;
-            // The file's finish holds where the file's start does, and
-            // stands should the engine find no working time to date it.
-            if (stored.type != 1 && task->pStart && projectDate(task->pStart, nullptr) == plan.startDate)
-                stored.endDate = projectDate(task->pFinish, log);
-        }
-        if (stored.type == 1)
-            stored.endDate = stored.startDate;
         levels.push_back(task->pOutlineLevel        ? *task->pOutlineLevel
                              : task->pOutlineNumber ? outlineLevelOfNumber(*task->pOutlineNumber)
                                                     : 0);
+        TaskArchiveData stored = storedTask(*task, taskIDs.take(task->pUID, QStringLiteral("Tasks"), log), reading, log);
         stored.curentPosition = qint64(plan.tasks.size());
         plan.tasks.push_back(std::move(stored));
     }
-    // The next item takes an id past every UID of the file, the project
-    // summary task's and blank rows' included, and one more once there are
-    // items.
-    if (element.pTasks) {
-        qint64 largest = 0;
-        for (const MSPTask& task : element.pTasks->pTask) {
-            if (task.pUID && *task.pUID >= 0 && *task.pUID <= MaxFileID)
-                largest = std::max(largest, *task.pUID);
-        }
-        plan.taskCurID = std::max(largest + 1, taskIDs.next()) + (plan.tasks.empty() ? 0 : 1);
-    } else {
-        plan.taskCurID = taskIDs.next();
-    }
-
-    // The outline in one pass: each item's parent is the nearest item above
-    // it on a lower level, and an item that holds others is a summary task.
-    std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < plan.tasks.size(); ++i) {
-        while (!open.empty() && levels[open.back()] >= levels[i])
-            open.pop_back();
-        if (!open.empty()) {
-            TaskArchiveData& parent = plan.tasks[open.back()];
-            if (parent.type != 3) {
-                logUID(log, QStringLiteral("Tasks that hold other tasks become summary tasks"), parent.uniqueID);
-                parent.type = 3;
-            }
-            parent.childrens.push_back(plan.tasks[i].uniqueID);
-            plan.tasks[i].father = parent.uniqueID;
-        }
-        open.push_back(i);
-    }
+    plan.taskCurID = nextTaskID(element, plan, taskIDs);
+    buildOutline(plan.tasks, levels, log);
 
     // Links and assignments, now that every item has its id.
     for (std::size_t i = 0; i < plan.tasks.size(); ++i) {
-        TaskArchiveData& stored = plan.tasks[i];
-        for (const MSPPredecessorLink& link : taskElements[i]->pPredecessorLink) {
-            const std::optional<qint64> from = taskIDs.find(link.pPredecessorUID);
-            if (!from) {
-                logUID(log, QStringLiteral("Links from tasks the file does not hold are left out"), stored.uniqueID);
-                continue;
-            }
-            RelationArchiveData relation;
-            relation.uniqueID = qint64(plan.relations.size());
-            relation.from = *from;
-            relation.to = stored.uniqueID;
-            relation.type = linkType(link.pType);
-            // LinkLag counts tenths of a minute.
-            relation.connectionTimeBuffer =
-                double(std::clamp<qint64>(link.pLinkLag.value_or(0), -MSPDuration::MaxSeconds / 6,
-                                          MSPDuration::MaxSeconds / 6))
-                * 6;
-            plan.relations.push_back(relation);
-        }
-        const std::optional<qint64>& uid = taskElements[i]->pUID;
-        const auto assigned =
-            uid && taskIDs.find(uid) == stored.uniqueID ? assignmentsOfTask.find(*uid) : assignmentsOfTask.end();
-        if (assigned == assignmentsOfTask.end())
-            continue;
-        for (const MSPAssignment* assignment : assigned->second) {
-            const std::optional<qint64> resource = resourceIDs.find(assignment->pResourceUID);
-            if (!resource || !resourceAt.count(*resource)) {
-                leaveOut(*assignment);
-                continue;
-            }
-            // At least 1, as the model keeps amounts; no more than it takes.
-            const double amount = std::clamp(*assignment->pUnits * 100, 1.0, 1e9);
-            const auto key = std::find(stored.resourcesKeys.begin(), stored.resourcesKeys.end(), *resource);
-            if (key != stored.resourcesKeys.end()) {
-                stored.resourcesValues[std::size_t(key - stored.resourcesKeys.begin())] = amount;
-                continue;
-            }
-            stored.resourcesKeys.push_back(*resource);
-            stored.resourcesValues.push_back(amount);
-            plan.resources[resourceAt[*resource]].tasks.push_back(stored.uniqueID);
-        }
-        assignmentsOfTask.erase(assigned);
+        readLinks(*taskElements[i], taskIDs, plan.tasks[i], plan.relations, log);
+        readAssignments(*taskElements[i], taskIDs, resources, assignmentsOfTask, plan, plan.tasks[i], log);
     }
-    // Without a person a task's work is its duration, as the model keeps it.
-    for (TaskArchiveData& stored : plan.tasks) {
-        const bool staffed = std::any_of(stored.resourcesKeys.begin(), stored.resourcesKeys.end(),
-                                         [&](qint64 id) { return plan.resources[resourceAt[id]].typeR == 1; });
-        if (stored.type == 2 && (!staffed || stored.effort <= 0))
-            stored.effort = stored.duration;
-        // A task's completion is the share of its work done.
-        stored.effortDone = stored.comlited / 100 * stored.effort;
-    }
-    // Those of tasks the file does not hold, in file order.
-    if (element.pAssignments && !assignmentsOfTask.empty()) {
-        for (const MSPAssignment& assignment : element.pAssignments->pAssignment) {
-            if (assignment.pResourceUID != NoResourceUID && assignment.pTaskUID && assignment.pUnits
-                && assignmentsOfTask.count(*assignment.pTaskUID))
-                leaveOut(assignment);
-        }
-    }
+    takeWorkAndCompletion(plan, resources);
+    leaveOutAssignmentsOfMissingTasks(element, assignmentsOfTask, log);
     plan.relationCurID = qint64(plan.relations.size());
     return reading;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartRowsListener.h"
+#include "ConnectType.h"
 #include "IDTable.h"
 #include "ObserverToken.h"
 
@@ -188,7 +189,7 @@ private:
     struct ShownLink {
         qint64 from = -1;
         qint64 to = -1;
-        qint64 type = 0;
+        ConnectType type = ConnectType::FS;
         double lag = 0.0;
         bool operator==(const ShownLink& other) const = default;
     };

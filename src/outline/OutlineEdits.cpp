@@ -415,7 +415,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
             continue;
         const auto found = std::find_if(current.begin(), current.end(), [&](const Relation* link) {
             return (predecessors ? link->from() : link->to()) == *span.number
-                && link->typeOfRelation() == static_cast<qint64>(span.type);
+                && link->typeOfRelation() == connectTypeFromStored(qint64(span.type));
         });
         if (found != current.end()) {
             changes.emplace_back((*found)->uniqueID(), span);
@@ -449,7 +449,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
         const qint64 from = predecessors ? *span.number : self;
         const qint64 to = predecessors ? self : *span.number;
         const qint64 before = project->relationCurID();
-        Relation* link = Relation::createDefaultFrom(from, to, static_cast<qint64>(span.type), span.timeBuffer, document);
+        Relation* link = Relation::createDefaultFrom(from, to, connectTypeFromStored(qint64(span.type)), span.timeBuffer, document);
         if (link && link->uniqueID() >= before)
             bracket.changed();
         center.post(Notifications::ChangeRelation, link ? link->uniqueID() : 0, document);

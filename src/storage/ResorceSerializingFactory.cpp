@@ -50,7 +50,7 @@ ResorceSerializingFactory ResorceSerializingFactory::initWithAnyResource(const R
 
 bool ResorceSerializingFactory::isKnownKind() const
 {
-    return m_typeR == ResourcesProtocolGSME::StaffKind || m_typeR == ResourcesProtocolGSME::MaterialsKind;
+    return m_typeR == storedResourceType(ResourceType::Staff) || m_typeR == storedResourceType(ResourceType::Materials);
 }
 
 std::unique_ptr<ResourcesProtocolGSME> ResorceSerializingFactory::deserializedAnyResource() const
@@ -62,7 +62,7 @@ std::unique_ptr<ResourcesProtocolGSME> ResorceSerializingFactory::deserializedAn
 
 KeyedValue ResorceSerializingFactory::encodeWithCoder() const
 {
-    const bool person = m_typeR == ResourcesProtocolGSME::StaffKind;
+    const bool person = m_typeR == storedResourceType(ResourceType::Staff);
     ArchiveEncoder coder(ArchiveClass::Resource, 19);
     coder.integer(ArchiveKey::typeR, m_typeR);
     coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);

@@ -281,7 +281,7 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
     const QString path = live ? live->path() : QString();
     const QString title = live ? live->title() : QString();
     // Undo never changes which items the filter shows.
-    project.archive->filter(live ? live->filter() : 0);
+    project.archive->filter(live ? live->filter().stored() : 0);
 
     settings.archive->setDocument(m_document);
     m_document->setProjectSettings(settings.archive->deserializedSettings());

@@ -1154,7 +1154,7 @@ TEST_F(GanttSplitViewTest, FoldingRecordsNoStepWhenTheFilterHidesEveryGroup)
     }
     ASSERT_FALSE(groups.empty());
     ASSERT_NE(std::count(folded.begin(), folded.end(), false), 0);
-    plan->filter(10);
+    plan->filter(TaskFilterCode::Kind::PlainTasks);
     settle();
     UndoRedoManager* history = window->document()->undoRedoManager();
     const std::size_t steps = history->undoArr().size();

@@ -76,7 +76,7 @@ TEST(ArrowRouteTest, StartPointsAndEntryCodesByLinkType)
 {
     const QRectF bar(100, 6, 100, 18);
     struct Case {
-        qint64 type;
+        ConnectType type;
         bool milestone;
         QPointF start;
         int below;
@@ -92,7 +92,7 @@ TEST(ArrowRouteTest, StartPointsAndEntryCodesByLinkType)
         {Relation::SS, true, {114, 115}, 0, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(storedConnectType(c.type));
         EXPECT_EQ(ArrowRoute::startPoint(c.type, bar, row, c.milestone, 24), c.start);
         EXPECT_EQ(ArrowRoute::incomingCode(c.type, true), c.below);
         EXPECT_EQ(ArrowRoute::incomingCode(c.type, false), c.above);

@@ -190,7 +190,7 @@ TEST_F(BarDragTest, ALinkTakesItsTypeFromTheHandleAndTheHalfItLandsOn)
         const char* name;
         Gesture gesture;
         QPointF drop;
-        qint64 type;
+        ConnectType type;
         int row;
     };
     const Case cases[] = {

@@ -92,7 +92,7 @@ TEST(BarGeometryTest, LinkTypeByTheHalfADragLandsOn)
         Kind target;
         bool fromRight;
         double x;
-        qint64 type;
+        ConnectType type;
     };
     const Case cases[] = {
         {"right handle onto the left half", Kind::Task, true, 120, Relation::FS},

@@ -75,7 +75,7 @@ protected:
             milestone->father(father);
         return milestone;
     }
-    Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS, double lag = 0)
+    Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, ConnectType type = Relation::FS, double lag = 0)
     {
         const qint64 id = project->relationCurID();
         project->setRelationCurID(id + 1);

@@ -105,7 +105,7 @@ protected:
         return link(from, to);
     }
     // The link's type changes and its arrow is laid out again.
-    void retype(Relation* relation, qint64 type)
+    void retype(Relation* relation, ConnectType type)
     {
         relation->setTypeOfRelation(type);
         post(Notifications::ChangeRelation, relation->uniqueID());
@@ -352,7 +352,7 @@ TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
     addTask(QStringLiteral("b"), closed->uniqueID());
     closed->setCollapsedInUI(true);
     // Tasks only: neither group is shown.
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     build();
     ASSERT_LT(rowOf(open), 0);
     ASSERT_LT(rowOf(closed), 0);
@@ -380,7 +380,7 @@ TEST_F(RowOrganaizerTest, GroupsTheFilterHidesAreNotAskedToFold)
     EXPECT_TRUE(open->collapsedInUIND());
     // Shown again, the groups fold as before.
     viewMode = 0;
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     rows->reBuildAllRows();
     EXPECT_FALSE(rows->isCollapseAll(true));
     EXPECT_TRUE(rows->collapseAll(true));
@@ -1108,7 +1108,7 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         }
         items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
     }
-    const std::array<qint64, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     for (std::size_t i = 1; i < items.size(); ++i) {
         if (items[i]->isGroup() || items[i - 1]->isGroup())
             continue;

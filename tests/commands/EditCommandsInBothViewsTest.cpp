@@ -181,7 +181,7 @@ TEST_F(EditCommandsInBothViewsTest, CutInEitherViewIsOneUndoStepAndPasteInTheOth
         restart();
         const std::vector<qint64> ids = addTasks(4);
         select({ids[0], ids[1]});
-        ASSERT_TRUE(receiver->connectTasks(0));
+        ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
         build();
         const std::size_t steps = undoSteps();
         selectInOutline({ids[1]});

@@ -200,7 +200,7 @@ TEST_F(GanttCommandReceiverTest, LinkingTheSelectionMakesAChainInOutlineOrderAsO
     // Linking two given items is one undo step too.
     select({c, d});
     const std::size_t before = undoSteps();
-    EXPECT_TRUE(receiver->organizer().connectFrom(c, d, 0));
+    EXPECT_TRUE(receiver->organizer().connectFrom(c, d, ConnectType::FS));
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_TRUE(links().count({c, d}));
     post(document.get(), Notifications::WillUndo);
@@ -209,8 +209,8 @@ TEST_F(GanttCommandReceiverTest, LinkingTheSelectionMakesAChainInOutlineOrderAsO
 
     // One selected item is not enough.
     select({a});
-    EXPECT_FALSE(receiver->organizer().connectFrom(a, d, 0));
-    EXPECT_FALSE(receiver->connectTasks(0));
+    EXPECT_FALSE(receiver->organizer().connectFrom(a, d, ConnectType::FS));
+    EXPECT_FALSE(receiver->connectTasks(ConnectType::FS));
     EXPECT_EQ(links().size(), 2u);
 }
 
@@ -220,7 +220,7 @@ TEST_F(GanttCommandReceiverTest, UnlinkingRemovesTheLinksBetweenSelectedItemsOnl
     const qint64 a = ids[0], b = ids[1], c = ids[2], d = ids[3];
     for (auto [from, to] : {std::pair{a, c}, std::pair{c, b}, std::pair{a, d}}) {
         select({from, to});
-        ASSERT_TRUE(receiver->organizer().connectFrom(from, to, 0));
+        ASSERT_TRUE(receiver->organizer().connectFrom(from, to, ConnectType::FS));
     }
     ASSERT_EQ(links().size(), 3u);
     select({a, b, c});
@@ -410,7 +410,7 @@ TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnless
     const std::vector<qint64> ids = addTasks(5);
     const qint64 a = ids[0], b = ids[1], x = ids[4];
     select({a, b});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     select({a, b});
     receiver->cutSelection();
     std::size_t steps = undoSteps();
@@ -435,7 +435,7 @@ TEST_F(GanttCommandReceiverTest, PastingCutItemsMovesThemKeepingTheirLinksUnless
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
     select({more[2], group});
-    ASSERT_TRUE(receiver->organizer().connectFrom(more[2], group, 0));
+    ASSERT_TRUE(receiver->organizer().connectFrom(more[2], group, ConnectType::FS));
     ASSERT_TRUE(links().count({more[2], group}));
     select({more[2]});
     receiver->cutSelection();

@@ -158,7 +158,7 @@ protected:
             plan()->taskFromID(ids[i])->setTitle(QString(QLatin1Char('a' + static_cast<char>(i))));
         plan()->taskFromID(group)->setTitle(QStringLiteral("G"));
         select({ids[2], ids[3]});
-        EXPECT_TRUE(receiver->connectTasks(0));
+        EXPECT_TRUE(receiver->connectTasks(ConnectType::FS));
         select({});
         document->undoRedoManager()->reset();
         return Plan{ids[0], group, ids[1], ids[2], ids[3]};

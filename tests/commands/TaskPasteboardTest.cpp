@@ -53,7 +53,7 @@ TEST_F(TaskPasteboardTest, CopyLeavesTheItemsAloneOnThePasteboardAndPastesCopies
     const std::vector<qint64> ids = addTasks(4);
     retitle(ids, QStringLiteral("t"));
     select({ids[0], ids[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     select({ids[1], ids[0]});
     const std::size_t steps = undoSteps();
     post(document.get(), Notifications::WillCopyTasks);
@@ -98,7 +98,7 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
     retitle(theirs, QStringLiteral("theirs"), other.get());
     // A group holding the first two, linked, with one of this document's people.
     select({mine[0], mine[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
     plan()->taskFromID(group)->setTitle(QStringLiteral("phase"));
@@ -155,7 +155,7 @@ TEST_F(TaskPasteboardTest, ItemsPastedFromAnEarlierPlanStartNoEarlierThanThisPla
     addTasks(1, other.get());
     const std::vector<qint64> mine = addTasks(3);
     select({mine[0], mine[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     select({mine[1], mine[2]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
@@ -204,7 +204,7 @@ TEST_F(TaskPasteboardTest, CutIsOneUndoStepThatTakesTheItemsAndPasteBringsThemBa
     const std::vector<qint64> ids = addTasks(5);
     // ids[0] -> ids[1] from outside what is cut, and a group of ids[1], ids[2].
     select({ids[0], ids[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     select({ids[1], ids[2]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
@@ -376,7 +376,7 @@ TEST_F(TaskPasteboardTest, DamagedBytesAreReadIntoSoundEntriesOrRefused)
 {
     const std::vector<qint64> ids = addTasks(3);
     select({ids[0], ids[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     select({ids[1], ids[2]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
@@ -523,7 +523,7 @@ TEST_F(TaskPasteboardTest, TheCopiedItemsTitlesAloneAreTextLikeAnyOther)
     const std::vector<qint64> ids = addTasks(3);
     retitle(ids, QStringLiteral("t"));
     select({ids[0], ids[1]});
-    ASSERT_TRUE(receiver->connectTasks(0));
+    ASSERT_TRUE(receiver->connectTasks(ConnectType::FS));
     document->dataContainer()->tasksIDsForCopy = {ids[1], ids[0]};
     auto text = std::make_unique<QMimeData>();
     text->setText(TaskPasteboard::copiedTitles(*plan(), {ids[1], ids[0]}));

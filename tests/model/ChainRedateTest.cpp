@@ -59,7 +59,7 @@ TEST_F(ChainRedateTest, EveryTaskOfAMovedChainEndsWhereItsEffortFromItsStartEnds
          }},
     };
     const double lags[] = {0, 3600, -1800, 14400};
-    const qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    const ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         std::vector<Task*> chain;

@@ -94,7 +94,7 @@ protected:
             if (related(items[from], items[to]))
                 continue;
             static constexpr double lags[] = {0, 0, 3600, -1800, 86400, -7200};
-            links.push_back(link(items[from], items[to], pick(4), lags[pick(6)]));
+            links.push_back(link(items[from], items[to], connectTypeFromStored(pick(4)), lags[pick(6)]));
             return;
         }
     }
@@ -148,7 +148,7 @@ protected:
             break;
         case 4:
             if (!links.empty())
-                links[pick(static_cast<int>(links.size()))]->typeOfRelation(pick(4));
+                links[pick(static_cast<int>(links.size()))]->typeOfRelation(connectTypeFromStored(pick(4)));
             break;
         case 5: {
             // A person's calendar changes: every answer on their lines is new.

@@ -106,7 +106,7 @@ TEST_F(CriticalPathTest, LagsAndLeadsMoveTheLateFinish)
 {
     const struct {
         const char* name;
-        qint64 type;
+        ConnectType type;
         double lag;
         double bStart;
         bool aCritical;

@@ -60,7 +60,7 @@ public:
             }
         }
         const auto link = [&](TaskProtocolMTG* from, TaskProtocolMTG* to) {
-            static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+            static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);
             const double lag = 1800.0 * (pick(7) - 2);

@@ -22,7 +22,7 @@ protected:
     Task* task(qint64 id) const { return dynamic_cast<Task*>(project->taskFromID(id)); }
     Group* group(qint64 id) const { return dynamic_cast<Group*>(project->taskFromID(id)); }
     MileStone* milestone(qint64 id) const { return dynamic_cast<MileStone*>(project->taskFromID(id)); }
-    Relation* link(qint64 from, qint64 to, qint64 type, double lag = 0)
+    Relation* link(qint64 from, qint64 to, ConnectType type, double lag = 0)
     {
         return Relation::createDefaultFrom(from, to, type, lag, &document);
     }
@@ -187,8 +187,8 @@ TEST_F(EditRulesTest, DeletingTheLastItemBringsThePlanEndBack)
 // finish-to-finish successors behind.
 TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
 {
-    for (qint64 type : {Relation::FS, Relation::FF}) {
-        SCOPED_TRACE(type);
+    for (ConnectType type : {Relation::FS, Relation::FF}) {
+        SCOPED_TRACE(storedConnectType(type));
         SetUp();
         const qint64 holder = add(TaskProtocolMTG::Kind::Group);
         add(TaskProtocolMTG::Kind::Task, holder);
@@ -278,7 +278,7 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
     const struct {
         const char* name;
         Direction direction;
-        qint64 type;
+        ConnectType type;
         double lag;
         bool successorEdited;
         bool lengthBound;
@@ -367,7 +367,7 @@ TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
     const struct {
         const char* name;
         Direction direction;
-        qint64 type;
+        ConnectType type;
     } cases[] = {
         {"forward, finish-to-finish successor", Direction::Forward, Relation::FF},
         {"forward, start-to-finish successor", Direction::Forward, Relation::SF},

@@ -106,7 +106,7 @@ TEST_F(GroupPlacementTest, AMaterialMadeAPersonWorksOnTheDaysAlreadyBuilt)
 
     // The material is replaced by a person under its id: only the id stays.
     const qint64 cementID = cement->uniqueID();
-    project->transformResource(cementID, ResourcesProtocolGSME::StaffKind);
+    project->transformResource(cementID, ResourceType::Staff);
     ASSERT_NE(ResourcesProtocolGSME::asStaff(project->resourceFromID(cementID)), nullptr);
 
     EXPECT_EQ(project->timeLines()->seconds(second, mon(8), tue(8)).duration, 8 * 3600.0);
@@ -127,7 +127,7 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
     const struct {
         const char* name;
         bool backward;
-        qint64 type;
+        ConnectType type;
         double lag;
         // Ben's day off.
         qint64 dayOff;

@@ -10,7 +10,7 @@ protected:
     // Asks the proposed predecessor whether a link from it to `to` would
     // close a loop, with a temporary link the way the project's link check
     // makes one, and takes the temporary link away again.
-    bool proposesLoop(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS)
+    bool proposesLoop(TaskProtocolMTG* from, TaskProtocolMTG* to, ConnectType type = Relation::FS)
     {
         const qint64 id = this->project->relationCurID();
         this->project->addRelationID(

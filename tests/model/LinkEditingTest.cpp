@@ -17,7 +17,7 @@ public:
         inner = addTask(QStringLiteral("Inner"), g->uniqueID());
     }
 
-    Relation* make(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS, double lag = 0)
+    Relation* make(TaskProtocolMTG* from, TaskProtocolMTG* to, ConnectType type = Relation::FS, double lag = 0)
     {
         return Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), type, lag, &document);
     }
@@ -48,7 +48,7 @@ TEST_F(LinkEditingTest, ALinkIsMadeOnceAndOnlyBetweenItemsItCanJoin)
         const char* name;
         TaskProtocolMTG* from;
         TaskProtocolMTG* to;
-        qint64 type;
+        ConnectType type;
     } refused[] = {
         {"an item to itself", a, a, Relation::FS},
         {"a group to its child", g, inner, Relation::FS},
@@ -86,8 +86,8 @@ TEST_F(LinkEditingTest, TypeAndLagEdits)
 
     // Out of range, or the type of the other link between A and B: refused
     // without an undo step.
-    for (qint64 type : {qint64(-1), qint64(4), qint64(Relation::SS)}) {
-        SCOPED_TRACE(type);
+    for (ConnectType type : {connectTypeFromStored(-1), connectTypeFromStored(4), Relation::SS}) {
+        SCOPED_TRACE(storedConnectType(type));
         ab->typeOfRelation(type);
         EXPECT_EQ(ab->typeOfRelation(), Relation::FS);
     }
@@ -212,7 +212,7 @@ TEST_F(LinkEditingTest, TheDistanceALinkPutsBetweenStartsAndEnds)
     // A is one working day; B is made four hours long.
     b->duration(4 * 3600);
     const struct {
-        qint64 type;
+        ConnectType type;
         double start;
         double end;
     } cases[] = {
@@ -222,12 +222,12 @@ TEST_F(LinkEditingTest, TheDistanceALinkPutsBetweenStartsAndEnds)
         {Relation::SS, 3600, 3600 - 28800 + 14400},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(storedConnectType(c.type));
         const Relation link(&document, 99, a->uniqueID(), b->uniqueID(), c.type, 3600);
         EXPECT_EQ(link.timeDifference(), c.start);
         EXPECT_EQ(link.timeDifferenceEndDate(), c.end);
     }
-    EXPECT_EQ(Relation(&document, 99, a->uniqueID(), b->uniqueID(), 7, 3600).timeDifference(), 0);
+    EXPECT_EQ(Relation(&document, 99, a->uniqueID(), b->uniqueID(), connectTypeFromStored(7), 3600).timeDifference(), 0);
 }
 
 TEST_F(LinkEditingTest, ALinkIsCriticalWhenBothEndsAre)
@@ -246,7 +246,7 @@ TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
     make(a, b);
     make(b, c);
     // Only milestones are shown: none of the items or links.
-    project->filter(11);
+    project->filter(TaskFilterCode::Kind::MileStones);
     ASSERT_TRUE(project->tasks().empty());
     ASSERT_TRUE(project->relations().empty());
     EXPECT_EQ(make(c, a), nullptr);
@@ -255,7 +255,7 @@ TEST_F(LinkEditingTest, ChecksSeeItemsAndLinksTheFilterHides)
     Relation* ca = make(a, c, Relation::SS);
     ASSERT_NE(ca, nullptr);
     EXPECT_TRUE(project->relations().empty());
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     EXPECT_EQ(project->relations().size(), 3u);
 }
 
@@ -273,11 +273,11 @@ TEST_F(LinkEditingTest, AShownLinkIsFoundByItsIdOnlyWhileTheFilterShowsIt)
     EXPECT_EQ(project->visibleRelation(project->relationCurID()), nullptr);
 
     // Tasks only: the link to the milestone is stored but not shown.
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     EXPECT_EQ(project->visibleRelation(ab->uniqueID()), ab);
     EXPECT_EQ(project->visibleRelation(am->uniqueID()), nullptr);
     EXPECT_EQ(project->relation(am->uniqueID()), am);
 
-    project->filter(0);
+    project->filter(TaskFilterCode::Kind::Everything);
     EXPECT_EQ(project->visibleRelation(am->uniqueID()), am);
 }

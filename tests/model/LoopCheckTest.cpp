@@ -30,7 +30,7 @@ protected:
         for (int k = 0; k < 30; ++k) {
             const TaskProtocolMTG* a = items[static_cast<std::size_t>(pick(23))];
             const TaskProtocolMTG* b = items[static_cast<std::size_t>(pick(23))];
-            Relation::createDefaultFrom(a->uniqueID(), b->uniqueID(), pick(3), &document);
+            Relation::createDefaultFrom(a->uniqueID(), b->uniqueID(), connectTypeFromStored(pick(3)), &document);
         }
         return items;
     }

@@ -109,7 +109,7 @@ protected:
         return static_cast<Materials*>(project->addResourcesObject(std::make_unique<Materials>(&document, id, name)));
     }
     // Links two items and lets the dependent end follow, as a new link does.
-    Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type = Relation::FS, double lag = 0)
+    Relation* link(TaskProtocolMTG* from, TaskProtocolMTG* to, ConnectType type = Relation::FS, double lag = 0)
     {
         const qint64 id = project->relationCurID();
         project->setRelationCurID(id + 1);

@@ -225,7 +225,7 @@ inline void links(Project& project, const Options& options, QStringList& out)
         if (!p->startDate() || !p->endDate() || !q->startDate() || !q->endDate())
             continue;
         // The date the link is measured from and the one it bounds.
-        const qint64 type = link->typeOfRelation();
+        const ConnectType type = link->typeOfRelation();
         const bool fromFinish = type == Relation::FS || type == Relation::FF;
         const bool toFinish = type == Relation::FF || type == Relation::SF;
         const double anchor = fromFinish ? *p->endDate() : *p->startDate();

@@ -190,7 +190,7 @@ protected:
                 // with people the other follows from it and their shares.
                 const bool withPeople =
                     std::any_of(item.resourcesKeys.begin(), item.resourcesKeys.end(), [&loaded](qint64 id) {
-                        return loaded.resourceFromID(id)->resourceKind() == ResourcesProtocolGSME::StaffKind;
+                        return loaded.resourceFromID(id)->resourceKind() == ResourceType::Staff;
                     });
                 const double kept = item.fixedTaskType == 1 ? item.duration : item.effort;
                 const double follows = item.fixedTaskType == 1 ? item.effort : item.duration;
@@ -230,7 +230,7 @@ protected:
             EXPECT_LE(resource.costToUse, Task::MaxTaskCost);
             EXPECT_GE(resource.costPerHour, 0.0);
             EXPECT_LE(resource.costPerHour, Task::MaxTaskCost);
-            if (resource.typeR == ResourcesProtocolGSME::StaffKind) {
+            if (resource.typeR == storedResourceType(ResourceType::Staff)) {
                 EXPECT_GE(resource.unit, 1);
                 EXPECT_LE(resource.unit, Staff::MaxUnit);
                 EXPECT_GE(resource.productivity, 1);
@@ -372,7 +372,7 @@ TEST_F(ProjectArchiveTest, WhatTheEditsMakeIsReadBackAsItIs)
              half->setAssigment(50, person);
              least->addResourceWithID(person);
              least->setAssigment(1, person);
-             project->transformResource(person, ResourcesProtocolGSME::MaterialsKind);
+             project->transformResource(person, ResourceType::Materials);
              ASSERT_EQ(half->assignmentAmount(person), 0.5);
              ASSERT_EQ(least->assignmentAmount(person), 0.01);
              ASSERT_DOUBLE_EQ(dynamic_cast<Materials*>(project->resourceFromID(person))->unit(), 0.51);
@@ -1166,9 +1166,9 @@ TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
         item.duration = item.effort = 3600;
         stored.tasks.push_back(item);
     }
-    stored.relations.push_back({0, Count - 1, 0, Relation::FS, 0});
+    stored.relations.push_back({0, Count - 1, 0, storedConnectType(Relation::FS), 0});
     for (qint64 from = 0; from + 1 < Count; ++from)
-        stored.relations.push_back({Count - 1 - from, from, from + 1, Relation::FS, 0});
+        stored.relations.push_back({Count - 1 - from, from, from + 1, storedConnectType(Relation::FS), 0});
     stored.taskCurID = stored.relationCurID = Count;
 
     const auto began = std::chrono::steady_clock::now();
@@ -1231,7 +1231,7 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         std::set<qint64> expected;
         for (const RelationArchiveData& link : byID) {
             const qint64 before = edited->relationCurID();
-            Relation::createDefaultFrom(link.from, link.to, link.type, &editor);
+            Relation::createDefaultFrom(link.from, link.to, connectTypeFromStored(link.type), &editor);
             if (edited->relationCurID() != before)
                 expected.insert(link.uniqueID);
         }

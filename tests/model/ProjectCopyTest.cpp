@@ -68,7 +68,7 @@ protected:
             const Relation* link = project->relation(linkID);
             texts.append(QStringLiteral("%1>%2:%3:%4")
                              .arg(project->taskFromID(link->from())->title(), project->taskFromID(link->to())->title())
-                             .arg(link->typeOfRelation())
+                             .arg(storedConnectType(link->typeOfRelation()))
                              .arg(link->connectionTimeBuffer()));
         }
         texts.sort();

@@ -64,7 +64,7 @@ protected:
 
     QStringList titlesFor(qint64 code) const
     {
-        project->filter(code);
+        project->filter(TaskFilterCode::fromStored(code));
         QStringList titles;
         for (qint64 id : project->filteredTaskIDs()) {
             const TaskProtocolMTG* item = project->taskFromID(id);
@@ -145,6 +145,33 @@ TEST_F(ProjectFilterTest, EachCodeAdmitsItsItemsInRowOrder)
         {-7, everyItem},
         {-100'000'000, everyItem},
     });
+}
+
+// The codes a view builds are the numbers a stored plan holds, and a stored
+// number reads back as the kind and resource it packs.
+TEST(TaskFilterCodeTest, BuiltCodesAreTheStoredNumbers)
+{
+    using Kind = TaskFilterCode::Kind;
+    const struct {
+        TaskFilterCode code;
+        qint64 stored;
+        Kind kind;
+        qint64 argument;
+    } cases[] = {
+        {TaskFilterCode(), 0, Kind::Everything, -1},
+        {Kind::MileStones, 11, Kind::MileStones, -1},
+        {TaskFilterCode::itemsOfResource(0), 100'000'000, Kind::ResourceItems, 0},
+        {TaskFilterCode::itemsOfResource(42), 100'000'042, Kind::ResourceItems, 42},
+        {TaskFilterCode::itemsWithoutResources(), 199'999'999, Kind::ResourceItems, 99'999'999},
+        {TaskFilterCode::fromStored(1'200'000'000), 1'200'000'000, Kind::Groups, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(c.code.stored(), c.stored);
+        EXPECT_EQ(TaskFilterCode::fromStored(c.stored), c.code);
+        EXPECT_EQ(static_cast<qint64>(c.code.kind()), static_cast<qint64>(c.kind));
+        EXPECT_EQ(c.code.argument(), c.argument);
+    }
 }
 
 TEST_F(ProjectFilterTest, AncestorGroupsComeAlongWhenAsked)

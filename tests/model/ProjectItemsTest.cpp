@@ -310,7 +310,7 @@ TEST_F(ProjectItemsTest, AResourceChangesKindUnderItsIdAndItsItemsFollow)
 
     PostCounter posts({Notifications::UndoManagerAddProjectToBuffer, Notifications::UndoManagerMoveBufferProjectToList,
                        Notifications::UndoManagerCleanBuffer, Notifications::ChangeResource});
-    project->transformResource(id, ResourcesProtocolGSME::MaterialsKind);
+    project->transformResource(id, ResourceType::Materials);
     auto* material = dynamic_cast<Materials*>(project->resourceFromID(id));
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->title(), QStringLiteral("Crane"));
@@ -328,7 +328,7 @@ TEST_F(ProjectItemsTest, AResourceChangesKindUnderItsIdAndItsItemsFollow)
     EXPECT_GE(posts.count(Notifications::ChangeResource), 1);
 
     // And back: every item uses the person at 100 percent, on an own calendar.
-    project->transformResource(id, ResourcesProtocolGSME::StaffKind);
+    project->transformResource(id, ResourceType::Staff);
     auto* person = dynamic_cast<Staff*>(project->resourceFromID(id));
     ASSERT_NE(person, nullptr);
     EXPECT_EQ(person->unit(), 100.0);
@@ -342,10 +342,13 @@ TEST_F(ProjectItemsTest, AResourceChangesKindUnderItsIdAndItsItemsFollow)
     // Same kind, unknown kind or unknown id: the undo buffer is dropped.
     const struct {
         qint64 id;
-        int kind;
-    } nothing[] = {{id, ResourcesProtocolGSME::StaffKind}, {id, 0}, {id, 3}, {4242, ResourcesProtocolGSME::MaterialsKind}};
+        ResourceType kind;
+    } nothing[] = {{id, ResourceType::Staff},
+                   {id, resourceTypeFromStored(0)},
+                   {id, resourceTypeFromStored(3)},
+                   {4242, ResourceType::Materials}};
     for (const auto& c : nothing) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(storedResourceType(c.kind));
         posts.clear();
         project->transformResource(c.id, c.kind);
         EXPECT_EQ(posts.posted(),

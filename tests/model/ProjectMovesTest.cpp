@@ -113,7 +113,7 @@ protected:
         document.projectOrganizer()->selectedTaskID = idList(titles);
         project->generateBlocks(idList(titles));
     }
-    Relation* linkOf(const QString& from, const QString& to, qint64 type = Relation::FS, double lag = 0)
+    Relation* linkOf(const QString& from, const QString& to, ConnectType type = Relation::FS, double lag = 0)
     {
         return link(item(from), item(to), type, lag);
     }
@@ -406,7 +406,7 @@ TEST_F(ProjectMovesTest, RandomOutlineOperationsKeepTheOutlineWhole)
         }
         for (int k = 0; k < 60; ++k) {
             Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
-                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+                                        connectTypeFromStored(static_cast<qint64>(random() % 4)), 3600.0 * (random() % 3), &document);
         }
         std::vector<std::pair<std::optional<double>, std::optional<double>>> dates;
         for (int round = 0; round < 150; ++round) {
@@ -468,12 +468,12 @@ TEST_F(ProjectMovesTest, RandomIndentsOfLinkedItemsHeldOrNotEndAlike)
         // Mostly chains along the rows, as a plan's tasks follow each other.
         for (std::size_t k = 0; k + 1 < built.size(); ++k) {
             if (random() % 3 != 0)
-                Relation::createDefaultFrom(built[k], built[k + 1], static_cast<qint64>(random() % 4),
+                Relation::createDefaultFrom(built[k], built[k + 1], connectTypeFromStored(static_cast<qint64>(random() % 4)),
                                             3600.0 * (random() % 3), &document);
         }
         for (int k = 0; k < 20; ++k) {
             Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
-                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+                                        connectTypeFromStored(static_cast<qint64>(random() % 4)), 3600.0 * (random() % 3), &document);
         }
         std::vector<Snapshot> states;
         for (int round = 0; round < 120; ++round) {
@@ -550,12 +550,12 @@ TEST_F(ProjectMovesTest, RandomIndentsInABackwardPlanKeepEveryLinkRule)
         }
         for (std::size_t k = 0; k + 1 < built.size(); ++k) {
             if (random() % 3 != 0)
-                Relation::createDefaultFrom(built[k], built[k + 1], static_cast<qint64>(random() % 4),
+                Relation::createDefaultFrom(built[k], built[k + 1], connectTypeFromStored(static_cast<qint64>(random() % 4)),
                                             3600.0 * (random() % 3), &document);
         }
         for (int k = 0; k < 15; ++k) {
             Relation::createDefaultFrom(built[random() % built.size()], built[random() % built.size()],
-                                        static_cast<qint64>(random() % 4), 3600.0 * (random() % 3), &document);
+                                        connectTypeFromStored(static_cast<qint64>(random() % 4)), 3600.0 * (random() % 3), &document);
         }
         project->direction(Direction::Backward);
         for (int round = 0; round < 50; ++round) {
@@ -747,7 +747,7 @@ TEST_F(ProjectMovesTest, IndentsThatMakeGroupsShowTheNewObjects)
         linkOf(QStringLiteral("a"), QStringLiteral("c"));
         linkOf(QStringLiteral("c"), QStringLiteral("e"));
         linkOf(QStringLiteral("b"), QStringLiteral("f"));
-        project->filter(code);
+        project->filter(TaskFilterCode::fromStored(code));
         ASSERT_EQ(project->tasks().size(), 6u);
         const QStringList indented{QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("f")};
         select(indented);
@@ -782,7 +782,7 @@ TEST_F(ProjectMovesTest, SelectionMovesSeeWhatTheFilterHides)
     // Plain tasks only: the milestone, last in the group, is hidden. g1 is
     // not the group's last child, so it passes the milestone.
     build(QStringLiteral("G .g1 .m1 b"));
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     ASSERT_EQ(project->tasks().count(id(QStringLiteral("m1"))), 0u);
     select({QStringLiteral("g1")});
     project->moveTasksDown();
@@ -795,7 +795,7 @@ TEST_F(ProjectMovesTest, SelectionMovesSeeWhatTheFilterHides)
     SetUp();
     build(QStringLiteral("m1 b"));
     const qint64 hidden = linkOf(QStringLiteral("m1"), QStringLiteral("b"))->uniqueID();
-    project->filter(10);
+    project->filter(TaskFilterCode::Kind::PlainTasks);
     ASSERT_EQ(project->relations().count(hidden), 0u);
     select({QStringLiteral("b")});
     project->moveTasksRight(idList({QStringLiteral("b")}));

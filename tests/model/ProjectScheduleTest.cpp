@@ -179,8 +179,8 @@ TEST_F(ModelTest, ABaselineMarksItsOwnDocumentEditedAndAFilterReloadsTheViews)
     EXPECT_EQ(front.changes, 0);
 
     PostCounter posts({Notifications::SelectTask});
-    behind.project()->filter(3);
-    EXPECT_EQ(behind.project()->filter(), 3);
+    behind.project()->filter(TaskFilterCode::fromStored(3));
+    EXPECT_EQ(behind.project()->filter().stored(), 3);
     EXPECT_EQ(views.calls, (QStringList{QStringLiteral("tree"), QStringLiteral("outline"), QStringLiteral("grid")}));
     EXPECT_EQ(posts.count(Notifications::SelectTask), 1);
     // The undo step's plan takes the baseline over.

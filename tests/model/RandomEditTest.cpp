@@ -225,7 +225,7 @@ public:
         case Op::Link: {
             if (ids.size() != 2)
                 return false;
-            if (Relation* made = Relation::createDefaultFrom(ids[0], ids[1], step.kind, step.value, &document))
+            if (Relation* made = Relation::createDefaultFrom(ids[0], ids[1], connectTypeFromStored(step.kind), step.value, &document))
                 linkLabels[step.index] = made->uniqueID();
             break;
         }
@@ -238,7 +238,7 @@ public:
             if (step.op == Op::Unlink)
                 project->removeRelation(existing->uniqueID());
             else if (step.op == Op::LinkType)
-                existing->typeOfRelation(step.kind);
+                existing->typeOfRelation(connectTypeFromStored(step.kind));
             else
                 existing->connectionTimeBuffer(step.value);
             break;
@@ -332,8 +332,8 @@ public:
             if (!now)
                 return false;
             project->transformResource(resource, ResourcesProtocolGSME::asStaff(now)
-                                                     ? ResourcesProtocolGSME::MaterialsKind
-                                                     : ResourcesProtocolGSME::StaffKind);
+                                                     ? ResourceType::Materials
+                                                     : ResourceType::Staff);
             break;
         }
         case Op::WeekDay: {
@@ -910,8 +910,8 @@ TEST_F(RandomEditTest, AGroupRollsUpItsChildrenAfterALinkMovesOne)
         {91, Op::GroupItems, {500, 3100}, -1, -1, 0, 0},
         {137, Op::Add, {}, 100, -1, 1, 0},
         {156, Op::Add, {}, 13700, -1, 1, 0},
-        {185, Op::Link, {9000, 100}, -1, -1, Relation::SS, 28800},
-        {206, Op::LinkType, {}, -1, 185, Relation::FF, 0},
+        {185, Op::Link, {9000, 100}, -1, -1, int(Relation::SS), 28800},
+        {206, Op::LinkType, {}, -1, 185, int(Relation::FF), 0},
         {215, Op::Delete, {900}, -1, -1, 0, 0},
     };
     Replayed plan(steps);
@@ -923,7 +923,7 @@ TEST_F(RandomEditTest, AGroupRollsUpItsChildrenAfterALinkMovesOne)
         return found;
     };
     ASSERT_EQ(groupBreaches(), QStringList());
-    ASSERT_TRUE(plan.apply({216, Op::Link, {9100, 15600}, -1, -1, Relation::SS, 14400}));
+    ASSERT_TRUE(plan.apply({216, Op::Link, {9100, 15600}, -1, -1, int(Relation::SS), 14400}));
     EXPECT_EQ(groupBreaches(), QStringList());
 }
 
@@ -945,14 +945,14 @@ TEST_F(RandomEditTest, AForwardReDateOfLinkedGroupsSettlesInOnePass)
         {12, Op::Copy, {700}, 300, -1, 1, 0},
         {15, Op::Insert, {500, 300}, 600, -1, 0, 0},
         {17, Op::Copy, {600, 0}, 1200, -1, 1, 0},
-        {35, Op::Link, {1701, 500}, -1, -1, Relation::SF, -14400},
+        {35, Op::Link, {1701, 500}, -1, -1, int(Relation::SF), -14400},
         {70, Op::GroupItems, {400}, -1, -1, 0, 0},
         {107, Op::Delete, {400}, -1, -1, 0, 0},
         {130, Op::Direction, {}, -1, -1, 1, 0},
-        {131, Op::Link, {1200, 1701}, -1, -1, Relation::SS, 28800},
+        {131, Op::Link, {1200, 1701}, -1, -1, int(Relation::SS), 28800},
         {132, Op::Direction, {}, -1, -1, 0, 0},
         {146, Op::Add, {}, 7000, -1, 2, 0},
-        {148, Op::Link, {7000, 100}, -1, -1, Relation::SS, -14400},
+        {148, Op::Link, {7000, 100}, -1, -1, int(Relation::SS), -14400},
     };
     Replayed plan(steps);
     ASSERT_EQ(plan.project->direction(), Direction::Forward);
@@ -1119,9 +1119,9 @@ TEST_F(RandomEditTest, ABackwardGroupEndsNoEarlierThanItsChildren)
         {220, Op::Add, {}, 21800, -1, 2, 0},
         {222, Op::Copy, {21800, 18700}, 19100, -1, 0, 0},
         {224, Op::Down, {0, 5300}, -1, -1, 0, 0},
-        {230, Op::Link, {18700, 22000}, -1, -1, Relation::FS, 0},
+        {230, Op::Link, {18700, 22000}, -1, -1, int(Relation::FS), 0},
         {235, Op::Right, {1000, 600}, -1, -1, 0, 0},
-        {236, Op::Link, {22000, 19100}, -1, -1, Relation::SS, 28800},
+        {236, Op::Link, {22000, 19100}, -1, -1, int(Relation::SS), 28800},
         {237, Op::Right, {10500, 22200}, -1, -1, 0, 0},
         {246, Op::Direction, {}, -1, -1, 1, 0},
         {248, Op::Add, {}, 2500, -1, 2, 0},
@@ -1149,8 +1149,8 @@ TEST_F(RandomEditTest, ANewEmptyGroupFirstInABackwardGroupLeavesItAroundItsChild
         {19, Op::Direction, {}, -1, -1, 1, 0},
         {21, Op::Add, {}, 0, -1, 3, 0},
         {24, Op::GroupItems, {2100}, -1, -1, 0, 0},
-        {25, Op::Link, {200, 2400}, -1, -1, Relation::SF, 3600},
-        {26, Op::Link, {2400, 300}, -1, -1, Relation::FF, 0},
+        {25, Op::Link, {200, 2400}, -1, -1, int(Relation::SF), 3600},
+        {26, Op::Link, {2400, 300}, -1, -1, int(Relation::FF), 0},
     };
     Replayed plan(steps);
     ASSERT_EQ(plan.project->direction(), Direction::Backward);
@@ -1181,7 +1181,7 @@ TEST_F(RandomEditTest, AddingATaskLeavesNestedGroupsHeldByALinkAroundTheirChildr
         {32, Op::Add, {}, 300, -1, 2, 0},
         {36, Op::GroupItems, {200}, -1, -1, 0, 0},
         {48, Op::Assign, {1000}, -1, -1, 0, 0},
-        {50, Op::Link, {3600, 300}, -1, -1, Relation::FF, 1800},
+        {50, Op::Link, {3600, 300}, -1, -1, int(Relation::FF), 1800},
         {92, Op::LinkLag, {}, -1, 50, 0, 57600},
         {116, Op::WeekDay, {}, -1, -1, 2, 0},
         {123, Op::Assign, {600}, -1, -1, 1, 0},
@@ -1223,7 +1223,7 @@ TEST_F(RandomEditTest, ATaskInsertedIntoAMilestoneStartsWithTheGroupItBecomes)
         {19, Op::Add, {}, 1000, -1, 1, 0},
         {32, Op::Add, {}, 600, -1, 2, 0},
         {37, Op::Assign, {0}, -1, -1, 0, 0},
-        {41, Op::Link, {1900, 800}, -1, -1, Relation::FS, 28800},
+        {41, Op::Link, {1900, 800}, -1, -1, int(Relation::FS), 28800},
         {91, Op::WeekDay, {}, -1, -1, 2, 1},
     };
     Replayed plan(steps);
@@ -1253,10 +1253,10 @@ TEST_F(RandomEditTest, AGroupSwitchedToBackwardStartsNoLaterThanItsStartToStartS
         {6, Op::Add, {}, -1, -1, 3, 0},
         {8, Op::Add, {}, 600, -1, 3, 0},
         {11, Op::Add, {}, 300, -1, 2, 0},
-        {15, Op::Link, {200, 800}, -1, -1, Relation::SS, 57600},
+        {15, Op::Link, {200, 800}, -1, -1, int(Relation::SS), 57600},
         {24, Op::Assign, {400}, -1, -1, 0, 0},
         {25, Op::GroupItems, {200}, -1, -1, 0, 0},
-        {52, Op::Link, {300, 2500}, -1, -1, Relation::SS, 1800},
+        {52, Op::Link, {300, 2500}, -1, -1, int(Relation::SS), 1800},
         {94, Op::WeekDay, {}, -1, -1, 5, 1},
         {103, Op::PlanStart, {}, -1, -1, 0, 731412000},
     };
@@ -1292,7 +1292,7 @@ TEST_F(RandomEditTest, AGroupPlacedByAFinishLinkEndsNoEarlierThanTheLinkAllows)
         {36, Op::Down, {700}, -1, -1, 0, 0},
         {41, Op::Add, {}, 2500, -1, 2, 0},
         {43, Op::Right, {2500, 600}, -1, -1, 0, 0},
-        {49, Op::Link, {2300, 400}, -1, -1, Relation::FF, -14400},
+        {49, Op::Link, {2300, 400}, -1, -1, int(Relation::FF), -14400},
         {54, Op::Copy, {700}, 400, -1, 1, 0},
         {57, Op::Assign, {3000}, -1, -1, 0, 0},
         {60, Op::Assign, {3000}, -1, -1, 1, 0},
@@ -1327,7 +1327,7 @@ TEST_F(RandomEditTest, ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
         {170, Op::Right, {10900, 15200, 16900}, -1, -1, 0, 0},
         {172, Op::WeekDay, {}, -1, -1, 6, 1},
         {175, Op::Direction, {}, -1, -1, 1, 0},
-        {187, Op::Link, {15600, 10900}, -1, -1, Relation::SS, 57600},
+        {187, Op::Link, {15600, 10900}, -1, -1, int(Relation::SS), 57600},
         {193, Op::Copy, {14300, 14100}, 15600, -1, 1, 0},
         {195, Op::Right, {15600, 19300, 10900}, -1, -1, 0, 0},
         {244, Op::Assign, {0}, -1, -1, 2, 0},

@@ -20,7 +20,7 @@ protected:
         return task;
     }
     // A link the project holds, with no re-dating.
-    Relation* plainLink(TaskProtocolMTG* from, TaskProtocolMTG* to, qint64 type, double lag = 0)
+    Relation* plainLink(TaskProtocolMTG* from, TaskProtocolMTG* to, ConnectType type, double lag = 0)
     {
         const qint64 id = project->relationCurID();
         project->setRelationCurID(id + 1);
@@ -132,8 +132,8 @@ TEST_F(RelationTest, AMilestoneFinishingWithItsPredecessorStartsAtThatFinish)
 TEST_F(RelationTest, BackwardTheSuccessorKeepsItsOwnStart)
 {
     makeBackward();
-    for (qint64 type : {Relation::FS, Relation::FF, Relation::SF, Relation::SS}) {
-        SCOPED_TRACE(type);
+    for (ConnectType type : {Relation::FS, Relation::FF, Relation::SF, Relation::SS}) {
+        SCOPED_TRACE(storedConnectType(type));
         Task* p = addTask(QStringLiteral("P"));
         Task* q = addTask(QStringLiteral("Q"));
         q->startDate(wed(8));
@@ -146,8 +146,8 @@ TEST_F(RelationTest, BackwardTheSuccessorKeepsItsOwnStart)
 
 TEST_F(RelationTest, ForwardThePredecessorKeepsItsOwnDates)
 {
-    for (qint64 type : {Relation::FS, Relation::FF, Relation::SF, Relation::SS}) {
-        SCOPED_TRACE(type);
+    for (ConnectType type : {Relation::FS, Relation::FF, Relation::SF, Relation::SS}) {
+        SCOPED_TRACE(storedConnectType(type));
         Task* p = addTask(QStringLiteral("P"));
         p->startDate(thu(8));
         ASSERT_EQ(p->startDate(), thu(8));
@@ -170,7 +170,7 @@ TEST_F(RelationTest, AnUnknownTypeIsComputedAsFinishToFinish)
         Task* q = addTaskLasting(14400, QStringLiteral("Q"));
         for (const auto& c : forwardCases) {
             SCOPED_TRACE(c.lag);
-            Relation unknown(&document, 100, p->uniqueID(), q->uniqueID(), 7, c.lag);
+            Relation unknown(&document, 100, p->uniqueID(), q->uniqueID(), connectTypeFromStored(7), c.lag);
             Relation finishToFinish(&document, 101, p->uniqueID(), q->uniqueID(), Relation::FF, c.lag);
             EXPECT_EQ(unknown.calculateToTaskStartDate(), c.start);
             EXPECT_EQ(unknown.calculateToTaskStartDate(), finishToFinish.calculateToTaskStartDate());
@@ -183,7 +183,7 @@ TEST_F(RelationTest, AnUnknownTypeIsComputedAsFinishToFinish)
         Task* p = addTaskLasting(14400, QStringLiteral("P"));
         Task* q = addTask(QStringLiteral("Q"));
         ASSERT_EQ(q->endDate(), fri(17));
-        Relation unknown(&document, 100, p->uniqueID(), q->uniqueID(), 7, 0);
+        Relation unknown(&document, 100, p->uniqueID(), q->uniqueID(), connectTypeFromStored(7), 0);
         Relation finishToFinish(&document, 101, p->uniqueID(), q->uniqueID(), Relation::FF, 0);
         EXPECT_EQ(unknown.calculateFromTaskStartDate(), fri(13));
         EXPECT_EQ(unknown.calculateFromTaskEndDate(), fri(17));

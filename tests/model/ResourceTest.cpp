@@ -87,7 +87,7 @@ TEST_F(ResourceTest, CostsCountEveryItemWhateverTheFilterShows)
     first->setAssigment(2, cement->uniqueID());
     second->setAssigment(3.5, cement->uniqueID());
     // Only milestones are shown: neither task.
-    project->filter(11);
+    project->filter(TaskFilterCode::Kind::MileStones);
     ASSERT_TRUE(project->tasks().empty());
 
     // Eight hours of work at 40 and half of the use at 100.
@@ -203,7 +203,7 @@ TEST_F(ResourceTest, TheLoadOverTimeKeepsFractionsAndHiddenItems)
     ASSERT_EQ(monday->endDate(), mon(17));
     ASSERT_EQ(both->endDate(), tue(17));
     // Hidden items still load the person.
-    project->filter(11);
+    project->filter(TaskFilterCode::Kind::MileStones);
     anna->reloadDatas();
 
     const std::vector<LPTimePeriod>& periods = anna->periodsForVisualDiagram().periods();

@@ -72,7 +72,7 @@ public:
         items[title] = made;
         return made;
     }
-    void chain(const QString& from, const QString& to, qint64 type = Relation::FS, double lagHours = 0)
+    void chain(const QString& from, const QString& to, ConnectType type = Relation::FS, double lagHours = 0)
     {
         links.push_back(link(items.at(from), items.at(to), type, lagHours * Hour));
     }
@@ -359,7 +359,7 @@ TEST_P(ScheduleDirectionTest, RandomNestedPlansKeepTheRulesAfterEveryEdit)
                 if (!linked.insert({from, to}).second)
                     continue;
                 static constexpr double lags[] = {0, 0, 2, 8, -2};
-                const qint64 type = pick(4);
+                const ConnectType type = connectTypeFromStored(pick(4));
                 chain(order[from]->title(), order[to]->title(), type, lags[pick(5)]);
             }
             const auto reportPlan = [&] {

@@ -33,7 +33,7 @@ protected:
         for (qint64 id : ids) {
             Relation* relation = project->relation(id);
             ASSERT_NE(relation, nullptr);
-            SCOPED_TRACE(testing::Message() << "link " << id << " of type " << relation->typeOfRelation());
+            SCOPED_TRACE(testing::Message() << "link " << id << " of type " << storedConnectType(relation->typeOfRelation()));
             TaskProtocolMTG* from = project->taskFromIDInt(relation->from());
             TaskProtocolMTG* to = project->taskFromIDInt(relation->to());
             ASSERT_TRUE(from && to);

@@ -182,7 +182,7 @@ TEST_F(TaskHelperTest, LinkLists)
     const struct {
         const char* name;
         // far end id, type, lag; the item is the successor when `incoming`
-        std::vector<std::tuple<qint64, qint64, double>> links;
+        std::vector<std::tuple<qint64, ConnectType, double>> links;
         bool incoming;
         std::string successors;
         std::string predecessors;

@@ -102,7 +102,7 @@ inline QStringList describe(Project& project)
             if (link && link->to() == item->uniqueID())
                 lines << QStringLiteral("  link from %1 type %2 lag %3")
                              .arg(row(link->from()))
-                             .arg(link->typeOfRelation())
+                             .arg(storedConnectType(link->typeOfRelation()))
                              .arg(link->connectionTimeBuffer());
         }
         if (!item->isGroup()) {

@@ -663,7 +663,7 @@ TEST_F(OutlineCommandsTest, TypedLinkTypesAreStoredAsTheirCodes)
 {
     struct Case {
         const char* text;
-        qint64 type;
+        ConnectType type;
     };
     const Case cases[] = {{"1", Relation::FS}, {"1FF", Relation::FF}, {"1sf", Relation::SF}, {"1SS +1d", Relation::SS}};
     for (const Case& c : cases) {

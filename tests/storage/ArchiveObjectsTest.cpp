@@ -140,7 +140,7 @@ TEST_F(ArchiveObjectsTest, AmountsWithAFractionComeBackThroughBytes)
     lifting->setAssigment(50, crane);
     loading->addResourceWithID(crane);
     loading->setAssigment(1, crane);
-    project->transformResource(crane, ResourcesProtocolGSME::MaterialsKind);
+    project->transformResource(crane, ResourceType::Materials);
     loading->addResourceWithID(anna->uniqueID());
     anna->unit(75.5);
     ASSERT_EQ(loading->assignmentAmount(anna->uniqueID()), 75.5);

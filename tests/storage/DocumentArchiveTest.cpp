@@ -30,7 +30,7 @@ protected:
                 if (made % 5 == 0)
                     task->addResourceWithID(material->uniqueID());
                 if (previous) {
-                    static constexpr qint64 types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+                    static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
                     link(previous, task, types[made % 4], made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0);
                 }
                 previous = task;

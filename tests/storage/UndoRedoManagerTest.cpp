@@ -297,12 +297,12 @@ TEST_F(UndoRedoManagerTest, UndoKeepsTheFilePathTitleBaselineAndFilter)
     document->project()->setBase(baseline());
     Project* shownBase = document->project()->base();
     ASSERT_NE(shownBase, nullptr);
-    document->project()->filter(10);
+    document->project()->filter(TaskFilterCode::Kind::PlainTasks);
     manager->undo();
     EXPECT_EQ(document->project()->title(), QStringLiteral("Named"));
     EXPECT_EQ(document->project()->path(), folder.path());
     EXPECT_EQ(document->project()->base(), shownBase);
-    EXPECT_EQ(document->project()->filter(), 10);
+    EXPECT_EQ(document->project()->filter().stored(), 10);
 }
 
 TEST_F(UndoRedoManagerTest, TheHistoryIsBoundedByStepsAndByMemoryDroppingTheOldest)

@@ -80,7 +80,7 @@ void LinkDragGesture::apply(const BarDrag::Edit& edit)
         return;
     ChangeBatch batch(m_context.rows);
     // The link constructor records its own undo step.
-    if (Relation* link = Relation::createDefaultFrom(m_task, target->taskId, edit.linkType, m_context.document)) {
+    if (Relation* link = Relation::createDefaultFrom(m_task, target->taskId, *edit.linkType, m_context.document)) {
         m_context.rows.connectionOrginizer().reBuildArrowDueToRelation(*link);
         m_context.view.repaintArrow(link->uniqueID());
         announce(GConnectTask);

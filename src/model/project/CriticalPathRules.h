@@ -308,7 +308,7 @@ public:
         TaskProtocolMTG& item = v.item(n);
         const TaskProtocolMTG* predecessor = v.found(link.other);
         const double lag = link.relation->connectionTimeBuffer();
-        const qint64 type = link.relation->typeOfRelation();
+        const ConnectType type = link.relation->typeOfRelation();
         Date bound;
         switch (type) {
         case Relation::FS:

@@ -26,7 +26,7 @@ public:
     // The material made from a person; nothing for any other resource.
     static std::unique_ptr<Materials> toMaterialsFrom(const ResourcesProtocolGSME* resource, ProjectDocument* document);
 
-    int resourceKind() const override { return MaterialsKind; }
+    ResourceType resourceKind() const override { return ResourceType::Materials; }
     qint64 uniqueID() const { return m_uniqueID; }
     const QString& title() const { return m_title; }
     void setTotalCost(double value) { m_totalCost = value; }

@@ -11,6 +11,7 @@
 #include "ProjectFilter.h"
 #include "ProjectGraphOrder.h"
 #include "ProjectTitleNumbers.h"
+#include "ResourceType.h"
 #include "SafeObservable.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -251,10 +252,10 @@ public:
     void setShowingResources(std::vector<qint64> ids) { m_showingResources = std::move(ids); }
     // The resource changed into the other kind (1 person, 2 material) under
     // the same id, or nothing (unknown id, same or unknown kind).
-    std::unique_ptr<ResourcesProtocolGSME> transformedResourceFromResorce(qint64 id, int kind);
+    std::unique_ptr<ResourcesProtocolGSME> transformedResourceFromResorce(qint64 id, ResourceType kind);
     // Swaps the resource for one of the kind as one undo step: its items
     // keep it (a person's share becomes units and back) and are re-dated.
-    void transformResource(qint64 id, int kind);
+    void transformResource(qint64 id, ResourceType kind);
     qint64 resourceCurID() const { return m_resourceCurID; }
     void setResourceCurID(qint64 value) { m_resourceCurID = value; }
     // Conflict records come only from a document's archive and are carried
@@ -317,12 +318,12 @@ public:
     // The ids of the items the filter lets through, in row order, each once
     // (see ProjectFilter).
     std::vector<qint64> filteredTaskIDs() const { return m_filter.admittedIDs(); }
-    // The active filter code (0: none); the outline and the chart show what
-    // it lets through.
-    qint64 filter() const { return m_filter.code(); }
+    // The active filter code (everything: none); the outline and the chart
+    // show what it lets through.
+    TaskFilterCode filter() const { return m_filter.code(); }
     // Sets the filter: the shown items are rebuilt, the views reload and the
     // selection is cleared ("SelectTask" without payload).
-    void filter(qint64 code);
+    void filter(TaskFilterCode code);
     // The baseline shown beside the schedule: a free-standing plan, or none.
     Project* base() const { return m_base.get(); }
     // Sets the baseline and marks this plan's document edited.
@@ -451,6 +452,23 @@ private:
     // Both answer whether a row, a parent, a kind or a link changed.
     bool moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
                          qint64 withFater);
+    // The move's sections, in their order. The items of `items` that stand
+    // in the plan, once each, sorted by row, with their ids in `inMove`;
+    // `rows` is made again when it does not hold them at their rows.
+    std::vector<TaskProtocolMTG*> movedInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items,
+                                              std::unordered_set<qint64>& inMove);
+    // Leaves out of the move the items that hold `father` (an item cannot
+    // go under itself or a group inside it) and everything under them.
+    void keepHoldersOfFather(std::vector<TaskProtocolMTG*>& moved, std::unordered_set<qint64>& inMove,
+                             qint64 father) const;
+    // The moved items' rows after row `afterPosition`, and the rows between
+    // renumbered; true when a row changed.
+    bool placeMovedInRows(std::vector<qint64>& rows, const std::vector<TaskProtocolMTG*>& moved,
+                          const std::unordered_set<qint64>& inMove, qint64 afterPosition);
+    // The moved items under `father`, but those whose group moves along,
+    // losing the links that would loop there; true when one was placed.
+    bool placeMovedUnderFather(const std::vector<TaskProtocolMTG*>& moved, const std::unordered_set<qint64>& inMove,
+                               qint64 father);
     bool insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids, qint64 intoTask);
     // A block's items by row, with `rows` (every item's id in row order)
     // made first when it is not yet.

@@ -134,7 +134,7 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     m_endDate = factory.endDate;
     m_notes = factory.notes;
     m_attachments = factory.attachments;
-    m_filter.setCode(factory.filter);
+    m_filter.setCode(TaskFilterCode::fromStored(factory.filter));
 
     readCalendars(factory);
 
@@ -229,7 +229,7 @@ ProjectArchiveData Project::archiveData() const
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
     data.showingResources = m_showingResources;
-    data.filter = m_filter.code();
+    data.filter = m_filter.code().stored();
     return data;
 }
 

@@ -10,43 +10,27 @@
 
 namespace {
 
-// A code of 100,000,000 or more packs a kind (the hundred millions) and an
-// argument (the rest); a smaller code is a kind of its own, without argument.
-constexpr qint64 kindFactor = 100'000'000;
-constexpr qint64 noArgument = -1;
-// The argument of the resource kind that asks for the items nobody works on.
-constexpr qint64 unassignedArgument = 99'999'999;
-
-enum FilterKind : qint64 {
-    ResourceItems = 1,
-    NotStarted = 6,
-    InProgress = 7,
-    NotCompleted = 8,
-    Completed = 9,
-    PlainTasks = 10,
-    MileStones = 11,
-    Groups = 12,
-};
+using Kind = TaskFilterCode::Kind;
 
 // Whether an item passes one of the completion or item-kind filters.
-bool passes(qint64 kind, const TaskProtocolMTG& item)
+bool passes(Kind kind, const TaskProtocolMTG& item)
 {
     switch (kind) {
-    case NotStarted:
+    case Kind::NotStarted:
         return item.complited() == 0.0f;
-    case InProgress: {
+    case Kind::InProgress: {
         const float done = item.complited();
         return done > 0.0f && done < 100.0f;
     }
-    case NotCompleted:
+    case Kind::NotCompleted:
         return item.complited() != 100.0f;
-    case Completed:
+    case Kind::Completed:
         return item.complited() == 100.0f;
-    case PlainTasks:
+    case Kind::PlainTasks:
         return item.isTask();
-    case MileStones:
+    case Kind::MileStones:
         return item.isMileStone();
-    case Groups:
+    case Kind::Groups:
         return item.isGroup();
     default:
         return true;
@@ -57,11 +41,8 @@ bool passes(qint64 kind, const TaskProtocolMTG& item)
 
 std::vector<qint64> ProjectFilter::admittedIDs() const
 {
-    const qint64 code = m_code;
-    // Negative codes are never set by the views; they filter nothing, like
-    // the codes without a meaning, so every item is shown.
-    const qint64 kind = code >= kindFactor ? code / kindFactor : code;
-    const qint64 argument = code >= kindFactor ? code % kindFactor : noArgument;
+    const Kind kind = m_code.kind();
+    const qint64 argument = m_code.argument();
 
     std::vector<TaskProtocolMTG*> admitted;
     std::unordered_set<qint64> seen;
@@ -86,12 +67,12 @@ std::vector<qint64> ProjectFilter::admittedIDs() const
         }
     };
 
-    if (kind == ResourceItems && argument == unassignedArgument) {
+    if (kind == Kind::ResourceItems && argument == TaskFilterCode::UnassignedArgument) {
         for (TaskProtocolMTG* item : m_project.items()) {
             if (item->resources().empty())
                 admit(item);
         }
-    } else if (kind == ResourceItems) {
+    } else if (kind == Kind::ResourceItems) {
         // The bare code 1 names no resource (its argument is -1) and so,
         // like an unknown resource, admits nothing.
         if (const ResourcesProtocolGSME* resource = m_project.resourceFromID(argument)) {
@@ -100,7 +81,7 @@ std::vector<qint64> ProjectFilter::admittedIDs() const
                     admit(item);
             }
         }
-    } else if (kind >= NotStarted && kind <= Groups) {
+    } else if (kind >= Kind::NotStarted && kind <= Kind::Groups) {
         for (TaskProtocolMTG* item : m_project.items()) {
             if (passes(kind, *item))
                 admit(item);

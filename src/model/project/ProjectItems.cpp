@@ -327,18 +327,18 @@ void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
     calculatingCriticalPath(true);
 }
 
-std::unique_ptr<ResourcesProtocolGSME> Project::transformedResourceFromResorce(qint64 id, int kind)
+std::unique_ptr<ResourcesProtocolGSME> Project::transformedResourceFromResorce(qint64 id, ResourceType kind)
 {
     const ResourcesProtocolGSME* resource = resourceFromID(id);
     if (!resource)
         return nullptr;
     switch (kind) {
-    case ResourcesProtocolGSME::StaffKind:
+    case ResourceType::Staff:
         return Staff::toStaffFrom(resource, m_document);
-    case ResourcesProtocolGSME::MaterialsKind:
+    case ResourceType::Materials:
         return Materials::toMaterialsFrom(resource, m_document);
-    case 0:
-    case 3:
+    case resourceTypeFromStored(0):
+    case resourceTypeFromStored(3):
         return nullptr;
     default:
         qWarning("We must never be here: %s", Q_FUNC_INFO);
@@ -346,7 +346,7 @@ std::unique_ptr<ResourcesProtocolGSME> Project::transformedResourceFromResorce(q
     }
 }
 
-void Project::transformResource(qint64 id, int kind)
+void Project::transformResource(qint64 id, ResourceType kind)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     recordEditUndo(Notifications::UndoManagerAddProjectToBuffer);

@@ -121,12 +121,11 @@ qint64 Project::getFatherIDForTasksMoveAfter(bool after, qint64 taskID) const
     return target->father();
 }
 
-bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
-                              qint64 withFater)
+std::vector<TaskProtocolMTG*> Project::movedInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items,
+                                                  std::unordered_set<qint64>& inMove)
 {
     TaskOrderings orderings(*this);
     std::vector<TaskProtocolMTG*> moved;
-    std::unordered_set<qint64> inMove;
     for (TaskProtocolMTG* item : orderings.tasksSortedByPosition(items)) {
         if (taskFromIDInt(item->uniqueID()) == item && inMove.insert(item->uniqueID()).second)
             moved.push_back(item);
@@ -144,110 +143,133 @@ bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::In
             return a->curentPosition() < b->curentPosition();
         });
     }
+    return moved;
+}
 
+void Project::keepHoldersOfFather(std::vector<TaskProtocolMTG*>& moved, std::unordered_set<qint64>& inMove,
+                                  qint64 father) const
+{
+    if (father < 0)
+        return;
+    std::unordered_set<qint64> holders;
+    const TaskProtocolMTG* holder = taskFromIDInt(father);
+    while (holder && holders.insert(holder->uniqueID()).second)
+        holder = holder->father() >= 0 ? taskFromIDInt(holder->father()) : nullptr;
+    std::unordered_set<qint64> stay;
+    for (qint64 id : holders) {
+        if (inMove.count(id))
+            stay.insert(id);
+    }
+    if (stay.empty())
+        return;
+    const auto staysWithHolder = [&](const TaskProtocolMTG* item) {
+        std::unordered_set<qint64> passed;
+        for (const TaskProtocolMTG* up = item; up && passed.insert(up->uniqueID()).second;
+             up = up->father() >= 0 ? taskFromIDInt(up->father()) : nullptr) {
+            if (stay.count(up->uniqueID()))
+                return true;
+        }
+        return false;
+    };
+    moved.erase(std::remove_if(moved.begin(), moved.end(), staysWithHolder), moved.end());
+    inMove.clear();
+    for (const TaskProtocolMTG* item : moved)
+        inMove.insert(item->uniqueID());
+}
+
+bool Project::placeMovedInRows(std::vector<qint64>& rows, const std::vector<TaskProtocolMTG*>& moved,
+                               const std::unordered_set<qint64>& inMove, qint64 afterPosition)
+{
+    if (moved.empty())
+        return false;
+    // The items leave their rows and land, in their order, after the
+    // items that are not moved and stand in rows 0 to P. Only the rows
+    // between the old places and the landing place change.
+    const qint64 last = static_cast<qint64>(rows.size()) - 1;
+    const qint64 position = std::clamp<qint64>(afterPosition, -1, last);
+    const qint64 low = std::min(position + 1, moved.front()->curentPosition());
+    const qint64 high = std::max(position, moved.back()->curentPosition());
+    // The rows are dense and every id stands at the index of its row.
+    Q_ASSERT(rows.size() == m_tasks.size() && low >= 0 && high < static_cast<qint64>(rows.size()));
+    Q_ASSERT(rows[static_cast<std::size_t>(moved.front()->curentPosition())] == moved.front()->uniqueID());
+    std::vector<qint64> segment;
+    segment.reserve(static_cast<std::size_t>(high - low + 1));
+    for (qint64 row = low; row <= position; ++row) {
+        if (!inMove.count(rows[static_cast<std::size_t>(row)]))
+            segment.push_back(rows[static_cast<std::size_t>(row)]);
+    }
+    for (const TaskProtocolMTG* item : moved)
+        segment.push_back(item->uniqueID());
+    for (qint64 row = std::max(low, position + 1); row <= high; ++row) {
+        if (!inMove.count(rows[static_cast<std::size_t>(row)]))
+            segment.push_back(rows[static_cast<std::size_t>(row)]);
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        const qint64 row = low + static_cast<qint64>(i);
+        const std::size_t index = static_cast<std::size_t>(row);
+        if (rows[index] == segment[i])
+            continue;
+        rows[index] = segment[i];
+        taskFromIDInt(segment[i])->setCurentPosition(row);
+        changed = true;
+    }
+    return changed;
+}
+
+bool Project::placeMovedUnderFather(const std::vector<TaskProtocolMTG*>& moved,
+                                    const std::unordered_set<qint64>& inMove, qint64 father)
+{
+    bool changed = false;
+    const bool mayLoop = father >= 0 && enclosingGroupsCarryLinks(*this, father);
+    for (TaskProtocolMTG* item : moved) {
+        if (inMove.count(item->father()) || item->father() == father)
+            continue;
+        const quint64 versionBefore = graphVersion();
+        const LoopCheck::Move move{item->uniqueID(), father};
+        // The links deleted re-date what follows them, and the new parent
+        // may re-date the item again: what follows is walked once, after
+        // both. What the item and its new parent rest on settles before
+        // the item is placed, as it would item by item. A group's
+        // children come after it in the order, so a group is placed with
+        // nothing held.
+        // Under a command's own hold a group settles everything first.
+        const bool outerHold = m_changePass.passesHeld();
+        const bool held = outerHold ||
+                          (mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses());
+        changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
+        if (outerHold && asGroup(item))
+            m_changePass.settlePassesBefore({-1});
+        else if (held)
+            m_changePass.settlePassesBefore({item->uniqueID(), father});
+        item->father(father);
+        if (held && !outerHold)
+            m_changePass.releasePasses();
+        // The order of the walks' graph stays good for the next item
+        // when this one's new place fits it.
+        m_graphOrder.keep(move, versionBefore);
+        changed = true;
+    }
+    return changed;
+}
+
+bool Project::moveTasksInRows(std::vector<qint64>& rows, const TaskOrderings::Input& items, qint64 afterPosition,
+                              qint64 withFater)
+{
+    std::unordered_set<qint64> inMove;
+    std::vector<TaskProtocolMTG*> moved = movedInRows(rows, items, inMove);
     // Only a group can be a parent; anything else means the top level, as
     // the items' own setters read it.
     const qint64 father = asGroup(taskFromIDInt(withFater)) ? withFater : -1;
-    // An item can be placed neither under itself nor under a group inside
-    // it: such an item stays where it is, with its whole subtree.
-    if (father >= 0) {
-        std::unordered_set<qint64> holders;
-        const TaskProtocolMTG* holder = taskFromIDInt(father);
-        while (holder && holders.insert(holder->uniqueID()).second)
-            holder = holder->father() >= 0 ? taskFromIDInt(holder->father()) : nullptr;
-        std::unordered_set<qint64> stay;
-        for (qint64 id : holders) {
-            if (inMove.count(id))
-                stay.insert(id);
-        }
-        if (!stay.empty()) {
-            const auto staysWithHolder = [&](const TaskProtocolMTG* item) {
-                std::unordered_set<qint64> passed;
-                for (const TaskProtocolMTG* up = item; up && passed.insert(up->uniqueID()).second;
-                     up = up->father() >= 0 ? taskFromIDInt(up->father()) : nullptr) {
-                    if (stay.count(up->uniqueID()))
-                        return true;
-                }
-                return false;
-            };
-            moved.erase(std::remove_if(moved.begin(), moved.end(), staysWithHolder), moved.end());
-            inMove.clear();
-            for (const TaskProtocolMTG* item : moved)
-                inMove.insert(item->uniqueID());
-        }
-    }
+    keepHoldersOfFather(moved, inMove, father);
+    bool changed = placeMovedInRows(rows, moved, inMove, afterPosition);
 
-    bool changed = false;
-    if (!moved.empty()) {
-        // The items leave their rows and land, in their order, after the
-        // items that are not moved and stand in rows 0 to P. Only the rows
-        // between the old places and the landing place change.
-        const qint64 last = static_cast<qint64>(rows.size()) - 1;
-        const qint64 position = std::clamp<qint64>(afterPosition, -1, last);
-        const qint64 low = std::min(position + 1, moved.front()->curentPosition());
-        const qint64 high = std::max(position, moved.back()->curentPosition());
-        // The rows are dense and every id stands at the index of its row.
-        Q_ASSERT(rows.size() == m_tasks.size() && low >= 0 && high < static_cast<qint64>(rows.size()));
-        Q_ASSERT(rows[static_cast<std::size_t>(moved.front()->curentPosition())] == moved.front()->uniqueID());
-        std::vector<qint64> segment;
-        segment.reserve(static_cast<std::size_t>(high - low + 1));
-        for (qint64 row = low; row <= position; ++row) {
-            if (!inMove.count(rows[static_cast<std::size_t>(row)]))
-                segment.push_back(rows[static_cast<std::size_t>(row)]);
-        }
-        for (const TaskProtocolMTG* item : moved)
-            segment.push_back(item->uniqueID());
-        for (qint64 row = std::max(low, position + 1); row <= high; ++row) {
-            if (!inMove.count(rows[static_cast<std::size_t>(row)]))
-                segment.push_back(rows[static_cast<std::size_t>(row)]);
-        }
-        for (std::size_t i = 0; i < segment.size(); ++i) {
-            const qint64 row = low + static_cast<qint64>(i);
-            const std::size_t index = static_cast<std::size_t>(row);
-            if (rows[index] == segment[i])
-                continue;
-            rows[index] = segment[i];
-            taskFromIDInt(segment[i])->setCurentPosition(row);
-            changed = true;
-        }
-    }
-
-    // The parents: an item whose group moves along stays in it; the others
-    // come under the new parent, losing the links that would loop there.
     // The critical path waits for the end of the move.
     const bool wasBlocked = m_blockCalculatingCriticalPath;
     m_blockCalculatingCriticalPath = true;
     {
         ChangeScope scope(this);
-        const bool mayLoop = father >= 0 && enclosingGroupsCarryLinks(*this, father);
-        for (TaskProtocolMTG* item : moved) {
-            if (inMove.count(item->father()) || item->father() == father)
-                continue;
-            const quint64 versionBefore = graphVersion();
-            const LoopCheck::Move move{item->uniqueID(), father};
-            // The links deleted re-date what follows them, and the new parent
-            // may re-date the item again: what follows is walked once, after
-            // both. What the item and its new parent rest on settles before
-            // the item is placed, as it would item by item. A group's
-            // children come after it in the order, so a group is placed with
-            // nothing held.
-            // Under a command's own hold a group settles everything first.
-            const bool outerHold = m_changePass.passesHeld();
-            const bool held = outerHold ||
-                              (mayLoop && !asGroup(item) && m_graphOrder.order().valid() && m_changePass.holdPasses());
-            changed = deleteLinksLoopingUnder(*this, *item, father) || changed;
-            if (outerHold && asGroup(item))
-                m_changePass.settlePassesBefore({-1});
-            else if (held)
-                m_changePass.settlePassesBefore({item->uniqueID(), father});
-            item->father(father);
-            if (held && !outerHold)
-                m_changePass.releasePasses();
-            // The order of the walks' graph stays good for the next item
-            // when this one's new place fits it.
-            m_graphOrder.keep(move, versionBefore);
-            changed = true;
-        }
+        changed = placeMovedUnderFather(moved, inMove, father) || changed;
         // Items under a new parent take new dates; the plan's other end
         // follows them once, when the command ends.
         if (changed)

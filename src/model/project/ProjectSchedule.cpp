@@ -217,7 +217,7 @@ QString Project::totalCostString() const
     return settings ? settings->currency().stringLikeCostFromDouble(total) : QString::number(total, 'f', 2);
 }
 
-void Project::filter(qint64 code)
+void Project::filter(TaskFilterCode code)
 {
     m_filter.setCode(code);
     reloadTasks();

@@ -18,7 +18,7 @@
 #include <memory>
 #include <set>
 
-Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
+Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, ConnectType typeOfRelation,
                    double connectionTimeBuffer)
     : m_document(document)
     , m_uniqueID(uniqueID)
@@ -31,13 +31,13 @@ Relation::Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint
 
 std::unique_ptr<Relation> Relation::initWithFactoryObject(const RelationArchiveData& factory, ProjectDocument* document)
 {
-    return std::make_unique<Relation>(document, factory.uniqueID, factory.from, factory.to, factory.type,
+    return std::make_unique<Relation>(document, factory.uniqueID, factory.from, factory.to, connectTypeFromStored(factory.type),
                                       factory.connectionTimeBuffer);
 }
 
 RelationArchiveData Relation::archiveData() const
 {
-    return {m_uniqueID, m_from, m_to, m_typeOfRelation, m_connectionTimeBuffer};
+    return {m_uniqueID, m_from, m_to, storedConnectType(m_typeOfRelation), m_connectionTimeBuffer};
 }
 
 Relation* Relation::createDefaultFrom(qint64 from, qint64 to, ProjectDocument* document)
@@ -45,18 +45,18 @@ Relation* Relation::createDefaultFrom(qint64 from, qint64 to, ProjectDocument* d
     return create(from, to, FS, 0.0, document, false);
 }
 
-Relation* Relation::createDefaultFrom(qint64 from, qint64 to, qint64 withType, ProjectDocument* document)
+Relation* Relation::createDefaultFrom(qint64 from, qint64 to, ConnectType withType, ProjectDocument* document)
 {
     return create(from, to, withType, 0.0, document, false);
 }
 
-Relation* Relation::createDefaultFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+Relation* Relation::createDefaultFrom(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer,
                                       ProjectDocument* document)
 {
     return create(from, to, withType, andTimeBuffer, document, false);
 }
 
-Relation* Relation::createDefaultXMLFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+Relation* Relation::createDefaultXMLFrom(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer,
                                          ProjectDocument* document)
 {
     return create(from, to, withType, andTimeBuffer, document, true);
@@ -73,7 +73,7 @@ bool Relation::areTasksValidateForRelationFromTask(const TaskProtocolMTG* from, 
         && !LoopCheck::isAncestor(*owner, to->uniqueID(), from->uniqueID());
 }
 
-Relation* Relation::isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, qint64 withType,
+Relation* Relation::isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, ConnectType withType,
                                              ProjectDocument* document)
 {
     Project* owner = document ? document->project() : nullptr;
@@ -88,7 +88,7 @@ Relation* Relation::isSutchRelationExistFrom(const TaskProtocolMTG* from, const 
     return nullptr;
 }
 
-Relation* Relation::create(qint64 from, qint64 to, qint64 withType, double andTimeBuffer, ProjectDocument* document,
+Relation* Relation::create(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer, ProjectDocument* document,
                            bool forImport)
 {
     Project* owner = document ? document->project() : nullptr;
@@ -138,11 +138,11 @@ void Relation::recordUndo() const
     NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
 }
 
-void Relation::typeOfRelation(qint64 type)
+void Relation::typeOfRelation(ConnectType type)
 {
     // Only the four types exist, and two links of one type between the same
     // items would be one link twice.
-    if (type < FS || type > SS || type == m_typeOfRelation)
+    if (!isKnownConnectType(type) || type == m_typeOfRelation)
         return;
     if (isSutchRelationExistFrom(predecessor(), successor(), type, m_document))
         return;
@@ -340,7 +340,7 @@ double Relation::timeDifferenceEndDate() const
 
 QString Relation::stringKey() const
 {
-    return QStringLiteral("%1-%2|%3").arg(m_from).arg(m_to).arg(m_typeOfRelation);
+    return QStringLiteral("%1-%2|%3").arg(m_from).arg(m_to).arg(storedConnectType(m_typeOfRelation));
 }
 
 Project* Relation::project() const
@@ -732,7 +732,7 @@ void Relation::killSelf()
     owner->calculatingCriticalPath(true);
 }
 
-bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document)
+bool Relation::checkLoopFrom(qint64 checkLoopFrom, qint64 to, ConnectType withType, ProjectDocument* document)
 {
     Q_UNUSED(withType);
     if (checkLoopFrom == to)

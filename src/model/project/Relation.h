@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectType.h"
 #include "RelationArchiveData.h"
 
 #include <QString>
@@ -13,15 +14,18 @@ class Project;
 class TaskProtocolMTG;
 
 // A link between two items: the successor `to` depends on the predecessor
-// `from` by its type (0 finish-to-start, 1 finish-to-finish,
-// 2 start-to-finish, 3 start-to-start) and its lag in working seconds
+// `from` by its type (`ConnectType`) and its lag in working seconds
 // (negative for a lead). It computes the dates it demands of its dependent
 // end: forward projects place the successor, backward ones the predecessor.
 class Relation {
 public:
-    enum Type { FS = 0, FF = 1, SF = 2, SS = 3 };
+    // The four types under the short names the link rules use.
+    static constexpr ConnectType FS = ConnectType::FS;
+    static constexpr ConnectType FF = ConnectType::FF;
+    static constexpr ConnectType SF = ConnectType::SF;
+    static constexpr ConnectType SS = ConnectType::SS;
 
-    Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, qint64 typeOfRelation,
+    Relation(ProjectDocument* document, qint64 uniqueID, qint64 from, qint64 to, ConnectType typeOfRelation,
              double connectionTimeBuffer);
 
     // --- Making links. A new link joins two different items of the plan,
@@ -32,16 +36,16 @@ public:
     // its successor (forward) or predecessor (backward) re-dates, and the
     // critical path is worked out again.
     static Relation* createDefaultFrom(qint64 from, qint64 to, ProjectDocument* document);
-    static Relation* createDefaultFrom(qint64 from, qint64 to, qint64 withType, ProjectDocument* document);
-    static Relation* createDefaultFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+    static Relation* createDefaultFrom(qint64 from, qint64 to, ConnectType withType, ProjectDocument* document);
+    static Relation* createDefaultFrom(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer,
                                        ProjectDocument* document);
     // The same for an import: no undo step, no re-dating, every link shown.
-    static Relation* createDefaultXMLFrom(qint64 from, qint64 to, qint64 withType, double andTimeBuffer,
+    static Relation* createDefaultXMLFrom(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer,
                                           ProjectDocument* document);
     // Both items exist and neither is a group that holds the other.
     static bool areTasksValidateForRelationFromTask(const TaskProtocolMTG* from, const TaskProtocolMTG* to);
     // The link of the type from one item to the other, if there is one.
-    static Relation* isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, qint64 withType,
+    static Relation* isSutchRelationExistFrom(const TaskProtocolMTG* from, const TaskProtocolMTG* to, ConnectType withType,
                                               ProjectDocument* document);
 
     // A stored link, as stored (the plan reader checks its ends).
@@ -55,8 +59,8 @@ public:
     void setFrom(qint64 value) { storeEnd(m_from, value); }
     qint64 to() const { return m_to; }
     void setTo(qint64 value) { storeEnd(m_to, value); }
-    qint64 typeOfRelation() const { return m_typeOfRelation; }
-    void setTypeOfRelation(qint64 value) { m_typeOfRelation = value; }
+    ConnectType typeOfRelation() const { return m_typeOfRelation; }
+    void setTypeOfRelation(ConnectType value) { m_typeOfRelation = value; }
     double connectionTimeBuffer() const { return m_connectionTimeBuffer; }
     void setConnectionTimeBuffer(double value) { m_connectionTimeBuffer = value; }
     // While set, `from(id)` and `to(id)` only store the id (a command that
@@ -67,7 +71,7 @@ public:
     // --- Edits, each an undo step. A type outside 0..3, or one that would
     // duplicate another link between the same items, is refused without a
     // step. The dependent end re-dates and the critical path follows.
-    void typeOfRelation(qint64 type);
+    void typeOfRelation(ConnectType type);
     void connectionTimeBuffer(double seconds);
     // Nudges the lag without an undo step; 0 or less nudges by a working day.
     void addTimeIntervaleToTimeBuffer(double seconds);
@@ -148,10 +152,10 @@ public:
 
     // True when a link from `checkLoopFrom` to `to` would close a loop (or
     // join an item to itself): a temporary link is tried on the graph.
-    static bool checkLoopFrom(qint64 checkLoopFrom, qint64 to, qint64 withType, ProjectDocument* document);
+    static bool checkLoopFrom(qint64 checkLoopFrom, qint64 to, ConnectType withType, ProjectDocument* document);
 
 private:
-    static Relation* create(qint64 from, qint64 to, qint64 withType, double andTimeBuffer, ProjectDocument* document,
+    static Relation* create(qint64 from, qint64 to, ConnectType withType, double andTimeBuffer, ProjectDocument* document,
                             bool forImport);
     void recordUndo() const;
     // Re-points one end; `predecessor` chooses which.
@@ -191,7 +195,7 @@ private:
     qint64 m_uniqueID = 0;
     qint64 m_from = -1;
     qint64 m_to = -1;
-    qint64 m_typeOfRelation = FS;
+    ConnectType m_typeOfRelation = FS;
     double m_connectionTimeBuffer = 0.0;
     bool m_isCash = false;
 };

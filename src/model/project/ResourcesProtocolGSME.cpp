@@ -37,22 +37,22 @@ ResourcesProtocolGSME::ResourcesProtocolGSME(ProjectDocument* document, qint64 u
 std::unique_ptr<ResourcesProtocolGSME> ResourcesProtocolGSME::deserializedAnyResource(const ResourceArchiveData& factory,
                                                                                       ProjectDocument* document)
 {
-    switch (factory.typeR) {
-    case StaffKind:
+    switch (resourceTypeFromStored(factory.typeR)) {
+    case ResourceType::Staff:
         return Staff::initWithFactoryObject(factory, document);
-    case MaterialsKind:
+    case ResourceType::Materials:
         return Materials::initWithFactoryObject(factory, document);
     default:
         return nullptr;
     }
 }
 
-double ResourcesProtocolGSME::keptAmount(int kind, double units, double amount)
+double ResourcesProtocolGSME::keptAmount(ResourceType kind, double units, double amount)
 {
-    const double fresh = kind == MaterialsKind ? 1.0 : std::min(units, 100.0);
+    const double fresh = kind == ResourceType::Materials ? 1.0 : std::min(units, 100.0);
     if (!std::isfinite(amount) || !(amount > 0.0))
         return fresh;
-    if (kind == MaterialsKind)
+    if (kind == ResourceType::Materials)
         return std::clamp(amount, LeastQuantity, MileStone::MaxMaterialUnits);
     amount = std::max(amount, LeastShare);
     return std::trunc(amount) > units ? std::max(units, LeastShare) : amount;
@@ -107,7 +107,7 @@ void ResourcesProtocolGSME::readCommon(const ResourceArchiveData& factory)
 
 void ResourcesProtocolGSME::writeCommon(ResourceArchiveData& data) const
 {
-    data.typeR = resourceKind();
+    data.typeR = storedResourceType(resourceKind());
     data.uniqueID = m_uniqueID;
     data.title = m_title;
     data.notes = m_notes;
@@ -249,7 +249,7 @@ LPTimePeriodCollection ResourcesProtocolGSME::createPeriodsForVisualDiagram() co
         }
     }
     LPTimePeriodCollection histogram = LPTimePeriodCollection::histogramFrom(std::move(entries));
-    if (resourceKind() == MaterialsKind)
+    if (resourceKind() == ResourceType::Materials)
         histogram.sortByDurationAscending();
     return histogram;
 }

@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "LPTimePeriodCollection.h"
 #include "ResourceArchiveData.h"
+#include "ResourceType.h"
 #include "SafeObservable.h"
 
 #include <QString>
@@ -23,7 +24,6 @@ class Staff;
 // a quantity of a material) and so in their costs and totals.
 class ResourcesProtocolGSME : public SafeObservable {
 public:
-    enum Kind { StaffKind = 1, MaterialsKind = 2 };
     static constexpr double MaxCostToUse = 999999999.99;
     static constexpr double MaxCostPerHour = 999999.99;
     // The least share of a person an assignment holds, in percent, and the
@@ -38,19 +38,19 @@ public:
     // sets. Units stored in a file are cut to whole percent, so a share
     // fits whose whole part is no larger. An amount that is no number, or
     // nothing or less, is what a new assignment takes.
-    static double keptAmount(int kind, double units, double amount);
+    static double keptAmount(ResourceType kind, double units, double amount);
 
     ~ResourcesProtocolGSME() override = default;
 
-    // The resource of the stored kind (1 person, 2 material) rebuilt from
+    // The resource of the stored kind (`ResourceType`) rebuilt from
     // its stored values, or nothing for another kind. Its calendar id is
     // taken as stored; the plan reader checks it.
     static std::unique_ptr<ResourcesProtocolGSME> deserializedAnyResource(const ResourceArchiveData& factory,
                                                                           ProjectDocument* document);
     virtual ResourceArchiveData archiveData() const = 0;
-    virtual int resourceKind() const = 0;
-    bool isStaff() const { return resourceKind() == StaffKind; }
-    bool isMaterials() const { return resourceKind() == MaterialsKind; }
+    virtual ResourceType resourceKind() const = 0;
+    bool isStaff() const { return resourceKind() == ResourceType::Staff; }
+    bool isMaterials() const { return resourceKind() == ResourceType::Materials; }
     // The resource as its kind, null when it is of the other kind (defined
     // beside each kind). The static forms also take a null resource, as
     // lookups by id hand them.

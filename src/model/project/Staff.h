@@ -58,7 +58,7 @@ public:
     // contact; answers its id. One undo step.
     static qint64 addStaffResourceFromContact(const ContactRecord& contact, ProjectDocument* document);
 
-    int resourceKind() const override { return StaffKind; }
+    ResourceType resourceKind() const override { return ResourceType::Staff; }
     qint64 uniqueID() const override { return m_uniqueID; }
     QString title() const override { return m_title; }
     // The own calendar takes the new title too.

@@ -144,7 +144,7 @@ private:
         keepFirstOfEachID(
             m_data.resources, m_data.resourceCurID, [](const ResourceArchiveData& r) { return r.uniqueID; },
             [](const ResourceArchiveData& r) {
-                return r.typeR == ResourcesProtocolGSME::StaffKind || r.typeR == ResourcesProtocolGSME::MaterialsKind;
+                return r.typeR == storedResourceType(ResourceType::Staff) || r.typeR == storedResourceType(ResourceType::Materials);
             });
         for (ResourceArchiveData& resource : m_data.resources) {
             keepResourceValues(resource);
@@ -192,7 +192,7 @@ private:
         resource.costPerHour = within(resource.costPerHour, 0.0, Task::MaxTaskCost, 0.0);
         resource.totalCost = within(resource.totalCost, 0.0, std::numeric_limits<double>::max(), 0.0);
         resource.totalHours = std::max<qint64>(resource.totalHours, 0);
-        if (resource.typeR == ResourcesProtocolGSME::StaffKind) {
+        if (resource.typeR == storedResourceType(ResourceType::Staff)) {
             resource.unit = within(resource.unit, 1.0, Staff::MaxUnit, 100.0);
             resource.productivity = within(resource.productivity, 1.0, Staff::MaxProductivity, 100.0);
         } else {
@@ -218,7 +218,7 @@ private:
     double assignmentAmount(qint64 resourceID, double amount) const
     {
         const ResourceArchiveData& resource = *m_resourceKinds.at(resourceID);
-        return ResourcesProtocolGSME::keptAmount(resource.typeR, resource.unit, amount);
+        return ResourcesProtocolGSME::keptAmount(resourceTypeFromStored(resource.typeR), resource.unit, amount);
     }
 
     void keepItemValues(TaskArchiveData& item, bool withPeople) const
@@ -285,7 +285,7 @@ private:
                 }
             }
             const bool withPeople = std::any_of(keys.begin(), keys.end(), [this](qint64 id) {
-                return m_resourceKinds.at(id)->typeR == ResourcesProtocolGSME::StaffKind;
+                return m_resourceKinds.at(id)->typeR == storedResourceType(ResourceType::Staff);
             });
             item.resourcesKeys = std::move(keys);
             item.resourcesValues = std::move(amounts);
@@ -372,8 +372,8 @@ private:
                   [](const RelationArchiveData& a, const RelationArchiveData& b) { return a.uniqueID < b.uniqueID; });
         for (RelationArchiveData& link : m_data.relations) {
             // A type the date rules do not know is read as finish-to-start.
-            if (link.type < Relation::FS || link.type > Relation::SS)
-                link.type = Relation::FS;
+            if (!isKnownConnectType(connectTypeFromStored(link.type)))
+                link.type = storedConnectType(ConnectType::FS);
             // The lag editor sets no bound of its own; a lag or lead longer
             // than the longest task only sends the date searches far away.
             link.connectionTimeBuffer = within(link.connectionTimeBuffer, -Task::MaxDuration, Task::MaxDuration, 0.0);
@@ -648,7 +648,7 @@ private:
         }
         for (ResourceArchiveData& resource : m_data.resources) {
             const double total = totals[resource.uniqueID];
-            if (resource.typeR == ResourcesProtocolGSME::MaterialsKind && std::isfinite(total)
+            if (resource.typeR == storedResourceType(ResourceType::Materials) && std::isfinite(total)
                 && resource.unit == std::trunc(resource.unit) && std::trunc(total) == resource.unit)
                 resource.unit = total;
         }

@@ -700,7 +700,7 @@ void Group::placeAgainByItsLength()
         const Relation* link = owner->relation(id);
         if (!link)
             continue;
-        const qint64 type = link->typeOfRelation();
+        const ConnectType type = link->typeOfRelation();
         const bool byLength = forward ? link->to() == m_uniqueID && type != Relation::FS && type != Relation::SS
                                       : link->from() == m_uniqueID && (type == Relation::SS || type == Relation::SF);
         if (!byLength)

@@ -261,7 +261,7 @@ void Task::addResourceWithID(qint64 resourceID)
         return;
     Project::ChangeScope scope(owner);
     willChangeValueForKey(ObservedKeys::resourcesValue);
-    if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind)
+    if (resource->resourceKind() == ResourceType::Materials)
         addMaterialResourceWithID(resourceID);
     else
         addStaffResourceWithID(resourceID);
@@ -339,7 +339,7 @@ void Task::removeResourceWithID(qint64 resourceID)
         m_resources.erase(resourceID);
         refreshLineID();
         didChangeValueForKey(ObservedKeys::resources);
-    } else if (resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
+    } else if (resource->resourceKind() == ResourceType::Materials) {
         removeMaterialResourceWithID(resourceID);
     } else {
         removeStaffResourceWithID(resourceID);
@@ -483,7 +483,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     Project::ChangeScope scope(owner);
     recordUndo();
     willChangeValueForKey(ObservedKeys::resources);
-    if (resource && resource->resourceKind() == ResourcesProtocolGSME::MaterialsKind) {
+    if (resource && resource->resourceKind() == ResourceType::Materials) {
         m_resources[forResourceID] = value;
         postChangeTask(1);
     } else if (m_fixedTaskType == 1) {

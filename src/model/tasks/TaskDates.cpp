@@ -50,7 +50,7 @@ std::set<qint64> Task::fromToStartRelations() const
         const Relation* link = owner->relation(id);
         if (!link)
             continue;
-        const qint64 type = link->typeOfRelation();
+        const ConnectType type = link->typeOfRelation();
         if (type == Relation::SS || (type == Relation::SF && link->from() == m_uniqueID)
             || (type == Relation::FS && link->to() == m_uniqueID))
             links.insert(id);
@@ -68,7 +68,7 @@ std::set<qint64> Task::fromToEndRelations() const
         const Relation* link = owner->relation(id);
         if (!link)
             continue;
-        const qint64 type = link->typeOfRelation();
+        const ConnectType type = link->typeOfRelation();
         if (type == Relation::FF || (type == Relation::SF && link->to() == m_uniqueID)
             || (type == Relation::FS && link->from() == m_uniqueID))
             links.insert(id);
@@ -668,7 +668,7 @@ void Task::redateForLengthLinks()
         const Relation* link = owner->relation(id);
         if (!link || (forward ? link->to() : link->from()) != m_uniqueID)
             continue;
-        const qint64 type = link->typeOfRelation();
+        const ConnectType type = link->typeOfRelation();
         if (type == Relation::SF || type == (forward ? Relation::FF : Relation::SS)) {
             enumerateStartDate();
             return;

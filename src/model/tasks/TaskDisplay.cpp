@@ -142,7 +142,7 @@ std::optional<QString> Task::infoStringForResource(qint64 resourceID) const
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
     if (!resource)
         return QString();
-    return resource->resourceKind() == ResourcesProtocolGSME::StaffKind ? infoStringForStaffResource(resourceID)
+    return resource->resourceKind() == ResourceType::Staff ? infoStringForStaffResource(resourceID)
                                                                        : infoStringForMaterialResource(resourceID);
 }
 
@@ -156,7 +156,7 @@ std::optional<QString> Task::assigmentStringValueForResourceID(qint64 resourceID
     if (!resource)
         return QString();
     const double amount = static_cast<double>(static_cast<qint64>(found->second));
-    if (resource->resourceKind() == ResourcesProtocolGSME::StaffKind)
+    if (resource->resourceKind() == ResourceType::Staff)
         return QStringLiteral(" %1% %2").arg(TaskHelper::decimalText(amount), tr("assigned").toLower());
     return QStringLiteral("%1 %2").arg(TaskHelper::decimalText(amount), tr("units assigned"));
 }

@@ -297,7 +297,7 @@ TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
         Task* task = addTask(QStringLiteral("T%1").arg(i), i < 10 ? group->uniqueID() : -1);
         task->duration((1 + i % 4) * 8 * 3600.0);
         if (previous)
-            link(previous, task, static_cast<qint64>(i % 4));
+            link(previous, task, connectTypeFromStored(i % 4));
         previous = task;
     }
     build(QSize(700, 400));
@@ -436,7 +436,7 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
 {
     std::vector<Task*> tasks;
     std::vector<Relation*> links;
-    const std::array<qint64, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     for (int i = 0; i < 70; ++i) {
         tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
         tasks.back()->duration((4 + i % 5) * 3600.0);

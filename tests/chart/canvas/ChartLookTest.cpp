@@ -207,7 +207,7 @@ TEST_F(ChartLookTest, EveryLinkTypeLeavesAndEntersItsBarsWhereItsTypeSays)
                 SCOPED_TRACE(QStringLiteral("%1, mode %2, %3").arg(name).arg(mode).arg(darkPalette).toStdString());
                 const RowRecord& p = rowOf(project->taskFromID(relation->from()));
                 const RowRecord& q = rowOf(project->taskFromID(relation->to()));
-                const qint64 type = relation->typeOfRelation();
+                const ConnectType type = relation->typeOfRelation();
                 const bool fromFinish = type == Relation::FS || type == Relation::FF;
                 const bool toFinish = type == Relation::FF || type == Relation::SF;
                 const bool below = q.y > p.y;

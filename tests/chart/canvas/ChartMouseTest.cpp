@@ -162,7 +162,7 @@ protected:
     {
         std::vector<std::tuple<qint64, qint64, qint64>> all;
         for (const auto& [id, link] : project()->relations())
-            all.emplace_back(link->from(), link->to(), link->typeOfRelation());
+            all.emplace_back(link->from(), link->to(), storedConnectType(link->typeOfRelation()));
         std::sort(all.begin(), all.end());
         return all;
     }
@@ -295,7 +295,7 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
         const char* name;
         bool rightHandle;
         double share;
-        qint64 type;
+        ConnectType type;
     };
     const Case cases[] = {
         {"right handle onto the start half", true, 0.25, Relation::FS},
@@ -325,7 +325,7 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
         send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::NoModifier);
         QApplication::processEvents();
         auto expected = linksBefore;
-        expected.emplace_back(a, c, each.type);
+        expected.emplace_back(a, c, storedConnectType(each.type));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(links(), expected);
         EXPECT_EQ(manager->undoArr().size(), steps + 1);

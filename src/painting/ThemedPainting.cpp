@@ -2,7 +2,6 @@
 
 #include "NamedColors.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
