@@ -236,3 +236,50 @@ TEST_F(GroupPlacementTest, ATaskFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
         EXPECT_EQ(PlanInvariants::dateText(task->endDate()), PlanInvariants::dateText(c.end));
     }
 }
+
+// The same for a milestone: its date follows the working time its person
+// makes, and the link's lag counts on that time too, so the person's day
+// off both moves the date and lengthens the lag.
+TEST_F(GroupPlacementTest, AMilestoneFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        qint64 type;
+        double lag;
+        // The person's day off.
+        qint64 dayOff;
+        double date;
+    } cases[] = {
+        {"forward, finish to finish with half a day of lag, Mondays off", false, Relation::FF, 4 * 3600.0, 2,
+         tue(12)},
+        {"forward, start to start with two days of lag, Tuesdays off", false, Relation::SS, 2 * 28800.0, 3,
+         thu(8)},
+        {"backward, finish to start with half a day of lag, Fridays off", true, Relation::FS, 4 * 3600.0, 6,
+         thu(12)},
+        {"backward, start to start with two days of lag, Thursdays off", true, Relation::SS, 2 * 28800.0, 5,
+         wed(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson();
+        giveDayOff(anna, c.dayOff);
+        MileStone* fixed = addMileStone(QStringLiteral("Fixed"));
+        MileStone* moved = addMileStone(QStringLiteral("Moved"));
+        fixed->setCurentPosition(0);
+        moved->setCurentPosition(1);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+        if (c.backward)
+            link(moved, fixed, c.type, c.lag);
+        else
+            link(fixed, moved, c.type, c.lag);
+        ASSERT_EQ(PlanInvariants::violations(*project), QStringList());
+
+        moved->addResourceWithID(anna->uniqueID());
+
+        EXPECT_EQ(PlanInvariants::dateText(moved->startDate()), PlanInvariants::dateText(c.date));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
+    }
+}
