@@ -1189,19 +1189,12 @@ TEST_F(RandomEditTest, AddingATaskLeavesNestedGroupsHeldByALinkAroundTheirChildr
     Replayed plan(steps);
     ASSERT_EQ(plan.project->direction(), Direction::Forward);
     ASSERT_EQ(plan.item(300)->father(), plan.item(1000)->uniqueID());
-    // The groups' own rules: the link into the inner group is not yet kept
-    // after the last assignment (a fault of its own).
-    auto groupBreaches = [&plan] {
-        QStringList found = PlanInvariants::violations(*plan.project);
-        found.removeIf([](const QString& v) {
-            const QString rule = PlanInvariants::ruleOf(v);
-            return !rule.startsWith(QStringLiteral("group-")) && rule != QStringLiteral("start-after-end");
-        });
-        return found;
-    };
-    ASSERT_EQ(groupBreaches(), QStringList());
+    // The last assignment gives the milestone in the inner group a person:
+    // the milestone keeps to the link's lag counted on the person's time, so
+    // the inner group rolled up from it ends where the link allows.
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({127, Op::Add, {}, 3200, -1, 2, 0}));
-    EXPECT_EQ(groupBreaches(), QStringList());
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
 // A run (from seed 8 of runs biased to inserting into milestones) after
