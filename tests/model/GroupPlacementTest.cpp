@@ -283,3 +283,38 @@ TEST_F(GroupPlacementTest, AMilestoneFollowsItsLinkLagOverTheDayOffOfAPersonAssi
         EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
     }
 }
+
+// Backward, a milestone held by a finish-to-finish link to an empty group
+// at Monday 08:00 ends no later than the working time before it: Friday
+// 17:00. The time lines once answered Monday 08:00 while they began that
+// Monday and Friday 17:00 once they reached further back, so an edit far
+// back in the plan broke the link's bound on a milestone that had not moved.
+TEST_F(GroupPlacementTest, ALinksBoundDoesNotDependOnHowFarTheTimeLinesReach)
+{
+    for (bool grownBack : {false, true}) {
+        SCOPED_TRACE(grownBack ? "time lines grown back" : "fresh time lines");
+        SetUp();
+        Task* task = addTask();
+        MileStone* held = addMileStone(QStringLiteral("Held"));
+        Group* empty = addGroup(QStringLiteral("Empty"));
+        MileStone* far = addMileStone(QStringLiteral("Far"));
+        qint64 row = 0;
+        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{task, held, empty, far})
+            item->setCurentPosition(row++);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+        if (grownBack)
+            ASSERT_TRUE(project->timeLines()
+                            ->minusWorkTimeIntervalDuration(nullptr, 40 * 28800.0, mon(8), true, true)
+                            .resultDate);
+        project->direction(Direction::Backward);
+        ASSERT_EQ(empty->endDate(), mon(8));
+        link(held, empty, Relation::FF, 0);
+        EXPECT_EQ(PlanInvariants::dateText(held->startDate()), PlanInvariants::dateText(at(2024, 3, 1, 17)));
+
+        far->startDate(at(2024, 2, 23, 11));
+
+        EXPECT_EQ(PlanInvariants::dateText(held->startDate()), PlanInvariants::dateText(at(2024, 3, 1, 17)));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
+    }
+}
