@@ -795,6 +795,8 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         const Step step = replay ? (*replay)[static_cast<std::size_t>(k)] : maker.next(plan, k);
         result.steps.push_back(step);
         const Direction directionBefore = plan.project->direction();
+        const std::optional<double> planStartBefore = plan.project->startDate();
+        const std::optional<double> planEndBefore = plan.project->endDate();
         if (!plan.apply(step))
             continue;
         ++result.applied;
@@ -802,10 +804,13 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         // Every edit carried out is checked, the stored plan rebuilt
         // included (Options::storeRebuild), so the last one of a run is too.
         // The edits that re-date every item leave a plan that one more
-        // re-date does not move.
+        // re-date does not move. The plan's start or end set to the date it
+        // has is no edit and re-dates nothing.
         PlanInvariants::Options options;
-        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar || step.op == Op::PlanEnd
-                               || (step.op == Op::PlanStart && directionBefore == Direction::Forward);
+        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar
+                               || (step.op == Op::PlanEnd && plan.project->endDate() != planEndBefore)
+                               || (step.op == Op::PlanStart && directionBefore == Direction::Forward
+                                   && plan.project->startDate() != planStartBefore);
         const QStringList found = PlanInvariants::violations(*plan.project, options);
         QStringList unknown;
         std::set<QString> keys;
