@@ -318,3 +318,45 @@ TEST_F(GroupPlacementTest, ALinksBoundDoesNotDependOnHowFarTheTimeLinesReach)
         EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
     }
 }
+
+// A person's own calendar takes the days it leaves open from the plan's. A
+// person with a day off of their own kept working the plan's other days as
+// they were: the day the plan no longer works stayed in the person's line
+// until the lines were built again, and the linked task worked on it.
+TEST_F(GroupPlacementTest, APersonsOwnCalendarFollowsTheDaysThePlanNoLongerWorks)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        // The person's own day off and the plan's day off made later.
+        qint64 ownDayOff;
+        qint64 planDayOff;
+        double before;
+        double after;
+    } cases[] = {
+        {"forward, Tuesdays off in the plan", false, 5, 3, tue(8), wed(8)},
+        {"backward, Thursdays off in the plan", true, 2, 5, thu(8), wed(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson();
+        giveDayOff(anna, c.ownDayOff);
+        Task* first = addTask(QStringLiteral("First"));
+        Task* second = addTask(QStringLiteral("Second"));
+        first->setCurentPosition(0);
+        second->setCurentPosition(1);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+        Task* worked = c.backward ? first : second;
+        worked->addResourceWithID(anna->uniqueID());
+        link(first, second);
+        ASSERT_EQ(PlanInvariants::dateText(worked->startDate()), PlanInvariants::dateText(c.before));
+
+        standard->setWeekDayWorking(c.planDayOff, false);
+        project->calendarsWasChanged({standard});
+
+        EXPECT_EQ(PlanInvariants::dateText(worked->startDate()), PlanInvariants::dateText(c.after));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
+    }
+}
