@@ -303,10 +303,11 @@ TEST_F(GroupPlacementTest, ALinksBoundDoesNotDependOnHowFarTheTimeLinesReach)
             item->setCurentPosition(row++);
         project->formWBSStrings();
         project->refreshAllTasks();
-        if (grownBack)
+        if (grownBack) {
             ASSERT_TRUE(project->timeLines()
                             ->minusWorkTimeIntervalDuration(nullptr, 40 * 28800.0, mon(8), true, true)
                             .resultDate);
+        }
         project->direction(Direction::Backward);
         ASSERT_EQ(empty->endDate(), mon(8));
         link(held, empty, Relation::FF, 0);

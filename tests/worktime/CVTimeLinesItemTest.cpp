@@ -97,8 +97,9 @@ TEST_F(ItemLineTest, AnEndAtTheLinesFirstMomentIsTheEndOfTheWorkBeforeIt)
         for (bool grown : {false, true}) {
             SCOPED_TRACE(grown ? "line grown back" : "fresh line");
             build();
-            if (grown)
+            if (grown) {
                 ASSERT_TRUE(lines->minusWorkTimeIntervalDuration(item, 40 * 28800.0, mon(8), true, true).resultDate);
+            }
             const LineResult r =
                 c.add ? lines->addWorkTimeIntervalDuration(item, c.amount, c.date, c.searchStart, true)
                       : lines->minusWorkTimeIntervalDuration(item, c.amount, c.date, c.searchStart, true);
