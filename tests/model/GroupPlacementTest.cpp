@@ -35,6 +35,16 @@ protected:
             project->setEndDate(fri(17));
         }
     }
+    // The items' rows in the outline, in the order given, then every item
+    // re-dated.
+    void placeInRows(std::initializer_list<TaskProtocolMTG*> items)
+    {
+        qint64 row = 0;
+        for (TaskProtocolMTG* item : items)
+            item->setCurentPosition(row++);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+    }
     // The week day (1 Sunday .. 7 Saturday) off in the person's own calendar.
     void giveDayOff(Staff* person, qint64 weekDay)
     {
@@ -151,11 +161,7 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
         Task* other = addTask(QStringLiteral("Other"));
         Group* group = addGroup();
         Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
-        qint64 row = 0;
-        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{other, group, child})
-            item->setCurentPosition(row++);
-        project->formWBSStrings();
-        project->refreshAllTasks();
+        placeInRows({other, group, child});
         child->addResourceWithID(anna->uniqueID());
         child->addResourceWithID(ben->uniqueID());
         if (c.backward) {
@@ -267,10 +273,7 @@ TEST_F(GroupPlacementTest, AMilestoneFollowsItsLinkLagOverTheDayOffOfAPersonAssi
         giveDayOff(anna, c.dayOff);
         MileStone* fixed = addMileStone(QStringLiteral("Fixed"));
         MileStone* moved = addMileStone(QStringLiteral("Moved"));
-        fixed->setCurentPosition(0);
-        moved->setCurentPosition(1);
-        project->formWBSStrings();
-        project->refreshAllTasks();
+        placeInRows({fixed, moved});
         if (c.backward)
             link(moved, fixed, c.type, c.lag);
         else
@@ -298,11 +301,7 @@ TEST_F(GroupPlacementTest, ALinksBoundDoesNotDependOnHowFarTheTimeLinesReach)
         MileStone* held = addMileStone(QStringLiteral("Held"));
         Group* empty = addGroup(QStringLiteral("Empty"));
         MileStone* far = addMileStone(QStringLiteral("Far"));
-        qint64 row = 0;
-        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{task, held, empty, far})
-            item->setCurentPosition(row++);
-        project->formWBSStrings();
-        project->refreshAllTasks();
+        placeInRows({task, held, empty, far});
         if (grownBack) {
             ASSERT_TRUE(project->timeLines()
                             ->minusWorkTimeIntervalDuration(nullptr, 40 * 28800.0, mon(8), true, true)
@@ -345,10 +344,7 @@ TEST_F(GroupPlacementTest, APersonsOwnCalendarFollowsTheDaysThePlanNoLongerWorks
         giveDayOff(anna, c.ownDayOff);
         Task* first = addTask(QStringLiteral("First"));
         Task* second = addTask(QStringLiteral("Second"));
-        first->setCurentPosition(0);
-        second->setCurentPosition(1);
-        project->formWBSStrings();
-        project->refreshAllTasks();
+        placeInRows({first, second});
         Task* worked = c.backward ? first : second;
         worked->addResourceWithID(anna->uniqueID());
         link(first, second);
