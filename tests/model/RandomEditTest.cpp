@@ -733,11 +733,14 @@ const std::vector<KnownFault>& knownFaults()
     // the stored plan never are. Both met only in runs far longer than the
     // test's own.
     static const std::vector<KnownFault> faults = {
-        {"RandomEditTest.DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup", 1, {Op::Assign},
+        // Shown first on the plan loaded again, later (after more edits) on
+        // the plan itself too.
+        {"RandomEditTest.DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup", 1, {},
          {QStringLiteral("link-rule")},
-         QStringLiteral("redated-copy link-rule: link #\\d+ FS #\\d+->#\\d+ lag 0s \\(backward\\)")},
-        {"RandomEditTest.DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag", 1,
-         {Op::Link, Op::LinkLag},
+         QStringLiteral("link-rule: link #\\d+ FS #\\d+->#\\d+ lag 0s \\(backward\\)")},
+        // Shown after the link is made or its lag changed, and again after
+        // later edits that re-date the task.
+        {"RandomEditTest.DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag", 1, {},
          {QStringLiteral("link-rule"), QStringLiteral("link-demand")},
          QStringLiteral("link-rule: link #\\d+ FF #\\d+->#\\d+ lag -?\\d+s \\(backward\\)")},
     };
