@@ -183,6 +183,9 @@ public:
     std::vector<CVWeekDay> weekDaysFromOld() const;
     std::vector<CVException> exceptionsDaysFromOld() const;
 
+    // The project's other calendars built on this one, at any depth.
+    std::vector<const CVCalendar*> followers() const;
+
 private:
     explicit CVCalendar(WorkTimeDocument* document);
 
@@ -194,7 +197,6 @@ private:
     // Applies an edit of the week unless it takes the last working day from
     // this calendar or a follower (see the editing operations).
     bool editWeek(const std::function<void()>& edit);
-    std::vector<const CVCalendar*> followers() const;
     void finish();
     bool isEqual(const CVCalendar& other, bool compareTitles) const;
     void invalidateExceptionIndex() { m_exceptionIndexValid = false; }

@@ -306,6 +306,18 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
         if (!found)
             return echo(std::nullopt);
     }
+    if (amount == 0.0 && !searchStartDate && (byEffort ? placed->effort : placed->duration) == 0.0) {
+        // An end asked for at the line's first working moment is the end of
+        // the working time before it, as on a line built further back: the
+        // answer must not depend on how far the line reaches.
+        growBackward([&] {
+            rebuild();
+            placed = forwardPlacement(*line, searchLineIndexWithDate(date, *line), date);
+            return placed && (byEffort ? placed->effort : placed->duration) > 0.0;
+        }, weekWorks);
+        if (!placed)
+            return echo(std::nullopt);
+    }
     const double valid = placed->date;
     const double d0 = placed->duration;
     const double e0 = placed->effort;
@@ -410,6 +422,13 @@ LineResult CVTimeLines::minusOnLine(const WorkTimeItem* item, double amount, dou
         }, weekWorks))
         return echo(placedDate);
 
+    // All the work before the date, asked for an end: the end of the working
+    // time before the line's first moment, as on a line built further back.
+    if (target == 0.0 && !searchStartDate)
+        growBackward([&] {
+            rebuild();
+            return place() && target > 0.0;
+        }, weekWorks);
     const double valid = placed->date;
     const double d0 = placed->duration;
     const double e0 = placed->effort;

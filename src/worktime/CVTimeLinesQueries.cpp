@@ -242,14 +242,23 @@ void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeS
 
 void CVTimeLines::refreshAllWithCalendars(const std::optional<std::vector<const CVCalendar*>>& calendars)
 {
-    if (calendars) {
-        const std::optional<qint64> projectCalendar = projectCalendarID();
+    std::optional<std::vector<const CVCalendar*>> changed = calendars;
+    if (changed) {
+        // A calendar built on a changed one changes with it: a person's own
+        // calendar takes the days it leaves open from the project's.
         for (const CVCalendar* calendar : *calendars) {
+            for (const CVCalendar* follower : calendar->followers()) {
+                if (std::find(changed->begin(), changed->end(), follower) == changed->end())
+                    changed->push_back(follower);
+            }
+        }
+        const std::optional<qint64> projectCalendar = projectCalendarID();
+        for (const CVCalendar* calendar : *changed) {
             if (projectCalendar && calendar->uniqueID() == *projectCalendar) {
                 dropLine(QStringLiteral("None"));
                 break;
             }
         }
     }
-    refreshAllWithStaffs(allStaffWithCalendars(calendars));
+    refreshAllWithStaffs(allStaffWithCalendars(changed));
 }

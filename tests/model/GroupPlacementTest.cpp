@@ -35,6 +35,16 @@ protected:
             project->setEndDate(fri(17));
         }
     }
+    // The items' rows in the outline, in the order given, then every item
+    // re-dated.
+    void placeInRows(std::initializer_list<TaskProtocolMTG*> items)
+    {
+        qint64 row = 0;
+        for (TaskProtocolMTG* item : items)
+            item->setCurentPosition(row++);
+        project->formWBSStrings();
+        project->refreshAllTasks();
+    }
     // The week day (1 Sunday .. 7 Saturday) off in the person's own calendar.
     void giveDayOff(Staff* person, qint64 weekDay)
     {
@@ -151,11 +161,7 @@ TEST_F(GroupPlacementTest, AGroupPlacedByItsOtherEndIsMeasuredWhereItsChildrenWo
         Task* other = addTask(QStringLiteral("Other"));
         Group* group = addGroup();
         Task* child = addTask(QStringLiteral("Child"), group->uniqueID());
-        qint64 row = 0;
-        for (TaskProtocolMTG* item : std::initializer_list<TaskProtocolMTG*>{other, group, child})
-            item->setCurentPosition(row++);
-        project->formWBSStrings();
-        project->refreshAllTasks();
+        placeInRows({other, group, child});
         child->addResourceWithID(anna->uniqueID());
         child->addResourceWithID(ben->uniqueID());
         if (c.backward) {
@@ -234,5 +240,120 @@ TEST_F(GroupPlacementTest, ATaskFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
 
         EXPECT_EQ(PlanInvariants::dateText(task->startDate()), PlanInvariants::dateText(c.start));
         EXPECT_EQ(PlanInvariants::dateText(task->endDate()), PlanInvariants::dateText(c.end));
+    }
+}
+
+// The same for a milestone: its date follows the working time its person
+// makes, and the link's lag counts on that time too, so the person's day
+// off both moves the date and lengthens the lag.
+TEST_F(GroupPlacementTest, AMilestoneFollowsItsLinkLagOverTheDayOffOfAPersonAssigned)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        qint64 type;
+        double lag;
+        // The person's day off.
+        qint64 dayOff;
+        double date;
+    } cases[] = {
+        {"forward, finish to finish with half a day of lag, Mondays off", false, Relation::FF, 4 * 3600.0, 2,
+         tue(12)},
+        {"forward, start to start with two days of lag, Tuesdays off", false, Relation::SS, 2 * 28800.0, 3,
+         thu(8)},
+        {"backward, finish to start with half a day of lag, Fridays off", true, Relation::FS, 4 * 3600.0, 6,
+         thu(12)},
+        {"backward, start to start with two days of lag, Thursdays off", true, Relation::SS, 2 * 28800.0, 5,
+         wed(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson();
+        giveDayOff(anna, c.dayOff);
+        MileStone* fixed = addMileStone(QStringLiteral("Fixed"));
+        MileStone* moved = addMileStone(QStringLiteral("Moved"));
+        placeInRows({fixed, moved});
+        if (c.backward)
+            link(moved, fixed, c.type, c.lag);
+        else
+            link(fixed, moved, c.type, c.lag);
+        ASSERT_EQ(PlanInvariants::violations(*project), QStringList());
+
+        moved->addResourceWithID(anna->uniqueID());
+
+        EXPECT_EQ(PlanInvariants::dateText(moved->startDate()), PlanInvariants::dateText(c.date));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
+    }
+}
+
+// Backward, a milestone held by a finish-to-finish link to an empty group
+// at Monday 08:00 ends no later than the working time before it: Friday
+// 17:00. The time lines once answered Monday 08:00 while they began that
+// Monday and Friday 17:00 once they reached further back, so an edit far
+// back in the plan broke the link's bound on a milestone that had not moved.
+TEST_F(GroupPlacementTest, ALinksBoundDoesNotDependOnHowFarTheTimeLinesReach)
+{
+    for (bool grownBack : {false, true}) {
+        SCOPED_TRACE(grownBack ? "time lines grown back" : "fresh time lines");
+        SetUp();
+        Task* task = addTask();
+        MileStone* held = addMileStone(QStringLiteral("Held"));
+        Group* empty = addGroup(QStringLiteral("Empty"));
+        MileStone* far = addMileStone(QStringLiteral("Far"));
+        placeInRows({task, held, empty, far});
+        if (grownBack) {
+            ASSERT_TRUE(project->timeLines()
+                            ->minusWorkTimeIntervalDuration(nullptr, 40 * 28800.0, mon(8), true, true)
+                            .resultDate);
+        }
+        project->direction(Direction::Backward);
+        ASSERT_EQ(empty->endDate(), mon(8));
+        link(held, empty, Relation::FF, 0);
+        EXPECT_EQ(PlanInvariants::dateText(held->startDate()), PlanInvariants::dateText(at(2024, 3, 1, 17)));
+
+        far->startDate(at(2024, 2, 23, 11));
+
+        EXPECT_EQ(PlanInvariants::dateText(held->startDate()), PlanInvariants::dateText(at(2024, 3, 1, 17)));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
+    }
+}
+
+// A person's own calendar takes the days it leaves open from the plan's. A
+// person with a day off of their own kept working the plan's other days as
+// they were: the day the plan no longer works stayed in the person's line
+// until the lines were built again, and the linked task worked on it.
+TEST_F(GroupPlacementTest, APersonsOwnCalendarFollowsTheDaysThePlanNoLongerWorks)
+{
+    const struct {
+        const char* name;
+        bool backward;
+        // The person's own day off and the plan's day off made later.
+        qint64 ownDayOff;
+        qint64 planDayOff;
+        double before;
+        double after;
+    } cases[] = {
+        {"forward, Tuesdays off in the plan", false, 5, 3, tue(8), wed(8)},
+        {"backward, Thursdays off in the plan", true, 2, 5, thu(8), wed(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(c.backward);
+        Staff* anna = addPerson();
+        giveDayOff(anna, c.ownDayOff);
+        Task* first = addTask(QStringLiteral("First"));
+        Task* second = addTask(QStringLiteral("Second"));
+        placeInRows({first, second});
+        Task* worked = c.backward ? first : second;
+        worked->addResourceWithID(anna->uniqueID());
+        link(first, second);
+        ASSERT_EQ(PlanInvariants::dateText(worked->startDate()), PlanInvariants::dateText(c.before));
+
+        standard->setWeekDayWorking(c.planDayOff, false);
+        project->calendarsWasChanged({standard});
+
+        EXPECT_EQ(PlanInvariants::dateText(worked->startDate()), PlanInvariants::dateText(c.after));
+        EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
     }
 }

@@ -726,12 +726,24 @@ struct KnownFault {
 
 const std::vector<KnownFault>& knownFaults()
 {
-    // None known today. An entry names the disabled test that replays the
-    // fault, e.g. {"RandomEditTest.DISABLED_...", 1, {Op::Move},
+    // An entry names the disabled test that replays the fault, e.g.
+    // {"RandomEditTest.DISABLED_...", 1, {Op::Move},
     // {QStringLiteral("group-encloses")}, QStringLiteral("group")}: the rules
     // about dates may be excused this way; the outline, the links' lists and
-    // the stored plan never are.
-    static const std::vector<KnownFault> faults;
+    // the stored plan never are. Both met only in runs far longer than the
+    // test's own.
+    static const std::vector<KnownFault> faults = {
+        // Shown first on the plan loaded again, later (after more edits) on
+        // the plan itself too.
+        {"RandomEditTest.DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup", 1, {},
+         {QStringLiteral("link-rule")},
+         QStringLiteral("link-rule: link #\\d+ FS #\\d+->#\\d+ lag 0s \\(backward\\)")},
+        // Shown after the link is made or its lag changed, and again after
+        // later edits that re-date the task.
+        {"RandomEditTest.DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag", 1, {},
+         {QStringLiteral("link-rule"), QStringLiteral("link-demand")},
+         QStringLiteral("link-rule: link #\\d+ FF #\\d+->#\\d+ lag -?\\d+s \\(backward\\)")},
+    };
     return faults;
 }
 
@@ -795,6 +807,8 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         const Step step = replay ? (*replay)[static_cast<std::size_t>(k)] : maker.next(plan, k);
         result.steps.push_back(step);
         const Direction directionBefore = plan.project->direction();
+        const std::optional<double> planStartBefore = plan.project->startDate();
+        const std::optional<double> planEndBefore = plan.project->endDate();
         if (!plan.apply(step))
             continue;
         ++result.applied;
@@ -802,10 +816,13 @@ RunResult run(unsigned seed, int count, const std::vector<Step>* replay = nullpt
         // Every edit carried out is checked, the stored plan rebuilt
         // included (Options::storeRebuild), so the last one of a run is too.
         // The edits that re-date every item leave a plan that one more
-        // re-date does not move.
+        // re-date does not move. The plan's start or end set to the date it
+        // has is no edit and re-dates nothing.
         PlanInvariants::Options options;
-        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar || step.op == Op::PlanEnd
-                               || (step.op == Op::PlanStart && directionBefore == Direction::Forward);
+        options.redateStable = step.op == Op::Direction || step.op == Op::Calendar
+                               || (step.op == Op::PlanEnd && plan.project->endDate() != planEndBefore)
+                               || (step.op == Op::PlanStart && directionBefore == Direction::Forward
+                                   && plan.project->startDate() != planStartBefore);
         const QStringList found = PlanInvariants::violations(*plan.project, options);
         QStringList unknown;
         std::set<QString> keys;
@@ -1189,19 +1206,12 @@ TEST_F(RandomEditTest, AddingATaskLeavesNestedGroupsHeldByALinkAroundTheirChildr
     Replayed plan(steps);
     ASSERT_EQ(plan.project->direction(), Direction::Forward);
     ASSERT_EQ(plan.item(300)->father(), plan.item(1000)->uniqueID());
-    // The groups' own rules: the link into the inner group is not yet kept
-    // after the last assignment (a fault of its own).
-    auto groupBreaches = [&plan] {
-        QStringList found = PlanInvariants::violations(*plan.project);
-        found.removeIf([](const QString& v) {
-            const QString rule = PlanInvariants::ruleOf(v);
-            return !rule.startsWith(QStringLiteral("group-")) && rule != QStringLiteral("start-after-end");
-        });
-        return found;
-    };
-    ASSERT_EQ(groupBreaches(), QStringList());
+    // The last assignment gives the milestone in the inner group a person:
+    // the milestone keeps to the link's lag counted on the person's time, so
+    // the inner group rolled up from it ends where the link allows.
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({127, Op::Add, {}, 3200, -1, 2, 0}));
-    EXPECT_EQ(groupBreaches(), QStringList());
+    EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
 // A run (from seed 8 of runs biased to inserting into milestones) after
@@ -1338,4 +1348,172 @@ TEST_F(RandomEditTest, ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
     ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({254, Op::Assign, {16900}, -1, -1, 0, 0}));
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+}
+
+// The faults the runs of 60,000 edits from seeds 1 to 400 still meet, each
+// cut down to the fewest steps; not yet mended, so disabled. Every case
+// holds no breach before its last step and one after it.
+namespace {
+
+struct ReplayCase {
+    const char* name;
+    std::vector<Step> steps;
+    Step last;
+};
+
+void expectSoundAfterLastStep(const std::vector<ReplayCase>& cases)
+{
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replayed plan(c.steps);
+        ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+        ASSERT_TRUE(plan.apply(c.last));
+        EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
+    }
+}
+
+} // namespace
+
+// Backward: a finish-to-start link without lag into a group holds in the
+// plan as edited, but the same plan loaded and re-dated leaves the group
+// starting before its predecessor ends (after a person is assigned to an
+// item elsewhere).
+TEST_F(RandomEditTest, DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup)
+{
+    expectSoundAfterLastStep({
+        {"seed 124",
+         {
+             {0, Op::Add, {}, -1, -1, 1, 0},
+             {1, Op::Add, {}, 0, -1, 3, 0},
+             {2, Op::Add, {}, 0, -1, 2, 0},
+             {3, Op::Add, {}, 0, -1, 2, 0},
+             {5, Op::Add, {}, 100, -1, 3, 0},
+             {6, Op::Add, {}, 0, -1, 2, 0},
+             {26, Op::ResourceKind, {}, -1, -1, 0, 0},
+             {80, Op::GroupItems, {600}, -1, -1, 0, 0},
+             {87, Op::Link, {600, 500}, -1, -1, 0, 57600},
+             {97, Op::Right, {8000}, -1, -1, 0, 0},
+             {98, Op::GroupStart, {500}, -1, -1, 0, 731502000},
+             {99, Op::Move, {500}, 600, -1, 0, 0},
+             {101, Op::ResourceKind, {}, -1, -1, 2, 0},
+             {107, Op::LinkLag, {}, -1, 87, 3, 0},
+             {161, Op::ResourceKind, {}, -1, -1, 0, 0},
+             {163, Op::Add, {}, 500, -1, 3, 0},
+             {170, Op::Link, {300, 16300}, -1, -1, 0, -3600},
+             {171, Op::WeekDay, {}, -1, -1, 2, 1},
+             {183, Op::Assign, {0}, -1, -1, 0, 0},
+             {184, Op::ResourceKind, {}, -1, -1, 0, 0},
+             {191, Op::LinkType, {}, -1, 170, 3, 0},
+             {200, Op::ResourceKind, {}, -1, -1, 0, 0},
+             {204, Op::Direction, {}, -1, -1, 1, 0},
+             {208, Op::Add, {}, 200, -1, 3, 0},
+             {210, Op::LinkLag, {}, -1, 170, 0, 3600},
+             {222, Op::Direction, {}, -1, -1, 0, 0},
+             {230, Op::Link, {20800, 300}, -1, -1, 3, 57600},
+             {232, Op::Direction, {}, -1, -1, 1, 0},
+         },
+         {233, Op::Assign, {8000}, -1, -1, 2, 0}},
+        {"seed 200",
+         {
+             {0, Op::Add, {}, -1, -1, 3, 0},
+             {1, Op::Add, {}, 0, -1, 2, 0},
+             {2, Op::Add, {}, 0, -1, 2, 0},
+             {9, Op::Add, {}, 200, -1, 3, 0},
+             {23, Op::Link, {900, 100}, -1, -1, 3, 28800},
+             {24, Op::GroupItems, {900, 100}, -1, -1, 0, 0},
+             {47, Op::Effort, {100}, -1, -1, 0, 57600},
+             {48, Op::GroupItems, {2400}, -1, -1, 0, 0},
+             {82, Op::WeekDay, {}, -1, -1, 4, 2},
+             {93, Op::Add, {}, 4800, -1, 3, 0},
+             {116, Op::Direction, {}, -1, -1, 1, 0},
+             {117, Op::GroupEnd, {0}, -1, -1, 0, 729419400},
+             {119, Op::Add, {}, 9300, -1, 3, 0},
+             {123, Op::Add, {}, -1, -1, 2, 0},
+             {129, Op::Copy, {11900, 12300}, 12300, -1, 1, 0},
+             {150, Op::Direction, {}, -1, -1, 0, 0},
+             {154, Op::Add, {}, -1, -1, 2, 0},
+             {159, Op::Link, {15400, 4800}, -1, -1, 0, 0},
+             {160, Op::Direction, {}, -1, -1, 1, 0},
+             {163, Op::Assign, {15400}, -1, -1, 1, 0},
+             {169, Op::Right, {15400, 4800, 12901}, -1, -1, 0, 0},
+         },
+         {172, Op::Assign, {12900}, -1, -1, 0, 0}},
+    });
+}
+
+// Backward: a finish-to-finish link from a task worked by people with days
+// off of their own keeps less than its lag after the lag is raised (seed
+// 190: 14 of 16 hours), or after a link with a lead of a day is made into a
+// group (seed 54: an hour short); a new finish-to-finish link with half an
+// hour of lag into a milestone leaves its task where it was (seed 325).
+TEST_F(RandomEditTest, DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag)
+{
+    expectSoundAfterLastStep({
+        {"seed 190",
+         {
+             {0, Op::Add, {}, -1, -1, 3, 0},
+             {1, Op::Add, {}, 0, -1, 3, 0},
+             {63, Op::WeekDay, {}, -1, -1, 4, 2},
+             {73, Op::Direction, {}, -1, -1, 1, 0},
+             {79, Op::Add, {}, -1, -1, 2, 0},
+             {99, Op::Copy, {7900}, 100, -1, 0, 0},
+             {122, Op::GroupItems, {7900}, -1, -1, 0, 0},
+             {143, Op::Add, {}, 12200, -1, 3, 0},
+             {144, Op::Add, {}, 14300, -1, 1, 0},
+             {160, Op::Add, {}, 14400, -1, 2, 0},
+             {174, Op::Assign, {16000}, -1, -1, 1, 0},
+             {200, Op::Assign, {12200}, -1, -1, 0, 0},
+             {203, Op::Link, {16000, 9900}, -1, -1, 1, 14400},
+         },
+         {220, Op::LinkLag, {}, -1, 203, 0, 57600}},
+        {"seed 54",
+         {
+             {0, Op::Add, {}, -1, -1, 2, 0},
+             {1, Op::Add, {}, 0, -1, 1, 0},
+             {2, Op::Add, {}, 100, -1, 1, 0},
+             {3, Op::Add, {}, -1, -1, 1, 0},
+             {4, Op::Add, {}, 0, -1, 1, 0},
+             {7, Op::Add, {}, 200, -1, 1, 0},
+             {8, Op::Add, {}, 100, -1, 1, 0},
+             {11, Op::Add, {}, 300, -1, 3, 0},
+             {35, Op::Assign, {800}, -1, -1, 0, 0},
+             {36, Op::WeekDay, {}, -1, -1, 2, 1},
+             {54, Op::Link, {400, 800}, -1, -1, 1, 3600},
+             {66, Op::Direction, {}, -1, -1, 1, 0},
+             {68, Op::ResourceKind, {}, -1, -1, 2, 0},
+             {101, Op::Add, {}, 100, -1, 2, 0},
+             {116, Op::Assign, {10100}, -1, -1, 0, 0},
+             {117, Op::Assign, {10100}, -1, -1, 2, 0},
+             {121, Op::Copy, {800, 1100}, 700, -1, 1, 0},
+             {129, Op::Right, {12101}, -1, -1, 0, 0},
+         },
+         {131, Op::Link, {10100, 12100}, -1, -1, 1, -28800}},
+        {"seed 325",
+         {
+             {0, Op::Add, {}, -1, -1, 3, 0},
+             {2, Op::Add, {}, -1, -1, 2, 0},
+             {3, Op::Add, {}, 200, -1, 3, 0},
+             {5, Op::Add, {}, 300, -1, 3, 0},
+             {8, Op::Add, {}, 0, -1, 2, 0},
+             {19, Op::WeekDay, {}, -1, -1, 5, 2},
+             {34, Op::Add, {}, 500, -1, 2, 0},
+             {35, Op::Add, {}, 0, -1, 2, 0},
+             {45, Op::ResourceKind, {}, -1, -1, 1, 0},
+             {47, Op::Add, {}, -1, -1, 1, 0},
+             {88, Op::GroupItems, {4700, 800, 3500}, -1, -1, 0, 0},
+             {91, Op::WeekDay, {}, -1, -1, 4, 0},
+             {106, Op::PlanStart, {}, -1, -1, 0, 728953200},
+             {107, Op::Copy, {800, 500}, 500, -1, 1, 0},
+             {111, Op::Assign, {0}, -1, -1, 1, 0},
+             {112, Op::Direction, {}, -1, -1, 1, 0},
+             {114, Op::Add, {}, 10701, -1, 1, 0},
+             {122, Op::Add, {}, 0, -1, 1, 0},
+             {123, Op::Add, {}, 12200, -1, 2, 0},
+             {140, Op::Copy, {11400, 3500}, 12300, -1, 1, 0},
+             {147, Op::ResourceKind, {}, -1, -1, 1, 0},
+             {149, Op::Assign, {8800}, -1, -1, 2, 0},
+             {172, Op::ResourceKind, {}, -1, -1, 2, 0},
+         },
+         {200, Op::Link, {800, 14001}, -1, -1, 1, 1800}},
+    });
 }

@@ -57,7 +57,7 @@ TEST_F(ItemLineTest, AddingAndSubtractingADuration)
         {"2h back, start", false, tue(10), 7200, true, tue(10), tue(8), 7200, 7200},
         {"2h back, end", false, tue(10), 7200, false, tue(10), mon(17), 7200, 7200},
         {"0 back from before work", false, tue(7), 0, true, mon(17), mon(17), 0, 0},
-        {"all the work before the date", false, tue(10), 36000, false, tue(10), mon(8), 36000, 36000},
+        {"all the work before the date", false, tue(10), 36000, false, tue(10), at(2024, 2, 27, 17), 36000, 36000},
         {"more than the line holds", false, tue(10), 39600, false, tue(10), at(2024, 2, 27, 16), 39600, 39600},
     };
     for (const LineCase& c : cases) {
@@ -69,6 +69,41 @@ TEST_F(ItemLineTest, AddingAndSubtractingADuration)
             EXPECT_EQ(r.resultDate, c.result);
             EXPECT_EQ(r.duration, c.duration);
             EXPECT_EQ(r.effort, c.effort);
+        }
+    }
+}
+
+// An end asked for at the line's first working moment is the end of the
+// working time before it, however far the line reaches: the same question
+// on a fresh line and on one already grown a long way back gets one answer.
+TEST_F(ItemLineTest, AnEndAtTheLinesFirstMomentIsTheEndOfTheWorkBeforeIt)
+{
+    const struct {
+        const char* label;
+        bool add;
+        double date;
+        double amount;
+        bool searchStart;
+        double result;
+    } cases[] = {
+        {"0 from the first moment, end", true, mon(8), 0, false, at(2024, 2, 27, 17)},
+        {"0 from the Sunday before, end", true, at(2024, 3, 3, 10), 0, false, at(2024, 2, 27, 17)},
+        {"0 from the first moment, start", true, mon(8), 0, true, mon(8)},
+        {"all the work before the date, end", false, tue(10), 36000, false, at(2024, 2, 27, 17)},
+        {"all the work before the date, start", false, tue(10), 36000, true, mon(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (bool grown : {false, true}) {
+            SCOPED_TRACE(grown ? "line grown back" : "fresh line");
+            build();
+            if (grown) {
+                ASSERT_TRUE(lines->minusWorkTimeIntervalDuration(item, 40 * 28800.0, mon(8), true, true).resultDate);
+            }
+            const LineResult r =
+                c.add ? lines->addWorkTimeIntervalDuration(item, c.amount, c.date, c.searchStart, true)
+                      : lines->minusWorkTimeIntervalDuration(item, c.amount, c.date, c.searchStart, true);
+            EXPECT_EQ(r.resultDate, c.result);
         }
     }
 }

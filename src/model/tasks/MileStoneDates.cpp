@@ -266,11 +266,14 @@ void MileStone::replaceDateOnLine()
     // back to the latest one at or before it, so it never passes its bound.
     const bool forward = projectDirection() == Direction::Forward;
     const std::optional<double> placed = placedDate(*m_startDate, forward, true, true);
-    if (!placed || !storeStart(placed))
+    if (!placed)
         return;
-    postChangeTask();
-    refreshRelations(true);
-    requestParentReload();
+    // The links' lags count on the milestone's working time as well, which
+    // its people make: the date keeps within the bound they give on it now.
+    if (forward)
+        setStartDateForDirectionForward(*placed);
+    else
+        setStartDateForDirectionBackward(*placed);
 }
 
 void MileStone::refreshStartDateTimeReserve()
