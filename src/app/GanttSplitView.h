@@ -15,6 +15,7 @@ class OutlineViewHideableOutline;
 class QScrollBar;
 class ResourceChartCanvas;
 class RowOrganaizer;
+class ShownNotificationHandlers;
 
 // The outline beside the Gantt chart of one document. Both show the rows of
 // the chart's one row organiser, row for row at the same height and under
@@ -50,7 +51,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,6 +82,8 @@ private:
     OutlineViewHideableOutline* m_outline = nullptr;
     ResourceChartCanvas* m_band = nullptr;
     QWidget* m_filler = nullptr;
+    // The receiver, the chart and the band answer the bus while this split is shown.
+    ShownNotificationHandlers* m_shown = nullptr;
     int m_bandHeight = 0;
     bool m_stretching = false;
     bool m_placed = false;

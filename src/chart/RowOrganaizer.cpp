@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString PDidDeleteTask = QStringLiteral("PDidDeleteTask");
-
 // The ids a payload carries: a list of ids, one id, or none.
 std::vector<qint64> idsOf(const QVariant& object)
 {
@@ -49,7 +47,9 @@ RowOrganaizer::RowOrganaizer(ProjectDocument* document, TimeAxis* axis)
     : m_document(document)
     , m_axis(axis)
     , m_connections(std::make_unique<ConnectionOrginizer>(document, this))
+    , m_handlers(document)
 {
+    declareHandlers();
 }
 
 RowOrganaizer::~RowOrganaizer() = default;
@@ -64,30 +64,58 @@ int RowOrganaizer::viewMode() const
     return m_viewMode ? m_viewMode() : 0;
 }
 
+void RowOrganaizer::declareHandlers()
+{
+    m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) { handleChangeTask(n); });
+    m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
+                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+    m_handlers.on(Notifications::ChangeComplited, [this](const Notification& n) { completionChanged(idsOf(n.object())); });
+    m_handlers.on(Notifications::RefrashSideInfoViews, [this](const Notification& n) { labelsOfRowChanged(idsOf(n.object())); });
+    // These two act under the drawing lock too.
+    m_handlers.on(Notifications::TaskColorChanged, [this](const Notification& n) {
+        if (const int index = rowOfLast(idsOf(n.object())); index >= 0 && m_listener)
+            m_listener->rowChanged(index);
+    });
+    m_handlers.on(Notifications::MoveRowToVisibleRect, [this](const Notification& n) {
+        if (const int index = rowOfLast(idsOf(n.object())); index >= 0 && m_listener)
+            m_listener->moveRowToVisibleRect(index);
+    });
+    // What reads or rebuilds the rows finds them as they would be without
+    // an open batch: its changes are applied first.
+    m_handlers.on(Notifications::SelectTask, [this](const Notification& n) {
+        if (readsRows())
+            selectRowsWithTasks(idsOf(n.object()), m_shiftHeld && m_shiftHeld());
+    });
+    m_handlers.on(Notifications::ReloadAllRowsInGantView, [this](const Notification&) {
+        if (readsRows())
+            reloadAllRows();
+    });
+    m_handlers.on(Notifications::RedrawRowExeptRelations, [this](const Notification& n) {
+        const std::vector<qint64> ids = idsOf(n.object());
+        if (readsRows() && !ids.empty() && rowForTask(ids.front()) >= 0)
+            replaceRow(ids.front());
+    });
+    m_handlers.on(Notifications::TasksRemoved, [this](const Notification& n) {
+        if (readsRows())
+            removeRows(idsOf(n.object()));
+    });
+}
+
 void RowOrganaizer::addNotifications()
 {
-    removeNotifications();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    m_tokens.push_back(
-        center.addObserver(Notifications::ChangeTask, this, [this](const Notification& n) { handleChangeTask(n); }));
-    for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeComplited,
-          Notifications::RefrashSideInfoViews, Notifications::TaskColorChanged, Notifications::MoveRowToVisibleRect,
-          Notifications::SelectTask, Notifications::ReloadAllRowsInGantView, Notifications::RedrawRowExeptRelations,
-          Notifications::TasksRemoved})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_handlers.add();
     m_connections->addNotifications();
 }
 
 void RowOrganaizer::removeNotifications()
 {
-    m_tokens.clear();
+    m_handlers.remove();
     m_connections->removeNotifications();
 }
 
 void RowOrganaizer::handleChangeTask(const Notification& notification)
 {
-    if (!notification.concerns(m_document) || m_locked)
+    if (m_locked)
         return;
     // A re-dated plan tells of each item it moves: one id, read without
     // making a list of it. A list names its first item.
@@ -103,73 +131,52 @@ void RowOrganaizer::handleChangeTask(const Notification& notification)
         refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
 }
 
-void RowOrganaizer::handle(const Notification& notification)
+int RowOrganaizer::rowOfLast(const std::vector<qint64>& ids) const
 {
-    if (!notification.concerns(m_document))
-        return;
-    const QString& name = notification.name();
-    if (name == Notifications::RefrashLockAllDrawNotifications) {
-        m_locked = notification.object().toBool();
-        return;
-    }
-    const std::vector<qint64> ids = idsOf(notification.object());
-    // Handlers that act under the drawing lock too.
-    if (name == Notifications::TaskColorChanged || name == Notifications::MoveRowToVisibleRect) {
-        if (ids.empty())
-            return;
-        const int index = rowForTask(ids.back());
-        if (index < 0 || !m_listener)
-            return;
-        if (name == Notifications::TaskColorChanged)
-            m_listener->rowChanged(index);
-        else
-            m_listener->moveRowToVisibleRect(index);
-        return;
-    }
+    return ids.empty() ? -1 : rowForTask(ids.back());
+}
+
+bool RowOrganaizer::readsRows()
+{
+    if (m_locked)
+        return false;
+    if (m_batch > 0)
+        applyBatch();
+    return true;
+}
+
+void RowOrganaizer::completionChanged(const std::vector<qint64>& ids)
+{
     if (m_locked)
         return;
-    if (m_batch > 0) {
-        // Changes of items wait for the batch's end; what reads or rebuilds
-        // the rows finds them as they would be without the batch.
-        if (name == Notifications::ChangeComplited) {
-            const int index = ids.empty() ? -1 : rowForTask(ids.front());
-            if (index < 0)
-                return;
-            // The completion may be one of the labels.
-            readCompletion(index);
-            labelsChanged(index);
-            markInBatch(index, 1);
-            return;
-        }
-        if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
-            || name == Notifications::RedrawRowExeptRelations || name == Notifications::SelectTask)
-            applyBatch();
-    }
-    if (name == Notifications::SelectTask) {
-        selectRowsWithTasks(ids, m_shiftHeld && m_shiftHeld());
-    } else if (name == Notifications::ReloadAllRowsInGantView) {
-        reloadAllRows();
-    } else if (name == Notifications::TasksRemoved) {
-        removeRows(ids);
-    } else if (name == Notifications::RefrashSideInfoViews && ids.empty()) {
-        // The labels of every row, as after a change of the settings.
+    const int index = ids.empty() ? -1 : rowForTask(ids.front());
+    if (index < 0)
+        return;
+    // The completion may be one of the labels.
+    readCompletion(index);
+    labelsChanged(index);
+    // Inside a batch the row waits for the batch's end.
+    if (m_batch > 0)
+        markInBatch(index, 1);
+    else if (m_listener)
+        m_listener->rowChanged(index);
+}
+
+void RowOrganaizer::labelsOfRowChanged(const std::vector<qint64>& ids)
+{
+    if (m_locked)
+        return;
+    // No id: the labels of every row, as after a change of the settings.
+    if (ids.empty()) {
         invalidateLabelAreas();
-    } else if (!ids.empty()) {
-        const int index = rowForTask(ids.front());
-        if (index < 0)
-            return;
-        if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
-            if (name == Notifications::ChangeComplited)
-                readCompletion(index);
-            labelsChanged(index);
-            if (m_listener && name == Notifications::ChangeComplited)
-                m_listener->rowChanged(index);
-            else if (m_listener)
-                m_listener->rowLabelsChanged(index);
-        } else if (name == Notifications::RedrawRowExeptRelations) {
-            replaceRow(ids.front());
-        }
+        return;
     }
+    const int index = rowForTask(ids.front());
+    if (index < 0)
+        return;
+    labelsChanged(index);
+    if (m_listener)
+        m_listener->rowLabelsChanged(index);
 }
 
 const RowRecord* RowOrganaizer::row(int index) const
@@ -1227,7 +1234,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
     m_lastSelectedTaskID.reset();
     if (m_listener)
         m_listener->selectionChanged();
-    NotificationCenter::defaultCenter().post(PDidDeleteTask, QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(Notifications::PDidDeleteTask, QVariant(), m_document);
     announceSelection();
 }
 

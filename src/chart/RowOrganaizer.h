@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "RowRecord.h"
 
 #include <QPointF>
@@ -185,10 +185,16 @@ public:
     void replaceRow(qint64 taskID);
 
 private:
-    void handle(const Notification& notification);
-    // "ChangeTask", announced once per re-dated item: one id takes no name
-    // comparisons and no list.
+    void declareHandlers();
+    // "ChangeTask", announced once per re-dated item: one id takes no list.
     void handleChangeTask(const Notification& notification);
+    void completionChanged(const std::vector<qint64>& ids);
+    void labelsOfRowChanged(const std::vector<qint64>& ids);
+    // The row of the last id, -1 for none.
+    int rowOfLast(const std::vector<qint64>& ids) const;
+    // Whether a handler that reads or rebuilds the rows may run (not under
+    // the drawing lock); an open batch is applied first.
+    bool readsRows();
     // What placing a bar reads of the project, its settings and the axis:
     // the same for every row of one pass, read once for it.
     struct Placing {
@@ -258,5 +264,5 @@ private:
     int m_batch = 0;
     std::vector<int> m_batchRows;
     std::vector<char> m_batchMarks;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

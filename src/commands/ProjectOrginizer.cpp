@@ -95,7 +95,7 @@ void ProjectOrginizer::postLinkChanges()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::ChangeRelationsCount, QVariant(), m_document);
-    center.post(QStringLiteral("PConnectTasks"), QVariant(), m_document);
+    center.post(Notifications::PConnectTasks, QVariant(), m_document);
 }
 
 bool ProjectOrginizer::connectSelectedTasksWithConnectType(unsigned type)
@@ -224,7 +224,7 @@ bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
         }
     }
     plan->setBlockSaveBoffer(false);
-    NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
     return true;
 }
 
@@ -266,7 +266,7 @@ bool ProjectOrginizer::clearAssignments()
     }
     plan->setBlockSaveBoffer(false);
     if (removed)
-        NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+        NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
     return removed;
 }
 

@@ -5,7 +5,7 @@
 #include "ChartPainter.h"
 #include "ChartRowsListener.h"
 #include "GanttViewCommands.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -154,7 +154,11 @@ private:
     void arrowsChanged(const std::vector<qint64>& linkIDs) override;
     void arrowsReloaded() override;
 
-    void handle(const Notification& notification);
+    void declareHandlers();
+    // "ReloadAllRowsInGantView", heard before the rows rebuild.
+    void rowsWillReload();
+    // "ChangeTask": one id or a list of them.
+    void itemsDatesChanged(const Notification& notification);
     // The whole reload; with `rebuildRows` the rows are made again from the
     // plan, else only their bars and the arrows are placed again.
     void reloadChart(bool rebuildRows);
@@ -271,7 +275,7 @@ private:
     std::vector<QRectF> m_arrowBoundsByID;
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
     // The date a pinch keeps in the middle, while one is under way.
     std::optional<double> m_pinchAnchor;
 };

@@ -333,7 +333,7 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
             project->setLastTaskEditedID(lastID);
             post(Notifications::UndoManagerAddChanges);
             project->transformTask(lastID, kind);
-            post(QStringLiteral("GCMType"));
+            post(Notifications::GCMType);
             post(Notifications::MoveRowToVisibleRect, lastID);
         });
         action->setCheckable(true);
