@@ -203,18 +203,6 @@ RowOrganaizer& GanttSplitView::rows() const
     return m_chart->rows();
 }
 
-void GanttSplitView::refreshTreeTasks()
-{
-    m_receiver.organizer().refreshTreeTasks();
-}
-
-void GanttSplitView::insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID)
-{
-    ProjectOrginizer& organizer = m_receiver.organizer();
-    if (TaskProtocolMTG* item = organizer.taskFromID(taskID))
-        organizer.addTaskToTree(item, afterID, fatherID < 0 ? nullptr : organizer.nodeFor(fatherID));
-}
-
 // While hidden the rows are stale; showing the split builds them again.
 void GanttSplitView::reDrawAllRow()
 {

@@ -55,8 +55,10 @@ protected:
 
 private:
     // --- ProjectViews.
-    void refreshTreeTasks() override;
-    void insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID) override;
+    // The outline shows the row organiser's rows, which the reload after
+    // every edit rebuilds: there is no other tree to keep.
+    void refreshTreeTasks() override {}
+    void insertTaskToTree(qint64, qint64, qint64) override {}
     void reDrawAllRow() override;
     void deselectLastSelectedRow() override;
     void drawRows() override;
