@@ -301,7 +301,53 @@ void RowOrganaizer::reBuildAllRows()
     if (m_axis) {
         m_placedGeneration = m_axis->hoursGeneration();
     }
+    // The painter, the outline and every lookup by id read the rows as the
+    // plan's shown items in outline order.
+    Q_ASSERT(rowsAreSound());
+    Q_ASSERT(rowsMatchPlan(*project));
     scaleReBuildAllRows();
+}
+
+bool RowOrganaizer::rowsAreSound() const
+{
+    const int count = static_cast<int>(m_rows.size());
+    for (int i = 0; i < count; ++i) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(i)];
+        if (rowForTask(row.taskId) != i || row.parentRow >= i || row.subtreeEnd <= i || row.subtreeEnd > count)
+            return false;
+        const RowRecord* parent = this->row(row.parentRow);
+        // Inside its parent's subtree, and shown exactly when the parent is
+        // shown and open.
+        if (parent && row.subtreeEnd > parent->subtreeEnd)
+            return false;
+        if (row.hidden != (parent && (parent->hidden || parent->groupCollapsed)))
+            return false;
+    }
+    return true;
+}
+
+bool RowOrganaizer::rowsMatchPlan(const Project& project) const
+{
+    const auto shown = std::count_if(project.tasks().begin(), project.tasks().end(),
+                                     [](const auto& entry) { return entry.second != nullptr; });
+    if (m_rows.size() != static_cast<std::size_t>(shown))
+        return false;
+    for (const RowRecord& row : m_rows) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(row.taskId);
+        if (!item || item->kind() != row.kind)
+            return false;
+        // The parent row is the item's nearest shown ancestor.
+        const RowRecord* parent = this->row(row.parentRow);
+        qint64 father = item->father();
+        for (std::size_t steps = 0; parent && father != parent->taskId && father != -1 && steps <= m_rows.size();
+             ++steps) {
+            const TaskProtocolMTG* up = project.taskFromIDInt(father);
+            father = up ? up->father() : -1;
+        }
+        if (parent && father != parent->taskId)
+            return false;
+    }
+    return true;
 }
 
 void RowOrganaizer::scaleReBuildAllRows()
@@ -757,6 +803,7 @@ void RowOrganaizer::hideDescendants(int group)
         const RowRecord* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
+    Q_ASSERT(rowsAreSound());
 }
 
 void RowOrganaizer::collapseUncollapseGroup(int index)
@@ -1226,6 +1273,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
                 m_rows[static_cast<std::size_t>(parent)].subtreeEnd =
                     std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
         }
+        Q_ASSERT(rowsAreSound());
         scaleReBuildAllRows();
         reBuildConnections();
     }

@@ -186,6 +186,12 @@ public:
 
 private:
     void declareHandlers();
+    // The rows among themselves: each found by its id, inside its parent's
+    // subtree, and hidden exactly inside a hidden or closed parent.
+    bool rowsAreSound() const;
+    // One row per shown item of the plan, of its kind, under the row of its
+    // nearest shown ancestor.
+    bool rowsMatchPlan(const Project& project) const;
     // "ChangeTask", announced once per re-dated item: one id takes no list.
     void handleChangeTask(const Notification& notification);
     void completionChanged(const std::vector<qint64>& ids);

@@ -153,6 +153,8 @@ void GantaTableModel::rebuild()
         siblings.push_back(static_cast<int>(i));
         m_nodeOfTask[node.taskId] = static_cast<int>(i);
     }
+    // The outline's rows are the chart's, row for row.
+    Q_ASSERT(structureMatchesRows());
     remindLinks();
 }
 
