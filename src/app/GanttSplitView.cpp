@@ -378,4 +378,3 @@ void GanttSplitView::placeAtStart()
             QPointF(std::max(0.0, first->barOnCanvas().left() - BarGeometry::leadingSpace(first->kind)),
                     m_chart->scrollOffset().y()));
 }
-

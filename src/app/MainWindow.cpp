@@ -52,15 +52,8 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
     restoreFrame();
     installShellHooks();
 
-    // The title and the commands follow the document's changes; these names
-    // end every edit, undo and redo.
-    // A gesture's open snapshot holds Undo and Redo back until it ends.
-    for (const QString& name : {Notifications::UndoManagerAddChanges, Notifications::UndoManagerAddProjectToBuffer,
-                                Notifications::UndoManagerMoveBufferProjectToList, Notifications::UndoManagerCleanBuffer,
-                                Notifications::UndoManagerRestoreBuffer, Notifications::ReloadAllRowsInGantView, Notifications::PDidUndo,
-                                Notifications::PDidRedo, Notifications::SelectTask}) {
-        m_handlers.on(name, [this](const Notification&) { scheduleRefresh(); });
-    }
+    // The title, the edited mark and Undo and Redo follow the document.
+    m_handlers.on(Notifications::DocumentStateChanged, [this](const Notification&) { scheduleRefresh(); });
     refreshState();
 }
 

@@ -69,8 +69,10 @@ void RowOrganaizer::declareHandlers()
     m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) { handleChangeTask(n); });
     m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
                   [this](const Notification& n) { m_locked = n.object().toBool(); });
-    m_handlers.on(Notifications::ChangeComplited, [this](const Notification& n) { completionChanged(idsOf(n.object())); });
-    m_handlers.on(Notifications::RefrashSideInfoViews, [this](const Notification& n) { labelsOfRowChanged(idsOf(n.object())); });
+    m_handlers.on(Notifications::ChangeComplited,
+                  [this](const Notification& n) { completionChanged(idsOf(n.object())); });
+    m_handlers.on(Notifications::RefrashSideInfoViews,
+                  [this](const Notification& n) { labelsOfRowChanged(idsOf(n.object())); });
     // These two act under the drawing lock too.
     m_handlers.on(Notifications::TaskColorChanged, [this](const Notification& n) {
         if (const int index = rowOfLast(idsOf(n.object())); index >= 0 && m_listener)

@@ -349,8 +349,7 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
     const TaskProtocolMTG* last = selection.last;
     const qint64 lastID = selection.lastID;
     QMenu* type = menu.addMenu(tr("Type"));
-    const bool groupWithChildren =
-        selection.lastGroup && selection.plan->getFullListForCopyFrom({lastID}).size() > 1;
+    const bool groupWithChildren = selection.lastGroup && selection.plan->getFullListForCopyFrom({lastID}).size() > 1;
     for (auto [title, kind] :
          {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskProtocolMTG::Kind::Task},
           std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskProtocolMTG::Kind::Group},

@@ -48,6 +48,9 @@ inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBu
 // gesture given up with Escape): the buffered state is made live again, with
 // no step and the edited mark as it was.
 inline const QString UndoManagerRestoreBuffer = QStringLiteral("UndoManagerRestoreBuffer");
+// Posted by a document when what a window shows of it (its name, the edited
+// mark, Undo and Redo) may have changed: after every edit, undo and redo.
+inline const QString DocumentStateChanged = QStringLiteral("DocumentStateChanged");
 inline const QString PDidUndo = QStringLiteral("PDidUndo");
 inline const QString PDidRedo = QStringLiteral("PDidRedo");
 inline const QString PBaselineChange = QStringLiteral("PBaselineChange");

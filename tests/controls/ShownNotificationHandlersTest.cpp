@@ -25,7 +25,8 @@ public:
         , shown(new ShownNotificationHandlers(this))
     {
         shown->follow(handlers);
-        shown->follow([this] { calls.append(QStringLiteral("add")); }, [this] { calls.append(QStringLiteral("remove")); });
+        shown->follow([this] { calls.append(QStringLiteral("add")); },
+                      [this] { calls.append(QStringLiteral("remove")); });
     }
     NotificationHandlers handlers;
     ShownNotificationHandlers* shown;
