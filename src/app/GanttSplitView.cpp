@@ -12,6 +12,7 @@
 #include "ProjectSettings.h"
 #include "ResourceChartCanvas.h"
 #include "RowOrganaizer.h"
+#include "ShownNotificationHandlers.h"
 #include "ThemedPainting.h"
 
 #include <QBuffer>
@@ -174,6 +175,11 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     connect(outlineBar, &QScrollBar::valueChanged, this, [this] { outlineScrolled(); });
     connect(chartBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
     connect(outlineBar, &QScrollBar::rangeChanged, this, [this] { stretchOutlineRange(); });
+
+    m_shown = new ShownNotificationHandlers(this);
+    m_shown->follow([this] { m_receiver.viewWillAppear(); }, [this] { m_receiver.viewWillDisappear(); });
+    m_shown->follow([this] { m_chart->addNotifications(); }, [this] { m_chart->removeNotifications(); });
+    m_shown->follow([this] { m_band->rows().addNotifications(); }, [this] { m_band->rows().removeNotifications(); });
     document->setViews(this);
 }
 
@@ -183,6 +189,8 @@ GanttSplitView::~GanttSplitView()
     // rows once the listeners here are gone.
     if (m_document->views() == this)
         m_document->setViews(nullptr);
+    // Nothing is registered or removed once the views start to go.
+    delete m_shown;
     RowOrganaizer& organiser = rows();
     m_chart->removeNotifications();
     organiser.setListener(nullptr);
@@ -194,18 +202,6 @@ GanttSplitView::~GanttSplitView()
 RowOrganaizer& GanttSplitView::rows() const
 {
     return m_chart->rows();
-}
-
-void GanttSplitView::refreshTreeTasks()
-{
-    m_receiver.organizer().refreshTreeTasks();
-}
-
-void GanttSplitView::insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID)
-{
-    ProjectOrginizer& organizer = m_receiver.organizer();
-    if (TaskProtocolMTG* item = organizer.taskFromID(taskID))
-        organizer.addTaskToTree(item, afterID, fatherID < 0 ? nullptr : organizer.nodeFor(fatherID));
 }
 
 // While hidden the rows are stale; showing the split builds them again.
@@ -341,9 +337,6 @@ void GanttSplitView::showEvent(QShowEvent* event)
     // A minimised window's views stay in place: only the view switch counts.
     if (event->spontaneous())
         return;
-    m_receiver.viewWillAppear();
-    m_chart->addNotifications();
-    m_band->rows().addNotifications();
     // While hidden the rows heard nothing: they are built again from the plan.
     m_chart->reload();
     m_band->reload();
@@ -385,14 +378,4 @@ void GanttSplitView::placeAtStart()
         m_chart->setScrollOffset(
             QPointF(std::max(0.0, first->barOnCanvas().left() - BarGeometry::leadingSpace(first->kind)),
                     m_chart->scrollOffset().y()));
-}
-
-void GanttSplitView::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous()) {
-        m_receiver.viewWillDisappear();
-        m_chart->removeNotifications();
-        m_band->rows().removeNotifications();
-    }
-    QSplitter::hideEvent(event);
 }

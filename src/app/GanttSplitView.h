@@ -15,6 +15,7 @@ class OutlineViewHideableOutline;
 class QScrollBar;
 class ResourceChartCanvas;
 class RowOrganaizer;
+class ShownNotificationHandlers;
 
 // The outline beside the Gantt chart of one document. Both show the rows of
 // the chart's one row organiser, row for row at the same height and under
@@ -50,13 +51,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // --- ProjectViews.
-    void refreshTreeTasks() override;
-    void insertTaskToTree(qint64 taskID, qint64 afterID, qint64 fatherID) override;
+    // The outline shows the row organiser's rows, which the reload after
+    // every edit rebuilds: there is no other tree to keep.
+    void refreshTreeTasks() override {}
+    void insertTaskToTree(qint64, qint64, qint64) override {}
     void reDrawAllRow() override;
     void deselectLastSelectedRow() override;
     void drawRows() override;
@@ -82,6 +84,8 @@ private:
     OutlineViewHideableOutline* m_outline = nullptr;
     ResourceChartCanvas* m_band = nullptr;
     QWidget* m_filler = nullptr;
+    // The receiver, the chart and the band answer the bus while this split is shown.
+    ShownNotificationHandlers* m_shown = nullptr;
     int m_bandHeight = 0;
     bool m_stretching = false;
     bool m_placed = false;

@@ -2,6 +2,7 @@
 
 #include "DesktopLinks.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "ThemedPainting.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ void HelpWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange) {
         applyBackground();
-        NotificationCenter::defaultCenter().post(QStringLiteral("ReportsChangedAppearance"), QVariant(), nullptr);
+        NotificationCenter::defaultCenter().post(Notifications::ReportsChangedAppearance, QVariant(), nullptr);
     }
 }
 

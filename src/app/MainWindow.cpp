@@ -41,7 +41,10 @@ QString menuText(const QString& name)
 MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller)
     : m_document(std::move(document))
     , m_controller(controller)
+    , m_handlers(m_document.get())
 {
+    // Registered for the window's life, each handler as it is declared.
+    m_handlers.add();
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1200, 760);
     buildViews();
@@ -49,25 +52,14 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
     restoreFrame();
     installShellHooks();
 
-    // The title and the commands follow the document's changes; these names
-    // end every edit, undo and redo.
-    // A gesture's open snapshot holds Undo and Redo back until it ends.
-    for (const QString& name : {Notifications::UndoManagerAddChanges, Notifications::UndoManagerAddProjectToBuffer,
-                                Notifications::UndoManagerMoveBufferProjectToList, Notifications::UndoManagerCleanBuffer,
-                                Notifications::UndoManagerRestoreBuffer, Notifications::ReloadAllRowsInGantView, Notifications::PDidUndo,
-                                Notifications::PDidRedo, Notifications::SelectTask}) {
-        m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
-            name, this, [this](const Notification& notification) {
-                if (notification.concerns(m_document.get()))
-                    scheduleRefresh();
-            }));
-    }
+    // The title, the edited mark and Undo and Redo follow the document.
+    m_handlers.on(Notifications::DocumentStateChanged, [this](const Notification&) { scheduleRefresh(); });
     refreshState();
 }
 
 MainWindow::~MainWindow()
 {
-    m_observers.clear();
+    m_handlers.remove();
     // The views (and the receiver registered with them) go before their document.
     delete takeCentralWidget();
 }
@@ -276,14 +268,11 @@ void MainWindow::buildBaselineMenus(QMenu* view)
     connect(project, &QMenu::aboutToShow, this, [this] { refreshBaselineCommands(); });
 
     // Taken, chosen or deleted from anywhere: the list and the commands follow.
-    m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
-        Notifications::PBaselineChange, this, [this](const Notification& notification) {
-            if (!notification.concerns(m_document.get()))
-                return;
-            rebuildBaselineMenu();
-            refreshBaselineCommands();
-            scheduleRefresh();
-        }));
+    m_handlers.on(Notifications::PBaselineChange, [this](const Notification&) {
+        rebuildBaselineMenu();
+        refreshBaselineCommands();
+        scheduleRefresh();
+    });
     rebuildBaselineMenu();
     refreshBaselineCommands();
 }
@@ -539,7 +528,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     rememberFrame();
     // Nothing of this document answers the bus any more.
     m_ganttSplit->receiver().viewWillDisappear();
-    m_observers.clear();
+    m_handlers.remove();
     event->accept();
 }
 

@@ -2,7 +2,7 @@
 
 #include "ChartCanvas.h"
 #include "GanttSplitView.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "SelectionCommandState.h"
 
 #include <QMainWindow>
@@ -142,7 +142,7 @@ private:
     QAction* m_deleteBaselineAction = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;
-    std::vector<ObserverToken> m_observers;
+    NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     SelectionCommandState m_commandState;
     bool m_commandStatePending = false;

@@ -76,11 +76,7 @@ void MainWindow::installShellHooks()
     // Undo, redo and revert put another plan under the same selection.
     for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask, Notifications::PDidUndo,
                                 Notifications::PDidRedo}) {
-        m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
-            name, this, [this, refreshCommandState](const Notification& notification) {
-                if (notification.concerns(m_document.get()))
-                    refreshCommandState();
-            }));
+        m_handlers.on(name, [refreshCommandState](const Notification&) { refreshCommandState(); });
     }
     // Nothing groups in the network diagram: the switch of views counts too.
     connect(m_views, &QStackedWidget::currentChanged, this, refreshCommandState);

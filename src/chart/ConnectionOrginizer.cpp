@@ -18,64 +18,65 @@
 ConnectionOrginizer::ConnectionOrginizer(ProjectDocument* document, RowOrganaizer* rows)
     : m_document(document)
     , m_rows(rows)
+    , m_handlers(document)
 {
+    declareHandlers();
 }
 
 ConnectionOrginizer::~ConnectionOrginizer() = default;
 
 void ConnectionOrginizer::addNotifications()
 {
-    removeNotifications();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeRelation, Notifications::RemoveRelation})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_handlers.add();
 }
 
 void ConnectionOrginizer::removeNotifications()
 {
-    m_tokens.clear();
+    m_handlers.remove();
 }
 
-void ConnectionOrginizer::handle(const Notification& notification)
+void ConnectionOrginizer::declareHandlers()
 {
-    if (!notification.concerns(m_document))
-        return;
-    const QString& name = notification.name();
-    if (name == Notifications::RefrashLockAllDrawNotifications) {
-        m_locked = notification.object().toBool();
+    m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
+                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+    m_handlers.on(Notifications::ChangeRelation, [this](const Notification& n) {
+        if (qint64 id = -1; !m_locked && n.objectID(id))
+            relationChanged(id);
+    });
+    m_handlers.on(Notifications::RemoveRelation, [this](const Notification& n) {
+        if (qint64 id = -1; !m_locked && n.objectID(id))
+            relationRemoved(id);
+    });
+}
+
+void ConnectionOrginizer::relationChanged(qint64 id)
+{
+    if (m_deferred > 0) {
+        pend(id, false);
         return;
     }
-    if (m_locked)
+    const Project* project = m_document->project();
+    if (!project)
         return;
-    qint64 id = -1;
-    if (!notification.objectID(id))
-        return;
-    if (name == Notifications::ChangeRelation) {
-        if (m_deferred > 0) {
-            pend(id, false);
-            return;
-        }
-        const Project* project = m_document->project();
-        if (!project)
-            return;
-        const Relation* link = project->visibleRelation(id);
-        if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
-            m_rows->listener()->arrowChanged(id);
-    } else if (name == Notifications::RemoveRelation) {
-        if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
-            const auto slot = static_cast<std::size_t>(gone->slot);
-            if (m_reaches[slot].waiting != 0)
-                --m_waiting;
-            m_reaches[slot] = m_reaches.back();
-            m_reaches[slot].arrow->slot = gone->slot;
-            placeSlot(m_reaches[slot].linkID, gone->slot);
-            placeSlot(id, -1);
-            m_reaches.pop_back();
-        }
-        if (m_arrows.erase(id) > 0 && m_rows->listener())
-            m_rows->listener()->arrowChanged(id);
+    const Relation* link = project->visibleRelation(id);
+    if (link && reBuildArrowDueToRelation(*link) && m_rows->listener())
+        m_rows->listener()->arrowChanged(id);
+}
+
+void ConnectionOrginizer::relationRemoved(qint64 id)
+{
+    if (const Arrow* gone = findArrow(id); gone && gone->slot >= 0) {
+        const auto slot = static_cast<std::size_t>(gone->slot);
+        if (m_reaches[slot].waiting != 0)
+            --m_waiting;
+        m_reaches[slot] = m_reaches.back();
+        m_reaches[slot].arrow->slot = gone->slot;
+        placeSlot(m_reaches[slot].linkID, gone->slot);
+        placeSlot(id, -1);
+        m_reaches.pop_back();
     }
+    if (m_arrows.erase(id) > 0 && m_rows->listener())
+        m_rows->listener()->arrowChanged(id);
 }
 
 const ConnectionOrginizer::Arrow* ConnectionOrginizer::arrow(qint64 linkID) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ArrowRoute.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 
 #include <QRectF>
 #include <QVarLengthArray>
@@ -118,7 +118,9 @@ private:
     // Routes the link again unless it would come out as it is; `known` is
     // its arrow when the caller has found it already.
     Routing route(const Relation& relation, Arrow* known = nullptr);
-    void handle(const Notification& notification);
+    void declareHandlers();
+    void relationChanged(qint64 id);
+    void relationRemoved(qint64 id);
     using Links = QVarLengthArray<const Relation*, 8>;
     Links linksOfRow(int row) const;
     // `hideFirst`: the arrow stops showing when it cannot be rebuilt (a
@@ -188,5 +190,5 @@ private:
     std::vector<qint64> m_movedOrder;
     // The links of the moved items asked for, each once.
     void pendMovedItems();
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

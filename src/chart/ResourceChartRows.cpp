@@ -37,7 +37,9 @@ double axisX(const TimeAxis* axis, const std::optional<double>& date)
 ResourceChartRows::ResourceChartRows(ProjectDocument* document, const TimeAxis* axis)
     : m_document(document)
     , m_axis(axis)
+    , m_handlers(document)
 {
+    declareHandlers();
 }
 
 ResourceChartRows::~ResourceChartRows() = default;
@@ -50,40 +52,37 @@ void ResourceChartRows::setAxis(const TimeAxis* axis)
 
 void ResourceChartRows::addNotifications()
 {
-    removeNotifications();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    // Undo and redo replace the whole plan; a step that named no item does
-    // not announce the resources again, so the band rebuilds on them too.
-    for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeResource,
-          Notifications::ReloadAllResourceView, Notifications::PDidUndo, Notifications::PDidRedo})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_handlers.add();
 }
 
 void ResourceChartRows::removeNotifications()
 {
-    m_tokens.clear();
+    m_handlers.remove();
 }
 
-void ResourceChartRows::handle(const Notification& notification)
+void ResourceChartRows::declareHandlers()
 {
-    if (!notification.concerns(m_document))
-        return;
-    const QString& name = notification.name();
-    if (name == Notifications::RefrashLockAllDrawNotifications) {
-        m_locked = notification.object().toBool();
-        return;
-    }
-    if (m_locked)
-        return;
-    const std::optional<qint64> id = idOf(notification.object());
-    if (name == Notifications::ChangeResource) {
-        if (id)
+    m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
+                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+    m_handlers.on(Notifications::ChangeResource, [this](const Notification& n) {
+        if (const std::optional<qint64> id = idOf(n.object()); !m_locked && id)
             elementsBuilding(*id);
-    } else if (name == Notifications::ReloadAllResourceView && id) {
-        reDrawAllResource(*id);
-    } else {
-        reDrawAllResources();
+    });
+    m_handlers.on(Notifications::ReloadAllResourceView, [this](const Notification& n) {
+        if (m_locked)
+            return;
+        if (const std::optional<qint64> id = idOf(n.object()))
+            reDrawAllResource(*id);
+        else
+            reDrawAllResources();
+    });
+    // Undo and redo replace the whole plan; a step that named no item does
+    // not announce the resources again, so the band rebuilds on them too.
+    for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo}) {
+        m_handlers.on(name, [this](const Notification&) {
+            if (!m_locked)
+                reDrawAllResources();
+        });
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 
 #include <QRectF>
 #include <QString>
@@ -167,7 +167,7 @@ public:
     static bool titleLess(const QString& a, const QString& b);
 
 private:
-    void handle(const Notification& notification);
+    void declareHandlers();
     ResourceRow makeRow(qint64 resourceID) const;
     void fillRow(ResourceRow& row) const;
     void layOut(ResourceRow& row) const;
@@ -180,5 +180,5 @@ private:
     // Laid out on demand from const readers (painting).
     mutable std::vector<ResourceRow> m_rows;
     double m_bandHeight = 0.0;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString PDidDeleteTask = QStringLiteral("PDidDeleteTask");
-
 // The ids a payload carries: a list of ids, one id, or none.
 std::vector<qint64> idsOf(const QVariant& object)
 {
@@ -50,7 +48,9 @@ RowOrganaizer::RowOrganaizer(ProjectDocument* document, TimeAxis* axis)
     : m_document(document)
     , m_axis(axis)
     , m_connections(std::make_unique<ConnectionOrginizer>(document, this))
+    , m_handlers(document)
 {
+    declareHandlers();
 }
 
 RowOrganaizer::~RowOrganaizer() = default;
@@ -65,30 +65,60 @@ int RowOrganaizer::viewMode() const
     return m_viewMode ? m_viewMode() : 0;
 }
 
+void RowOrganaizer::declareHandlers()
+{
+    m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) { handleChangeTask(n); });
+    m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
+                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+    m_handlers.on(Notifications::ChangeComplited,
+                  [this](const Notification& n) { completionChanged(idsOf(n.object())); });
+    m_handlers.on(Notifications::RefrashSideInfoViews,
+                  [this](const Notification& n) { labelsOfRowChanged(idsOf(n.object())); });
+    // These two act under the drawing lock too.
+    m_handlers.on(Notifications::TaskColorChanged, [this](const Notification& n) {
+        if (const int index = rowOfLast(idsOf(n.object())); index >= 0 && m_listener)
+            m_listener->rowChanged(index);
+    });
+    m_handlers.on(Notifications::MoveRowToVisibleRect, [this](const Notification& n) {
+        if (const int index = rowOfLast(idsOf(n.object())); index >= 0 && m_listener)
+            m_listener->moveRowToVisibleRect(index);
+    });
+    // What reads or rebuilds the rows finds them as they would be without
+    // an open batch: its changes are applied first.
+    m_handlers.on(Notifications::SelectTask, [this](const Notification& n) {
+        if (readsRows())
+            selectRowsWithTasks(idsOf(n.object()), m_shiftHeld && m_shiftHeld());
+    });
+    m_handlers.on(Notifications::ReloadAllRowsInGantView, [this](const Notification&) {
+        if (readsRows())
+            reloadAllRows();
+    });
+    m_handlers.on(Notifications::RedrawRowExeptRelations, [this](const Notification& n) {
+        const std::vector<qint64> ids = idsOf(n.object());
+        if (readsRows() && !ids.empty() && rowForTask(ids.front()) >= 0)
+            replaceRow(ids.front());
+    });
+    m_handlers.on(Notifications::TasksRemoved, [this](const Notification& n) {
+        if (readsRows())
+            removeRows(idsOf(n.object()));
+    });
+}
+
 void RowOrganaizer::addNotifications()
 {
-    removeNotifications();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    m_tokens.push_back(
-        center.addObserver(Notifications::ChangeTask, this, [this](const Notification& n) { handleChangeTask(n); }));
-    for (const QString& name :
-         {Notifications::RefrashLockAllDrawNotifications, Notifications::ChangeComplited,
-          Notifications::RefrashSideInfoViews, Notifications::TaskColorChanged, Notifications::MoveRowToVisibleRect,
-          Notifications::SelectTask, Notifications::ReloadAllRowsInGantView, Notifications::RedrawRowExeptRelations,
-          Notifications::TasksRemoved})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_handlers.add();
     m_connections->addNotifications();
 }
 
 void RowOrganaizer::removeNotifications()
 {
-    m_tokens.clear();
+    m_handlers.remove();
     m_connections->removeNotifications();
 }
 
 void RowOrganaizer::handleChangeTask(const Notification& notification)
 {
-    if (!notification.concerns(m_document) || m_locked)
+    if (m_locked)
         return;
     // A re-dated plan tells of each item it moves: one id, read without
     // making a list of it. A list names its first item.
@@ -104,73 +134,52 @@ void RowOrganaizer::handleChangeTask(const Notification& notification)
         refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
 }
 
-void RowOrganaizer::handle(const Notification& notification)
+int RowOrganaizer::rowOfLast(const std::vector<qint64>& ids) const
 {
-    if (!notification.concerns(m_document))
-        return;
-    const QString& name = notification.name();
-    if (name == Notifications::RefrashLockAllDrawNotifications) {
-        m_locked = notification.object().toBool();
-        return;
-    }
-    const std::vector<qint64> ids = idsOf(notification.object());
-    // Handlers that act under the drawing lock too.
-    if (name == Notifications::TaskColorChanged || name == Notifications::MoveRowToVisibleRect) {
-        if (ids.empty())
-            return;
-        const int index = rowForTask(ids.back());
-        if (index < 0 || !m_listener)
-            return;
-        if (name == Notifications::TaskColorChanged)
-            m_listener->rowChanged(index);
-        else
-            m_listener->moveRowToVisibleRect(index);
-        return;
-    }
+    return ids.empty() ? -1 : rowForTask(ids.back());
+}
+
+bool RowOrganaizer::readsRows()
+{
+    if (m_locked)
+        return false;
+    if (m_batch > 0)
+        applyBatch();
+    return true;
+}
+
+void RowOrganaizer::completionChanged(const std::vector<qint64>& ids)
+{
     if (m_locked)
         return;
-    if (m_batch > 0) {
-        // Changes of items wait for the batch's end; what reads or rebuilds
-        // the rows finds them as they would be without the batch.
-        if (name == Notifications::ChangeComplited) {
-            const int index = ids.empty() ? -1 : rowForTask(ids.front());
-            if (index < 0)
-                return;
-            // The completion may be one of the labels.
-            readCompletion(index);
-            labelsChanged(index);
-            markInBatch(index, 1);
-            return;
-        }
-        if (name == Notifications::ReloadAllRowsInGantView || name == Notifications::TasksRemoved
-            || name == Notifications::RedrawRowExeptRelations || name == Notifications::SelectTask)
-            applyBatch();
-    }
-    if (name == Notifications::SelectTask) {
-        selectRowsWithTasks(ids, m_shiftHeld && m_shiftHeld());
-    } else if (name == Notifications::ReloadAllRowsInGantView) {
-        reloadAllRows();
-    } else if (name == Notifications::TasksRemoved) {
-        removeRows(ids);
-    } else if (name == Notifications::RefrashSideInfoViews && ids.empty()) {
-        // The labels of every row, as after a change of the settings.
+    const int index = ids.empty() ? -1 : rowForTask(ids.front());
+    if (index < 0)
+        return;
+    // The completion may be one of the labels.
+    readCompletion(index);
+    labelsChanged(index);
+    // Inside a batch the row waits for the batch's end.
+    if (m_batch > 0)
+        markInBatch(index, 1);
+    else if (m_listener)
+        m_listener->rowChanged(index);
+}
+
+void RowOrganaizer::labelsOfRowChanged(const std::vector<qint64>& ids)
+{
+    if (m_locked)
+        return;
+    // No id: the labels of every row, as after a change of the settings.
+    if (ids.empty()) {
         invalidateLabelAreas();
-    } else if (!ids.empty()) {
-        const int index = rowForTask(ids.front());
-        if (index < 0)
-            return;
-        if (name == Notifications::ChangeComplited || name == Notifications::RefrashSideInfoViews) {
-            if (name == Notifications::ChangeComplited)
-                readCompletion(index);
-            labelsChanged(index);
-            if (m_listener && name == Notifications::ChangeComplited)
-                m_listener->rowChanged(index);
-            else if (m_listener)
-                m_listener->rowLabelsChanged(index);
-        } else if (name == Notifications::RedrawRowExeptRelations) {
-            replaceRow(ids.front());
-        }
+        return;
     }
+    const int index = rowForTask(ids.front());
+    if (index < 0)
+        return;
+    labelsChanged(index);
+    if (m_listener)
+        m_listener->rowLabelsChanged(index);
 }
 
 const RowRecord* RowOrganaizer::row(int index) const
@@ -295,7 +304,53 @@ void RowOrganaizer::reBuildAllRows()
     if (m_axis) {
         m_placedGeneration = m_axis->hoursGeneration();
     }
+    // The painter, the outline and every lookup by id read the rows as the
+    // plan's shown items in outline order.
+    Q_ASSERT(rowsAreSound());
+    Q_ASSERT(rowsMatchPlan(*project));
     scaleReBuildAllRows();
+}
+
+bool RowOrganaizer::rowsAreSound() const
+{
+    const int count = static_cast<int>(m_rows.size());
+    for (int i = 0; i < count; ++i) {
+        const RowRecord& row = m_rows[static_cast<std::size_t>(i)];
+        if (rowForTask(row.taskId) != i || row.parentRow >= i || row.subtreeEnd <= i || row.subtreeEnd > count)
+            return false;
+        const RowRecord* parent = this->row(row.parentRow);
+        // Inside its parent's subtree, and shown exactly when the parent is
+        // shown and open.
+        if (parent && row.subtreeEnd > parent->subtreeEnd)
+            return false;
+        if (row.hidden != (parent && (parent->hidden || parent->groupCollapsed)))
+            return false;
+    }
+    return true;
+}
+
+bool RowOrganaizer::rowsMatchPlan(const Project& project) const
+{
+    const auto shown = std::count_if(project.tasks().begin(), project.tasks().end(),
+                                     [](const auto& entry) { return entry.second != nullptr; });
+    if (m_rows.size() != static_cast<std::size_t>(shown))
+        return false;
+    for (const RowRecord& row : m_rows) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(row.taskId);
+        if (!item || item->kind() != row.kind)
+            return false;
+        // The parent row is the item's nearest shown ancestor.
+        const RowRecord* parent = this->row(row.parentRow);
+        qint64 father = item->father();
+        for (std::size_t steps = 0; parent && father != parent->taskId && father != -1 && steps <= m_rows.size();
+             ++steps) {
+            const TaskProtocolMTG* up = project.taskFromIDInt(father);
+            father = up ? up->father() : -1;
+        }
+        if (parent && father != parent->taskId)
+            return false;
+    }
+    return true;
 }
 
 void RowOrganaizer::scaleReBuildAllRows()
@@ -751,6 +806,7 @@ void RowOrganaizer::hideDescendants(int group)
         const RowRecord* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
+    Q_ASSERT(rowsAreSound());
 }
 
 void RowOrganaizer::collapseUncollapseGroup(int index)
@@ -1220,6 +1276,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
                 m_rows[static_cast<std::size_t>(parent)].subtreeEnd =
                     std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
         }
+        Q_ASSERT(rowsAreSound());
         scaleReBuildAllRows();
         reBuildConnections();
     }
@@ -1228,7 +1285,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
     m_lastSelectedTaskID.reset();
     if (m_listener)
         m_listener->selectionChanged();
-    NotificationCenter::defaultCenter().post(PDidDeleteTask, QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(Notifications::PDidDeleteTask, QVariant(), m_document);
     announceSelection();
 }
 

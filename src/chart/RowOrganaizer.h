@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChartSizes.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "RowRecord.h"
 
 #include <QPointF>
@@ -187,10 +187,22 @@ public:
     void replaceRow(qint64 taskID);
 
 private:
-    void handle(const Notification& notification);
-    // "ChangeTask", announced once per re-dated item: one id takes no name
-    // comparisons and no list.
+    void declareHandlers();
+    // The rows among themselves: each found by its id, inside its parent's
+    // subtree, and hidden exactly inside a hidden or closed parent.
+    bool rowsAreSound() const;
+    // One row per shown item of the plan, of its kind, under the row of its
+    // nearest shown ancestor.
+    bool rowsMatchPlan(const Project& project) const;
+    // "ChangeTask", announced once per re-dated item: one id takes no list.
     void handleChangeTask(const Notification& notification);
+    void completionChanged(const std::vector<qint64>& ids);
+    void labelsOfRowChanged(const std::vector<qint64>& ids);
+    // The row of the last id, -1 for none.
+    int rowOfLast(const std::vector<qint64>& ids) const;
+    // Whether a handler that reads or rebuilds the rows may run (not under
+    // the drawing lock); an open batch is applied first.
+    bool readsRows();
     // What placing a bar reads of the project, its settings and the axis:
     // the same for every row of one pass, read once for it.
     struct Placing {
@@ -260,5 +272,5 @@ private:
     int m_batch = 0;
     std::vector<int> m_batchRows;
     std::vector<char> m_batchMarks;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

@@ -3,6 +3,7 @@
 #include "CVDocument.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
 #include "Task.h"
 
@@ -28,7 +29,7 @@ std::optional<float> CompletionStep::apply(CVDocument& document, bool raise)
     case TaskProtocolMTG::Kind::Group:
         break;
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("TTComplation"), QVariant(), &document);
-    NotificationCenter::defaultCenter().post(QStringLiteral("GTVCompleteTask"), QVariant(), &document);
+    NotificationCenter::defaultCenter().post(Notifications::TTComplation, QVariant(), &document);
+    NotificationCenter::defaultCenter().post(Notifications::GTVCompleteTask, QVariant(), &document);
     return item->complited();
 }

@@ -69,7 +69,9 @@ PositionObject PositionObject::fromVariant(const QVariant& value)
 GanttCommandReceiver::GanttCommandReceiver(CVDocument* document)
     : m_document(document)
     , m_organizer(document)
+    , m_handlers(document)
 {
+    declareHandlers();
     // The history listens from the start, so that the first command is undoable.
     m_document->undoRedoManager();
 }
@@ -86,49 +88,44 @@ void GanttCommandReceiver::post(const QString& name, const QVariant& object)
     NotificationCenter::defaultCenter().post(name, object, m_document);
 }
 
-void GanttCommandReceiver::observe(const QString& name, std::function<void(const Notification&)> command)
+void GanttCommandReceiver::declareHandlers()
 {
-    m_observers.push_back(NotificationCenter::defaultCenter().addObserver(
-        name, this, [this, command = std::move(command)](const Notification& notification) {
-            if (notification.concerns(m_document))
-                command(notification);
-        }));
+    // Requests to select ("SelectTask") go to the chart's row organiser,
+    // which sets the selection and tells it here.
+    m_handlers.on(Notifications::ChangedSelectedTask,
+                  [this](const Notification& n) { selectTasks(idsFrom(n.object())); });
+    m_handlers.on(Notifications::MoveCopyInPosition,
+                  [this](const Notification& n) { copyOrMove(PositionObject::fromVariant(n.object())); });
+    m_handlers.on(Notifications::WillUndo, [this](const Notification&) { undo(); });
+    m_handlers.on(Notifications::WillRedo, [this](const Notification&) { redo(); });
+    m_handlers.on(Notifications::WillAddTask, [this](const Notification& n) { addTask(n.object().toInt()); });
+    m_handlers.on(Notifications::GDeleteTask, [this](const Notification&) { deleteTask(); });
+    m_handlers.on(Notifications::WillConnectTasks,
+                  [this](const Notification& n) { connectTasks(connectTypeFromStored(n.object().toUInt())); });
+    m_handlers.on(Notifications::WillDisconnectTasks, [this](const Notification&) { disconnectTasks(); });
+    m_handlers.on(Notifications::WillSelectAssignments, [this](const Notification& n) {
+        announceRowsWhen(m_organizer.selectAssignments(n.object().toLongLong()));
+    });
+    m_handlers.on(Notifications::WillDeleteAssignments, [this](const Notification& n) {
+        announceRowsWhen(m_organizer.deleteAssignments(n.object().toLongLong()));
+    });
+    m_handlers.on(Notifications::WillClearAssignments,
+                  [this](const Notification&) { announceRowsWhen(m_organizer.clearAssignments()); });
+    m_handlers.on(Notifications::WillCopyTasks, [this](const Notification&) { copySelection(); });
+    m_handlers.on(Notifications::WillCutTasks, [this](const Notification&) { cutSelection(); });
+    m_handlers.on(Notifications::GroupTasks, [this](const Notification&) { groupTasks(); });
+    m_handlers.on(Notifications::UngroupTasks, [this](const Notification&) { ungroupTasks(); });
 }
 
 void GanttCommandReceiver::viewWillAppear()
 {
-    if (isRegistered())
-        return;
-    // Requests to select ("SelectTask") go to the chart's row organiser,
-    // which sets the selection and tells it here.
-    observe(Notifications::ChangedSelectedTask,
-            [this](const Notification& n) { selectTasks(idsFrom(n.object())); });
-    observe(Notifications::MoveCopyInPosition,
-            [this](const Notification& n) { copyOrMove(PositionObject::fromVariant(n.object())); });
-    observe(Notifications::WillUndo, [this](const Notification&) { undo(); });
-    observe(Notifications::WillRedo, [this](const Notification&) { redo(); });
-    observe(Notifications::WillAddTask, [this](const Notification& n) { addTask(n.object().toInt()); });
-    observe(Notifications::GDeleteTask, [this](const Notification&) { deleteTask(); });
-    observe(Notifications::WillConnectTasks,
-            [this](const Notification& n) { connectTasks(connectTypeFromStored(n.object().toUInt())); });
-    observe(Notifications::WillDisconnectTasks, [this](const Notification&) { disconnectTasks(); });
-    observe(Notifications::WillSelectAssignments, [this](const Notification& n) {
-        announceRowsWhen(m_organizer.selectAssignments(n.object().toLongLong()));
-    });
-    observe(Notifications::WillDeleteAssignments, [this](const Notification& n) {
-        announceRowsWhen(m_organizer.deleteAssignments(n.object().toLongLong()));
-    });
-    observe(Notifications::WillClearAssignments,
-            [this](const Notification&) { announceRowsWhen(m_organizer.clearAssignments()); });
-    observe(Notifications::WillCopyTasks, [this](const Notification&) { copySelection(); });
-    observe(Notifications::WillCutTasks, [this](const Notification&) { cutSelection(); });
-    observe(Notifications::GroupTasks, [this](const Notification&) { groupTasks(); });
-    observe(Notifications::UngroupTasks, [this](const Notification&) { ungroupTasks(); });
+    if (!isRegistered())
+        m_handlers.add();
 }
 
 void GanttCommandReceiver::viewWillDisappear()
 {
-    m_observers.clear();
+    m_handlers.remove();
 }
 
 void GanttCommandReceiver::selectTasks(std::vector<qint64> ids)
@@ -157,7 +154,7 @@ void GanttCommandReceiver::addTask(int kind)
     post(Notifications::UndoManagerAddChanges);
     const qint64 added = plan->addNewTask(static_cast<TaskProtocolMTG::Kind>(kind), anchor);
     post(Notifications::SelectTask, QVariantList{added});
-    post(QStringLiteral("PDidNewTask"), added);
+    post(Notifications::PDidNewTask, added);
     post(Notifications::MoveRowToVisibleRect, added);
     plan->setBlockCalculatingCriticalPath(false);
     plan->calculatingCriticalPath(true);
@@ -208,7 +205,7 @@ bool GanttCommandReceiver::removeSelection()
     post(Notifications::SelectTask, next < 0 ? QVariantList() : QVariantList{next});
     post(Notifications::ReloadAllResourceView);
     post(Notifications::MoveRowToVisibleRect);
-    post(QStringLiteral("PDidDeleteTask"));
+    post(Notifications::PDidDeleteTask);
     return true;
 }
 
@@ -225,7 +222,7 @@ void GanttCommandReceiver::groupTasks()
     post(Notifications::SelectTask, QVariantList{group});
     post(Notifications::ChangedSelectedTask, QVariantList{group});
     post(Notifications::MoveRowToVisibleRect, group);
-    post(QStringLiteral("PGroupTask"), group);
+    post(Notifications::PGroupTask, group);
     post(Notifications::ReloadAllRowsInGantView);
     plan->calculatingCriticalPath(true);
 }

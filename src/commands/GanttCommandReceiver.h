@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "ProjectOrginizer.h"
 
 #include <QVariant>
@@ -45,7 +45,7 @@ public:
     // The view appears: the receiver registers; it disappears: it leaves.
     void viewWillAppear();
     void viewWillDisappear();
-    bool isRegistered() const { return !m_observers.empty(); }
+    bool isRegistered() const { return m_handlers.isRegistered(); }
 
     // Called with the selection's ids whenever it changes (the window's
     // inspectors and menus follow it).
@@ -120,13 +120,12 @@ private:
     std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);
     void beginPaste(qint64 anchor);
     void endPaste(const std::vector<qint64>& pasted);
-    // Runs `command` when the notification names this very document.
-    void observe(const QString& name, std::function<void(const Notification&)> command);
+    void declareHandlers();
 
     CVDocument* m_document;
     ProjectOrginizer m_organizer;
     std::function<void(const std::vector<qint64>&)> m_selectionChanged;
-    std::vector<ObserverToken> m_observers;
     Pasteboard* m_pasteboard = nullptr;
     QString m_lastRefusal;
+    NotificationHandlers m_handlers;
 };

@@ -95,7 +95,7 @@ void ProjectOrginizer::postLinkChanges()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::ChangeRelationsCount, QVariant(), m_document);
-    center.post(QStringLiteral("PConnectTasks"), QVariant(), m_document);
+    center.post(Notifications::PConnectTasks, QVariant(), m_document);
 }
 
 bool ProjectOrginizer::connectSelectedTasksWithConnectType(ConnectType type)
@@ -224,7 +224,7 @@ bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
         }
     }
     plan->setBlockSaveBoffer(false);
-    NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
     return true;
 }
 
@@ -266,7 +266,7 @@ bool ProjectOrginizer::clearAssignments()
     }
     plan->setBlockSaveBoffer(false);
     if (removed)
-        NotificationCenter::defaultCenter().post(QStringLiteral("PAssignmentsChange"), QVariant(), m_document);
+        NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
     return removed;
 }
 
@@ -288,12 +288,6 @@ bool ProjectOrginizer::redo()
     return true;
 }
 
-BranchTreeProject* ProjectOrginizer::nodeFor(qint64 id) const
-{
-    const auto found = m_objectsTreeDictionary.find(id);
-    return found == m_objectsTreeDictionary.end() ? nullptr : found->second.get();
-}
-
 std::vector<TaskProtocolMTG*> ProjectOrginizer::firstLavelTasks() const
 {
     Project* plan = project();
@@ -309,131 +303,6 @@ std::vector<TaskProtocolMTG*> ProjectOrginizer::firstLavelTasks() const
         if (!shown.count(item->father()))
             top.push_back(item);
     return top;
-}
-
-void ProjectOrginizer::refreshTreeTasks()
-{
-    m_firstLavelObjects = firstLavelTasks();
-    m_objectsTree.clear();
-    m_objectsTreeDictionary.clear();
-    m_bufferChildren.clear();
-    Project* plan = project();
-    if (!plan)
-        return;
-    // One pass over the shown items gives every group its shown children.
-    std::unordered_map<qint64, std::vector<TaskProtocolMTG*>> children;
-    for (const auto& [id, item] : plan->tasks())
-        if (plan->tasks().count(item->father()))
-            children[item->father()].push_back(item);
-    TaskOrderings orderings(*plan);
-    for (auto& [group, items] : children)
-        m_bufferChildren[group] = orderings.tasksSortedByWBS(std::move(items));
-    tree(m_firstLavelObjects, nullptr);
-}
-
-ProjectOrginizer::Node ProjectOrginizer::makeNode(TaskProtocolMTG* item, BranchTreeProject* parent)
-{
-    auto node = std::make_shared<BranchTreeProject>();
-    node->setLavel(parent ? parent->lavel().value_or(-1) + 1 : 0);
-    node->setParent(parent);
-    node->setTask(item);
-    if (item->kind() == TaskProtocolMTG::Kind::Group) {
-        node->setGroupe(true);
-        node->setChildrens(BranchTreeProject::Children());
-        node->setChildrensObjects(BranchTreeProject::ChildrenObjects());
-    }
-    return node;
-}
-
-void ProjectOrginizer::tree(const std::vector<TaskProtocolMTG*>& items, BranchTreeProject* parent)
-{
-    for (TaskProtocolMTG* item : items) {
-        Node node = makeNode(item, parent);
-        m_objectsTreeDictionary[item->uniqueID()] = node;
-        if (node->groupe()) {
-            const auto buffer = m_bufferChildren.find(item->uniqueID());
-            if (buffer != m_bufferChildren.end())
-                tree(buffer->second, node.get());
-        }
-        if (parent) {
-            if (parent->childrens())
-                parent->mutableChildrens()->push_back(node);
-            if (parent->childrensObjects())
-                parent->mutableChildrensObjects()->push_back(item);
-        } else {
-            m_objectsTree.push_back(node);
-        }
-    }
-}
-
-void ProjectOrginizer::addTaskToTree(TaskProtocolMTG* item, qint64 afterID, BranchTreeProject* parent)
-{
-    Node node = makeNode(item, parent);
-    m_objectsTreeDictionary[item->uniqueID()] = node;
-    auto indexOf = [afterID](const std::vector<Node>& nodes) -> std::ptrdiff_t {
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (nodes[i]->task() && nodes[i]->task()->uniqueID() == afterID)
-                return std::ptrdiff_t(i);
-        return -1;
-    };
-    if (!parent) {
-        const std::ptrdiff_t at = indexOf(m_objectsTree);
-        m_objectsTree.insert(at < 0 ? m_objectsTree.end() : m_objectsTree.begin() + at + 1, node);
-        return;
-    }
-    if (!parent->childrens())
-        return;
-    const std::ptrdiff_t at = indexOf(*parent->childrens());
-    // Not among the children: the new item becomes the first child.
-    const std::ptrdiff_t place = at < 0 ? 0 : at + 1;
-    parent->mutableChildrens()->insert(parent->mutableChildrens()->begin() + place, node);
-    if (parent->childrensObjects()) {
-        auto& objects = *parent->mutableChildrensObjects();
-        objects.insert(objects.begin() + std::min<std::ptrdiff_t>(place, std::ptrdiff_t(objects.size())), item);
-    }
-}
-
-void ProjectOrginizer::removeBranch(BranchTreeProject* node)
-{
-    if (!node || !node->task())
-        return;
-    const qint64 id = node->task()->uniqueID();
-    // Keeps the node alive until it is out of every list.
-    const Node keep = m_objectsTreeDictionary.count(id) ? m_objectsTreeDictionary[id] : Node();
-    m_objectsTreeDictionary.erase(id);
-    if (node->childrens() && !node->childrens()->empty()) {
-        // Each child leaves this list as it goes: walk a copy.
-        const BranchTreeProject::Children children = *node->childrens();
-        for (const Node& child : children)
-            removeBranch(child.get());
-    }
-    auto removeFrom = [node](std::vector<Node>& nodes) {
-        const auto found = std::find_if(nodes.begin(), nodes.end(), [node](const Node& n) { return n.get() == node; });
-        if (found != nodes.end())
-            nodes.erase(found);
-    };
-    if (BranchTreeProject* parent = node->parent()) {
-        if (parent->childrens())
-            removeFrom(*parent->mutableChildrens());
-        if (parent->childrensObjects()) {
-            auto& objects = *parent->mutableChildrensObjects();
-            const auto found = std::find_if(objects.begin(), objects.end(),
-                                            [id](TaskProtocolMTG* item) { return item && item->uniqueID() == id; });
-            if (found != objects.end())
-                objects.erase(found);
-        }
-    } else {
-        removeFrom(m_objectsTree);
-    }
-}
-
-std::vector<BranchTreeProject*> ProjectOrginizer::getAllTasksBranch() const
-{
-    std::vector<BranchTreeProject*> visible;
-    for (const Node& node : m_objectsTree)
-        if (node->lavel() == 0)
-            node->appendVisibleBranches(visible);
-    return visible;
 }
 
 bool ProjectOrginizer::searchTask(const std::vector<TaskProtocolMTG*>& sortedByID, qint64 id)

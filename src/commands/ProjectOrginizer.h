@@ -1,11 +1,9 @@
 #pragma once
 
-#include "BranchTreeProject.h"
 #include "ConnectType.h"
 
 #include <QtGlobal>
 
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,29 +39,9 @@ public:
     TaskProtocolMTG* firstSelectTask() const;
     TaskProtocolMTG* lastSelectTask() const;
 
-    // --- The outline tree the outline table shows: top-level nodes in
-    // outline order, and every node by its item's id.
-    using Node = std::shared_ptr<BranchTreeProject>;
-    const std::vector<Node>& objectsTree() const { return m_objectsTree; }
-    const std::unordered_map<qint64, Node>& objectsTreeDictionary() const { return m_objectsTreeDictionary; }
-    const std::vector<TaskProtocolMTG*>& firstLavelObjects() const { return m_firstLavelObjects; }
-    BranchTreeProject* nodeFor(qint64 id) const;
     // The shown items at the top of the outline (their parent is not shown),
-    // in outline-number order.
+    // in outline-number order, read from the plan when asked.
     std::vector<TaskProtocolMTG*> firstLavelTasks() const;
-    // Rebuilds the whole tree from the shown items.
-    void refreshTreeTasks();
-    // Adds nodes for `items` (and their shown subtrees) under `parent`, or at
-    // the top level.
-    void tree(const std::vector<TaskProtocolMTG*>& items, BranchTreeProject* parent);
-    // Inserts the node of a new item after the node of `afterID` among
-    // `parent`'s children (first child when it is not one of them), or at
-    // the top level (at the end when not found).
-    void addTaskToTree(TaskProtocolMTG* item, qint64 afterID, BranchTreeProject* parent);
-    // Takes the node and its subtree out of the tree.
-    void removeBranch(BranchTreeProject* node);
-    // The rows the outline shows, in order: a collapsed group hides its subtree.
-    std::vector<BranchTreeProject*> getAllTasksBranch() const;
     // Binary search over items sorted by id.
     static bool searchTask(const std::vector<TaskProtocolMTG*>& sortedByID, qint64 id);
 
@@ -94,14 +72,6 @@ private:
     void postLinkChanges();
     bool changeAssignments(qint64 resourceID, bool assign);
 
-    Node makeNode(TaskProtocolMTG* item, BranchTreeProject* parent);
-
     CVDocument* m_document;
     std::unordered_map<qint64, int> m_selectedCount;
-    std::vector<TaskProtocolMTG*> m_firstLavelObjects;
-    std::vector<Node> m_objectsTree;
-    std::unordered_map<qint64, Node> m_objectsTreeDictionary;
-    // Each shown group's shown children in outline-number order, as of the
-    // last rebuild.
-    std::unordered_map<qint64, std::vector<TaskProtocolMTG*>> m_bufferChildren;
 };

@@ -31,9 +31,6 @@
 
 namespace {
 
-const QString PDidUndo = QStringLiteral("PDidUndo");
-const QString PDidRedo = QStringLiteral("PDidRedo");
-
 const QDateTime& referenceDate()
 {
     static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
@@ -99,13 +96,11 @@ GantaTableModel::GantaTableModel(ProjectDocument* document, RowOrganaizer* rows,
     : QAbstractItemModel(parent)
     , m_document(document)
     , m_rows(rows)
+    , m_handlers(document)
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const QString& name : {PDidUndo, PDidRedo})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) {
-            if (n.concerns(m_document))
-                reload(true);
-        }));
+    for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo})
+        m_handlers.on(name, [this](const Notification&) { reload(true); });
+    m_handlers.add();
     rebuild();
 }
 
@@ -158,6 +153,8 @@ void GantaTableModel::rebuild()
         siblings.push_back(static_cast<int>(i));
         m_nodeOfTask[node.taskId] = static_cast<int>(i);
     }
+    // The outline's rows are the chart's, row for row.
+    Q_ASSERT(structureMatchesRows());
     remindLinks();
 }
 

@@ -3,7 +3,7 @@
 #include "ChartRowsListener.h"
 #include "ConnectType.h"
 #include "IDTable.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -198,5 +198,5 @@ private:
     std::vector<char> m_changed;
     std::vector<int> m_changedNodes;
     bool m_flushQueued = false;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

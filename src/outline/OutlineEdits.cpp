@@ -25,10 +25,6 @@
 
 namespace {
 
-const QString TTDuration = QStringLiteral("TTDuration");
-const QString TTEffort = QStringLiteral("TTEffort");
-const QString TTConnectBuffer = QStringLiteral("TTConnectBuffer");
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("OutlineEdits", text);
@@ -132,7 +128,7 @@ std::optional<QString> editSpan(TaskProtocolMTG& item, const QString& text, bool
         else
             task->setEffortWithNumber(*seconds);
     }
-    post(duration ? TTDuration : TTEffort, item);
+    post(duration ? Notifications::TTDuration : Notifications::TTEffort, item);
     return std::nullopt;
 }
 
@@ -297,7 +293,7 @@ bool OutlineEdits::stepSpan(TaskProtocolMTG& item, bool duration, bool up)
         else
             up ? task->addEffort(step) : task->minusEffort(step);
     }
-    post(duration ? TTDuration : TTEffort, item);
+    post(duration ? Notifications::TTDuration : Notifications::TTEffort, item);
     return true;
 }
 
@@ -443,7 +439,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
         link->connectionTimeBuffer(span.timeBuffer);
         bracket.changed();
         center.post(Notifications::ChangeRelation, id, document);
-        center.post(TTConnectBuffer, id, document);
+        center.post(Notifications::TTConnectBuffer, id, document);
     }
     for (const RVRelationSpan& span : additions) {
         const qint64 from = predecessors ? *span.number : self;
@@ -453,7 +449,7 @@ std::optional<QString> OutlineEdits::editLinks(TaskProtocolMTG& item, const QStr
         if (link && link->uniqueID() >= before)
             bracket.changed();
         center.post(Notifications::ChangeRelation, link ? link->uniqueID() : 0, document);
-        center.post(TTConnectBuffer, QVariant(), document);
+        center.post(Notifications::TTConnectBuffer, QVariant(), document);
     }
     return std::nullopt;
 }
@@ -503,7 +499,7 @@ bool OutlineEdits::editNotes(TaskProtocolMTG& item, const QString& notes)
     // The field's observers (the chart's note marks, the inspector) follow.
     item.announceChangeOfKey(QStringLiteral("notes"));
     post(Notifications::RefrashSideInfoViews, item, item.uniqueID());
-    post(QStringLiteral("GTVNotesTask"), item, item.uniqueID());
+    post(Notifications::GTVNotesTask, item, item.uniqueID());
     return true;
 }
 
@@ -524,6 +520,6 @@ bool OutlineEdits::toggleAssignment(TaskProtocolMTG& item, qint64 resourceID)
             milestone->addResourceWithID(resourceID);
         bracket.changed();
     }
-    post(QStringLiteral("GTVAssignedTask"), item, item.uniqueID());
+    post(Notifications::GTVAssignedTask, item, item.uniqueID());
     return true;
 }

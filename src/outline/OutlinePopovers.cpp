@@ -3,6 +3,7 @@
 #include "GantaTableModel.h"
 #include "NoteScrollView.h"
 #include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "OutlineEdits.h"
 #include "Project.h"
 #include "ProjectDocument.h"
@@ -138,7 +139,7 @@ void AssignedPopover::toggle(int row)
 void AssignedPopover::hideEvent(QHideEvent* event)
 {
     // Announced as the popovers of the inspector announce their closing.
-    NotificationCenter::defaultCenter().post(QStringLiteral("PopoverDurationClose"), QVariant(), document());
+    NotificationCenter::defaultCenter().post(Notifications::PopoverDurationClose, QVariant(), document());
     OutlinePopover::hideEvent(event);
 }
 

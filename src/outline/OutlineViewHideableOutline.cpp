@@ -43,7 +43,6 @@ const QString OutlineViewHideableOutline::ColumnStateKey = QStringLiteral("CVNSO
 
 namespace {
 
-const QString PDidNewTask = QStringLiteral("PDidNewTask");
 // What Copy and Cut in the plan leave on the pasteboard: its presence alone
 // says that items were copied or cut (the receiver checks what it holds).
 const QString TaskCopyType = PasteboardTypes::CVTaskCopyType;
@@ -106,6 +105,7 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
     , m_model(model)
     , m_delegate(new GantTableCellDelegate(model, this))
     , m_commands(std::make_unique<GanttViewCommands>(model->document(), model->rowOrganaizer(), this))
+    , m_handlers(model->document())
 {
     FlagGuard restoring(m_restoring);
     auto* style = new OutlineStyle;
@@ -196,17 +196,15 @@ OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, Q
             [this](QWidget*, const QString& message) { m_lastMessage = message; });
     connect(m_delegate, &GantTableCellDelegate::titleReturned, this, &OutlineViewHideableOutline::addTaskBelow);
     connect(m_delegate, &GantTableCellDelegate::titleArrowed, this, &OutlineViewHideableOutline::moveTitleEditor);
-    m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(PDidNewTask, this, [this](const Notification& n) {
-        if (n.concerns(m_model->document()) && n.object().isValid())
+    m_handlers.on(Notifications::PDidNewTask, [this](const Notification& n) {
+        if (n.object().isValid())
             editNewTask(n.object().toLongLong());
-    }));
+    });
     // Undo and redo (and a revert, announced as they are) put other
     // settings in place of those observed.
     for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo})
-        m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification& n) {
-            if (n.concerns(m_model->document()))
-                followSettings();
-        }));
+        m_handlers.on(name, [this](const Notification&) { followSettings(); });
+    m_handlers.add();
     reloadExpandents();
     connect(head, &QHeaderView::sectionResized, this, &OutlineViewHideableOutline::keepMinimumWidth);
     // The dates are as wide as the time of day makes them: fitted when the

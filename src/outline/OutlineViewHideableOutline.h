@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GanttViewCommands.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "OutlinePopovers.h"
 
 #include <QPointer>
@@ -172,7 +172,7 @@ private:
     QMenu* m_columnMenu = nullptr;
     QTimer m_saveTimer;
     QPointer<OutlinePopover> m_popover;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
     std::map<int, int> m_minimumWidths;
     // Whether the dates were last shown with the time of day.
     std::optional<bool> m_timeOfDayShown;

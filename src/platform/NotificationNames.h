@@ -48,6 +48,9 @@ inline const QString UndoManagerCleanBuffer = QStringLiteral("UndoManagerCleanBu
 // gesture given up with Escape): the buffered state is made live again, with
 // no step and the edited mark as it was.
 inline const QString UndoManagerRestoreBuffer = QStringLiteral("UndoManagerRestoreBuffer");
+// Posted by a document when what a window shows of it (its name, the edited
+// mark, Undo and Redo) may have changed: after every edit, undo and redo.
+inline const QString DocumentStateChanged = QStringLiteral("DocumentStateChanged");
 inline const QString PDidUndo = QStringLiteral("PDidUndo");
 inline const QString PDidRedo = QStringLiteral("PDidRedo");
 inline const QString PBaselineChange = QStringLiteral("PBaselineChange");
@@ -67,6 +70,32 @@ inline const QString TaskColorChanged = QStringLiteral("TaskColorChanged");
 inline const QString RefrashSideInfoViews = QStringLiteral("RefrashSideInfoViews");
 inline const QString RefrashAssigment = QStringLiteral("RefrashAssigment");
 inline const QString TasksRemoved = QStringLiteral("TasksRemoved");
+
+// Announcements of the commands that ended, for whoever follows them (the
+// outline puts the title editor on a new task).
+inline const QString PDidNewTask = QStringLiteral("PDidNewTask");
+inline const QString PDidDeleteTask = QStringLiteral("PDidDeleteTask");
+inline const QString PGroupTask = QStringLiteral("PGroupTask");
+inline const QString PConnectTasks = QStringLiteral("PConnectTasks");
+inline const QString PAssignmentsChange = QStringLiteral("PAssignmentsChange");
+inline const QString GCMType = QStringLiteral("GCMType");
+// A value edited in the chart (by dragging) or in the outline's cells.
+inline const QString GStartDateTask = QStringLiteral("GStartDateTask");
+inline const QString GEndDateTask = QStringLiteral("GEndDateTask");
+inline const QString GDurationTask = QStringLiteral("GDurationTask");
+inline const QString GCompleteTask = QStringLiteral("GCompleteTask");
+inline const QString GConnectTask = QStringLiteral("GConnectTask");
+inline const QString GTVCompleteTask = QStringLiteral("GTVCompleteTask");
+inline const QString GTVNotesTask = QStringLiteral("GTVNotesTask");
+inline const QString GTVAssignedTask = QStringLiteral("GTVAssignedTask");
+inline const QString TTComplation = QStringLiteral("TTComplation");
+inline const QString TTDuration = QStringLiteral("TTDuration");
+inline const QString TTEffort = QStringLiteral("TTEffort");
+inline const QString TTConnectBuffer = QStringLiteral("TTConnectBuffer");
+// The outline's duration popover closed.
+inline const QString PopoverDurationClose = QStringLiteral("PopoverDurationClose");
+// The appearance the reports are drawn in changed (posted for every document).
+inline const QString ReportsChangedAppearance = QStringLiteral("ReportsChangedAppearance");
 
 // Payload key of "ChangeTask": 1 asks for the item's links to be redrawn too.
 inline const QString ReloadConnection = QStringLiteral("ReloadConnection");

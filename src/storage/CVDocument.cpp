@@ -480,4 +480,24 @@ void CVDocument::observeChanges()
                 m_edited = true;
         }));
     }
+    // What the window shows of the document (its name, the edited mark, Undo
+    // and Redo) may change with these: each edit, undo and redo ends with one.
+    // A gesture's open snapshot holds Undo and Redo back until it ends.
+    static const QStringList stateChanges = {
+        Notifications::UndoManagerAddChanges,
+        Notifications::UndoManagerAddProjectToBuffer,
+        Notifications::UndoManagerMoveBufferProjectToList,
+        Notifications::UndoManagerCleanBuffer,
+        Notifications::UndoManagerRestoreBuffer,
+        Notifications::ReloadAllRowsInGantView,
+        Notifications::PDidUndo,
+        Notifications::PDidRedo,
+        Notifications::SelectTask,
+    };
+    for (const QString& name : stateChanges) {
+        m_observers.push_back(center.addObserver(name, this, [this](const Notification& notification) {
+            if (notification.concerns(this))
+                NotificationCenter::defaultCenter().post(Notifications::DocumentStateChanged, QVariant(), this);
+        }));
+    }
 }

@@ -465,6 +465,7 @@ namespace {
 class OutlineTreeTest : public GanttCommandReceiverTest {
 protected:
     ProjectOrginizer& organizer() { return receiver->organizer(); }
+    const RowOrganaizer& rows() const { return chartRows->rows; }
     std::vector<qint64> ids(const std::vector<TaskProtocolMTG*>& items)
     {
         std::vector<qint64> out;
@@ -472,16 +473,43 @@ protected:
             out.push_back(item->uniqueID());
         return out;
     }
-    std::vector<qint64> ids(const std::vector<BranchTreeProject*>& nodes)
+    // The ids of the rows, all of them or the visible ones, in order.
+    std::vector<qint64> rowIDs(bool visibleOnly = false) const
     {
         std::vector<qint64> out;
-        for (BranchTreeProject* node : nodes)
-            out.push_back(node->task()->uniqueID());
+        for (const RowRecord& row : rows().rows())
+            if (!visibleOnly || !row.hidden)
+                out.push_back(row.taskId);
         return out;
+    }
+    std::vector<qint64> topRowIDs() const
+    {
+        std::vector<qint64> out;
+        for (const RowRecord& row : rows().rows())
+            if (row.parentRow < 0)
+                out.push_back(row.taskId);
+        return out;
+    }
+    const RowRecord& rowOf(qint64 id) const { return *rows().row(rows().rowForTask(id)); }
+    int depth(qint64 id) const
+    {
+        int levels = 0;
+        for (int at = rowOf(id).parentRow; at >= 0; at = rows().row(at)->parentRow)
+            ++levels;
+        return levels;
+    }
+    // Every shown item has one row, and the index finds each row's item there.
+    void expectRowsAndIndexAgree() const
+    {
+        EXPECT_EQ(rows().rows().size(), plan()->tasks().size());
+        for (std::size_t i = 0; i < rows().rows().size(); ++i) {
+            EXPECT_TRUE(plan()->tasks().count(rows().rows()[i].taskId));
+            EXPECT_EQ(rows().rowForTask(rows().rows()[i].taskId), int(i));
+        }
     }
 };
 
-TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheTreeHoldsEveryShownItem)
+TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheRowsHoldEveryShownItem)
 {
     // Eleven tasks; the second moves under the first: outline numbers 1, 1.1, 2 ... 10.
     const std::vector<qint64> t = addTasks(11);
@@ -495,26 +523,27 @@ TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheTreeHol
     top.insert(top.end(), t.begin() + 2, t.end());
     EXPECT_EQ(ids(organizer().firstLavelTasks()), top);
 
-    organizer().refreshTreeTasks();
-    EXPECT_EQ(organizer().objectsTreeDictionary().size(), 11u);
-    EXPECT_EQ(organizer().objectsTree().size(), 10u);
-    BranchTreeProject* group = organizer().nodeFor(t[0]);
-    ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(group->groupe());
-    ASSERT_EQ(group->childrens()->size(), 1u);
-    EXPECT_EQ((*group->childrensObjects())[0]->uniqueID(), t[1]);
-    EXPECT_EQ(organizer().nodeFor(t[1])->lavel(), 1);
-    EXPECT_EQ(organizer().nodeFor(t[1])->parent(), group);
-    EXPECT_EQ(ids(organizer().getAllTasksBranch()), t);
+    post(document.get(), Notifications::ReloadAllRowsInGantView);
+    expectRowsAndIndexAgree();
+    EXPECT_EQ(topRowIDs(), top);
+    const RowRecord& group = rowOf(t[0]);
+    ASSERT_EQ(group.kind, TaskProtocolMTG::Kind::Group);
+    // One child, right below it.
+    ASSERT_EQ(group.subtreeEnd, rows().rowForTask(t[0]) + 2);
+    EXPECT_EQ(rows().row(rows().rowForTask(t[0]) + 1)->taskId, t[1]);
+    EXPECT_EQ(depth(t[1]), 1);
+    EXPECT_EQ(rowOf(t[1]).parentRow, rows().rowForTask(t[0]));
+    EXPECT_EQ(rowIDs(true), t);
 
     // A collapsed group shows as one row.
     static_cast<Group*>(plan()->taskFromID(t[0]))->setCollapsedInUI(true);
-    std::vector<qint64> rows = ids(organizer().getAllTasksBranch());
-    EXPECT_EQ(rows, top);
-    EXPECT_TRUE(group->collapsed());
+    post(document.get(), Notifications::ReloadAllRowsInGantView);
+    EXPECT_EQ(rowIDs(true), top);
+    EXPECT_TRUE(rowOf(t[0]).groupCollapsed);
+    expectRowsAndIndexAgree();
 }
 
-TEST_F(OutlineTreeTest, InsertingAndRemovingNodesKeepTheListsAndTheIndexTogether)
+TEST_F(OutlineTreeTest, InsertingAndRemovingItemsKeepTheRowsAndTheIndexTogether)
 {
     const std::vector<qint64> t = addTasks(6);
     // Items 1 and 2 under 0, then 0 and 3 under a new group: nested groups.
@@ -523,41 +552,30 @@ TEST_F(OutlineTreeTest, InsertingAndRemovingNodesKeepTheListsAndTheIndexTogether
     select({t[0], t[3]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 outer = organizer().selectedTaskID().back();
-    organizer().refreshTreeTasks();
-    ASSERT_EQ(organizer().objectsTreeDictionary().size(), 7u);
+    expectRowsAndIndexAgree();
+    ASSERT_EQ(rows().rows().size(), 7u);
 
-    // Top level: after the last appends, after the first goes second, -1 appends.
+    // A task added after the last top-level item comes last, at the top level.
     post(document.get(), Notifications::SelectTask, QVariantList{t[5]});
     post(document.get(), Notifications::WillAddTask, 2);
     const qint64 added = organizer().selectedTaskID().back();
-    organizer().addTaskToTree(plan()->taskFromID(added), outer, nullptr);
-    EXPECT_EQ(organizer().objectsTree()[1]->task()->uniqueID(), added);
-    organizer().removeBranch(organizer().nodeFor(added));
-    organizer().addTaskToTree(plan()->taskFromID(added), -1, nullptr);
-    EXPECT_EQ(organizer().objectsTree().back()->task()->uniqueID(), added);
-    organizer().removeBranch(organizer().nodeFor(added));
+    expectRowsAndIndexAgree();
+    EXPECT_EQ(rows().rows().back().taskId, added);
+    EXPECT_EQ(rows().rows().back().parentRow, -1);
+    EXPECT_EQ(topRowIDs(), (std::vector<qint64>{outer, t[4], t[5], added}));
 
-    // Under a group with an id that is none of its children: the first child.
-    BranchTreeProject* outerNode = organizer().nodeFor(outer);
-    const std::size_t children = outerNode->childrens()->size();
-    organizer().addTaskToTree(plan()->taskFromID(added), -1, outerNode);
-    ASSERT_EQ(outerNode->childrens()->size(), children + 1);
-    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), added);
-    EXPECT_EQ(outerNode->childrensObjects()->front()->uniqueID(), added);
-    organizer().removeBranch(organizer().nodeFor(added));
-    EXPECT_EQ(outerNode->childrens()->size(), children);
-
-    // Removing the nested group takes every descendant out of the index,
-    // and the group alone out of its parent's lists.
-    BranchTreeProject* inner = organizer().nodeFor(t[0]);
-    ASSERT_TRUE(inner->groupe());
-    organizer().removeBranch(inner);
+    // Removing the nested group takes every descendant out of the rows and
+    // the index, and the group alone out of its parent.
+    select({t[0]});
+    post(document.get(), Notifications::GDeleteTask);
     for (qint64 id : {t[0], t[1], t[2]})
-        EXPECT_EQ(organizer().nodeFor(id), nullptr);
-    ASSERT_EQ(outerNode->childrens()->size(), children - 1);
-    EXPECT_EQ(outerNode->childrens()->front()->task()->uniqueID(), t[3]);
-    EXPECT_EQ(outerNode->childrensObjects()->size(), children - 1);
-    EXPECT_NE(organizer().nodeFor(t[3]), nullptr);
+        EXPECT_EQ(rows().rowForTask(id), -1);
+    expectRowsAndIndexAgree();
+    const int outerRow = rows().rowForTask(outer);
+    ASSERT_GE(outerRow, 0);
+    EXPECT_EQ(rows().row(outerRow + 1)->taskId, t[3]);
+    EXPECT_EQ(rowOf(t[3]).parentRow, outerRow);
+    EXPECT_EQ(rowOf(outer).subtreeEnd, outerRow + 2);
 }
 
 TEST_F(OutlineTreeTest, SearchingItemsSortedById)

@@ -251,7 +251,7 @@ TEST_F(GroupPlacementTest, AMilestoneFollowsItsLinkLagOverTheDayOffOfAPersonAssi
     const struct {
         const char* name;
         bool backward;
-        qint64 type;
+        ConnectType type;
         double lag;
         // The person's day off.
         qint64 dayOff;

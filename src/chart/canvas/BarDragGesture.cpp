@@ -1,19 +1,12 @@
 #include "BarDragGesture.h"
 
+#include "NotificationNames.h"
+
 #include "Group.h"
 #include "MileStone.h"
 #include "Project.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
-
-namespace {
-
-// Announcements of the chart's re-dates.
-const QString GStartDateTask = QStringLiteral("GStartDateTask");
-const QString GEndDateTask = QStringLiteral("GEndDateTask");
-const QString GDurationTask = QStringLiteral("GDurationTask");
-
-} // namespace
 
 BarDragGesture::BarDragGesture(const Context& context, int row, qint64 taskID, BarDrag drag)
     : ChartGesture(context, row, taskID, std::move(drag))
@@ -59,7 +52,7 @@ void BarDragGesture::applyDate(bool start, double date)
     // its row: the bar is placed again from the dates it ends up with.
     if (dragged->asGroup())
         m_context.rows.refrashRowWithConnections(m_row, true);
-    announce(start ? GStartDateTask : GEndDateTask);
+    announce(start ? Notifications::GStartDateTask : Notifications::GEndDateTask);
 }
 
 void BarDragGesture::applyDuration(double seconds)
@@ -74,5 +67,5 @@ void BarDragGesture::applyDuration(double seconds)
         CriticalPathBracket bracket(project());
         task->duration(seconds);
     }
-    announce(GDurationTask);
+    announce(Notifications::GDurationTask);
 }

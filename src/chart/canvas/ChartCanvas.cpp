@@ -104,7 +104,9 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     , m_painter(std::make_unique<ChartPainter>(*m_rows))
     , m_commands(std::make_unique<GanttViewCommands>(document, m_rows.get(), this))
     , m_zoom(std::make_unique<ChartZoom>(document, *m_axis, static_cast<ChartZoom::View&>(*this)))
+    , m_handlers(document)
 {
+    declareHandlers();
     setFrameShape(QFrame::NoFrame);
     // The painter fills every pixel it is asked for.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -133,55 +135,62 @@ ChartCanvas::~ChartCanvas()
     m_rows->setListener(nullptr);
 }
 
+void ChartCanvas::declareHandlers()
+{
+    // Under the drawing lock the rows heard nothing either: the reload that
+    // follows the unlocking catches up.
+    m_handlers.on(Notifications::ReloadAllRowsInGantView, [this](const Notification&) {
+        if (!m_rows->locked())
+            rowsWillReload();
+    });
+    m_handlers.on(Notifications::ReloadAllInGantView, [this](const Notification&) {
+        if (m_rows->locked())
+            return;
+        const Project* project = m_document->project();
+        // The same items: their rows stay and only their bars move.
+        reloadChart(!project || m_rows->rows().size() != project->tasks().size());
+    });
+    m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) {
+        if (!m_rows->locked())
+            itemsDatesChanged(n);
+    });
+}
+
 void ChartCanvas::addNotifications()
 {
-    removeNotifications();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
     // Before the row organiser's: the axis grows before the rows are placed
     // on it.
-    for (const QString& name :
-         {Notifications::ChangeTask, Notifications::ReloadAllInGantView, Notifications::ReloadAllRowsInGantView})
-        m_tokens.push_back(center.addObserver(name, this, [this](const Notification& n) { handle(n); }));
+    m_handlers.add();
     m_rows->addNotifications();
 }
 
 void ChartCanvas::removeNotifications()
 {
-    m_tokens.clear();
+    m_handlers.remove();
     m_rows->removeNotifications();
 }
 
-void ChartCanvas::handle(const Notification& notification)
+void ChartCanvas::rowsWillReload()
 {
-    // Under the drawing lock the rows heard nothing either: the reload that
-    // follows the unlocking catches up.
-    if (!notification.concerns(m_document) || m_rows->locked())
+    // The rows are built again right after this, from dates the chart
+    // did not see change (they changed under the drawing lock, or came
+    // back with an undo): items that now start before the axis get
+    // periods for their bars, the view keeping the date in its middle.
+    // Settings put back by undo, redo or revert bring their own scale
+    // and time mode: the axis is laid out afresh for them first.
+    const std::optional<double> middle = middleDate();
+    const double width = std::max(1, viewport()->width());
+    if (!m_axis->laidOutAtSettings())
+        recomputeAxis(width);
+    else if (!growAxisToEarlyItems(width))
         return;
-    if (notification.name() == Notifications::ReloadAllRowsInGantView) {
-        // The rows are built again right after this, from dates the chart
-        // did not see change (they changed under the drawing lock, or came
-        // back with an undo): items that now start before the axis get
-        // periods for their bars, the view keeping the date in its middle.
-        // Settings put back by undo, redo or revert bring their own scale
-        // and time mode: the axis is laid out afresh for them first.
-        const std::optional<double> middle = middleDate();
-        const double width = std::max(1, viewport()->width());
-        if (!m_axis->laidOutAtSettings())
-            recomputeAxis(width);
-        else if (!growAxisToEarlyItems(width))
-            return;
-        updateScrollBars();
-        scrollToMiddleDate(middle);
-        return;
-    }
-    if (notification.name() == Notifications::ReloadAllInGantView) {
-        const Project* project = m_document->project();
-        // The same items: their rows stay and only their bars move.
-        reloadChart(!project || m_rows->rows().size() != project->tasks().size());
-        return;
-    }
+    updateScrollBars();
+    scrollToMiddleDate(middle);
+}
+
+void ChartCanvas::itemsDatesChanged(const Notification& notification)
+{
     const QVariant& object = notification.object();
-    bool isNumber = false;
     if (object.typeId() != QMetaType::QVariantList) {
         // A re-date announces each item alone: its id is read in place.
         qint64 id = -1;
@@ -189,6 +198,7 @@ void ChartCanvas::handle(const Notification& notification)
             itemDatesChanged(id);
         return;
     }
+    bool isNumber = false;
     for (const QVariant& value : object.toList()) {
         const qint64 id = value.toLongLong(&isNumber);
         if (isNumber)

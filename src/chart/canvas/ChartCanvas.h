@@ -7,7 +7,7 @@
 #include "ChartSizes.h"
 #include "ChartZoom.h"
 #include "GanttViewCommands.h"
-#include "ObserverToken.h"
+#include "NotificationHandlers.h"
 #include "PaintedArrowBounds.h"
 
 #include <QAbstractScrollArea>
@@ -159,7 +159,11 @@ private:
     void arrowsChanged(const std::vector<qint64>& linkIDs) override;
     void arrowsReloaded() override;
 
-    void handle(const Notification& notification);
+    void declareHandlers();
+    // "ReloadAllRowsInGantView", heard before the rows rebuild.
+    void rowsWillReload();
+    // "ChangeTask": one id or a list of them.
+    void itemsDatesChanged(const Notification& notification);
     // The whole reload; with `rebuildRows` the rows are made again from the
     // plan, else only their bars and the arrows are placed again.
     void reloadChart(bool rebuildRows);
@@ -250,5 +254,5 @@ private:
     QTimer m_currentTimeTimer;
     std::unique_ptr<GanttViewCommands> m_commands;
     std::unique_ptr<ChartZoom> m_zoom;
-    std::vector<ObserverToken> m_tokens;
+    NotificationHandlers m_handlers;
 };

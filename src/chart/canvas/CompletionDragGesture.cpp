@@ -1,15 +1,10 @@
 #include "CompletionDragGesture.h"
 
+#include "NotificationNames.h"
+
 #include "MileStone.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
-
-namespace {
-
-// The inspector and the outline refresh on it.
-const QString GCompleteTask = QStringLiteral("GCompleteTask");
-
-} // namespace
 
 CompletionDragGesture::CompletionDragGesture(const Context& context, int row, qint64 taskID, BarDrag drag)
     : ChartGesture(context, row, taskID, std::move(drag))
@@ -48,5 +43,5 @@ void CompletionDragGesture::apply(const BarDrag::Edit& edit)
         task->complited(value);
     }
     m_context.rows.refreshRow(m_row);
-    announce(GCompleteTask);
+    announce(Notifications::GCompleteTask);
 }

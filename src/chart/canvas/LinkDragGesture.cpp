@@ -1,18 +1,13 @@
 #include "LinkDragGesture.h"
 
+#include "NotificationNames.h"
+
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "Relation.h"
 #include "RowOrganaizer.h"
 
 #include <QPainter>
-
-namespace {
-
-// The inspector and the outline refresh on it.
-const QString GConnectTask = QStringLiteral("GConnectTask");
-
-} // namespace
 
 LinkDragGesture::LinkDragGesture(const Context& context, int row, qint64 taskID, BarDrag drag)
     : ChartGesture(context, row, taskID, std::move(drag))
@@ -83,6 +78,6 @@ void LinkDragGesture::apply(const BarDrag::Edit& edit)
     if (Relation* link = Relation::createDefaultFrom(m_task, target->taskId, *edit.linkType, m_context.document)) {
         m_context.rows.connectionOrginizer().reBuildArrowDueToRelation(*link);
         m_context.view.repaintArrow(link->uniqueID());
-        announce(GConnectTask);
+        announce(Notifications::GConnectTask);
     }
 }

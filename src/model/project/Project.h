@@ -6,6 +6,7 @@
 #include "FatherProtocol.h"
 #include "FlatIDIndex.h"
 #include "LoopCheck.h"
+#include "NotificationNames.h"
 #include "ProjectArchiveData.h"
 #include "ProjectChangePass.h"
 #include "ProjectFilter.h"
@@ -384,7 +385,7 @@ public:
     // selection's last item is remembered for reselecting after undo. An
     // edit that may change nothing takes its snapshot into the undo buffer
     // instead ("UndoManagerAddProjectToBuffer").
-    void recordEditUndo(const QString& notification = QStringLiteral("UndoManagerAddChanges"));
+    void recordEditUndo(const QString& notification = Notifications::UndoManagerAddChanges);
     bool blockOperation() const { return m_blockOperation; }
     void setBlockOperation(bool value) { m_blockOperation = value; }
     bool blockCalculatingCriticalPath() const { return m_blockCalculatingCriticalPath; }

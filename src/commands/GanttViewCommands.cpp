@@ -230,11 +230,27 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
     const ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
     if (!plan || !organizer || !m_rows)
         return;
-    const std::vector<qint64> selection = organizer->selectedTaskID;
-    const std::size_t count = selection.size();
-    TaskProtocolMTG* last = count ? plan->taskFromID(selection.back()) : nullptr;
-    const Group* lastGroup = TaskProtocolMTG::asGroup(last);
+    MenuSelection selection;
+    selection.plan = plan;
+    selection.ids = organizer->selectedTaskID;
+    selection.lastID = selection.ids.empty() ? -1 : selection.ids.back();
+    selection.last = selection.ids.empty() ? nullptr : plan->taskFromID(selection.lastID);
+    selection.lastGroup = TaskProtocolMTG::asGroup(selection.last);
 
+    addEditItems(menu, selection);
+    menu.addSeparator();
+    addMoveMenu(menu, selection);
+    addGroupItems(menu, selection);
+    addTypeMenu(menu, selection);
+    menu.addSeparator();
+    addLabelMenu(menu, tr("Task Prefix"), m_document, LabelSetting::Prefix);
+    addLabelMenu(menu, tr("Left Label"), m_document, LabelSetting::Left);
+    addLabelMenu(menu, tr("Right Label"), m_document, LabelSetting::Right);
+}
+
+void GanttViewCommands::addEditItems(QMenu& menu, const MenuSelection& selection)
+{
+    const std::size_t count = selection.ids.size();
     QMenu* add = menu.addMenu(tr("Add"));
     for (auto [title, kind] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), 2u},
                                std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), 3u},
@@ -247,17 +263,20 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
     // Paste: at a place around the clicked row, or at the end.
     const bool pasting = canPaste();
     const std::optional<qint64> tapped = m_rows->lastTapedTaskID();
-    if (pasting && tapped && plan->taskFromID(*tapped)) {
+    if (pasting && tapped && selection.plan->taskFromID(*tapped)) {
         addPastePlaces(*menu.addMenu(tr("Paste")), *tapped);
     } else {
         menu.addAction(tr("Paste"), m_owner, [this] { post(Notifications::MoveCopyInPosition, positionObject(3, -1)); })
             ->setEnabled(pasting);
     }
     menu.addAction(tr("Delete"), m_owner, [this] { post(Notifications::GDeleteTask); })->setEnabled(count >= 1);
-    menu.addSeparator();
+}
 
+void GanttViewCommands::addMoveMenu(QMenu& menu, const MenuSelection& selection)
+{
+    Project* plan = selection.plan;
     // Move: the selected items that no selected group holds.
-    const std::vector<qint64> upper = plan->getUpperLevelsTasks(selection);
+    const std::vector<qint64> upper = plan->getUpperLevelsTasks(selection.ids);
     std::unordered_map<qint64, qint64> firstOfSiblings;
     if (!upper.empty()) {
         for (const auto& [id, item] : plan->tasks()) {
@@ -305,22 +324,32 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
                [](Project& p, const std::vector<qint64>&) { p.moveTasksUp(); });
     moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), left,
                [](Project& p, const std::vector<qint64>& ids) { p.moveTasksLeft(ids); });
+}
 
+void GanttViewCommands::addGroupItems(QMenu& menu, const MenuSelection& selection)
+{
+    const std::size_t count = selection.ids.size();
+    const Group* lastGroup = selection.lastGroup;
     menu.addAction(tr("Group create"), m_owner, [this] { post(Notifications::GroupTasks); })
-        ->setEnabled(count >= 2 || (count == 1 && last && !lastGroup));
+        ->setEnabled(count >= 2 || (count == 1 && selection.last && !lastGroup));
     menu.addAction(tr("Ungroup"), m_owner, [this] { post(Notifications::UngroupTasks); })
         ->setEnabled(count == 1 && lastGroup);
-    const qint64 lastID = count ? selection.back() : -1;
     // One undo step, as the group's button in the chart and View > Collapse
     // are: the flag is kept with the plan.
-    auto toggle = [this, lastID] { m_rows->toggleGroupAsUndoStep(m_rows->rowForTask(lastID)); };
+    auto toggle = [this, lastID = selection.lastID] { m_rows->toggleGroupAsUndoStep(m_rows->rowForTask(lastID)); };
     menu.addAction(tr("Expand Group"), m_owner, toggle)
         ->setEnabled(count == 1 && lastGroup && lastGroup->collapsedInUI());
     menu.addAction(tr("Collapsed Group"), m_owner, toggle)
         ->setEnabled(count == 1 && lastGroup && !lastGroup->collapsedInUI());
+}
 
+void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
+{
+    const std::size_t count = selection.ids.size();
+    const TaskProtocolMTG* last = selection.last;
+    const qint64 lastID = selection.lastID;
     QMenu* type = menu.addMenu(tr("Type"));
-    const bool groupWithChildren = lastGroup && plan->getFullListForCopyFrom({lastID}).size() > 1;
+    const bool groupWithChildren = selection.lastGroup && selection.plan->getFullListForCopyFrom({lastID}).size() > 1;
     for (auto [title, kind] :
          {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskProtocolMTG::Kind::Task},
           std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskProtocolMTG::Kind::Group},
@@ -333,7 +362,7 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
             project->setLastTaskEditedID(lastID);
             post(Notifications::UndoManagerAddChanges);
             project->transformTask(lastID, kind);
-            post(QStringLiteral("GCMType"));
+            post(Notifications::GCMType);
             post(Notifications::MoveRowToVisibleRect, lastID);
         });
         action->setCheckable(true);
@@ -341,9 +370,4 @@ void GanttViewCommands::fillContextMenu(QMenu& menu)
         // A group that holds items stays a group.
         action->setEnabled(count == 1 && last && (kind == TaskProtocolMTG::Kind::Group || !groupWithChildren));
     }
-
-    menu.addSeparator();
-    addLabelMenu(menu, tr("Task Prefix"), m_document, LabelSetting::Prefix);
-    addLabelMenu(menu, tr("Left Label"), m_document, LabelSetting::Left);
-    addLabelMenu(menu, tr("Right Label"), m_document, LabelSetting::Right);
 }

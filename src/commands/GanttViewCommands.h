@@ -4,12 +4,16 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
+class Group;
+class Project;
 class ProjectDocument;
 class QMenu;
 class QPoint;
 class QWidget;
 class RowOrganaizer;
+class TaskProtocolMTG;
 
 // The edit commands the chart and the outline share: the context menu a
 // secondary click opens, the Edit menu's commands and whether they are
@@ -54,6 +58,23 @@ public:
     void post(const QString& name, const QVariant& object = QVariant()) const;
 
 private:
+    // What the context menu's sections read of the selection.
+    struct MenuSelection {
+        Project* plan = nullptr;
+        std::vector<qint64> ids;
+        qint64 lastID = -1;
+        TaskProtocolMTG* last = nullptr;
+        const Group* lastGroup = nullptr;
+    };
+    // Add, Cut, Copy, Paste and Delete.
+    void addEditItems(QMenu& menu, const MenuSelection& selection);
+    // Down, Right, Up and Left, each enabled where one selected item can go.
+    void addMoveMenu(QMenu& menu, const MenuSelection& selection);
+    // Group create, Ungroup, and Expand or Collapse the selected group.
+    void addGroupItems(QMenu& menu, const MenuSelection& selection);
+    // Task, Group or Milestone for the last selected item.
+    void addTypeMenu(QMenu& menu, const MenuSelection& selection);
+
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
     QWidget* m_owner = nullptr;
