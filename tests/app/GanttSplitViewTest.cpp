@@ -1356,7 +1356,8 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
         project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, document));
         shown.push_back(id);
         for (int step = 0; step < 2; ++step) {
-            Task* task = tasks[static_cast<std::size_t>(person + 2 * step)];
+            const int index = person + 2 * step;
+            Task* task = tasks[static_cast<std::size_t>(index)];
             task->addResourceWithID(id);
             task->setAssigment(person == 1 ? 150.0 : 100.0, id);
         }
