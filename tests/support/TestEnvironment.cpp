@@ -40,7 +40,10 @@ void useFreshUserFolder()
 
 class PerTestSetUp : public ::testing::EmptyTestEventListener {
 public:
-    explicit PerTestSetUp(bool skipsFail) : m_skipsFail(skipsFail) {}
+    explicit PerTestSetUp(bool skipsFail)
+        : m_skipsFail(skipsFail)
+    {
+    }
 
 private:
     void OnTestStart(const ::testing::TestInfo&) override
