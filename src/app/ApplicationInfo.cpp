@@ -68,7 +68,7 @@ QString ApplicationInfo::value(const QString& key) const
 
 QIcon ApplicationInfo::appIcon()
 {
-    const QIcon set = QApplication::windowIcon();
+    QIcon set = QApplication::windowIcon();
     if (!set.isNull() && !set.availableSizes().isEmpty())
         return set;
     QIcon icon;

@@ -168,7 +168,7 @@ QString FeedbackManager::feedbackIncludeFileDocument(const CVDocument& document,
     QString name = QStringLiteral("Untiled-%1").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
     while (QFileInfo::exists(QDir(folder).filePath(name + QLatin1Char('.') + extension)))
         name = WorkWithFileSystem::newNameToFile(name);
-    const QString attachment = QDir(folder).filePath(name + QLatin1Char('.') + extension);
+    QString attachment = QDir(folder).filePath(name + QLatin1Char('.') + extension);
     QString error;
     // A copy that could not be written still leaves the mail to write.
     if (!copy->saveTo(attachment, &error))

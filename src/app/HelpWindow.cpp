@@ -60,7 +60,7 @@ QString HelpWindow::pageText(Page page)
     QFile file(resourcePath(page));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    const QString html = QString::fromUtf8(file.readAll());
+    QString html = QString::fromUtf8(file.readAll());
     if (page == Page::Shortcuts)
         return html;
     return fillPlaceholders(html, QApplication::applicationVersion(), QDate::currentDate().year());

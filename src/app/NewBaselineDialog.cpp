@@ -51,7 +51,7 @@ NewBaselineDialog::NewBaselineDialog(CVDocument& document, QWidget* parent)
 QString NewBaselineDialog::note() const
 {
     const QString text = m_name->text();
-    if (const QString problem = BaselineCommands::newBaselineNameProblem(text, m_document); !problem.isEmpty())
+    if (QString problem = BaselineCommands::newBaselineNameProblem(text, m_document); !problem.isEmpty())
         return problem;
     const QString stored = BaselineCommands::nameForNewBaseline(text, m_document);
     if (text.trimmed().isEmpty())

@@ -53,7 +53,7 @@ std::optional<QString> BaselineCommands::projectSetBaseline(CVDocument& document
         return fail(problem);
     const QString name = nameForNewBaseline(text, document);
     const QByteArray data = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan, &document));
-    const std::optional<QString> stored = WorkWithFileSystem::saveBaseline(name, document, data);
+    std::optional<QString> stored = WorkWithFileSystem::saveBaseline(name, document, data);
     if (!stored)
         return fail(QStringLiteral("The baseline “%1” could not be stored.").arg(name));
     NotificationCenter::defaultCenter().post(Notifications::PBaselineChange, *stored, &document);

@@ -390,7 +390,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
                 return pasteCopies(present, where);
         }
         beginPaste(where.ID);
-        const std::vector<qint64> pasted = pasteArchivedItems(entry, where, sameDocument);
+        std::vector<qint64> pasted = pasteArchivedItems(entry, where, sameDocument);
         if (sameDocument && entry.cut && !pasted.empty()) {
             // What came back is now what a next paste copies.
             DataContainer* clipboard = m_document->dataContainer();
@@ -427,7 +427,7 @@ std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>&
         }
     }
     beginPaste(where.ID);
-    const std::vector<qint64> pasted = where.position == PositionObject::Inside
+    std::vector<qint64> pasted = where.position == PositionObject::Inside
                                            ? plan->copyAndInsertTasks(items, where.ID)
                                            : plan->copyTasks(items, where.ID, where.position != PositionObject::Before);
     endPaste(pasted);

@@ -150,7 +150,8 @@ void GanttViewCommands::addPastePlaces(QMenu& menu, qint64 anchor)
     for (auto [title, position] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Before"), 0u},
                                    std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Inside"), 2u},
                                    std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "After"), 1u}})
-        menu.addAction(tr(title), m_owner, [this, position, anchor] {
+        // Bindings are captured by copy, as the tools' older compilers accept.
+        menu.addAction(tr(title), m_owner, [this, position = position, anchor] {
             post(Notifications::MoveCopyInPosition, positionObject(position, anchor));
         });
 }
@@ -255,7 +256,7 @@ void GanttViewCommands::addEditItems(QMenu& menu, const MenuSelection& selection
     for (auto [title, kind] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), 2u},
                                std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), 3u},
                                std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), 1u}})
-        add->addAction(tr(title), m_owner, [this, kind] { post(Notifications::WillAddTask, kind); });
+        add->addAction(tr(title), m_owner, [this, kind = kind] { post(Notifications::WillAddTask, kind); });
 
     menu.addAction(tr("Cut"), m_owner, [this] { post(Notifications::WillCutTasks); })->setEnabled(count >= 1);
     menu.addAction(tr("Copy"), m_owner, [this] { post(Notifications::WillCopyTasks); })->setEnabled(count >= 1);
@@ -354,7 +355,7 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
          {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskProtocolMTG::Kind::Task},
           std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskProtocolMTG::Kind::Group},
           std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskProtocolMTG::Kind::MileStone}}) {
-        QAction* action = type->addAction(tr(title), m_owner, [this, lastID, kind] {
+        QAction* action = type->addAction(tr(title), m_owner, [this, lastID, kind = kind] {
             Project* project = m_document->project();
             const TaskProtocolMTG* item = project ? project->taskFromID(lastID) : nullptr;
             if (!item || item->kind() == kind)

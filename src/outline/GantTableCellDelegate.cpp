@@ -396,7 +396,7 @@ const QStaticText& GantTableCellDelegate::shownText(const QString& text, const Q
     shown.setTextFormat(Qt::PlainText);
     shown.setPerformanceHint(QStaticText::AggressiveCaching);
     shown.prepare(QTransform(), font);
-    return *m_shownTexts.insert(std::move(key), std::move(shown));
+    return *m_shownTexts.insert(key, shown);
 }
 
 QSize GantTableCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -75,7 +75,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
     char bytes[9];
     bytes[0] = static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size)));
     putBigEndian(bytes + 1, static_cast<quint64>(value), size);
-    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size + 1));
+    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size) + 1);
     m_integers.emplace(value, ref);
     return ref;
 }
@@ -148,7 +148,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
     char bytes[9];
     bytes[0] = static_cast<char>(0x80 | (size - 1));
     putBigEndian(bytes + 1, value, size);
-    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size + 1));
+    const Ref ref = addScalar(bytes, static_cast<std::size_t>(size) + 1);
     // References run up from 0; a far one is written without the table.
     if (value < (quint64(1) << 32)) {
         if (value >= m_uids.size())

@@ -188,9 +188,9 @@ QString PackageFolder::freshFolderBeside(const QString& path, QString* error)
     // A save that was killed may have left its folder behind; a fresh name
     // never meets it.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = QStringLiteral("%1/.%2.saving-%3")
-                                      .arg(parent.filePath(), target.fileName())
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QString candidate = QStringLiteral("%1/.%2.saving-%3")
+                                .arg(parent.filePath(), target.fileName())
+                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(candidate) && QDir().mkdir(candidate))
             return candidate;
     }

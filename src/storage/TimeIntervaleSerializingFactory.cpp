@@ -16,7 +16,7 @@ TimeIntervaleSerializingFactory TimeIntervaleSerializingFactory::initWithCoder(c
     TimeIntervaleArchiveData data;
     data.beginning = coder.components(ArchiveKey::beginning);
     data.end = coder.components(ArchiveKey::end);
-    return TimeIntervaleSerializingFactory(std::move(data));
+    return TimeIntervaleSerializingFactory(data);
 }
 
 std::vector<KeyedValue> TimeIntervaleSerializingFactory::encodeList(

@@ -9,7 +9,7 @@
 class TimeIntervaleSerializingFactory {
 public:
     explicit TimeIntervaleSerializingFactory(TimeIntervaleArchiveData data = {})
-        : m_data(std::move(data))
+        : m_data(data)
     {
     }
     const TimeIntervaleArchiveData& data() const { return m_data; }

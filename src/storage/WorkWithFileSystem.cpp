@@ -67,7 +67,7 @@ QString WorkWithFileSystem::nameForBaseline(const QString& name, const CVDocumen
 
 QString WorkWithFileSystem::newNameToBaseLine(const QString& name)
 {
-    const QString appended = QStringLiteral("%1 (1)").arg(name);
+    QString appended = QStringLiteral("%1 (1)").arg(name);
     if (!name.endsWith(QLatin1Char(')')))
         return appended;
     qsizetype i = name.size() - 2;
@@ -92,7 +92,7 @@ void WorkWithFileSystem::deleteBases(const QStringList& names, CVDocument& docum
 
 QString WorkWithFileSystem::newNameToFile(const QString& name)
 {
-    const QString appended = QStringLiteral("%1 1").arg(name);
+    QString appended = QStringLiteral("%1 1").arg(name);
     qsizetype i = name.size() - 1;
     while (i >= 0 && name.at(i).isDigit() && name.at(i).unicode() < 128)
         --i;

@@ -191,7 +191,7 @@ void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QSt
     noteChange();
     EffortLine line;
     fillEffortLine(item, line, 0);
-    m_lines.insert(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+    m_lines.emplace(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
     m_lineCache = LineCache{};
 }
 

@@ -117,7 +117,7 @@ std::optional<double> CVTimeLines::generalAddTimeIntervalWithDuration(double dur
     // Exactly on the end of a stretch, asked for a start: the next stretch.
     if (day + 1 == static_cast<qint64>(m_days.size())
         && piece + 1 == static_cast<qint64>(m_days[day].intervals.size()))
-        growForward([&] { return day + 1 < static_cast<qint64>(m_days.size()); });
+        growForward([this, day = day] { return day + 1 < static_cast<qint64>(m_days.size()); });
     const CVTimeLine* next = generalPieceAfter(day, piece);
     return next ? next->start : held.end;
 }

@@ -1,29 +1,16 @@
 #pragma once
 
-#include "DateHelper.h"
 #include "DocumentController.h"
-#include "UserDefaults.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// The user's defaults and settings in `folder`, dates in Berlin time and
-// British English.
-inline void keepUserSettingsIn(const QTemporaryDir& folder)
-{
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-}
 
 // Prompts that discard unsaved changes, confirm a revert, unzip nowhere
 // and fail the test on any error shown.
@@ -47,7 +34,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        keepUserSettingsIn(folder);
         QSettings().clear();
         controller = std::make_unique<DocumentController>();
         auto scripted = std::make_unique<Prompts>();
@@ -57,7 +43,6 @@ protected:
     void TearDown() override
     {
         controller.reset();
-        DateHelper::configureFromSystem();
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }

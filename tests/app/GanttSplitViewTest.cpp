@@ -5,6 +5,7 @@
 #include "ChartPainter.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
+#include "DocumentControllerFixture.h"
 #include "GantaTableModel.h"
 #include "GanttSplitView.h"
 #include "Group.h"
@@ -23,7 +24,6 @@
 #include "ThemedPainting.h"
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
-#include "UserDefaults.h"
 #include "ZoomRules.h"
 
 #include <QAction>
@@ -40,12 +40,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -79,39 +76,8 @@ public:
 
 // Windows showing the built-in software plan: five groups of tasks, each
 // group ending in a milestone, linked from one step to the next.
-class GanttSplitViewTest : public ::testing::Test {
+class GanttSplitViewTest : public DocumentControllerFixture<PlanPrompts> {
 protected:
-    QTemporaryDir folder;
-    std::unique_ptr<DocumentController> controller;
-    PlanPrompts* prompts = nullptr;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
-        QSettings().clear();
-        controller = std::make_unique<DocumentController>();
-        auto scripted = std::make_unique<PlanPrompts>();
-        prompts = scripted.get();
-        controller->setPrompts(std::move(scripted));
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        DateHelper::configureFromSystem();
-    }
-
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    QString path(const QString& name) const { return folder.filePath(name); }
-
     // The software plan unpacked as the package `name`.cvpx and shown.
     MainWindow* openPlan(const QString& name, QSize size = QSize(1200, 760))
     {
@@ -1390,7 +1356,8 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
         project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, document));
         shown.push_back(id);
         for (int step = 0; step < 2; ++step) {
-            Task* task = tasks[static_cast<std::size_t>(person + 2 * step)];
+            const int index = person + 2 * step;
+            Task* task = tasks[static_cast<std::size_t>(index)];
             task->addResourceWithID(id);
             task->setAssigment(person == 1 ? 150.0 : 100.0, id);
         }

@@ -1,7 +1,6 @@
 #include "AboutWindow.h"
 #include "ApplicationInfo.h"
 #include "CVDocument.h"
-#include "DateHelper.h"
 #include "DesktopLinks.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
@@ -71,7 +70,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        keepUserSettingsIn(folder);
         QApplication::setApplicationName(QStringLiteral("Corvane X"));
         QApplication::setApplicationVersion(QStringLiteral("4.2.1"));
         links = std::make_unique<RecordedLinks>();
@@ -79,7 +77,6 @@ protected:
     void TearDown() override
     {
         links.reset();
-        DateHelper::configureFromSystem();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "CVDocument.h"
 #include "ChartCanvas.h"
 #include "ChartPainter.h"
+#include "DateHelper.h"
 #include "DocumentControllerFixture.h"
 #include "GantaTableModel.h"
 #include "GanttSplitView.h"

@@ -11,7 +11,6 @@
 #include "Relation.h"
 #include "Task.h"
 
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +27,10 @@ protected:
     CVCalendar* standard = nullptr;
 
     void SetUp() override { makePlan({}); }
-    void TearDown() override { DateHelper::configureFromSystem(); }
 
     // Week days (1 Sunday .. 7 Saturday) that get no working time.
     void makePlan(std::initializer_list<int> daysOff)
     {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
         document.setProject(std::make_unique<Project>(&document));
         project = document.project();
         project->setCalendarCurID(1);

@@ -5,9 +5,7 @@
 #include "NotificationNames.h"
 #include "ResourceChartRows.h"
 #include "UndoRedoManager.h"
-#include "UserDefaults.h"
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -315,16 +313,12 @@ TEST_F(ResourceChartRowsTest, ARowWhoseResourceIsGoneKeepsNoTitleAndNoBars)
 // hiding one that is not shown records nothing.
 class ResourceChartHideTest : public ::testing::Test {
 protected:
-    QTemporaryDir folder;
     std::unique_ptr<CVDocument> document;
     std::unique_ptr<TimeAxis> axis;
     std::vector<qint64> ids;
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
         document = CVDocument::newDocument();
         Project* project = document->project();
         project->setShowingResources({});
@@ -344,7 +338,6 @@ protected:
     void TearDown() override
     {
         document.reset();
-        DateHelper::configureFromSystem();
     }
 };
 

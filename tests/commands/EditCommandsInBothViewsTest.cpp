@@ -6,12 +6,10 @@
 #include "OutlineViewHideableOutline.h"
 #include "RowOrganaizer.h"
 #include "TaskPasteboard.h"
-#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -21,7 +19,6 @@ namespace {
 // the same receiver and the same pasteboard.
 class EditCommandsInBothViewsTest : public GanttCommandReceiverTest {
 protected:
-    QTemporaryDir defaultsFolder;
     std::unique_ptr<ChartCanvas> canvas;
     // The outline follows rows of its own over the same document.
     std::unique_ptr<RowOrganaizer> rows;
@@ -31,11 +28,6 @@ protected:
     QString place = QStringLiteral("After");
     int menusOpened = 0;
 
-    void SetUp() override
-    {
-        GanttCommandReceiverTest::SetUp();
-        UserDefaults::useFileForStandard(defaultsFolder.filePath(QStringLiteral("defaults.ini")));
-    }
     void TearDown() override
     {
         closeViews();

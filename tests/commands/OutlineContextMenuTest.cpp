@@ -4,12 +4,10 @@
 #include "Group.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
-#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -40,7 +38,6 @@ QStringList menuState(const QMenu& menu, const QString& prefix = QString())
 // through the bus.
 class OutlineContextMenuTest : public GanttCommandReceiverTest {
 protected:
-    QTemporaryDir defaultsFolder;
     std::unique_ptr<GantaTableModel> model;
     std::unique_ptr<OutlineViewHideableOutline> outline;
     // What the menu runner does with the menu: the item of this path is
@@ -49,11 +46,6 @@ protected:
     QStringList shown;
     int menusOpened = 0;
 
-    void SetUp() override
-    {
-        GanttCommandReceiverTest::SetUp();
-        UserDefaults::useFileForStandard(defaultsFolder.filePath(QStringLiteral("defaults.ini")));
-    }
     void TearDown() override
     {
         closeOutline();

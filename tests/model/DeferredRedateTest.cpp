@@ -86,14 +86,7 @@ public:
 
 } // namespace
 
-class DeferredRedateTest : public ::testing::TestWithParam<Direction> {
-protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-};
+class DeferredRedateTest : public ::testing::TestWithParam<Direction> {};
 
 TEST_P(DeferredRedateTest, EachItemReDatesOnceAndEndsAsWhenReDatedAtEveryLink)
 {

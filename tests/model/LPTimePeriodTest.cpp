@@ -2,7 +2,6 @@
 #include "LPTimePeriodCollection.h"
 #include "TimePoint.h"
 
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +16,6 @@ namespace {
 // Dates in Europe/Berlin, where 2024-03-31 is 23 hours long.
 class LPTimePeriodTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     static double at(int year, int month, int day, int hour = 0, int minute = 0)
     {
         return DateHelper::dateFrom(year, month, day, hour, minute);

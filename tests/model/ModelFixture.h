@@ -18,7 +18,6 @@
 #include "Staff.h"
 #include "Task.h"
 
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,6 @@ protected:
 
     void SetUp() override
     {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
         document.setProject(std::make_unique<Project>(&document));
         project = document.project();
         project->setCalendarCurID(1);
@@ -56,7 +54,6 @@ protected:
         project->setStartDate(at(2024, 3, 4, 8));
         project->makeTimeLines();
     }
-    void TearDown() override { DateHelper::configureFromSystem(); }
 
     static double at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
     {

@@ -1,5 +1,4 @@
 #include "CVCalendar.h"
-#include "DateHelper.h"
 #include "InMemoryDocument.h"
 #include "Project.h"
 #include "ProjectSettings.h"
@@ -16,12 +15,6 @@ namespace {
 
 class ProjectCreationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     // 08:00 today, or of the next weekday when today is Saturday or Sunday.
     static double firstWorkingMomentFromToday()
     {

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 // Long random runs of the edits a user makes, on plans of tasks, milestones
 // and nested groups with people and materials; after every edit the plan's
@@ -978,64 +980,19 @@ TEST_F(RandomEditTest, AForwardReDateOfLinkedGroupsSettlesInOnePass)
     EXPECT_EQ(found, QStringList());
 }
 
-// Runs of up to 300 edits from seeds 1, 2, 3 ... until 8000 edits were
-// made. A breach a known fault explains is listed; any other ends its run
-// and fails the test with the seed and the edits to replay.
-TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
-{
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    int steps = 300;
-    int budget = 8000;
-    unsigned firstSeed = 1;
-    if (environment.contains(QStringLiteral("RANDOM_EDIT_SEED"))) {
-        firstSeed = environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt();
-        budget = 1;
-    }
-    if (environment.contains(QStringLiteral("RANDOM_EDIT_BUDGET")))
-        budget = environment.value(QStringLiteral("RANDOM_EDIT_BUDGET")).toInt();
-    if (environment.contains(QStringLiteral("RANDOM_EDIT_STEPS")))
-        steps = environment.value(QStringLiteral("RANDOM_EDIT_STEPS")).toInt();
-    const bool shrinking = environment.contains(QStringLiteral("RANDOM_EDIT_SHRINK"));
-    // RANDOM_EDIT_EXPLORE=<n>: runs seeds 1..n, cuts each unexplained breach
-    // down and prints the shortest run for each rule and last edit.
-    const unsigned explore = environment.value(QStringLiteral("RANDOM_EDIT_EXPLORE")).toUInt();
-    if (explore > 0) {
-        std::map<QString, std::vector<Step>> shortest;
-        std::map<QString, QString> breaches;
-        std::map<QString, int> met;
-        for (unsigned seed = 1; seed <= explore; ++seed) {
-            const RunResult result = run(seed, steps);
-            if (result.unknown.isEmpty())
-                continue;
-            const QString rule = PlanInvariants::kindOf(result.unknown.front());
-            const std::vector<Step> fewest = shrink(result.steps, rule);
-            const RunResult again = run(0, 0, &fewest);
-            if (again.unknown.isEmpty() || fewest.empty())
-                continue;
-            const QString signature = rule + QStringLiteral(" after ")
-                                      + describe(fewest.back()).section(QLatin1Char(' '), 1, 1);
-            ++met[signature];
-            if (!shortest.count(signature) || shortest[signature].size() > fewest.size()) {
-                shortest[signature] = fewest;
-                breaches[signature] = QStringLiteral("seed %1: ").arg(seed) + again.unknown.join(QLatin1Char('\n'));
-                std::cout << "[ found    ] " << signature.toStdString() << '\n'
-                          << stepsText(fewest).toStdString() << '\n'
-                          << breaches[signature].toStdString() << "\n\n"
-                          << std::flush;
-            }
-        }
-        for (const auto& [signature, fewest] : shortest)
-            std::cout << "[ explore  ] " << signature.toStdString() << " (" << met[signature] << " seeds)\n"
-                      << stepsText(fewest).toStdString() << '\n'
-                      << breaches[signature].toStdString() << "\n\n";
-        return;
-    }
+namespace {
 
+// Runs of `steps` edits from seed `firstSeed` on, one seed after another up
+// to `lastSeed`, until `budget` edits were made. A breach a known fault
+// explains is listed; any other ends its run and fails the test with the
+// seed and the edits to replay.
+void checkRandomRuns(unsigned firstSeed, unsigned lastSeed, int budget, int steps, bool shrinking)
+{
     std::map<QString, int> knownMet;
     int made = 0;
     int applied = 0;
     int runs = 0;
-    for (unsigned seed = firstSeed; made < budget; ++seed) {
+    for (unsigned seed = firstSeed; seed <= lastSeed && made < budget; ++seed) {
         const RunResult result = run(seed, steps);
         made += static_cast<int>(result.steps.size());
         applied += result.applied;
@@ -1070,6 +1027,94 @@ TEST_F(RandomEditTest, EveryEditKeepsThePlanSound)
         std::cout << "[ known    ] " << count << " run(s) met the known fault that " << test.toStdString()
                   << " shows\n";
 }
+
+// RANDOM_EDIT_EXPLORE=<n>: runs seeds 1..n, cuts each unexplained breach
+// down and prints the shortest run for each rule and last edit.
+void exploreRandomRuns(unsigned explore, int steps)
+{
+    std::map<QString, std::vector<Step>> shortest;
+    std::map<QString, QString> breaches;
+    std::map<QString, int> met;
+    for (unsigned seed = 1; seed <= explore; ++seed) {
+        const RunResult result = run(seed, steps);
+        if (result.unknown.isEmpty())
+            continue;
+        const QString rule = PlanInvariants::kindOf(result.unknown.front());
+        const std::vector<Step> fewest = shrink(result.steps, rule);
+        const RunResult again = run(0, 0, &fewest);
+        if (again.unknown.isEmpty() || fewest.empty())
+            continue;
+        const QString signature = rule + QStringLiteral(" after ")
+                                  + describe(fewest.back()).section(QLatin1Char(' '), 1, 1);
+        ++met[signature];
+        if (!shortest.count(signature) || shortest[signature].size() > fewest.size()) {
+            shortest[signature] = fewest;
+            breaches[signature] = QStringLiteral("seed %1: ").arg(seed) + again.unknown.join(QLatin1Char('\n'));
+            std::cout << "[ found    ] " << signature.toStdString() << '\n'
+                      << stepsText(fewest).toStdString() << '\n'
+                      << breaches[signature].toStdString() << "\n\n"
+                      << std::flush;
+        }
+    }
+    for (const auto& [signature, fewest] : shortest)
+        std::cout << "[ explore  ] " << signature.toStdString() << " (" << met[signature] << " seeds)\n"
+                  << stepsText(fewest).toStdString() << '\n'
+                  << breaches[signature].toStdString() << "\n\n";
+}
+
+// The seeds of the default runs, in parts that ctest runs side by side:
+// seeds 1 to 27, 300 edits each (the 8,000 edits the runs make at least,
+// when none breaks early).
+struct SeedPart {
+    unsigned first;
+    unsigned last;
+};
+
+class RandomEditSeeds : public ModelTest, public ::testing::WithParamInterface<SeedPart> {};
+
+} // namespace
+
+// Replaying or exploring (the environment variables above) runs in the
+// first part alone, from the seeds the variables choose.
+TEST_P(RandomEditSeeds, EveryEditKeepsThePlanSound)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const bool shrinking = environment.contains(QStringLiteral("RANDOM_EDIT_SHRINK"));
+    int steps = 300;
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_STEPS")))
+        steps = environment.value(QStringLiteral("RANDOM_EDIT_STEPS")).toInt();
+    const bool chosen = environment.contains(QStringLiteral("RANDOM_EDIT_SEED"))
+                        || environment.contains(QStringLiteral("RANDOM_EDIT_BUDGET"))
+                        || environment.contains(QStringLiteral("RANDOM_EDIT_EXPLORE"));
+    if (!chosen) {
+        checkRandomRuns(GetParam().first, GetParam().last, std::numeric_limits<int>::max(), steps, shrinking);
+        return;
+    }
+    if (GetParam().first != 1)
+        GTEST_SKIP() << "the environment chose the runs; the first part makes them";
+    const unsigned explore = environment.value(QStringLiteral("RANDOM_EDIT_EXPLORE")).toUInt();
+    if (explore > 0) {
+        exploreRandomRuns(explore, steps);
+        return;
+    }
+    int budget = 8000;
+    unsigned firstSeed = 1;
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_SEED"))) {
+        firstSeed = environment.value(QStringLiteral("RANDOM_EDIT_SEED")).toUInt();
+        budget = 1;
+    }
+    if (environment.contains(QStringLiteral("RANDOM_EDIT_BUDGET")))
+        budget = environment.value(QStringLiteral("RANDOM_EDIT_BUDGET")).toInt();
+    checkRandomRuns(firstSeed, std::numeric_limits<unsigned>::max(), budget, steps, shrinking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditSeeds,
+                         ::testing::Values(SeedPart{1, 4}, SeedPart{5, 6}, SeedPart{7, 8}, SeedPart{9, 10},
+                                           SeedPart{11, 12}, SeedPart{13, 16}, SeedPart{17, 20}, SeedPart{21, 24},
+                                           SeedPart{25, 27}),
+                         [](const ::testing::TestParamInfo<SeedPart>& info) {
+                             return "From" + std::to_string(info.param.first) + "To" + std::to_string(info.param.last);
+                         });
 
 // Random runs of edits, each plan followed by a twin: after every edit both
 // re-date the whole plan, the twin re-dating every item again at each change

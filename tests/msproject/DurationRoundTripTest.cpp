@@ -1,3 +1,4 @@
+#include "DateHelper.h"
 #include "XMLProjectDocument.h"
 
 #include "DocumentFixture.h"

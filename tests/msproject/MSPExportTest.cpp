@@ -69,12 +69,6 @@ bool canValidate()
 
 class MSPExportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     // A plan of a few items on the standard calendar that the reader makes,
     // starting Monday 2024-03-04 08:00; ids from 0 when `fromZero`.
     Project* plan(InMemoryDocument& document, bool fromZero, ProjectArchiveData more = {})

@@ -1,14 +1,11 @@
-#include "DateHelper.h"
 #include "InMemoryDocument.h"
 #include "MSPImport.h"
 #include "MSPTestData.h"
 #include "MSPXml.h"
-#include "UserDefaults.h"
 #include "XMLProjectDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -25,10 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     }
-    void TearDown() override { DateHelper::configureFromSystem(); }
 
     static QByteArray file(const QByteArray& children)
     {

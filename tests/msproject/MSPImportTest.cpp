@@ -21,12 +21,6 @@ namespace {
 
 class MSPImportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     static double at(int year, int month, int day, int hour = 0, int minute = 0)
     {
         return DateHelper::dateFrom(year, month, day, hour, minute);

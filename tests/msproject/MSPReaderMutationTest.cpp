@@ -1,4 +1,3 @@
-#include "DateHelper.h"
 #include "InMemoryDocument.h"
 #include "MSPCalendarRules.h"
 #include "MSPDateTime.h"
@@ -268,7 +267,6 @@ void readTexts(const MSPProject& project)
 
 TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
 {
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
     std::vector<QByteArray> seeds = {Seed};
     for (const QString& path : MSPTestData::files())
         seeds.push_back(MSPTestData::contents(path));
@@ -311,5 +309,4 @@ TEST(MSPReaderMutation, MutatedFilesAreRefusedOrReadToWhatTheyWriteBack)
     }
     // The loop must exercise the mapping, not only the refusals.
     EXPECT_GT(read, rounds / 10);
-    DateHelper::configureFromSystem();
 }

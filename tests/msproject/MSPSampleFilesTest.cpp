@@ -109,7 +109,6 @@ TEST(MSPSampleFiles, APlanBuiltInTheElementModelIsWrittenAsTheSchemaWantsIt)
     const QString schema = MSPTestData::schema();
     if (schema.isEmpty() || QStringLiteral(CORVANE_XMLLINT).isEmpty())
         GTEST_SKIP() << "No schema or no xmllint";
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
     const double start = DateHelper::dateFrom(2024, 3, 4, 8);
 
     MSPProject project;
@@ -183,7 +182,6 @@ TEST(MSPSampleFiles, APlanBuiltInTheElementModelIsWrittenAsTheSchemaWantsIt)
     assignment.pUID = 1;
     assignment.pStart = task.pStart;
     assignment.pFinish = MSPDateTime::stringFromDateTime(DateHelper::dateFrom(2024, 3, 5, 17));
-    DateHelper::configureFromSystem();
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -9,14 +9,7 @@
 
 namespace {
 
-class MSPTextForms : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-};
+class MSPTextForms : public ::testing::Test {};
 
 } // namespace
 

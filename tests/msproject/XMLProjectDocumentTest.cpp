@@ -1,12 +1,10 @@
 #include "XMLProjectDocument.h"
 
 #include "CVDocument.h"
-#include "DateHelper.h"
 #include "MSPPlanDescription.h"
 #include "MSPTestData.h"
 #include "Project.h"
 #include "ProjectSettings.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     }
-    void TearDown() override { DateHelper::configureFromSystem(); }
 
     QString write(const QString& name, const QByteArray& contents)
     {

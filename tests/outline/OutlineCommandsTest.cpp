@@ -9,6 +9,7 @@
 #include "TableViewExtended.h"
 #include "TaskHelper.h"
 #include "ThemedPainting.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

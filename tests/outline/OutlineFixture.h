@@ -6,9 +6,7 @@
 #include "NotificationNames.h"
 #include "ProjectArchiveData.h"
 #include "RowOrganaizer.h"
-#include "UserDefaults.h"
 
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -95,13 +93,10 @@ protected:
     std::unique_ptr<RowOrganaizer> rows;
     std::unique_ptr<GantaTableModel> model;
     std::unique_ptr<SnapshotUndo> undo;
-    // The outline's column state goes to a file of the test's own.
-    QTemporaryDir defaultsFolder;
 
     void SetUp() override
     {
         ChartTest::SetUp();
-        UserDefaults::useFileForStandard(defaultsFolder.filePath(QStringLiteral("defaults.ini")));
         group = addGroup(QStringLiteral("Build"));
         a = addTask(QStringLiteral("a"), group->uniqueID());
         b = addTask(QStringLiteral("b"), group->uniqueID());

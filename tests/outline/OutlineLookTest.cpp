@@ -6,7 +6,6 @@
 #include "OutlinePopovers.h"
 #include "OutlineViewHideableOutline.h"
 #include "RowOrganaizer.h"
-#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +14,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The outline of a real plan written by Microsoft Project, drawn into a
@@ -27,9 +25,6 @@ TEST(OutlineLook, ARealPlanDrawn)
     QFile file(QStringLiteral(CORVANE_MSPDI_TESTDATA "/mpxj-legacy-sample.xml"));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "the shared test plans are not here";
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    QTemporaryDir defaults;
-    UserDefaults::useFileForStandard(defaults.filePath(QStringLiteral("defaults.ini")));
     InMemoryDocument document;
     ASSERT_NE(MSPImport::importData(file.readAll(), file.fileName(), &document), nullptr);
     RowOrganaizer rows(&document, nullptr);
@@ -129,5 +124,4 @@ TEST(OutlineLook, ARealPlanDrawn)
         QApplication::sendEvent(view.viewport(), &leave);
     }
     rows.setListener(nullptr);
-    DateHelper::configureFromSystem();
 }

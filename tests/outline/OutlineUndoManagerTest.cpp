@@ -1,5 +1,4 @@
 #include "CVDocument.h"
-#include "DateHelper.h"
 #include "GantaTableModel.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -13,14 +12,11 @@
 #include "StoredDocumentFixture.h"
 #include "Task.h"
 #include "UndoRedoManager.h"
-#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +26,6 @@
 // step, and undoing it puts the plan and the outline's text back.
 TEST(OutlineUndoManager, EachTypedEditIsOneStepOfTheDocumentsHistory)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
     qint64 ids[3] = {};
@@ -108,16 +100,12 @@ TEST(OutlineUndoManager, EachTypedEditIsOneStepOfTheDocumentsHistory)
     EXPECT_EQ(manager->undoArr().size(), steps);
     EXPECT_EQ(shown(ids[2], GantaTableModel::PrerequisiteColumn), links);
     rows.setListener(nullptr);
-    DateHelper::configureFromSystem();
 }
 
 // Undo selects and brings into view the item the step changed: each step
 // the outline's edits record names the item edited, not the one before it.
 TEST(OutlineUndoManager, EachStepNamesTheItemItChanged)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
     std::vector<Task*> tasks;

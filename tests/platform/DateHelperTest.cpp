@@ -22,7 +22,6 @@ double berlin(int year, int month, int day, int hour = 0, int minute = 0, int se
 class DateHelperTest : public ::testing::Test {
 protected:
     void SetUp() override { useFirstWeekday(1); }
-    void TearDown() override { DateHelper::configureFromSystem(); }
     static void useFirstWeekday(int weekday)
     {
         DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedStates), weekday);

@@ -12,7 +12,6 @@ namespace {
 class FunctionalTest : public ::testing::Test {
 protected:
     void SetUp() override { DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English), 2); }
-    void TearDown() override { DateHelper::configureFromSystem(); }
 };
 
 TEST_F(FunctionalTest, DatesRoundToTheNearestQuarterHourWithoutLeavingTheDay)

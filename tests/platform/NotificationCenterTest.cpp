@@ -143,7 +143,8 @@ TEST(NotificationCenterTest, TokensAndOwnersEndRegistrations)
     ObserverToken a = center.addObserver(QStringLiteral("N"), &owner, count);
     ObserverToken b = center.addObserver(QStringLiteral("M"), &owner, count);
     ObserverToken moved = std::move(a);
-    EXPECT_FALSE(a.isActive());
+    // The moved-from token's state is what is checked here.
+    EXPECT_FALSE(a.isActive()); // NOLINT(bugprone-use-after-move)
     EXPECT_TRUE(moved.isActive());
     center.removeObservers(&owner, QStringLiteral("N"));
     EXPECT_FALSE(moved.isActive());

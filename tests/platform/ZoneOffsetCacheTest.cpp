@@ -56,7 +56,6 @@ TEST(ZoneOffsetCacheTest, ADayThatStartsInAGapStartsAfterIt)
     EXPECT_EQ(DateHelper::startOfDay(noon),
               TimePoint::fromDateTime(QDateTime(QDate(2018, 11, 4), QTime(3, 0), QTimeZone::utc())));
     EXPECT_EQ(DateHelper::hour(DateHelper::startOfDay(noon)), 1);
-    DateHelper::configureFromSystem();
 }
 
 } // namespace

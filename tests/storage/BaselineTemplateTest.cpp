@@ -1,3 +1,4 @@
+#include "DateHelper.h"
 #include "DocumentFixture.h"
 
 #include "NotificationCenter.h"

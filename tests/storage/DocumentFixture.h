@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CVDocument.h"
-#include "DateHelper.h"
 #include "DocumentArchive.h"
 #include "Group.h"
 #include "MileStone.h"
@@ -10,13 +9,11 @@
 #include "Relation.h"
 #include "Task.h"
 #include "TimePoint.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +25,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     }
     void TearDown() override
     {
         PackageFolder::setFailureInjection({});
-        DateHelper::configureFromSystem();
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }

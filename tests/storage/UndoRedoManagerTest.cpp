@@ -1,3 +1,4 @@
+#include "DateHelper.h"
 #include "DocumentFixture.h"
 
 #include "InMemoryDocument.h"
@@ -6,6 +7,7 @@
 #include "ProjectSettings.h"
 #include "ProjectViews.h"
 #include "UndoRedoManager.h"
+#include "UserDefaults.h"
 
 #include <functional>
 #include <random>

@@ -82,7 +82,6 @@ TEST(FastPathAgreement, DayStartsAndOffsetsMatchThePlainZoneRules)
             ASSERT_EQ(cache.toUtc(ms), plainToUtc(zone, ms));
         }
     }
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
 }
 
 // The search from a guessed position answers as the plain lower bound, on

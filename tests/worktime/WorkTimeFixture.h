@@ -9,7 +9,6 @@
 #include "WorkTimeSettings.h"
 #include "WorkTimeStaff.h"
 
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -135,12 +134,6 @@ public:
 // Dates in Europe/Berlin, with weeks starting on Monday.
 class BerlinTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    }
-    void TearDown() override { DateHelper::configureFromSystem(); }
-
     static double at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
     {
         return DateHelper::dateFrom(year, month, day, hour, minute, second);

@@ -58,7 +58,7 @@ std::vector<qint64> Project::makeCopysOf(const std::set<qint64>& ids, qint64 toT
     }
     const std::vector<TaskProtocolMTG*> copies = makeTasksCopyFrom(sources);
     const std::vector<qint64> sourceIDs = taskIDsWithTaskObjects(sources);
-    const std::vector<qint64> copyIDs = taskIDsWithTaskObjects(copies);
+    std::vector<qint64> copyIDs = taskIDsWithTaskObjects(copies);
     {
         // The copied groups roll up once, from all their new children.
         ChangeScope scope(this);
@@ -172,7 +172,7 @@ void Project::restoreRelationsBetweenCopiedTasks(const std::vector<qint64>& copi
 std::vector<qint64> Project::copyTasks(const std::set<qint64>& ids, qint64 toTask, bool after)
 {
     CriticalPathOnce criticalPath(*this);
-    const std::vector<qint64> copies = makeCopysOf(ids, toTask);
+    std::vector<qint64> copies = makeCopysOf(ids, toTask);
     moveTasks(std::set<qint64>(copies.begin(), copies.end()), toTask, after);
     {
         ChangeScope scope(this);
@@ -193,7 +193,7 @@ std::vector<qint64> Project::copyTasks(const std::set<qint64>& ids, qint64 toTas
 std::vector<qint64> Project::copyAndInsertTasks(const std::set<qint64>& ids, qint64 intoTask)
 {
     CriticalPathOnce criticalPath(*this);
-    const std::vector<qint64> copies = makeCopysOf(ids, intoTask);
+    std::vector<qint64> copies = makeCopysOf(ids, intoTask);
     std::set<qint64> inserted(copies.begin(), copies.end());
     insertTasks(inserted, intoTask);
     formWBSStrings();

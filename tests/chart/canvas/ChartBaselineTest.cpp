@@ -8,12 +8,10 @@
 #include "ProjectSerializingFactory.h"
 #include "RowOrganaizer.h"
 #include "Task.h"
-#include "UserDefaults.h"
 #include "WorkWithFileSystem.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -30,8 +28,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
         document = CVDocument::newDocument();
         Project* project = document->project();
         project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8, 0, 0));
@@ -52,7 +48,6 @@ protected:
     void TearDown() override
     {
         document.reset();
-        DateHelper::configureFromSystem();
     }
 
     QString path() const { return folder.filePath(QStringLiteral("Plan.cvpx")); }

@@ -8,7 +8,6 @@
 #include "NotificationNames.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QImage>
@@ -580,8 +579,6 @@ TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     const QString path = folder.filePath(QStringLiteral("Collapsed.cvpx"));
     std::vector<qint64> closedChildren;
     qint64 closed = -1;
@@ -627,7 +624,6 @@ TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
     EXPECT_FALSE(rowOf(openChild).hidden);
     EXPECT_EQ(rowOf(openChild).y, rowOf(open).y + rows.rowHeight());
     opened.reset();
-    DateHelper::configureFromSystem();
 }
 
 } // namespace

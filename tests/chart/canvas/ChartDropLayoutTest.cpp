@@ -7,13 +7,10 @@
 #include "Task.h"
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
-#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +22,6 @@ namespace {
 // pixels and its working-time dates part most.
 class ChartDropLayoutTest : public ::testing::Test {
 protected:
-    QTemporaryDir folder;
     std::unique_ptr<CVDocument> document;
     std::unique_ptr<ChartCanvas> canvas;
     qint64 phase = -1, d = -1, e = -1, after = -1;
@@ -37,9 +33,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
         document = CVDocument::newDocument();
         Project* project = document->project();
         project->setStartDate(at(2024, 3, 4, 8));
@@ -75,7 +68,6 @@ protected:
     {
         canvas.reset();
         document.reset();
-        DateHelper::configureFromSystem();
     }
 
     TaskProtocolMTG* item(qint64 id) const { return document->project()->taskFromIDInt(id); }

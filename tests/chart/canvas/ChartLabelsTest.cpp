@@ -16,9 +16,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimeZone>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -33,16 +31,12 @@ namespace {
 //   3 Phase (a group) with 4 D.
 class ChartLabelsTest : public ::testing::Test {
 protected:
-    QTemporaryDir folder;
     std::unique_ptr<CVDocument> document;
     std::unique_ptr<ChartCanvas> canvas;
     qint64 a = -1, ready = -1, phase = -1, d = -1;
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
         document = CVDocument::newDocument();
         Project* project = document->project();
         project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8, 0, 0));
@@ -82,7 +76,6 @@ protected:
         canvas.reset();
         document.reset();
         UserDefaults::standard().remove(GestureModifier::Key);
-        DateHelper::configureFromSystem();
     }
 
     const RowRecord& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }

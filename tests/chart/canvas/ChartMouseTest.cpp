@@ -23,10 +23,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +41,6 @@ namespace {
 //   milestone), 5 Phase (a group) with 6 D and 7 E.
 class ChartMouseTest : public ::testing::Test {
 protected:
-    QTemporaryDir folder;
     std::unique_ptr<CVDocument> document;
     std::unique_ptr<ChartCanvas> canvas;
     UndoRedoManager* manager = nullptr;
@@ -58,9 +55,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
         document = CVDocument::newDocument();
         Project* project = document->project();
         project->setStartDate(at(2024, 3, 4, 8));
@@ -111,7 +105,6 @@ protected:
     {
         canvas.reset();
         document.reset();
-        DateHelper::configureFromSystem();
     }
 
     Project* project() const { return document->project(); }

@@ -13,7 +13,6 @@
 #include "TimeAxis.h"
 #include "TableViewExtended.h"
 #include "UndoRedoManager.h"
-#include "UserDefaults.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,7 +21,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
@@ -700,10 +698,6 @@ TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
 // history: one step, the document marked edited, and undo shows it again.
 TEST(ResourceChartCanvasDocument, TheFooterHidesTheResourceAsOneUndoStep)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
     project->setShowingResources({});
@@ -751,7 +745,6 @@ TEST(ResourceChartCanvasDocument, TheFooterHidesTheResourceAsOneUndoStep)
         EXPECT_FALSE(document->isDocumentEdited());
     }
     document.reset();
-    DateHelper::configureFromSystem();
 }
 
 } // namespace

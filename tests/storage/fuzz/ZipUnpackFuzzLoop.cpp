@@ -92,7 +92,7 @@ QByteArray entryContents(Random& random)
         return bytes;
     }
     default:
-        return QByteArray("bplist00").repeated(static_cast<qsizetype>(1 + below(random, 200)));
+        return QByteArray("bplist00").repeated(1 + static_cast<qsizetype>(below(random, 200)));
     }
 }
 
