@@ -125,7 +125,7 @@ void BM_SelectAllAndRanges(benchmark::State& state)
     ChartPlan plan(1);
     plan.rows.reBuildAllRows();
     std::vector<qint64> all;
-    for (const RowRecord& row : plan.rows.rows())
+    for (const PGRow& row : plan.rows.rows())
         all.push_back(row.taskId);
     for (auto _ : state) {
         plan.rows.selectRowsWithTasks(all, false);

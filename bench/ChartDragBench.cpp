@@ -7,7 +7,7 @@
 
 #include "BenchPlans.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "GantaTableModel.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -29,7 +29,7 @@ namespace {
 // The generated plan dated and shown in a canvas of a window's size, with an
 // image of its viewport to paint into.
 struct CanvasPlan : LinkedOutline {
-    ChartCanvas canvas{&document};
+    GantView canvas{&document};
     QImage image;
 
     explicit CanvasPlan(quint64 mode)
@@ -43,9 +43,9 @@ struct CanvasPlan : LinkedOutline {
     }
 
     // Scrolls the task's bar to near the viewport's top left corner.
-    const RowRecord& scrollTo(qint64 taskID)
+    const PGRow& scrollTo(qint64 taskID)
     {
-        const RowRecord& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
+        const PGRow& row = *canvas.rows().row(canvas.rows().rowForTask(taskID));
         canvas.setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
         return row;
     }
@@ -71,7 +71,7 @@ struct DraggedPlan : CanvasPlan {
             canvas.rows().setListener(&listeners);
         }
         taskID = leaves[leaf]->uniqueID();
-        const RowRecord& row = scrollTo(taskID);
+        const PGRow& row = scrollTo(taskID);
         press = QPointF(row.bar.left() + 3.0, row.y + row.bar.center().y()) - canvas.scrollOffset();
         send(QEvent::MouseMove, press, Qt::NoButton);
         send(QEvent::MouseButtonPress, press, Qt::LeftButton);

@@ -6,7 +6,7 @@
 
 #include "BenchPlans.h"
 
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "Staff.h"
 #include "TimeAxis.h"
 #include "ZoomRules.h"
@@ -23,7 +23,7 @@ constexpr int people = 20;
 
 struct StaffedPlan : LinkedOutline {
     TimeAxis axis{&document};
-    std::unique_ptr<ResourceChartCanvas> band;
+    std::unique_ptr<ResourceScrollView> band;
     QImage image;
     qint64 periods = 0;
 
@@ -68,7 +68,7 @@ struct StaffedPlan : LinkedOutline {
         }
         axis.setViewGeometry({true, viewWidth / 2});
         axis.fillMissingViewsReDrawVerticalLinesOnAllScreen(viewWidth);
-        band = std::make_unique<ResourceChartCanvas>(&document, &axis);
+        band = std::make_unique<ResourceScrollView>(&document, &axis);
         band->resize(static_cast<int>(viewWidth), 10);
         band->reload();
         image = QImage(static_cast<int>(viewWidth), band->bandHeight(), QImage::Format_ARGB32_Premultiplied);
@@ -98,7 +98,7 @@ void BM_PaintResourceViewport(benchmark::State& state)
         plan.paint(area);
         benchmark::DoNotOptimize(plan.image.constBits());
     }
-    const ResourceChartCanvas::Stats& stats = plan.band->lastStats();
+    const ResourceScrollView::Stats& stats = plan.band->lastStats();
     if (stats.rows != 7 || stats.bars == 0)
         state.SkipWithError("the viewport did not paint seven rows of bars");
     state.counters["rows"] = stats.rows;

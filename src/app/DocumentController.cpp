@@ -4,7 +4,7 @@
 #include "CVDocumentController.h"
 #include "CVZDocument.h"
 #include "ImportLogWindow.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 #include "XMLProjectDocument.h"
 
 #include <QApplication>
@@ -127,15 +127,15 @@ DocumentController::DocumentController(QObject* parent)
 DocumentController::~DocumentController()
 {
     // Windows still open go without asking (the application is ending).
-    const std::vector<MainWindow*> open = m_windows;
+    const std::vector<MainWindowController*> open = m_windows;
     m_windows.clear();
-    for (MainWindow* window : open)
+    for (MainWindowController* window : open)
         delete window;
 }
 
-MainWindow* DocumentController::show(std::unique_ptr<CVDocument> document)
+MainWindowController* DocumentController::show(std::unique_ptr<CVDocument> document)
 {
-    auto* window = new MainWindow(std::move(document), this);
+    auto* window = new MainWindowController(std::move(document), this);
     m_windows.push_back(window);
     connect(window, &QObject::destroyed, this, [this, window] { std::erase(m_windows, window); });
     window->show();
@@ -149,35 +149,35 @@ QString DocumentController::untitledName() const
     QString name = tr("Untitled");
     auto taken = [this](const QString& candidate) {
         return std::any_of(m_windows.begin(), m_windows.end(),
-                           [&](MainWindow* w) { return w->document()->displayName() == candidate; });
+                           [&](MainWindowController* w) { return w->document()->displayName() == candidate; });
     };
     while (taken(name))
         name = tr("Untitled %1").arg(++number);
     return name;
 }
 
-MainWindow* DocumentController::newDocument()
+MainWindowController* DocumentController::newDocument()
 {
     return show(CVDocument::newDocument(untitledName()));
 }
 
-MainWindow* DocumentController::windowForPath(const QString& path) const
+MainWindowController* DocumentController::windowForPath(const QString& path) const
 {
     const QString wanted = QFileInfo(path).absoluteFilePath();
-    for (MainWindow* window : m_windows)
+    for (MainWindowController* window : m_windows)
         if (!window->document()->fileURL().isEmpty()
             && QFileInfo(window->document()->fileURL()).absoluteFilePath() == wanted)
             return window;
     return nullptr;
 }
 
-MainWindow* DocumentController::openDocument(const QString& given)
+MainWindowController* DocumentController::openDocument(const QString& given)
 {
     QString path = QFileInfo(given).absoluteFilePath();
     // A member picked inside a package stands for its package.
     if (QFileInfo(path).fileName() == CVDocument::ProjectMember)
         path = QFileInfo(path).absolutePath();
-    if (MainWindow* open = windowForPath(path)) {
+    if (MainWindowController* open = windowForPath(path)) {
         open->raise();
         open->activateWindow();
         return open;
@@ -200,7 +200,7 @@ MainWindow* DocumentController::openDocument(const QString& given)
             const QString extension = QStringLiteral(".") + CVDocument::mainExtension();
             if (!unpackTo.endsWith(extension, Qt::CaseInsensitive))
                 unpackTo += extension;
-            if (MainWindow* open = windowForPath(unpackTo)) {
+            if (MainWindowController* open = windowForPath(unpackTo)) {
                 m_prompts->showError(open, tr("“%1” is open; close it before unpacking over it.")
                                                .arg(QFileInfo(unpackTo).fileName()));
                 return nullptr;
@@ -220,7 +220,7 @@ MainWindow* DocumentController::openDocument(const QString& given)
                 return nullptr;
             }
             noteRecentDocument(path);
-            MainWindow* window = show(std::move(imported.document));
+            MainWindowController* window = show(std::move(imported.document));
             // What the import had to change or leave out is shown at once.
             if (imported.mended)
                 m_prompts->showImportLog(window, window->document()->logImport());
@@ -248,13 +248,13 @@ bool DocumentController::openAtStartUp(const QStringList& files)
     return !m_windows.empty();
 }
 
-MainWindow* DocumentController::openWithDialog(QWidget* parent)
+MainWindowController* DocumentController::openWithDialog(QWidget* parent)
 {
     const QString path = m_prompts->openPath(parent);
     return path.isEmpty() ? nullptr : openDocument(path);
 }
 
-bool DocumentController::exportMicrosoftProject(MainWindow* window)
+bool DocumentController::exportMicrosoftProject(MainWindowController* window)
 {
     QString path = m_prompts->exportPath(window, window->document()->displayName());
     if (path.isEmpty())
@@ -272,8 +272,8 @@ bool DocumentController::exportMicrosoftProject(MainWindow* window)
 
 bool DocumentController::closeAll()
 {
-    const std::vector<MainWindow*> open = m_windows;
-    for (MainWindow* window : open)
+    const std::vector<MainWindowController*> open = m_windows;
+    for (MainWindowController* window : open)
         if (!window->close())
             return false;
     return true;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class CVDocument;
-class MainWindow;
+class MainWindowController;
 class QWidget;
 
 // What the document commands ask the user. The application asks with
@@ -54,27 +54,27 @@ public:
     void setPrompts(std::unique_ptr<DocumentPrompts> prompts) { m_prompts = std::move(prompts); }
 
     // A new untitled document in a window of its own, shown.
-    MainWindow* newDocument();
+    MainWindowController* newDocument();
     // Opens the file in a window; the window already showing it is raised.
     // A file that cannot be read gives an error message and no window.
-    MainWindow* openDocument(const QString& path);
+    MainWindowController* openDocument(const QString& path);
     // What the application opens when it starts: the files given, or a new
     // untitled document when none is. False when no window opened.
     bool openAtStartUp(const QStringList& files);
     // Asks for a file and opens it.
-    MainWindow* openWithDialog(QWidget* parent);
+    MainWindowController* openWithDialog(QWidget* parent);
     // Asks where and writes the window's plan as a Microsoft Project XML
     // file; false when cancelled or not written (the user was told, and a
     // file that was there is kept).
-    bool exportMicrosoftProject(MainWindow* window);
+    bool exportMicrosoftProject(MainWindowController* window);
     // Closes every window, asking about each unsaved one; false (and the
     // rest left open) when the user cancelled.
     bool closeAll();
     // Quits when every window closed.
     void quit();
 
-    const std::vector<MainWindow*>& windows() const { return m_windows; }
-    MainWindow* windowForPath(const QString& path) const;
+    const std::vector<MainWindowController*>& windows() const { return m_windows; }
+    MainWindowController* windowForPath(const QString& path) const;
 
     QStringList recentDocuments() const;
     void noteRecentDocument(const QString& path);
@@ -84,9 +84,9 @@ signals:
     void recentDocumentsChanged();
 
 private:
-    MainWindow* show(std::unique_ptr<CVDocument> document);
+    MainWindowController* show(std::unique_ptr<CVDocument> document);
     QString untitledName() const;
 
     std::unique_ptr<DocumentPrompts> m_prompts;
-    std::vector<MainWindow*> m_windows;
+    std::vector<MainWindowController*> m_windows;
 };

@@ -1,6 +1,6 @@
 #include "ApplicationSetup.h"
 #include "DocumentController.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -324,7 +324,7 @@ void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> 
 
 void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown)
 {
-    const RowRecord* row = m_rows.row(index);
+    const PGRow* row = m_rows.row(index);
     const Project* project = m_rows.document()->project();
     const TaskProtocolMTG* item = project ? project->taskFromID(row->taskId) : nullptr;
     if (!row || !row->placed || !item)
@@ -393,7 +393,7 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
 ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionModifier) const
 {
     LabelLayout layout;
-    const RowRecord* row = m_rows.row(index);
+    const PGRow* row = m_rows.row(index);
     ProjectDocument* document = m_rows.document();
     const Project* project = document ? document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromID(row->taskId) : nullptr;
@@ -475,7 +475,7 @@ const QImage& ChartPainter::noteImage()
 
 void ChartPainter::paintLabels(QPainter& painter, int index, bool completionModifier)
 {
-    const RowRecord* row = m_rows.row(index);
+    const PGRow* row = m_rows.row(index);
     const LabelLayout layout = labelLayout(index, completionModifier);
     if (!row)
         return;

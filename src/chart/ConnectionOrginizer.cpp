@@ -194,8 +194,8 @@ void ConnectionOrginizer::rowsMoved()
 
 std::optional<QRectF> ConnectionOrginizer::bandOf(const Relation& relation, double margin) const
 {
-    const RowRecord* p = m_rows->row(m_rows->rowForTask(relation.from()));
-    const RowRecord* q = m_rows->row(m_rows->rowForTask(relation.to()));
+    const PGRow* p = m_rows->row(m_rows->rowForTask(relation.from()));
+    const PGRow* q = m_rows->row(m_rows->rowForTask(relation.to()));
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
         return std::nullopt;
     // The route runs inside the first row and into the second, its bends
@@ -256,19 +256,19 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
         stopWaiting(*known);
     const int from = m_rows->rowForTask(relation.from());
     const int to = m_rows->rowForTask(relation.to());
-    const RowRecord* p = m_rows->row(from);
-    const RowRecord* q = m_rows->row(to);
+    const PGRow* p = m_rows->row(from);
+    const PGRow* q = m_rows->row(to);
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
         return Routing::NotRouted;
     const double rowHeight = m_rows->rowHeight();
     const double side = 0.8 * rowHeight;
     const QRectF pFrame = p->frame(m_rows->contentWidth());
     const QRectF qFrame = q->frame(m_rows->contentWidth());
-    const QPointF start = ArrowRoute::startPoint(relation.typeOfRelation(), p->bar, pFrame,
+    const QPointF start = ArrowOrginizer::startPoint(relation.typeOfRelation(), p->bar, pFrame,
                                                  p->kind == TaskProtocolMTG::Kind::MileStone, side);
-    const int code = ArrowRoute::incomingCode(relation.typeOfRelation(), q->y > p->y);
+    const int code = ArrowOrginizer::incomingCode(relation.typeOfRelation(), q->y > p->y);
     const QPointF end = BarGeometry::entryPoint(q->kind, qFrame, q->bar, code, side);
-    const int startType = ArrowRoute::startTypeForLink(relation.typeOfRelation());
+    const int startType = ArrowOrginizer::startTypeForLink(relation.typeOfRelation());
     const ProjectSettings* settings = m_document->projectSettings();
     const bool critical = settings && settings->criticalPathEnabled() && relation.isCriticalPath();
     bool fresh = false;
@@ -288,7 +288,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
         return Routing::Unchanged;
     }
     arrow.linkID = relation.uniqueID();
-    arrow.route = ArrowRoute::place(start, end, startType, pFrame, rowHeight);
+    arrow.route = ArrowOrginizer::place(start, end, startType, pFrame, rowHeight);
     arrow.shown = true;
     arrow.critical = critical;
     arrow.placedStart = start;
@@ -327,7 +327,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
 ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 {
     Links links;
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
     if (!item)
@@ -343,7 +343,7 @@ ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
     if (m_deferred > 0) {
-        const RowRecord* record = m_rows->row(row);
+        const PGRow* record = m_rows->row(row);
         const Project* project = m_document ? m_document->project() : nullptr;
         const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
         if (item)
@@ -524,7 +524,7 @@ std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
 {
     std::vector<qint64> ids;
     std::unordered_set<qint64> seen;
-    const RowRecord* record = m_rows->row(row);
+    const PGRow* record = m_rows->row(row);
     for (const Relation* relation : linksOfRow(row)) {
         const qint64 other = relation->from() == record->taskId ? relation->to() : relation->from();
         if (seen.insert(other).second)
@@ -553,8 +553,8 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
     for (const auto& [id, relation] : project->relations()) {
         if (!relation)
             continue;
-        const RowRecord* p = m_rows->row(m_rows->rowForTask(relation->from()));
-        const RowRecord* q = m_rows->row(m_rows->rowForTask(relation->to()));
+        const PGRow* p = m_rows->row(m_rows->rowForTask(relation->from()));
+        const PGRow* q = m_rows->row(m_rows->rowForTask(relation->to()));
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArrowRoute.h"
+#include "ArrowOrginizer.h"
 #include "NotificationHandlers.h"
 
 #include <QRectF>
@@ -37,7 +37,7 @@ public:
         // a painted area is matched against; next to the flag, so that
         // matching every arrow reads one cache line of each.
         QRectF reach;
-        ArrowRoute route;
+        ArrowOrginizer route;
         // On the critical path while it is shown in the chart.
         bool critical = false;
         // What the route was placed from: the same ends, kind and frame

@@ -7,7 +7,7 @@
 #include "NumberFormatterSettings.h"
 #include "Project.h"
 #include "ProjectDocument.h"
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 #include "ResourcesProtocolGSME.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
@@ -108,7 +108,7 @@ QString ResourceAssignmentInfo::descriptionValue() const
     const ResourcesProtocolGSME* resource = project ? project->resourceFromID(m_resourceID) : nullptr;
     const QString load = loadText(m_period->units());
     if (resource && resource->isStaff()) {
-        const QString capacity = QString::number(roundedWhole(ResourceChartRows::capacity(*resource)));
+        const QString capacity = QString::number(roundedWhole(RSRowsOrginizer::capacity(*resource)));
         return QStringLiteral("%1% %2 %3% %4").arg(load, tr("assigned of"), capacity, tr("available"));
     }
     return QStringLiteral("%1 %2").arg(load, tr("units assigned"));
@@ -159,7 +159,7 @@ void ResourceAssignmentInfo::didClickedRow(int row) const
                                              m_sortedTaskIDs[static_cast<std::size_t>(row)], m_document);
 }
 
-void ResourceAssignmentInfo::hideResourceLoad(ResourceChartRows& rows) const
+void ResourceAssignmentInfo::hideResourceLoad(RSRowsOrginizer& rows) const
 {
     rows.removeResourceWithID(m_resourceID);
     NotificationCenter::defaultCenter().post(Notifications::ChangeResource, QVariant(), m_document);

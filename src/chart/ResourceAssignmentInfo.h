@@ -8,7 +8,7 @@
 #include <vector>
 
 class ProjectDocument;
-class ResourceChartRows;
+class RSRowsOrginizer;
 class TaskProtocolMTG;
 
 // What the assignment popover of a load bar says, without any widget: the
@@ -67,7 +67,7 @@ public:
     void didClickedRow(int row) const;
     // Hides the resource from the band (one undo step when it was shown)
     // and announces it.
-    void hideResourceLoad(ResourceChartRows& rows) const;
+    void hideResourceLoad(RSRowsOrginizer& rows) const;
 
 private:
     ProjectDocument* m_document = nullptr;

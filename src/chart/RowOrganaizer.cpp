@@ -182,7 +182,7 @@ void RowOrganaizer::labelsOfRowChanged(const std::vector<qint64>& ids)
         m_listener->rowLabelsChanged(index);
 }
 
-const RowRecord* RowOrganaizer::row(int index) const
+const PGRow* RowOrganaizer::row(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -204,7 +204,7 @@ void RowOrganaizer::indexRowsByID()
     m_rowOfTask.clear();
     qint64 largest = -1;
     bool small = true;
-    for (const RowRecord& row : m_rows) {
+    for (const PGRow& row : m_rows) {
         largest = std::max(largest, row.taskId);
         small = small && row.taskId >= 0;
     }
@@ -249,7 +249,7 @@ void RowOrganaizer::reBuildAllRows()
     const std::size_t count = ordered.size();
     m_rows.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        RowRecord& row = m_rows[i];
+        PGRow& row = m_rows[i];
         const TaskProtocolMTG* item = ordered[i];
         row.taskId = item->uniqueID();
         row.kind = item->kind();
@@ -291,8 +291,8 @@ void RowOrganaizer::reBuildAllRows()
             m_rows[static_cast<std::size_t>(parent)].subtreeEnd =
                 std::max(m_rows[static_cast<std::size_t>(parent)].subtreeEnd, m_rows[i].subtreeEnd);
     }
-    for (RowRecord& row : m_rows) {
-        const RowRecord* parent = this->row(row.parentRow);
+    for (PGRow& row : m_rows) {
+        const PGRow* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
     const double height = rowHeight();
@@ -315,10 +315,10 @@ bool RowOrganaizer::rowsAreSound() const
 {
     const int count = static_cast<int>(m_rows.size());
     for (int i = 0; i < count; ++i) {
-        const RowRecord& row = m_rows[static_cast<std::size_t>(i)];
+        const PGRow& row = m_rows[static_cast<std::size_t>(i)];
         if (rowForTask(row.taskId) != i || row.parentRow >= i || row.subtreeEnd <= i || row.subtreeEnd > count)
             return false;
-        const RowRecord* parent = this->row(row.parentRow);
+        const PGRow* parent = this->row(row.parentRow);
         // Inside its parent's subtree, and shown exactly when the parent is
         // shown and open.
         if (parent && row.subtreeEnd > parent->subtreeEnd)
@@ -335,12 +335,12 @@ bool RowOrganaizer::rowsMatchPlan(const Project& project) const
                                      [](const auto& entry) { return entry.second != nullptr; });
     if (m_rows.size() != static_cast<std::size_t>(shown))
         return false;
-    for (const RowRecord& row : m_rows) {
+    for (const PGRow& row : m_rows) {
         const TaskProtocolMTG* item = project.taskFromIDInt(row.taskId);
         if (!item || item->kind() != row.kind)
             return false;
         // The parent row is the item's nearest shown ancestor.
-        const RowRecord* parent = this->row(row.parentRow);
+        const PGRow* parent = this->row(row.parentRow);
         qint64 father = item->father();
         for (std::size_t steps = 0; parent && father != parent->taskId && father != -1 && steps <= m_rows.size();
              ++steps) {
@@ -361,7 +361,7 @@ void RowOrganaizer::scaleReBuildAllRows()
     double y = firstRowY;
     std::optional<Placing> each;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        RowRecord& row = m_rows[i];
+        PGRow& row = m_rows[i];
         if (i > 0 && !row.hidden)
             y += height;
         row.y = y;
@@ -394,7 +394,7 @@ RowOrganaizer::Placing RowOrganaizer::placing() const
     return placing;
 }
 
-void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing)
+void RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
 {
     if (!m_axis)
         return;
@@ -434,7 +434,7 @@ void RowOrganaizer::placeBar(RowRecord& row, const TaskProtocolMTG& item, const 
     rescaleBar(row, placing);
 }
 
-void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing)
+void RowOrganaizer::placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
 {
     const Project* base = placing.base;
     const TaskProtocolMTG* baseItem = base ? base->taskFromIDInt(item.uniqueID()) : nullptr;
@@ -457,7 +457,7 @@ void RowOrganaizer::placeBaseline(RowRecord& row, const TaskProtocolMTG& item, c
     }
 }
 
-void RowOrganaizer::rescaleBar(RowRecord& row, const Placing& placing) const
+void RowOrganaizer::rescaleBar(PGRow& row, const Placing& placing) const
 {
     if (!row.placed || !m_axis)
         return;
@@ -486,7 +486,7 @@ void RowOrganaizer::reDrawAllRow()
     if (!m_axis)
         return;
     const Placing each = placing();
-    for (RowRecord& row : m_rows) {
+    for (PGRow& row : m_rows) {
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
         if (item)
             placeBar(row, *item, each);
@@ -506,7 +506,7 @@ void RowOrganaizer::rescaleAllRows()
         return;
     }
     const Placing each = placing();
-    for (RowRecord& row : m_rows)
+    for (PGRow& row : m_rows)
         rescaleBar(row, each);
     reBuildConnections();
     if (m_listener)
@@ -547,7 +547,7 @@ const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index, const Placing& pl
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_rows[index].taskId) : nullptr;
     if (!item)
         return nullptr;
-    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
     row.kind = item->kind();
     const Group* group = item->asGroup();
     row.groupCollapsed = group && group->collapsedInUI();
@@ -600,7 +600,7 @@ void RowOrganaizer::prefetchRow(const std::vector<int>& rows, std::size_t at, co
 {
     if (at >= rows.size() || rows[at] < 0 || rows[at] >= static_cast<int>(m_rows.size()))
         return;
-    const RowRecord& row = m_rows[static_cast<std::size_t>(rows[at])];
+    const PGRow& row = m_rows[static_cast<std::size_t>(rows[at])];
     if (!project) {
         __builtin_prefetch(&row);
         return;
@@ -668,7 +668,7 @@ void RowOrganaizer::applyBatch()
 
 std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
 {
-    const RowRecord* row = this->row(index);
+    const PGRow* row = this->row(index);
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!row || row->kind != TaskProtocolMTG::Kind::Group || row->hidden || row->groupCollapsed || !row->placed
         || !settings || !settings->showGroupBackground())
@@ -685,7 +685,7 @@ void RowOrganaizer::setBodyExtent(int index, double left, double right)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return;
-    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
     const double from = std::min(left, row.bar.left());
     const double to = std::max(right, row.bar.right());
     row.body = QRectF(from, row.bar.y(), to - from, row.bar.height());
@@ -700,7 +700,7 @@ void RowOrganaizer::setLabelMeasure(std::function<QRectF(int)> measure)
 
 QRectF RowOrganaizer::labelArea(int index) const
 {
-    const RowRecord* record = row(index);
+    const PGRow* record = row(index);
     if (!record)
         return {};
     if (record->bodyGeneration != m_labelGeneration && m_labelMeasure && record->placed) {
@@ -720,7 +720,7 @@ void RowOrganaizer::readCompletion(int index)
 {
     // The bar keeps its place; only the fill follows the item.
     const Project* project = m_document ? m_document->project() : nullptr;
-    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
     if (const TaskProtocolMTG* item = project ? project->taskFromIDInt(row.taskId) : nullptr)
         row.complited = item->complited();
 }
@@ -735,7 +735,7 @@ void RowOrganaizer::setCompletedSetting(int index, bool running)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return;
-    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
     if (row.isCompletedSetting == running)
         return;
     row.isCompletedSetting = running;
@@ -746,7 +746,7 @@ void RowOrganaizer::setCompletedSetting(int index, bool running)
 std::pair<int, int> RowOrganaizer::visibleRowsBetween(double top, double bottom) const
 {
     const auto byBottom = [this](int index, double at) {
-        const RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+        const PGRow& row = m_rows[static_cast<std::size_t>(index)];
         return row.y + row.height <= at;
     };
     const auto first = std::lower_bound(m_visibleRows.begin(), m_visibleRows.end(), top, byBottom);
@@ -766,7 +766,7 @@ std::vector<int> RowOrganaizer::rowsWithBarAt(const QPointF& point) const
     const int line = m_visibleRows[static_cast<std::size_t>(first)];
     const double y = m_rows[static_cast<std::size_t>(line)].y;
     for (int k = line; k < static_cast<int>(m_rows.size()) && m_rows[static_cast<std::size_t>(k)].y == y; ++k) {
-        const RowRecord& row = m_rows[static_cast<std::size_t>(k)];
+        const PGRow& row = m_rows[static_cast<std::size_t>(k)];
         const QRectF bar = row.barOnCanvas();
         if (row.placed && bar.left() <= point.x() && point.x() <= bar.right() && bar.top() <= point.y()
             && point.y() <= bar.bottom())
@@ -783,7 +783,7 @@ int RowOrganaizer::findRowAtY(double y) const
     if (after == m_visibleRows.begin())
         return -1;
     const int index = *std::prev(after);
-    const RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    const PGRow& row = m_rows[static_cast<std::size_t>(index)];
     return row.y < y && y <= row.y + row.height ? index : -1;
 }
 
@@ -802,8 +802,8 @@ void RowOrganaizer::hideDescendants(int group)
 {
     const int end = std::min(m_rows[static_cast<std::size_t>(group)].subtreeEnd, static_cast<int>(m_rows.size()));
     for (int k = group + 1; k < end; ++k) {
-        RowRecord& row = m_rows[static_cast<std::size_t>(k)];
-        const RowRecord* parent = this->row(row.parentRow);
+        PGRow& row = m_rows[static_cast<std::size_t>(k)];
+        const PGRow* parent = this->row(row.parentRow);
         row.hidden = parent && (parent->hidden || parent->groupCollapsed);
     }
     Q_ASSERT(rowsAreSound());
@@ -817,7 +817,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
     Group* group = project ? TaskProtocolMTG::asGroup(project->taskFromIDInt(m_rows[index].taskId)) : nullptr;
     if (!group)
         return;
-    RowRecord& row = m_rows[static_cast<std::size_t>(index)];
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
     const bool collapsed = !group->collapsedInUI();
     group->setCollapsedInUI(collapsed);
     countChange();
@@ -830,7 +830,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
 
 void RowOrganaizer::groupCollapsingButtonClicked(int index)
 {
-    const RowRecord* row = this->row(index);
+    const PGRow* row = this->row(index);
     if (!row || row->kind != TaskProtocolMTG::Kind::Group)
         return;
     collapseUncollapseGroup(index);
@@ -853,7 +853,7 @@ void RowOrganaizer::foldAsUndoStep(qint64 editedID, const std::function<bool()>&
 
 bool RowOrganaizer::toggleGroupAsUndoStep(int index)
 {
-    const RowRecord* row = this->row(index);
+    const PGRow* row = this->row(index);
     if (!row || row->kind != TaskProtocolMTG::Kind::Group || !m_document || !m_document->project())
         return false;
     foldAsUndoStep(row->taskId, [this, index] {
@@ -1039,7 +1039,7 @@ void RowOrganaizer::rebuildSelectedRowsIndex()
 {
     m_selectedRowsIndex.clear();
     for (qint64 id : selection()) {
-        const RowRecord* row = this->row(rowForTask(id));
+        const PGRow* row = this->row(rowForTask(id));
         if (row && row->visibleIndex >= 0)
             m_selectedRowsIndex.push_back(row->visibleIndex);
     }
@@ -1074,7 +1074,7 @@ void RowOrganaizer::generateBlocks()
 
 void RowOrganaizer::selectRowsWithTasks(const std::vector<qint64>& ids, bool shift)
 {
-    for (RowRecord& row : m_rows)
+    for (PGRow& row : m_rows)
         row.isSelected = false;
     if (ids.empty()) {
         m_lastSelectedTaskID.reset();
@@ -1111,7 +1111,7 @@ void RowOrganaizer::selectRowsWithTasks(const std::vector<qint64>& ids, bool shi
             setLastSelectedRow(0);
             setLastTapedRow(static_cast<int>(m_rows.size()) - 1);
             m_lastSelectedRowsID.clear();
-            for (const RowRecord& row : m_rows)
+            for (const PGRow& row : m_rows)
                 m_lastSelectedRowsID.push_back(row.taskId);
         }
     }
@@ -1154,7 +1154,7 @@ void RowOrganaizer::addTaskToArraySelectedRowsShift(const std::vector<qint64>& i
 
 void RowOrganaizer::addRowToArraySelectedRows(int index)
 {
-    const RowRecord* row = this->row(index);
+    const PGRow* row = this->row(index);
     if (!row)
         return;
     std::vector<qint64> current = selection();
@@ -1169,7 +1169,7 @@ void RowOrganaizer::addRowToArraySelectedRows(int index)
 
 void RowOrganaizer::selectRowByClick(int index, bool toggle, bool range)
 {
-    const RowRecord* row = this->row(index);
+    const PGRow* row = this->row(index);
     if (!row)
         return;
     const qint64 id = row->taskId;
@@ -1186,7 +1186,7 @@ void RowOrganaizer::selectRowByClick(int index, bool toggle, bool range)
         setSelection({id});
     }
     // The marks from the selection alone: a toggled-off row loses its mark.
-    for (RowRecord& each : m_rows)
+    for (PGRow& each : m_rows)
         each.isSelected = false;
     markSelection();
     generateBlocks();
@@ -1201,7 +1201,7 @@ void RowOrganaizer::deselectAllRows()
     if (anchor < 0 || !m_rows[static_cast<std::size_t>(anchor)].isCompletedSetting) {
         m_lastSelectedTaskID.reset();
         m_lastTapedTaskID.reset();
-        for (RowRecord& row : m_rows)
+        for (PGRow& row : m_rows)
             row.isSelected = false;
         setSelection({});
         m_selectedRowsIndex.clear();
@@ -1251,7 +1251,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
     if (any) {
         // One pass closes every gap: the rows below move up together.
         std::vector<int> newIndex(m_rows.size(), -1);
-        std::vector<RowRecord> kept;
+        std::vector<PGRow> kept;
         kept.reserve(m_rows.size());
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             if (removed[i])
@@ -1259,7 +1259,7 @@ void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
             newIndex[i] = static_cast<int>(kept.size());
             kept.push_back(m_rows[i]);
         }
-        for (RowRecord& row : kept) {
+        for (PGRow& row : kept) {
             int parent = row.parentRow;
             while (parent >= 0 && newIndex[static_cast<std::size_t>(parent)] < 0)
                 parent = m_rows[static_cast<std::size_t>(parent)].parentRow;

@@ -2,7 +2,7 @@
 
 #include "ChartSizes.h"
 #include "NotificationHandlers.h"
-#include "RowRecord.h"
+#include "PGRow.h"
 
 #include <QPointF>
 
@@ -57,8 +57,8 @@ public:
     bool locked() const { return m_locked; }
 
     // --- Rows.
-    const std::vector<RowRecord>& rows() const { return m_rows; }
-    const RowRecord* row(int index) const;
+    const std::vector<PGRow>& rows() const { return m_rows; }
+    const PGRow* row(int index) const;
     // The row of the item, -1 for none.
     int rowForTask(qint64 taskID) const;
     // Row indexes of the visible rows, top to bottom.
@@ -220,13 +220,13 @@ private:
     const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
     // The index by item id (the flat list or the map), after the rows changed.
     void indexRowsByID();
-    void placeBar(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
-    void rescaleBar(RowRecord& row, const Placing& placing) const;
-    void placeBaseline(RowRecord& row, const TaskProtocolMTG& item, const Placing& placing);
+    void placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
+    void rescaleBar(PGRow& row, const Placing& placing) const;
+    void placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
     void labelsChanged(int index);
     // The row's completion read again from its item (a valid row).
     void readCompletion(int index);
-    void frameBar(RowRecord& row, const TaskProtocolMTG& item) const;
+    void frameBar(PGRow& row, const TaskProtocolMTG& item) const;
     void hideDescendants(int group);
     void setSelection(std::vector<qint64> ids);
     void markSelection();
@@ -252,7 +252,7 @@ private:
     std::function<int()> m_viewMode;
     double m_contentWidth = 0.0;
     bool m_locked = false;
-    std::vector<RowRecord> m_rows;
+    std::vector<PGRow> m_rows;
     // The rows by id: in a flat list while the ids are small, else in the
     // map (see indexRowsByID).
     bool m_rowOfTaskDense = false;

@@ -141,7 +141,7 @@ void GantaTableModel::rebuild()
     m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
-    const std::vector<RowRecord>& rows = m_rows ? m_rows->rows() : std::vector<RowRecord>();
+    const std::vector<PGRow>& rows = m_rows ? m_rows->rows() : std::vector<PGRow>();
     m_nodes.resize(rows.size());
     m_nodeOfTask.clear();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -172,7 +172,7 @@ void GantaTableModel::remindLinks()
 
 bool GantaTableModel::structureMatchesRows() const
 {
-    const std::vector<RowRecord>& rows = m_rows ? m_rows->rows() : std::vector<RowRecord>();
+    const std::vector<PGRow>& rows = m_rows ? m_rows->rows() : std::vector<PGRow>();
     if (rows.size() != m_nodes.size())
         return false;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -1,11 +1,11 @@
 #include "BaselineCommands.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
-#include "GanttSplitView.h"
-#include "MainWindow.h"
+#include "GanttSplitViewController.h"
+#include "MainWindowController.h"
 #include "NewBaselineDialog.h"
 #include "Project.h"
 #include "RowOrganaizer.h"
@@ -40,10 +40,10 @@ public:
 // Windows showing the built-in software plan, driven through their menus.
 class BaselineMenusTest : public DocumentControllerFixture<BaselinePrompts> {
 protected:
-    MainWindow* openPlan(const QString& name)
+    MainWindowController* openPlan(const QString& name)
     {
         prompts->unzipTo = path(name);
-        MainWindow* window =
+        MainWindowController* window =
             controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
         EXPECT_NE(window, nullptr);
         if (!window)
@@ -53,7 +53,7 @@ protected:
         settle();
         return window;
     }
-    static QMenu* menuTitled(MainWindow* window, const QString& title)
+    static QMenu* menuTitled(MainWindowController* window, const QString& title)
     {
         for (QAction* action : window->menuBar()->actions())
             if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
@@ -93,7 +93,7 @@ protected:
         settle();
     }
     // Project > Set Baseline…, the name typed (or the offered one kept), OK.
-    static QString setBaseline(MainWindow* window, const std::optional<QString>& typed)
+    static QString setBaseline(MainWindowController* window, const std::optional<QString>& typed)
     {
         click(menuTitled(window, QStringLiteral("Project")), QStringLiteral("Set &Baseline…"));
         auto* sheet = window->findChild<NewBaselineDialog*>();
@@ -116,9 +116,9 @@ protected:
         EXPECT_EQ(window->findChild<NewBaselineDialog*>(), nullptr);
         return stored;
     }
-    static RowOrganaizer& rows(MainWindow* window) { return window->ganttSplitView()->rows(); }
+    static RowOrganaizer& rows(MainWindowController* window) { return window->ganttSplitView()->rows(); }
     // The plain tasks the chart shows, in row order.
-    static std::vector<qint64> taskRows(MainWindow* window)
+    static std::vector<qint64> taskRows(MainWindowController* window)
     {
         std::vector<qint64> ids;
         for (int index : rows(window).visibleRows()) {
@@ -128,7 +128,7 @@ protected:
         }
         return ids;
     }
-    static bool rowHasBaseline(MainWindow* window, qint64 id)
+    static bool rowHasBaseline(MainWindowController* window, qint64 id)
     {
         return rows(window).row(rows(window).rowForTask(id))->baseline.has_value();
     }
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(BaselineMenusTest, AUserTakesChoosesAndDeletesBaselinesThroughTheMenus)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     CVDocument* document = window->document();
     QStringList bar;
@@ -173,7 +173,7 @@ TEST_F(BaselineMenusTest, AUserTakesChoosesAndDeletesBaselinesThroughTheMenus)
     click(baseline, offered);
     ASSERT_EQ(BaselineCommands::shownBaseline(*document), offered);
     ASSERT_TRUE(rowHasBaseline(window, first));
-    const RowRecord& row = *rows(window).row(rows(window).rowForTask(first));
+    const PGRow& row = *rows(window).row(rows(window).rowForTask(first));
     EXPECT_LT(row.baseline->width(), row.bar.width() - 1.0);
     EXPECT_EQ(document->undoRedoManager()->canUndo(), couldUndo);
     itemsOf(baseline, &checked);
@@ -226,7 +226,7 @@ TEST_F(BaselineMenusTest, AUserTakesChoosesAndDeletesBaselinesThroughTheMenus)
 // still tells about the chosen item after the item's own handler ran.
 TEST_F(BaselineMenusTest, TheChosenItemOutlivesItsOwnChoice)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(setBaseline(window, QStringLiteral("Plan A")), QStringLiteral("Plan A"));
     QMenu* baseline = window->baselineMenu();
@@ -251,7 +251,7 @@ TEST_F(BaselineMenusTest, TheChosenItemOutlivesItsOwnChoice)
 // name is stored numbered, and the sheet says so before OK.
 TEST_F(BaselineMenusTest, TheSheetRefusesNamesThatCannotBeStoredAndNumbersTakenOnes)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(setBaseline(window, QStringLiteral("Plan A")), QStringLiteral("Plan A"));
 
@@ -318,8 +318,8 @@ TEST_F(BaselineMenusTest, TheSheetRefusesNamesThatCannotBeStoredAndNumbersTakenO
 // Each window's menus act on its own document, whichever window is in front.
 TEST_F(BaselineMenusTest, EachWindowsMenusActOnItsOwnDocument)
 {
-    MainWindow* back = openPlan(QStringLiteral("Back"));
-    MainWindow* front = openPlan(QStringLiteral("Front"));
+    MainWindowController* back = openPlan(QStringLiteral("Back"));
+    MainWindowController* front = openPlan(QStringLiteral("Front"));
     ASSERT_NE(back, nullptr);
     ASSERT_NE(front, nullptr);
     front->activateWindow();

@@ -4,7 +4,7 @@
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -59,14 +59,14 @@ public:
 
 class DocumentWindowTest : public DocumentControllerFixture<ScriptedPrompts> {
 protected:
-    static void post(MainWindow* window, const QString& name, const QVariant& object = QVariant())
+    static void post(MainWindowController* window, const QString& name, const QVariant& object = QVariant())
     {
         NotificationCenter::defaultCenter().post(name, object, window->document());
     }
     // A saved document of `items` items.
     QString savedDocument(const QString& name, int items)
     {
-        MainWindow* window = controller->newDocument();
+        MainWindowController* window = controller->newDocument();
         for (int i = 0; i < items; ++i)
             post(window, Notifications::WillAddTask, 2);
         prompts->pathToSave = path(name);
@@ -80,12 +80,12 @@ protected:
 
 TEST_F(DocumentWindowTest, TheWindowShowsTheViewsContainerBesideTheInspectorSide)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled[*]"));
     EXPECT_FALSE(window->isWindowModified());
-    EXPECT_EQ(window->inspectorSide()->width(), MainWindow::InspectorWidth);
+    EXPECT_EQ(window->inspectorSide()->width(), MainWindowController::InspectorWidth);
     EXPECT_EQ(window->mainSplit()->widget(0), window->viewsContainer());
     EXPECT_EQ(window->mainSplit()->widget(1), window->inspectorSide());
     EXPECT_GT(window->viewsContainer()->width(), window->inspectorSide()->width());
@@ -99,7 +99,7 @@ TEST_F(DocumentWindowTest, TheWindowShowsTheViewsContainerBesideTheInspectorSide
     EXPECT_FALSE(window->mainSplit()->handle(1)->isEnabled());
     window->resize(1300, 800);
     settle();
-    EXPECT_EQ(window->inspectorSide()->width(), MainWindow::InspectorWidth);
+    EXPECT_EQ(window->inspectorSide()->width(), MainWindowController::InspectorWidth);
     EXPECT_EQ(window->viewsContainer()->width() + window->inspectorSide()->width() + window->mainSplit()->handleWidth(),
               window->width());
 
@@ -118,7 +118,7 @@ TEST_F(DocumentWindowTest, TheWindowShowsTheViewsContainerBesideTheInspectorSide
 
 TEST_F(DocumentWindowTest, TheStandardCommandsCarryTheStandardKeys)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     const std::vector<std::pair<QString, QKeySequence::StandardKey>> keys{
         {QStringLiteral("&New"), QKeySequence::New},       {QStringLiteral("&Open…"), QKeySequence::Open},
         {QStringLiteral("&Close"), QKeySequence::Close},   {QStringLiteral("&Save"), QKeySequence::Save},
@@ -138,8 +138,8 @@ TEST_F(DocumentWindowTest, TheStandardCommandsCarryTheStandardKeys)
 
 TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
 {
-    MainWindow* first = controller->newDocument();
-    MainWindow* second = controller->newDocument();
+    MainWindowController* first = controller->newDocument();
+    MainWindowController* second = controller->newDocument();
     ASSERT_EQ(controller->windows().size(), 2u);
     EXPECT_EQ(second->document()->displayName(), QStringLiteral("Untitled 2"));
     const int firstCount = first->document()->project()->taskCount();
@@ -184,7 +184,7 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
 
     // Closing one window releases its document; the other still answers.
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard};
-    QPointer<MainWindow> closing = first;
+    QPointer<MainWindowController> closing = first;
     EXPECT_TRUE(first->close());
     settle();
     EXPECT_TRUE(closing.isNull());
@@ -200,7 +200,7 @@ TEST_F(DocumentWindowTest, ClosingAnEditedDocumentAsksToSaveDiscardOrCancel)
     EXPECT_TRUE(prompts->asked.isEmpty());
     EXPECT_EQ(controller->recentDocuments().value(0), QFileInfo(file).absoluteFilePath());
 
-    MainWindow* window = controller->openDocument(file);
+    MainWindowController* window = controller->openDocument(file);
     ASSERT_NE(window, nullptr);
     settle();
     const int saved = window->document()->project()->taskCount();
@@ -250,18 +250,18 @@ TEST_F(DocumentWindowTest, ClosingAnEditedDocumentAsksToSaveDiscardOrCancel)
 
 TEST_F(DocumentWindowTest, QuittingAsksForEveryEditedDocumentAndStopsAtCancel)
 {
-    MainWindow* first = controller->newDocument();
-    MainWindow* second = controller->newDocument();
-    MainWindow* untouched = controller->newDocument();
+    MainWindowController* first = controller->newDocument();
+    MainWindowController* second = controller->newDocument();
+    MainWindowController* untouched = controller->newDocument();
     post(first, Notifications::WillAddTask, 2);
     post(second, Notifications::WillAddTask, 2);
-    QPointer<MainWindow> firstAlive = first;
+    QPointer<MainWindowController> firstAlive = first;
 
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Discard, DocumentPrompts::SaveChoice::Cancel};
     EXPECT_FALSE(controller->closeAll());
     settle();
     EXPECT_TRUE(firstAlive.isNull());
-    EXPECT_EQ(controller->windows(), (std::vector<MainWindow*>{second, untouched}));
+    EXPECT_EQ(controller->windows(), (std::vector<MainWindowController*>{second, untouched}));
     EXPECT_EQ(prompts->asked, (QStringList{QStringLiteral("Untitled"), QStringLiteral("Untitled 2")}));
 
     // Saving an untitled document asks where; the untouched one closes without a question.
@@ -296,7 +296,7 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadGivesAnErrorAndNoWindow)
         EXPECT_TRUE(controller->windows().empty());
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || std::none_of(
             QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-            [](QWidget* w) { return qobject_cast<MainWindow*>(w) != nullptr; }));
+            [](QWidget* w) { return qobject_cast<MainWindowController*>(w) != nullptr; }));
     }
     EXPECT_TRUE(controller->recentDocuments().isEmpty());
 }
@@ -325,7 +325,7 @@ TEST_F(DocumentWindowTest, TheCommandLineOpensEachFileGivenOrANewDocument)
 TEST_F(DocumentWindowTest, AZippedDocumentIsUnpackedWhereTheUserSaysAndOpensFromThere)
 {
     const QString file = savedDocument(QStringLiteral("Zipped"), 2);
-    MainWindow* window = controller->openDocument(file);
+    MainWindowController* window = controller->openDocument(file);
     ASSERT_NE(window, nullptr);
     const int items = window->document()->project()->taskCount();
     QString error;
@@ -351,13 +351,13 @@ TEST_F(DocumentWindowTest, AZippedDocumentIsUnpackedWhereTheUserSaysAndOpensFrom
 TEST_F(DocumentWindowTest, TheWindowFrameIsRememberedPerFile)
 {
     const QString file = savedDocument(QStringLiteral("Framed"), 1);
-    MainWindow* window = controller->openDocument(file);
+    MainWindowController* window = controller->openDocument(file);
     ASSERT_NE(window, nullptr);
     window->resize(1000, 640);
     const QSize size = window->size();
     EXPECT_TRUE(window->close());
     settle();
-    EXPECT_TRUE(QSettings().contains(MainWindow::frameKey(QFileInfo(file).absoluteFilePath())));
+    EXPECT_TRUE(QSettings().contains(MainWindowController::frameKey(QFileInfo(file).absoluteFilePath())));
     window = controller->openDocument(file);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->size(), size);

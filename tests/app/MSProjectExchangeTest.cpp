@@ -4,7 +4,7 @@
 #include "DocumentControllerFixture.h"
 #include "ImportLogWindow.h"
 #include "MSPXml.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -120,11 +120,11 @@ void answerModal(Answer answer)
 
 TEST_F(MSProjectExchangeTest, AnXmlFileOpensAsANewUntitledEditedWindowBesideTheOthers)
 {
-    MainWindow* first = controller->newDocument();
+    MainWindowController* first = controller->newDocument();
     CVDocument* firstDocument = first->document();
     const QString file = write(QStringLiteral("kitchen.xml"), Kitchen);
 
-    MainWindow* window = controller->openDocument(file);
+    MainWindowController* window = controller->openDocument(file);
     ASSERT_NE(window, nullptr) << prompts->failures.join(u'\n').toStdString();
     settle();
     ASSERT_EQ(controller->windows().size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(MSProjectExchangeTest, AnXmlFileOpensAsANewUntitledEditedWindowBesideTheO
     EXPECT_FALSE(action(first, QStringLiteral("Import &Log"))->isVisible());
 
     // Opening the file again imports it again: it is never the document's file.
-    MainWindow* again = controller->openDocument(file);
+    MainWindowController* again = controller->openDocument(file);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, window);
     EXPECT_EQ(again->document()->displayName(), QStringLiteral("Untitled 3"));
@@ -172,7 +172,7 @@ TEST_F(MSProjectExchangeTest, WhatTheImportHadToMendIsShownAtOnce)
     // A task without its UID is numbered by the import, which says so.
     QByteArray mended = Kitchen;
     mended.replace("<Task><UID>3</UID>", "<Task>");
-    MainWindow* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
+    MainWindowController* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->document()->project()->taskCount(), 3);
     ASSERT_EQ(prompts->logsShown.size(), 1);
@@ -187,7 +187,7 @@ TEST_F(MSProjectExchangeTest, TheAssignmentsProjectWritesForTasksWithoutAResourc
     placeholders.replace("</Assignments>",
                          "<Assignment><UID>2</UID><TaskUID>3</TaskUID><ResourceUID>-65535</ResourceUID><Units>1</Units>"
                          "</Assignment></Assignments>");
-    MainWindow* window = controller->openDocument(write(QStringLiteral("placeholders.xml"), placeholders));
+    MainWindowController* window = controller->openDocument(write(QStringLiteral("placeholders.xml"), placeholders));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(prompts->logsShown.isEmpty()) << prompts->logsShown.join(u'\n').toStdString();
     // The log is kept with the document all the same.
@@ -196,7 +196,7 @@ TEST_F(MSProjectExchangeTest, TheAssignmentsProjectWritesForTasksWithoutAResourc
 
 TEST_F(MSProjectExchangeTest, BadFilesAreReportedWithTheirLogAndOpenNoWindow)
 {
-    MainWindow* first = controller->newDocument();
+    MainWindowController* first = controller->newDocument();
     CVDocument* firstDocument = first->document();
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"not XML", "Kitchen, March"},
@@ -252,7 +252,7 @@ TEST_F(MSProjectExchangeTest, TheImportLogWindowShowsTheLogBesideItsDocument)
     QByteArray mended = Kitchen;
     mended.replace("<Task><UID>3</UID>", "<Task>");
     controller->setPrompts(std::make_unique<DocumentPrompts>());
-    MainWindow* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
+    MainWindowController* window = controller->openDocument(write(QStringLiteral("mended.xml"), mended));
     ASSERT_NE(window, nullptr);
     settle();
     auto* shown = window->findChild<ImportLogWindow*>();
@@ -282,7 +282,7 @@ TEST_F(MSProjectExchangeTest, TheOpenDialogOffersMicrosoftProjectFiles)
 
 TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     for (int i = 0; i < 3; ++i)
         NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
     settle();
@@ -335,7 +335,7 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
 
 TEST_F(MSProjectExchangeTest, AnExportThatCutValuesToFitTheFormatSaysSoOnceTheFileIsWritten)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     settle();
     QAction* exportAction = action(window, QStringLiteral("Microsoft Project (XML)…"));
     ASSERT_NE(exportAction, nullptr);

@@ -1,17 +1,17 @@
 #include "CVCalendar.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "DocumentControllerFixture.h"
-#include "GanttSplitView.h"
-#include "MainWindow.h"
+#include "GanttSplitViewController.h"
+#include "MainWindowController.h"
 #include "Materials.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ResourceAssignmentPopover.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "Staff.h"
 #include "Task.h"
 #include "TimeAxis.h"
@@ -113,17 +113,17 @@ TEST_F(ResourceBandWindowTest, TheBandShowsPeopleAndMaterialsUnderTheTimeScaleIn
     QString error;
     ASSERT_TRUE(document.saveTo(path(QStringLiteral("Load.cvpx")), &error)) << error.toStdString();
     made.reset();
-    MainWindow* window = controller->openDocument(path(QStringLiteral("Load.cvpx")));
+    MainWindowController* window = controller->openDocument(path(QStringLiteral("Load.cvpx")));
     ASSERT_NE(window, nullptr);
     window->resize(1300, 640);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
-    GanttSplitView* split = window->ganttSplitView();
-    ResourceChartCanvas* band = split->resourceBand();
-    ChartCanvas* chart = split->chart();
+    GanttSplitViewController* split = window->ganttSplitView();
+    ResourceScrollView* band = split->resourceBand();
+    GantView* chart = split->chart();
 
     std::vector<QString> titles;
-    for (const ResourceRow& row : band->rows().rows())
+    for (const RSRow& row : band->rows().rows())
         titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<QString>{"Ada", "Concrete", "Grace"}));
     EXPECT_EQ(band->height(), 105);
@@ -169,7 +169,7 @@ TEST_F(ResourceBandWindowTest, TheBandShowsPeopleAndMaterialsUnderTheTimeScaleIn
 // again builds it from the plan as it is then.
 TEST_F(ResourceBandWindowTest, TheBandHearsThePlanOnlyWhileTheGanttViewIsShown)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     ASSERT_NE(window, nullptr);
     window->resize(1100, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -181,7 +181,7 @@ TEST_F(ResourceBandWindowTest, TheBandHearsThePlanOnlyWhileTheGanttViewIsShown)
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::ReloadAllResourceView, QVariant(), document);
     settle();
-    ResourceChartCanvas* band = window->ganttSplitView()->resourceBand();
+    ResourceScrollView* band = window->ganttSplitView()->resourceBand();
     ASSERT_EQ(band->rows().rows().size(), 1u);
     ASSERT_EQ(band->height(), 35);
 
@@ -228,14 +228,14 @@ TEST_F(ResourceBandWindowTest, HidingAResourceFromItsPopoverIsAnEditTheWindowCan
     QString error;
     ASSERT_TRUE(document.saveTo(path(QStringLiteral("Hide.cvpx")), &error)) << error.toStdString();
     made.reset();
-    MainWindow* window = controller->openDocument(path(QStringLiteral("Hide.cvpx")));
+    MainWindowController* window = controller->openDocument(path(QStringLiteral("Hide.cvpx")));
     ASSERT_NE(window, nullptr);
     window->resize(1200, 600);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
     ASSERT_FALSE(window->isWindowModified());
-    GanttSplitView* split = window->ganttSplitView();
-    ResourceChartCanvas* band = split->resourceBand();
+    GanttSplitViewController* split = window->ganttSplitView();
+    ResourceScrollView* band = split->resourceBand();
     ASSERT_EQ(band->rows().rows().size(), 2u);
     const int chartTop = split->chart()->verticalScrollBar()->value();
 

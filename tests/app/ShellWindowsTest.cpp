@@ -1,15 +1,15 @@
-#include "AboutWindow.h"
+#include "AboutWindowController.h"
 #include "ApplicationInfo.h"
 #include "CVDocument.h"
 #include "DesktopLinks.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
 #include "DocumentDrawingResources.h"
-#include "FeedbackManager.h"
+#include "RVFeedbackManager.h"
 #include "GestureModifier.h"
 #include "Group.h"
 #include "HelpWindow.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 #include "MileStone.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -166,7 +166,7 @@ TEST_F(ShellTest, WebAndMailLinksOpenInTheUsersProgramsAndOnlyOurOwnPagesLoadIns
 
 TEST_F(ShellTest, TheAboutWindowNamesTheApplicationAndLinksToTheSiteAndSupport)
 {
-    AboutWindow about;
+    AboutWindowController about;
     const ApplicationInfo& info = ApplicationInfo::shared();
     EXPECT_EQ(about.appNameLabel()->text(), QStringLiteral("Corvane X"));
     EXPECT_TRUE(about.appVersionLabel()->text().contains(QStringLiteral("4.2.1")));
@@ -175,7 +175,7 @@ TEST_F(ShellTest, TheAboutWindowNamesTheApplicationAndLinksToTheSiteAndSupport)
     EXPECT_TRUE(about.siteLabel()->text().contains(QStringLiteral("href=\"%1\"").arg(info.sitePath())));
     EXPECT_TRUE(about.siteLabel()->text().contains(QStringLiteral(">%1</a>").arg(info.siteHost())));
 
-    const QString mail = AboutWindow::supportMailLink(info.supportPath(), QStringLiteral("Support: Corvane X"));
+    const QString mail = AboutWindowController::supportMailLink(info.supportPath(), QStringLiteral("Support: Corvane X"));
     EXPECT_EQ(mail, QStringLiteral("mailto:%1?subject=Support:%20Corvane%20X").arg(info.supportPath()));
     EXPECT_TRUE(about.emailLabel()->text().contains(mail));
     emit about.emailLabel()->linkActivated(mail);
@@ -234,12 +234,12 @@ protected:
     std::vector<QUrl> urls;
     int asked = 0;
     RecordedMail* mail = nullptr;
-    std::unique_ptr<FeedbackManager> manager;
+    std::unique_ptr<RVFeedbackManager> manager;
 
     void SetUp() override
     {
         ShellTest::SetUp();
-        manager = std::make_unique<FeedbackManager>();
+        manager = std::make_unique<RVFeedbackManager>();
         auto launcher = std::make_unique<RecordedMail>(&starts, &urls);
         mail = launcher.get();
         manager->setLauncher(std::move(launcher));
@@ -358,16 +358,16 @@ protected:
         controller.reset();
         ShellTest::TearDown();
     }
-    static QAction* named(MainWindow* window, const QString& name)
+    static QAction* named(MainWindowController* window, const QString& name)
     {
         QAction* found = window->findChild<QAction*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
     // A window whose plan holds one task, selected, at `percent`.
-    MainWindow* windowWithTask(float percent)
+    MainWindowController* windowWithTask(float percent)
     {
-        MainWindow* window = controller->newDocument();
+        MainWindowController* window = controller->newDocument();
         CVDocument* document = window->document();
         for (TaskProtocolMTG* item : document->project()->items())
             if (item->kind() == TaskProtocolMTG::Kind::Task) {
@@ -377,7 +377,7 @@ protected:
         EXPECT_FALSE(document->projectOrganizer()->selectedTaskID.empty());
         return window;
     }
-    static float completion(MainWindow* window)
+    static float completion(MainWindowController* window)
     {
         CVDocument* document = window->document();
         return document->project()->taskFromID(document->projectOrganizer()->selectedTaskID.back())->complited();
@@ -386,7 +386,7 @@ protected:
 
 TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrowser)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     named(window, QStringLiteral("supportAction"))->trigger();
     named(window, QStringLiteral("howToAction"))->trigger();
     EXPECT_EQ(links->opened,
@@ -407,9 +407,9 @@ TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrow
     EXPECT_EQ(named(window, QStringLiteral("helpAction"))->shortcut(), QKeySequence(QKeySequence::HelpContents));
 
     named(window, QStringLiteral("aboutAction"))->trigger();
-    EXPECT_TRUE(AboutWindow::defaultController()->isVisible());
+    EXPECT_TRUE(AboutWindowController::defaultController()->isVisible());
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<HelpWindow*>(top) || qobject_cast<AboutWindow*>(top))
+        if (qobject_cast<HelpWindow*>(top) || qobject_cast<AboutWindowController*>(top))
             top->close();
 }
 
@@ -417,12 +417,12 @@ TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrow
 // gestures: the choice is stored at once and the open charts follow it.
 TEST_F(ShellWindowTest, ThePreferencesChooseTheChartsCompletionModifier)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ChartCanvas* chart = window->ganttSplitView()->chart();
-    const RowRecord* row = nullptr;
-    for (const RowRecord& each : chart->rows().rows())
+    GantView* chart = window->ganttSplitView()->chart();
+    const PGRow* row = nullptr;
+    for (const PGRow& each : chart->rows().rows())
         if (each.kind == TaskProtocolMTG::Kind::Task && each.placed)
             row = &each;
     ASSERT_NE(row, nullptr);
@@ -474,8 +474,8 @@ TEST_F(ShellWindowTest, ThePreferencesChooseTheChartsCompletionModifier)
 
 TEST_F(ShellWindowTest, AltMinusAndEqualsStepTheCompletionOfTheirOwnWindowsItemOnly)
 {
-    MainWindow* first = windowWithTask(95.0f);
-    MainWindow* second = windowWithTask(50.0f);
+    MainWindowController* first = windowWithTask(95.0f);
+    MainWindowController* second = windowWithTask(50.0f);
     second->show();
     first->show();
     first->activateWindow();
@@ -499,7 +499,7 @@ TEST_F(ShellWindowTest, AltMinusAndEqualsStepTheCompletionOfTheirOwnWindowsItemO
 TEST_F(ShellWindowTest, AnUntitledWindowOpensAtNineTenthsOfTheScreenCentred)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     EXPECT_EQ(window->size(), QSize(available.width() * 9 / 10, available.height() * 9 / 10));
     const QPoint centre = window->geometry().center();
     EXPECT_LE(std::abs(centre.x() - available.center().x()), 2);
@@ -508,7 +508,7 @@ TEST_F(ShellWindowTest, AnUntitledWindowOpensAtNineTenthsOfTheScreenCentred)
 
 TEST_F(ShellWindowTest, EachWindowMakesItsDrawingResourcesOnFirstUse)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     DocumentDrawingResources& resources = window->drawingResources();
     EXPECT_EQ(&window->drawingResources(), &resources);
     EXPECT_EQ(resources.document(), window->document());
@@ -551,7 +551,7 @@ TEST_F(ShellWindowTest, EachWindowMakesItsDrawingResourcesOnFirstUse)
 
 TEST_F(ShellWindowTest, CopyInAWindowPutsTheTitlesOnTheDesktopClipboard)
 {
-    MainWindow* window = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     for (int i = 0; i < 2; ++i)
         NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
@@ -574,8 +574,8 @@ TEST_F(ShellWindowTest, CopyInAWindowPutsTheTitlesOnTheDesktopClipboard)
 
 TEST_F(ShellWindowTest, TheCommandStateFollowsTheWindowsOwnSelection)
 {
-    MainWindow* window = controller->newDocument();
-    MainWindow* other = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
+    MainWindowController* other = controller->newDocument();
     CVDocument* document = window->document();
     NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 3, document);
     const qint64 group = document->projectOrganizer()->lastSelectTaskID();
@@ -637,7 +637,7 @@ TEST(FeedbackText, ModelNamesAndSystemVersions)
     };
     for (const auto& [identifier, name] : models) {
         SCOPED_TRACE(identifier.toStdString());
-        EXPECT_EQ(FeedbackManager::deviceModelString(identifier), name);
+        EXPECT_EQ(RVFeedbackManager::deviceModelString(identifier), name);
     }
     const std::pair<QString, QString> versions[] = {
         {QStringLiteral("13.6"), QStringLiteral("13.6.0")},
@@ -647,7 +647,7 @@ TEST(FeedbackText, ModelNamesAndSystemVersions)
     };
     for (const auto& [text, version] : versions) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(FeedbackManager::systemVersion(text), version);
+        EXPECT_EQ(RVFeedbackManager::systemVersion(text), version);
     }
 }
 

@@ -1,19 +1,19 @@
 #include "CVCalendar.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "DateHelper.h"
 #include "DocumentControllerFixture.h"
 #include "GantaTableModel.h"
-#include "GanttSplitView.h"
-#include "MainWindow.h"
+#include "GanttSplitViewController.h"
+#include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
@@ -33,7 +33,7 @@ class ViewsAfterUndoTest : public DocumentControllerFixture<NoPrompts> {
 protected:
     static double now() { return DateHelper::dateFrom(2024, 3, 6, 10, 0, 0); }
 
-    MainWindow* openPlan()
+    MainWindowController* openPlan()
     {
         std::unique_ptr<CVDocument> made = CVDocument::newDocument();
         Project* project = made->project();
@@ -65,7 +65,7 @@ protected:
         QString error;
         EXPECT_TRUE(made->saveTo(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
         made.reset();
-        MainWindow* window = controller->openDocument(path(QStringLiteral("Plan.cvpx")));
+        MainWindowController* window = controller->openDocument(path(QStringLiteral("Plan.cvpx")));
         EXPECT_NE(window, nullptr);
         if (!window)
             return nullptr;
@@ -76,16 +76,16 @@ protected:
         return window;
     }
 
-    static ChartCanvas* chart(MainWindow* window) { return window->ganttSplitView()->chart(); }
-    static OutlineViewHideableOutline* outline(MainWindow* window) { return window->ganttSplitView()->outline(); }
-    static std::vector<qint64> itemIDs(MainWindow* window)
+    static GantView* chart(MainWindowController* window) { return window->ganttSplitView()->chart(); }
+    static OutlineViewHideableOutline* outline(MainWindowController* window) { return window->ganttSplitView()->outline(); }
+    static std::vector<qint64> itemIDs(MainWindowController* window)
     {
         std::vector<qint64> ids;
-        for (const RowRecord& row : chart(window)->rows().rows())
+        for (const PGRow& row : chart(window)->rows().rows())
             ids.push_back(row.taskId);
         return ids;
     }
-    static void shoot(MainWindow* window, const QString& name)
+    static void shoot(MainWindowController* window, const QString& name)
     {
         window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name));
     }
@@ -105,19 +105,19 @@ protected:
     // Under the header of the settings' time mode stand the bars on their
     // start dates, the current-time line on the present moment and the
     // band's loads on theirs.
-    static void expectOneAxis(MainWindow* window)
+    static void expectOneAxis(MainWindowController* window)
     {
-        const ChartCanvas* canvas = chart(window);
+        const GantView* canvas = chart(window);
         const TimeAxis& axis = canvas->axis();
         const Project* project = window->document()->project();
         EXPECT_EQ(axis.timeMode(), window->document()->projectSettings()->timeMode());
-        for (const RowRecord& row : canvas->rows().rows()) {
+        for (const PGRow& row : canvas->rows().rows()) {
             SCOPED_TRACE(row.taskId);
             ASSERT_TRUE(row.placed);
             expectHeaderShows(axis, row.barOnCanvas().left(), *project->taskFromIDInt(row.taskId)->startDate());
         }
         expectHeaderShows(axis, canvas->chartPainter().currentTimeX(now()), now());
-        const ResourceChartRows& band = window->ganttSplitView()->resourceBand()->rows();
+        const RSRowsOrginizer& band = window->ganttSplitView()->resourceBand()->rows();
         ASSERT_FALSE(band.rows().empty());
         for (std::size_t row = 0; row < band.rows().size(); ++row)
             for (const ResourceBar& load : band.barsOfRow(static_cast<int>(row)))
@@ -131,7 +131,7 @@ protected:
 // stand under the days they lie on.
 TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderAgain)
 {
-    MainWindow* window = openPlan();
+    MainWindowController* window = openPlan();
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> ids = itemIDs(window);
     NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{ids[2]}, window->document());
@@ -160,7 +160,7 @@ TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderA
 // and what the window offers for the selection follows the saved plan.
 TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
 {
-    MainWindow* window = openPlan();
+    MainWindowController* window = openPlan();
     ASSERT_NE(window, nullptr);
     CVDocument* document = window->document();
     const std::vector<qint64> ids = itemIDs(window);

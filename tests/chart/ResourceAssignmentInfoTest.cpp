@@ -3,7 +3,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ResourceAssignmentInfo.h"
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(ResourceAssignmentInfoTest, HidingTheResourceLoadTakesItsRowAwayAndAnnoun
     Staff* ben = addPerson(QStringLiteral("Ben"));
     ResourcePlan::assign(addTask(), anna, 100, 1);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     rows.resetParentHeadersFrames();
     int changes = 0;

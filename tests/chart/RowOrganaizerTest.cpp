@@ -232,7 +232,7 @@ TEST_F(RowOrganaizerTest, GroupBackgroundsSpanTheGroupsVisibleRows)
     // G, A and the collapsed inner group: three visible rows.
     const std::optional<QRectF> background = rows->groupBackground(rowOf(g));
     ASSERT_TRUE(background);
-    const RowRecord& group = *rows->row(rowOf(g));
+    const PGRow& group = *rows->row(rowOf(g));
     EXPECT_EQ(*background, QRectF(group.bar.x(), 34 + 6, group.taskWidth, 3 * 30 - 6));
     EXPECT_FALSE(rows->groupBackground(rowOf(inner)));
     EXPECT_FALSE(rows->groupBackground(rowOf(a)));
@@ -402,7 +402,7 @@ TEST_F(RowOrganaizerTest, VisibleExtents)
     // A label reaching further left than any bar widens the extent.
     double left = 1e9;
     double right = 0;
-    for (const RowRecord& row : rows->rows()) {
+    for (const PGRow& row : rows->rows()) {
         left = std::min(left, row.body.left());
         right = std::max(right, row.body.right());
     }
@@ -423,7 +423,7 @@ TEST_F(RowOrganaizerTest, LabelAreasAreMeasuredWhenAskedForAndAgainAfterAChange)
     // Labels 30 points before each bar and 50 after it.
     rows->setLabelMeasure([&](int index) {
         measured.push_back(index);
-        const RowRecord* row = rows->row(index);
+        const PGRow* row = rows->row(index);
         return row->barOnCanvas().adjusted(-30.0, 0.0, 50.0, 0.0);
     });
     const int ra = rowOf(a);
@@ -592,15 +592,15 @@ TEST_F(RowOrganaizerTest, AChangedItemRefreshesItsOwnRowOnly)
     Task* b = addTask(QStringLiteral("b"));
     Task* c = addTask(QStringLiteral("c"));
     build();
-    const RowRecord before = *rows->row(rowOf(b));
-    const RowRecord otherBefore = *rows->row(rowOf(c));
+    const PGRow before = *rows->row(rowOf(b));
+    const PGRow otherBefore = *rows->row(rowOf(c));
     EXPECT_NEAR(before.barOnCanvas().left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-9);
     listener.changed.clear();
     b->startDate(at(2024, 3, 6, 8));
     ASSERT_FALSE(listener.changed.empty());
     for (int index : listener.changed)
         EXPECT_EQ(index, rowOf(b));
-    const RowRecord& after = *rows->row(rowOf(b));
+    const PGRow& after = *rows->row(rowOf(b));
     EXPECT_NEAR(after.bar.left(), axis->getdistanceFromStartOfProjectToDate(at(2024, 3, 6, 8)), 1e-9);
     EXPECT_GT(after.bar.left(), before.bar.left());
     EXPECT_NEAR(after.bar.width(), 8 * axis->pixelsPerHour(), 1e-6);
@@ -677,7 +677,7 @@ TEST_F(RowOrganaizerTest, ZoomRescalesTheBarsAsAFullPlacementWould)
     axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
     rows->rescaleAllRows();
     std::vector<QRectF> rescaled;
-    for (const RowRecord& row : rows->rows())
+    for (const PGRow& row : rows->rows())
         rescaled.push_back(row.bar);
     rows->reBuildAllRows();
     for (std::size_t i = 0; i < rescaled.size(); ++i) {
@@ -715,7 +715,7 @@ TEST_F(RowOrganaizerTest, ArrowsFollowTheirRows)
     const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(ax->uniqueID());
     ASSERT_TRUE(arrow);
     EXPECT_TRUE(arrow->shown);
-    const RowRecord& from = *rows->row(rowOf(a));
+    const PGRow& from = *rows->row(rowOf(a));
     EXPECT_EQ(arrow->route.arrowPointsArr[0], QPointF(from.bar.right() - 2, from.y + 15));
     EXPECT_EQ(arrow->route.arrowVerticalDirection, 1);
     EXPECT_EQ(rows->connectionOrginizer().connectedRowsIDsForRow(rowOf(x)),
@@ -882,10 +882,10 @@ TEST_F(RowOrganaizerTest, AnArrowToARowAboveEntersItsBarFromBelow)
     ASSERT_TRUE(arrow);
     ASSERT_EQ(yOf(above), 34);
     ASSERT_EQ(yOf(below), 64);
-    const RowRecord& successor = *rows->row(rowOf(above));
-    const RowRecord& predecessor = *rows->row(rowOf(below));
+    const PGRow& successor = *rows->row(rowOf(above));
+    const PGRow& predecessor = *rows->row(rowOf(below));
     ASSERT_GT(successor.bar.width(), 30.0);
-    const ArrowRoute& route = arrow->route;
+    const ArrowOrginizer& route = arrow->route;
     EXPECT_EQ(route.arrowVerticalDirection, 0);
     EXPECT_EQ(route.arrowPointsArr[0], QPointF(predecessor.bar.right() - 2, 64 + 15));
     const QPointF tip = route.arrowPointsArr[3];
@@ -980,7 +980,7 @@ TEST_F(RowOrganaizerTest, AChangeBatchRefreshesEachRowAndArrowOnceAtItsEnd)
     listener.changed.clear();
     listener.arrows.clear();
     rows->beginChangeBatch();
-    const RowRecord before = *rows->row(rowOf(chain[0]));
+    const PGRow before = *rows->row(rowOf(chain[0]));
     chain[0]->startDate(at(2024, 3, 6, 8));
     // Nothing is refreshed while the batch is open.
     EXPECT_TRUE(listener.changed.empty());
@@ -1058,7 +1058,7 @@ TEST_F(RowOrganaizerTest, ARowThatDidNotMoveLeavesItsArrowsAsTheyAre)
 namespace {
 
 // Every field of a row that the chart paints or measures from.
-void expectSameRow(const RowRecord& a, const RowRecord& b)
+void expectSameRow(const PGRow& a, const PGRow& b)
 {
     EXPECT_EQ(a.taskId, b.taskId);
     EXPECT_EQ(a.kind, b.kind);

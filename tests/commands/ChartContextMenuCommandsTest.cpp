@@ -1,7 +1,7 @@
 #include "ReceiverFixture.h"
 
 #include "BarGeometry.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "Color.h"
 #include "Group.h"
 #include "ProjectSettings.h"
@@ -25,7 +25,7 @@ namespace {
 // the window: the chosen item reaches the plan through the bus.
 class ChartContextMenuCommandsTest : public GanttCommandReceiverTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     QString choose;
 
     void TearDown() override
@@ -35,7 +35,7 @@ protected:
     }
     void build()
     {
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(QSize(800, 400));
         canvas->reload();
         canvas->show();
@@ -98,7 +98,7 @@ protected:
     }
     void rightClickOn(qint64 id, const QString& path)
     {
-        const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(id));
+        const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(id));
         ASSERT_NE(row, nullptr);
         const QPoint at(300, static_cast<int>(row->y + row->height / 2.0 - canvas->scrollOffset().y()));
         choose = path;
@@ -162,7 +162,7 @@ TEST_F(ChartContextMenuCommandsTest, TheLabelMenusCheckTheStoredCodes)
         }
     });
     const auto open = [&] {
-        const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
+        const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
         const QPoint at(300, static_cast<int>(row->y + row->height / 2.0 - canvas->scrollOffset().y()));
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->viewport()->mapToGlobal(at));
         QApplication::sendEvent(canvas->viewport(), &event);
@@ -212,7 +212,7 @@ TEST_F(ChartContextMenuCommandsTest, ChoosingALabelIsOneUndoStepAndRedrawsTheLab
     ProjectSettings* settings = document->projectSettings();
     // The first bar in the middle, with room for labels on both sides, and
     // selected as the menus leave it.
-    const RowRecord* first = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
+    const PGRow* first = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
     canvas->horizontalScrollBar()->setValue(static_cast<int>(first->bar.left()) - 500);
     const auto shot = [&] {
         post(document.get(), Notifications::SelectTask, QVariantList{ids[0]});
@@ -246,7 +246,7 @@ TEST_F(ChartContextMenuCommandsTest, ChoosingALabelIsOneUndoStepAndRedrawsTheLab
     EXPECT_TRUE(document->isDocumentEdited());
 
     // The title stands right of the first bar, where nothing was before.
-    const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
+    const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(ids[0]));
     const QRectF bar = row->barOnCanvas().translated(-canvas->scrollOffset());
     const QRect right = QRectF(bar.right() + 4, bar.top(), 150, bar.height()).toAlignedRect();
     const QRect left = QRectF(bar.left() - 160, bar.top(), 150, bar.height()).toAlignedRect();
@@ -376,7 +376,7 @@ TEST_F(ChartContextMenuCommandsTest, TheChartActsOnItsOwnDocument)
     EXPECT_TRUE(plan()->taskFromID(p.group)->asGroup()->collapsedInUI());
     EXPECT_EQ(undoSteps(), 4u);
     // A bar dragged in the chart.
-    const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(p.a));
+    const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(p.a));
     ASSERT_NE(row, nullptr);
     const double start = plan()->taskFromID(p.a)->startDate().value_or(0);
     const QPoint from = (row->barOnCanvas().center() - canvas->scrollOffset()).toPoint();
@@ -413,7 +413,7 @@ TEST_F(ChartContextMenuCommandsTest, TheEditAfterAFoldOrANewKindIsAStepOfItsOwn)
          [this](const Plan& p) { rightClickOn(p.group, QStringLiteral("Collapsed Group")); }},
         {"fold with the group's button in the chart",
          [this](const Plan& p) {
-             const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(p.group));
+             const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(p.group));
              const QRectF button =
                  BarGeometry::collapseButtonFrame(row->bar, row->height, QSizeF(10, 10)).translated(0, row->y);
              canvas->setScrollOffset(QPointF(std::max(0.0, button.left() - 100.0), 0.0));

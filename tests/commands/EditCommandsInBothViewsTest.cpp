@@ -1,6 +1,6 @@
 #include "ReceiverFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "DocumentState.h"
 #include "GantaTableModel.h"
 #include "OutlineViewHideableOutline.h"
@@ -19,7 +19,7 @@ namespace {
 // the same receiver and the same pasteboard.
 class EditCommandsInBothViewsTest : public GanttCommandReceiverTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     // The outline follows rows of its own over the same document.
     std::unique_ptr<RowOrganaizer> rows;
     std::unique_ptr<GantaTableModel> model;
@@ -52,7 +52,7 @@ protected:
     }
     void build()
     {
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(QSize(800, 400));
         canvas->reload();
         rows = std::make_unique<RowOrganaizer>(document.get(), nullptr);
@@ -95,7 +95,7 @@ protected:
     void paste(bool inChart)
     {
         if (inChart)
-            canvas->runEditCommand(ChartCanvas::EditCommand::Paste);
+            canvas->runEditCommand(GantView::EditCommand::Paste);
         else
             key(outline.get(), QKeySequence::Paste);
     }
@@ -138,7 +138,7 @@ TEST_F(EditCommandsInBothViewsTest, TheOutlinesCopyWritesWhatTheChartsCopyWrites
 
     // The chart's Copy of the same selection writes the same entry.
     Pasteboard::general().clear();
-    canvas->runEditCommand(ChartCanvas::EditCommand::Copy);
+    canvas->runEditCommand(GantView::EditCommand::Copy);
     ASSERT_NE(Pasteboard::general().mimeData(), nullptr);
     EXPECT_EQ(Pasteboard::general().mimeData()->data(PasteboardTypes::CVTaskCopyType), fromOutline);
     EXPECT_EQ(Pasteboard::general().mimeData()->text(), QStringLiteral("t0\nt2"));
@@ -180,7 +180,7 @@ TEST_F(EditCommandsInBothViewsTest, CutInEitherViewIsOneUndoStepAndPasteInTheOth
         if (c.cutInOutline)
             key(outline.get(), QKeySequence::Cut);
         else
-            canvas->runEditCommand(ChartCanvas::EditCommand::Cut);
+            canvas->runEditCommand(GantView::EditCommand::Cut);
         EXPECT_EQ(plan()->taskFromID(ids[1]), nullptr);
         EXPECT_FALSE(model->indexForTask(ids[1]).isValid());
         EXPECT_EQ(undoSteps(), steps + 1);
@@ -189,7 +189,7 @@ TEST_F(EditCommandsInBothViewsTest, CutInEitherViewIsOneUndoStepAndPasteInTheOth
         selectInOutline({ids[3]});
         place = QStringLiteral("After");
         if (c.cutInOutline)
-            canvas->runEditCommand(ChartCanvas::EditCommand::Paste);
+            canvas->runEditCommand(GantView::EditCommand::Paste);
         else
             key(outline.get(), QKeySequence::Paste);
         ASSERT_NE(plan()->taskFromID(ids[1]), nullptr);
@@ -250,7 +250,7 @@ TEST_F(EditCommandsInBothViewsTest, PasteTakesWhatThePasteboardHoldsNowInBothVie
         }
         // An empty pasteboard pastes nothing and records no step.
         Pasteboard::general().clear();
-        EXPECT_FALSE(canvas->isEditCommandEnabled(ChartCanvas::EditCommand::Paste));
+        EXPECT_FALSE(canvas->isEditCommandEnabled(GantView::EditCommand::Paste));
         paste(c.inChart);
         EXPECT_EQ(undoSteps(), steps + 2);
     }
@@ -340,7 +340,7 @@ TEST_F(EditCommandsInBothViewsTest, EditKeysWaitWhileABarIsDragged)
         select({ids[1]});
         document->undoRedoManager()->reset();
         const double start = *plan()->taskFromID(ids[1])->startDate();
-        const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(ids[1]));
+        const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(ids[1]));
         ASSERT_NE(row, nullptr);
         const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
         const auto mouse = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {

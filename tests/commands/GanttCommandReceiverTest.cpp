@@ -477,7 +477,7 @@ protected:
     std::vector<qint64> rowIDs(bool visibleOnly = false) const
     {
         std::vector<qint64> out;
-        for (const RowRecord& row : rows().rows())
+        for (const PGRow& row : rows().rows())
             if (!visibleOnly || !row.hidden)
                 out.push_back(row.taskId);
         return out;
@@ -485,12 +485,12 @@ protected:
     std::vector<qint64> topRowIDs() const
     {
         std::vector<qint64> out;
-        for (const RowRecord& row : rows().rows())
+        for (const PGRow& row : rows().rows())
             if (row.parentRow < 0)
                 out.push_back(row.taskId);
         return out;
     }
-    const RowRecord& rowOf(qint64 id) const { return *rows().row(rows().rowForTask(id)); }
+    const PGRow& rowOf(qint64 id) const { return *rows().row(rows().rowForTask(id)); }
     int depth(qint64 id) const
     {
         int levels = 0;
@@ -526,7 +526,7 @@ TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheRowsHol
     post(document.get(), Notifications::ReloadAllRowsInGantView);
     expectRowsAndIndexAgree();
     EXPECT_EQ(topRowIDs(), top);
-    const RowRecord& group = rowOf(t[0]);
+    const PGRow& group = rowOf(t[0]);
     ASSERT_EQ(group.kind, TaskProtocolMTG::Kind::Group);
     // One child, right below it.
     ASSERT_EQ(group.subtreeEnd, rows().rowForTask(t[0]) + 2);

@@ -134,8 +134,8 @@ protected:
         ASSERT_EQ(fresh->rows().size(), rows->rows().size());
         for (std::size_t i = 0; i < fresh->rows().size(); ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
-            const RowRecord& shown = rows->rows()[i];
-            const RowRecord& rebuilt = fresh->rows()[i];
+            const PGRow& shown = rows->rows()[i];
+            const PGRow& rebuilt = fresh->rows()[i];
             EXPECT_EQ(shown.taskId, rebuilt.taskId);
             EXPECT_NEAR(shown.bar.left(), rebuilt.bar.left(), 1e-6);
             EXPECT_NEAR(shown.bar.width(), rebuilt.bar.width(), 1e-6);

@@ -18,7 +18,7 @@ std::unique_ptr<ChartGesture> ChartGesture::press(const Context& context, int in
 {
     const BarDrag::Gesture gesture = BarDrag::gestureForEventType(eventType);
     RowOrganaizer& rows = context.rows;
-    const RowRecord* row = rows.row(index);
+    const PGRow* row = rows.row(index);
     ProjectDocument* document = context.document;
     Project* project = document ? document->project() : nullptr;
     TaskProtocolMTG* item = project && row ? project->taskFromIDInt(row->taskId) : nullptr;
@@ -55,7 +55,7 @@ std::unique_ptr<ChartGesture> ChartGesture::press(const Context& context, int in
     };
     chart.rowAt = [&rows, index](double y) -> std::optional<BarDrag::Target> {
         const int found = rows.findRowAtY(y);
-        const RowRecord* target = rows.row(found);
+        const PGRow* target = rows.row(found);
         if (!target || found == index || !target->placed)
             return std::nullopt;
         return BarDrag::Target{found, target->kind, target->bar, target->frame(rows.contentWidth())};

@@ -14,19 +14,19 @@ LinkDragGesture::LinkDragGesture(const Context& context, int row, qint64 taskID,
 {
 }
 
-std::optional<ArrowRoute> LinkDragGesture::route() const
+std::optional<ArrowOrginizer> LinkDragGesture::route() const
 {
-    const RowRecord* row = m_drag.started() ? m_context.rows.row(m_row) : nullptr;
+    const PGRow* row = m_drag.started() ? m_context.rows.row(m_row) : nullptr;
     if (!row)
         return std::nullopt;
-    return ArrowRoute::place(m_drag.linkStart(), m_drag.linkEnd(),
+    return ArrowOrginizer::place(m_drag.linkStart(), m_drag.linkEnd(),
                              m_drag.gesture() == BarDrag::Gesture::LinkFromEnd ? 1 : 0,
                              row->frame(m_context.rows.contentWidth()), m_context.rows.rowHeight());
 }
 
 QRectF LinkDragGesture::bounds() const
 {
-    const std::optional<ArrowRoute> placed = route();
+    const std::optional<ArrowOrginizer> placed = route();
     return placed ? placed->bounds().adjusted(-3, -3, 3, 3) : QRectF();
 }
 
@@ -55,7 +55,7 @@ void LinkDragGesture::cancel()
 
 void LinkDragGesture::paint(QPainter& painter, const QRectF&) const
 {
-    const std::optional<ArrowRoute> placed = route();
+    const std::optional<ArrowOrginizer> placed = route();
     if (!placed)
         return;
     painter.save();
@@ -70,7 +70,7 @@ void LinkDragGesture::paint(QPainter& painter, const QRectF&) const
 
 void LinkDragGesture::apply(const BarDrag::Edit& edit)
 {
-    const RowRecord* target = m_context.rows.row(edit.targetRow);
+    const PGRow* target = m_context.rows.row(edit.targetRow);
     if (edit.what != BarDrag::Edit::What::Link || !target || !item())
         return;
     ChangeBatch batch(m_context.rows);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArrowRoute.h"
+#include "ArrowOrginizer.h"
 #include "ChartGesture.h"
 
 // A link drawn from a bar's handle: while under way a provisional arrow
@@ -18,7 +18,7 @@ public:
 private:
     void apply(const BarDrag::Edit& edit) override;
     // The provisional arrow's route, none before the first step.
-    std::optional<ArrowRoute> route() const;
+    std::optional<ArrowOrginizer> route() const;
     // What the provisional arrow covers on the chart.
     QRectF bounds() const;
 };

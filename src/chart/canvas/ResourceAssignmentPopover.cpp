@@ -1,7 +1,7 @@
 #include "ResourceAssignmentPopover.h"
 
 #include "ClearTableRowView.h"
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 #include "TableViewExtended.h"
 #include "ThemedPainting.h"
 
@@ -143,7 +143,7 @@ QLabel* makeLabel(const QString& text, qreal size, const QString& color, QWidget
 
 } // namespace
 
-ResourceAssignmentPopover::ResourceAssignmentPopover(ResourceAssignmentInfo info, ResourceChartRows& rows,
+ResourceAssignmentPopover::ResourceAssignmentPopover(ResourceAssignmentInfo info, RSRowsOrginizer& rows,
                                                      QWidget* parent)
     : QWidget(parent, Qt::Popup)
     , m_info(std::move(info))

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QLabel;
-class ResourceChartRows;
+class RSRowsOrginizer;
 class TableViewExtended;
 
 // The popover of one load bar: a transient popup (it closes when the user
@@ -17,7 +17,7 @@ class TableViewExtended;
 class ResourceAssignmentPopover : public QWidget {
     Q_OBJECT
 public:
-    ResourceAssignmentPopover(ResourceAssignmentInfo info, ResourceChartRows& rows, QWidget* parent = nullptr);
+    ResourceAssignmentPopover(ResourceAssignmentInfo info, RSRowsOrginizer& rows, QWidget* parent = nullptr);
     ~ResourceAssignmentPopover() override;
 
     const ResourceAssignmentInfo& info() const { return m_info; }
@@ -41,7 +41,7 @@ protected:
 
 private:
     ResourceAssignmentInfo m_info;
-    ResourceChartRows& m_rows;
+    RSRowsOrginizer& m_rows;
     QLabel* m_title = nullptr;
     QLabel* m_detail = nullptr;
     TableViewExtended* m_table = nullptr;

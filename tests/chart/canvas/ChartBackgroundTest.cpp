@@ -1,6 +1,6 @@
 #include "ChartFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
@@ -142,7 +142,7 @@ private:
 
 class ChartBackgroundTest : public ChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     QRectF area;
     QImage image;
 
@@ -157,7 +157,7 @@ protected:
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
-        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas = std::make_unique<GantView>(&document);
         canvas->resize(QSize(1000, 300));
         canvas->setNow(at(2024, 1, 1));
         canvas->reload();
@@ -165,7 +165,7 @@ protected:
         area = QRectF(0.0, 0.0, 1000.0, 300.0);
         image = canvas->renderImage(area, false);
     }
-    const RowRecord& rowOf(const TaskProtocolMTG* item) const
+    const PGRow& rowOf(const TaskProtocolMTG* item) const
     {
         return *canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
     }
@@ -178,7 +178,7 @@ protected:
         image.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(name));
     }
     // Leftmost column from `left` on in the row's middle line holding a dark pixel, -1 when none.
-    int firstDarkColumnFrom(const RowRecord& row, double left) const
+    int firstDarkColumnFrom(const PGRow& row, double left) const
     {
         for (int x = static_cast<int>(std::ceil(left)); x < image.width(); ++x)
             for (double dy = -3.0; dy <= 3.0; dy += 1.0)
@@ -187,7 +187,7 @@ protected:
         return -1;
     }
     // Rightmost column left of `right` in the row's middle line holding a dark pixel, -1 when none.
-    int lastDarkColumnBefore(const RowRecord& row, double right) const
+    int lastDarkColumnBefore(const PGRow& row, double right) const
     {
         for (int x = static_cast<int>(right) - 1; x >= 0; --x)
             for (double dy = -3.0; dy <= 3.0; dy += 1.0)
@@ -339,7 +339,7 @@ TEST_F(ChartBackgroundTest, SideLabelsKeepTheirDistanceFromTheBar)
     // A group's gap: 10 points, the 10-point collapse button and the 17 points between button and bar.
     for (const Case& c : {Case{task, 10.0}, Case{milestone, 10.0}, Case{group, 37.0}}) {
         SCOPED_TRACE(c.item->title().toStdString());
-        const RowRecord& row = rowOf(c.item);
+        const PGRow& row = rowOf(c.item);
         const double barLeft = row.barOnCanvas().left();
         // A group's collapse triangle lies between its label and its bar.
         const double from = c.item->isGroup() ? barLeft - 28.0 : barLeft;
@@ -384,7 +384,7 @@ TEST_F(ChartBackgroundTest, ItemsWithNotesShowTheNoteImageBeforeTheBar)
     };
     for (const Case& c : {Case{noted, 10.0}, Case{milestone, 10.0}, Case{group, 37.0}, Case{plain, 10.0}}) {
         SCOPED_TRACE(c.item->title().toStdString());
-        const RowRecord& row = rowOf(c.item);
+        const PGRow& row = rowOf(c.item);
         const ChartPainter::LabelLayout layout = canvas->chartPainter().labelLayout(
             canvas->rows().rowForTask(c.item->uniqueID()), false);
         const double barLeft = row.barOnCanvas().left();
@@ -448,7 +448,7 @@ TEST_F(ChartBackgroundTest, SideLabelsTakeTheirFontAndColours)
     const QFontMetricsF metrics(ThemedPainting::systemFont(13));
     for (const TaskProtocolMTG* item : std::initializer_list<const TaskProtocolMTG*>{group, task, milestone}) {
         SCOPED_TRACE(item->title().toStdString());
-        const RowRecord& row = rowOf(item);
+        const PGRow& row = rowOf(item);
         const ChartPainter::LabelLayout layout =
             canvas->chartPainter().labelLayout(canvas->rows().rowForTask(item->uniqueID()), false);
         EXPECT_EQ(layout.info, item->title());

@@ -1,5 +1,5 @@
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "DateHelper.h"
 #include "DocumentArchive.h"
 #include "NotificationCenter.h"
@@ -52,9 +52,9 @@ protected:
 
     QString path() const { return folder.filePath(QStringLiteral("Plan.cvpx")); }
 
-    static std::unique_ptr<ChartCanvas> chartOf(CVDocument& owner)
+    static std::unique_ptr<GantView> chartOf(CVDocument& owner)
     {
-        auto canvas = std::make_unique<ChartCanvas>(&owner);
+        auto canvas = std::make_unique<GantView>(&owner);
         canvas->resize(1000, 300);
         canvas->setTimeMode(0);
         canvas->reload();
@@ -74,7 +74,7 @@ protected:
         NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), &owner);
         QApplication::processEvents();
     }
-    static const RowRecord& rowOf(const ChartCanvas& canvas, qint64 id)
+    static const PGRow& rowOf(const GantView& canvas, qint64 id)
     {
         return *canvas.rows().row(canvas.rows().rowForTask(id));
     }
@@ -92,14 +92,14 @@ TEST_F(ChartBaselineTest, ATakenBaselineShowsWhenChosenAndIsChosenAgainAfterReop
     // The plan moves on: A takes a day longer than it did.
     static_cast<Task*>(document->project()->taskFromIDInt(a))->duration(4 * 8 * 3600.0);
 
-    std::unique_ptr<ChartCanvas> canvas = chartOf(*document);
+    std::unique_ptr<GantView> canvas = chartOf(*document);
     const double height = canvas->rows().rowHeight();
     EXPECT_FALSE(rowOf(*canvas, a).baseline.has_value());
     EXPECT_NEAR(rowOf(*canvas, a).bar.height(), 0.6 * height, 0.01);
     const QImage without = canvas->renderImage(canvas->visibleArea());
 
     choose(*document, QStringLiteral("First"));
-    const RowRecord& row = rowOf(*canvas, a);
+    const PGRow& row = rowOf(*canvas, a);
     ASSERT_TRUE(row.baseline.has_value());
     EXPECT_NEAR(row.bar.height(), 0.3 * height, 0.01);
     EXPECT_NEAR(row.baseline->width(), 0.75 * row.bar.width(), 1.0);
@@ -113,7 +113,7 @@ TEST_F(ChartBaselineTest, ATakenBaselineShowsWhenChosenAndIsChosenAgainAfterReop
     ASSERT_NE(opened, nullptr) << error.toStdString();
     EXPECT_EQ(opened->baselines(false), QStringList{QStringLiteral("First")});
     EXPECT_EQ(opened->project()->base(), nullptr);
-    std::unique_ptr<ChartCanvas> reopened = chartOf(*opened);
+    std::unique_ptr<GantView> reopened = chartOf(*opened);
     EXPECT_FALSE(rowOf(*reopened, a).baseline.has_value());
     choose(*opened, QStringLiteral("First"));
     ASSERT_TRUE(rowOf(*reopened, a).baseline.has_value());

@@ -1,5 +1,5 @@
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "DateHelper.h"
 #include "Group.h"
 #include "Project.h"
@@ -23,7 +23,7 @@ namespace {
 class ChartDropLayoutTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVDocument> document;
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     qint64 phase = -1, d = -1, e = -1, after = -1;
 
     static double at(int year, int month, int day, int hour = 0)
@@ -55,7 +55,7 @@ protected:
         project->findEndDateFromTasks();
         document->undoRedoManager()->reset();
 
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(1300, 420);
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
@@ -71,10 +71,10 @@ protected:
     }
 
     TaskProtocolMTG* item(qint64 id) const { return document->project()->taskFromIDInt(id); }
-    const RowRecord& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
+    const PGRow& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
     QPointF onView(qint64 id, double x) const
     {
-        const RowRecord& row = rowOf(id);
+        const PGRow& row = rowOf(id);
         return QPointF(x, row.y + row.bar.center().y()) - canvas->scrollOffset();
     }
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)

@@ -1,5 +1,5 @@
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "DateHelper.h"
 #include "GestureModifier.h"
@@ -32,7 +32,7 @@ namespace {
 class ChartLabelsTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVDocument> document;
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     qint64 a = -1, ready = -1, phase = -1, d = -1;
 
     void SetUp() override
@@ -59,7 +59,7 @@ protected:
         project->reloadTasks();
         project->findEndDateFromTasks();
 
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(1300, 300);
         canvas->setNow(DateHelper::dateFrom(2024, 3, 6, 10, 0, 0));
         canvas->show();
@@ -78,7 +78,7 @@ protected:
         UserDefaults::standard().remove(GestureModifier::Key);
     }
 
-    const RowRecord& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
+    const PGRow& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
     TaskProtocolMTG* item(qint64 id) const { return document->project()->taskFromIDInt(id); }
     QPointF onView(qint64 id, double x, double yInRow) const
     {
@@ -105,7 +105,7 @@ protected:
     // dark pixels around the row's middle line.
     std::optional<std::pair<int, int>> ink(const QImage& image, qint64 id, double from, double to) const
     {
-        const RowRecord& row = rowOf(id);
+        const PGRow& row = rowOf(id);
         std::optional<std::pair<int, int>> found;
         for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) {
             for (double dy = -4.0; dy <= 4.0; dy += 1.0) {
@@ -189,7 +189,7 @@ TEST_F(ChartLabelsTest, AnExportIgnoresTheHeldModifier)
     pressModifier(Qt::Key_Alt);
     const QRectF area = canvas->visibleArea();
     const QImage exported = canvas->renderImage(area, false);
-    const RowRecord& row = rowOf(a);
+    const PGRow& row = rowOf(a);
     const QRectF bar = row.barOnCanvas();
     int dark = 0;
     for (double x = bar.left() - 200.0; x < bar.left() - 5.0; x += 1.0)

@@ -2,7 +2,7 @@
 
 #include "ChartFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
@@ -54,7 +54,7 @@ protected:
     Task* setup = nullptr;
     std::map<QString, Relation*> links;
 
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     QRectF area;
     QImage image;
 
@@ -126,7 +126,7 @@ protected:
     {
         canvas.reset();
         NamedColors::setCurrentAppearance(appearance);
-        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas = std::make_unique<GantView>(&document);
         canvas->resize(QSize(1400, 460));
         canvas->setNow(now());
         canvas->reload();
@@ -159,7 +159,7 @@ protected:
     }
 
     double rowHeight() const { return canvas->rows().rowHeight(); }
-    const RowRecord& rowOf(const TaskProtocolMTG* item) const
+    const PGRow& rowOf(const TaskProtocolMTG* item) const
     {
         return *canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
     }

@@ -205,8 +205,8 @@ TEST_F(ChartLookTest, EveryLinkTypeLeavesAndEntersItsBarsWhereItsTypeSays)
             const double s = 0.8 * h;
             for (const auto& [name, relation] : links) {
                 SCOPED_TRACE(QStringLiteral("%1, mode %2, %3").arg(name).arg(mode).arg(darkPalette).toStdString());
-                const RowRecord& p = rowOf(project->taskFromID(relation->from()));
-                const RowRecord& q = rowOf(project->taskFromID(relation->to()));
+                const PGRow& p = rowOf(project->taskFromID(relation->from()));
+                const PGRow& q = rowOf(project->taskFromID(relation->to()));
                 const ConnectType type = relation->typeOfRelation();
                 const bool fromFinish = type == Relation::FS || type == Relation::FF;
                 const bool toFinish = type == Relation::FF || type == Relation::SF;
@@ -343,7 +343,7 @@ TEST_F(ChartLookTest, BarsAndBaselinesCoverTheirShareOfTheRow)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const RowRecord& row = rowOf(c.item);
+            const PGRow& row = rowOf(c.item);
             const double x = row.bar.left() + c.across * row.bar.width();
             ASSERT_TRUE(inImage(x, row.y));
             const QColor band = pixel(x, row.y + 2.0);

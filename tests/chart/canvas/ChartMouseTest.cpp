@@ -1,6 +1,6 @@
 #include "BarGeometry.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "DateHelper.h"
@@ -42,7 +42,7 @@ namespace {
 class ChartMouseTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVDocument> document;
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     UndoRedoManager* manager = nullptr;
     qint64 a = -1, b = -1, c = -1, ready = -1, phase = -1, d = -1, e = -1;
     // The plan is scheduled backward from Friday 2024-03-29 17:00.
@@ -89,7 +89,7 @@ protected:
         manager = document->undoRedoManager();
         manager->reset();
 
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(1300, 420);
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
@@ -109,11 +109,11 @@ protected:
 
     Project* project() const { return document->project(); }
     TaskProtocolMTG* item(qint64 id) const { return project()->taskFromIDInt(id); }
-    const RowRecord& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
+    const PGRow& rowOf(qint64 id) const { return *canvas->rows().row(canvas->rows().rowForTask(id)); }
     // A point of a row (x on the chart, y within the row) on the viewport.
     QPointF onView(qint64 id, double x, double yInRow = -1) const
     {
-        const RowRecord& row = rowOf(id);
+        const PGRow& row = rowOf(id);
         const double y = row.y + (yInRow < 0 ? row.bar.center().y() : yInRow);
         return QPointF(x, y) - canvas->scrollOffset();
     }
@@ -258,7 +258,7 @@ TEST_F(ChartMouseTest, AClickWithoutMovementMakesNoUndoStep)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         const Fingerprint before = fingerprint();
-        const RowRecord& row = rowOf(each.id);
+        const PGRow& row = rowOf(each.id);
         const QPointF at = onView(
             each.id, each.x < 0 ? (each.x == -2 ? row.bar.right() : row.bar.left()) + each.x : row.bar.left() + each.x);
         drag(at, at + QPointF(0, each.dy), each.modifiers);
@@ -301,11 +301,11 @@ TEST_F(ChartMouseTest, ALinkDraggedFromAHandleTakesItsTypeFromTheHalfItLandsOn)
         const Fingerprint before = fingerprint();
         const auto linksBefore = links();
         const std::size_t steps = manager->undoArr().size();
-        const RowRecord& source = rowOf(a);
+        const PGRow& source = rowOf(a);
         const QPointF from = onView(a, each.rightHandle ? source.bar.right() + 4 : source.bar.left() - 4);
         hover(from);
         EXPECT_EQ(canvas->hoverEventType(), each.rightHandle ? 8 : 7);
-        const RowRecord& target = rowOf(c);
+        const PGRow& target = rowOf(c);
         const QPointF to = onView(c, target.bar.left() + each.share * target.bar.width());
         hover(from);
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::NoModifier);
@@ -422,7 +422,7 @@ TEST_F(ChartMouseTest, ALinkThePlanRefusesLeavesNothingBehind)
 // undo step that undo reverses exactly.
 TEST_F(ChartMouseTest, TheCollapseButtonFoldsAGroupAsOneUndoStep)
 {
-    const RowRecord& group = rowOf(phase);
+    const PGRow& group = rowOf(phase);
     const QRectF button = BarGeometry::collapseButtonFrame(group.bar, group.height, QSizeF(10, 10));
     const QPointF at = onView(phase, button.center().x(), button.center().y());
     const std::size_t visible = canvas->rows().visibleRows().size();
@@ -474,7 +474,7 @@ TEST_F(ChartMouseTest, AGroupAtTheLeftEdgeShowsItsWholeCollapseButton)
         SCOPED_TRACE(c.name);
         c.place();
         QApplication::processEvents();
-        const RowRecord& group = rowOf(phase);
+        const PGRow& group = rowOf(phase);
         const QRectF button = BarGeometry::collapseButtonFrame(group.bar, group.height).translated(0.0, group.y);
         EXPECT_TRUE(canvas->visibleArea().contains(button)) << button.left() << " " << canvas->scrollOffset().x();
         const bool folded = item(phase)->asGroup()->collapsedInUI();
@@ -530,7 +530,7 @@ TEST_F(ChartMouseTest, TheBarShowsTheLinkHandleOfTheHalfUnderThePointer)
         double beyond;
         bool left;
     };
-    const RowRecord& row = rowOf(a);
+    const PGRow& row = rowOf(a);
     const double width = row.bar.width();
     for (const Case& each : {Case{"left handle", 0.0, -4.0, true}, Case{"left quarter", 0.25, 0.0, true},
                              Case{"right quarter", 0.75, 0.0, false}, Case{"right handle", 1.0, 4.0, false},
@@ -604,7 +604,7 @@ TEST_F(ChartMouseTest, ADragHeldAtTheEdgeScrollsTheChart)
     const double scrolled = canvas->scrollOffset().x();
     const double start = *item(b)->startDate();
     QTest::qWait(450);
-    EXPECT_GE(canvas->scrollOffset().x(), scrolled + 2 * ChartCanvas::autoScrollStepWidth);
+    EXPECT_GE(canvas->scrollOffset().x(), scrolled + 2 * GantView::autoScrollStepWidth);
     EXPECT_GT(*item(b)->startDate(), start);
     // The bar stays under the pointer.
     EXPECT_NEAR(rowOf(b).bar.left() - canvas->scrollOffset().x(), edge.x() - 10.0, canvas->axis().pixelsPerHour());
@@ -689,8 +689,8 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     ASSERT_FALSE(layout.right.isEmpty());
     const QRectF bar = rowOf(b).bar;
     const QRectF area = layout.body;
-    ASSERT_LT(area.left(), bar.left() - ChartCanvas::handleSide - 2);
-    ASSERT_GT(area.right(), bar.right() + ChartCanvas::handleSide + 2);
+    ASSERT_LT(area.left(), bar.left() - GantView::handleSide - 2);
+    ASSERT_GT(area.right(), bar.right() + GantView::handleSide + 2);
     const auto handlesShown = [&] {
         const QImage image = canvas->viewport()->grab().toImage();
         const bool left = qGray(image.pixel(onView(b, bar.left() - 4).toPoint())) < 60;
@@ -705,7 +705,7 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     };
     for (const Case& each : {Case{"the left label", layout.infoFrame.center().x(), 1, {true, false}},
                              Case{"the left edge of the area", area.left() + 0.5, 1, {true, false}},
-                             Case{"between the left label and the handle", bar.left() - ChartCanvas::handleSide - 1,
+                             Case{"between the left label and the handle", bar.left() - GantView::handleSide - 1,
                                   1, {true, false}},
                              Case{"the right label", layout.rightFrame.center().x(), 1, {false, true}},
                              Case{"the right edge of the area", area.right() - 0.5, 1, {false, true}},
@@ -799,7 +799,7 @@ TEST_F(ChartMouseTest, TheButtonAtTheEdgeWaitsForAGroupsCollapseButtonToLeaveThe
     canvas->resize(400, 420);
     QApplication::processEvents();
     const int index = canvas->rows().rowForTask(phase);
-    const RowRecord& row = rowOf(phase);
+    const PGRow& row = rowOf(phase);
     const QRectF bar = row.bar;
     const QRectF triangle =
         BarGeometry::collapseButtonFrame(bar, row.height, QSizeF(10, 10)).translated(0.0, row.y);
@@ -868,7 +868,7 @@ TEST_F(ChartMouseTest, ClicksSelect)
     // the document's record too.
     clickRow(b);
     clickRow(d, Qt::ShiftModifier);
-    const RowRecord& last = rowOf(e);
+    const PGRow& last = rowOf(e);
     const QPointF below(400.0, last.y + last.height + 10.0 - canvas->scrollOffset().y());
     ASSERT_LT(below.y(), canvas->viewport()->height());
     ASSERT_LT(canvas->rows().findRowAtY(below.y() + canvas->scrollOffset().y()), 0);
@@ -876,7 +876,7 @@ TEST_F(ChartMouseTest, ClicksSelect)
     EXPECT_TRUE(selection().empty());
     EXPECT_TRUE(canvas->rows().selectedRowsIndex().empty());
     EXPECT_TRUE(std::none_of(canvas->rows().rows().begin(), canvas->rows().rows().end(),
-                             [](const RowRecord& row) { return row.isSelected; }));
+                             [](const PGRow& row) { return row.isSelected; }));
     EXPECT_TRUE(document->projectOrganizer()->selectedTaskID.empty());
     EXPECT_TRUE(manager->undoArr().empty());
 }
@@ -917,7 +917,7 @@ public:
 TEST_F(ChartMouseBackwardTest, TheStartResizesAndAMovePlacesTheEnd)
 {
     ASSERT_EQ(project()->direction(), Direction::Backward);
-    const RowRecord& row = rowOf(b);
+    const PGRow& row = rowOf(b);
     hover(onView(b, row.bar.right() - 2));
     EXPECT_EQ(canvas->hoverEventType(), 6);
     const QPointF startEnd = onView(b, row.bar.left() + 2);

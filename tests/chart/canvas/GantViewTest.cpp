@@ -1,7 +1,7 @@
 #include "ChartFixture.h"
 
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -38,9 +38,9 @@ bool near(QColor a, QColor b, int tolerance = 6)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-class ChartCanvasTest : public ChartTest {
+class GantViewTest : public ChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
 
     void TearDown() override
     {
@@ -53,12 +53,12 @@ protected:
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
-        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas = std::make_unique<GantView>(&document);
         canvas->resize(size);
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->reload();
     }
-    const RowRecord& rowOf(const TaskProtocolMTG* item) const
+    const PGRow& rowOf(const TaskProtocolMTG* item) const
     {
         return *canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
     }
@@ -71,7 +71,7 @@ protected:
 // A plan with every kind of item, the four link types, a collapsed group, a
 // completed part and a baseline the plan has moved away from, painted in
 // each time mode.
-TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
+TEST_F(GantViewTest, PaintsEveryKindOfItemInEachTimeMode)
 {
     Group* phase = addGroup(QStringLiteral("Phase"));
     Task* design = addTask(QStringLiteral("Design"), phase->uniqueID());
@@ -122,7 +122,7 @@ TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
         // The header strip, the task bars and their baseline bars show where
         // the row records put them.
         EXPECT_TRUE(near(pixel(QPointF(area.left() + 3, 3)), named("TableHeaderFillColor")));
-        const RowRecord& docsRow = rowOf(docs);
+        const PGRow& docsRow = rowOf(docs);
         const QRectF docsBar = docsRow.barOnCanvas();
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantFillColor"), 20));
         EXPECT_FALSE(near(pixel(docsBar.center()), named("GantZebraColor"), 20));
@@ -137,14 +137,14 @@ TEST_F(ChartCanvasTest, PaintsEveryKindOfItemInEachTimeMode)
 // A baseline bar fills its frame less half a point on each side, as a
 // milestone's baseline does: its top and bottom pixel rows take some of
 // its colour.
-TEST_F(ChartCanvasTest, BaselineBarFillsItsFrameLessHalfAPoint)
+TEST_F(GantViewTest, BaselineBarFillsItsFrameLessHalfAPoint)
 {
     Task* task = addTask(QStringLiteral("Task"));
     task->duration(5 * 8 * 3600.0);
     project->reloadTasks();
     project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
     build(QSize(1000, 200));
-    const RowRecord& row = rowOf(task);
+    const PGRow& row = rowOf(task);
     ASSERT_TRUE(row.baseline.has_value());
     const QRectF base = row.baseline->translated(0, row.y);
     // Whole points, so each edge's half point lies inside one pixel row.
@@ -165,7 +165,7 @@ TEST_F(ChartCanvasTest, BaselineBarFillsItsFrameLessHalfAPoint)
 
 // The painting visits the rows of the band in view and the periods of the
 // time range in view, not the whole plan.
-TEST_F(ChartCanvasTest, PaintingVisitsOnlyTheRowsAndPeriodsInView)
+TEST_F(GantViewTest, PaintingVisitsOnlyTheRowsAndPeriodsInView)
 {
     Task* previous = nullptr;
     for (int i = 0; i < 300; ++i) {
@@ -209,7 +209,7 @@ TEST_F(ChartCanvasTest, PaintingVisitsOnlyTheRowsAndPeriodsInView)
 }
 
 // A change of one item repaints its row and its arrows, not the chart.
-TEST_F(ChartCanvasTest, OneItemChangeRepaintsItsRowAndArrowsOnly)
+TEST_F(GantViewTest, OneItemChangeRepaintsItsRowAndArrowsOnly)
 {
     std::vector<Task*> tasks;
     for (int i = 0; i < 20; ++i) {
@@ -256,7 +256,7 @@ TEST_F(ChartCanvasTest, OneItemChangeRepaintsItsRowAndArrowsOnly)
 
 // Zoom keeps the date in the middle of the view in place; the time modes
 // give the axis their own periods.
-TEST_F(ChartCanvasTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
+TEST_F(GantViewTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
 {
     for (int i = 0; i < 40; ++i)
         addTask(QStringLiteral("T%1").arg(i))->duration((i + 1) * 8 * 3600.0);
@@ -278,7 +278,7 @@ TEST_F(ChartCanvasTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
         EXPECT_EQ(canvas->axis().timeMode(), mode);
         periods[mode] = canvas->axis().periodArray().size();
         // The bars follow the axis.
-        const RowRecord& row = *canvas->rows().row(0);
+        const PGRow& row = *canvas->rows().row(0);
         EXPECT_NEAR(row.bar.left(), canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8)), 1.0);
     }
     EXPECT_GT(periods[0], periods[1]);
@@ -288,7 +288,7 @@ TEST_F(ChartCanvasTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
 
 // The screen, an image and a PDF are painted by the same code: the viewport
 // shows what an image of the area in view shows, header included.
-TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
+TEST_F(GantViewTest, TheScreenAnImageAndAPdfPaintTheSameChart)
 {
     Group* group = addGroup(QStringLiteral("G"));
     Task* previous = nullptr;
@@ -338,7 +338,7 @@ TEST_F(ChartCanvasTest, TheScreenAnImageAndAPdfPaintTheSameChart)
 
 // A click in the header clears the selection, and so does one on the empty
 // chart below the rows.
-TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
+TEST_F(GantViewTest, AClickInTheHeaderClearsTheSelection)
 {
     Task* a = addTask(QStringLiteral("A"));
     addTask(QStringLiteral("B"));
@@ -359,7 +359,7 @@ TEST_F(ChartCanvasTest, AClickInTheHeaderClearsTheSelection)
 }
 
 // The wheel with Alt zooms; without it the chart scrolls.
-TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
+TEST_F(GantViewTest, AltWheelZoomsAndThePlainWheelScrolls)
 {
     for (int i = 0; i < 80; ++i)
         addTask(QStringLiteral("T%1").arg(i))->duration(8 * 3600.0);
@@ -395,7 +395,7 @@ TEST_F(ChartCanvasTest, AltWheelZoomsAndThePlainWheelScrolls)
 
 // Room kept under the header for a band laid over the chart: at the top the
 // first row starts below it, and a row brought into view is not left under it.
-TEST_F(ChartCanvasTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
+TEST_F(GantViewTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
 {
     std::vector<Task*> tasks;
     for (int i = 0; i < 60; ++i)
@@ -431,7 +431,7 @@ TEST_F(ChartCanvasTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
 // for, after scrolling to the arrows that waited, and the whole chart
 // exported as an image, are each what a chart freshly built from the
 // re-dated plan paints.
-TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
+TEST_F(GantViewTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
 {
     std::vector<Task*> tasks;
     std::vector<Relation*> links;
@@ -446,7 +446,7 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
     }
     build(QSize(900, 330));
     const QSize viewSize = canvas->viewport()->size();
-    const auto view = [&](ChartCanvas& chart) {
+    const auto view = [&](GantView& chart) {
         QImage image(viewSize, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         chart.render(painter, QRectF(chart.scrollOffset(), QSizeF(viewSize)), false);
@@ -466,7 +466,7 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
         return std::count_if(links.begin(), links.end(),
                              [&](const Relation* each) { return connections.waitingReach(each->uniqueID()); });
     };
-    ChartCanvas fresh(&document);
+    GantView fresh(&document);
     fresh.resize(canvas->size());
     fresh.setNow(at(2024, 3, 6, 10));
     ASSERT_EQ(fresh.viewport()->size(), viewSize);
@@ -498,7 +498,7 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
     }
 
     // Scrolled down to the end of the chain, whose arrows waited.
-    const RowRecord& last = rowOf(tasks.back());
+    const PGRow& last = rowOf(tasks.back());
     const double endX = canvas->axis().getdistanceFromStartOfProjectToDate(*tasks.back()->endDate());
     canvas->setScrollOffset(QPointF(std::max(0.0, endX - 600.0), last.y - 200.0));
     fresh.setScrollOffset(canvas->scrollOffset());
@@ -519,7 +519,7 @@ TEST_F(ChartCanvasTest, ArrowsRoutedWhenPaintedAfterARedateMatchAFreshChart)
 // its successor moves, the rows in view stay as they are and the arrow's
 // crossing is repainted where it was and where it goes, though the arrow
 // would otherwise wait to be routed.
-TEST_F(ChartCanvasTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoes)
+TEST_F(GantViewTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoes)
 {
     std::vector<Task*> tasks;
     for (int i = 0; i < 70; ++i) {
@@ -530,7 +530,7 @@ TEST_F(ChartCanvasTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoe
     link(tasks[2], tasks[66], Relation::SS, 16 * 3600.0);
     build(QSize(900, 330));
     const QSize viewSize = canvas->viewport()->size();
-    const auto view = [&](ChartCanvas& chart) {
+    const auto view = [&](GantView& chart) {
         QImage image(viewSize, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         chart.render(painter, QRectF(chart.scrollOffset(), QSizeF(viewSize)), false);
@@ -558,7 +558,7 @@ TEST_F(ChartCanvasTest, AnArrowCrossingTheViewIsRepaintedWhereItWasAndWhereItGoe
             painter.restore();
         }
     }
-    ChartCanvas fresh(&document);
+    GantView fresh(&document);
     fresh.resize(canvas->size());
     fresh.setNow(at(2024, 3, 6, 10));
     fresh.reload();
@@ -575,7 +575,7 @@ namespace {
 // A document whose groups were saved collapsed opens with their children's
 // rows hidden on the group's line from the chart's first build, and only
 // the open group's children take lines of their own.
-TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
+TEST(GantViewOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -608,11 +608,11 @@ TEST(ChartCanvasOpenTest, GroupsStoredCollapsedOpenWithTheirChildrenHidden)
     QString error;
     std::unique_ptr<CVDocument> opened = CVDocument::open(path, &error);
     ASSERT_TRUE(opened) << error.toStdString();
-    ChartCanvas canvas(opened.get());
+    GantView canvas(opened.get());
     canvas.resize(900, 400);
     canvas.reload();
     const RowOrganaizer& rows = canvas.rows();
-    const auto rowOf = [&](qint64 id) -> const RowRecord& { return *rows.row(rows.rowForTask(id)); };
+    const auto rowOf = [&](qint64 id) -> const PGRow& { return *rows.row(rows.rowForTask(id)); };
     ASSERT_GE(rows.rowForTask(closed), 0);
     EXPECT_TRUE(rowOf(closed).groupCollapsed);
     for (qint64 child : closedChildren) {
@@ -633,7 +633,7 @@ namespace {
 // A right click in the time scale offers the four time modes with the
 // current one ticked; the one chosen becomes the chart's mode at its own
 // scale, the date in the middle of the view kept.
-TEST_F(ChartCanvasTest, TheHeadersMenuSwitchesTheTimeMode)
+TEST_F(GantViewTest, TheHeadersMenuSwitchesTheTimeMode)
 {
     for (int i = 0; i < 30; ++i)
         addTask(QStringLiteral("T%1").arg(i))->duration((i + 1) * 8 * 3600.0);

@@ -1,8 +1,8 @@
-#include "GanttSplitView.h"
+#include "GanttSplitViewController.h"
 
 #include "BarGeometry.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ChartSizes.h"
 #include "GantaTableModel.h"
@@ -10,7 +10,7 @@
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "ProjectSettings.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "ShownNotificationHandlers.h"
 #include "ThemedPainting.h"
@@ -34,9 +34,9 @@ constexpr int previewQuality = 0;
 // The outline in the chart's colours: the same fill, zebra and selection
 // on each row, a run of selected rows framed as one block, and the header
 // in the time scale's colours with its titles centred.
-class GanttOutlineView : public OutlineViewHideableOutline {
+class GantaTableViewController : public OutlineViewHideableOutline {
 public:
-    explicit GanttOutlineView(GantaTableModel* model, QWidget* parent)
+    explicit GantaTableViewController(GantaTableModel* model, QWidget* parent)
         : OutlineViewHideableOutline(model, parent)
     {
         applyColours();
@@ -105,7 +105,7 @@ private:
 
 } // namespace
 
-GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
+GanttSplitViewController::GanttSplitViewController(CVDocument* document, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
     , m_document(document)
     , m_receiver(document)
@@ -116,7 +116,7 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
 
     // The chart owns the document's row organiser; the outline reads the
     // same rows and hears of their changes beside the chart.
-    m_chart = new ChartCanvas(document);
+    m_chart = new GantView(document);
     m_chart->setObjectName(QStringLiteral("GanttChart"));
     RowOrganaizer& organiser = m_chart->rows();
     // The chart and its rows follow the bus only while the split is on
@@ -129,15 +129,15 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
 
     // The resource band lies over the chart directly under its time scale;
     // the chart keeps room for it above the first row.
-    m_band = new ResourceChartCanvas(document, &m_chart->axis(), m_chart->viewport());
+    m_band = new ResourceScrollView(document, &m_chart->axis(), m_chart->viewport());
     m_band->setObjectName(QStringLiteral("ResourceBand"));
     m_band->followChart(*m_chart);
     m_band->rows().removeNotifications();
     m_band->hide();
     m_chart->viewport()->installEventFilter(this);
-    connect(m_band, &ResourceChartCanvas::bandHeightChanged, this, [this](int height) { setBandHeight(height); });
+    connect(m_band, &ResourceScrollView::bandHeightChanged, this, [this](int height) { setBandHeight(height); });
 
-    m_outline = new GanttOutlineView(m_model, this);
+    m_outline = new GantaTableViewController(m_model, this);
     m_outline->setObjectName(QStringLiteral("GanttOutline"));
     // Row for row beside the chart: no frame above the header, the header
     // as high as the chart's time scale, scrolled by the pixel like the
@@ -183,7 +183,7 @@ GanttSplitView::GanttSplitView(CVDocument* document, QWidget* parent)
     document->setViews(this);
 }
 
-GanttSplitView::~GanttSplitView()
+GanttSplitViewController::~GanttSplitViewController()
 {
     // The outline goes before the rows it reads, and nothing is told of the
     // rows once the listeners here are gone.
@@ -199,42 +199,42 @@ GanttSplitView::~GanttSplitView()
     delete m_chart;
 }
 
-RowOrganaizer& GanttSplitView::rows() const
+RowOrganaizer& GanttSplitViewController::rows() const
 {
     return m_chart->rows();
 }
 
 // While hidden the rows are stale; showing the split builds them again.
-void GanttSplitView::reDrawAllRow()
+void GanttSplitViewController::reDrawAllRow()
 {
     if (isVisible())
         rows().reDrawAllRow();
 }
 
-void GanttSplitView::deselectLastSelectedRow()
+void GanttSplitViewController::deselectLastSelectedRow()
 {
     if (isVisible())
         rows().deselectLastSelectedRow();
 }
 
-void GanttSplitView::drawRows()
+void GanttSplitViewController::drawRows()
 {
     m_chart->viewport()->update();
 }
 
-void GanttSplitView::reloadData()
+void GanttSplitViewController::reloadData()
 {
     if (isVisible())
         m_model->reload();
 }
 
-std::optional<QPointF> GanttSplitView::chartScrollOffset() const
+std::optional<QPointF> GanttSplitViewController::chartScrollOffset() const
 {
     return m_chart->scrollOffset();
 }
 
 // Equal values end the exchange between the two bars.
-void GanttSplitView::chartScrolled()
+void GanttSplitViewController::chartScrolled()
 {
     QScrollBar* outlineBar = m_outline->verticalScrollBar();
     const int value = m_chart->verticalScrollBar()->value() + m_bandHeight;
@@ -242,7 +242,7 @@ void GanttSplitView::chartScrolled()
         outlineBar->setValue(value);
 }
 
-void GanttSplitView::outlineScrolled()
+void GanttSplitViewController::outlineScrolled()
 {
     QScrollBar* chartBar = m_chart->verticalScrollBar();
     const int value = m_outline->verticalScrollBar()->value() - m_bandHeight;
@@ -250,20 +250,20 @@ void GanttSplitView::outlineScrolled()
         chartBar->setValue(value);
 }
 
-void GanttSplitView::setBandHeight(int height)
+void GanttSplitViewController::setBandHeight(int height)
 {
     if (height == m_bandHeight)
         return;
     m_bandHeight = height;
     // The outline first, so that the chart's move to its new top carries
     // the outline along with the new offset.
-    static_cast<GanttOutlineView*>(m_outline)->setHeaderInset(height);
+    static_cast<GantaTableViewController*>(m_outline)->setHeaderInset(height);
     m_chart->setTopInset(height);
     placeBand();
     stretchOutlineRange();
 }
 
-void GanttSplitView::placeBand()
+void GanttSplitViewController::placeBand()
 {
     const int top = static_cast<int>(ChartSizes::headerHeight);
     m_band->setGeometry(0, top, m_chart->viewport()->width(), m_bandHeight);
@@ -273,14 +273,14 @@ void GanttSplitView::placeBand()
     m_filler->raise();
 }
 
-bool GanttSplitView::eventFilter(QObject* watched, QEvent* event)
+bool GanttSplitViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && (watched == m_chart->viewport() || watched == m_outline))
         placeBand();
     return QSplitter::eventFilter(watched, event);
 }
 
-void GanttSplitView::stretchOutlineRange()
+void GanttSplitViewController::stretchOutlineRange()
 {
     // The chart reaches 50 points below its last row; the outline scrolls as
     // far, so that its rows stay beside the chart's at the bottom too.
@@ -298,7 +298,7 @@ void GanttSplitView::stretchOutlineRange()
     chartScrolled();
 }
 
-QImage GanttSplitView::chartImage() const
+QImage GanttSplitViewController::chartImage() const
 {
     const QRectF area = m_chart->visibleArea();
     if (area.width() < 1.0 || area.height() < 1.0)
@@ -314,7 +314,7 @@ QImage GanttSplitView::chartImage() const
     return image;
 }
 
-QByteArray GanttSplitView::previewJpeg()
+QByteArray GanttSplitViewController::previewJpeg()
 {
     // A chart hidden behind the network diagram heard nothing of the plan's
     // changes: its rows are built again before it is painted.
@@ -331,7 +331,7 @@ QByteArray GanttSplitView::previewJpeg()
     return bytes;
 }
 
-void GanttSplitView::showEvent(QShowEvent* event)
+void GanttSplitViewController::showEvent(QShowEvent* event)
 {
     QSplitter::showEvent(event);
     // A minimised window's views stay in place: only the view switch counts.
@@ -348,7 +348,7 @@ void GanttSplitView::showEvent(QShowEvent* event)
     showSelection();
 }
 
-void GanttSplitView::showSelection()
+void GanttSplitViewController::showSelection()
 {
     // Back from the network diagram the chart shows where the selection is:
     // the last selected item anchors the next Shift range and its row comes
@@ -361,7 +361,7 @@ void GanttSplitView::showSelection()
     NotificationCenter::defaultCenter().post(Notifications::MoveRowToVisibleRect, last, m_document);
 }
 
-void GanttSplitView::placeAtStart()
+void GanttSplitViewController::placeAtStart()
 {
     // The place the plan was last looked at, unless a selected row already
     // brought itself into view; else the first row's bar at the left edge,
@@ -373,7 +373,7 @@ void GanttSplitView::placeAtStart()
             m_chart->setScrollOffset(stored);
         return;
     }
-    const RowRecord* first = rows().row(0);
+    const PGRow* first = rows().row(0);
     if (first && first->placed)
         m_chart->setScrollOffset(
             QPointF(std::max(0.0, first->barOnCanvas().left() - BarGeometry::leadingSpace(first->kind)),

@@ -1,14 +1,14 @@
 #include "ResourceChartFixture.h"
 
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ResourceAssignmentPopover.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 #include "TableViewExtended.h"
@@ -53,10 +53,10 @@ bool near(QColor a, QColor b, int tolerance = 8)
 }
 
 // The Gantt chart and, under it, the resource band on the chart's axis.
-class ResourceChartCanvasTest : public ResourceChartTest {
+class ResourceScrollViewTest : public ResourceChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> chart;
-    std::unique_ptr<ResourceChartCanvas> band;
+    std::unique_ptr<GantView> chart;
+    std::unique_ptr<ResourceScrollView> band;
 
     void TearDown() override
     {
@@ -68,10 +68,10 @@ protected:
     void build(int width = 1200)
     {
         settle(width);
-        chart = std::make_unique<ChartCanvas>(&document);
+        chart = std::make_unique<GantView>(&document);
         chart->resize(width, 400);
         chart->reload();
-        band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis());
+        band = std::make_unique<ResourceScrollView>(&document, &chart->axis());
         band->resize(width, 10);
         band->reload();
         band->show();
@@ -82,7 +82,7 @@ protected:
     {
         const QRectF frame = band->rows().barsOfRow(row)[static_cast<std::size_t>(bar)].frame;
         return QPointF(frame.center().x() - band->horizontalOffset(),
-                       ResourceChartRows::rowY(row) + frame.center().y() - band->verticalOffset());
+                       RSRowsOrginizer::rowY(row) + frame.center().y() - band->verticalOffset());
     }
     QImage grab() const { return band->viewport()->grab().toImage(); }
     // A click at a point of the band's viewport while the popover is open,
@@ -115,7 +115,7 @@ protected:
     // darker than the band's background there), -1 without any.
     static int inkLeft(const QImage& image, int row)
     {
-        const int top = static_cast<int>(ResourceChartRows::rowY(row));
+        const int top = static_cast<int>(RSRowsOrginizer::rowY(row));
         const QColor background = image.pixelColor(2, top + 2);
         for (int x = 0; x < image.width(); ++x) {
             for (int y = top + 8; y < top + 27; ++y) {
@@ -135,7 +135,7 @@ protected:
 
 // Anna is over her capacity on Monday and at it on Tuesday; Ben works
 // fully on Monday and at half on Tuesday.
-TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
+TEST_F(ResourceScrollViewTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     Staff* ben = addPerson(QStringLiteral("Ben"));
@@ -171,7 +171,7 @@ TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
             << image.pixelColor(inside).name().toStdString() << " for " << inBand(c.color).name().toStdString();
         // Above Ben's half-height bar lies the band's background.
         if (c.row == 1 && c.bar == 1) {
-            const QPoint above(inside.x(), static_cast<int>(ResourceChartRows::rowY(1)) + 3);
+            const QPoint above(inside.x(), static_cast<int>(RSRowsOrginizer::rowY(1)) + 3);
             EXPECT_FALSE(near(image.pixelColor(above), inBand(c.color)));
             EXPECT_TRUE(near(image.pixelColor(above), inBand("ResourcePeriodViewFillColor"), 2))
                 << image.pixelColor(above).name().toStdString();
@@ -187,7 +187,7 @@ TEST_F(ResourceChartCanvasTest, PaintsTheLoadBarsInTheirColoursUnderTheTitles)
 // group, a baseline the plan has moved away from and people at work, painted
 // as the window shows it (the chart and the resource band on its axis) in
 // each time mode.
-TEST_F(ResourceChartCanvasTest, PaintsAWholePlanAndItsBandInEachTimeMode)
+TEST_F(ResourceScrollViewTest, PaintsAWholePlanAndItsBandInEachTimeMode)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     Staff* ben = addPerson(QStringLiteral("Ben"));
@@ -221,7 +221,7 @@ TEST_F(ResourceChartCanvasTest, PaintsAWholePlanAndItsBandInEachTimeMode)
     document.projectSettings()->setRightLabelInfo(1);
     build(1400);
 
-    const auto rowOf = [&](const TaskProtocolMTG* item) -> const RowRecord& {
+    const auto rowOf = [&](const TaskProtocolMTG* item) -> const PGRow& {
         return *chart->rows().row(chart->rows().rowForTask(item->uniqueID()));
     };
     ASSERT_TRUE(rowOf(hiddenA).hidden);
@@ -306,7 +306,7 @@ TEST_F(ResourceChartCanvasTest, PaintsAWholePlanAndItsBandInEachTimeMode)
     }
 }
 
-TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways)
+TEST_F(ResourceScrollViewTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     ResourcePlan::assign(addTask(), anna, 100, 30);
@@ -342,7 +342,7 @@ TEST_F(ResourceChartCanvasTest, TitlesKeepTheirPlaceWhileTheChartScrollsSideways
 
 // The band follows the plan's announcements by itself: a new assignment
 // shows at once, a new shown resource takes a row and the band grows.
-TEST_F(ResourceChartCanvasTest, TheBandFollowsThePlansLoadAnnouncements)
+TEST_F(ResourceScrollViewTest, TheBandFollowsThePlansLoadAnnouncements)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     ResourcePlan::assign(addTask(QStringLiteral("First")), anna, 100, 1);
@@ -370,7 +370,7 @@ TEST_F(ResourceChartCanvasTest, TheBandFollowsThePlansLoadAnnouncements)
     EXPECT_EQ(band->rows().rows()[1].resourceID, ben->resourceID());
 }
 
-TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
+TEST_F(ResourceScrollViewTest, EightRowsScrollInsideABandOfSeven)
 {
     std::vector<Staff*> people;
     for (int i = 1; i <= 12; ++i)
@@ -378,11 +378,11 @@ TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
     for (Staff* person : people)
         ResourcePlan::assign(addTask(), person, 100, 3);
     settle();
-    chart = std::make_unique<ChartCanvas>(&document);
+    chart = std::make_unique<GantView>(&document);
     chart->resize(1000, 400);
     chart->reload();
-    band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis());
-    QSignalSpy heights(band.get(), &ResourceChartCanvas::bandHeightChanged);
+    band = std::make_unique<ResourceScrollView>(&document, &chart->axis());
+    QSignalSpy heights(band.get(), &ResourceScrollView::bandHeightChanged);
     band->resize(1000, 10);
     band->reload();
     band->show();
@@ -412,7 +412,7 @@ TEST_F(ResourceChartCanvasTest, EightRowsScrollInsideABandOfSeven)
     EXPECT_EQ(heights.last().at(0).toInt(), 210);
 }
 
-TEST_F(ResourceChartCanvasTest, TheBandScrollsOnlyWhenItHasMoreThanSevenRows)
+TEST_F(ResourceScrollViewTest, TheBandScrollsOnlyWhenItHasMoreThanSevenRows)
 {
     struct Case {
         int people;
@@ -432,13 +432,13 @@ TEST_F(ResourceChartCanvasTest, TheBandScrollsOnlyWhenItHasMoreThanSevenRows)
         EXPECT_EQ(band->verticalScrollBar()->maximum(), c.scrollRange);
         // Scrolled to the end, the last row lies at the band's bottom.
         band->verticalScrollBar()->setValue(band->verticalScrollBar()->maximum());
-        EXPECT_EQ(ResourceChartRows::rowY(c.people - 1) + 35.0 - band->verticalOffset(), c.height);
+        EXPECT_EQ(RSRowsOrginizer::rowY(c.people - 1) + 35.0 - band->verticalOffset(), c.height);
     }
 }
 
 // Four items loading one period: the table shows three of its 46-point
 // rows and scrolls to the fourth.
-TEST_F(ResourceChartCanvasTest, APopoverOfFourItemsScrollsItsTable)
+TEST_F(ResourceScrollViewTest, APopoverOfFourItemsScrollsItsTable)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     for (const char* title : {"One", "Two", "Three", "Four"})
@@ -457,7 +457,7 @@ TEST_F(ResourceChartCanvasTest, APopoverOfFourItemsScrollsItsTable)
     popover->close();
 }
 
-TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
+TEST_F(ResourceScrollViewTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     Task* first = addTask(QStringLiteral("Foundation"));
@@ -545,7 +545,7 @@ TEST_F(ResourceChartCanvasTest, ClicksOnABarOpenItsPopoverEveryOtherTime)
 
 // The title lies over the bars: a click on its text opens nothing, a click
 // on the same bar beside it opens the bar's popover.
-TEST_F(ResourceChartCanvasTest, TheTitleOverABarTakesTheClicksOnIt)
+TEST_F(ResourceScrollViewTest, TheTitleOverABarTakesTheClicksOnIt)
 {
     Staff* anna = addPerson(QStringLiteral("Anna Maria"));
     ResourcePlan::assign(addTask(QStringLiteral("Long")), anna, 100, 20);
@@ -554,11 +554,11 @@ TEST_F(ResourceChartCanvasTest, TheTitleOverABarTakesTheClicksOnIt)
     const QRectF frame = band->rows().barsOfRow(0).front().frame;
     band->setHorizontalOffset(frame.left() + 50.0);
     const double y = frame.center().y();
-    const QPointF onTitle(ResourceChartRows::labelMargin + 15.0, y);
+    const QPointF onTitle(RSRowsOrginizer::labelMargin + 15.0, y);
     ASSERT_TRUE(band->rows().barAt(onTitle.x() + band->horizontalOffset(), y).valid());
     EXPECT_FALSE(band->clickAt(onTitle));
     EXPECT_EQ(band->popover(), nullptr);
-    const QPointF beside(ResourceChartRows::labelMargin + 200.0, y);
+    const QPointF beside(RSRowsOrginizer::labelMargin + 200.0, y);
     EXPECT_TRUE(band->clickAt(beside));
     ASSERT_NE(band->popover(), nullptr);
     band->popover()->close();
@@ -568,7 +568,7 @@ TEST_F(ResourceChartCanvasTest, TheTitleOverABarTakesTheClicksOnIt)
 // it does there: on another bar it opens that bar's popover; on the bar that
 // opened it, nothing (that click only lets the bar's popover go), and the
 // next click there opens it again.
-TEST_F(ResourceChartCanvasTest, AClickElsewhereWhileAPopoverIsOpenClosesItAndActsThere)
+TEST_F(ResourceScrollViewTest, AClickElsewhereWhileAPopoverIsOpenClosesItAndActsThere)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     ResourcePlan::assign(addTask(QStringLiteral("Foundation")), anna, 100, 2);
@@ -612,7 +612,7 @@ TEST_F(ResourceChartCanvasTest, AClickElsewhereWhileAPopoverIsOpenClosesItAndAct
 // The band lies over the chart's rows (as in the window, where the chart
 // keeps room for it above its first row): the pointer over the band never
 // reaches the rows scrolled beneath it.
-TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
+TEST_F(ResourceScrollViewTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
 {
     std::vector<Staff*> people;
     for (const char* name : {"Anna", "Ben", "Cleo"})
@@ -623,10 +623,10 @@ TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
         ResourcePlan::assign(task, people[static_cast<std::size_t>(i % 3)], 100, 10);
     }
     settle(1000);
-    chart = std::make_unique<ChartCanvas>(&document);
+    chart = std::make_unique<GantView>(&document);
     chart->resize(1000, 500);
     chart->reload();
-    band = std::make_unique<ResourceChartCanvas>(&document, &chart->axis(), chart->viewport());
+    band = std::make_unique<ResourceScrollView>(&document, &chart->axis(), chart->viewport());
     band->followChart(*chart);
     band->reload();
     chart->setTopInset(band->bandHeight());
@@ -696,7 +696,7 @@ TEST_F(ResourceChartCanvasTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
 
 // The popover's footer hides the resource through the document's own undo
 // history: one step, the document marked edited, and undo shows it again.
-TEST(ResourceChartCanvasDocument, TheFooterHidesTheResourceAsOneUndoStep)
+TEST(ResourceScrollViewDocument, TheFooterHidesTheResourceAsOneUndoStep)
 {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
@@ -710,10 +710,10 @@ TEST(ResourceChartCanvasDocument, TheFooterHidesTheResourceAsOneUndoStep)
     ResourcePlan::assign(task, ben, 100, 2);
     project->formWBSStrings();
     {
-        ChartCanvas chart(document.get());
+        GantView chart(document.get());
         chart.resize(1000, 300);
         chart.reload();
-        ResourceChartCanvas band(document.get(), &chart.axis());
+        ResourceScrollView band(document.get(), &chart.axis());
         band.resize(1000, 10);
         band.reload();
         band.show();

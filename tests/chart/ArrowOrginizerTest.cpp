@@ -1,4 +1,4 @@
-#include "ArrowRoute.h"
+#include "ArrowOrginizer.h"
 #include "Relation.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 // on its middle line (d = 15).
 const QRectF row(0, 100, 1000, 30);
 
-TEST(ArrowRouteTest, BendsByStartTypeDirectionAndRange)
+TEST(ArrowOrginizerTest, BendsByStartTypeDirectionAndRange)
 {
     struct Case {
         const char* name;
@@ -39,7 +39,7 @@ TEST(ArrowRouteTest, BendsByStartTypeDirectionAndRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ArrowRoute route = ArrowRoute::place(c.start, c.end, c.startType, row, 30);
+        const ArrowOrginizer route = ArrowOrginizer::place(c.start, c.end, c.startType, row, 30);
         EXPECT_EQ(route.arrowRangePosition, c.range);
         EXPECT_EQ(route.arrowPointsArr[0], c.start);
         EXPECT_EQ(route.arrowPointsArr[1], c.b1);
@@ -54,25 +54,25 @@ TEST(ArrowRouteTest, BendsByStartTypeDirectionAndRange)
     }
 }
 
-TEST(ArrowRouteTest, HeadOpensAgainstTheDirectionOfTravel)
+TEST(ArrowOrginizerTest, HeadOpensAgainstTheDirectionOfTravel)
 {
-    const ArrowRoute down = ArrowRoute::place({200, 115}, {300, 160}, 1, row, 30);
+    const ArrowOrginizer down = ArrowOrginizer::place({200, 115}, {300, 160}, 1, row, 30);
     EXPECT_EQ(down.arrowVerticalDirection, 1);
     QPainterPath head;
-    ArrowRoute::addHeadOfArrow(head, {300, 160}, 1, 30);
+    ArrowOrginizer::addHeadOfArrow(head, {300, 160}, 1, 30);
     ASSERT_EQ(head.elementCount(), 3);
     EXPECT_EQ(QPointF(head.elementAt(0)), QPointF(297.5, 157.5));
     EXPECT_EQ(QPointF(head.elementAt(1)), QPointF(300, 160));
     EXPECT_EQ(QPointF(head.elementAt(2)), QPointF(302.5, 157.5));
     QPainterPath up;
-    ArrowRoute::addHeadOfArrow(up, {300, 60}, 0, 30);
+    ArrowOrginizer::addHeadOfArrow(up, {300, 60}, 0, 30);
     EXPECT_EQ(QPointF(up.elementAt(0)), QPointF(297.5, 62.5));
     // Polyline of four points, then the head's three.
     EXPECT_EQ(down.path().elementCount(), 7);
-    EXPECT_EQ(ArrowRoute::tranformPoint({3, 4}, 2), QPointF(6, 8));
+    EXPECT_EQ(ArrowOrginizer::tranformPoint({3, 4}, 2), QPointF(6, 8));
 }
 
-TEST(ArrowRouteTest, StartPointsAndEntryCodesByLinkType)
+TEST(ArrowOrginizerTest, StartPointsAndEntryCodesByLinkType)
 {
     const QRectF bar(100, 6, 100, 18);
     struct Case {
@@ -93,9 +93,9 @@ TEST(ArrowRouteTest, StartPointsAndEntryCodesByLinkType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(storedConnectType(c.type));
-        EXPECT_EQ(ArrowRoute::startPoint(c.type, bar, row, c.milestone, 24), c.start);
-        EXPECT_EQ(ArrowRoute::incomingCode(c.type, true), c.below);
-        EXPECT_EQ(ArrowRoute::incomingCode(c.type, false), c.above);
+        EXPECT_EQ(ArrowOrginizer::startPoint(c.type, bar, row, c.milestone, 24), c.start);
+        EXPECT_EQ(ArrowOrginizer::incomingCode(c.type, true), c.below);
+        EXPECT_EQ(ArrowOrginizer::incomingCode(c.type, false), c.above);
     }
 }
 

@@ -1,12 +1,12 @@
-#include "MainWindow.h"
+#include "MainWindowController.h"
 
-#include "AboutWindow.h"
+#include "AboutWindowController.h"
 #include "ApplicationInfo.h"
 #include "CVDocument.h"
 #include "CompletionStep.h"
 #include "DesktopLinks.h"
 #include "DocumentDrawingResources.h"
-#include "FeedbackManager.h"
+#include "RVFeedbackManager.h"
 #include "HelpWindow.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -22,14 +22,14 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-DocumentDrawingResources& MainWindow::drawingResources()
+DocumentDrawingResources& MainWindowController::drawingResources()
 {
     if (!m_drawingResources)
         m_drawingResources = std::make_unique<DocumentDrawingResources>(m_document.get());
     return *m_drawingResources;
 }
 
-void MainWindow::installShellHooks()
+void MainWindowController::installShellHooks()
 {
     // Every window's Copy and Paste reach the desktop's one clipboard.
     Pasteboard::setGeneral(std::make_unique<SystemPasteboard>());
@@ -84,7 +84,7 @@ void MainWindow::installShellHooks()
     buildHelpMenu();
 }
 
-void MainWindow::buildHelpMenu()
+void MainWindowController::buildHelpMenu()
 {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -103,10 +103,10 @@ void MainWindow::buildHelpMenu()
         ->setObjectName(QStringLiteral("howToAction"));
     help->addSeparator();
     help->addAction(tr("Send Feedback…"), this,
-                    [this] { FeedbackManager::shared().feedbackSheetAlert(m_document.get(), this, QString()); })
+                    [this] { RVFeedbackManager::shared().feedbackSheetAlert(m_document.get(), this, QString()); })
         ->setObjectName(QStringLiteral("feedbackAction"));
     help->addSeparator();
-    QAction* about = help->addAction(tr("About %1").arg(name), this, [] { AboutWindow::showShared(); });
+    QAction* about = help->addAction(tr("About %1").arg(name), this, [] { AboutWindowController::showShared(); });
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setMenuRole(QAction::AboutRole);
 }

@@ -9,11 +9,11 @@
 #include <QSplitter>
 
 class CVDocument;
-class ChartCanvas;
+class GantView;
 class GantaTableModel;
 class OutlineViewHideableOutline;
 class QScrollBar;
-class ResourceChartCanvas;
+class ResourceScrollView;
 class RowOrganaizer;
 class ShownNotificationHandlers;
 
@@ -24,20 +24,20 @@ class ShownNotificationHandlers;
 // other's collapsed groups. The views and the command receiver answer the
 // bus exactly while this split is on screen; the plan asks them directly
 // for what its announcements do not carry (the document's views).
-class GanttSplitView : public QSplitter, private ProjectViews {
+class GanttSplitViewController : public QSplitter, private ProjectViews {
     Q_OBJECT
 
 public:
-    explicit GanttSplitView(CVDocument* document, QWidget* parent = nullptr);
-    ~GanttSplitView() override;
+    explicit GanttSplitViewController(CVDocument* document, QWidget* parent = nullptr);
+    ~GanttSplitViewController() override;
 
     CVDocument* document() const { return m_document; }
     GanttCommandReceiver& receiver() { return m_receiver; }
-    ChartCanvas* chart() const { return m_chart; }
+    GantView* chart() const { return m_chart; }
     OutlineViewHideableOutline* outline() const { return m_outline; }
     // The resource usage band under the chart's time scale, and the filler
     // beside it under the outline's header.
-    ResourceChartCanvas* resourceBand() const { return m_band; }
+    ResourceScrollView* resourceBand() const { return m_band; }
     QWidget* bandFiller() const { return m_filler; }
     GantaTableModel* outlineModel() const { return m_model; }
     RowOrganaizer& rows() const;
@@ -79,10 +79,10 @@ private:
     CVDocument* m_document;
     GanttCommandReceiver m_receiver;
     RowsListenerFanOut m_rowListeners;
-    ChartCanvas* m_chart = nullptr;
+    GantView* m_chart = nullptr;
     GantaTableModel* m_model = nullptr;
     OutlineViewHideableOutline* m_outline = nullptr;
-    ResourceChartCanvas* m_band = nullptr;
+    ResourceScrollView* m_band = nullptr;
     QWidget* m_filler = nullptr;
     // The receiver, the chart and the band answer the bus while this split is shown.
     ShownNotificationHandlers* m_shown = nullptr;

@@ -1,12 +1,12 @@
 #include "ResourceChartFixture.h"
 #include "StoredDocumentFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "TimeAxis.h"
 
@@ -17,12 +17,12 @@ namespace {
 // A document with its undo history under a chart and the resource band
 // over it: four tasks of three days linked one after the other from Monday
 // 2024-03-04, the first two worked by Ada, whom the band shows.
-class ChartCanvasUndoTest : public StoredDocumentTest {
+class GantViewUndoTest : public StoredDocumentTest {
 protected:
     // Ids, not items: undo puts other items in their place.
     std::vector<qint64> ids;
-    std::unique_ptr<ChartCanvas> canvas;
-    std::unique_ptr<ResourceChartCanvas> band;
+    std::unique_ptr<GantView> canvas;
+    std::unique_ptr<ResourceScrollView> band;
     static constexpr QSize viewSize{900, 400};
 
     void SetUp() override
@@ -49,10 +49,10 @@ protected:
             resource->reloadDatas();
         history().reset();
 
-        canvas = std::make_unique<ChartCanvas>(document.get());
+        canvas = std::make_unique<GantView>(document.get());
         canvas->resize(viewSize);
         canvas->setNow(now());
-        band = std::make_unique<ResourceChartCanvas>(document.get(), &canvas->axis());
+        band = std::make_unique<ResourceScrollView>(document.get(), &canvas->axis());
         band->followChart(*canvas);
         canvas->reload();
         band->reload();
@@ -73,7 +73,7 @@ protected:
     // view may have scrolled, so positions compare after one shift).
     void expectOneAxisWithAFreshChart()
     {
-        ChartCanvas fresh(document.get());
+        GantView fresh(document.get());
         fresh.resize(viewSize);
         fresh.setNow(now());
         fresh.reload();
@@ -97,9 +97,9 @@ protected:
             EXPECT_NEAR(shown.X, period.X + shift, 1e-3);
             EXPECT_NEAR(shown.widthOfPeriodInPixels, period.widthOfPeriodInPixels, 1e-3);
         }
-        for (const RowRecord& row : fresh.rows().rows()) {
+        for (const PGRow& row : fresh.rows().rows()) {
             SCOPED_TRACE(row.taskId);
-            const RowRecord* shown = canvas->rows().row(canvas->rows().rowForTask(row.taskId));
+            const PGRow* shown = canvas->rows().row(canvas->rows().rowForTask(row.taskId));
             ASSERT_NE(shown, nullptr);
             ASSERT_TRUE(shown->placed);
             EXPECT_NEAR(shown->barOnCanvas().left(), row.barOnCanvas().left() + shift, 1e-6);
@@ -140,22 +140,22 @@ protected:
 // chart was zoomed or switched to another time mode brings the step's scale
 // and time mode back, and redo the later ones, each to the whole chart at
 // once; the chart then zooms on from there.
-TEST_F(ChartCanvasUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTimeMode)
+TEST_F(GantViewUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTimeMode)
 {
     struct Case {
         const char* name;
-        std::function<void(ChartCanvas&)> before;
-        std::function<void(ChartCanvas&)> after;
+        std::function<void(GantView&)> before;
+        std::function<void(GantView&)> after;
     };
     const Case cases[] = {
-        {"days, then weeks", [](ChartCanvas& chart) { chart.setTimeMode(0); },
-         [](ChartCanvas& chart) { chart.setTimeMode(1); }},
-        {"weeks, then closer weeks", [](ChartCanvas& chart) { chart.setTimeMode(1); },
-         [](ChartCanvas& chart) { chart.zoomBy(-50.0); }},
-        {"weeks, then zoomed out to months", [](ChartCanvas& chart) { chart.setTimeMode(1); },
-         [](ChartCanvas& chart) { chart.zoomBy(900.0); }},
-        {"years, then days", [](ChartCanvas& chart) { chart.setTimeMode(3); },
-         [](ChartCanvas& chart) { chart.setTimeMode(0); }},
+        {"days, then weeks", [](GantView& chart) { chart.setTimeMode(0); },
+         [](GantView& chart) { chart.setTimeMode(1); }},
+        {"weeks, then closer weeks", [](GantView& chart) { chart.setTimeMode(1); },
+         [](GantView& chart) { chart.zoomBy(-50.0); }},
+        {"weeks, then zoomed out to months", [](GantView& chart) { chart.setTimeMode(1); },
+         [](GantView& chart) { chart.zoomBy(900.0); }},
+        {"years, then days", [](GantView& chart) { chart.setTimeMode(3); },
+         [](GantView& chart) { chart.setTimeMode(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 #include "ChartFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
@@ -20,7 +20,7 @@ struct Posted {
 
 class ChartEditCommandsTest : public ChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     std::vector<Posted> posted;
     std::vector<ObserverToken> tokens;
     // The menu the last secondary click opened, as titles with their state.
@@ -54,7 +54,7 @@ protected:
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
-        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas = std::make_unique<GantView>(&document);
         canvas->resize(QSize(800, 400));
         canvas->reload();
         canvas->show();
@@ -110,7 +110,7 @@ protected:
     }
     double middleOf(const TaskProtocolMTG* item) const
     {
-        const RowRecord* row = canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
+        const PGRow* row = canvas->rows().row(canvas->rows().rowForTask(item->uniqueID()));
         return row ? row->y + row->height / 2.0 : -1.0;
     }
     std::vector<qint64> selection() { return document.projectOrganizer()->selectedTaskID; }
@@ -246,7 +246,7 @@ TEST_F(ChartEditCommandsTest, TheMenuKeyKeepsTheSelection)
     EXPECT_EQ(last(Notifications::SelectTask), nullptr);
     EXPECT_EQ(selection(), (std::vector<qint64>{tasks[1]->uniqueID(), tasks[2]->uniqueID()}));
     EXPECT_TRUE(shown.contains(QStringLiteral("Group create")));
-    const RowRecord* tapped = canvas->rows().row(canvas->rows().rowForTask(tasks[2]->uniqueID()));
+    const PGRow* tapped = canvas->rows().row(canvas->rows().rowForTask(tasks[2]->uniqueID()));
     const QPointF under = QPointF(tapped->bar.left(), tapped->y + tapped->height) - canvas->scrollOffset();
     if (canvas->viewport()->rect().contains(under.toPoint()))
         EXPECT_EQ(openedAt, canvas->viewport()->mapToGlobal(under.toPoint()));
@@ -309,10 +309,10 @@ TEST_F(ChartEditCommandsTest, EditKeysPostTheCommandsForTheSelectionAndPasteAsks
     posted.clear();
     for (QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Delete}) {
         QTest::keySequence(canvas.get(), QKeySequence(key));
-        EXPECT_FALSE(canvas->isEditCommandEnabled(ChartCanvas::EditCommand::Copy));
+        EXPECT_FALSE(canvas->isEditCommandEnabled(GantView::EditCommand::Copy));
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_FALSE(canvas->isEditCommandEnabled(ChartCanvas::EditCommand::Paste));
+    EXPECT_FALSE(canvas->isEditCommandEnabled(GantView::EditCommand::Paste));
 
     QTest::keySequence(canvas.get(), QKeySequence(QKeySequence::SelectAll));
     ASSERT_NE(last(Notifications::SelectTask), nullptr);

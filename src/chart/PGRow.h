@@ -10,7 +10,7 @@
 // worked out from the model and the time axis. Rows of items inside a
 // collapsed group exist but are hidden; a hidden row lies on the line of
 // the visible row above it.
-struct RowRecord {
+struct PGRow {
     qint64 taskId = -1;
     TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
     // The row of the nearest shown ancestor, -1 at the top.

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(MainWindowTest, StartUpNamesTheApplicationAndTakesTheUsersTimeZone)
+TEST(MainWindowControllerTest, StartUpNamesTheApplicationAndTakesTheUsersTimeZone)
 {
     DateHelper::configure(QTimeZone::utc(), QLocale::c());
     ApplicationSetup::configure(*qApp);

@@ -1,8 +1,8 @@
-#include "MainWindow.h"
+#include "MainWindowController.h"
 
 #include "BaselineCommands.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "DocumentDrawingResources.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
@@ -38,7 +38,7 @@ QString menuText(const QString& name)
 
 } // namespace
 
-MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller)
+MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document, DocumentController* controller)
     : m_document(std::move(document))
     , m_controller(controller)
     , m_handlers(m_document.get())
@@ -57,14 +57,14 @@ MainWindow::MainWindow(std::unique_ptr<CVDocument> document, DocumentController*
     refreshState();
 }
 
-MainWindow::~MainWindow()
+MainWindowController::~MainWindowController()
 {
     m_handlers.remove();
     // The views (and the receiver registered with them) go before their document.
     delete takeCentralWidget();
 }
 
-void MainWindow::buildViews()
+void MainWindowController::buildViews()
 {
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -82,7 +82,7 @@ void MainWindow::buildViews()
 
     m_views = new QStackedWidget(m_mainSplit);
     m_views->setObjectName(QStringLiteral("ViewsDiagram"));
-    m_ganttSplit = new GanttSplitView(m_document.get(), m_views);
+    m_ganttSplit = new GanttSplitViewController(m_document.get(), m_views);
     m_network = new PlaceholderArea(tr("Network diagram"),
                                     tr("The items as boxes joined by their links will sit here."), m_views);
     m_views->addWidget(m_ganttSplit);
@@ -107,12 +107,12 @@ void MainWindow::buildViews()
     setCentralWidget(content);
 }
 
-void MainWindow::showNetworkDiagram(bool network)
+void MainWindowController::showNetworkDiagram(bool network)
 {
     m_views->setCurrentWidget(network ? m_network : static_cast<QWidget*>(m_ganttSplit));
 }
 
-void MainWindow::buildMenus()
+void MainWindowController::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* newAction = file->addAction(tr("&New"), m_controller, [this] { m_controller->newDocument(); });
@@ -191,7 +191,7 @@ void MainWindow::buildMenus()
             return;
         }
         if (hasFocusIn(m_ganttSplit->chart())) {
-            runViewCommand(ChartCanvas::EditCommand::Paste);
+            runViewCommand(GantView::EditCommand::Paste);
             return;
         }
         // From elsewhere, after the last selected row (the end when none).
@@ -202,16 +202,16 @@ void MainWindow::buildMenus()
                                                  m_document.get());
     });
     paste->setShortcut(QKeySequence::Paste);
-    QAction* remove = edit->addAction(tr("&Delete"), this, [this] { runViewCommand(ChartCanvas::EditCommand::Delete); });
+    QAction* remove = edit->addAction(tr("&Delete"), this, [this] { runViewCommand(GantView::EditCommand::Delete); });
     remove->setShortcut(QKeySequence::Delete);
-    edit->addAction(tr("Select &All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::SelectAll); })
+    edit->addAction(tr("Select &All"), this, [this] { runViewCommand(GantView::EditCommand::SelectAll); })
         ->setShortcut(QKeySequence::SelectAll);
     QAction* deselect =
-        edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(ChartCanvas::EditCommand::DeselectAll); });
+        edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(GantView::EditCommand::DeselectAll); });
     deselect->setShortcut(QKeySequence::Deselect);
     // The open menu shows what the focused view can do now; closed, every
     // item stays enabled so that its key reaches the view, which asks again.
-    using Command = ChartCanvas::EditCommand;
+    using Command = GantView::EditCommand;
     const std::vector<std::pair<QAction*, Command>> validated{{cut, Command::Cut},
                                                               {copy, Command::Copy},
                                                               {paste, Command::Paste},
@@ -252,7 +252,7 @@ void MainWindow::buildMenus()
     buildBaselineMenus(view);
 }
 
-void MainWindow::buildBaselineMenus(QMenu* view)
+void MainWindowController::buildBaselineMenus(QMenu* view)
 {
     view->addSeparator();
     m_baselineMenu = view->addMenu(tr("&Baseline"));
@@ -277,7 +277,7 @@ void MainWindow::buildBaselineMenus(QMenu* view)
     refreshBaselineCommands();
 }
 
-void MainWindow::rebuildBaselineMenu()
+void MainWindowController::rebuildBaselineMenu()
 {
     const QString shown = BaselineCommands::shownBaseline(*m_document);
     const QStringList names = BaselineCommands::baselines(*m_document);
@@ -314,7 +314,7 @@ void MainWindow::rebuildBaselineMenu()
         add(menuText(name), name);
 }
 
-void MainWindow::refreshBaselineCommands()
+void MainWindowController::refreshBaselineCommands()
 {
     const QString shown = BaselineCommands::shownBaseline(*m_document);
     m_deleteBaselineAction->setEnabled(m_document->project() && m_document->project()->base());
@@ -322,7 +322,7 @@ void MainWindow::refreshBaselineCommands()
                                                     : tr("%1 '%2'").arg(tr("&Delete"), menuText(shown)));
 }
 
-void MainWindow::setBaseline()
+void MainWindowController::setBaseline()
 {
     // One sheet at a time per window.
     if (findChild<NewBaselineDialog*>())
@@ -336,7 +336,7 @@ void MainWindow::setBaseline()
     sheet->open();
 }
 
-void MainWindow::chooseBaseline(const QString& name)
+void MainWindowController::chooseBaseline(const QString& name)
 {
     if (chartGestureUnderWay()) {
         rebuildBaselineMenu();
@@ -351,14 +351,14 @@ void MainWindow::chooseBaseline(const QString& name)
     rebuildBaselineMenu();
 }
 
-void MainWindow::deleteShownBaseline()
+void MainWindowController::deleteShownBaseline()
 {
     // A deletion's notice brings the menu and the commands up to date.
     if (!chartGestureUnderWay())
         BaselineCommands::projectDeleteActualBaseline(*m_document);
 }
 
-void MainWindow::collapseGroups(bool all, bool collapsed)
+void MainWindowController::collapseGroups(bool all, bool collapsed)
 {
     RowOrganaizer& rows = m_ganttSplit->rows();
     // Nothing to change: no step in the history.
@@ -375,14 +375,14 @@ void MainWindow::collapseGroups(bool all, bool collapsed)
     refreshState();
 }
 
-void MainWindow::zoomChart(double delta)
+void MainWindowController::zoomChart(double delta)
 {
     // The drag's bar follows the scale it started at.
     if (m_views->currentWidget() == m_ganttSplit && !chartGestureUnderWay())
         m_ganttSplit->chart()->zoomBy(delta);
 }
 
-void MainWindow::refreshViewCommands()
+void MainWindowController::refreshViewCommands()
 {
     const bool gantt = m_views->currentWidget() == m_ganttSplit;
     m_zoomInAction->setEnabled(gantt);
@@ -394,18 +394,18 @@ void MainWindow::refreshViewCommands()
     m_collapseAllAction->setEnabled(!rows.isCollapseAll(true));
 }
 
-bool MainWindow::chartGestureUnderWay() const
+bool MainWindowController::chartGestureUnderWay() const
 {
     return m_ganttSplit->chart()->drag() != nullptr;
 }
 
-bool MainWindow::hasFocusIn(const QWidget* view) const
+bool MainWindowController::hasFocusIn(const QWidget* view) const
 {
     const QWidget* focus = QApplication::focusWidget();
     return view && focus && (focus == view || view->isAncestorOf(focus));
 }
 
-void MainWindow::runViewCommand(ChartCanvas::EditCommand command)
+void MainWindowController::runViewCommand(GantView::EditCommand command)
 {
     // The outline's own while it has the focus (its Select All takes the
     // open rows), else the chart's.
@@ -416,12 +416,12 @@ void MainWindow::runViewCommand(ChartCanvas::EditCommand command)
             outline->runEditCommand(command);
         return;
     }
-    ChartCanvas* chart = m_ganttSplit->chart();
+    GantView* chart = m_ganttSplit->chart();
     if (chart->isEditCommandEnabled(command))
         chart->runEditCommand(command);
 }
 
-void MainWindow::scheduleRefresh()
+void MainWindowController::scheduleRefresh()
 {
     // An announcement comes before its change; the state is read once it is done.
     if (m_refreshPending)
@@ -430,7 +430,7 @@ void MainWindow::scheduleRefresh()
     QTimer::singleShot(0, this, [this] { refreshState(); });
 }
 
-void MainWindow::refreshState()
+void MainWindowController::refreshState()
 {
     m_refreshPending = false;
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
@@ -444,7 +444,7 @@ void MainWindow::refreshState()
     refreshBaselineCommands();
 }
 
-bool MainWindow::save()
+bool MainWindowController::save()
 {
     if (m_document->fileURL().isEmpty())
         return saveAs();
@@ -458,7 +458,7 @@ bool MainWindow::save()
     return saved;
 }
 
-bool MainWindow::saveAs()
+bool MainWindowController::saveAs()
 {
     QString path = m_controller->prompts().savePath(this, m_document->displayName());
     if (path.isEmpty())
@@ -476,7 +476,7 @@ bool MainWindow::saveAs()
     return saved;
 }
 
-bool MainWindow::revert()
+bool MainWindowController::revert()
 {
     if (m_document->fileURL().isEmpty() || !m_controller->prompts().confirmRevert(this, m_document->displayName()))
         return false;
@@ -495,12 +495,12 @@ bool MainWindow::revert()
     return reverted;
 }
 
-bool MainWindow::closeDocument()
+bool MainWindowController::closeDocument()
 {
     return close();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void MainWindowController::closeEvent(QCloseEvent* event)
 {
     // The chart as it stands goes into the package first, so that a save on
     // the way out writes it along.
@@ -532,12 +532,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-QString MainWindow::frameKey(const QString& path)
+QString MainWindowController::frameKey(const QString& path)
 {
     return QStringLiteral("NSFileSystemFileNumberFrame_%1").arg(path);
 }
 
-void MainWindow::rememberFrame()
+void MainWindowController::rememberFrame()
 {
     QSettings settings;
     if (!m_document->fileURL().isEmpty())
@@ -545,7 +545,7 @@ void MainWindow::rememberFrame()
     settings.setValue(QStringLiteral("MainWindow"), saveGeometry());
 }
 
-void MainWindow::restoreFrame()
+void MainWindowController::restoreFrame()
 {
     QSettings settings;
     const QByteArray frame = settings.value(m_document->fileURL().isEmpty()

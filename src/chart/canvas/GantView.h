@@ -32,13 +32,13 @@ class TimeAxis;
 // organiser; a change of one item repaints that item's row and arrows.
 // Export paints through the same painter (`render`). Zooming is the zoom
 // object's, a pointer drag on a row a gesture object's.
-class ChartCanvas : public QAbstractScrollArea,
+class GantView : public QAbstractScrollArea,
                     private ChartRowsListener,
                     private ChartZoom::View,
                     private ChartGesture::View {
 public:
-    explicit ChartCanvas(ProjectDocument* document, QWidget* parent = nullptr);
-    ~ChartCanvas() override;
+    explicit GantView(ProjectDocument* document, QWidget* parent = nullptr);
+    ~GantView() override;
 
     ProjectDocument* document() const { return m_document; }
     TimeAxis& axis() const { return *m_axis; }

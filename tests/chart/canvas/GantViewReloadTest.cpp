@@ -1,6 +1,6 @@
 #include "ChartFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "RowOrganaizer.h"
@@ -17,9 +17,9 @@ namespace {
 // Edits of the plan that re-date items while drawing is locked, and edits
 // that move an item off the axis or into its first period: the chart must
 // show what a chart built afresh shows.
-class ChartCanvasReloadTest : public ChartTest {
+class GantViewReloadTest : public ChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
     Task* first = nullptr;
     Task* second = nullptr;
     MileStone* done = nullptr;
@@ -44,28 +44,28 @@ protected:
         project->findEndDateFromTasks();
     }
 
-    std::unique_ptr<ChartCanvas> makeCanvas()
+    std::unique_ptr<GantView> makeCanvas()
     {
-        auto made = std::make_unique<ChartCanvas>(&document);
+        auto made = std::make_unique<GantView>(&document);
         made->resize(QSize(900, 400));
         made->setNow(at(2024, 3, 6, 10));
         made->reload();
         return made;
     }
 
-    const RowRecord& rowOf(const ChartCanvas& chart, const TaskProtocolMTG* item) const
+    const PGRow& rowOf(const GantView& chart, const TaskProtocolMTG* item) const
     {
         return *chart.rows().row(chart.rows().rowForTask(item->uniqueID()));
     }
 
     // Every bar stands where its item's dates lie on the chart's own axis.
-    void expectBarsOnTheirDates(const ChartCanvas& chart)
+    void expectBarsOnTheirDates(const GantView& chart)
     {
         for (const TaskProtocolMTG* item : {static_cast<const TaskProtocolMTG*>(first),
                                             static_cast<const TaskProtocolMTG*>(second),
                                             static_cast<const TaskProtocolMTG*>(done)}) {
             SCOPED_TRACE(item->title().toStdString());
-            const RowRecord& row = rowOf(chart, item);
+            const PGRow& row = rowOf(chart, item);
             ASSERT_TRUE(row.placed);
             const std::optional<double> start = chart.axis().hoursForDate(*item->startDate());
             const std::optional<double> end = chart.axis().hoursForDate(*item->endDate());
@@ -83,7 +83,7 @@ protected:
     // on both axes as on the fresh one.
     void expectSameAsFreshChart(bool grown = false)
     {
-        const std::unique_ptr<ChartCanvas> fresh = makeCanvas();
+        const std::unique_ptr<GantView> fresh = makeCanvas();
         const std::vector<double>& mine = canvas->axis().datePeriodArray();
         const std::vector<double>& theirs = fresh->axis().datePeriodArray();
         ASSERT_FALSE(mine.empty());
@@ -98,8 +98,8 @@ protected:
         ASSERT_EQ(canvas->rows().rows().size(), fresh->rows().rows().size());
         for (std::size_t i = 0; i < fresh->rows().rows().size(); ++i) {
             SCOPED_TRACE(i);
-            const RowRecord& myRow = canvas->rows().rows()[i];
-            const RowRecord& theirRow = fresh->rows().rows()[i];
+            const PGRow& myRow = canvas->rows().rows()[i];
+            const PGRow& theirRow = fresh->rows().rows()[i];
             EXPECT_EQ(myRow.taskId, theirRow.taskId);
             EXPECT_EQ(myRow.placed, theirRow.placed);
             EXPECT_EQ(myRow.y, theirRow.y);
@@ -118,7 +118,7 @@ protected:
 // Edits that lock drawing, re-date items and then ask for the whole chart
 // again: the axis is rebuilt with its dates, the bars placed again, and the
 // date in the middle of the view stays there.
-TEST_F(ChartCanvasReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
+TEST_F(GantViewReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
 {
     struct Case {
         const char* name;
@@ -179,7 +179,7 @@ TEST_F(ChartCanvasReloadTest, ReloadAfterLockedEditsMatchesAFreshChart)
 
 // In a backward plan a longer duration moves the item's start earlier, off
 // the axis: the chart is reloaded rather than leaving the bar where it was.
-TEST_F(ChartCanvasReloadTest, ItemMovedBeforeTheAxisReloadsTheChart)
+TEST_F(GantViewReloadTest, ItemMovedBeforeTheAxisReloadsTheChart)
 {
     buildPlan();
     project->direction(Direction::Backward);
@@ -196,7 +196,7 @@ TEST_F(ChartCanvasReloadTest, ItemMovedBeforeTheAxisReloadsTheChart)
 
 // An item whose start comes to lie in the axis's first period grows the
 // axis by a period at the start, and every bar moves along with it.
-TEST_F(ChartCanvasReloadTest, ItemStartingInTheFirstPeriodGrowsTheAxisAtTheStart)
+TEST_F(GantViewReloadTest, ItemStartingInTheFirstPeriodGrowsTheAxisAtTheStart)
 {
     buildPlan();
     project->direction(Direction::Backward);
@@ -226,7 +226,7 @@ TEST_F(ChartCanvasReloadTest, ItemStartingInTheFirstPeriodGrowsTheAxisAtTheStart
 
 // One whose end comes to lie in the last period adds a period at the end;
 // nothing before it moves.
-TEST_F(ChartCanvasReloadTest, ItemEndingInTheLastPeriodGrowsTheAxisAtTheEnd)
+TEST_F(GantViewReloadTest, ItemEndingInTheLastPeriodGrowsTheAxisAtTheEnd)
 {
     buildPlan();
     canvas = makeCanvas();
@@ -246,7 +246,7 @@ TEST_F(ChartCanvasReloadTest, ItemEndingInTheLastPeriodGrowsTheAxisAtTheEnd)
 
 // One that starts after the axis grows the axis at the end to it, leaving
 // everything before in place.
-TEST_F(ChartCanvasReloadTest, ItemStartingAfterTheAxisGrowsTheAxisAtTheEnd)
+TEST_F(GantViewReloadTest, ItemStartingAfterTheAxisGrowsTheAxisAtTheEnd)
 {
     buildPlan();
     canvas = makeCanvas();
@@ -269,7 +269,7 @@ TEST_F(ChartCanvasReloadTest, ItemStartingAfterTheAxisGrowsTheAxisAtTheEnd)
 // the chart only through the rows' reload that follows: an item that now
 // starts before the axis or after it still gets its bar on its dates, the
 // axis growing to it, and the date in the middle of the view stays there.
-TEST_F(ChartCanvasReloadTest, RowsReloadedAfterLockedEditsPlaceBarsOffTheAxis)
+TEST_F(GantViewReloadTest, RowsReloadedAfterLockedEditsPlaceBarsOffTheAxis)
 {
     const struct {
         const char* name;

@@ -1,4 +1,4 @@
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 
 #include "LPTimePeriodCollection.h"
 #include "Materials.h"
@@ -34,7 +34,7 @@ double axisX(const TimeAxis* axis, const std::optional<double>& date)
 
 } // namespace
 
-ResourceChartRows::ResourceChartRows(ProjectDocument* document, const TimeAxis* axis)
+RSRowsOrginizer::RSRowsOrginizer(ProjectDocument* document, const TimeAxis* axis)
     : m_document(document)
     , m_axis(axis)
     , m_handlers(document)
@@ -42,25 +42,25 @@ ResourceChartRows::ResourceChartRows(ProjectDocument* document, const TimeAxis* 
     declareHandlers();
 }
 
-ResourceChartRows::~ResourceChartRows() = default;
+RSRowsOrginizer::~RSRowsOrginizer() = default;
 
-void ResourceChartRows::setAxis(const TimeAxis* axis)
+void RSRowsOrginizer::setAxis(const TimeAxis* axis)
 {
     m_axis = axis;
     reFrashFramesInAllRows();
 }
 
-void ResourceChartRows::addNotifications()
+void RSRowsOrginizer::addNotifications()
 {
     m_handlers.add();
 }
 
-void ResourceChartRows::removeNotifications()
+void RSRowsOrginizer::removeNotifications()
 {
     m_handlers.remove();
 }
 
-void ResourceChartRows::declareHandlers()
+void RSRowsOrginizer::declareHandlers()
 {
     m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
                   [this](const Notification& n) { m_locked = n.object().toBool(); });
@@ -86,7 +86,7 @@ void ResourceChartRows::declareHandlers()
     }
 }
 
-ResourcesProtocolGSME* ResourceChartRows::resource(int row) const
+ResourcesProtocolGSME* RSRowsOrginizer::resource(int row) const
 {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return nullptr;
@@ -94,7 +94,7 @@ ResourcesProtocolGSME* ResourceChartRows::resource(int row) const
     return project ? project->resourceFromID(m_rows[static_cast<std::size_t>(row)].resourceID) : nullptr;
 }
 
-double ResourceChartRows::capacity(const ResourcesProtocolGSME& resource)
+double RSRowsOrginizer::capacity(const ResourcesProtocolGSME& resource)
 {
     if (const Staff* person = resource.asStaff())
         return person->unit();
@@ -103,7 +103,7 @@ double ResourceChartRows::capacity(const ResourcesProtocolGSME& resource)
     return 0.0;
 }
 
-bool ResourceChartRows::titleLess(const QString& a, const QString& b)
+bool RSRowsOrginizer::titleLess(const QString& a, const QString& b)
 {
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     qsizetype i = 0;
@@ -142,22 +142,22 @@ bool ResourceChartRows::titleLess(const QString& a, const QString& b)
     return a.size() - i < b.size() - j;
 }
 
-QRectF ResourceChartRows::barFrame(double x0, double x1, double unitsSum, double maxUnitVal, double height)
+QRectF RSRowsOrginizer::barFrame(double x0, double x1, double unitsSum, double maxUnitVal, double height)
 {
     const double divisor = maxUnitVal != 0.0 ? maxUnitVal : 1.0;
     const double barHeight = unitsSum / divisor * (height * static_cast<double>(barHeightFactor));
     return QRectF(x0, height * 0.5 - barHeight * 0.5, x1 - x0, barHeight);
 }
 
-ResourceRow ResourceChartRows::makeRow(qint64 resourceID) const
+RSRow RSRowsOrginizer::makeRow(qint64 resourceID) const
 {
-    ResourceRow row;
+    RSRow row;
     row.resourceID = resourceID;
     fillRow(row);
     return row;
 }
 
-void ResourceChartRows::fillRow(ResourceRow& row) const
+void RSRowsOrginizer::fillRow(RSRow& row) const
 {
     row.bars.clear();
     row.title.clear();
@@ -178,7 +178,7 @@ void ResourceChartRows::fillRow(ResourceRow& row) const
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return startOf(a) < startOf(b); });
     row.bars.reserve(periods.size());
-    const double capacity = ResourceChartRows::capacity(*found);
+    const double capacity = RSRowsOrginizer::capacity(*found);
     for (int index : order) {
         const LPTimePeriod& period = periods[static_cast<std::size_t>(index)];
         ResourceBar bar;
@@ -192,9 +192,9 @@ void ResourceChartRows::fillRow(ResourceRow& row) const
     }
 }
 
-ResourceRow::Stamp ResourceChartRows::axisStamp() const
+RSRow::Stamp RSRowsOrginizer::axisStamp() const
 {
-    ResourceRow::Stamp stamp;
+    RSRow::Stamp stamp;
     if (!m_axis)
         return stamp;
     stamp.pixelsPerHour = m_axis->pixelsPerHour();
@@ -204,9 +204,9 @@ ResourceRow::Stamp ResourceChartRows::axisStamp() const
     return stamp;
 }
 
-void ResourceChartRows::layOut(ResourceRow& row) const
+void RSRowsOrginizer::layOut(RSRow& row) const
 {
-    const ResourceRow::Stamp stamp = axisStamp();
+    const RSRow::Stamp stamp = axisStamp();
     if (row.laidOut == stamp)
         return;
     row.laidOut = stamp;
@@ -218,7 +218,7 @@ void ResourceChartRows::layOut(ResourceRow& row) const
                              rowHeight);
 }
 
-void ResourceChartRows::reDrawAllResources()
+void RSRowsOrginizer::reDrawAllResources()
 {
     // Sized before the rows are made again, for the number there was; the
     // band's owner sizes it again once the rows stand.
@@ -242,7 +242,7 @@ void ResourceChartRows::reDrawAllResources()
         m_listener->resourceRowsRebuilt();
 }
 
-void ResourceChartRows::reDrawAllResource(qint64 resourceID)
+void RSRowsOrginizer::reDrawAllResource(qint64 resourceID)
 {
     const int index = rowForResource(resourceID);
     if (index < 0) {
@@ -250,7 +250,7 @@ void ResourceChartRows::reDrawAllResource(qint64 resourceID)
         return;
     }
     // The title stays as it was; only the bars follow the load.
-    ResourceRow& row = m_rows[static_cast<std::size_t>(index)];
+    RSRow& row = m_rows[static_cast<std::size_t>(index)];
     const QString title = row.title;
     fillRow(row);
     row.title = title;
@@ -258,7 +258,7 @@ void ResourceChartRows::reDrawAllResource(qint64 resourceID)
         m_listener->resourceRowChanged(index, true);
 }
 
-void ResourceChartRows::elementsBuilding(qint64 resourceID)
+void RSRowsOrginizer::elementsBuilding(qint64 resourceID)
 {
     const int index = rowForResource(resourceID);
     if (index < 0)
@@ -268,12 +268,12 @@ void ResourceChartRows::elementsBuilding(qint64 resourceID)
         m_listener->resourceRowChanged(index, false);
 }
 
-double ResourceChartRows::bandHeightFor(std::size_t rows)
+double RSRowsOrginizer::bandHeightFor(std::size_t rows)
 {
     return rowHeight * static_cast<double>(std::min<std::size_t>(rows, maxVisibleRows));
 }
 
-void ResourceChartRows::resetParentHeadersFrames()
+void RSRowsOrginizer::resetParentHeadersFrames()
 {
     const double height = bandHeightFor(m_rows.size());
     if (height == m_bandHeight)
@@ -283,7 +283,7 @@ void ResourceChartRows::resetParentHeadersFrames()
         m_listener->resourceBandResized();
 }
 
-bool ResourceChartRows::removeResourceWithID(qint64 resourceID)
+bool RSRowsOrginizer::removeResourceWithID(qint64 resourceID)
 {
     Project* project = m_document ? m_document->project() : nullptr;
     std::vector<qint64> shown = project ? project->showingResources() : std::vector<qint64>();
@@ -305,7 +305,7 @@ bool ResourceChartRows::removeResourceWithID(qint64 resourceID)
     return wasShown || index >= 0;
 }
 
-int ResourceChartRows::rowForResource(qint64 resourceID) const
+int RSRowsOrginizer::rowForResource(qint64 resourceID) const
 {
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].resourceID == resourceID)
@@ -314,7 +314,7 @@ int ResourceChartRows::rowForResource(qint64 resourceID) const
     return -1;
 }
 
-int ResourceChartRows::rowAtY(double y) const
+int RSRowsOrginizer::rowAtY(double y) const
 {
     if (y < 0.0)
         return -1;
@@ -322,17 +322,17 @@ int ResourceChartRows::rowAtY(double y) const
     return index < m_rows.size() ? static_cast<int>(index) : -1;
 }
 
-const std::vector<ResourceBar>& ResourceChartRows::barsOfRow(int row) const
+const std::vector<ResourceBar>& RSRowsOrginizer::barsOfRow(int row) const
 {
     static const std::vector<ResourceBar> none;
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return none;
-    ResourceRow& record = m_rows[static_cast<std::size_t>(row)];
+    RSRow& record = m_rows[static_cast<std::size_t>(row)];
     layOut(record);
     return record.bars;
 }
 
-std::pair<int, int> ResourceChartRows::barsBetween(int row, double left, double right) const
+std::pair<int, int> RSRowsOrginizer::barsBetween(int row, double left, double right) const
 {
     const std::vector<ResourceBar>& bars = barsOfRow(row);
     if (bars.empty() || !m_axis)
@@ -361,7 +361,7 @@ std::pair<int, int> ResourceChartRows::barsBetween(int row, double left, double 
     return {static_cast<int>(first - bars.begin()), static_cast<int>(last - bars.begin())};
 }
 
-ResourceChartRows::Hit ResourceChartRows::barAt(double x, double y) const
+RSRowsOrginizer::Hit RSRowsOrginizer::barAt(double x, double y) const
 {
     const int row = rowAtY(y);
     if (row < 0)
@@ -377,18 +377,18 @@ ResourceChartRows::Hit ResourceChartRows::barAt(double x, double y) const
     return {};
 }
 
-void ResourceChartRows::reFrashFramesInAllRows()
+void RSRowsOrginizer::reFrashFramesInAllRows()
 {
-    for (ResourceRow& row : m_rows)
+    for (RSRow& row : m_rows)
         row.laidOut = {};
 }
 
-const LPTimePeriod* ResourceChartRows::period(int row, int bar) const
+const LPTimePeriod* RSRowsOrginizer::period(int row, int bar) const
 {
     const ResourcesProtocolGSME* found = resource(row);
     if (!found || bar < 0)
         return nullptr;
-    const ResourceRow& record = m_rows[static_cast<std::size_t>(row)];
+    const RSRow& record = m_rows[static_cast<std::size_t>(row)];
     if (bar >= static_cast<int>(record.bars.size()))
         return nullptr;
     const ResourceBar& shown = record.bars[static_cast<std::size_t>(bar)];

@@ -1,4 +1,4 @@
-#include "AboutWindow.h"
+#include "AboutWindowController.h"
 
 #include "ApplicationInfo.h"
 #include "DesktopLinks.h"
@@ -27,7 +27,7 @@ QString linkText(const QString& lead, const QString& address, const QString& tex
 
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent)
+AboutWindowController::AboutWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , m_appIconImageView(new QLabel(this))
     , m_appNameLabel(centredLabel(this))
@@ -82,21 +82,21 @@ AboutWindow::AboutWindow(QWidget* parent)
     setFixedWidth(360);
 }
 
-QString AboutWindow::supportMailLink(const QString& address, const QString& subject)
+QString AboutWindowController::supportMailLink(const QString& address, const QString& subject)
 {
     return QStringLiteral("mailto:%1?subject=%2")
         .arg(address, QString::fromLatin1(QUrl::toPercentEncoding(subject, ":")));
 }
 
-AboutWindow* AboutWindow::defaultController()
+AboutWindowController* AboutWindowController::defaultController()
 {
-    static AboutWindow* window = new AboutWindow();
+    static AboutWindowController* window = new AboutWindowController();
     return window;
 }
 
-AboutWindow* AboutWindow::showShared()
+AboutWindowController* AboutWindowController::showShared()
 {
-    AboutWindow* window = defaultController();
+    AboutWindowController* window = defaultController();
     window->show();
     window->raise();
     window->activateWindow();

@@ -33,12 +33,12 @@ public:
 // user's mail program, with two empty lines for the user's text and a block
 // naming the machine, the system and the application version; optionally an
 // anonymised copy of the current plan attached.
-class FeedbackManager {
+class RVFeedbackManager {
 public:
-    static FeedbackManager& shared();
+    static RVFeedbackManager& shared();
 
-    FeedbackManager();
-    ~FeedbackManager();
+    RVFeedbackManager();
+    ~RVFeedbackManager();
 
     void setLauncher(std::unique_ptr<MailLauncher> launcher) { m_launcher = std::move(launcher); }
     void setPrompts(std::unique_ptr<FeedbackPrompts> prompts) { m_prompts = std::move(prompts); }

@@ -1,15 +1,15 @@
 #include "BarGeometry.h"
 #include "CVCalendar.h"
 #include "CVDocument.h"
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ChartPainter.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
 #include "GantaTableModel.h"
-#include "GanttSplitView.h"
+#include "GanttSplitViewController.h"
 #include "Group.h"
-#include "MainWindow.h"
+#include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
@@ -17,7 +17,7 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
 #include "Task.h"
@@ -76,13 +76,13 @@ public:
 
 // Windows showing the built-in software plan: five groups of tasks, each
 // group ending in a milestone, linked from one step to the next.
-class GanttSplitViewTest : public DocumentControllerFixture<PlanPrompts> {
+class GanttSplitViewControllerTest : public DocumentControllerFixture<PlanPrompts> {
 protected:
     // The software plan unpacked as the package `name`.cvpx and shown.
-    MainWindow* openPlan(const QString& name, QSize size = QSize(1200, 760))
+    MainWindowController* openPlan(const QString& name, QSize size = QSize(1200, 760))
     {
         prompts->unzipTo = path(name);
-        MainWindow* window =
+        MainWindowController* window =
             controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
         EXPECT_NE(window, nullptr);
         if (!window)
@@ -93,13 +93,13 @@ protected:
         return window;
     }
 
-    static GanttSplitView* split(MainWindow* window) { return window->ganttSplitView(); }
-    static OutlineViewHideableOutline* outline(MainWindow* window) { return split(window)->outline(); }
-    static ChartCanvas* chart(MainWindow* window) { return split(window)->chart(); }
-    static RowOrganaizer& rows(MainWindow* window) { return split(window)->rows(); }
+    static GanttSplitViewController* split(MainWindowController* window) { return window->ganttSplitView(); }
+    static OutlineViewHideableOutline* outline(MainWindowController* window) { return split(window)->outline(); }
+    static GantView* chart(MainWindowController* window) { return split(window)->chart(); }
+    static RowOrganaizer& rows(MainWindowController* window) { return split(window)->rows(); }
 
     // Ids of the rows the outline shows, top to bottom.
-    static std::vector<qint64> outlineRows(MainWindow* window)
+    static std::vector<qint64> outlineRows(MainWindowController* window)
     {
         std::vector<qint64> ids;
         OutlineViewHideableOutline* view = outline(window);
@@ -108,14 +108,14 @@ protected:
         return ids;
     }
     // Ids of the rows the chart shows, top to bottom.
-    static std::vector<qint64> chartRows(MainWindow* window)
+    static std::vector<qint64> chartRows(MainWindowController* window)
     {
         std::vector<qint64> ids;
         for (int index : rows(window).visibleRows())
             ids.push_back(rows(window).row(index)->taskId);
         return ids;
     }
-    static std::vector<qint64> outlineSelection(MainWindow* window)
+    static std::vector<qint64> outlineSelection(MainWindowController* window)
     {
         std::vector<qint64> ids;
         for (const QModelIndex& index : outline(window)->selectionModel()->selectedRows())
@@ -123,29 +123,29 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    static std::vector<qint64> chartSelection(MainWindow* window)
+    static std::vector<qint64> chartSelection(MainWindowController* window)
     {
         std::vector<qint64> ids;
-        for (const RowRecord& row : rows(window).rows())
+        for (const PGRow& row : rows(window).rows())
             if (row.isSelected)
                 ids.push_back(row.taskId);
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    static QModelIndex outlineIndex(MainWindow* window, qint64 id)
+    static QModelIndex outlineIndex(MainWindowController* window, qint64 id)
     {
         return outline(window)->outlineModel()->indexForTask(id);
     }
     // Every row the outline shows in its viewport stands beside the chart's
     // row of the same item, at the same height.
-    static void expectRowsSideBySide(MainWindow* window)
+    static void expectRowsSideBySide(MainWindowController* window)
     {
-        GanttSplitView* view = split(window);
+        GanttSplitViewController* view = split(window);
         OutlineViewHideableOutline* table = outline(window);
         const QRect tableView = table->viewport()->rect();
         int compared = 0;
         for (int index : rows(window).visibleRows()) {
-            const RowRecord* row = rows(window).row(index);
+            const PGRow* row = rows(window).row(index);
             const QRect cell = table->visualRect(outlineIndex(window, row->taskId));
             if (!cell.isValid() || !tableView.intersects(cell))
                 continue;
@@ -168,9 +168,9 @@ protected:
     }
 };
 
-TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
+TEST_F(GanttSplitViewControllerTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const Project* plan = window->document()->project();
     const auto items = static_cast<std::size_t>(plan->taskCount());
@@ -185,7 +185,7 @@ TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
     EXPECT_EQ(outline(window)->header()->height(), static_cast<int>(ChartPainter::headerHeight));
     expectRowsSideBySide(window);
     // The first bar is in view, under the time scale.
-    const RowRecord* first = rows(window).row(0);
+    const PGRow* first = rows(window).row(0);
     ASSERT_TRUE(first->placed);
     EXPECT_TRUE(chart(window)->visibleArea().intersects(first->barOnCanvas()));
 
@@ -234,9 +234,9 @@ TEST_F(GanttSplitViewTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
     EXPECT_EQ(table->indexWidget(table->outlineModel()->indexForTask(inside, GantaTableModel::TitleColumn)), nullptr);
 }
 
-TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarShown)
+TEST_F(GanttSplitViewControllerTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarShown)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
     QScrollBar* chartBar = chart(window)->verticalScrollBar();
     QScrollBar* outlineBar = outline(window)->verticalScrollBar();
@@ -276,9 +276,9 @@ TEST_F(GanttSplitViewTest, ScrollingEitherViewScrollsTheOtherWithOneScrollBarSho
     expectRowsSideBySide(window);
 }
 
-TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideTheChart)
+TEST_F(GanttSplitViewControllerTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideTheChart)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
     window->document()->projectSettings()->setPositon(QPointF(150.0, 180.0));
     prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
@@ -297,12 +297,12 @@ TEST_F(GanttSplitViewTest, APlanOpensWhereItWasLastLookedAtWithTheOutlineBesideT
 
 // A plan with no stored place opens at its first row's bar: a group's with
 // its collapse button whole beside the outline, where a click folds it.
-TEST_F(GanttSplitViewTest, APlanOpeningAtAGroupShowsItsCollapseButtonWhole)
+TEST_F(GanttSplitViewControllerTest, APlanOpeningAtAGroupShowsItsCollapseButtonWhole)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->document()->projectSettings()->positon().isNull());
-    const RowRecord* first = rows(window).row(rows(window).visibleRows().front());
+    const PGRow* first = rows(window).row(rows(window).visibleRows().front());
     ASSERT_EQ(first->kind, TaskProtocolMTG::Kind::Group);
     ASSERT_GT(first->barOnCanvas().left(), 60.0);
     const QRectF button = BarGeometry::collapseButtonFrame(first->bar, first->height).translated(0.0, first->y);
@@ -321,9 +321,9 @@ TEST_F(GanttSplitViewTest, APlanOpeningAtAGroupShowsItsCollapseButtonWhole)
 // The chart's place is kept with each change: scrolling alone leaves the
 // plan unedited, an edit stores where the chart stood, and the saved plan
 // opens there again.
-TEST_F(GanttSplitViewTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
+TEST_F(GanttSplitViewControllerTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
     CVDocument* document = window->document();
     ASSERT_FALSE(document->isDocumentEdited());
@@ -356,9 +356,9 @@ TEST_F(GanttSplitViewTest, AnEditKeepsThePlaceOfTheChartForTheSavedPlan)
     EXPECT_EQ(outline(window)->verticalScrollBar()->value(), 180);
 }
 
-TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
+TEST_F(GanttSplitViewControllerTest, SelectingARowInEitherViewSelectsItInTheOther)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1200, 900));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> shown = chartRows(window);
     const qint64 picked = shown[5];
@@ -390,7 +390,7 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     // A secondary click on a chart row selects it before its menu opens; the
     // menu's Add puts the new task in both views, after that row.
     const qint64 clicked = shown[8];
-    const RowRecord* clickedRow = rows(window).row(rows(window).rowForTask(clicked));
+    const PGRow* clickedRow = rows(window).row(rows(window).rowForTask(clicked));
     QString chosen = QStringLiteral("Task");
     chart(window)->setContextMenuRunner([&chosen](QMenu& menu, const QPoint&) {
         for (QAction* action : menu.actions())
@@ -415,7 +415,7 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
     EXPECT_EQ(outlineSelection(window), std::vector<qint64>{clicked});
 
     // A plain click on a chart row.
-    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    const PGRow* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
     QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
                       QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
     settle();
@@ -443,11 +443,11 @@ TEST_F(GanttSplitViewTest, SelectingARowInEitherViewSelectsItInTheOther)
 // A selected block is framed in both views by a line above its first row and
 // one below its last, each a whole device pixel in the rows' border colour and
 // level across the divider, on a 1x screen as on a 2x one.
-TEST_F(GanttSplitViewTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRatio)
+TEST_F(GanttSplitViewControllerTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRatio)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
-    GanttSplitView* view = split(window);
+    GanttSplitViewController* view = split(window);
     const std::vector<qint64> shown = chartRows(window);
     const QColor border = ThemedPainting::color(QStringLiteral("GantRowBorderColor"));
     const QColor select = ThemedPainting::color(QStringLiteral("GantSelectRowColor"));
@@ -491,7 +491,7 @@ TEST_F(GanttSplitViewTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRat
         const QRect first = outline(window)->visualRect(outlineIndex(window, shown[static_cast<std::size_t>(c.first)]));
         const int top = outline(window)->viewport()->mapTo(view, first.topLeft()).y();
         const int bottom = top + c.count * first.height();
-        const RowRecord* chartFirst = rows(window).row(rows(window).rowForTask(shown[static_cast<std::size_t>(c.first)]));
+        const PGRow* chartFirst = rows(window).row(rows(window).rowForTask(shown[static_cast<std::size_t>(c.first)]));
         EXPECT_EQ(chart(window)->viewport()->mapTo(view, QPoint(0, 0)).y()
                       + static_cast<int>(std::lround(chartFirst->y - chart(window)->scrollOffset().y())),
                   top);
@@ -519,15 +519,15 @@ TEST_F(GanttSplitViewTest, ASelectedBlockIsFramedAlikeInBothViewsAtEveryPixelRat
 
 // The outline's current row is the document's: the arrow keys go on from a
 // row picked in the chart, and a selection made there scrolls neither view.
-TEST_F(GanttSplitViewTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
+TEST_F(GanttSplitViewControllerTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> shown = chartRows(window);
     OutlineViewHideableOutline* table = outline(window);
     const auto current = [&] { return table->outlineModel()->taskIdOf(table->currentIndex()); };
 
-    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
+    const PGRow* tapped = rows(window).row(rows(window).rowForTask(shown[4]));
     QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
                       QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
     settle();
@@ -553,9 +553,9 @@ TEST_F(GanttSplitViewTest, TheOutlinesCurrentRowFollowsTheChartWithoutScrolling)
     EXPECT_EQ(chart(window)->verticalScrollBar()->value(), scrolled);
 }
 
-TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
+TEST_F(GanttSplitViewControllerTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const Project* plan = window->document()->project();
     const std::vector<qint64> all = chartRows(window);
@@ -593,11 +593,11 @@ TEST_F(GanttSplitViewTest, CollapsingAGroupInEitherViewHidesItsRowsInBoth)
     expectRowsSideBySide(window);
 }
 
-TEST_F(GanttSplitViewTest, TheOutlineFoldsAwayBehindAThickerDividerAndComesBackBesideTheChart)
+TEST_F(GanttSplitViewControllerTest, TheOutlineFoldsAwayBehindAThickerDividerAndComesBackBesideTheChart)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 420));
     ASSERT_NE(window, nullptr);
-    GanttSplitView* view = split(window);
+    GanttSplitViewController* view = split(window);
     EXPECT_EQ(view->handleWidth(), 1);
     // Dragged to the left edge, the outline folds away; the chart cannot.
     QTest::mousePress(view->handle(1), Qt::LeftButton, {}, QPoint(0, 100));
@@ -621,10 +621,10 @@ TEST_F(GanttSplitViewTest, TheOutlineFoldsAwayBehindAThickerDividerAndComesBackB
     expectRowsSideBySide(window);
 }
 
-TEST_F(GanttSplitViewTest, TwoWindowsActEachOnItsOwnDocument)
+TEST_F(GanttSplitViewControllerTest, TwoWindowsActEachOnItsOwnDocument)
 {
-    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
-    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    MainWindowController* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindowController* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
@@ -668,9 +668,9 @@ TEST_F(GanttSplitViewTest, TwoWindowsActEachOnItsOwnDocument)
     EXPECT_EQ(outlineRows(first), chartRows(first));
 }
 
-TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownAgain)
+TEST_F(GanttSplitViewControllerTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownAgain)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const std::size_t before = chartRows(window).size();
     window->showNetworkDiagram(true);
@@ -687,9 +687,9 @@ TEST_F(GanttSplitViewTest, AViewHiddenBehindTheNetworkDiagramCatchesUpWhenShownA
 // Coming back from the network diagram, the chart shows the selection: the
 // last selected item's row becomes the anchor of the next Shift range and is
 // scrolled into view, wherever the chart was left.
-TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
+TEST_F(GanttSplitViewControllerTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1100, 360));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1100, 360));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> shown = chartRows(window);
     ASSERT_GT(shown.size(), 12u);
@@ -706,7 +706,7 @@ TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
     window->showNetworkDiagram(false);
     settle();
     EXPECT_EQ(rows(window).lastSelectedRow(), rows(window).rowForTask(last));
-    const RowRecord* row = rows(window).row(rows(window).rowForTask(last));
+    const PGRow* row = rows(window).row(rows(window).rowForTask(last));
     ASSERT_NE(row, nullptr);
     const QRectF view = chart(window)->visibleArea();
     EXPECT_GE(row->y, view.top() + ChartPainter::headerHeight);
@@ -722,14 +722,14 @@ TEST_F(GanttSplitViewTest, TheChartShownAgainScrollsTheSelectedRowIntoView)
 // Moving the project's start re-dates the plan while drawing is locked and
 // then asks for the whole chart: the bars and the axis follow, on screen
 // at once and behind the network diagram once the chart shows again.
-TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTheDiagram)
+TEST_F(GanttSplitViewControllerTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTheDiagram)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     Project* plan = window->document()->project();
     const auto expectBarsOnTheirDates = [&] {
         int placed = 0;
-        for (const RowRecord& row : rows(window).rows()) {
+        for (const PGRow& row : rows(window).rows()) {
             const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
             ASSERT_NE(item, nullptr);
             const std::optional<double> start = chart(window)->axis().hoursForDate(*item->startDate());
@@ -756,9 +756,9 @@ TEST_F(GanttSplitViewTest, MovingTheProjectStartMovesEveryBarOnScreenAndBehindTh
 // Undoing a move of the project's start to a later date brings every item
 // back before the chart's axis, which the rows' reload after the undo grows
 // to: every bar stands on its dates again.
-TEST_F(GanttSplitViewTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain)
+TEST_F(GanttSplitViewControllerTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     Project* plan = window->document()->project();
     ASSERT_TRUE(plan->startDate().has_value());
@@ -772,7 +772,7 @@ TEST_F(GanttSplitViewTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain
     plan = window->document()->project();
     ASSERT_EQ(*plan->startDate(), start);
     int placed = 0;
-    for (const RowRecord& row : rows(window).rows()) {
+    for (const PGRow& row : rows(window).rows()) {
         const TaskProtocolMTG* item = plan->taskFromIDInt(row.taskId);
         ASSERT_NE(item, nullptr);
         SCOPED_TRACE(row.taskId);
@@ -789,9 +789,9 @@ TEST_F(GanttSplitViewTest, UndoingALaterProjectStartShowsEveryBarOnItsDatesAgain
 // for its rows and whole calls for its arrows, through the split's fan-out
 // as the canvas hears it: the chart's bars lie on the new dates, the rows on
 // screen are repainted, and the outline tells its view of every changed row.
-TEST_F(GanttSplitViewTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
+TEST_F(GanttSplitViewControllerTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     Project* plan = window->document()->project();
     auto* fanOut = dynamic_cast<RowsListenerFanOut*>(rows(window).listener());
@@ -844,7 +844,7 @@ TEST_F(GanttSplitViewTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
     const QRegion repainted = chart(window)->pendingRepaint();
     int onScreen = 0;
     for (int index : changed) {
-        const RowRecord* row = rows(window).row(index);
+        const PGRow* row = rows(window).row(index);
         ASSERT_NE(row, nullptr);
         SCOPED_TRACE(row->taskId);
         const TaskProtocolMTG* item = plan->taskFromIDInt(row->taskId);
@@ -879,10 +879,10 @@ TEST_F(GanttSplitViewTest, AWideReDateReachesBothViewsAsOneChangeOfManyRows)
 
 // View > Zoom In and Zoom Out step the scale of the window's own chart, by
 // their standard keys too, and are off while the network diagram shows.
-TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
+TEST_F(GanttSplitViewControllerTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
 {
-    MainWindow* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
-    MainWindow* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
+    MainWindowController* first = openPlan(QStringLiteral("First"), QSize(1100, 420));
+    MainWindowController* second = openPlan(QStringLiteral("Second"), QSize(1100, 420));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ProjectSettings* mine = first->document()->projectSettings();
@@ -918,10 +918,10 @@ TEST_F(GanttSplitViewTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
 // View > Expand, Collapse, Expand All and Collapse All: each enabled when it
 // would change a group, each one undo step, in the chart and the outline
 // of its own window, and in the network diagram on that view's flags only.
-TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
+TEST_F(GanttSplitViewControllerTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
 {
-    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
-    MainWindow* other = openPlan(QStringLiteral("Second"), QSize(1100, 600));
+    MainWindowController* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindowController* other = openPlan(QStringLiteral("Second"), QSize(1100, 600));
     ASSERT_NE(window, nullptr);
     ASSERT_NE(other, nullptr);
     Project* plan = window->document()->project();
@@ -1012,7 +1012,7 @@ TEST_F(GanttSplitViewTest, TheViewMenuExpandsAndCollapsesGroupsOfItsOwnWindow)
 
 // A fold that hides the current row leaves the row hidden: the views then
 // scroll to the group that holds it, and open nothing to show it.
-TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothViews)
+TEST_F(GanttSplitViewControllerTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothViews)
 {
     const struct {
         const char* name;
@@ -1025,7 +1025,7 @@ TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothView
         auto scripted = std::make_unique<PlanPrompts>();
         prompts = scripted.get();
         controller->setPrompts(std::move(scripted));
-        MainWindow* window = openPlan(QString::fromLatin1(c.all ? "All" : "Selected"), QSize(1100, 420));
+        MainWindowController* window = openPlan(QString::fromLatin1(c.all ? "All" : "Selected"), QSize(1100, 420));
         ASSERT_NE(window, nullptr);
         const Project* plan = window->document()->project();
         std::vector<qint64> groups;
@@ -1064,7 +1064,7 @@ TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothView
         const QRect group = outline(window)->visualRect(outlineIndex(window, shown[0]));
         EXPECT_TRUE(outline(window)->viewport()->rect().contains(group)) << group.y();
         expectRowsSideBySide(window);
-        const RowRecord* folded = rows(window).row(rows(window).rowForTask(shown[0]));
+        const PGRow* folded = rows(window).row(rows(window).rowForTask(shown[0]));
         ASSERT_NE(folded, nullptr);
         const QRectF button = BarGeometry::collapseButtonFrame(folded->bar, folded->height).translated(0.0, folded->y);
         EXPECT_TRUE(chart(window)->visibleArea().contains(button)) << button.left();
@@ -1074,9 +1074,9 @@ TEST_F(GanttSplitViewTest, FoldingTheGroupOfTheCurrentRowKeepsItFoldedInBothView
 // Collapse All with nothing selected names no item: its undo selects
 // nothing and leaves the chart where it is, rather than jumping to an item
 // an earlier edit changed.
-TEST_F(GanttSplitViewTest, UndoingCollapseAllWithNothingSelectedLeavesTheChartWhereItIs)
+TEST_F(GanttSplitViewControllerTest, UndoingCollapseAllWithNothingSelectedLeavesTheChartWhereItIs)
 {
-    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindowController* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
     ASSERT_NE(window, nullptr);
     Project* plan = window->document()->project();
     // An earlier edit of the last task.
@@ -1089,7 +1089,7 @@ TEST_F(GanttSplitViewTest, UndoingCollapseAllWithNothingSelectedLeavesTheChartWh
     settle();
     rows(window).selectRowsWithTasks({}, false);
     window->refreshViewCommands();
-    ChartCanvas& chart = *window->ganttSplitView()->chart();
+    GantView& chart = *window->ganttSplitView()->chart();
     chart.setScrollOffset(QPointF(0.0, chart.scrollOffset().y()));
     settle();
     const QPointF before = chart.scrollOffset();
@@ -1105,9 +1105,9 @@ TEST_F(GanttSplitViewTest, UndoingCollapseAllWithNothingSelectedLeavesTheChartWh
 // With the filter showing tasks only, no group has a row to fold: the View
 // menu's folding commands are off, and run all the same they record no undo
 // step.
-TEST_F(GanttSplitViewTest, FoldingRecordsNoStepWhenTheFilterHidesEveryGroup)
+TEST_F(GanttSplitViewControllerTest, FoldingRecordsNoStepWhenTheFilterHidesEveryGroup)
 {
-    MainWindow* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
+    MainWindowController* window = openPlan(QStringLiteral("First"), QSize(1100, 600));
     ASSERT_NE(window, nullptr);
     Project* plan = window->document()->project();
     std::vector<qint64> groups;
@@ -1139,9 +1139,9 @@ TEST_F(GanttSplitViewTest, FoldingRecordsNoStepWhenTheFilterHidesEveryGroup)
         EXPECT_EQ(TaskProtocolMTG::asGroup(plan->taskFromID(groups[k]))->collapsedInUI(), folded[k]) << groups[k];
 }
 
-TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
+TEST_F(GanttSplitViewControllerTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> before = chartRows(window);
     NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{before[6]}, window->document());
@@ -1165,14 +1165,14 @@ TEST_F(GanttSplitViewTest, UndoAndRedoShowTheWholePlanAgainInBothViews)
 
 // Escape during a chart drag shows the plan as it was in both views, with
 // no step to undo and the window not marked modified.
-TEST_F(GanttSplitViewTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)
+TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
-    ChartCanvas* canvas = chart(window);
-    const RowRecord* row = nullptr;
+    GantView* canvas = chart(window);
+    const PGRow* row = nullptr;
     for (int index : rows(window).visibleRows())
-        if (const RowRecord* each = rows(window).row(index);
+        if (const PGRow* each = rows(window).row(index);
             !row && each->kind == TaskProtocolMTG::Kind::Task && each->placed && each->bar.width() > 40)
             row = each;
     ASSERT_NE(row, nullptr);
@@ -1208,9 +1208,9 @@ TEST_F(GanttSplitViewTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)
     EXPECT_TRUE(window->document()->undoRedoManager()->undoArr().empty());
 }
 
-TEST_F(GanttSplitViewTest, RevertingShowsThePlanAsSavedInBothViews)
+TEST_F(GanttSplitViewControllerTest, RevertingShowsThePlanAsSavedInBothViews)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const std::vector<qint64> saved = chartRows(window);
     NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{saved[6], saved[7]},
@@ -1222,14 +1222,14 @@ TEST_F(GanttSplitViewTest, RevertingShowsThePlanAsSavedInBothViews)
     settle();
     EXPECT_EQ(chartRows(window), saved);
     EXPECT_EQ(outlineRows(window), saved);
-    for (const RowRecord& row : rows(window).rows())
+    for (const PGRow& row : rows(window).rows())
         EXPECT_EQ(row.kind, window->document()->project()->taskFromID(row.taskId)->kind());
     expectRowsSideBySide(window);
 }
 
-TEST_F(GanttSplitViewTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNotCarry)
+TEST_F(GanttSplitViewControllerTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNotCarry)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     CVDocument* document = window->document();
     EXPECT_NE(document->views(), nullptr);
@@ -1240,33 +1240,33 @@ TEST_F(GanttSplitViewTest, ThePlanAsksTheWindowsViewsForWhatItsAnnouncementsDoNo
     // Switching the critical path on and off redraws the chart's bars at once.
     settings->criticalPath().setEnabled(true);
     std::size_t critical = 0;
-    for (const RowRecord& row : rows(window).rows()) {
+    for (const PGRow& row : rows(window).rows()) {
         SCOPED_TRACE(row.taskId);
         EXPECT_EQ(row.critical, plan->taskFromID(row.taskId)->isCriticalPath());
         critical += row.critical ? 1 : 0;
     }
     EXPECT_GT(critical, 0u);
     settings->criticalPath().setEnabled(false);
-    for (const RowRecord& row : rows(window).rows())
+    for (const PGRow& row : rows(window).rows())
         EXPECT_FALSE(row.critical);
 
     // Views that go leave nothing behind in a document that lives on.
     std::unique_ptr<CVDocument> lasting = CVDocument::newDocument();
     {
-        GanttSplitView view(lasting.get());
+        GanttSplitViewController view(lasting.get());
         EXPECT_NE(lasting->views(), nullptr);
     }
     EXPECT_EQ(lasting->views(), nullptr);
 }
 
-TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePackage)
+TEST_F(GanttSplitViewControllerTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePackage)
 {
     const auto previewOf = [this](const QString& name) {
         return QImage(path(name + QStringLiteral(".cvpx/QuickLook/Preview.jpg")));
     };
 
     // Unchanged since it was opened: the picture is written on its own.
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     chart(window)->verticalScrollBar()->setValue(30);
     const QImage expected = split(window)->chartImage();
@@ -1328,9 +1328,9 @@ TEST_F(GanttSplitViewTest, ClosingASavedPlanLeavesThePictureOfItsChartInThePacka
 
 // The software plan with three people shown in the resource band, each
 // assigned to a few of its tasks, saved and opened again.
-TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillSideBySide)
+TEST_F(GanttSplitViewControllerTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillSideBySide)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"), QSize(1200, 620));
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1200, 620));
     ASSERT_NE(window, nullptr);
     // Without shown resources there is no band and no room kept for one.
     EXPECT_FALSE(split(window)->resourceBand()->isVisible());
@@ -1375,7 +1375,7 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
 
     // One 35-point row per person, directly under the time scale, as wide
     // as the chart's view; the filler beside it under the outline's header.
-    ResourceChartCanvas* band = split(window)->resourceBand();
+    ResourceScrollView* band = split(window)->resourceBand();
     const int header = static_cast<int>(ChartPainter::headerHeight);
     ASSERT_EQ(band->rows().rows().size(), 3u);
     EXPECT_EQ(band->bandHeight(), 105);
@@ -1390,7 +1390,7 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
     QScrollBar* chartBar = chart(window)->verticalScrollBar();
     QScrollBar* outlineBar = outline(window)->verticalScrollBar();
     EXPECT_EQ(chartBar->value(), -105);
-    const RowRecord* first = rows(window).row(rows(window).visibleRows().front());
+    const PGRow* first = rows(window).row(rows(window).visibleRows().front());
     EXPECT_EQ(chart(window)->viewport()->mapTo(split(window), QPoint(0, static_cast<int>(first->y - chartBar->value()))).y(),
               band->mapTo(split(window), QPoint(0, band->height())).y());
     expectRowsSideBySide(window);
@@ -1427,7 +1427,7 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
     chart(window)->setTimeMode(1);
     settle();
     EXPECT_EQ(band->horizontalOffset(), chart(window)->horizontalScrollBar()->value());
-    const RowRecord* top = rows(window).row(rows(window).visibleRows().front());
+    const PGRow* top = rows(window).row(rows(window).visibleRows().front());
     const int planStart = static_cast<int>(std::max(0.0, top->barOnCanvas().left() - 20.0));
     chart(window)->horizontalScrollBar()->setValue(planStart);
     settle();
@@ -1453,10 +1453,10 @@ TEST_F(GanttSplitViewTest, TheResourceBandLiesUnderTheTimeScaleWithTheRowsStillS
 // row is selected, its command shows in both views of that window only, as
 // one undo step of that window. Deselect All of the Edit menu clears the
 // outline's selection.
-TEST_F(GanttSplitViewTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
+TEST_F(GanttSplitViewControllerTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
 {
-    MainWindow* first = openPlan(QStringLiteral("First"));
-    MainWindow* second = openPlan(QStringLiteral("Second"));
+    MainWindowController* first = openPlan(QStringLiteral("First"));
+    MainWindowController* second = openPlan(QStringLiteral("Second"));
     ASSERT_TRUE(first && second);
     second->activateWindow();
     settle();
@@ -1497,7 +1497,7 @@ TEST_F(GanttSplitViewTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
     EXPECT_EQ(chartSelection(first), std::vector<qint64>{inside});
     EXPECT_EQ(chartRows(second), ids);
 
-    const auto action = [](MainWindow* window, const QString& text) -> QAction* {
+    const auto action = [](MainWindowController* window, const QString& text) -> QAction* {
         for (QAction* found : window->findChildren<QAction*>())
             if (found->text() == text)
                 return found;
@@ -1521,9 +1521,9 @@ TEST_F(GanttSplitViewTest, TheOutlinesContextMenuEditsItsOwnWindowsPlan)
 
 // The open Edit menu shows which commands the focused view can run on the
 // selection; closed, its items stay enabled so their keys reach the view.
-TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
+TEST_F(GanttSplitViewControllerTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     QMenu* edit = nullptr;
     for (QAction* top : window->menuBar()->actions())
@@ -1563,9 +1563,9 @@ TEST_F(GanttSplitViewTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
 // own: the chart pastes around the row last clicked and the outline around
 // its selected row, each asking where; the chart selects every item, the
 // outline its open rows. Delete is the same in both.
-TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
+TEST_F(GanttSplitViewControllerTest, TheEditMenuActsInTheViewWithTheFocus)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     const auto action = [window](const QString& text) -> QAction* {
         for (QAction* found : window->findChildren<QAction*>())
@@ -1602,7 +1602,7 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
     // The chart: around the clicked row, asking where.
     int asked = 0;
     chart(window)->setContextMenuRunner([&](QMenu& menu, const QPoint& at) { ++asked; chooseBefore(menu, at); });
-    const RowRecord* tapped = rows(window).row(rows(window).rowForTask(ids[9]));
+    const PGRow* tapped = rows(window).row(rows(window).rowForTask(ids[9]));
     QTest::mouseClick(chart(window)->viewport(), Qt::LeftButton, {},
                       QPoint(200, static_cast<int>(tapped->y - chart(window)->scrollOffset().y() + tapped->height / 2)));
     settle();
@@ -1658,9 +1658,9 @@ TEST_F(GanttSplitViewTest, TheEditMenuActsInTheViewWithTheFocus)
     EXPECT_EQ(window->document()->projectOrganizer()->selectedTaskID.size(), everything);
 }
 
-TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemAsOneUndoStep)
+TEST_F(GanttSplitViewControllerTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemAsOneUndoStep)
 {
-    MainWindow* window = openPlan(QStringLiteral("Backspace.cvpx"));
+    MainWindowController* window = openPlan(QStringLiteral("Backspace.cvpx"));
     ASSERT_NE(window, nullptr);
     const qint64 gone = chartRows(window)[3];
     ASSERT_NE(window->document()->project()->taskFromID(gone), nullptr);
@@ -1692,13 +1692,13 @@ TEST_F(GanttSplitViewTest, BackspaceInAnEmptyOutlineFieldDeletesTheSelectedItemA
 // that opens the plan anew with the group clicked, no row showing a frame
 // of its own, and the arrow keys go on from the new group. Also with people
 // shown in the resource band above the rows.
-TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAndTheKeysGoOnFromIt)
+TEST_F(GanttSplitViewControllerTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAndTheKeysGoOnFromIt)
 {
     const QSize size(1200, 620);
     for (const int people : {0, 2}) {
         SCOPED_TRACE(people);
         const QString name = QStringLiteral("Grouped%1").arg(people);
-        MainWindow* window = openPlan(name, size);
+        MainWindowController* window = openPlan(name, size);
         ASSERT_NE(window, nullptr);
         if (people > 0) {
             // The band is laid out when the plan opens: saved and opened again.
@@ -1771,7 +1771,7 @@ TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAnd
         prompts->saveAnswers = {DocumentPrompts::SaveChoice::Save};
         ASSERT_TRUE(window->close());
         settle();
-        MainWindow* fresh = controller->openDocument(path(name + QStringLiteral(".cvpx")));
+        MainWindowController* fresh = controller->openDocument(path(name + QStringLiteral(".cvpx")));
         ASSERT_NE(fresh, nullptr);
         fresh->resize(size);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh));
@@ -1819,7 +1819,7 @@ TEST_F(GanttSplitViewTest, AGroupMadeFromTheOutlinesMenuLooksAsInAFreshWindowAnd
 // own refusal of edit commands mid-drag does not cover. Pressed during a
 // chart drag and followed by Escape, they must leave the plan and its
 // history agreeing: what the key did is either kept as a step or never done.
-TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHistoryTrue)
+TEST_F(GanttSplitViewControllerTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHistoryTrue)
 {
     struct Case {
         const char* name;
@@ -1828,17 +1828,17 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
     for (const Case& each :
          {Case{"undo", QKeySequence::Undo}, Case{"delete", QKeySequence::Delete}, Case{"cut", QKeySequence::Cut}}) {
         SCOPED_TRACE(each.name);
-        MainWindow* window = openPlan(QStringLiteral("Software-") + QString::fromLatin1(each.name));
+        MainWindowController* window = openPlan(QStringLiteral("Software-") + QString::fromLatin1(each.name));
         ASSERT_NE(window, nullptr);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         CVDocument* document = window->document();
         UndoRedoManager* history = document->undoRedoManager();
-        ChartCanvas* canvas = chart(window);
+        GantView* canvas = chart(window);
         canvas->setFocus();
-        const RowRecord* row = nullptr;
+        const PGRow* row = nullptr;
         for (int index : rows(window).visibleRows())
-            if (const RowRecord* candidate = rows(window).row(index);
+            if (const PGRow* candidate = rows(window).row(index);
                 !row && candidate->kind == TaskProtocolMTG::Kind::Task && candidate->placed
                 && candidate->bar.width() > 40)
                 row = candidate;
@@ -1914,9 +1914,9 @@ TEST_F(GanttSplitViewTest, WindowKeysDuringAChartDragThenEscapeKeepThePlanAndHis
 // Collapsing a group from the chart's context menu is one undo step, as the
 // group's button and View > Collapse are: undoing an edit made before it
 // does not unfold the group again along with that edit.
-TEST_F(GanttSplitViewTest, CollapsingAGroupFromTheContextMenuIsAnUndoStepOfItsOwn)
+TEST_F(GanttSplitViewControllerTest, CollapsingAGroupFromTheContextMenuIsAnUndoStepOfItsOwn)
 {
-    MainWindow* window = openPlan(QStringLiteral("Software"));
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     CVDocument* document = window->document();
     Project* plan = document->project();
@@ -1937,13 +1937,13 @@ TEST_F(GanttSplitViewTest, CollapsingAGroupFromTheContextMenuIsAnUndoStepOfItsOw
     const std::size_t steps = history->undoArr().size();
     ASSERT_GE(steps, 1u);
 
-    ChartCanvas* canvas = chart(window);
+    GantView* canvas = chart(window);
     canvas->setContextMenuRunner([](QMenu& menu, const QPoint&) {
         for (QAction* action : menu.actions())
             if (action->text() == QStringLiteral("Collapsed Group") && action->isEnabled())
                 action->trigger();
     });
-    const RowRecord* row = rows(window).row(rows(window).rowForTask(groupID));
+    const PGRow* row = rows(window).row(rows(window).rowForTask(groupID));
     ASSERT_NE(row, nullptr);
     const QPoint at(300, static_cast<int>(row->y + row->height / 2.0 - canvas->scrollOffset().y()));
     QTest::mousePress(canvas->viewport(), Qt::RightButton, {}, at);

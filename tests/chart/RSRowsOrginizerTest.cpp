@@ -3,7 +3,7 @@
 #include "CVDocument.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 #include "UndoRedoManager.h"
 
 
@@ -11,12 +11,12 @@ namespace {
 
 constexpr double fullBar = 35.0 * static_cast<double>(0.9f);
 
-class ResourceChartRowsTest : public ResourceChartTest {
+class RSRowsOrginizerTest : public ResourceChartTest {
 protected:
-    std::vector<QString> titles(const ResourceChartRows& rows) const
+    std::vector<QString> titles(const RSRowsOrginizer& rows) const
     {
         std::vector<QString> result;
-        for (const ResourceRow& row : rows.rows())
+        for (const RSRow& row : rows.rows())
             result.push_back(row.title);
         return result;
     }
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(ResourceChartRowsTest, TheBandShowsSevenRowsAtMostAndScrollsTheRest)
+TEST_F(RSRowsOrginizerTest, TheBandShowsSevenRowsAtMostAndScrollsTheRest)
 {
     struct Case {
         int shown;
@@ -42,22 +42,22 @@ TEST_F(ResourceChartRowsTest, TheBandShowsSevenRowsAtMostAndScrollsTheRest)
         // One resource that the project does not show.
         addPerson(QStringLiteral("Hidden"), 100.0, false);
         settle();
-        ResourceChartRows rows(&document, &axis);
+        RSRowsOrginizer rows(&document, &axis);
         rows.reDrawAllResources();
         rows.resetParentHeadersFrames();
         EXPECT_EQ(rows.rows().size(), static_cast<std::size_t>(c.shown));
         EXPECT_EQ(rows.bandHeight(), c.band);
         EXPECT_EQ(rows.contentHeight(), c.content);
         for (int i = 0; i < c.shown; ++i)
-            EXPECT_EQ(ResourceChartRows::rowY(i), 35.0 * i);
+            EXPECT_EQ(RSRowsOrginizer::rowY(i), 35.0 * i);
     }
 }
 
-TEST_F(ResourceChartRowsTest, AFullRebuildIsSizedForTheRowsItReplacesUntilTheBandIsSizedAgain)
+TEST_F(RSRowsOrginizerTest, AFullRebuildIsSizedForTheRowsItReplacesUntilTheBandIsSizedAgain)
 {
     showPeople(2);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     rows.resetParentHeadersFrames();
     ASSERT_EQ(rows.bandHeight(), 70.0);
@@ -69,7 +69,7 @@ TEST_F(ResourceChartRowsTest, AFullRebuildIsSizedForTheRowsItReplacesUntilTheBan
     EXPECT_EQ(rows.bandHeight(), 140.0);
 }
 
-TEST_F(ResourceChartRowsTest, RowsAreOrderedByTitleWithDigitRunsAsNumbers)
+TEST_F(RSRowsOrginizerTest, RowsAreOrderedByTitleWithDigitRunsAsNumbers)
 {
     for (const char* name : {"Worker 10", "Worker 2", "crane", "Worker 1", "Anna", "Worker 02b", "Worker 2a"})
         addPerson(QString::fromLatin1(name));
@@ -77,7 +77,7 @@ TEST_F(ResourceChartRowsTest, RowsAreOrderedByTitleWithDigitRunsAsNumbers)
     addPerson(QStringLiteral("Alan"), 100.0, false);
     ResourcePlan::show(project, 999);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     // Upper case sorts before lower case: a plain comparison, not the
     // user's collation.
@@ -96,7 +96,7 @@ TEST_F(ResourceChartRowsTest, RowsAreOrderedByTitleWithDigitRunsAsNumbers)
                           {"Worker 99999999999999999999", "Worker 100000000000000000000", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " < " + c.b);
-        EXPECT_EQ(ResourceChartRows::titleLess(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.less);
+        EXPECT_EQ(RSRowsOrginizer::titleLess(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.less);
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(ResourceChartRowsTest, RowsAreOrderedByTitleWithDigitRunsAsNumbers)
 // is loaded at 101 % (over her 100 %), from Monday's end to Tuesday's at
 // 100 %. Ben: "Half" Monday and Tuesday at 50 %, "Top up" Monday at 50 %:
 // the peak of 100 % fills the row, the 50 % after it half as much.
-TEST_F(ResourceChartRowsTest, BarsFollowThePeriodOnTheAxisTheirLoadAgainstThePeakAndTheCapacity)
+TEST_F(RSRowsOrginizerTest, BarsFollowThePeriodOnTheAxisTheirLoadAgainstThePeakAndTheCapacity)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     Staff* ben = addPerson(QStringLiteral("Ben"));
@@ -113,7 +113,7 @@ TEST_F(ResourceChartRowsTest, BarsFollowThePeriodOnTheAxisTheirLoadAgainstThePea
     ResourcePlan::assign(addTask(QStringLiteral("Half")), ben, 50, 2);
     ResourcePlan::assign(addTask(QStringLiteral("Top up")), ben, 50, 1);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     ASSERT_EQ(titles(rows), (std::vector<QString>{"Anna", "Ben"}));
 
@@ -156,7 +156,7 @@ TEST_F(ResourceChartRowsTest, BarsFollowThePeriodOnTheAxisTheirLoadAgainstThePea
     EXPECT_EQ(seen, (std::vector<int>{2, 2}));
 }
 
-TEST_F(ResourceChartRowsTest, BarGeometryTable)
+TEST_F(RSRowsOrginizerTest, BarGeometryTable)
 {
     struct Case {
         double sum;
@@ -171,7 +171,7 @@ TEST_F(ResourceChartRowsTest, BarGeometryTable)
                           {0.5, 0, 0.5 * fullBar, 17.5 - 0.25 * fullBar}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.sum << " of " << c.max);
-        const QRectF frame = ResourceChartRows::barFrame(10.0, 30.0, c.sum, c.max, 35.0);
+        const QRectF frame = RSRowsOrginizer::barFrame(10.0, 30.0, c.sum, c.max, 35.0);
         EXPECT_EQ(frame.left(), 10.0);
         EXPECT_EQ(frame.width(), 20.0);
         EXPECT_NEAR(frame.height(), c.height, 1e-9);
@@ -179,7 +179,7 @@ TEST_F(ResourceChartRowsTest, BarGeometryTable)
     }
 }
 
-TEST_F(ResourceChartRowsTest, AMaterialsLoadIsReadInTimeOrderAndHitByPoint)
+TEST_F(RSRowsOrginizerTest, AMaterialsLoadIsReadInTimeOrderAndHitByPoint)
 {
     Materials* cement = addMaterial(QStringLiteral("Cement"));
     // A long light load and a short heavy one on its first day: the
@@ -188,7 +188,7 @@ TEST_F(ResourceChartRowsTest, AMaterialsLoadIsReadInTimeOrderAndHitByPoint)
     ResourcePlan::assign(addTask(QStringLiteral("Floor")), cement, 6, 1);
     settle();
     ASSERT_EQ(cement->periodsForVisualDiagram().count(), 2);
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     const std::vector<ResourceBar>& bars = rows.barsOfRow(0);
     ASSERT_EQ(bars.size(), 2u);
@@ -218,12 +218,12 @@ TEST_F(ResourceChartRowsTest, AMaterialsLoadIsReadInTimeOrderAndHitByPoint)
     EXPECT_EQ(period->startDate(), bars[1].startDate);
 }
 
-TEST_F(ResourceChartRowsTest, BarsFollowAZoomWithoutARebuild)
+TEST_F(RSRowsOrginizerTest, BarsFollowAZoomWithoutARebuild)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     ResourcePlan::assign(addTask(), anna, 100, 3);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     const double width = rows.barsOfRow(0).front().frame.width();
     document.projectSettings()->setHorisontalScale(document.projectSettings()->horisontalScale() / 2.0);
@@ -234,13 +234,13 @@ TEST_F(ResourceChartRowsTest, BarsFollowAZoomWithoutARebuild)
     EXPECT_DOUBLE_EQ(bar.frame.right(), axis.getdistanceFromStartOfProjectToDate(*bar.endDate));
 }
 
-TEST_F(ResourceChartRowsTest, TheNotificationsOfItsDocumentRedrawRowsUnlessLocked)
+TEST_F(RSRowsOrginizerTest, TheNotificationsOfItsDocumentRedrawRowsUnlessLocked)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     addPerson(QStringLiteral("Ben"));
     ResourcePlan::assign(addTask(), anna, 100, 1);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     rows.addNotifications();
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -288,12 +288,12 @@ TEST_F(ResourceChartRowsTest, TheNotificationsOfItsDocumentRedrawRowsUnlessLocke
     rows.removeNotifications();
 }
 
-TEST_F(ResourceChartRowsTest, ARowWhoseResourceIsGoneKeepsNoTitleAndNoBars)
+TEST_F(RSRowsOrginizerTest, ARowWhoseResourceIsGoneKeepsNoTitleAndNoBars)
 {
     Staff* anna = addPerson(QStringLiteral("Anna"));
     ResourcePlan::assign(addTask(), anna, 100, 1);
     settle();
-    ResourceChartRows rows(&document, &axis);
+    RSRowsOrginizer rows(&document, &axis);
     rows.reDrawAllResources();
     ASSERT_EQ(rows.barsOfRow(0).size(), 1u);
     const qint64 id = anna->resourceID();
@@ -343,7 +343,7 @@ protected:
 
 TEST_F(ResourceChartHideTest, HidingTheSecondOfFourRowsMovesTheRestUpAndIsOneUndoStep)
 {
-    ResourceChartRows rows(document.get(), axis.get());
+    RSRowsOrginizer rows(document.get(), axis.get());
     rows.addNotifications();
     rows.reDrawAllResources();
     rows.resetParentHeadersFrames();
@@ -389,7 +389,7 @@ TEST_F(ResourceChartHideTest, HidingTheSecondOfFourRowsMovesTheRestUpAndIsOneUnd
 
 TEST_F(ResourceChartHideTest, HidingAResourceThatIsNotShownRecordsNothing)
 {
-    ResourceChartRows rows(document.get(), axis.get());
+    RSRowsOrginizer rows(document.get(), axis.get());
     rows.reDrawAllResources();
     const qint64 hidden = ResourcePlan::addPerson(*document, QStringLiteral("Eve"), 100.0, false)->resourceID();
     document->undoRedoManager()->reset();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChartCanvas.h"
-#include "GanttSplitView.h"
+#include "GantView.h"
+#include "GanttSplitViewController.h"
 #include "NotificationHandlers.h"
 #include "SelectionCommandState.h"
 
@@ -21,14 +21,14 @@ class QStackedWidget;
 // The window of one document: the views container (the outline and chart
 // split, or the network diagram) beside the inspector side, 300 points wide.
 // It owns its document; closing the window releases both.
-class MainWindow : public QMainWindow {
+class MainWindowController : public QMainWindow {
     Q_OBJECT
 
 public:
     static constexpr int InspectorWidth = 300;
 
-    MainWindow(std::unique_ptr<CVDocument> document, DocumentController* controller);
-    ~MainWindow() override;
+    MainWindowController(std::unique_ptr<CVDocument> document, DocumentController* controller);
+    ~MainWindowController() override;
 
     // The Edit menu's Undo and Redo.
     QAction* undoAction() const { return m_undoAction; }
@@ -58,7 +58,7 @@ public:
     void deleteShownBaseline();
 
     CVDocument* document() const { return m_document.get(); }
-    GanttSplitView* ganttSplitView() const { return m_ganttSplit; }
+    GanttSplitViewController* ganttSplitView() const { return m_ganttSplit; }
     QStackedWidget* viewsContainer() const { return m_views; }
     QWidget* inspectorSide() const { return m_inspector; }
     QSplitter* mainSplit() const { return m_mainSplit; }
@@ -101,7 +101,7 @@ private:
     bool chartGestureUnderWay() const;
     // An Edit menu command in the outline when it has the focus, else in
     // the chart; nothing when the view has it disabled.
-    void runViewCommand(ChartCanvas::EditCommand command);
+    void runViewCommand(GantView::EditCommand command);
     // The View menu's commands act on the view the window shows.
     void zoomChart(double delta);
     // Expand, Collapse (the selected groups), Expand All and Collapse All.
@@ -115,7 +115,7 @@ private:
     void rememberFrame();
     void restoreFrame();
     // The Help menu, the completion keys, the clipboard and the first frame
-    // of an untitled window (MainWindowShell.cpp).
+    // of an untitled window (MainWindowControllerShell.cpp).
     void installShellHooks();
     void buildHelpMenu();
 
@@ -123,7 +123,7 @@ private:
     DocumentController* m_controller;
     QSplitter* m_mainSplit = nullptr;
     QStackedWidget* m_views = nullptr;
-    GanttSplitView* m_ganttSplit = nullptr;
+    GanttSplitViewController* m_ganttSplit = nullptr;
     QWidget* m_network = nullptr;
     QWidget* m_inspector = nullptr;
     QAction* m_saveAction = nullptr;

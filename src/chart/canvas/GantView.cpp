@@ -1,4 +1,4 @@
-#include "ChartCanvas.h"
+#include "GantView.h"
 
 #include "BarGeometry.h"
 #include "BarHitZone.h"
@@ -40,7 +40,7 @@ constexpr int currentTimeInterval = 900 * 1000;
 
 // Where a group row's collapse button answers the pointer (row coordinates):
 // a little beyond its painted triangle.
-QRectF collapseButtonHitArea(const RowRecord& row)
+QRectF collapseButtonHitArea(const PGRow& row)
 {
     constexpr double slop = 3.0;
     return BarGeometry::collapseButtonFrame(row.bar, row.height).adjusted(-slop, -slop, slop, slop);
@@ -96,7 +96,7 @@ void setCursorShape(QWidget* widget, BarHitZone::Cursor cursor)
 
 } // namespace
 
-ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
+GantView::GantView(ProjectDocument* document, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_document(document)
     , m_axis(std::make_unique<TimeAxis>(document))
@@ -129,13 +129,13 @@ ChartCanvas::ChartCanvas(ProjectDocument* document, QWidget* parent)
     QObject::connect(&m_autoScroll, &QTimer::timeout, viewport(), [this] { autoScrollStep(); });
 }
 
-ChartCanvas::~ChartCanvas()
+GantView::~GantView()
 {
     removeNotifications();
     m_rows->setListener(nullptr);
 }
 
-void ChartCanvas::declareHandlers()
+void GantView::declareHandlers()
 {
     // Under the drawing lock the rows heard nothing either: the reload that
     // follows the unlocking catches up.
@@ -156,7 +156,7 @@ void ChartCanvas::declareHandlers()
     });
 }
 
-void ChartCanvas::addNotifications()
+void GantView::addNotifications()
 {
     // Before the row organiser's: the axis grows before the rows are placed
     // on it.
@@ -164,13 +164,13 @@ void ChartCanvas::addNotifications()
     m_rows->addNotifications();
 }
 
-void ChartCanvas::removeNotifications()
+void GantView::removeNotifications()
 {
     m_handlers.remove();
     m_rows->removeNotifications();
 }
 
-void ChartCanvas::rowsWillReload()
+void GantView::rowsWillReload()
 {
     // The rows are built again right after this, from dates the chart
     // did not see change (they changed under the drawing lock, or came
@@ -188,7 +188,7 @@ void ChartCanvas::rowsWillReload()
     scrollToMiddleDate(middle);
 }
 
-void ChartCanvas::itemsDatesChanged(const Notification& notification)
+void GantView::itemsDatesChanged(const Notification& notification)
 {
     const QVariant& object = notification.object();
     if (object.typeId() != QMetaType::QVariantList) {
@@ -206,7 +206,7 @@ void ChartCanvas::itemsDatesChanged(const Notification& notification)
     }
 }
 
-void ChartCanvas::itemDatesChanged(qint64 taskID)
+void GantView::itemDatesChanged(qint64 taskID)
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(taskID) : nullptr;
@@ -248,12 +248,12 @@ void ChartCanvas::itemDatesChanged(qint64 taskID)
     }
 }
 
-void ChartCanvas::reload()
+void GantView::reload()
 {
     reloadChart(true);
 }
 
-void ChartCanvas::reloadChart(bool rebuildRows)
+void GantView::reloadChart(bool rebuildRows)
 {
     const std::optional<double> middle = middleDate();
     Project* project = m_document ? m_document->project() : nullptr;
@@ -274,7 +274,7 @@ void ChartCanvas::reloadChart(bool rebuildRows)
     viewport()->update();
 }
 
-void ChartCanvas::recomputeAxis(double width)
+void GantView::recomputeAxis(double width)
 {
     m_axis->setViewGeometry({true, width / 2.0});
     m_axis->resetWidthAndDateArray();
@@ -285,7 +285,7 @@ void ChartCanvas::recomputeAxis(double width)
     growAxisToEarlyItems(width);
 }
 
-bool ChartCanvas::growAxisToEarlyItems(double width)
+bool GantView::growAxisToEarlyItems(double width)
 {
     Project* project = m_document ? m_document->project() : nullptr;
     if (!project || m_axis->periodArray().empty())
@@ -326,14 +326,14 @@ bool ChartCanvas::growAxisToEarlyItems(double width)
     return true;
 }
 
-std::optional<double> ChartCanvas::middleDate() const
+std::optional<double> GantView::middleDate() const
 {
     if (m_axis->periodArray().empty())
         return std::nullopt;
     return m_axis->dateForPointAtGantView(scrollOffset().x() + viewport()->width() / 2.0);
 }
 
-void ChartCanvas::scrollToMiddleDate(std::optional<double> date)
+void GantView::scrollToMiddleDate(std::optional<double> date)
 {
     if (!date)
         return;
@@ -342,7 +342,7 @@ void ChartCanvas::scrollToMiddleDate(std::optional<double> date)
         horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - viewport()->width() / 2.0)));
 }
 
-QSizeF ChartCanvas::contentSize() const
+QSizeF GantView::contentSize() const
 {
     const QRectF frame = m_axis->getFrameForViewtoHours(
         m_axis->contentHours(), static_cast<int>(m_rows->visibleRows().size()), m_rows->rowHeight(),
@@ -350,23 +350,23 @@ QSizeF ChartCanvas::contentSize() const
     return frame.size();
 }
 
-QPointF ChartCanvas::scrollOffset() const
+QPointF GantView::scrollOffset() const
 {
     return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-void ChartCanvas::setScrollOffset(const QPointF& offset)
+void GantView::setScrollOffset(const QPointF& offset)
 {
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(offset.x())));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(offset.y())));
 }
 
-QRectF ChartCanvas::visibleArea() const
+QRectF GantView::visibleArea() const
 {
     return QRectF(scrollOffset(), QSizeF(viewport()->width(), viewport()->height()));
 }
 
-void ChartCanvas::updateScrollBars()
+void GantView::updateScrollBars()
 {
     const QSizeF content = contentSize();
     m_rows->setContentWidth(content.width());
@@ -379,7 +379,7 @@ void ChartCanvas::updateScrollBars()
         -m_topInset, std::max(-m_topInset, static_cast<int>(std::ceil(content.height())) - view.height()));
 }
 
-void ChartCanvas::setTopInset(int inset)
+void GantView::setTopInset(int inset)
 {
     inset = std::max(0, inset);
     if (inset == m_topInset)
@@ -393,7 +393,7 @@ void ChartCanvas::setTopInset(int inset)
     viewport()->update();
 }
 
-void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
+void GantView::render(QPainter& painter, const QRectF& area, bool header)
 {
     painter.save();
     painter.translate(-area.topLeft());
@@ -410,7 +410,7 @@ void ChartCanvas::render(QPainter& painter, const QRectF& area, bool header)
     }
 }
 
-QImage ChartCanvas::renderImage(const QRectF& area, bool header)
+QImage GantView::renderImage(const QRectF& area, bool header)
 {
     QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
@@ -418,7 +418,7 @@ QImage ChartCanvas::renderImage(const QRectF& area, bool header)
     return image;
 }
 
-void ChartCanvas::paintEvent(QPaintEvent* event)
+void GantView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QPointF offset = scrollOffset();
@@ -439,7 +439,7 @@ void ChartCanvas::paintEvent(QPaintEvent* event)
     }
 }
 
-void ChartCanvas::resizeEvent(QResizeEvent* event)
+void GantView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     // An axis laid out at other settings than the document's is not grown
@@ -455,14 +455,14 @@ void ChartCanvas::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void ChartCanvas::scrollContentsBy(int, int)
+void GantView::scrollContentsBy(int, int)
 {
     // The chart moved under the pointer: the next press chooses afresh.
     m_hoverPoint = QPointF(-1.0, -1.0);
     viewport()->update();
 }
 
-void ChartCanvas::wheelEvent(QWheelEvent* event)
+void GantView::wheelEvent(QWheelEvent* event)
 {
     // With the Option gestures' modifier the wheel zooms.
     if (event->modifiers() & GestureModifier::option()) {
@@ -478,7 +478,7 @@ void ChartCanvas::wheelEvent(QWheelEvent* event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
-void ChartCanvas::mousePressEvent(QMouseEvent* event)
+void GantView::mousePressEvent(QMouseEvent* event)
 {
     if (m_gesture) {
         // Another button while the drag's button is held does nothing, not
@@ -513,7 +513,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF point = chartPoint(at);
     const int index = m_rows->findRowAtY(point.y());
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     event->accept();
     if (!row) {
         // The empty chart below the rows: a click there clears the selection.
@@ -542,7 +542,7 @@ void ChartCanvas::mousePressEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::ClosedHandCursor);
 }
 
-void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
+void GantView::mouseMoveEvent(QMouseEvent* event)
 {
     // A move without the drag's button held: its release was lost, and the
     // drag ends where the pointer last was before it follows this move.
@@ -565,7 +565,7 @@ void ChartCanvas::mouseMoveEvent(QMouseEvent* event)
     updateAutoScroll();
 }
 
-void ChartCanvas::updateAutoScroll()
+void GantView::updateAutoScroll()
 {
     const bool scrolls = m_gesture && m_gesture->scrollsAtEdge();
     const double x = m_lastPointer.x();
@@ -578,7 +578,7 @@ void ChartCanvas::updateAutoScroll()
     }
 }
 
-void ChartCanvas::autoScrollStep()
+void GantView::autoScrollStep()
 {
     if (!m_gesture) {
         m_autoScroll.stop();
@@ -597,7 +597,7 @@ void ChartCanvas::autoScrollStep()
     m_gesture->move(chartPoint(m_lastPointer));
 }
 
-void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
+void GantView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_gesture) {
         QAbstractScrollArea::mouseReleaseEvent(event);
@@ -609,21 +609,21 @@ void ChartCanvas::mouseReleaseEvent(QMouseEvent* event)
     updateHover(event->position(), event->modifiers());
 }
 
-void ChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+void GantView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is a press of its own: a click on
     // a collapse button twice collapses and expands again.
     mousePressEvent(event);
 }
 
-void ChartCanvas::keyReleaseEvent(QKeyEvent* event)
+void GantView::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
         keyFlagsChanged(event->modifiers());
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
-void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
+void GantView::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
 {
     // A change of the modifier keys while the pointer rests over a bar:
     // holding the completion modifier makes the press a completion; letting
@@ -637,7 +637,7 @@ void ChartCanvas::keyFlagsChanged(Qt::KeyboardModifiers modifiers)
         m_hover.eventType = before.eventType;
 }
 
-void ChartCanvas::setCompletionModifierHeld(bool held)
+void GantView::setCompletionModifierHeld(bool held)
 {
     if (m_options.completionModifier == held)
         return;
@@ -646,7 +646,7 @@ void ChartCanvas::setCompletionModifierHeld(bool held)
     repaintChartRect(visibleArea());
 }
 
-void ChartCanvas::leaveEvent(QEvent* event)
+void GantView::leaveEvent(QEvent* event)
 {
     // The gesture under way goes on to its release.
     if (!m_gesture) {
@@ -656,12 +656,12 @@ void ChartCanvas::leaveEvent(QEvent* event)
     QAbstractScrollArea::leaveEvent(event);
 }
 
-QPointF ChartCanvas::chartPoint(const QPointF& viewportPoint) const
+QPointF GantView::chartPoint(const QPointF& viewportPoint) const
 {
     return viewportPoint + scrollOffset();
 }
 
-void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers)
+void GantView::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers modifiers)
 {
     if (viewportPoint.y() < ChartSizes::headerHeight) {
         setHover({});
@@ -673,7 +673,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     m_hoverPoint = viewportPoint;
     const QPointF point = chartPoint(viewportPoint);
     const int index = m_rows->findRowAtY(point.y());
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     if (!row || !row->placed) {
         setHover({});
         viewport()->setCursor(Qt::ArrowCursor);
@@ -719,7 +719,7 @@ void ChartCanvas::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifier
     setCursorShape(viewport(), zone.cursor);
 }
 
-void ChartCanvas::setHover(const Hover& hover)
+void GantView::setHover(const Hover& hover)
 {
     const Hover old = m_hover;
     m_hover = hover;
@@ -733,9 +733,9 @@ void ChartCanvas::setHover(const Hover& hover)
     }
 }
 
-bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
+bool GantView::pressCollapseButton(int index, const QPointF& point)
 {
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     if (!row || row->kind != TaskProtocolMTG::Kind::Group || !row->placed)
         return false;
     if (!collapseButtonHitArea(*row).contains(point.x(), point.y() - row->y))
@@ -743,14 +743,14 @@ bool ChartCanvas::pressCollapseButton(int index, const QPointF& point)
     return m_rows->toggleGroupAsUndoStep(index);
 }
 
-void ChartCanvas::beginGesture(int index, int eventType, const QPointF& point)
+void GantView::beginGesture(int index, int eventType, const QPointF& point)
 {
     m_gesture = ChartGesture::press({m_document, *m_rows, *m_axis, *this}, index, eventType, point);
     if (m_gesture)
         m_gesture->start(point);
 }
 
-void ChartCanvas::cancelDrag()
+void GantView::cancelDrag()
 {
     if (!m_gesture)
         return;
@@ -760,7 +760,7 @@ void ChartCanvas::cancelDrag()
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void ChartCanvas::endDragUnderWay()
+void GantView::endDragUnderWay()
 {
     if (!m_gesture)
         return;
@@ -769,13 +769,13 @@ void ChartCanvas::endDragUnderWay()
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void ChartCanvas::hideEvent(QHideEvent* event)
+void GantView::hideEvent(QHideEvent* event)
 {
     endDragUnderWay();
     QAbstractScrollArea::hideEvent(event);
 }
 
-void ChartCanvas::focusOutEvent(QFocusEvent* event)
+void GantView::focusOutEvent(QFocusEvent* event)
 {
     endDragUnderWay();
     // Its release goes to another window.
@@ -783,7 +783,7 @@ void ChartCanvas::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
 }
 
-void ChartCanvas::changeEvent(QEvent* event)
+void GantView::changeEvent(QEvent* event)
 {
     // The labels are painted in the system's font: a new one measures them
     // again.
@@ -797,7 +797,7 @@ void ChartCanvas::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
 }
 
-bool ChartCanvas::viewportEvent(QEvent* event)
+bool GantView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
@@ -818,12 +818,12 @@ bool ChartCanvas::viewportEvent(QEvent* event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
+void GantView::showNoteToolTip(const QHelpEvent& event)
 {
     // The notes of an item show over its note image.
     const QPointF point = chartPoint(event.pos());
     const int index = event.pos().y() < ChartSizes::headerHeight ? -1 : m_rows->findRowAtY(point.y());
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
     if (item) {
@@ -837,7 +837,7 @@ void ChartCanvas::showNoteToolTip(const QHelpEvent& event)
     QToolTip::hideText();
 }
 
-void ChartCanvas::finishDrag(const QPointF& point)
+void GantView::finishDrag(const QPointF& point)
 {
     m_gesture->release(point);
     // Kept until the next gesture ends: a bus handler may have ended this
@@ -845,9 +845,9 @@ void ChartCanvas::finishDrag(const QPointF& point)
     m_endedGesture = std::move(m_gesture);
 }
 
-std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) const
+std::optional<BarGeometry::ScrollButton> GantView::scrollButton(int index) const
 {
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     if (!row || row->hidden || !row->placed)
         return std::nullopt;
     const QRectF frame = row->frame(m_rows->contentWidth());
@@ -859,18 +859,18 @@ std::optional<BarGeometry::ScrollButton> ChartCanvas::scrollButton(int index) co
     return BarGeometry::scrollToBarButton(m_rows->labelArea(index), frame, visible, size);
 }
 
-bool ChartCanvas::pressScrollButton(int index, const QPointF& point)
+bool GantView::pressScrollButton(int index, const QPointF& point)
 {
     const std::optional<BarGeometry::ScrollButton> button = scrollButton(index);
     if (!button || !button->frame.contains(point))
         return false;
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     horizontalScrollBar()->setValue(
         static_cast<int>(std::lround(BarGeometry::scrollToBarX(row->barOnCanvas(), viewport()->width()))));
     return true;
 }
 
-void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
+void GantView::paintPointerOverlay(QPainter& painter, const QRectF& area)
 {
     // The scroll-to-bar buttons of the rows in the area whose bars lie out
     // of view: a rounded square with a chevron toward the bar.
@@ -905,7 +905,7 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
     if (saved)
         painter.restore();
 
-    const RowRecord* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
+    const PGRow* hovered = m_hover.handles ? m_rows->row(m_hover.row) : nullptr;
     if (hovered && hovered->placed && !m_gesture) {
         // A black dot filling four fifths of the handle, beside the end of
         // the bar's half the pointer is over: the end a link drag starts from.
@@ -925,7 +925,7 @@ void ChartCanvas::paintPointerOverlay(QPainter& painter, const QRectF& area)
         m_gesture->paint(painter, area);
 }
 
-void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
+void GantView::showTimeModeMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     const char* titles[] = {QT_TR_NOOP("Day"), QT_TR_NOOP("Week"), QT_TR_NOOP("Month"), QT_TR_NOOP("Year")};
@@ -939,32 +939,32 @@ void ChartCanvas::showTimeModeMenu(const QPoint& globalPos)
     m_commands->runMenu(menu, globalPos);
 }
 
-void ChartCanvas::setTimeMode(quint64 mode)
+void GantView::setTimeMode(quint64 mode)
 {
     m_zoom->setTimeMode(mode);
 }
 
-void ChartCanvas::zoomBy(double delta)
+void GantView::zoomBy(double delta)
 {
     m_zoom->zoomBy(delta);
 }
 
-double ChartCanvas::viewWidth() const
+double GantView::viewWidth() const
 {
     return viewport()->width();
 }
 
-double ChartCanvas::scrollX() const
+double GantView::scrollX() const
 {
     return horizontalScrollBar()->value();
 }
 
-void ChartCanvas::scrollXTo(double x)
+void GantView::scrollXTo(double x)
 {
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(x)));
 }
 
-void ChartCanvas::layOutAtSettings(bool recompute)
+void GantView::layOutAtSettings(bool recompute)
 {
     if (recompute)
         recomputeAxis(std::max(1, viewport()->width()));
@@ -974,12 +974,12 @@ void ChartCanvas::layOutAtSettings(bool recompute)
     updateScrollBars();
 }
 
-void ChartCanvas::repaintView()
+void GantView::repaintView()
 {
     viewport()->update();
 }
 
-void ChartCanvas::repaintChartRect(const QRectF& rect)
+void GantView::repaintChartRect(const QRectF& rect)
 {
     const QRect onView = rect.translated(-scrollOffset()).toAlignedRect().adjusted(-2, -2, 2, 2) & viewport()->rect();
     if (onView.isEmpty())
@@ -988,14 +988,14 @@ void ChartCanvas::repaintChartRect(const QRectF& rect)
     viewport()->update(onView);
 }
 
-void ChartCanvas::repaintArrow(qint64 linkID)
+void GantView::repaintArrow(qint64 linkID)
 {
     arrowChanged(linkID);
 }
 
-void ChartCanvas::rowChanged(int index)
+void GantView::rowChanged(int index)
 {
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     if (!row)
         return;
     // The whole line: the bar, its baseline and its side labels.
@@ -1004,7 +1004,7 @@ void ChartCanvas::rowChanged(int index)
     // their routes out again.
 }
 
-void ChartCanvas::rowsChanged(const std::vector<int>& rows)
+void GantView::rowsChanged(const std::vector<int>& rows)
 {
     // A re-date can change every row: only those on screen are repainted,
     // neighbouring lines as one band.
@@ -1019,7 +1019,7 @@ void ChartCanvas::rowsChanged(const std::vector<int>& rows)
             repaintChartRect(QRectF(offset.x(), bandTop, width, bandBottom - bandTop));
     };
     for (int index : rows) {
-        const RowRecord* row = m_rows->row(index);
+        const PGRow* row = m_rows->row(index);
         if (!row || row->y + row->height < top || row->y > bottom)
             continue;
         if (bandBottom >= bandTop && row->y >= bandTop && row->y <= bandBottom) {
@@ -1033,48 +1033,48 @@ void ChartCanvas::rowsChanged(const std::vector<int>& rows)
     flush();
 }
 
-void ChartCanvas::rowLabelsChanged(int index)
+void GantView::rowLabelsChanged(int index)
 {
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     if (row)
         repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
-void ChartCanvas::arrowChanged(qint64 linkID)
+void GantView::arrowChanged(qint64 linkID)
 {
     arrowsChanged({linkID});
 }
 
-void ChartCanvas::arrowsChanged(const std::vector<qint64>& linkIDs)
+void GantView::arrowsChanged(const std::vector<qint64>& linkIDs)
 {
     const QRectF view = QRectF(scrollOffset(), QSizeF(viewport()->size())).adjusted(-3.0, -3.0, 3.0, 3.0);
     for (const QRectF& bounds : m_arrowBounds.changed(linkIDs, m_rows->connectionOrginizer(), view))
         repaintChartRect(bounds);
 }
 
-void ChartCanvas::arrowsReloaded()
+void GantView::arrowsReloaded()
 {
     m_arrowBounds.reload(m_rows->connectionOrginizer());
     m_requested += viewport()->rect();
     viewport()->update();
 }
 
-void ChartCanvas::rowsLaidOut()
+void GantView::rowsLaidOut()
 {
     updateScrollBars();
     m_requested += viewport()->rect();
     viewport()->update();
 }
 
-void ChartCanvas::selectionChanged()
+void GantView::selectionChanged()
 {
     m_requested += viewport()->rect();
     viewport()->update();
 }
 
-void ChartCanvas::moveRowToVisibleRect(int index)
+void GantView::moveRowToVisibleRect(int index)
 {
-    const RowRecord* row = m_rows->row(index);
+    const PGRow* row = m_rows->row(index);
     // A row inside a closed group shows as that group, as in the outline:
     // its own bar is not drawn, and going to it would leave the group's
     // collapse button beside the view.

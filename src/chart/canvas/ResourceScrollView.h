@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ResourceAssignmentPopover.h"
-#include "ResourceChartRows.h"
+#include "RSRowsOrginizer.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-class ChartCanvas;
+class GantView;
 class ProjectDocument;
 class QFontMetricsF;
 class QImage;
@@ -26,24 +26,24 @@ class TimeAxis;
 // widget keeps the band's height (0 without shown resources) and says when
 // it changes. A click on a bar opens the assignment popover of that load
 // period.
-class ResourceChartCanvas : public QAbstractScrollArea, private ResourceChartListener {
+class ResourceScrollView : public QAbstractScrollArea, private ResourceChartListener {
     Q_OBJECT
 public:
     // The band is drawn at this opacity over the chart's fill colour.
     static constexpr double bandOpacity = 0.9;
 
-    // `axis` is the Gantt chart's (ChartCanvas::axis()); it must outlive the
+    // `axis` is the Gantt chart's (GantView::axis()); it must outlive the
     // band or be replaced with `setTimeAxis`.
-    ResourceChartCanvas(ProjectDocument* document, const TimeAxis* axis, QWidget* parent = nullptr);
-    ~ResourceChartCanvas() override;
+    ResourceScrollView(ProjectDocument* document, const TimeAxis* axis, QWidget* parent = nullptr);
+    ~ResourceScrollView() override;
 
     ProjectDocument* document() const { return m_document; }
-    ResourceChartRows& rows() const { return *m_rows; }
+    RSRowsOrginizer& rows() const { return *m_rows; }
     void setTimeAxis(const TimeAxis* axis);
 
     // Takes the Gantt chart's axis and follows its horizontal scrolling and
     // zooming from now on (until the chart goes).
-    void followChart(ChartCanvas& chart);
+    void followChart(GantView& chart);
     // The Gantt chart's horizontal scroll position (its scroll bar's value).
     void setHorizontalOffset(double x);
     double horizontalOffset() const { return m_offsetX; }
@@ -108,12 +108,12 @@ private:
     QRectF titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const;
 
     ProjectDocument* m_document = nullptr;
-    std::unique_ptr<ResourceChartRows> m_rows;
+    std::unique_ptr<RSRowsOrginizer> m_rows;
     double m_offsetX = 0.0;
     Stats m_stats;
     // Bars (resource id, bar index) that hold the popover they opened.
     std::set<std::pair<qint64, int>> m_held;
     QPointer<ResourceAssignmentPopover> m_popover;
     // The chart the band lies over, when it follows one.
-    QPointer<ChartCanvas> m_chart;
+    QPointer<GantView> m_chart;
 };

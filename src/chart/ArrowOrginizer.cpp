@@ -1,15 +1,15 @@
-#include "ArrowRoute.h"
+#include "ArrowOrginizer.h"
 
 #include "Relation.h"
 
 #include <algorithm>
 
-int ArrowRoute::startTypeForLink(ConnectType typeOfRelation)
+int ArrowOrginizer::startTypeForLink(ConnectType typeOfRelation)
 {
     return typeOfRelation == Relation::FS || typeOfRelation == Relation::FF ? 1 : 0;
 }
 
-QPointF ArrowRoute::startPoint(ConnectType typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
+QPointF ArrowOrginizer::startPoint(ConnectType typeOfRelation, const QRectF& bar, const QRectF& rowFrame, bool milestone,
                                double milestoneSide)
 {
     const int type = startTypeForLink(typeOfRelation);
@@ -19,7 +19,7 @@ QPointF ArrowRoute::startPoint(ConnectType typeOfRelation, const QRectF& bar, co
     return QPointF(x, rowFrame.y() + rowFrame.height() / 2.0);
 }
 
-int ArrowRoute::incomingCode(ConnectType typeOfRelation, bool successorBelow)
+int ArrowOrginizer::incomingCode(ConnectType typeOfRelation, bool successorBelow)
 {
     const bool startSide = typeOfRelation == Relation::FS || typeOfRelation == Relation::SS;
     if (startSide)
@@ -27,10 +27,10 @@ int ArrowRoute::incomingCode(ConnectType typeOfRelation, bool successorBelow)
     return successorBelow ? 1 : 3;
 }
 
-ArrowRoute ArrowRoute::place(const QPointF& start, const QPointF& end, int startType, const QRectF& rowFrame,
+ArrowOrginizer ArrowOrginizer::place(const QPointF& start, const QPointF& end, int startType, const QRectF& rowFrame,
                              double verticalScale)
 {
-    ArrowRoute route;
+    ArrowOrginizer route;
     route.arrowStartType = startType;
     route.arrowVerticalDirection = end.y() > start.y() ? 1 : 0;
     const double top = rowFrame.y();
@@ -49,7 +49,7 @@ ArrowRoute ArrowRoute::place(const QPointF& start, const QPointF& end, int start
     return route;
 }
 
-std::array<QPointF, 2> ArrowRoute::findTwoPoints(const QPointF& s, const QPointF& tip, int startType,
+std::array<QPointF, 2> ArrowOrginizer::findTwoPoints(const QPointF& s, const QPointF& tip, int startType,
                                                  int verticalDirection, int rangePosition, double top, double bottom)
 {
     const double ex = tip.x();
@@ -86,7 +86,7 @@ std::array<QPointF, 2> ArrowRoute::findTwoPoints(const QPointF& s, const QPointF
     }
 }
 
-void ArrowRoute::addHeadOfArrow(QPainterPath& path, const QPointF& tip, int verticalDirection, double rowHeight)
+void ArrowOrginizer::addHeadOfArrow(QPainterPath& path, const QPointF& tip, int verticalDirection, double rowHeight)
 {
     const double a = rowHeight / 12.0;
     const double arms = verticalDirection == 1 ? tip.y() - a : tip.y() + a;
@@ -95,7 +95,7 @@ void ArrowRoute::addHeadOfArrow(QPainterPath& path, const QPointF& tip, int vert
     path.lineTo(tip.x() + a, arms);
 }
 
-QPainterPath ArrowRoute::path() const
+QPainterPath ArrowOrginizer::path() const
 {
     QPainterPath result;
     result.moveTo(arrowPointsArr[0]);
@@ -105,7 +105,7 @@ QPainterPath ArrowRoute::path() const
     return result;
 }
 
-QRectF ArrowRoute::bounds() const
+QRectF ArrowOrginizer::bounds() const
 {
     // The path's bounding rectangle, from its points without building it:
     // the polyline's four and the ends of the head's two strokes.

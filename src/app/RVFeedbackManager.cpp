@@ -1,4 +1,4 @@
-#include "FeedbackManager.h"
+#include "RVFeedbackManager.h"
 
 #include "ApplicationInfo.h"
 #include "CVDocument.h"
@@ -121,21 +121,21 @@ FeedbackPrompts::Choice FeedbackPrompts::askToIncludeFile(QWidget* window)
     return Choice::Cancel;
 }
 
-FeedbackManager& FeedbackManager::shared()
+RVFeedbackManager& RVFeedbackManager::shared()
 {
-    static FeedbackManager manager;
+    static RVFeedbackManager manager;
     return manager;
 }
 
-FeedbackManager::FeedbackManager()
+RVFeedbackManager::RVFeedbackManager()
     : m_launcher(std::make_unique<MailLauncher>())
     , m_prompts(std::make_unique<FeedbackPrompts>())
 {
 }
 
-FeedbackManager::~FeedbackManager() = default;
+RVFeedbackManager::~RVFeedbackManager() = default;
 
-QString FeedbackManager::feedbackSheetAlert(const CVDocument* current, QWidget* window, const QString& errorLog)
+QString RVFeedbackManager::feedbackSheetAlert(const CVDocument* current, QWidget* window, const QString& errorLog)
 {
     if (!current) {
         feedback(errorLog);
@@ -153,12 +153,12 @@ QString FeedbackManager::feedbackSheetAlert(const CVDocument* current, QWidget* 
     return QString();
 }
 
-bool FeedbackManager::feedback(const QString& errorLog)
+bool RVFeedbackManager::feedback(const QString& errorLog)
 {
     return compose(messageText(errorLog), QString());
 }
 
-QString FeedbackManager::feedbackIncludeFileDocument(const CVDocument& document, const QString& errorLog)
+QString RVFeedbackManager::feedbackIncludeFileDocument(const CVDocument& document, const QString& errorLog)
 {
     std::unique_ptr<CVDocument> copy = DocumentCopies::reportsDocument(document);
     const QString root = m_temporaryRoot.isEmpty() ? QDir::tempPath() : m_temporaryRoot;
@@ -178,7 +178,7 @@ QString FeedbackManager::feedbackIncludeFileDocument(const CVDocument& document,
     return attachment;
 }
 
-bool FeedbackManager::compose(const QString& body, const QString& attachment)
+bool RVFeedbackManager::compose(const QString& body, const QString& attachment)
 {
     // Arguments go to the program as they are: no shell reads them.
     if (m_launcher->startDetached(QStringLiteral("xdg-email"),
@@ -187,17 +187,17 @@ bool FeedbackManager::compose(const QString& body, const QString& attachment)
     return m_launcher->openUrl(mailtoUrl(recipient(), subject(), body));
 }
 
-QString FeedbackManager::recipient() const
+QString RVFeedbackManager::recipient() const
 {
     return ApplicationInfo::shared().supportPath();
 }
 
-QString FeedbackManager::subject() const
+QString RVFeedbackManager::subject() const
 {
     return tr("Feedback on %1").arg(QApplication::applicationName());
 }
 
-QString FeedbackManager::messageText(const QString& errorLog) const
+QString RVFeedbackManager::messageText(const QString& errorLog) const
 {
     QString text = QStringLiteral("\n\n");
     if (!errorLog.isEmpty())
@@ -205,7 +205,7 @@ QString FeedbackManager::messageText(const QString& errorLog) const
     return text + feedbackBody();
 }
 
-QString FeedbackManager::feedbackBody() const
+QString RVFeedbackManager::feedbackBody() const
 {
     return tr("Please, do not delete the text below") + QStringLiteral(":\n\n") + QStringLiteral("1. ")
         + tr("Device model") + QStringLiteral(": ") + deviceModelString(deviceModelIdentifier()) + QStringLiteral("\n")
@@ -213,7 +213,7 @@ QString FeedbackManager::feedbackBody() const
         + QStringLiteral("3. ") + tr("App version") + QStringLiteral(": ") + QApplication::applicationVersion();
 }
 
-QString FeedbackManager::systemVersion(const QString& versionText)
+QString RVFeedbackManager::systemVersion(const QString& versionText)
 {
     const QVersionNumber version = QVersionNumber::fromString(versionText);
     return QStringLiteral("%1.%2.%3")
@@ -222,7 +222,7 @@ QString FeedbackManager::systemVersion(const QString& versionText)
         .arg(version.microVersion());
 }
 
-QString FeedbackManager::systemVersion()
+QString RVFeedbackManager::systemVersion()
 {
     // The numbers alone say little on Linux: the system's name and kernel
     // go beside them.
@@ -231,7 +231,7 @@ QString FeedbackManager::systemVersion()
              QSysInfo::kernelVersion());
 }
 
-QString FeedbackManager::deviceModelIdentifier()
+QString RVFeedbackManager::deviceModelIdentifier()
 {
     QFile product(QStringLiteral("/sys/devices/virtual/dmi/id/product_name"));
     if (!product.open(QIODevice::ReadOnly))
@@ -239,7 +239,7 @@ QString FeedbackManager::deviceModelIdentifier()
     return QString::fromUtf8(product.readAll()).trimmed();
 }
 
-QString FeedbackManager::deviceModelString(const QString& identifier)
+QString RVFeedbackManager::deviceModelString(const QString& identifier)
 {
     for (const ModelRow& row : ModelTable)
         for (const char* known : row.identifiers)
@@ -248,7 +248,7 @@ QString FeedbackManager::deviceModelString(const QString& identifier)
     return QStringLiteral("unknown (%1)").arg(identifier);
 }
 
-QStringList FeedbackManager::xdgEmailArguments(const QString& recipient, const QString& subject, const QString& body,
+QStringList RVFeedbackManager::xdgEmailArguments(const QString& recipient, const QString& subject, const QString& body,
                                                const QString& attachment)
 {
     QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
@@ -259,7 +259,7 @@ QStringList FeedbackManager::xdgEmailArguments(const QString& recipient, const Q
     return arguments;
 }
 
-QUrl FeedbackManager::mailtoUrl(const QString& recipient, const QString& subject, const QString& body)
+QUrl RVFeedbackManager::mailtoUrl(const QString& recipient, const QString& subject, const QString& body)
 {
     const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@")
         + "?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);

@@ -3,7 +3,7 @@
 // and the arrow keys that move the selection. The menu and the commands
 // themselves are the outline's as well (GanttViewCommands).
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 
 #include "GanttViewCommands.h"
 #include "NotificationNames.h"
@@ -14,44 +14,44 @@
 #include <QMenu>
 #include <QVariantList>
 
-void ChartCanvas::runEditCommand(EditCommand command)
+void GantView::runEditCommand(EditCommand command)
 {
     m_commands->runEditCommand(command);
 }
 
-bool ChartCanvas::isEditCommandEnabled(EditCommand command) const
+bool GantView::isEditCommandEnabled(EditCommand command) const
 {
     // A drag under way holds its undo step open: a command now would take
     // that step's start with it, or act on what it moves.
     return !m_gesture && m_commands->isEditCommandEnabled(command);
 }
 
-void ChartCanvas::postCommand(const QString& name, const QVariant& object)
+void GantView::postCommand(const QString& name, const QVariant& object)
 {
     m_commands->post(name, object);
 }
 
-qint64 ChartCanvas::moveUpTaskID(qint64 id) const
+qint64 GantView::moveUpTaskID(qint64 id) const
 {
     // The nearest visible row above: a collapsed group, not its hidden children.
     for (int index = m_rows->rowForTask(id) - 1; index >= 0; --index)
-        if (const RowRecord* row = m_rows->row(index); row && !row->hidden)
+        if (const PGRow* row = m_rows->row(index); row && !row->hidden)
             return row->taskId;
     return id;
 }
 
-qint64 ChartCanvas::moveDownTaskID(qint64 id) const
+qint64 GantView::moveDownTaskID(qint64 id) const
 {
     const int from = m_rows->rowForTask(id);
     if (from < 0)
         return id;
     for (int index = from + 1; index < static_cast<int>(m_rows->rows().size()); ++index)
-        if (const RowRecord* row = m_rows->row(index); row && !row->hidden)
+        if (const PGRow* row = m_rows->row(index); row && !row->hidden)
             return row->taskId;
     return id;
 }
 
-void ChartCanvas::moveSelectionUp()
+void GantView::moveSelectionUp()
 {
     const qint64 current = m_rows->lastTapedTaskID().value_or(0);
     const qint64 next = moveUpTaskID(current);
@@ -61,7 +61,7 @@ void ChartCanvas::moveSelectionUp()
     postCommand(Notifications::MoveRowToVisibleRect, next);
 }
 
-void ChartCanvas::moveSelectionDown()
+void GantView::moveSelectionDown()
 {
     const qint64 current = m_rows->lastTapedTaskID().value_or(0);
     const qint64 next = moveDownTaskID(current);
@@ -71,7 +71,7 @@ void ChartCanvas::moveSelectionDown()
     postCommand(Notifications::MoveRowToVisibleRect, next);
 }
 
-void ChartCanvas::keyPressEvent(QKeyEvent* event)
+void GantView::keyPressEvent(QKeyEvent* event)
 {
     // A modifier key changes the gesture under a resting pointer.
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
@@ -117,7 +117,7 @@ void ChartCanvas::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
+void GantView::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
     if (!m_document || m_gesture)
@@ -127,7 +127,7 @@ void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
         // The menu key: on the selection as it stands, under the clicked
         // row's bar when it is in view, else in the middle of the rows.
         QPoint inView = viewport()->rect().center();
-        if (const RowRecord* row = m_rows->row(m_rows->lastTapedRow()); row && !row->hidden) {
+        if (const PGRow* row = m_rows->row(m_rows->lastTapedRow()); row && !row->hidden) {
             const QPointF under = QPointF(row->bar.left(), row->y + row->height) - scrollOffset();
             if (viewport()->rect().contains(under.toPoint()))
                 inView = under.toPoint();
@@ -140,7 +140,7 @@ void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
         // The clicked item becomes the selection before the menu asks about
         // it; below the last row nothing is selected but the menu still opens.
         const int index = m_rows->findRowAtY(event->pos().y() + scrollOffset().y());
-        if (const RowRecord* row = m_rows->row(index))
+        if (const PGRow* row = m_rows->row(index))
             postCommand(Notifications::SelectTask, QVariantList{row->taskId});
     }
     QMenu menu(this);
@@ -148,7 +148,7 @@ void ChartCanvas::contextMenuEvent(QContextMenuEvent* event)
     m_commands->runMenu(menu, at);
 }
 
-void ChartCanvas::fillContextMenu(QMenu& menu)
+void GantView::fillContextMenu(QMenu& menu)
 {
     m_commands->fillContextMenu(menu);
 }

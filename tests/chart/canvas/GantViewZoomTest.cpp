@@ -1,6 +1,6 @@
 #include "ChartFixture.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectSettings.h"
@@ -20,9 +20,9 @@ namespace {
 // Zooming the chart by a pinch and by a step of the scale (the scale and
 // the time mode change by the rules, and a date stays in the middle), and
 // scrolling a row's bar into view.
-class ChartCanvasZoomTest : public ChartTest {
+class GantViewZoomTest : public ChartTest {
 protected:
-    std::unique_ptr<ChartCanvas> canvas;
+    std::unique_ptr<GantView> canvas;
 
     void TearDown() override
     {
@@ -44,7 +44,7 @@ protected:
         project->formWBSStrings();
         project->reloadTasks();
         project->findEndDateFromTasks();
-        canvas = std::make_unique<ChartCanvas>(&document);
+        canvas = std::make_unique<GantView>(&document);
         canvas->resize(QSize(900, 400));
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
@@ -79,7 +79,7 @@ protected:
 // Each step of a pinch multiplies the scale by |1 - m| for its
 // magnification m, switches the time mode with some hysteresis, and puts
 // the date that was under the fingers at the start in the middle.
-TEST_F(ChartCanvasZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
+TEST_F(GantViewZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
 {
     build();
     const double anchor = at(2024, 3, 13, 10);
@@ -120,7 +120,7 @@ TEST_F(ChartCanvasZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
 // A zoom step and a switch of the time mode keep the date in the middle,
 // held to the project's start and end: a view beyond the plan's end comes
 // back to the end, one before its start to the start.
-TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
+TEST_F(GantViewZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
 {
     build();
     struct Case {
@@ -154,7 +154,7 @@ TEST_F(ChartCanvasZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
 // The place a saved plan opens at is kept in points: a change of the
 // time mode or of the scale moves it along, so that it still names the
 // date it named (and the row) rather than a point of another scale.
-TEST_F(ChartCanvasZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeChange)
+TEST_F(GantViewZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeChange)
 {
     build();
     struct Case {
@@ -191,7 +191,7 @@ TEST_F(ChartCanvasZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeCh
 // scale, so a zoom step computes the period starts again: afterwards the
 // axis starts where one built at the new scale starts, in and out, within
 // a mode and across modes, while a date stays in the middle.
-TEST_F(ChartCanvasZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
+TEST_F(GantViewZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
 {
     build();
     const struct {
@@ -226,7 +226,7 @@ TEST_F(ChartCanvasZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
 // An item that starts well before the plan's own start keeps its bar on
 // the axis when the time mode switches and when a zoom step measures the
 // axis again, as it does after a reload.
-TEST_F(ChartCanvasZoomTest, AnItemBeforeThePlansStartStaysOnTheAxisThroughModesAndZoom)
+TEST_F(GantViewZoomTest, AnItemBeforeThePlansStartStaysOnTheAxisThroughModesAndZoom)
 {
     build();
     Task* early = addTask(QStringLiteral("early"));
@@ -260,17 +260,17 @@ TEST_F(ChartCanvasZoomTest, AnItemBeforeThePlansStartStaysOnTheAxisThroughModesA
 // a bar starting left of the view, even partly shown, gets 20 points to its
 // left; one ending right of the view 20 points to its right; one in view
 // stays where it is.
-TEST_F(ChartCanvasZoomTest, ARowBroughtIntoViewShowsItsBarWithTwentyPointsBeside)
+TEST_F(GantViewZoomTest, ARowBroughtIntoViewShowsItsBarWithTwentyPointsBeside)
 {
     build();
     const double width = canvas->viewport()->width();
     // The first and the last of the four bars.
-    const RowRecord& first = canvas->rows().rows().front();
-    const RowRecord& last = canvas->rows().rows().back();
+    const PGRow& first = canvas->rows().rows().front();
+    const PGRow& last = canvas->rows().rows().back();
     ASSERT_LT(first.barOnCanvas().width() + 40.0, width);
     struct Case {
         const char* name;
-        const RowRecord& row;
+        const PGRow& row;
         double from;
         double to;
     };

@@ -12,7 +12,7 @@
 // tip) from the predecessor's bar, inside the predecessor's row, into the
 // successor's column and vertically into its bar, and the open V head at
 // the tip. Chart coordinates, y growing downwards.
-class ArrowRoute {
+class ArrowOrginizer {
 public:
     // The start type: 1 leaves the finish (right) end of the predecessor's
     // bar (FS, FF), 0 its start (left) end (SF, SS).
@@ -29,7 +29,7 @@ public:
     // Lays the route out from the start to the end point; `rowFrame` is the
     // predecessor's row and `verticalScale` the row height setting, of
     // which a hundredth keeps the tip short of the end point.
-    static ArrowRoute place(const QPointF& start, const QPointF& end, int startType, const QRectF& rowFrame,
+    static ArrowOrginizer place(const QPointF& start, const QPointF& end, int startType, const QRectF& rowFrame,
                             double verticalScale);
 
     // The two bends for the start, the tip and the predecessor row's top and

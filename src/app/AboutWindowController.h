@@ -7,16 +7,16 @@ class QLabel;
 // The About window: the application's icon, name, version, the notice line
 // with the current year, the web-site link and the support mail link. One
 // window for the run; its texts are filled when it is first made.
-class AboutWindow : public QWidget {
+class AboutWindowController : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AboutWindow(QWidget* parent = nullptr);
+    explicit AboutWindowController(QWidget* parent = nullptr);
 
     // The shared window, made on first use.
-    static AboutWindow* defaultController();
+    static AboutWindowController* defaultController();
     // Brings the shared window to the front.
-    static AboutWindow* showShared();
+    static AboutWindowController* showShared();
 
     QLabel* appNameLabel() const { return m_appNameLabel; }
     QLabel* appVersionLabel() const { return m_appVersionLabel; }

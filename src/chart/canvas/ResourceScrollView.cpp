@@ -1,6 +1,6 @@
-#include "ResourceChartCanvas.h"
+#include "ResourceScrollView.h"
 
-#include "ChartCanvas.h"
+#include "GantView.h"
 #include "ProjectDocument.h"
 #include "ResourceAssignmentInfo.h"
 #include "ResourceAssignmentPopover.h"
@@ -19,15 +19,15 @@
 
 #include <cmath>
 
-ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAxis* axis, QWidget* parent)
+ResourceScrollView::ResourceScrollView(ProjectDocument* document, const TimeAxis* axis, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_document(document)
-    , m_rows(std::make_unique<ResourceChartRows>(document, axis))
+    , m_rows(std::make_unique<RSRowsOrginizer>(document, axis))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(static_cast<int>(ResourceChartRows::rowHeight));
+    verticalScrollBar()->setSingleStep(static_cast<int>(RSRowsOrginizer::rowHeight));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     // Moves land here rather than on the chart beneath, which tracks them.
@@ -39,20 +39,20 @@ ResourceChartCanvas::ResourceChartCanvas(ProjectDocument* document, const TimeAx
     m_rows->addNotifications();
 }
 
-ResourceChartCanvas::~ResourceChartCanvas()
+ResourceScrollView::~ResourceScrollView()
 {
     delete m_popover;
     m_rows->removeNotifications();
     m_rows->setListener(nullptr);
 }
 
-void ResourceChartCanvas::setTimeAxis(const TimeAxis* axis)
+void ResourceScrollView::setTimeAxis(const TimeAxis* axis)
 {
     m_rows->setAxis(axis);
     viewport()->update();
 }
 
-void ResourceChartCanvas::followChart(ChartCanvas& chart)
+void ResourceScrollView::followChart(GantView& chart)
 {
     m_chart = &chart;
     setTimeAxis(&chart.axis());
@@ -65,7 +65,7 @@ void ResourceChartCanvas::followChart(ChartCanvas& chart)
     QObject::connect(&chart, &QObject::destroyed, this, [this] { setTimeAxis(nullptr); });
 }
 
-void ResourceChartCanvas::setHorizontalOffset(double x)
+void ResourceScrollView::setHorizontalOffset(double x)
 {
     if (x == m_offsetX)
         return;
@@ -73,39 +73,39 @@ void ResourceChartCanvas::setHorizontalOffset(double x)
     viewport()->update();
 }
 
-double ResourceChartCanvas::verticalOffset() const
+double ResourceScrollView::verticalOffset() const
 {
     return verticalScrollBar()->value();
 }
 
-void ResourceChartCanvas::reload()
+void ResourceScrollView::reload()
 {
     m_rows->reDrawAllResources();
     m_rows->resetParentHeadersFrames();
 }
 
-void ResourceChartCanvas::rescale()
+void ResourceScrollView::rescale()
 {
     m_rows->reFrashFramesInAllRows();
     viewport()->update();
 }
 
-int ResourceChartCanvas::bandHeight() const
+int ResourceScrollView::bandHeight() const
 {
     return static_cast<int>(std::lround(m_rows->bandHeight()));
 }
 
-QSize ResourceChartCanvas::sizeHint() const
+QSize ResourceScrollView::sizeHint() const
 {
     return QSize(400, bandHeight());
 }
 
-QSize ResourceChartCanvas::minimumSizeHint() const
+QSize ResourceScrollView::minimumSizeHint() const
 {
     return QSize(0, bandHeight());
 }
 
-void ResourceChartCanvas::updateScrollBar()
+void ResourceScrollView::updateScrollBar()
 {
     const int view = viewport()->height();
     const int content = static_cast<int>(std::ceil(m_rows->contentHeight()));
@@ -113,7 +113,7 @@ void ResourceChartCanvas::updateScrollBar()
     verticalScrollBar()->setRange(0, std::max(0, content - view));
 }
 
-void ResourceChartCanvas::resourceRowsRebuilt()
+void ResourceScrollView::resourceRowsRebuilt()
 {
     m_held.clear();
     // The rows stand now: the band takes their height at once rather than
@@ -123,22 +123,22 @@ void ResourceChartCanvas::resourceRowsRebuilt()
     viewport()->update();
 }
 
-void ResourceChartCanvas::resourceRowChanged(int row, bool barsKept)
+void ResourceScrollView::resourceRowChanged(int row, bool barsKept)
 {
     if (row >= 0 && row < static_cast<int>(m_rows->rows().size())) {
         // Bars made anew hold no popover; bars brought up to date in place
         // keep theirs, those beyond the row's new number go.
-        const ResourceRow& changed = m_rows->rows()[static_cast<std::size_t>(row)];
+        const RSRow& changed = m_rows->rows()[static_cast<std::size_t>(row)];
         const int kept = barsKept ? static_cast<int>(changed.bars.size()) : 0;
         for (auto it = m_held.begin(); it != m_held.end();)
             it = it->first == changed.resourceID && it->second >= kept ? m_held.erase(it) : std::next(it);
     }
-    const double top = ResourceChartRows::rowY(row) - verticalOffset();
+    const double top = RSRowsOrginizer::rowY(row) - verticalOffset();
     viewport()->update(QRect(0, static_cast<int>(std::floor(top)), viewport()->width(),
-                             static_cast<int>(std::ceil(ResourceChartRows::rowHeight)) + 1));
+                             static_cast<int>(std::ceil(RSRowsOrginizer::rowHeight)) + 1));
 }
 
-void ResourceChartCanvas::resourceBandResized()
+void ResourceScrollView::resourceBandResized()
 {
     const int height = bandHeight();
     setFixedHeight(height);
@@ -146,18 +146,18 @@ void ResourceChartCanvas::resourceBandResized()
     emit bandHeightChanged(height);
 }
 
-void ResourceChartCanvas::resizeEvent(QResizeEvent* event)
+void ResourceScrollView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBar();
 }
 
-void ResourceChartCanvas::scrollContentsBy(int, int)
+void ResourceScrollView::scrollContentsBy(int, int)
 {
     viewport()->update();
 }
 
-void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, double labelLeft)
+void ResourceScrollView::paintArea(QPainter& painter, const QRectF& area, double labelLeft)
 {
     m_stats = {};
     const QColor base = ThemedPainting::color(QStringLiteral("GantFillColor"));
@@ -166,19 +166,19 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
     // pixels as a translucent layer, antialiased edges included, without
     // painting one.
     const auto overFill = [&base](const QColor& color) {
-        const double alpha = ResourceChartCanvas::bandOpacity * color.alphaF();
+        const double alpha = ResourceScrollView::bandOpacity * color.alphaF();
         return QColor::fromRgbF(static_cast<float>(alpha * color.redF() + (1.0 - alpha) * base.redF()),
                                 static_cast<float>(alpha * color.greenF() + (1.0 - alpha) * base.greenF()),
                                 static_cast<float>(alpha * color.blueF() + (1.0 - alpha) * base.blueF()));
     };
     painter.fillRect(area, overFill(ThemedPainting::color(QStringLiteral("ResourcePeriodViewFillColor"))));
-    const std::vector<ResourceRow>& rows = m_rows->rows();
+    const std::vector<RSRow>& rows = m_rows->rows();
     if (rows.empty())
         return;
-    const int first = std::max(0, static_cast<int>(std::floor(area.top() / ResourceChartRows::rowHeight)));
+    const int first = std::max(0, static_cast<int>(std::floor(area.top() / RSRowsOrginizer::rowHeight)));
     // The area's bottom edge belongs to the row below it.
     const int last = std::min(static_cast<int>(rows.size()) - 1,
-                              static_cast<int>(std::ceil(area.bottom() / ResourceChartRows::rowHeight)) - 1);
+                              static_cast<int>(std::ceil(area.bottom() / RSRowsOrginizer::rowHeight)) - 1);
     const QColor normal = overFill(ThemedPainting::color(QStringLiteral("NormalResourceColor")));
     const QColor loaded = overFill(ThemedPainting::color(QStringLiteral("LoadedRecourceColor")));
     const QColor ink = overFill(ThemedPainting::color(QStringLiteral("ResourcePeriodViewFontColor")));
@@ -187,7 +187,7 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(font);
     for (int index = first; index <= last; ++index) {
-        const double y = ResourceChartRows::rowY(index);
+        const double y = RSRowsOrginizer::rowY(index);
         const std::vector<ResourceBar>& bars = m_rows->barsOfRow(index);
         const auto [from, to] = m_rows->barsBetween(index, area.left(), area.right());
         painter.setPen(Qt::NoPen);
@@ -209,10 +209,10 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
             if (frame.width() <= 0.0 || frame.height() <= 0.0 || !frame.intersects(area))
                 continue;
             ++m_stats.bars;
-            if (frame.width() >= 2.0 * ResourceChartRows::barCornerRadius) {
+            if (frame.width() >= 2.0 * RSRowsOrginizer::barCornerRadius) {
                 flush();
                 painter.setBrush(bar.overloaded ? loaded : normal);
-                painter.drawRoundedRect(frame, ResourceChartRows::barCornerRadius, ResourceChartRows::barCornerRadius);
+                painter.drawRoundedRect(frame, RSRowsOrginizer::barCornerRadius, RSRowsOrginizer::barCornerRadius);
                 continue;
             }
             if (run.isValid() && std::floor(frame.left()) <= std::floor(run.left())) {
@@ -235,24 +235,24 @@ void ResourceChartCanvas::paintArea(QPainter& painter, const QRectF& area, doubl
     }
 }
 
-QRectF ResourceChartCanvas::titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const
+QRectF ResourceScrollView::titleFrame(int row, double labelLeft, const QFontMetricsF& metrics) const
 {
     const QString& title = m_rows->rows()[static_cast<std::size_t>(row)].title;
     const QSizeF size(metrics.horizontalAdvance(title) + 6.0, metrics.height());
-    return QRectF(labelLeft, ResourceChartRows::rowY(row) + ResourceChartRows::rowHeight * 0.5 - size.height() * 0.5,
+    return QRectF(labelLeft, RSRowsOrginizer::rowY(row) + RSRowsOrginizer::rowHeight * 0.5 - size.height() * 0.5,
                   size.width(), size.height());
 }
 
-void ResourceChartCanvas::render(QPainter& painter, const QRectF& area)
+void ResourceScrollView::render(QPainter& painter, const QRectF& area)
 {
     painter.save();
     painter.translate(-area.topLeft());
     painter.setClipRect(area);
-    paintArea(painter, area, ResourceChartRows::labelX(area.left()));
+    paintArea(painter, area, RSRowsOrginizer::labelX(area.left()));
     painter.restore();
 }
 
-QImage ResourceChartCanvas::renderImage(const QRectF& area)
+QImage ResourceScrollView::renderImage(const QRectF& area)
 {
     QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -261,28 +261,28 @@ QImage ResourceChartCanvas::renderImage(const QRectF& area)
     return image;
 }
 
-void ResourceChartCanvas::paintEvent(QPaintEvent* event)
+void ResourceScrollView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QPointF offset(m_offsetX, verticalOffset());
     const QRect dirty = event->rect();
     painter.setClipRect(dirty);
     painter.translate(-offset);
-    paintArea(painter, QRectF(dirty).translated(offset), ResourceChartRows::labelX(m_offsetX));
+    paintArea(painter, QRectF(dirty).translated(offset), RSRowsOrginizer::labelX(m_offsetX));
 }
 
-bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
+bool ResourceScrollView::clickAt(const QPointF& viewportPoint)
 {
     const double x = viewportPoint.x() + m_offsetX;
     const double y = viewportPoint.y() + verticalOffset();
-    const ResourceChartRows::Hit hit = m_rows->barAt(x, y);
+    const RSRowsOrginizer::Hit hit = m_rows->barAt(x, y);
     if (!hit.valid())
         return false;
-    const ResourceRow& row = m_rows->rows()[static_cast<std::size_t>(hit.row)];
+    const RSRow& row = m_rows->rows()[static_cast<std::size_t>(hit.row)];
     // The title lies over the bars and takes the click on its own frame.
     const QFontMetricsF metrics(ThemedPainting::systemFont(13));
     if (!row.title.isEmpty()
-        && titleFrame(hit.row, ResourceChartRows::labelX(m_offsetX), metrics).contains(QPointF(x, y)))
+        && titleFrame(hit.row, RSRowsOrginizer::labelX(m_offsetX), metrics).contains(QPointF(x, y)))
         return false;
     const std::pair<qint64, int> key(row.resourceID, hit.bar);
     // The bar keeps the popover it opened and nothing else lets it go: the
@@ -303,34 +303,34 @@ bool ResourceChartCanvas::clickAt(const QPointF& viewportPoint)
 
 // The band lies over the chart's rows: a pointer event it passed on would
 // select, drag or open the menu of a row hidden under it.
-void ResourceChartCanvas::mousePressEvent(QMouseEvent* event)
+void ResourceScrollView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         clickAt(event->position());
     event->accept();
 }
 
-void ResourceChartCanvas::mouseReleaseEvent(QMouseEvent* event)
+void ResourceScrollView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
 }
 
-void ResourceChartCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+void ResourceScrollView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
 }
 
-void ResourceChartCanvas::mouseMoveEvent(QMouseEvent* event)
+void ResourceScrollView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
 }
 
-void ResourceChartCanvas::contextMenuEvent(QContextMenuEvent* event)
+void ResourceScrollView::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
 }
 
-void ResourceChartCanvas::enterEvent(QEnterEvent* event)
+void ResourceScrollView::enterEvent(QEnterEvent* event)
 {
     // The chart hears nothing of the pointer while it is over the band, so
     // it forgets the row it was over, as when the pointer leaves it.
@@ -341,7 +341,7 @@ void ResourceChartCanvas::enterEvent(QEnterEvent* event)
     QAbstractScrollArea::enterEvent(event);
 }
 
-bool ResourceChartCanvas::viewportEvent(QEvent* event)
+bool ResourceScrollView::viewportEvent(QEvent* event)
 {
     // The notes tip of a row hidden under the band does not show either.
     if (event->type() == QEvent::ToolTip) {

@@ -46,7 +46,7 @@ struct ResourceBar {
 };
 
 // One row of the band: a resource the project shows.
-struct ResourceRow {
+struct RSRow {
     qint64 resourceID = -1;
     QString title;
     // False when the id no longer names a resource: the row keeps an empty
@@ -73,7 +73,7 @@ struct ResourceRow {
 // into the plan, so undo may replace the project under them. Bars are laid
 // out against the axis lazily, one row at a time, whenever the axis changed
 // since (a zoom, a grown axis), so painting a few rows never lays out all.
-class ResourceChartRows {
+class RSRowsOrginizer {
 public:
     static constexpr double rowHeight = 35.0;
     // More rows than this scroll inside the band.
@@ -85,10 +85,10 @@ public:
     static constexpr float barHeightFactor = 0.9f;
     static constexpr double barCornerRadius = 2.0;
 
-    ResourceChartRows(ProjectDocument* document, const TimeAxis* axis);
-    ~ResourceChartRows();
-    ResourceChartRows(const ResourceChartRows&) = delete;
-    ResourceChartRows& operator=(const ResourceChartRows&) = delete;
+    RSRowsOrginizer(ProjectDocument* document, const TimeAxis* axis);
+    ~RSRowsOrginizer();
+    RSRowsOrginizer(const RSRowsOrginizer&) = delete;
+    RSRowsOrginizer& operator=(const RSRowsOrginizer&) = delete;
 
     ProjectDocument* document() const { return m_document; }
     const TimeAxis* axis() const { return m_axis; }
@@ -119,7 +119,7 @@ public:
     // nothing. True when a row or a shown entry went.
     bool removeResourceWithID(qint64 resourceID);
 
-    const std::vector<ResourceRow>& rows() const { return m_rows; }
+    const std::vector<RSRow>& rows() const { return m_rows; }
     int rowForResource(qint64 resourceID) const;
     // The row's top in the band's content.
     static double rowY(int row) { return row * rowHeight; }
@@ -168,17 +168,17 @@ public:
 
 private:
     void declareHandlers();
-    ResourceRow makeRow(qint64 resourceID) const;
-    void fillRow(ResourceRow& row) const;
-    void layOut(ResourceRow& row) const;
-    ResourceRow::Stamp axisStamp() const;
+    RSRow makeRow(qint64 resourceID) const;
+    void fillRow(RSRow& row) const;
+    void layOut(RSRow& row) const;
+    RSRow::Stamp axisStamp() const;
 
     ProjectDocument* m_document = nullptr;
     const TimeAxis* m_axis = nullptr;
     ResourceChartListener* m_listener = nullptr;
     bool m_locked = false;
     // Laid out on demand from const readers (painting).
-    mutable std::vector<ResourceRow> m_rows;
+    mutable std::vector<RSRow> m_rows;
     double m_bandHeight = 0.0;
     NotificationHandlers m_handlers;
 };
