@@ -26,7 +26,7 @@ struct SelectionPlan {
         project->setBlockSaveBoffer(true);
         qint64 last = -1;
         while (project->taskCount() < 10000)
-            last = project->addNewTask(TaskProtocolMTG::Kind::Task, last);
+            last = project->addNewTask(TaskType::Task, last);
         project->setBlockSaveBoffer(false);
         std::vector<qint64> ids;
         for (const auto& [id, item] : project->tasks())

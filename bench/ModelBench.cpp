@@ -120,7 +120,7 @@ void BM_AddItemsOneByOne(benchmark::State& state)
         state.ResumeTiming();
         qint64 last = -1;
         for (int i = 0; i < count; ++i)
-            last = plan->project->addNewTask(TaskProtocolMTG::Kind::Task, last);
+            last = plan->project->addNewTask(TaskType::Task, last);
         if (plan->project->taskCount() != count || plan->project->taskFromIDInt(last)->curentPosition() != count - 1) {
             state.SkipWithError("the items did not end up in rows 0 .. n-1");
             break;

@@ -51,13 +51,13 @@ QFont DocumentDrawingResources::fontForTaskInfoLables()
 
 QColor DocumentDrawingResources::enabledTextColor(const TaskProtocolMTG& item)
 {
-    return ThemedPainting::color(item.kind() == TaskProtocolMTG::Kind::Group ? QStringLiteral("GroupLabelFontColor")
+    return ThemedPainting::color(item.kind() == TaskType::Group ? QStringLiteral("GroupLabelFontColor")
                                                                              : QStringLiteral("TaskLabelFontColor"));
 }
 
 QColor DocumentDrawingResources::notEnabledTextColor(const TaskProtocolMTG& item)
 {
-    return ThemedPainting::color(item.kind() == TaskProtocolMTG::Kind::Group
+    return ThemedPainting::color(item.kind() == TaskType::Group
                                      ? QStringLiteral("GroupLabelNotEnabledFontColor")
                                      : QStringLiteral("TaskLabelNotEnabledFontColor"));
 }

@@ -39,7 +39,7 @@ BarDrag::BarDrag(Gesture gesture, const Item& item, Chart chart, const QPointF& 
     case Gesture::Move:
         // A backward task or group is placed by its end; a milestone always
         // by its date.
-        m_grab = press.x() - (backward && item.kind != Kind::MileStone ? item.endX : item.startX);
+        m_grab = press.x() - (backward && item.kind != TaskType::MileStone ? item.endX : item.startX);
         break;
     case Gesture::ResizeStart:
         m_grab = press.x() - item.startX;
@@ -126,7 +126,7 @@ BarDrag::Edit BarDrag::release(const QPointF& point)
 BarDrag::Edit BarDrag::moveStep(const QPointF& point) const
 {
     const bool backward = m_item.direction == Direction::Backward;
-    const bool byEnd = backward && m_item.kind != Kind::MileStone;
+    const bool byEnd = backward && m_item.kind != TaskType::MileStone;
     if (byEnd ? m_item.endFixed : m_item.startFixed)
         return {};
     const std::optional<double> date = m_chart.dateAt ? m_chart.dateAt(point.x() - m_grab) : std::nullopt;
@@ -139,7 +139,7 @@ BarDrag::Edit BarDrag::moveStep(const QPointF& point) const
 
 BarDrag::Edit BarDrag::resizeStep(const QPointF& point) const
 {
-    if (m_item.kind != Kind::Task || !m_chart.dateAt || !m_chart.workSeconds)
+    if (m_item.kind != TaskType::Task || !m_chart.dateAt || !m_chart.workSeconds)
         return {};
     const std::optional<double> date = m_chart.dateAt(point.x() - m_grab);
     if (!date)

@@ -21,7 +21,6 @@
 // is the chart's.
 class BarDrag {
 public:
-    using Kind = TaskProtocolMTG::Kind;
 
     enum class Gesture {
         None,
@@ -37,7 +36,7 @@ public:
 
     // The dragged item as the press finds it.
     struct Item {
-        Kind kind = Kind::Task;
+        TaskType kind = TaskType::Task;
         Direction direction = Direction::Forward;
         QRectF bar;
         QRectF rowFrame;
@@ -54,7 +53,7 @@ public:
     // A row a link can end at.
     struct Target {
         int row = -1;
-        Kind kind = Kind::Task;
+        TaskType kind = TaskType::Task;
         QRectF bar;
         QRectF rowFrame;
     };

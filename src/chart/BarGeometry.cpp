@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-double BarGeometry::taskWidth(Kind kind, double startX, double endX)
+double BarGeometry::taskWidth(TaskType kind, double startX, double endX)
 {
     double width = endX - startX;
-    if (kind == Kind::Group && width == 0.0)
+    if (kind == TaskType::Group && width == 0.0)
         width = ChartSizes::zeroDurationGroupWidth;
     return std::max(width, ChartSizes::leastBarWidth);
 }
@@ -18,15 +18,15 @@ QRectF BarGeometry::barFrame(const BarInput& input)
     const double h = input.rowHeight;
     const double s = input.milestoneSide;
     switch (input.kind) {
-    case Kind::MileStone:
+    case TaskType::MileStone:
         return QRectF(input.startX - s / 2.0, (h - s) / 2.0, s, input.hasBaseline ? s / 2.0 : s);
-    case Kind::Group: {
+    case TaskType::Group: {
         const double x = input.zeroDuration ? input.startX - ChartSizes::zeroDurationGroupWidth / 2.0 : input.startX;
         const float height = static_cast<float>(h)
             * (input.groupCollapsed ? ChartSizes::collapsedGroupBarShare : ChartSizes::groupBarShare);
         return QRectF(x, static_cast<float>(h) * ChartSizes::barTopShare, input.width, height);
     }
-    case Kind::Task:
+    case TaskType::Task:
     default: {
         const float height = static_cast<float>(h)
             * (input.hasBaseline ? ChartSizes::taskBarWithBaselineShare : ChartSizes::taskBarShare);
@@ -35,14 +35,14 @@ QRectF BarGeometry::barFrame(const BarInput& input)
     }
 }
 
-QRectF BarGeometry::baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight,
+QRectF BarGeometry::baselineFrame(TaskType kind, double baseStartX, double baseWidth, double rowHeight,
                                   double milestoneSide)
 {
     const double top = ChartSizes::baselineTopShare * rowHeight + 1.0;
     switch (kind) {
-    case Kind::MileStone:
+    case TaskType::MileStone:
         return QRectF(baseStartX - milestoneSide / 2.0, top, milestoneSide, milestoneSide / 2.0);
-    case Kind::Task:
+    case TaskType::Task:
         return QRectF(baseStartX, top, baseWidth, ChartSizes::baselineShare * rowHeight + 1.0);
     default:
         return QRectF();
@@ -55,9 +55,9 @@ QRectF BarGeometry::collapseButtonFrame(const QRectF& bar, double rowHeight, con
                   image.height());
 }
 
-double BarGeometry::leadingSpace(Kind kind)
+double BarGeometry::leadingSpace(TaskType kind)
 {
-    return kind == Kind::Group ? ChartSizes::imageGap + collapseButtonSide + ChartSizes::labelGap : 0.0;
+    return kind == TaskType::Group ? ChartSizes::imageGap + collapseButtonSide + ChartSizes::labelGap : 0.0;
 }
 
 QRectF BarGeometry::leftHandleFrame(const QRectF& bar, const QSizeF& handle)
@@ -95,26 +95,26 @@ QRectF BarGeometry::completionRect(const QRectF& bounds, double complited)
     return QRectF(bounds.x(), bounds.y(), share * bounds.width(), bounds.height());
 }
 
-QPointF BarGeometry::entryPoint(Kind kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide)
+QPointF BarGeometry::entryPoint(TaskType kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide)
 {
     const bool fromBelow = code == 2 || code == 3;
-    if (kind == Kind::MileStone) {
+    if (kind == TaskType::MileStone) {
         const double middle = rowFrame.top() + rowFrame.height() / 2.0;
         return QPointF(bar.x() + bar.width() / 2.0, fromBelow ? middle + milestoneSide / 2.0
                                                               : middle - milestoneSide / 2.0);
     }
     const double inset = rowFrame.height() > bar.width() ? bar.width() / 8.0 : rowFrame.height() / 2.0;
-    const bool finish = kind != Kind::Group && (code == 1 || code == 3);
+    const bool finish = kind != TaskType::Group && (code == 1 || code == 3);
     const double x = finish ? bar.right() - inset : bar.left() + inset;
     const double y = fromBelow ? rowFrame.top() + 0.8 * rowFrame.height() : rowFrame.top() + bar.top();
     return QPointF(x, y);
 }
 
-int BarGeometry::sideTypeToPoint(Kind kind, const QRectF& bar, double x)
+int BarGeometry::sideTypeToPoint(TaskType kind, const QRectF& bar, double x)
 {
     if (x <= bar.left() + bar.width() / 2.0)
         return 0;
-    return kind == Kind::Group ? 0 : 1;
+    return kind == TaskType::Group ? 0 : 1;
 }
 
 ConnectType BarGeometry::linkTypeForDrop(bool fromRightHandle, int targetSide)

@@ -17,12 +17,11 @@
 // height and s the milestone side (0.8 of the vertical scale).
 class BarGeometry {
 public:
-    using Kind = TaskProtocolMTG::Kind;
 
     // The bar width from the x of the start and the end: a group whose
     // start and end coincide is 40 points wide, and no bar is narrower
     // than 2 points.
-    static double taskWidth(Kind kind, double startX, double endX);
+    static double taskWidth(TaskType kind, double startX, double endX);
 
     // QRectF::intersects, inline: a re-date of a long chain asks it twice
     // per moved arrow and it is a library call there.
@@ -41,7 +40,7 @@ public:
     }
 
     struct BarInput {
-        Kind kind = Kind::Task;
+        TaskType kind = TaskType::Task;
         double startX = 0.0;
         double width = 0.0;
         double rowHeight = 30.0;
@@ -55,7 +54,7 @@ public:
     static QRectF barFrame(const BarInput& input);
     // The baseline bar of a task (from its baseline start x to the end x)
     // or of a milestone; groups have none.
-    static QRectF baselineFrame(Kind kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
+    static QRectF baselineFrame(TaskType kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image);
     // The side of a group's collapse button, and the button of that side.
     static constexpr double collapseButtonSide = ChartSizes::collapseButtonSide;
@@ -67,7 +66,7 @@ public:
     // button with the 10 points the labels keep before it, nothing for the
     // others. Wherever the chart puts a bar at the view's or the axis's
     // left edge it keeps this room, so that a group's button is whole.
-    static double leadingSpace(Kind kind);
+    static double leadingSpace(TaskType kind);
     // The link handles beside the bar's ends, centred on its height.
     static QRectF leftHandleFrame(const QRectF& bar, const QSizeF& handle);
     static QRectF rightHandleFrame(const QRectF& bar, const QSizeF& handle);
@@ -95,10 +94,10 @@ public:
     // from above, 1 finish side from above, 2 start side from below,
     // 3 finish side from below. A group is entered at its start side, a
     // milestone at its diamond's top or bottom corner.
-    static QPointF entryPoint(Kind kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide);
+    static QPointF entryPoint(TaskType kind, const QRectF& rowFrame, const QRectF& bar, int code, double milestoneSide);
     // The side of the bar under x: 0 start, 1 finish; a group offers only
     // its start side.
-    static int sideTypeToPoint(Kind kind, const QRectF& bar, double x);
+    static int sideTypeToPoint(TaskType kind, const QRectF& bar, double x);
     // The link type a drag from a handle makes on the target's side:
     // from the right handle FS (start side) or FF; from the left SS or SF.
     static ConnectType linkTypeForDrop(bool fromRightHandle, int targetSide);

@@ -2,7 +2,6 @@
 
 BarHitZone::Result BarHitZone::hover(const Input& input, const QPointF& point)
 {
-    using Kind = TaskProtocolMTG::Kind;
     const double x = point.x();
     const double y = point.y();
     const QRectF& bar = input.bar;
@@ -12,9 +11,9 @@ BarHitZone::Result BarHitZone::hover(const Input& input, const QPointF& point)
         if (y < bar.top() || y > bar.bottom())
             return {std::nullopt, Cursor::Unchanged, false};
         switch (input.kind) {
-        case Kind::Task:
+        case TaskType::Task:
             return {4, Cursor::Percent, false};
-        case Kind::MileStone:
+        case TaskType::MileStone:
             return {5, Cursor::Percent, false};
         default:
             return {std::nullopt, Cursor::Arrow, false};
@@ -28,7 +27,7 @@ BarHitZone::Result BarHitZone::hover(const Input& input, const QPointF& point)
         return {0, Cursor::Arrow, false};
     if (x < bar.left() || x > bar.right())
         return {1, Cursor::Arrow, true};
-    const bool task = input.kind == Kind::Task;
+    const bool task = input.kind == TaskType::Task;
     if (input.direction == Direction::Backward) {
         if (x <= bar.left() + resizeZone)
             return task ? Result{2, Cursor::ResizeLeftRight, true} : Result{6, Cursor::OpenHand, true};

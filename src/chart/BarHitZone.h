@@ -19,7 +19,7 @@ public:
     enum class Cursor { Unchanged, Arrow, PointingHand, OpenHand, ClosedHand, ResizeLeftRight, Percent };
 
     struct Input {
-        TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
+        TaskType kind = TaskType::Task;
         // The bar and the label area (bar and side labels), row coordinates.
         QRectF bar;
         QRectF body;

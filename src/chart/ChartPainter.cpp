@@ -305,7 +305,7 @@ void ChartPainter::paintGroupBackgrounds(QPainter& painter, std::pair<int, int> 
     std::reverse(groups.begin(), groups.end());
     for (int position = visible.first; position < visible.second; ++position) {
         const int index = visibleRows[static_cast<std::size_t>(position)];
-        if (m_rows.row(index)->kind == TaskProtocolMTG::Kind::Group)
+        if (m_rows.row(index)->kind == TaskType::Group)
             groups.push_back(index);
     }
     for (int index : groups) {
@@ -331,18 +331,18 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
         return;
     const AppColors& palette = AppColors::shared();
 
-    if (hasBaseline && row->baseline && row->kind != TaskProtocolMTG::Kind::Group) {
+    if (hasBaseline && row->baseline && row->kind != TaskType::Group) {
         // The outline takes its own half-point inset from the frame.
         const QRectF base = row->baseline->translated(0.0, row->y);
         const QPainterPath outline =
-            BarShapes::baselineOutline(base, row->kind == TaskProtocolMTG::Kind::MileStone ? 2 : 0);
+            BarShapes::baselineOutline(base, row->kind == TaskType::MileStone ? 2 : 0);
         fillAndStrokeInside(painter, outline, m_colors.baseFill, m_colors.baseBorder, 1.5);
     }
 
     const QRectF bar = row->barOnCanvas();
     const bool critical = criticalShown && item->isCriticalPath();
     QColor fill, border, completed;
-    if (row->kind == TaskProtocolMTG::Kind::Group) {
+    if (row->kind == TaskType::Group) {
         fill = toQColor(item->color(), toQColor(palette.defaultTaskColor(), Qt::gray));
         border = toQColor(item->borderColor(), toQColor(palette.defaultTaskBorderColor(), Qt::darkGray));
         completed = toQColor(item->compliteColor(), toQColor(palette.defaultTaskCompliteColor(), Qt::darkGray));
@@ -356,22 +356,22 @@ void ChartPainter::paintRow(QPainter& painter, int index, bool hasBaseline, bool
     const QRectF bounds = critical ? bar.adjusted(0.5, 0.5, -0.5, -0.5) : bar;
     QPainterPath outline;
     switch (row->kind) {
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         outline = BarShapes::group(bounds, row->groupCollapsed);
         break;
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         outline = BarShapes::milestone(hasBaseline ? 1 : 0, bounds);
         break;
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         outline = BarShapes::taskOutline(bar, hasBaseline, critical);
         break;
     }
     const QPainterPath done = BarShapes::completion(outline, bar, row->complited,
-                                                    row->kind == TaskProtocolMTG::Kind::MileStone);
+                                                    row->kind == TaskType::MileStone);
     fillAndStrokeInside(painter, outline, fill, critical ? m_colors.critical : border, critical ? 3.0 : 1.5, &done,
                         completed);
 
-    if (row->kind == TaskProtocolMTG::Kind::Group) {
+    if (row->kind == TaskType::Group) {
         // The collapse button: a triangle pointing right while collapsed,
         // down while expanded.
         const QRectF button = BarGeometry::collapseButtonFrame(row->bar, row->height).translated(0, row->y);
@@ -429,7 +429,7 @@ ChartPainter::LabelLayout ChartPainter::labelLayout(int index, bool completionMo
     const double width = infoEnd + (notes ? image.width() + ChartSizes::imageGap : 0.0);
     // 10 points before the bar, or for a group before its collapse button;
     // with notes a quarter of the row's height more.
-    const bool group = row->kind == TaskProtocolMTG::Kind::Group;
+    const bool group = row->kind == TaskType::Group;
     const double start = group ? BarGeometry::collapseButtonFrame(row->bar, h).left() : bar.left();
     double left = start - ChartSizes::labelGap - width;
     if (notes)

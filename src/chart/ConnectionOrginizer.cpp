@@ -265,7 +265,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
     const QRectF pFrame = p->frame(m_rows->contentWidth());
     const QRectF qFrame = q->frame(m_rows->contentWidth());
     const QPointF start = ArrowOrginizer::startPoint(relation.typeOfRelation(), p->bar, pFrame,
-                                                 p->kind == TaskProtocolMTG::Kind::MileStone, side);
+                                                 p->kind == TaskType::MileStone, side);
     const int code = ArrowOrginizer::incomingCode(relation.typeOfRelation(), q->y > p->y);
     const QPointF end = BarGeometry::entryPoint(q->kind, qFrame, q->bar, code, side);
     const int startType = ArrowOrginizer::startTypeForLink(relation.typeOfRelation());

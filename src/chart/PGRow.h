@@ -12,7 +12,7 @@
 // the visible row above it.
 struct PGRow {
     qint64 taskId = -1;
-    TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
+    TaskType kind = TaskType::Task;
     // The row of the nearest shown ancestor, -1 at the top.
     int parentRow = -1;
     // One past the last row of the item's shown descendants.

@@ -473,7 +473,7 @@ void RowOrganaizer::rescaleBar(PGRow& row, const Placing& placing) const
     row.body = row.bar;
     row.bodyGeneration = 0;
     row.baseline.reset();
-    if (hasBaseline && row.baseStartHours && row.kind != TaskProtocolMTG::Kind::Group) {
+    if (hasBaseline && row.baseStartHours && row.kind != TaskType::Group) {
         row.distanceToBaseFromStart = pixelsPerHour * *row.baseStartHours;
         const double width =
             row.baseEndHours ? pixelsPerHour * *row.baseEndHours - row.distanceToBaseFromStart : 2.0;
@@ -670,7 +670,7 @@ std::optional<QRectF> RowOrganaizer::groupBackground(int index) const
 {
     const PGRow* row = this->row(index);
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    if (!row || row->kind != TaskProtocolMTG::Kind::Group || row->hidden || row->groupCollapsed || !row->placed
+    if (!row || row->kind != TaskType::Group || row->hidden || row->groupCollapsed || !row->placed
         || !settings || !settings->showGroupBackground())
         return std::nullopt;
     // The visible rows from the group's own to the first visible one after
@@ -831,7 +831,7 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
 void RowOrganaizer::groupCollapsingButtonClicked(int index)
 {
     const PGRow* row = this->row(index);
-    if (!row || row->kind != TaskProtocolMTG::Kind::Group)
+    if (!row || row->kind != TaskType::Group)
         return;
     collapseUncollapseGroup(index);
     scaleReBuildAllRows();
@@ -854,7 +854,7 @@ void RowOrganaizer::foldAsUndoStep(qint64 editedID, const std::function<bool()>&
 bool RowOrganaizer::toggleGroupAsUndoStep(int index)
 {
     const PGRow* row = this->row(index);
-    if (!row || row->kind != TaskProtocolMTG::Kind::Group || !m_document || !m_document->project())
+    if (!row || row->kind != TaskType::Group || !m_document || !m_document->project())
         return false;
     foldAsUndoStep(row->taskId, [this, index] {
         groupCollapsingButtonClicked(index);

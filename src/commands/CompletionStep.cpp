@@ -17,16 +17,16 @@ std::optional<float> CompletionStep::apply(CVDocument& document, bool raise)
     if (!item)
         return std::nullopt;
     switch (item->kind()) {
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         static_cast<MileStone*>(item)->complited(raise ? 100.0f : 0.0f);
         break;
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         if (raise)
             static_cast<Task*>(item)->addCompletion(Step);
         else
             static_cast<Task*>(item)->minusCompletion(Step);
         break;
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         break;
     }
     NotificationCenter::defaultCenter().post(Notifications::TTComplation, QVariant(), &document);

@@ -152,7 +152,7 @@ void GanttCommandReceiver::addTask(int kind)
     plan->setLastTaskEditedID(anchor);
     plan->setBlockCalculatingCriticalPath(true);
     post(Notifications::UndoManagerAddChanges);
-    const qint64 added = plan->addNewTask(static_cast<TaskProtocolMTG::Kind>(kind), anchor);
+    const qint64 added = plan->addNewTask(static_cast<TaskType>(kind), anchor);
     post(Notifications::SelectTask, QVariantList{added});
     post(Notifications::PDidNewTask, added);
     post(Notifications::MoveRowToVisibleRect, added);
@@ -234,7 +234,7 @@ void GanttCommandReceiver::ungroupTasks()
     for (qint64 id : selection) {
         Project* plan = project();
         TaskProtocolMTG* item = plan->taskFromID(id);
-        if (!item || item->kind() != TaskProtocolMTG::Kind::Group)
+        if (!item || item->kind() != TaskType::Group)
             continue;
         if (!removed) {
             plan->setLastTaskEditedID(id);
@@ -316,7 +316,7 @@ qint64 GanttCommandReceiver::newParentFor(PositionObject where) const
     if (where.position == PositionObject::Inside)
         return where.ID;
     // After a group its items become the group's last children.
-    if (where.position != PositionObject::Before && anchor->kind() == TaskProtocolMTG::Kind::Group)
+    if (where.position != PositionObject::Before && anchor->kind() == TaskType::Group)
         return where.ID;
     return anchor->father();
 }
@@ -421,7 +421,7 @@ std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>&
     std::size_t steps = 0;
     for (const TaskProtocolMTG* at = plan->taskFromID(parent); at && steps <= copied.size();
          at = plan->taskFromID(at->father()), ++steps) {
-        if (copied.count(at->uniqueID()) && at->kind() == TaskProtocolMTG::Kind::Group) {
+        if (copied.count(at->uniqueID()) && at->kind() == TaskType::Group) {
             m_lastRefusal = QStringLiteral("Items cannot be pasted into their own group.");
             return {};
         }
@@ -592,11 +592,11 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
     // The first line goes where a new task after the anchor goes; the rest
     // are added at the end, where nothing moves, and then moved after it in
     // one step, so that a long text does not shift the rows below once per line.
-    added.push_back(plan->addNewTask(TaskProtocolMTG::Kind::Task, lines.front(), anchor));
+    added.push_back(plan->addNewTask(TaskType::Task, lines.front(), anchor));
     // Each after the one added before it, at the end: numbered after it.
     qint64 end = -1;
     for (qsizetype k = 1; k < lines.size(); ++k) {
-        end = plan->addNewTask(TaskProtocolMTG::Kind::Task, lines[k], end);
+        end = plan->addNewTask(TaskType::Task, lines[k], end);
         added.push_back(end);
     }
     if (added.size() > 1) {

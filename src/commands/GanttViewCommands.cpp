@@ -295,7 +295,7 @@ void GanttViewCommands::addMoveMenu(QMenu& menu, const MenuSelection& selection)
         right = right || item->curentPosition() > firstOfSiblings[item->father()];
         up = up || item->curentPosition() > 0;
         qint64 end = item->curentPosition();
-        if (item->kind() == TaskProtocolMTG::Kind::Group)
+        if (item->kind() == TaskType::Group)
             for (qint64 inside : plan->getFullListForCopyFrom({id}))
                 if (const TaskProtocolMTG* child = plan->taskFromID(inside))
                     end = std::max(end, child->curentPosition());
@@ -352,9 +352,9 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
     QMenu* type = menu.addMenu(tr("Type"));
     const bool groupWithChildren = selection.lastGroup && selection.plan->getFullListForCopyFrom({lastID}).size() > 1;
     for (auto [title, kind] :
-         {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskProtocolMTG::Kind::Task},
-          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskProtocolMTG::Kind::Group},
-          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskProtocolMTG::Kind::MileStone}}) {
+         {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskType::Task},
+          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskType::Group},
+          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskType::MileStone}}) {
         QAction* action = type->addAction(tr(title), m_owner, [this, lastID, kind = kind] {
             Project* project = m_document->project();
             const TaskProtocolMTG* item = project ? project->taskFromID(lastID) : nullptr;
@@ -369,6 +369,6 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
         action->setCheckable(true);
         action->setChecked(last && last->kind() == kind);
         // A group that holds items stays a group.
-        action->setEnabled(count == 1 && last && (kind == TaskProtocolMTG::Kind::Group || !groupWithChildren));
+        action->setEnabled(count == 1 && last && (kind == TaskType::Group || !groupWithChildren));
     }
 }

@@ -190,13 +190,13 @@ namespace {
 void assignResource(TaskProtocolMTG* item, qint64 resourceID)
 {
     switch (item->kind()) {
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         static_cast<Task*>(item)->addResourceWithID(resourceID);
         break;
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         static_cast<MileStone*>(item)->addResourceWithID(resourceID);
         break;
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         static_cast<Group*>(item)->addResourceWithID(resourceID);
         break;
     }

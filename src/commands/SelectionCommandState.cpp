@@ -34,7 +34,7 @@ SelectionCommandState SelectionCommandState::fromSelection(const Project& projec
         state.connectEnabled = false;
         state.inspectorTaskID = ids.front();
         const TaskProtocolMTG* item = project.taskFromID(ids.front());
-        if (item && item->kind() == TaskProtocolMTG::Kind::Group) {
+        if (item && item->kind() == TaskType::Group) {
             state.touchBar = TouchBar::OneGroup;
             state.assignmentsEnabled = false;
             state.groupTitle = QStringLiteral("Ungroup");

@@ -55,7 +55,7 @@ bool readable(const TaskArchiveData& item)
     if (!reachableOrNone(item.startDate) || !reachableOrNone(item.endDate) || !reachableOrNone(item.constraintDate))
         return false;
     const double any = std::numeric_limits<double>::max();
-    const bool task = item.type == TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
+    const bool task = item.type == TaskProtocolMTG::storedKind(TaskType::Task);
     const double longest = task ? Task::MaxDuration : any;
     return within(item.duration, task ? 0.0 : -any, longest) && within(item.effort, task ? 0.0 : -any, any) &&
            within(item.effortDone, -any, any) && within(item.comlited, 0.0, 100.0) &&
@@ -237,7 +237,7 @@ TaskPasteboard::ReadResult TaskPasteboard::read(const QByteArray& data)
     for (TaskArchiveData& item : entry.items) {
         if (!index.count(item.father))
             item.father = -1;
-        else if (entry.items[index.at(item.father)].type != TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Group))
+        else if (entry.items[index.at(item.father)].type != TaskProtocolMTG::storedKind(TaskType::Group))
             return refused(QStringLiteral("A copied item's parent is no group."));
     }
     for (const TaskArchiveData& item : entry.items) {

@@ -8,9 +8,8 @@
 
 namespace {
 
-using Kind = TaskProtocolMTG::Kind;
 
-bool is(const std::optional<qint64>& type, Kind kind)
+bool is(const std::optional<qint64>& type, TaskType kind)
 {
     return type == TaskProtocolMTG::storedKind(kind);
 }
@@ -25,19 +24,19 @@ TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double tota
 {
     // The archive object holds what is stored: nothing for the keys the
     // item's kind does not have.
-    if (!is(m_type, Kind::Group)) {
+    if (!is(m_type, TaskType::Group)) {
         m_data.childrens.clear();
         m_data.collapsedInUI = false;
         m_data.collapsedInUIND = false;
     }
-    if (is(m_type, Kind::MileStone)) {
+    if (is(m_type, TaskType::MileStone)) {
         m_data.endDate.reset();
         m_data.duration = 0.0;
         m_data.effort = 0.0;
         m_data.effortDone = 0.0;
         m_data.isEndDateConstant = false;
     }
-    if (is(m_type, Kind::Group)) {
+    if (is(m_type, TaskType::Group)) {
         m_data.resourcesKeys.clear();
         m_data.resourcesValues.clear();
     }
@@ -57,7 +56,7 @@ bool TaskSerializingFactory::isKnownKind() const
 TaskArchiveData TaskSerializingFactory::readBack() const
 {
     TaskArchiveData data = m_data;
-    if (!is(m_type, Kind::Group) && std::isfinite(data.comlited))
+    if (!is(m_type, TaskType::Group) && std::isfinite(data.comlited))
         data.comlited = std::trunc(data.comlited);
     return data;
 }
@@ -71,8 +70,8 @@ std::unique_ptr<TaskProtocolMTG> TaskSerializingFactory::deserializedAnyTask() c
 
 KeyedValue TaskSerializingFactory::encodeWithCoder() const
 {
-    const bool group = is(m_type, Kind::Group);
-    const bool milestone = is(m_type, Kind::MileStone);
+    const bool group = is(m_type, TaskType::Group);
+    const bool milestone = is(m_type, TaskType::MileStone);
     ArchiveEncoder coder(ArchiveClass::Task, 33);
     coder.integer(ArchiveKey::type, m_type);
     coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);

@@ -303,7 +303,7 @@ TEST_F(GanttSplitViewControllerTest, APlanOpeningAtAGroupShowsItsCollapseButtonW
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->document()->projectSettings()->positon().isNull());
     const PGRow* first = rows(window).row(rows(window).visibleRows().front());
-    ASSERT_EQ(first->kind, TaskProtocolMTG::Kind::Group);
+    ASSERT_EQ(first->kind, TaskType::Group);
     ASSERT_GT(first->barOnCanvas().left(), 60.0);
     const QRectF button = BarGeometry::collapseButtonFrame(first->bar, first->height).translated(0.0, first->y);
     EXPECT_TRUE(chart(window)->visibleArea().contains(button)) << button.left();
@@ -675,7 +675,7 @@ TEST_F(GanttSplitViewControllerTest, AViewHiddenBehindTheNetworkDiagramCatchesUp
     const std::size_t before = chartRows(window).size();
     window->showNetworkDiagram(true);
     // An item added while the chart is hidden (by the plan itself).
-    window->document()->project()->addNewTask(TaskProtocolMTG::Kind::Task, chartRows(window).back());
+    window->document()->project()->addNewTask(TaskType::Task, chartRows(window).back());
     EXPECT_EQ(chartRows(window).size(), before);
     window->showNetworkDiagram(false);
     settle();
@@ -817,7 +817,7 @@ TEST_F(GanttSplitViewControllerTest, AWideReDateReachesBothViewsAsOneChangeOfMan
     qint64 head = -1;
     for (qint64 id : chartRows(window)) {
         const TaskProtocolMTG* item = plan->taskFromIDInt(id);
-        if (!item || item->kind() != TaskProtocolMTG::Kind::Task)
+        if (!item || item->kind() != TaskType::Task)
             continue;
         for (qint64 link : item->relations()) {
             if (const Relation* relation = plan->relation(link); relation && relation->from() == id)
@@ -1173,7 +1173,7 @@ TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasIn
     const PGRow* row = nullptr;
     for (int index : rows(window).visibleRows())
         if (const PGRow* each = rows(window).row(index);
-            !row && each->kind == TaskProtocolMTG::Kind::Task && each->placed && each->bar.width() > 40)
+            !row && each->kind == TaskType::Task && each->placed && each->bar.width() > 40)
             row = each;
     ASSERT_NE(row, nullptr);
     const qint64 id = row->taskId;
@@ -1839,7 +1839,7 @@ TEST_F(GanttSplitViewControllerTest, WindowKeysDuringAChartDragThenEscapeKeepThe
         const PGRow* row = nullptr;
         for (int index : rows(window).visibleRows())
             if (const PGRow* candidate = rows(window).row(index);
-                !row && candidate->kind == TaskProtocolMTG::Kind::Task && candidate->placed
+                !row && candidate->kind == TaskType::Task && candidate->placed
                 && candidate->bar.width() > 40)
                 row = candidate;
         ASSERT_NE(row, nullptr);

@@ -370,7 +370,7 @@ protected:
         MainWindowController* window = controller->newDocument();
         CVDocument* document = window->document();
         for (TaskProtocolMTG* item : document->project()->items())
-            if (item->kind() == TaskProtocolMTG::Kind::Task) {
+            if (item->kind() == TaskType::Task) {
                 static_cast<Task*>(item)->complited(percent);
                 document->projectOrganizer()->selectedTaskID = {item->uniqueID()};
             }
@@ -423,7 +423,7 @@ TEST_F(ShellWindowTest, ThePreferencesChooseTheChartsCompletionModifier)
     GantView* chart = window->ganttSplitView()->chart();
     const PGRow* row = nullptr;
     for (const PGRow& each : chart->rows().rows())
-        if (each.kind == TaskProtocolMTG::Kind::Task && each.placed)
+        if (each.kind == TaskType::Task && each.placed)
             row = &each;
     ASSERT_NE(row, nullptr);
     // The bar's middle in the middle of the chart, however narrow its pane.
@@ -579,7 +579,7 @@ TEST_F(ShellWindowTest, TheCommandStateFollowsTheWindowsOwnSelection)
     CVDocument* document = window->document();
     NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 3, document);
     const qint64 group = document->projectOrganizer()->lastSelectTaskID();
-    ASSERT_EQ(document->project()->taskFromID(group)->kind(), TaskProtocolMTG::Kind::Group);
+    ASSERT_EQ(document->project()->taskFromID(group)->kind(), TaskType::Group);
 
     NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList{group}, document);
     QCoreApplication::processEvents();

@@ -7,7 +7,6 @@ namespace {
 
 using Gesture = BarDrag::Gesture;
 using What = BarDrag::Edit::What;
-using Kind = TaskProtocolMTG::Kind;
 
 // A chart whose axis gives one minute per point from Monday 2024-03-04
 // 08:00, items whose working time is every second, and two rows below the
@@ -28,9 +27,9 @@ protected:
         chart.workSeconds = [](double from, double to) { return to - from; };
         chart.rowAt = [this](double y) -> std::optional<BarDrag::Target> {
             if (y > 64 && y <= 94)
-                return BarDrag::Target{1, Kind::Task, targetBar, QRectF(0, 64, 2000, 30)};
+                return BarDrag::Target{1, TaskType::Task, targetBar, QRectF(0, 64, 2000, 30)};
             if (y > 94 && y <= 124)
-                return BarDrag::Target{2, Kind::Group, targetBar, QRectF(0, 94, 2000, 30)};
+                return BarDrag::Target{2, TaskType::Group, targetBar, QRectF(0, 94, 2000, 30)};
             return std::nullopt;
         };
     }
@@ -38,7 +37,7 @@ protected:
     BarDrag::Item task(Direction direction = Direction::Forward) const
     {
         BarDrag::Item item;
-        item.kind = Kind::Task;
+        item.kind = TaskType::Task;
         item.direction = direction;
         item.bar = QRectF(100, 8, 100, 14);
         item.rowFrame = QRectF(0, 34, 2000, 30);
@@ -88,7 +87,7 @@ TEST_F(BarDragTest, CompletionFollowsThePointerOverTheBar)
 TEST_F(BarDragTest, AMilestoneCompletionTogglesAtTheRelease)
 {
     BarDrag::Item milestone = task();
-    milestone.kind = Kind::MileStone;
+    milestone.kind = TaskType::MileStone;
     for (auto [before, after] : {std::pair{0.0f, 100.0}, {100.0f, 0.0}, {40.0f, 100.0}}) {
         milestone.complited = before;
         BarDrag drag(Gesture::MilestoneCompletion, milestone, chart, QPointF(100, 49));
@@ -104,7 +103,7 @@ TEST_F(BarDragTest, AMoveProposesTheSnappedDateWhereTheGrabbedBarGoes)
 {
     struct Case {
         const char* name;
-        Kind kind;
+        TaskType kind;
         Direction direction;
         quint64 mode;
         double toX;
@@ -114,15 +113,15 @@ TEST_F(BarDragTest, AMoveProposesTheSnappedDateWhereTheGrabbedBarGoes)
     const Case cases[] = {
         // Grabbed 50 points in at x 150: to x 287 puts the start at x 237,
         // 08:00 + 237 minutes = 11:57, which the day mode makes 12:00.
-        {"forward task", Kind::Task, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
-        {"forward task, week mode", Kind::Task, Direction::Forward, 1, 287, What::StartDate, at(2024, 3, 4, 12)},
-        {"forward task to the left", Kind::Task, Direction::Forward, 0, 60, What::StartDate, at(2024, 3, 4, 8, 15)},
-        {"forward group", Kind::Group, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
-        {"forward milestone", Kind::MileStone, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
+        {"forward task", TaskType::Task, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
+        {"forward task, week mode", TaskType::Task, Direction::Forward, 1, 287, What::StartDate, at(2024, 3, 4, 12)},
+        {"forward task to the left", TaskType::Task, Direction::Forward, 0, 60, What::StartDate, at(2024, 3, 4, 8, 15)},
+        {"forward group", TaskType::Group, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
+        {"forward milestone", TaskType::MileStone, Direction::Forward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
         // Backward: the end goes to 200 + 137 = x 337, 13:37, the next hour.
-        {"backward task", Kind::Task, Direction::Backward, 0, 287, What::EndDate, at(2024, 3, 4, 14)},
-        {"backward group", Kind::Group, Direction::Backward, 0, 287, What::EndDate, at(2024, 3, 4, 14)},
-        {"backward milestone", Kind::MileStone, Direction::Backward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
+        {"backward task", TaskType::Task, Direction::Backward, 0, 287, What::EndDate, at(2024, 3, 4, 14)},
+        {"backward group", TaskType::Group, Direction::Backward, 0, 287, What::EndDate, at(2024, 3, 4, 14)},
+        {"backward milestone", TaskType::MileStone, Direction::Backward, 0, 287, What::StartDate, at(2024, 3, 4, 12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,6 @@
 
 namespace {
 
-using Kind = TaskProtocolMTG::Kind;
 
 TEST(BarGeometryTest, BarFramesByKind)
 {
@@ -21,13 +20,13 @@ TEST(BarGeometryTest, BarFramesByKind)
     };
     // Row height 30, milestone side 24.
     const Case cases[] = {
-        {"task", {Kind::Task, 100, 50, 30, 24, false, false, false}, {100, 6, 50, 18}},
-        {"task over a baseline", {Kind::Task, 100, 50, 30, 24, true, false, false}, {100, 6, 50, 9}},
-        {"milestone", {Kind::MileStone, 100, 2, 30, 24, false, false, false}, {88, 3, 24, 24}},
-        {"milestone over a baseline", {Kind::MileStone, 100, 2, 30, 24, true, false, false}, {88, 3, 24, 12}},
-        {"expanded group", {Kind::Group, 100, 50, 30, 24, false, false, false}, {100, 6, 50, 15}},
-        {"collapsed group", {Kind::Group, 100, 50, 30, 24, false, true, false}, {100, 6, 50, 18}},
-        {"group of zero length", {Kind::Group, 100, 40, 30, 24, false, false, true}, {80, 6, 40, 15}},
+        {"task", {TaskType::Task, 100, 50, 30, 24, false, false, false}, {100, 6, 50, 18}},
+        {"task over a baseline", {TaskType::Task, 100, 50, 30, 24, true, false, false}, {100, 6, 50, 9}},
+        {"milestone", {TaskType::MileStone, 100, 2, 30, 24, false, false, false}, {88, 3, 24, 24}},
+        {"milestone over a baseline", {TaskType::MileStone, 100, 2, 30, 24, true, false, false}, {88, 3, 24, 12}},
+        {"expanded group", {TaskType::Group, 100, 50, 30, 24, false, false, false}, {100, 6, 50, 15}},
+        {"collapsed group", {TaskType::Group, 100, 50, 30, 24, false, true, false}, {100, 6, 50, 18}},
+        {"group of zero length", {TaskType::Group, 100, 40, 30, 24, false, false, true}, {80, 6, 40, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,15 +40,15 @@ TEST(BarGeometryTest, BarFramesByKind)
 
 TEST(BarGeometryTest, WidthsBaselinesAndButtons)
 {
-    EXPECT_EQ(BarGeometry::taskWidth(Kind::Group, 100, 100), 40.0);
-    EXPECT_EQ(BarGeometry::taskWidth(Kind::Task, 100, 100), 2.0);
-    EXPECT_EQ(BarGeometry::taskWidth(Kind::MileStone, 100, 100), 2.0);
-    EXPECT_EQ(BarGeometry::taskWidth(Kind::Task, 100, 160), 60.0);
+    EXPECT_EQ(BarGeometry::taskWidth(TaskType::Group, 100, 100), 40.0);
+    EXPECT_EQ(BarGeometry::taskWidth(TaskType::Task, 100, 100), 2.0);
+    EXPECT_EQ(BarGeometry::taskWidth(TaskType::MileStone, 100, 100), 2.0);
+    EXPECT_EQ(BarGeometry::taskWidth(TaskType::Task, 100, 160), 60.0);
     // The baseline bar of a task starts 1 point below the row's middle and is
     // 0.3 H + 1 high; a milestone's is the lower half of its square.
-    EXPECT_EQ(BarGeometry::baselineFrame(Kind::Task, 90, 70, 30, 24), QRectF(90, 16, 70, 10));
-    EXPECT_EQ(BarGeometry::baselineFrame(Kind::MileStone, 90, 0, 30, 24), QRectF(78, 16, 24, 12));
-    EXPECT_TRUE(BarGeometry::baselineFrame(Kind::Group, 90, 70, 30, 24).isNull());
+    EXPECT_EQ(BarGeometry::baselineFrame(TaskType::Task, 90, 70, 30, 24), QRectF(90, 16, 70, 10));
+    EXPECT_EQ(BarGeometry::baselineFrame(TaskType::MileStone, 90, 0, 30, 24), QRectF(78, 16, 24, 12));
+    EXPECT_TRUE(BarGeometry::baselineFrame(TaskType::Group, 90, 70, 30, 24).isNull());
     EXPECT_EQ(BarGeometry::collapseButtonFrame(QRectF(100, 6, 50, 15), 30, QSizeF(10, 8)), QRectF(73, 11, 10, 8));
     EXPECT_EQ(BarGeometry::leftHandleFrame(QRectF(100, 6, 50, 18), QSizeF(8, 10)), QRectF(92, 10, 8, 10));
     EXPECT_EQ(BarGeometry::rightHandleFrame(QRectF(100, 6, 50, 18), QSizeF(8, 10)), QRectF(150, 10, 8, 10));
@@ -61,7 +60,7 @@ TEST(BarGeometryTest, LinkEntryPoints)
 {
     struct Case {
         const char* name;
-        Kind kind;
+        TaskType kind;
         QRectF bar;
         int code;
         QPointF point;
@@ -69,14 +68,14 @@ TEST(BarGeometryTest, LinkEntryPoints)
     // A row 30 high at y 100; bars with their top 8 inside the row.
     const QRectF row(0, 100, 1000, 30);
     const Case cases[] = {
-        {"wide task, start side from above", Kind::Task, {100, 8, 100, 18}, 0, {115, 108}},
-        {"wide task, finish side from above", Kind::Task, {100, 8, 100, 18}, 1, {185, 108}},
-        {"wide task, start side from below", Kind::Task, {100, 8, 100, 18}, 2, {115, 124}},
-        {"wide task, finish side from below", Kind::Task, {100, 8, 100, 18}, 3, {185, 124}},
-        {"narrow task inset by an eighth", Kind::Task, {100, 8, 20, 18}, 0, {102.5, 108}},
-        {"group always at its start side", Kind::Group, {100, 8, 100, 18}, 3, {115, 124}},
-        {"milestone from above: top corner", Kind::MileStone, {88, 3, 24, 24}, 1, {100, 103}},
-        {"milestone from below: bottom corner", Kind::MileStone, {88, 3, 24, 24}, 2, {100, 127}},
+        {"wide task, start side from above", TaskType::Task, {100, 8, 100, 18}, 0, {115, 108}},
+        {"wide task, finish side from above", TaskType::Task, {100, 8, 100, 18}, 1, {185, 108}},
+        {"wide task, start side from below", TaskType::Task, {100, 8, 100, 18}, 2, {115, 124}},
+        {"wide task, finish side from below", TaskType::Task, {100, 8, 100, 18}, 3, {185, 124}},
+        {"narrow task inset by an eighth", TaskType::Task, {100, 8, 20, 18}, 0, {102.5, 108}},
+        {"group always at its start side", TaskType::Group, {100, 8, 100, 18}, 3, {115, 124}},
+        {"milestone from above: top corner", TaskType::MileStone, {88, 3, 24, 24}, 1, {100, 103}},
+        {"milestone from below: bottom corner", TaskType::MileStone, {88, 3, 24, 24}, 2, {100, 127}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,20 +88,20 @@ TEST(BarGeometryTest, LinkTypeByTheHalfADragLandsOn)
     const QRectF bar(100, 8, 100, 18);
     struct Case {
         const char* name;
-        Kind target;
+        TaskType target;
         bool fromRight;
         double x;
         ConnectType type;
     };
     const Case cases[] = {
-        {"right handle onto the left half", Kind::Task, true, 120, Relation::FS},
-        {"right handle onto the middle", Kind::Task, true, 150, Relation::FS},
-        {"right handle onto the right half", Kind::Task, true, 151, Relation::FF},
-        {"left handle onto the left half", Kind::Task, false, 120, Relation::SS},
-        {"left handle onto the right half", Kind::Task, false, 190, Relation::SF},
-        {"right handle onto a group's right half", Kind::Group, true, 190, Relation::FS},
-        {"left handle onto a group's right half", Kind::Group, false, 190, Relation::SS},
-        {"right handle onto a milestone's right half", Kind::MileStone, true, 190, Relation::FF},
+        {"right handle onto the left half", TaskType::Task, true, 120, Relation::FS},
+        {"right handle onto the middle", TaskType::Task, true, 150, Relation::FS},
+        {"right handle onto the right half", TaskType::Task, true, 151, Relation::FF},
+        {"left handle onto the left half", TaskType::Task, false, 120, Relation::SS},
+        {"left handle onto the right half", TaskType::Task, false, 190, Relation::SF},
+        {"right handle onto a group's right half", TaskType::Group, true, 190, Relation::FS},
+        {"left handle onto a group's right half", TaskType::Group, false, 190, Relation::SS},
+        {"right handle onto a milestone's right half", TaskType::MileStone, true, 190, Relation::FF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +147,7 @@ TEST(BarHitZoneTest, HoverZones)
     using Cursor = BarHitZone::Cursor;
     struct Case {
         const char* name;
-        Kind kind;
+        TaskType kind;
         bool option;
         Direction direction;
         QPointF point;
@@ -158,38 +157,38 @@ TEST(BarHitZoneTest, HoverZones)
     // The bar spans x 100 to 200 and y 6 to 24; labels reach from 60 to 260;
     // the handles are 8 wide.
     const Case cases[] = {
-        {"left handle", Kind::Task, false, Direction::Forward, {95, 15}, 7, Cursor::PointingHand},
-        {"the bar's very start is the left handle", Kind::Task, false, Direction::Forward, {100, 15}, 7, Cursor::PointingHand},
-        {"the bar's very end is the right handle", Kind::Task, false, Direction::Forward, {200, 15}, 8, Cursor::PointingHand},
-        {"right handle", Kind::Task, false, Direction::Forward, {208, 15}, 8, Cursor::PointingHand},
-        {"beside the labels", Kind::Task, false, Direction::Forward, {40, 15}, 0, Cursor::Arrow},
-        {"in the label area", Kind::Task, false, Direction::Forward, {230, 15}, 1, Cursor::Arrow},
-        {"body", Kind::Task, false, Direction::Forward, {150, 15}, 6, Cursor::OpenHand},
-        {"finish end, forward", Kind::Task, false, Direction::Forward, {196, 15}, 3, Cursor::ResizeLeftRight},
-        {"finish end of a milestone moves it", Kind::MileStone, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
-        {"finish end, backward, moves", Kind::Task, false, Direction::Backward, {196, 15}, 6, Cursor::OpenHand},
-        {"start end, backward", Kind::Task, false, Direction::Backward, {104, 15}, 2, Cursor::ResizeLeftRight},
-        {"start end of a group, backward", Kind::Group, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
-        {"completion of a task", Kind::Task, true, Direction::Forward, {150, 15}, 4, Cursor::Percent},
-        {"completion of a milestone", Kind::MileStone, true, Direction::Forward, {150, 15}, 5, Cursor::Percent},
-        {"a group takes no completion", Kind::Group, true, Direction::Forward, {150, 15}, std::nullopt, Cursor::Arrow},
-        {"completion modifier outside the bar", Kind::Task, true, Direction::Forward, {95, 15}, 0, Cursor::Arrow},
-        {"completion modifier above the bar", Kind::Task, true, Direction::Forward, {150, 2}, std::nullopt, Cursor::Unchanged},
+        {"left handle", TaskType::Task, false, Direction::Forward, {95, 15}, 7, Cursor::PointingHand},
+        {"the bar's very start is the left handle", TaskType::Task, false, Direction::Forward, {100, 15}, 7, Cursor::PointingHand},
+        {"the bar's very end is the right handle", TaskType::Task, false, Direction::Forward, {200, 15}, 8, Cursor::PointingHand},
+        {"right handle", TaskType::Task, false, Direction::Forward, {208, 15}, 8, Cursor::PointingHand},
+        {"beside the labels", TaskType::Task, false, Direction::Forward, {40, 15}, 0, Cursor::Arrow},
+        {"in the label area", TaskType::Task, false, Direction::Forward, {230, 15}, 1, Cursor::Arrow},
+        {"body", TaskType::Task, false, Direction::Forward, {150, 15}, 6, Cursor::OpenHand},
+        {"finish end, forward", TaskType::Task, false, Direction::Forward, {196, 15}, 3, Cursor::ResizeLeftRight},
+        {"finish end of a milestone moves it", TaskType::MileStone, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
+        {"finish end, backward, moves", TaskType::Task, false, Direction::Backward, {196, 15}, 6, Cursor::OpenHand},
+        {"start end, backward", TaskType::Task, false, Direction::Backward, {104, 15}, 2, Cursor::ResizeLeftRight},
+        {"start end of a group, backward", TaskType::Group, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
+        {"completion of a task", TaskType::Task, true, Direction::Forward, {150, 15}, 4, Cursor::Percent},
+        {"completion of a milestone", TaskType::MileStone, true, Direction::Forward, {150, 15}, 5, Cursor::Percent},
+        {"a group takes no completion", TaskType::Group, true, Direction::Forward, {150, 15}, std::nullopt, Cursor::Arrow},
+        {"completion modifier outside the bar", TaskType::Task, true, Direction::Forward, {95, 15}, 0, Cursor::Arrow},
+        {"completion modifier above the bar", TaskType::Task, true, Direction::Forward, {150, 2}, std::nullopt, Cursor::Unchanged},
         // The bounds, all inclusive, the handle zones tested first.
-        {"the left handle's outer edge", Kind::Task, false, Direction::Forward, {92, 15}, 7, Cursor::PointingHand},
-        {"just outside the left handle", Kind::Task, false, Direction::Forward, {91.9, 15}, 1, Cursor::Arrow},
-        {"just inside the bar's start", Kind::Task, false, Direction::Forward, {100.1, 15}, 6, Cursor::OpenHand},
-        {"just before the finish end", Kind::Task, false, Direction::Forward, {194.9, 15}, 6, Cursor::OpenHand},
-        {"the finish end's first point", Kind::Task, false, Direction::Forward, {195, 15}, 3, Cursor::ResizeLeftRight},
-        {"the finish end's last point", Kind::Task, false, Direction::Forward, {199.9, 15}, 3, Cursor::ResizeLeftRight},
-        {"just outside the right handle", Kind::Task, false, Direction::Forward, {208.1, 15}, 1, Cursor::Arrow},
-        {"the label area's very end", Kind::Task, false, Direction::Forward, {260, 15}, 1, Cursor::Arrow},
-        {"past the label area", Kind::Task, false, Direction::Forward, {260.1, 15}, 0, Cursor::Arrow},
-        {"the start end's last point, backward", Kind::Task, false, Direction::Backward, {105, 15}, 2, Cursor::ResizeLeftRight},
-        {"just after the start end, backward", Kind::Task, false, Direction::Backward, {105.1, 15}, 6, Cursor::OpenHand},
-        {"just before the bar's end, backward", Kind::Task, false, Direction::Backward, {199.9, 15}, 6, Cursor::OpenHand},
-        {"finish end of a group moves it", Kind::Group, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
-        {"start end of a milestone, backward", Kind::MileStone, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
+        {"the left handle's outer edge", TaskType::Task, false, Direction::Forward, {92, 15}, 7, Cursor::PointingHand},
+        {"just outside the left handle", TaskType::Task, false, Direction::Forward, {91.9, 15}, 1, Cursor::Arrow},
+        {"just inside the bar's start", TaskType::Task, false, Direction::Forward, {100.1, 15}, 6, Cursor::OpenHand},
+        {"just before the finish end", TaskType::Task, false, Direction::Forward, {194.9, 15}, 6, Cursor::OpenHand},
+        {"the finish end's first point", TaskType::Task, false, Direction::Forward, {195, 15}, 3, Cursor::ResizeLeftRight},
+        {"the finish end's last point", TaskType::Task, false, Direction::Forward, {199.9, 15}, 3, Cursor::ResizeLeftRight},
+        {"just outside the right handle", TaskType::Task, false, Direction::Forward, {208.1, 15}, 1, Cursor::Arrow},
+        {"the label area's very end", TaskType::Task, false, Direction::Forward, {260, 15}, 1, Cursor::Arrow},
+        {"past the label area", TaskType::Task, false, Direction::Forward, {260.1, 15}, 0, Cursor::Arrow},
+        {"the start end's last point, backward", TaskType::Task, false, Direction::Backward, {105, 15}, 2, Cursor::ResizeLeftRight},
+        {"just after the start end, backward", TaskType::Task, false, Direction::Backward, {105.1, 15}, 6, Cursor::OpenHand},
+        {"just before the bar's end, backward", TaskType::Task, false, Direction::Backward, {199.9, 15}, 6, Cursor::OpenHand},
+        {"finish end of a group moves it", TaskType::Group, false, Direction::Forward, {196, 15}, 6, Cursor::OpenHand},
+        {"start end of a milestone, backward", TaskType::MileStone, false, Direction::Backward, {104, 15}, 6, Cursor::OpenHand},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,7 +224,7 @@ TEST(BarHitZoneTest, ZoneBoundsOfAHundredPointBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.direction == Direction::Forward ? "forward " : "backward ") << c.x);
-        const BarHitZone::Input input{Kind::Task, QRectF(100, 6, 100, 18), QRectF(60, 6, 200, 18), 8, 8, false,
+        const BarHitZone::Input input{TaskType::Task, QRectF(100, 6, 100, 18), QRectF(60, 6, 200, 18), 8, 8, false,
                                       c.direction};
         EXPECT_EQ(BarHitZone::hover(input, QPointF(c.x, 15)).eventType, c.type);
     }

@@ -174,7 +174,7 @@ TEST_F(RowOrganaizerTest, AnItemInsertedAboveACollapsedGroupLeavesItCollapsed)
     const int groupLine = rowOf(g);
     ASSERT_TRUE(rows->row(groupLine)->groupCollapsed);
 
-    const qint64 inserted = project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("new"), first->uniqueID());
+    const qint64 inserted = project->addNewTask(TaskType::Task, QStringLiteral("new"), first->uniqueID());
     project->formWBSStrings();
     project->reloadTasks();
     post(Notifications::ReloadAllRowsInGantView, QVariant());

@@ -25,7 +25,7 @@ protected:
                     heard.push_back(name);
             }));
     }
-    TaskProtocolMTG* first(TaskProtocolMTG::Kind kind) const
+    TaskProtocolMTG* first(TaskType kind) const
     {
         for (TaskProtocolMTG* item : document->project()->items())
             if (item->kind() == kind)
@@ -37,8 +37,8 @@ protected:
 
 TEST_F(CompletionStepTest, TheKeysStepTasksByTenAndMoveMilestonesToTheEnds)
 {
-    TaskProtocolMTG* task = first(TaskProtocolMTG::Kind::Task);
-    TaskProtocolMTG* milestone = first(TaskProtocolMTG::Kind::MileStone);
+    TaskProtocolMTG* task = first(TaskType::Task);
+    TaskProtocolMTG* milestone = first(TaskType::MileStone);
     ASSERT_TRUE(task && milestone);
     struct Case {
         const char* name;
@@ -62,7 +62,7 @@ TEST_F(CompletionStepTest, TheKeysStepTasksByTenAndMoveMilestonesToTheEnds)
         else
             static_cast<MileStone*>(milestone)->complited(c.before);
         // The current item is the last selected one.
-        select({first(TaskProtocolMTG::Kind::Group)->uniqueID(), c.item->uniqueID()});
+        select({first(TaskType::Group)->uniqueID(), c.item->uniqueID()});
         heard.clear();
         const std::size_t steps = document->undoRedoManager()->undoArr().size();
         const std::optional<float> now = CompletionStep::apply(*document, c.raise);
@@ -77,7 +77,7 @@ TEST_F(CompletionStepTest, TheKeysStepTasksByTenAndMoveMilestonesToTheEnds)
 
 TEST_F(CompletionStepTest, AGroupKeepsItsCompletionAndNoCurrentItemChangesNothing)
 {
-    TaskProtocolMTG* group = first(TaskProtocolMTG::Kind::Group);
+    TaskProtocolMTG* group = first(TaskType::Group);
     const float before = group->complited();
     select({group->uniqueID()});
     const std::optional<float> now = CompletionStep::apply(*document, true);

@@ -106,7 +106,7 @@ TEST_F(GanttCommandReceiverTest, AddingPlacesTheItemAfterTheLastSelectedAndSelec
     post(document.get(), Notifications::WillAddTask, 1);
     const qint64 milestone = document->projectOrganizer()->lastSelectTaskID();
     ASSERT_NE(plan()->taskFromID(milestone), nullptr);
-    EXPECT_EQ(plan()->taskFromID(milestone)->kind(), TaskProtocolMTG::Kind::MileStone);
+    EXPECT_EQ(plan()->taskFromID(milestone)->kind(), TaskType::MileStone);
     // Two selected: after the last selected, whatever the order.
     select({ids[2], ids[0]});
     post(document.get(), Notifications::WillAddTask, 2);
@@ -162,7 +162,7 @@ TEST_F(GanttCommandReceiverTest, DeletingAGroupTakesItsChildrenAndSelectsTheItem
     select({ids[1], ids[2]});
     post(document.get(), Notifications::GroupTasks);
     const qint64 group = receiver->organizer().selectedTaskID().back();
-    ASSERT_EQ(plan()->taskFromID(group)->kind(), TaskProtocolMTG::Kind::Group);
+    ASSERT_EQ(plan()->taskFromID(group)->kind(), TaskType::Group);
     // Selecting the group and its first child: the child's neighbour below dies with the group.
     select({group, ids[1]});
     const std::size_t steps = undoSteps();
@@ -239,7 +239,7 @@ TEST_F(GanttCommandReceiverTest, IndentOutdentGroupAndUngroupAreEachOneUndoStep)
     std::size_t steps = undoSteps();
     receiver->indent();
     EXPECT_EQ(plan()->taskFromID(ids[1])->father(), ids[0]);
-    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskProtocolMTG::Kind::Group);
+    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskType::Group);
     EXPECT_EQ(undoSteps(), steps + 1);
     receiver->outdent();
     EXPECT_EQ(plan()->taskFromID(ids[1])->father(), -1);
@@ -247,7 +247,7 @@ TEST_F(GanttCommandReceiverTest, IndentOutdentGroupAndUngroupAreEachOneUndoStep)
     EXPECT_EQ(plan()->taskFromID(ids[1])->father(), ids[0]);
     post(document.get(), Notifications::WillUndo);
     EXPECT_EQ(plan()->taskFromID(ids[1])->father(), -1);
-    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskProtocolMTG::Kind::Task);
+    EXPECT_EQ(plan()->taskFromID(ids[0])->kind(), TaskType::Task);
 
     // Two groups ungrouped at once: one step, their children where they stood, nothing selected.
     const std::vector<qint64> more = addTasks(2);
@@ -527,7 +527,7 @@ TEST_F(OutlineTreeTest, TheTopLevelFollowsOutlineNumbersNumericallyAndTheRowsHol
     expectRowsAndIndexAgree();
     EXPECT_EQ(topRowIDs(), top);
     const PGRow& group = rowOf(t[0]);
-    ASSERT_EQ(group.kind, TaskProtocolMTG::Kind::Group);
+    ASSERT_EQ(group.kind, TaskType::Group);
     // One child, right below it.
     ASSERT_EQ(group.subtreeEnd, rows().rowForTask(t[0]) + 2);
     EXPECT_EQ(rows().row(rows().rowForTask(t[0]) + 1)->taskId, t[1]);

@@ -16,10 +16,10 @@ protected:
         // A group of three steps linked as a chain: 0 to 1 to 2.
         addPlan(*document, 3);
         for (TaskProtocolMTG* item : document->project()->items())
-            if (item->kind() == TaskProtocolMTG::Kind::Group)
+            if (item->kind() == TaskType::Group)
                 group = item->uniqueID();
         for (TaskProtocolMTG* item : document->project()->items())
-            if (item->kind() == TaskProtocolMTG::Kind::Task && item->father() == group)
+            if (item->kind() == TaskType::Task && item->father() == group)
                 steps.push_back(item->uniqueID());
         std::sort(steps.begin(), steps.end(), [this](qint64 a, qint64 b) {
             return document->project()->taskFromID(a)->curentPosition()

@@ -120,7 +120,7 @@ TEST_F(TaskPasteboardTest, PastingInAnotherDocumentPastesCopiesOfTheCopiedItemsN
     EXPECT_EQ(other->undoRedoManager()->undoArr().size(), otherSteps + 1);
     // The structure and the link among them came along; the person did not.
     Project* there = other->project();
-    EXPECT_EQ(there->taskFromID(pasted[0])->kind(), TaskProtocolMTG::Kind::Group);
+    EXPECT_EQ(there->taskFromID(pasted[0])->kind(), TaskType::Group);
     EXPECT_EQ(there->taskFromID(pasted[1])->father(), pasted[0]);
     EXPECT_EQ(there->taskFromID(pasted[2])->father(), pasted[0]);
     EXPECT_TRUE(there->taskFromID(pasted[1])->resources().empty());

@@ -20,7 +20,7 @@ protected:
         } else {
             made->setLavel(0);
         }
-        if (item->kind() == TaskProtocolMTG::Kind::Group)
+        if (item->kind() == TaskType::Group)
             made->setGroupe(true);
         if (parent) {
             parent->mutableChildrens()->push_back(made);

@@ -17,7 +17,7 @@ protected:
         project->setEndDate(project->startDate());
     }
 
-    qint64 add(TaskProtocolMTG::Kind kind, qint64 after = -1) { return project->addNewTask(kind, after); }
+    qint64 add(TaskType kind, qint64 after = -1) { return project->addNewTask(kind, after); }
     TaskProtocolMTG* item(qint64 id) const { return project->taskFromID(id); }
     Task* task(qint64 id) const { return dynamic_cast<Task*>(project->taskFromID(id)); }
     Group* group(qint64 id) const { return dynamic_cast<Group*>(project->taskFromID(id)); }
@@ -45,8 +45,8 @@ protected:
 // Forward: a later plan start moves an empty group's start but not its end.
 TEST_F(EditRulesTest, AnEmptyGroupKeepsItsStartBeforeItsEnd)
 {
-    const qint64 first = add(TaskProtocolMTG::Kind::Task);
-    const qint64 empty = add(TaskProtocolMTG::Kind::Group, first);
+    const qint64 first = add(TaskType::Task);
+    const qint64 empty = add(TaskType::Group, first);
     ASSERT_EQ(item(empty)->father(), -1);
     project->startDate(at(2024, 3, 11, 12));
     EXPECT_LE(*item(empty)->startDate(), *item(empty)->endDate());
@@ -62,8 +62,8 @@ TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
     for (double end : {at(2024, 2, 19, 9, 30), at(2024, 3, 3, 0, 0)}) {
         SCOPED_TRACE(PlanInvariants::dateText(end).toStdString());
         SetUp();
-        const qint64 holder = add(TaskProtocolMTG::Kind::Group);
-        const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+        const qint64 holder = add(TaskType::Group);
+        const qint64 inner = add(TaskType::Task, holder);
         ASSERT_EQ(item(inner)->father(), holder);
         project->direction(Direction::Backward);
         project->endDate(end);
@@ -77,10 +77,10 @@ TEST_F(EditRulesTest, AnEarlierEndOfABackwardPlanCarriesGroupedTasks)
 // only a second re-date brings them to the plan's end.
 TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 {
-    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
-    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
-    add(TaskProtocolMTG::Kind::MileStone, inner);
-    const qint64 late = add(TaskProtocolMTG::Kind::Task);
+    const qint64 holder = add(TaskType::Group);
+    const qint64 inner = add(TaskType::Task, holder);
+    add(TaskType::MileStone, inner);
+    const qint64 late = add(TaskType::Task);
     task(late)->startDate(at(2024, 3, 13, 8));
     project->direction(Direction::Backward);
     const std::map<qint64, QString> once = PlanInvariants::scheduleDump(*project);
@@ -93,7 +93,7 @@ TEST_F(EditRulesTest, SwitchingToBackwardCarriesGroupedTasksInOneStep)
 // the next working morning, after the plan's end.
 TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 {
-    const qint64 point = add(TaskProtocolMTG::Kind::MileStone);
+    const qint64 point = add(TaskType::MileStone);
     project->direction(Direction::Backward);
     project->endDate(at(2024, 3, 7, 17));
     ASSERT_EQ(item(point)->startDate(), at(2024, 3, 7, 17));
@@ -105,7 +105,7 @@ TEST_F(EditRulesTest, AMilestoneAssignedInABackwardPlanStaysBeforeItsEnd)
 // Forward: a new item that ends after the plan does not carry the plan's end.
 TEST_F(EditRulesTest, ANewItemExtendsTheForwardPlanEnd)
 {
-    const qint64 made = add(TaskProtocolMTG::Kind::Task);
+    const qint64 made = add(TaskType::Task);
     EXPECT_EQ(project->endDate(), item(made)->endDate());
     EXPECT_EQ(broken(false, true), QStringList());
 }
@@ -115,17 +115,17 @@ TEST_F(EditRulesTest, AChangeOfKindBringsThePlanEndAlong)
 {
     const struct {
         const char* name;
-        TaskProtocolMTG::Kind from;
-        TaskProtocolMTG::Kind to;
+        TaskType from;
+        TaskType to;
     } cases[] = {
-        {"a task of a week becomes a milestone", TaskProtocolMTG::Kind::Task, TaskProtocolMTG::Kind::MileStone},
-        {"a milestone becomes a task of a day", TaskProtocolMTG::Kind::MileStone, TaskProtocolMTG::Kind::Task},
+        {"a task of a week becomes a milestone", TaskType::Task, TaskType::MileStone},
+        {"a milestone becomes a task of a day", TaskType::MileStone, TaskType::Task},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const qint64 changed = add(c.from);
-        if (c.from == TaskProtocolMTG::Kind::Task)
+        if (c.from == TaskType::Task)
             task(changed)->effort(144000);
         project->reloadDates();
         ASSERT_EQ(project->endDate(), item(changed)->endDate());
@@ -140,7 +140,7 @@ TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
 {
     {
         SCOPED_TRACE("back to forward after an end outside working time");
-        const qint64 only = add(TaskProtocolMTG::Kind::Task);
+        const qint64 only = add(TaskType::Task);
         project->direction(Direction::Backward);
         project->endDate(at(2024, 3, 6, 7));
         ASSERT_EQ(item(only)->endDate(), at(2024, 3, 5, 17));
@@ -151,8 +151,8 @@ TEST_F(EditRulesTest, AnOutlineMoveOrAChangeOfDirectionBringsTheOpenEndAlong)
     {
         SCOPED_TRACE("backward: a week's task becomes the group of a day's task");
         SetUp();
-        const qint64 holder = add(TaskProtocolMTG::Kind::Task);
-        const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+        const qint64 holder = add(TaskType::Task);
+        const qint64 inner = add(TaskType::Task, holder);
         task(holder)->effort(144000);
         project->direction(Direction::Backward);
         ASSERT_EQ(project->startDate(), item(holder)->startDate());
@@ -170,8 +170,8 @@ TEST_F(EditRulesTest, DeletingTheLastItemBringsThePlanEndBack)
     for (Direction direction : {Direction::Forward, Direction::Backward}) {
         SCOPED_TRACE(direction);
         SetUp();
-        const qint64 first = add(TaskProtocolMTG::Kind::Task);
-        const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+        const qint64 first = add(TaskType::Task);
+        const qint64 second = add(TaskType::Task, first);
         project->direction(direction);
         link(first, second, Relation::FS);
         const qint64 kept = direction == Direction::Forward ? first : second;
@@ -190,9 +190,9 @@ TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
     for (ConnectType type : {Relation::FS, Relation::FF}) {
         SCOPED_TRACE(storedConnectType(type));
         SetUp();
-        const qint64 holder = add(TaskProtocolMTG::Kind::Group);
-        add(TaskProtocolMTG::Kind::Task, holder);
-        const qint64 after = add(TaskProtocolMTG::Kind::Task);
+        const qint64 holder = add(TaskType::Group);
+        add(TaskType::Task, holder);
+        const qint64 after = add(TaskType::Task);
         ASSERT_NE(link(holder, after, type), nullptr);
         group(holder)->startDate(at(2024, 3, 20, 12));
         const double bounded = type == Relation::FS ? *item(after)->startDate() : *item(after)->endDate();
@@ -205,11 +205,11 @@ TEST_F(EditRulesTest, AGroupStartEditCarriesItsSuccessors)
 // nested group's own finish-to-finish successor.
 TEST_F(EditRulesTest, ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
 {
-    const qint64 outer = add(TaskProtocolMTG::Kind::Group);
-    const qint64 after = add(TaskProtocolMTG::Kind::MileStone);
-    const qint64 before = add(TaskProtocolMTG::Kind::MileStone);
-    const qint64 inner = add(TaskProtocolMTG::Kind::Group, outer);
-    add(TaskProtocolMTG::Kind::MileStone, inner);
+    const qint64 outer = add(TaskType::Group);
+    const qint64 after = add(TaskType::MileStone);
+    const qint64 before = add(TaskType::MileStone);
+    const qint64 inner = add(TaskType::Group, outer);
+    add(TaskType::MileStone, inner);
     ASSERT_EQ(item(inner)->father(), outer);
     ASSERT_NE(link(inner, after, Relation::FF), nullptr);
     ASSERT_NE(link(before, outer, Relation::SS, 1800), nullptr);
@@ -222,7 +222,7 @@ TEST_F(EditRulesTest, ANestedGroupMovedByItsParentsLinkCarriesItsSuccessors)
 // and ends on Friday.
 TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 {
-    const qint64 idle = add(TaskProtocolMTG::Kind::Task);
+    const qint64 idle = add(TaskType::Task);
     task(idle)->effort(0);
     task(idle)->startDate(at(2024, 3, 9, 8));
     EXPECT_LE(*item(idle)->startDate(), *item(idle)->endDate());
@@ -233,10 +233,10 @@ TEST_F(EditRulesTest, ATaskWithoutEffortNeverEndsBeforeItStarts)
 // task's start as its date, before the lag allows.
 TEST_F(EditRulesTest, AnItemChangedIntoAMilestoneKeepsItsLinks)
 {
-    const qint64 before = add(TaskProtocolMTG::Kind::MileStone);
-    const qint64 changed = add(TaskProtocolMTG::Kind::Task, before);
+    const qint64 before = add(TaskType::MileStone);
+    const qint64 changed = add(TaskType::Task, before);
     ASSERT_NE(link(before, changed, Relation::SF, 1800), nullptr);
-    project->transformTask(changed, TaskProtocolMTG::Kind::MileStone);
+    project->transformTask(changed, TaskType::MileStone);
     EXPECT_EQ(item(changed)->startDate(), mon(8, 30));
     EXPECT_EQ(broken(), QStringList());
 }
@@ -249,10 +249,10 @@ TEST_F(EditRulesTest, ALinkedTaskThatBecomesAGroupCarriesItsChildren)
     for (bool indent : {true, false}) {
         SCOPED_TRACE(indent ? "indented below it" : "inserted into it");
         SetUp();
-        const qint64 before = add(TaskProtocolMTG::Kind::Task);
-        const qint64 later = add(TaskProtocolMTG::Kind::Task, before);
+        const qint64 before = add(TaskType::Task);
+        const qint64 later = add(TaskType::Task, before);
         ASSERT_NE(link(before, later, Relation::SF, 3600), nullptr);
-        const qint64 point = add(TaskProtocolMTG::Kind::MileStone, later);
+        const qint64 point = add(TaskType::MileStone, later);
         if (indent) {
             project->moveTasksRight({point});
         } else {
@@ -307,8 +307,8 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + "; " + e.name);
             SetUp();
-            const qint64 first = add(TaskProtocolMTG::Kind::Task);
-            const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+            const qint64 first = add(TaskType::Task);
+            const qint64 second = add(TaskType::Task, first);
             Task* edited = task(c.successorEdited ? second : first);
             edited->fixedTaskType(e.fixedType);
             if (e.person)
@@ -337,8 +337,8 @@ TEST_F(EditRulesTest, ADurationEditKeepsTheLinksOfTheMovedEnd)
 // it keeps its start and ends before the link allows.
 TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
 {
-    const qint64 first = add(TaskProtocolMTG::Kind::MileStone);
-    const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+    const qint64 first = add(TaskType::MileStone);
+    const qint64 second = add(TaskType::Task, first);
     task(second)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
     ASSERT_NE(link(first, second, Relation::FF, 28800), nullptr);
     ASSERT_EQ(broken(), QStringList());
@@ -351,7 +351,7 @@ TEST_F(EditRulesTest, ASecondPersonKeepsTheLinksOfTheMovedEnd)
 // fixed-duration task it keeps that duration, and so does the plan read back.
 TEST_F(EditRulesTest, AHalvedMinuteTaskIsReadBackAsStored)
 {
-    const qint64 only = add(TaskProtocolMTG::Kind::Task);
+    const qint64 only = add(TaskType::Task);
     task(only)->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
     task(only)->duration(60);
     task(only)->addResourceWithID(addPerson(QStringLiteral("Ben"))->uniqueID());
@@ -379,8 +379,8 @@ TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + "; edit " + std::to_string(edit));
             SetUp();
-            const qint64 first = add(TaskProtocolMTG::Kind::Task);
-            const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
+            const qint64 first = add(TaskType::Task);
+            const qint64 second = add(TaskType::Task, first);
             Task* edited = task(c.direction == Direction::Forward ? second : first);
             const qint64 anna = addPerson(QStringLiteral("Anna"))->uniqueID();
             const qint64 ben = addPerson(QStringLiteral("Ben"))->uniqueID();
@@ -408,8 +408,8 @@ TEST_F(EditRulesTest, ANewShareKeepsTheLinksOfTheMovedEnd)
 // the equal 13:00 after lunch); the task's group follows.
 TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
 {
-    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
-    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+    const qint64 holder = add(TaskType::Group);
+    const qint64 inner = add(TaskType::Task, holder);
     ASSERT_EQ(item(inner)->father(), holder);
     const qint64 outer = project->groupTasks({holder});
     ASSERT_NE(group(outer), nullptr);
@@ -424,8 +424,8 @@ TEST_F(EditRulesTest, APersonOnAFixedDurationTaskBringsItsGroupAlong)
 // cut to 60 s keeps 0.6 s of effort, and so does the plan read back.
 TEST_F(EditRulesTest, AShortTaskWithASmallShareIsReadBackAsStored)
 {
-    const qint64 holder = add(TaskProtocolMTG::Kind::Group);
-    const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+    const qint64 holder = add(TaskType::Group);
+    const qint64 inner = add(TaskType::Task, holder);
     Staff* person = addPerson();
     group(holder)->addResourceWithID(person->uniqueID());
     task(inner)->setAssigment(1, person->uniqueID());
@@ -445,8 +445,8 @@ TEST_F(EditRulesTest, ARedatedTaskWithASmallShareEndsBeforeTheBreak)
                 SCOPED_TRACE(QStringLiteral("share %1, %2 s%3").arg(share).arg(length).arg(grouped ? ", grouped" : "")
                                  .toStdString());
                 SetUp();
-                const qint64 holder = grouped ? add(TaskProtocolMTG::Kind::Group) : -1;
-                const qint64 inner = add(TaskProtocolMTG::Kind::Task, holder);
+                const qint64 holder = grouped ? add(TaskType::Group) : -1;
+                const qint64 inner = add(TaskType::Task, holder);
                 Staff* person = addPerson();
                 task(inner)->addResourceWithID(person->uniqueID());
                 task(inner)->duration(length);

@@ -309,7 +309,7 @@ TEST_F(GroupTest, ARollUpFollowsChildrenThatComeGoOrTakeAnotherKind)
     EXPECT_EQ(group->endDate(), tue(17)) << "a child moved back in";
 
     const qint64 later = b->uniqueID();
-    project->transformTask(later, TaskProtocolMTG::Kind::MileStone);
+    project->transformTask(later, TaskType::MileStone);
     ASSERT_NE(project->taskFromID(later), b);
     const std::optional<double> milestone = project->taskFromID(later)->startDate();
     ASSERT_TRUE(milestone);

@@ -40,7 +40,7 @@ inline const std::vector<bool> BeforeAndAfter{true, false};
 struct TaskKind {
     using Item = Task;
     static constexpr const char* name = "Task";
-    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Task;
+    static constexpr TaskType kind = TaskType::Task;
     // The work done at a completion: a part of the default day of effort.
     static double doneEffortAt(float percent) { return static_cast<double>(percent) / 100.0 * 28800; }
     static double effortDoneOf(const Task& task) { return task.effortDone(); }
@@ -56,7 +56,7 @@ struct TaskKind {
 struct MileStoneKind {
     using Item = MileStone;
     static constexpr const char* name = "MileStone";
-    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::MileStone;
+    static constexpr TaskType kind = TaskType::MileStone;
     // A milestone has no effort, done or not.
     static double doneEffortAt(float) { return 0; }
     static double effortDoneOf(const MileStone&) { return 0; }
@@ -72,7 +72,7 @@ struct MileStoneKind {
 struct GroupKind {
     using Item = Group;
     static constexpr const char* name = "Group";
-    static constexpr TaskProtocolMTG::Kind kind = TaskProtocolMTG::Kind::Group;
+    static constexpr TaskType kind = TaskType::Group;
     // A group records and passes on every colour edit, the same fill too.
     static constexpr bool theSameFillIsAnEdit = true;
     static std::unique_ptr<Group> changedFrom(TaskProtocolMTG* item, ProjectDocument* document)

@@ -321,7 +321,7 @@ TYPED_TEST(ItemRecordTest, ChangingTheKindKeepsTheIdLinksParentAndTitle)
     // A group with children keeps its kind.
     Group* full = this->addGroup(QStringLiteral("Full"));
     this->addTask(QStringLiteral("Child"), full->uniqueID());
-    if (TypeParam::kind != TaskProtocolMTG::Kind::Group) {
+    if (TypeParam::kind != TaskType::Group) {
         EXPECT_EQ(TypeParam::changedFrom(full, &this->document), nullptr);
     }
 }

@@ -50,7 +50,7 @@ TEST_F(LoopCheckTest, TheOrderRulesOutOnlyWalksThatCannotSucceed)
         ASSERT_TRUE(order.valid());
         std::vector<qint64> fathers{-1};
         for (const TaskProtocolMTG* item : items) {
-            if (item->kind() == TaskProtocolMTG::Kind::Group)
+            if (item->kind() == TaskType::Group)
                 fathers.push_back(item->uniqueID());
         }
         for (int trial = 0; trial < 20; ++trial) {
@@ -212,7 +212,7 @@ TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
         const std::vector<TaskProtocolMTG*> items = randomPlan(random);
         std::vector<qint64> fathers{-1};
         for (const TaskProtocolMTG* item : items) {
-            if (item->kind() == TaskProtocolMTG::Kind::Group)
+            if (item->kind() == TaskType::Group)
                 fathers.push_back(item->uniqueID());
         }
         ASSERT_TRUE(project->graphOrder().order().valid());

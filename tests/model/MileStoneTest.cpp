@@ -129,7 +129,7 @@ TEST_F(MileStoneTest, AMilestoneMadeFromATaskKeepsItsStateAndItsLinksReachIt)
         // Stored in the task's place, the links reach the milestone.
         const qint64 id = task->uniqueID();
         project->addTasksObject(std::move(milestone));
-        EXPECT_EQ(project->taskFromIDInt(id)->kind(), TaskProtocolMTG::Kind::MileStone);
+        EXPECT_EQ(project->taskFromIDInt(id)->kind(), TaskType::MileStone);
         EXPECT_EQ(project->taskFromIDInt(in->to())->relations().count(in->uniqueID()), 1u);
         // The dependent ends read the milestone's date through the links.
         if (c.backward)

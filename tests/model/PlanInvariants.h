@@ -70,14 +70,14 @@ inline QString dateText(std::optional<double> date)
         .arg(c.second.value_or(0), 2, 10, QLatin1Char('0'));
 }
 
-inline QString kindName(TaskProtocolMTG::Kind kind)
+inline QString kindName(TaskType kind)
 {
     switch (kind) {
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         return QStringLiteral("milestone");
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         return QStringLiteral("task");
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         return QStringLiteral("group");
     default:
         return QStringLiteral("kind %1").arg(static_cast<int>(kind));
@@ -252,13 +252,13 @@ inline void links(Project& project, const Options& options, QStringList& out)
         // The link's own rule for its dependent end, as the scheduler asks
         // it: forward the successor starts no earlier than it allows,
         // backward the predecessor starts no later.
-        if (q->kind() != TaskProtocolMTG::Kind::Group && project.direction() == Direction::Forward) {
+        if (q->kind() != TaskType::Group && project.direction() == Direction::Forward) {
             const std::optional<double> allowed = link->calculateToTaskStartDate();
             if (allowed && *q->startDate() < *allowed - options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not before; it starts %4")
                            .arg(linkText(*link), itemText(q), dateText(allowed), dateText(q->startDate()));
         }
-        if (p->kind() != TaskProtocolMTG::Kind::Group && project.direction() == Direction::Backward) {
+        if (p->kind() != TaskType::Group && project.direction() == Direction::Backward) {
             const std::optional<double> allowed = link->calculateFromTaskStartDate();
             if (allowed && *p->startDate() > *allowed + options.toleranceSeconds)
                 out << QStringLiteral("link-demand: %1 allows %2 to start at %3, not after; it starts %4")
@@ -298,7 +298,7 @@ inline void dates(Project& project, const Options& options, QStringList& out)
                        .arg(item->effort());
         if (item->duration() < 0)
             out << QStringLiteral("negative-duration: %1 lasts %2 s").arg(itemText(item)).arg(item->duration());
-        if (item->kind() == TaskProtocolMTG::Kind::MileStone && *start != *end)
+        if (item->kind() == TaskType::MileStone && *start != *end)
             out << QStringLiteral("dates: milestone %1 starts %2 and ends %3")
                        .arg(itemText(item), dateText(start), dateText(end));
         if (forward && project.startDate() && *start < *project.startDate() - tolerance)

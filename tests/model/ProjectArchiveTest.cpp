@@ -27,10 +27,10 @@ protected:
     // person and a material assigned, and a conflict record.
     ProjectArchiveData storedPlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
-        const qint64 first = project->addNewTask(TaskProtocolMTG::Kind::Task, group);
-        const qint64 second = project->addNewTask(TaskProtocolMTG::Kind::Task, first);
-        const qint64 end = project->addNewTask(TaskProtocolMTG::Kind::MileStone, second);
+        const qint64 group = project->addNewTask(TaskType::Group, -1);
+        const qint64 first = project->addNewTask(TaskType::Task, group);
+        const qint64 second = project->addNewTask(TaskType::Task, first);
+        const qint64 end = project->addNewTask(TaskType::MileStone, second);
         Staff* anna = addPerson();
         Materials* cement = addMaterial();
         static_cast<Task*>(project->taskFromID(first))->addResourceWithID(anna->uniqueID());
@@ -53,11 +53,11 @@ protected:
     // them, linked in a chain; a person on two tasks, a material on one.
     ProjectArchiveData ninePlan()
     {
-        const qint64 group = project->addNewTask(TaskProtocolMTG::Kind::Group, -1);
+        const qint64 group = project->addNewTask(TaskType::Group, -1);
         std::vector<TaskProtocolMTG*> chain;
         for (int i = 0; i < 7; ++i)
-            chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::Task, -1)));
-        chain.push_back(project->taskFromID(project->addNewTask(TaskProtocolMTG::Kind::MileStone, -1)));
+            chain.push_back(project->taskFromID(project->addNewTask(TaskType::Task, -1)));
+        chain.push_back(project->taskFromID(project->addNewTask(TaskType::MileStone, -1)));
         for (int i = 0; i < 3; ++i)
             chain[i]->father(group);
         Staff* anna = addPerson();
@@ -185,7 +185,7 @@ protected:
                     EXPECT_LE(std::abs(*date), FarthestDate);
                 }
             }
-            if (item.type == TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task)) {
+            if (item.type == TaskProtocolMTG::storedKind(TaskType::Task)) {
                 // What the task's type keeps stays within its field's range;
                 // with people the other follows from it and their shares.
                 const bool withPeople =
@@ -208,7 +208,7 @@ protected:
             EXPECT_GE(item.comlited, 0.0);
             EXPECT_LE(item.comlited, 100.0);
             EXPECT_GE(item.taskCost, 0.0);
-            if (item.type != TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Group)) {
+            if (item.type != TaskProtocolMTG::storedKind(TaskType::Group)) {
                 EXPECT_LE(item.taskCost, Task::MaxTaskCost);
             }
             EXPECT_TRUE(std::isfinite(item.taskCost));
@@ -678,7 +678,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
             // Parents are groups of the plan, and no chain comes back.
             EXPECT_FALSE(LoopCheck::isAncestor(*loaded, item->uniqueID(), item->uniqueID()));
             if (item->father() >= 0) {
-                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskProtocolMTG::Kind::Group);
+                EXPECT_EQ(loaded->taskFromID(item->father())->kind(), TaskType::Group);
             }
             for (qint64 linkID : item->relations()) {
                 const Relation* link = loaded->relation(linkID);
@@ -686,7 +686,7 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
                 EXPECT_TRUE(link->from() == item->uniqueID() || link->to() == item->uniqueID());
             }
             // A group's assignments are its children's.
-            if (item->kind() == TaskProtocolMTG::Kind::Group)
+            if (item->kind() == TaskType::Group)
                 continue;
             for (const auto& [resourceID, amount] : item->resources()) {
                 ASSERT_NE(loaded->resourceFromID(resourceID), nullptr);
@@ -824,7 +824,7 @@ TEST_F(ProjectArchiveTest, IdsBeyondWhatACounterCanPassAreRefused)
         expectSaneValues(*loaded);
         // The next item takes the counter's value, and the counter grows.
         const qint64 next = loaded->taskCurID();
-        EXPECT_EQ(loaded->addNewTask(TaskProtocolMTG::Kind::Task, -1), next);
+        EXPECT_EQ(loaded->addNewTask(TaskType::Task, -1), next);
         EXPECT_EQ(loaded->taskCurID(), next + 1);
         ResetFixture();
     }
@@ -1158,7 +1158,7 @@ TEST_F(ProjectArchiveTest, ALargePlanWithALoopLosesOnlyTheLinkThatClosesIt)
         resource.tasks.clear();
     for (qint64 id = 0; id < Count; ++id) {
         TaskArchiveData item;
-        item.type = TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
+        item.type = TaskProtocolMTG::storedKind(TaskType::Task);
         item.uniqueID = id;
         item.curentPosition = id;
         item.startDate = mon(8);
@@ -1202,7 +1202,7 @@ TEST_F(ProjectArchiveTest, LinksAreKeptAsTheEditorWouldHaveMadeThemInIdOrder)
         for (int i = 0; i < items; ++i) {
             TaskArchiveData item;
             item.type =
-                TaskProtocolMTG::storedKind(i < groups ? TaskProtocolMTG::Kind::Group : TaskProtocolMTG::Kind::Task);
+                TaskProtocolMTG::storedKind(i < groups ? TaskType::Group : TaskType::Task);
             item.uniqueID = i;
             item.curentPosition = i;
             // Under an earlier group, or at the top level.
@@ -1273,8 +1273,8 @@ TEST_F(ProjectArchiveTest, EveryKindStoresAndReadsTheSharedValuesAlike)
     stored.borderColor = Color{0.1f, 0.2f, 0.3f};
     stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
 
-    for (const TaskProtocolMTG::Kind kind :
-         {TaskProtocolMTG::Kind::MileStone, TaskProtocolMTG::Kind::Task, TaskProtocolMTG::Kind::Group}) {
+    for (const TaskType kind :
+         {TaskType::MileStone, TaskType::Task, TaskType::Group}) {
         SCOPED_TRACE(TaskProtocolMTG::storedKind(kind));
         TaskArchiveData data = stored;
         data.type = TaskProtocolMTG::storedKind(kind);
@@ -1282,7 +1282,7 @@ TEST_F(ProjectArchiveTest, EveryKindStoresAndReadsTheSharedValuesAlike)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->kind(), kind);
         // A group's cost is its children's, and this one has none.
-        if (kind == TaskProtocolMTG::Kind::Group)
+        if (kind == TaskType::Group)
             data.taskCost = 0;
         EXPECT_EQ(item->archiveData(), data);
 
@@ -1315,9 +1315,8 @@ TEST_F(ProjectArchiveTest, EveryKindAnswersTheSharedKeysAlike)
     stored.effort = 7200;
     stored.effortDone = 3600;
 
-    using Kind = TaskProtocolMTG::Kind;
-    std::map<Kind, std::unique_ptr<TaskProtocolMTG>> items;
-    for (const Kind kind : {Kind::MileStone, Kind::Task, Kind::Group}) {
+    std::map<TaskType, std::unique_ptr<TaskProtocolMTG>> items;
+    for (const TaskType kind : {TaskType::MileStone, TaskType::Task, TaskType::Group}) {
         TaskArchiveData data = stored;
         data.type = TaskProtocolMTG::storedKind(kind);
         items[kind] = TaskProtocolMTG::deserializedAnyTask(data, &document);
@@ -1349,9 +1348,9 @@ TEST_F(ProjectArchiveTest, EveryKindAnswersTheSharedKeysAlike)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QString::fromLatin1(c.key);
-        EXPECT_EQ(items[Kind::MileStone]->valueForKey(key), c.milestone);
-        EXPECT_EQ(items[Kind::Task]->valueForKey(key), c.task);
-        EXPECT_EQ(items[Kind::Group]->valueForKey(key), c.group);
+        EXPECT_EQ(items[TaskType::MileStone]->valueForKey(key), c.milestone);
+        EXPECT_EQ(items[TaskType::Task]->valueForKey(key), c.task);
+        EXPECT_EQ(items[TaskType::Group]->valueForKey(key), c.group);
     }
 }
 
@@ -1378,21 +1377,20 @@ TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
     stored.borderColor = Color{0.1f, 0.2f, 0.3f};
     stored.compliteColor = Color{0.3f, 0.2f, 0.1f};
 
-    using Kind = TaskProtocolMTG::Kind;
-    const auto converted = [this](TaskProtocolMTG* item, Kind to) -> std::unique_ptr<TaskProtocolMTG> {
+    const auto converted = [this](TaskProtocolMTG* item, TaskType to) -> std::unique_ptr<TaskProtocolMTG> {
         switch (to) {
-        case Kind::MileStone:
+        case TaskType::MileStone:
             return MileStone::toMileStoneFrom(item, &document);
-        case Kind::Task:
+        case TaskType::Task:
             return Task::toTaskFrom(item, &document);
-        case Kind::Group:
+        case TaskType::Group:
             return Group::toGroupFrom(item, &document);
         }
         return nullptr;
     };
-    const Kind kinds[] = {Kind::MileStone, Kind::Task, Kind::Group};
-    for (const Kind from : kinds) {
-        for (const Kind to : kinds) {
+    const TaskType kinds[] = {TaskType::MileStone, TaskType::Task, TaskType::Group};
+    for (const TaskType from : kinds) {
+        for (const TaskType to : kinds) {
             if (from == to)
                 continue;
             SCOPED_TRACE(QStringLiteral("%1 to %2").arg(TaskProtocolMTG::storedKind(from)).arg(
@@ -1423,7 +1421,7 @@ TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
             // The links keep pointing at the same id; a group keeps no
             // conflict records of its own.
             EXPECT_EQ(item->relations(), (std::set<qint64>{11, 12}));
-            EXPECT_EQ(item->conflictes(), to == Kind::Group ? std::vector<qint64>{} : stored.conflictes);
+            EXPECT_EQ(item->conflictes(), to == TaskType::Group ? std::vector<qint64>{} : stored.conflictes);
         }
     }
 }

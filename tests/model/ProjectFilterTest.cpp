@@ -29,17 +29,17 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        g = add(TaskProtocolMTG::Kind::Group, "G", -1);
-        h = add(TaskProtocolMTG::Kind::Group, "H", -1);
-        t3 = add(TaskProtocolMTG::Kind::Task, "T3", -1);
-        m3 = add(TaskProtocolMTG::Kind::MileStone, "M3", -1);
-        e = add(TaskProtocolMTG::Kind::Group, "E", -1);
+        g = add(TaskType::Group, "G", -1);
+        h = add(TaskType::Group, "H", -1);
+        t3 = add(TaskType::Task, "T3", -1);
+        m3 = add(TaskType::MileStone, "M3", -1);
+        e = add(TaskType::Group, "E", -1);
         // After an open group an item becomes its first child.
-        m1 = add(TaskProtocolMTG::Kind::MileStone, "M1", g);
-        t1 = add(TaskProtocolMTG::Kind::Task, "T1", g);
-        k = add(TaskProtocolMTG::Kind::Group, "K", h);
-        t2 = add(TaskProtocolMTG::Kind::Task, "T2", k);
-        m2 = add(TaskProtocolMTG::Kind::MileStone, "M2", k);
+        m1 = add(TaskType::MileStone, "M1", g);
+        t1 = add(TaskType::Task, "T1", g);
+        k = add(TaskType::Group, "K", h);
+        t2 = add(TaskType::Task, "T2", k);
+        m2 = add(TaskType::MileStone, "M2", k);
 
         person = addPerson(QStringLiteral("P"));
         material = addMaterial(QStringLiteral("C"));
@@ -55,7 +55,7 @@ protected:
         milestone(m3)->complited(40.0f);
     }
 
-    qint64 add(TaskProtocolMTG::Kind kind, const char* title, qint64 after)
+    qint64 add(TaskType kind, const char* title, qint64 after)
     {
         return project->addNewTask(kind, QString::fromLatin1(title), after);
     }
@@ -210,7 +210,7 @@ TEST_F(ProjectFilterTest, ReferencesToMissingItemsAreSkipped)
 
     // An item whose parent id names no item, in the last row.
     TaskArchiveData stored;
-    stored.type = TaskProtocolMTG::storedKind(TaskProtocolMTG::Kind::Task);
+    stored.type = TaskProtocolMTG::storedKind(TaskType::Task);
     stored.title = QStringLiteral("Stray");
     stored.uniqueID = project->taskCurID();
     stored.curentPosition = project->taskCount();

@@ -8,7 +8,7 @@ namespace {
 
 // The kind a stored number names; numbers of no kind stay as they are, for
 // the edits that must refuse them.
-TaskProtocolMTG::Kind kindNumbered(int stored) { return static_cast<TaskProtocolMTG::Kind>(stored); }
+TaskType kindNumbered(int stored) { return static_cast<TaskType>(stored); }
 
 class ProjectItemsTest : public ModelTest {
 protected:
@@ -32,7 +32,7 @@ protected:
         for (size_t i = 0; i < rows.size(); ++i)
             EXPECT_EQ(rows[i], static_cast<qint64>(i)) << "rows have a gap or a repeat";
     }
-    qint64 add(TaskProtocolMTG::Kind kind, qint64 after) { return project->addNewTask(kind, after); }
+    qint64 add(TaskType kind, qint64 after) { return project->addNewTask(kind, after); }
 };
 
 } // namespace
@@ -40,14 +40,14 @@ protected:
 TEST_F(ProjectItemsTest, NewItemsTakeTheirRowAndParentFromTheAnchor)
 {
     // Rows: 0 A, 1 B, 2 G, 3 G1, 4 H (in G), 5 H1, 6 G2, 7 C.
-    const qint64 a = add(TaskProtocolMTG::Kind::Task, -1);
-    const qint64 b = add(TaskProtocolMTG::Kind::Task, a);
-    const qint64 g = add(TaskProtocolMTG::Kind::Group, b);
-    const qint64 g1 = add(TaskProtocolMTG::Kind::Task, g);
-    const qint64 h = add(TaskProtocolMTG::Kind::Group, g1);
-    const qint64 h1 = add(TaskProtocolMTG::Kind::Task, h);
-    const qint64 g2 = project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("G2"), h1);
-    const qint64 c = add(TaskProtocolMTG::Kind::Task, 999);
+    const qint64 a = add(TaskType::Task, -1);
+    const qint64 b = add(TaskType::Task, a);
+    const qint64 g = add(TaskType::Group, b);
+    const qint64 g1 = add(TaskType::Task, g);
+    const qint64 h = add(TaskType::Group, g1);
+    const qint64 h1 = add(TaskType::Task, h);
+    const qint64 g2 = project->addNewTask(TaskType::Task, QStringLiteral("G2"), h1);
+    const qint64 c = add(TaskType::Task, 999);
     ASSERT_EQ(idsByRow(), (std::vector<qint64>{a, b, g, g1, h, h1, g2, c}));
     EXPECT_EQ(project->taskFromID(g1)->father(), g);
     EXPECT_EQ(project->taskFromID(h)->father(), g);
@@ -69,7 +69,7 @@ TEST_F(ProjectItemsTest, NewItemsTakeTheirRowAndParentFromTheAnchor)
     EXPECT_EQ(project->getFatherIDForAddingTaskAfterTask(-1), -1);
 
     // Inserting in the middle pushes the rows below.
-    const qint64 d = add(TaskProtocolMTG::Kind::MileStone, a);
+    const qint64 d = add(TaskType::MileStone, a);
     EXPECT_EQ(idsByRow(), (std::vector<qint64>{a, d, b, g, g1, h, h1, g2, c}));
     EXPECT_EQ(project->taskFromID(b)->WBSString(), QStringLiteral("3"));
     expectDenseRows();
@@ -79,10 +79,10 @@ TEST_F(ProjectItemsTest, NewItemsTakeTheirRowAndParentFromTheAnchor)
 TEST_F(ProjectItemsTest, DefaultTitlesAndTheRowsReload)
 {
     PostCounter posts({Notifications::ReloadAllRowsInGantView});
-    const qint64 first = add(TaskProtocolMTG::Kind::Task, -1);
-    const qint64 second = add(TaskProtocolMTG::Kind::Task, first);
-    const qint64 named = project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("Pour"), second);
-    const qint64 milestone = add(TaskProtocolMTG::Kind::MileStone, named);
+    const qint64 first = add(TaskType::Task, -1);
+    const qint64 second = add(TaskType::Task, first);
+    const qint64 named = project->addNewTask(TaskType::Task, QStringLiteral("Pour"), second);
+    const qint64 milestone = add(TaskType::MileStone, named);
     EXPECT_EQ(project->taskFromID(first)->title(), QStringLiteral("Task 1"));
     EXPECT_EQ(project->taskFromID(second)->title(), QStringLiteral("Task 2"));
     EXPECT_EQ(project->taskFromID(milestone)->title(), QStringLiteral("Milestone 1"));
@@ -95,16 +95,16 @@ TEST_F(ProjectItemsTest, RemovalsKeepTheRowsDense)
     std::vector<qint64> ids;
     qint64 after = -1;
     for (int i = 0; i < 5; ++i)
-        ids.push_back(after = add(TaskProtocolMTG::Kind::Task, after));
+        ids.push_back(after = add(TaskType::Task, after));
     project->removeTask(ids[2]);
     EXPECT_EQ(idsByRow(), (std::vector<qint64>{ids[0], ids[1], ids[3], ids[4]}));
     EXPECT_EQ(project->taskFromID(ids[3])->curentPosition(), 2);
     EXPECT_EQ(project->taskFromID(ids[4])->WBSString(), QStringLiteral("4"));
 
     // A group with two children, between other items: three rows close.
-    const qint64 g = add(TaskProtocolMTG::Kind::Group, ids[0]);
-    const qint64 g1 = add(TaskProtocolMTG::Kind::Task, g);
-    add(TaskProtocolMTG::Kind::Task, g1);
+    const qint64 g = add(TaskType::Group, ids[0]);
+    const qint64 g1 = add(TaskType::Task, g);
+    add(TaskType::Task, g1);
     ASSERT_EQ(project->taskFromID(g)->curentPosition(), 1);
     project->removeTask(g);
     EXPECT_EQ(idsByRow(), (std::vector<qint64>{ids[0], ids[1], ids[3], ids[4]}));
@@ -118,7 +118,7 @@ TEST_F(ProjectItemsTest, ManyItemsRemovedAsOneCommand)
     std::vector<qint64> ids;
     qint64 after = -1;
     for (int i = 0; i < 30; ++i)
-        ids.push_back(after = add(i % 10 == 0 ? TaskProtocolMTG::Kind::Group : TaskProtocolMTG::Kind::Task, after));
+        ids.push_back(after = add(i % 10 == 0 ? TaskType::Group : TaskType::Task, after));
     std::vector<qint64> doomed;
     std::vector<qint64> kept;
     for (size_t i = 0; i < ids.size(); ++i)
@@ -134,8 +134,8 @@ TEST_F(ProjectItemsTest, ManyItemsRemovedAsOneCommand)
 
 TEST_F(ProjectItemsTest, ChangingTheKindKeepsIdLinksAndAssignments)
 {
-    const qint64 g = add(TaskProtocolMTG::Kind::Group, -1);
-    const qint64 t = add(TaskProtocolMTG::Kind::Task, g);
+    const qint64 g = add(TaskType::Group, -1);
+    const qint64 t = add(TaskType::Task, g);
     Task* before = addTask(QStringLiteral("Before"));
     auto* task = static_cast<Task*>(project->taskFromID(t));
     Relation* in = link(before, task);
@@ -144,7 +144,7 @@ TEST_F(ProjectItemsTest, ChangingTheKindKeepsIdLinksAndAssignments)
     task->startDate(wed(8));
 
     PostCounter posts({Notifications::RedrawRowExeptRelations, Notifications::IsTransformTask});
-    project->transformTask(t, TaskProtocolMTG::Kind::MileStone);
+    project->transformTask(t, TaskType::MileStone);
     auto* milestone = dynamic_cast<MileStone*>(project->taskFromID(t));
     ASSERT_NE(milestone, nullptr);
     EXPECT_TRUE(milestone->relations().count(in->uniqueID()));
@@ -158,7 +158,7 @@ TEST_F(ProjectItemsTest, ChangingTheKindKeepsIdLinksAndAssignments)
 
     posts.clear();
     project->transformTask(t, kindNumbered(9));
-    project->transformTask(4242, TaskProtocolMTG::Kind::Task);
+    project->transformTask(4242, TaskType::Task);
     EXPECT_TRUE(posts.posted().isEmpty());
     EXPECT_EQ(project->taskFromID(t), milestone);
 }
@@ -239,7 +239,7 @@ TEST_F(ProjectItemsTest, RemovingALinkFreesTheSuccessor)
 
 TEST_F(ProjectItemsTest, OutlineNumbersOfNewItemsMatchAFullRenumbering)
 {
-    std::vector<qint64> ids{add(TaskProtocolMTG::Kind::Group, -1)};
+    std::vector<qint64> ids{add(TaskType::Group, -1)};
     quint32 seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -252,7 +252,7 @@ TEST_F(ProjectItemsTest, OutlineNumbersOfNewItemsMatchAFullRenumbering)
         return all;
     };
     for (int i = 0; i < 150; ++i) {
-        const TaskProtocolMTG::Kind kind = next() % 3 == 0 ? TaskProtocolMTG::Kind::Group : TaskProtocolMTG::Kind::Task;
+        const TaskType kind = next() % 3 == 0 ? TaskType::Group : TaskType::Task;
         const qint64 anchor = next() % 10 == 0 ? -1 : ids[next() % ids.size()];
         ids.push_back(add(kind, anchor));
         if (i % 25 == 0) {
@@ -268,8 +268,8 @@ TEST_F(ProjectItemsTest, OutlineNumbersOfNewItemsMatchAFullRenumbering)
 
 TEST_F(ProjectItemsTest, ShownItemsAndLinksFollowEveryChange)
 {
-    const qint64 a = add(TaskProtocolMTG::Kind::Task, -1);
-    const qint64 b = add(TaskProtocolMTG::Kind::Task, a);
+    const qint64 a = add(TaskType::Task, -1);
+    const qint64 b = add(TaskType::Task, a);
     Relation* ab = link(project->taskFromID(a), project->taskFromID(b));
     EXPECT_EQ(project->tasks().size(), 2u);
     EXPECT_EQ(project->tasks().at(a), project->taskFromID(a));
@@ -280,7 +280,7 @@ TEST_F(ProjectItemsTest, ShownItemsAndLinksFollowEveryChange)
     project->reloadTasks();
     EXPECT_TRUE(posts.posted().isEmpty()) << "nothing changed";
 
-    project->transformTask(b, TaskProtocolMTG::Kind::MileStone);
+    project->transformTask(b, TaskType::MileStone);
     EXPECT_EQ(project->tasks().at(b), project->taskFromID(b));
     EXPECT_NE(dynamic_cast<MileStone*>(project->tasks().at(b)), nullptr);
 
@@ -405,7 +405,7 @@ TEST_F(ProjectItemsTest, NewTitlesAndOutlineNumbersStayRightThroughAnyEdits)
                 project->transformTask(someone, kindNumbered(1 + pick(2)));
             break;
         default:
-            project->addNewTask(TaskProtocolMTG::Kind::Task, QStringLiteral("Task 0%1").arg(pick(9)), someone);
+            project->addNewTask(TaskType::Task, QStringLiteral("Task 0%1").arg(pick(9)), someone);
             break;
         }
         for (const QString& word : words)

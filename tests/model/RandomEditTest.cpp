@@ -77,7 +77,7 @@ struct Step {
     int kind = 0;
     double value = 0.0;
 
-    TaskProtocolMTG::Kind itemKind() const { return static_cast<TaskProtocolMTG::Kind>(kind); }
+    TaskType itemKind() const { return static_cast<TaskType>(kind); }
 };
 
 // A plan in a document of its own, set up as the model fixture's, with two
@@ -1283,10 +1283,10 @@ TEST_F(RandomEditTest, ATaskInsertedIntoAMilestoneStartsWithTheGroupItBecomes)
     };
     Replayed plan(steps);
     ASSERT_EQ(plan.project->direction(), Direction::Forward);
-    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::MileStone);
+    ASSERT_EQ(plan.item(800)->kind(), TaskType::MileStone);
     ASSERT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     ASSERT_TRUE(plan.apply({97, Op::Insert, {3200}, 800, -1, 0, 0}));
-    ASSERT_EQ(plan.item(800)->kind(), TaskProtocolMTG::Kind::Group);
+    ASSERT_EQ(plan.item(800)->kind(), TaskType::Group);
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
     EXPECT_EQ(plan.item(800)->startDate(), plan.item(3200)->startDate());
 }

@@ -146,7 +146,7 @@ public:
                 // A group encloses exactly what it holds.
                 EXPECT_EQ(g->startDate(), g->erliestStartDateOfChildrens().first);
                 EXPECT_EQ(g->endDate(), g->latestEndDateOfChildrens().first);
-            } else if (item->kind() == TaskProtocolMTG::Kind::MileStone) {
+            } else if (item->kind() == TaskType::MileStone) {
                 EXPECT_EQ(item->startDate(), item->minStartDate());
             } else if (backward()) {
                 // As late as the parents and the successors allow.
@@ -169,7 +169,7 @@ public:
             SCOPED_TRACE(l->stringKey().toStdString());
             TaskProtocolMTG* from = project->taskFromID(l->from());
             // A milestone is held by its date, which the start rule gives.
-            if (backward() && from->kind() == TaskProtocolMTG::Kind::MileStone)
+            if (backward() && from->kind() == TaskType::MileStone)
                 EXPECT_LE(*from->startDate(), *l->calculateFromTaskStartDate())
                     << when(from->startDate()) << " after " << when(l->calculateFromTaskStartDate());
             else if (backward())

@@ -51,7 +51,7 @@ TEST_F(OutlineTest, OneItemChangedRepaintsItsRowOnly)
 TEST_F(OutlineTest, ANewItemRebuildsTheTree)
 {
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
-    const qint64 added = project->addNewTask(TaskProtocolMTG::Kind::Task, c->uniqueID());
+    const qint64 added = project->addNewTask(TaskType::Task, c->uniqueID());
     rows->reBuildAllRows();
     EXPECT_EQ(reset.count(), 1);
     EXPECT_TRUE(model->indexForTask(added).isValid());

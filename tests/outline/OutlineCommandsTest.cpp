@@ -39,7 +39,7 @@ public:
                 const qint64 anchor = selection.empty() ? -1 : selection.back();
                 NotificationCenter& center = NotificationCenter::defaultCenter();
                 center.post(Notifications::UndoManagerAddChanges, QVariant(), document);
-                added = document->project()->addNewTask(TaskProtocolMTG::Kind::Task, anchor);
+                added = document->project()->addNewTask(TaskType::Task, anchor);
                 center.post(Notifications::SelectTask, QVariantList{added}, document);
                 center.post(QStringLiteral("PDidNewTask"), added, document);
             });

@@ -256,7 +256,7 @@ TEST_F(OutlineHistoryTest, UndoAndRedoLeaveTheOutlineScrolledSidewaysWhereItWas)
              Project* project = document->project();
              project->setLastTaskEditedID(ids[3]);
              NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), document.get());
-             project->addNewTask(TaskProtocolMTG::Kind::Task, ids[3]);
+             project->addNewTask(TaskType::Task, ids[3]);
          }},
     };
     for (const Case& c : cases) {

@@ -301,7 +301,7 @@ bool GantView::growAxisToEarlyItems(double width)
     // collapse button there, as the plan's margin does before its start.
     // (Periods added here are measured at the next rebuild: their hours are
     // known, their width in points not yet.)
-    const double room = BarGeometry::leadingSpace(TaskProtocolMTG::Kind::Group) / m_axis->pixelsPerHour();
+    const double room = BarGeometry::leadingSpace(TaskType::Group) / m_axis->pixelsPerHour();
     const auto needsRoom = [&] {
         double before = 0.0;
         const std::vector<Period>& periods = m_axis->periodArray();
@@ -708,7 +708,7 @@ void GantView::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers m
         viewport()->setCursor(Qt::PointingHandCursor);
         return;
     }
-    if (row->kind == TaskProtocolMTG::Kind::Group) {
+    if (row->kind == TaskType::Group) {
         if (collapseButtonHitArea(*row).contains(point.x(), point.y() - row->y)) {
             setHover({index, 1, false, false, row->taskId, row->bar});
             viewport()->setCursor(Qt::PointingHandCursor);
@@ -736,7 +736,7 @@ void GantView::setHover(const Hover& hover)
 bool GantView::pressCollapseButton(int index, const QPointF& point)
 {
     const PGRow* row = m_rows->row(index);
-    if (!row || row->kind != TaskProtocolMTG::Kind::Group || !row->placed)
+    if (!row || row->kind != TaskType::Group || !row->placed)
         return false;
     if (!collapseButtonHitArea(*row).contains(point.x(), point.y() - row->y))
         return false;

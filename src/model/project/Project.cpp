@@ -63,7 +63,7 @@ Project* Project::initWithDefaultsAndTitle(const QString& title, const ProjectSe
     project->m_endDate =
         project->m_timeLines->addWorkTimeIntervalDuration(nullptr, project->m_duration, *project->m_startDate, false, true)
             .resultDate;
-    project->addNewTask(TaskProtocolMTG::Kind::Task, -1);
+    project->addNewTask(TaskType::Task, -1);
     project->reloadDates();
     project->addResource();
     project->reloadTasks();

@@ -141,23 +141,23 @@ public:
     qint64 getFatherIDForAddingTaskAfterTask(qint64 afterID) const;
     // A new item of the kind with its default title ("Task 3"), or nothing
     // for an unknown kind; not stored yet.
-    std::unique_ptr<TaskProtocolMTG> createTaskForPosition(qint64 position, TaskProtocolMTG::Kind kind,
+    std::unique_ptr<TaskProtocolMTG> createTaskForPosition(qint64 position, TaskType kind,
                                                            qint64 father);
     // Makes, stores and places a new item after `afterID`, moving the rows
     // below down; answers its id, -1 for an unknown kind. Without a name the
     // item keeps its default title and the chart's rows are asked to reload.
-    qint64 addNewTask(TaskProtocolMTG::Kind kind, qint64 afterID);
-    qint64 addNewTask(TaskProtocolMTG::Kind kind, const QString& name, qint64 afterID);
+    qint64 addNewTask(TaskType kind, qint64 afterID);
+    qint64 addNewTask(TaskType kind, const QString& name, qint64 afterID);
     // Stores an item its caller has placed and renumbers the outline.
     qint64 addTask(std::unique_ptr<TaskProtocolMTG> item);
     // Numbers the top-level items 1, 2, 3 ... by row; groups number their
     // subtrees.
     void formWBSStrings();
     // The item changed into another kind under the same id, or nothing.
-    std::unique_ptr<TaskProtocolMTG> transformedTaskFrom(qint64 id, TaskProtocolMTG::Kind kind);
+    std::unique_ptr<TaskProtocolMTG> transformedTaskFrom(qint64 id, TaskType kind);
     // Swaps the item for one of the kind, keeping its id, links and
     // assignments, and re-dates it and its parent.
-    void transformTask(qint64 id, TaskProtocolMTG::Kind kind);
+    void transformTask(qint64 id, TaskType kind);
     qint64 taskCurID() const { return m_taskCurID; }
     void setTaskCurID(qint64 value) { m_taskCurID = value; }
 
@@ -438,7 +438,7 @@ private:
     // The id the next calendar the reader makes takes.
     qint64 freeLoadedCalendarID() const;
     void refreshViews();
-    qint64 addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID);
+    qint64 addNewTask(TaskType kind, const std::optional<QString>& name, qint64 afterID);
     // Closes the gaps in the rows; answers every item's id in row order.
     std::vector<qint64> compactRows();
     void beginScheduleEdit();

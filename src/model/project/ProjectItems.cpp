@@ -47,17 +47,17 @@ qint64 Project::getFatherIDForAddingTaskAfterTask(qint64 afterID) const
     return anchor->father();
 }
 
-std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position, TaskProtocolMTG::Kind kind,
+std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position, TaskType kind,
                                                                 qint64 father)
 {
     switch (kind) {
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         return MileStone::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Milestone")),
                                                    position, father, m_document);
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         return Task::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Task")), position,
                                               father, m_document);
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         return Group::initWithDefaultsAndTitle(newTaskName(QCoreApplication::translate("Project", "Group")), position,
                                                father, m_document);
     default:
@@ -67,17 +67,17 @@ std::unique_ptr<TaskProtocolMTG> Project::createTaskForPosition(qint64 position,
     }
 }
 
-qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, qint64 afterID)
+qint64 Project::addNewTask(TaskType kind, qint64 afterID)
 {
     return addNewTask(kind, std::nullopt, afterID);
 }
 
-qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const QString& name, qint64 afterID)
+qint64 Project::addNewTask(TaskType kind, const QString& name, qint64 afterID)
 {
     return addNewTask(kind, std::optional<QString>(name), afterID);
 }
 
-qint64 Project::addNewTask(TaskProtocolMTG::Kind kind, const std::optional<QString>& name, qint64 afterID)
+qint64 Project::addNewTask(TaskType kind, const std::optional<QString>& name, qint64 afterID)
 {
     const qint64 position = getPositionForAddingTaskAfterTask(afterID);
     const qint64 father = getFatherIDForAddingTaskAfterTask(afterID);
@@ -261,17 +261,17 @@ void Project::formWBSStrings()
         item->formWBSStringFromString(QString(), ++index);
 }
 
-std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, TaskProtocolMTG::Kind kind)
+std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, TaskType kind)
 {
     TaskProtocolMTG* item = taskFromIDInt(id);
     if (!item)
         return nullptr;
     switch (kind) {
-    case TaskProtocolMTG::Kind::MileStone:
+    case TaskType::MileStone:
         return MileStone::toMileStoneFrom(item, m_document);
-    case TaskProtocolMTG::Kind::Task:
+    case TaskType::Task:
         return Task::toTaskFrom(item, m_document);
-    case TaskProtocolMTG::Kind::Group:
+    case TaskType::Group:
         return Group::toGroupFrom(item, m_document);
     default:
         qWarning("We must never be here: %s", Q_FUNC_INFO);
@@ -279,7 +279,7 @@ std::unique_ptr<TaskProtocolMTG> Project::transformedTaskFrom(qint64 id, TaskPro
     }
 }
 
-void Project::transformTask(qint64 id, TaskProtocolMTG::Kind kind)
+void Project::transformTask(qint64 id, TaskType kind)
 {
     std::unique_ptr<TaskProtocolMTG> converted = transformedTaskFrom(id, kind);
     if (converted) {

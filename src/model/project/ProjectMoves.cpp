@@ -332,7 +332,7 @@ bool Project::insertTasksInRows(std::vector<qint64>& rows, std::set<qint64>& ids
         removeRelationBetweenTask(intoTask, id);
     bool changed = target->relations().size() != linksBefore;
     if (!asGroup(target)) {
-        transformTask(intoTask, TaskProtocolMTG::Kind::Group);
+        transformTask(intoTask, TaskType::Group);
         target = taskFromIDInt(intoTask);
         if (!asGroup(target)) {
             qWarning("We must never be here: %s", Q_FUNC_INFO);
@@ -362,7 +362,7 @@ qint64 Project::groupTasks(const std::set<qint64>& ids)
         return -1;
     }
     const qint64 first = byRow.front();
-    const qint64 group = addNewTask(TaskProtocolMTG::Kind::Group, first);
+    const qint64 group = addNewTask(TaskType::Group, first);
     if (group < 0)
         return -1;
     // After an open group the new group would be its first child; it takes

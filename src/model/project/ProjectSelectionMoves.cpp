@@ -378,7 +378,7 @@ void Project::moveTasksRight(const std::vector<qint64>& selected)
             if (!asGroup(taskFromIDInt(newFather))) {
                 if (held)
                     m_changePass.settlePassesBefore({newFather});
-                transformTask(newFather, TaskProtocolMTG::Kind::Group);
+                transformTask(newFather, TaskType::Group);
                 if (!asGroup(taskFromIDInt(newFather)))
                     continue;
                 moved = true;

@@ -25,7 +25,7 @@
 
 namespace {
 
-bool storedAs(const TaskArchiveData& item, TaskProtocolMTG::Kind kind)
+bool storedAs(const TaskArchiveData& item, TaskType kind)
 {
     return item.type == TaskProtocolMTG::storedKind(kind);
 }
@@ -226,7 +226,7 @@ private:
         for (std::optional<double>* date : {&item.startDate, &item.endDate, &item.constraintDate})
             dropUnusableDate(*date);
         const double any = std::numeric_limits<double>::max();
-        if (storedAs(item, TaskProtocolMTG::Kind::Task)) {
+        if (storedAs(item, TaskType::Task)) {
             // Without people the duration and the effort are one, kept as
             // the edits keep them: at most the longest task, and under a
             // minute when an effort edit made it so (a task whose type
@@ -253,7 +253,7 @@ private:
         }
         item.comlited = within(item.comlited, 0.0, 100.0, 0.0);
         // A group's cost is its children's, summed.
-        const double costliest = storedAs(item, TaskProtocolMTG::Kind::Group) ? any : Task::MaxTaskCost;
+        const double costliest = storedAs(item, TaskType::Group) ? any : Task::MaxTaskCost;
         item.taskCost = within(item.taskCost, 0.0, costliest, 0.0);
         item.resourcesCost = within(item.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
     }
@@ -273,7 +273,7 @@ private:
             // the plan has; groups hand theirs to their children.
             std::vector<qint64> keys;
             std::vector<double> amounts;
-            if (!storedAs(item, TaskProtocolMTG::Kind::Group)) {
+            if (!storedAs(item, TaskType::Group)) {
                 const std::size_t pairs = std::min(item.resourcesKeys.size(), item.resourcesValues.size());
                 std::set<qint64> taken;
                 for (std::size_t i = 0; i < pairs; ++i) {
@@ -305,7 +305,7 @@ private:
         // A parent is a group of the plan other than the item itself.
         for (TaskArchiveData& child : m_data.tasks) {
             const TaskArchiveData* parent = child.father >= 0 ? item(child.father) : nullptr;
-            if (!parent || !storedAs(*parent, TaskProtocolMTG::Kind::Group) || child.father == child.uniqueID)
+            if (!parent || !storedAs(*parent, TaskType::Group) || child.father == child.uniqueID)
                 child.father = -1;
         }
         // Parent chains that come back to themselves are cut where the loop
@@ -704,7 +704,7 @@ private:
         std::optional<double> last;
         for (const TaskArchiveData& entry : m_data.tasks) {
             const std::optional<double> end =
-                storedAs(entry, TaskProtocolMTG::Kind::MileStone) ? entry.startDate : entry.endDate;
+                storedAs(entry, TaskType::MileStone) ? entry.startDate : entry.endDate;
             if (withinCalendar(entry.startDate) && (!first || *entry.startDate < *first))
                 first = entry.startDate;
             if (withinCalendar(end) && (!last || *end > *last))

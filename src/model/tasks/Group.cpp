@@ -37,7 +37,7 @@ void collectDescendants(const Project& project, const Group& group, bool stopAtC
 } // namespace
 
 Group::Group(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::Group, document)
+    : TaskProtocolMTG(TaskType::Group, document)
 {
 }
 

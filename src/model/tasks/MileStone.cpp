@@ -15,7 +15,7 @@
 #include <cmath>
 
 MileStone::MileStone(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::MileStone, document)
+    : TaskProtocolMTG(TaskType::MileStone, document)
 {
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 Task::Task(ProjectDocument* document)
-    : TaskProtocolMTG(Kind::Task, document)
+    : TaskProtocolMTG(TaskType::Task, document)
 {
     // Row 0 until a maker places it (a blank task from `initWithDocument` stands on none, -1).
     m_curentPosition = 0;

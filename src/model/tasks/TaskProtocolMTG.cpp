@@ -242,27 +242,27 @@ void TaskProtocolMTG::refreshLinksWhere(bool leaving)
 std::unique_ptr<TaskProtocolMTG> TaskProtocolMTG::deserializedAnyTask(const TaskArchiveData& factory,
                                                                       ProjectDocument* document)
 {
-    const std::optional<Kind> kind = kindFromStored(factory.type);
+    const std::optional<TaskType> kind = kindFromStored(factory.type);
     if (!kind)
         return nullptr;
     switch (*kind) {
-    case Kind::MileStone:
+    case TaskType::MileStone:
         return MileStone::initWithFactoryObject(factory, document);
-    case Kind::Task:
+    case TaskType::Task:
         return Task::initWithFactoryObject(factory, document);
-    case Kind::Group:
+    case TaskType::Group:
         return Group::initWithFactoryObject(factory, document);
     }
     return nullptr;
 }
 
-std::optional<TaskProtocolMTG::Kind> TaskProtocolMTG::kindFromStored(int type)
+std::optional<TaskType> TaskProtocolMTG::kindFromStored(int type)
 {
     switch (type) {
-    case static_cast<int>(Kind::MileStone):
-    case static_cast<int>(Kind::Task):
-    case static_cast<int>(Kind::Group):
-        return static_cast<Kind>(type);
+    case static_cast<int>(TaskType::MileStone):
+    case static_cast<int>(TaskType::Task):
+    case static_cast<int>(TaskType::Group):
+        return static_cast<TaskType>(type);
     default:
         return std::nullopt;
     }

@@ -30,13 +30,14 @@ class Task;
 // What every schedule item offers, whatever its kind (milestone, task or
 // group): identity, place in the outline, dates, links, re-dating and
 // announcements of its fields by key.
+// The kind of a schedule item; the numbers are the stored `type` of an item.
+enum class TaskType { MileStone = 1, Task = 2, Group = 3 };
+
 class TaskProtocolMTG : public WorkTimeItem, public SafeObservable {
 public:
-    // The numbers are the stored `type` of an item.
-    enum class Kind { MileStone = 1, Task = 2, Group = 3 };
     // The kind a stored `type` names; nothing for an unknown number.
-    static std::optional<Kind> kindFromStored(int type);
-    static int storedKind(Kind kind) { return static_cast<int>(kind); }
+    static std::optional<TaskType> kindFromStored(int type);
+    static int storedKind(TaskType kind) { return static_cast<int>(kind); }
 
     // The item of the stored kind (1 milestone, 2 task, 3 group) rebuilt
     // from its stored values; nothing for another kind.
@@ -44,10 +45,10 @@ public:
                                                                 ProjectDocument* document);
     virtual TaskArchiveData archiveData() const = 0;
 
-    Kind kind() const { return m_kind; }
-    bool isGroup() const { return m_kind == Kind::Group; }
-    bool isTask() const { return m_kind == Kind::Task; }
-    bool isMileStone() const { return m_kind == Kind::MileStone; }
+    TaskType kind() const { return m_kind; }
+    bool isGroup() const { return m_kind == TaskType::Group; }
+    bool isTask() const { return m_kind == TaskType::Task; }
+    bool isMileStone() const { return m_kind == TaskType::MileStone; }
     // The item as its kind, null when it is of another kind (defined beside
     // each kind). The static forms also take a null item, as lookups by id
     // hand them.
@@ -243,7 +244,7 @@ public:
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
 protected:
-    TaskProtocolMTG(Kind kind, ProjectDocument* document)
+    TaskProtocolMTG(TaskType kind, ProjectDocument* document)
         : m_document(document)
         , m_kind(kind)
     {
@@ -314,7 +315,7 @@ protected:
     qint64 m_uniqueID = -1;
 
 private:
-    Kind m_kind;
+    TaskType m_kind;
 
 protected:
     Direction m_direction = Direction::Forward;

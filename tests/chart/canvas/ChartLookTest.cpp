@@ -212,14 +212,14 @@ TEST_F(ChartLookTest, EveryLinkTypeLeavesAndEntersItsBarsWhereItsTypeSays)
                 const bool toFinish = type == Relation::FF || type == Relation::SF;
                 const bool below = q.y > p.y;
                 double startX = fromFinish ? p.bar.right() - 2.0 : p.bar.left() + 2.0;
-                if (p.kind == TaskProtocolMTG::Kind::MileStone)
+                if (p.kind == TaskType::MileStone)
                     startX += fromFinish ? -s / 2.0 : s / 2.0;
                 QPointF end;
-                if (q.kind == TaskProtocolMTG::Kind::MileStone) {
+                if (q.kind == TaskType::MileStone) {
                     end = QPointF(q.bar.center().x(), q.y + h / 2.0 + (below ? -s / 2.0 : s / 2.0));
                 } else {
                     const double inset = h > q.bar.width() ? q.bar.width() / 8.0 : h / 2.0;
-                    const bool finishSide = toFinish && q.kind != TaskProtocolMTG::Kind::Group;
+                    const bool finishSide = toFinish && q.kind != TaskType::Group;
                     end = QPointF(finishSide ? q.bar.right() - inset : q.bar.left() + inset,
                                   below ? q.y + q.bar.top() : q.y + 0.8 * h);
                 }
