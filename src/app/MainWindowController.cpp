@@ -449,13 +449,7 @@ bool MainWindowController::save()
     if (m_document->fileURL().isEmpty())
         return saveAs();
     QString error;
-    const bool saved = m_document->save(&error);
-    if (!saved)
-        m_controller->prompts().showError(this, error);
-    else
-        m_controller->noteRecentDocument(m_document->fileURL());
-    refreshState();
-    return saved;
+    return saved(m_document->save(&error), error);
 }
 
 bool MainWindowController::saveAs()
@@ -467,13 +461,17 @@ bool MainWindowController::saveAs()
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
     QString error;
-    const bool saved = m_document->saveAs(path, &error);
-    if (!saved)
+    return saved(m_document->saveAs(path, &error), error);
+}
+
+bool MainWindowController::saved(bool done, const QString& error)
+{
+    if (!done)
         m_controller->prompts().showError(this, error);
     else
         m_controller->noteRecentDocument(m_document->fileURL());
     refreshState();
-    return saved;
+    return done;
 }
 
 bool MainWindowController::revert()
