@@ -25,7 +25,7 @@ struct ChartPlan : LinkedOutline {
 
     explicit ChartPlan(quint64 mode)
     {
-        const auto state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
+        const auto state = ZoomRules::timeModeSwitch(timeModeFromStored(mode));
         document.projectSettings()->setTimeMode(state->timeMode);
         document.projectSettings()->setHorisontalScale(state->horisontalScale);
         project->reloadTasks();
@@ -106,7 +106,7 @@ void BM_TimeModeChange(benchmark::State& state)
     quint64 mode = first;
     for (auto _ : state) {
         mode = mode == first ? (first + 1) % 4 : first;
-        const auto next = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
+        const auto next = ZoomRules::timeModeSwitch(timeModeFromStored(mode));
         plan.document.projectSettings()->setTimeMode(next->timeMode);
         plan.document.projectSettings()->setHorisontalScale(next->horisontalScale);
         plan.axis.resetWidthAndDateArray();

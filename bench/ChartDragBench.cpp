@@ -37,7 +37,7 @@ struct CanvasPlan : LinkedOutline {
         project->reloadTasks();
         project->findEndDateFromTasks();
         canvas.resize(1600, 1000);
-        canvas.setTimeMode(mode);
+        canvas.setTimeMode(timeModeFromStored(mode));
         canvas.reload();
         image = QImage(canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
@@ -247,7 +247,7 @@ void BM_CanvasTimeModeSwitch(benchmark::State& state)
     quint64 mode = 0;
     for (auto _ : state) {
         mode = (mode + 1) % 4;
-        plan.canvas.setTimeMode(mode);
+        plan.canvas.setTimeMode(timeModeFromStored(mode));
         plan.paint();
     }
 }

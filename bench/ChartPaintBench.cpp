@@ -29,7 +29,7 @@ struct PaintedPlan : LinkedOutline {
 
     explicit PaintedPlan(quint64 mode)
     {
-        const auto state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
+        const auto state = ZoomRules::timeModeSwitch(timeModeFromStored(mode));
         document.projectSettings()->setTimeMode(state->timeMode);
         document.projectSettings()->setHorisontalScale(state->horisontalScale);
         document.projectSettings()->setRightLabelInfo(1);

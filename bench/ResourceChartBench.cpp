@@ -57,7 +57,7 @@ struct StaffedPlan : LinkedOutline {
                     assign(leaves[i], staff[(i + 7) % people], 50);
             }
         }
-        const auto state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
+        const auto state = ZoomRules::timeModeSwitch(timeModeFromStored(mode));
         document.projectSettings()->setTimeMode(state->timeMode);
         document.projectSettings()->setHorisontalScale(state->horisontalScale);
         project->reloadTasks();

@@ -56,9 +56,9 @@ BarDrag::BarDrag(Gesture gesture, const Item& item, Chart chart, const QPointF& 
     m_linkEnd = m_linkStart;
 }
 
-double BarDrag::snapMoveDate(double date, quint64 timeMode)
+double BarDrag::snapMoveDate(double date, TimeMode timeMode)
 {
-    if (timeMode == 0)
+    if (timeMode == TimeMode::Day)
         return Functional::dateToNearest15Minutes(date);
     // The start of the hour holding the date, plus an hour: 10:00 and 10:59
     // both give 11:00.
@@ -132,8 +132,9 @@ BarDrag::Edit BarDrag::moveStep(const QPointF& point) const
     const std::optional<double> date = m_chart.dateAt ? m_chart.dateAt(point.x() - m_grab) : std::nullopt;
     if (!date)
         return {};
-    // Backward plans place by whole hours in every mode.
-    const double snapped = snapMoveDate(*date, backward ? 1 : m_chart.timeMode);
+    // Backward plans place by whole hours in every mode, as every mode but
+    // Day does.
+    const double snapped = snapMoveDate(*date, backward ? TimeMode::Week : m_chart.timeMode);
     return {byEnd ? Edit::What::EndDate : Edit::What::StartDate, snapped};
 }
 

@@ -3,6 +3,7 @@
 #include "ConnectType.h"
 #include "Direction.h"
 #include "TaskProtocolMTG.h"
+#include "TimeMode.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -59,7 +60,7 @@ public:
     };
     // What the drag asks of the chart.
     struct Chart {
-        quint64 timeMode = 0;
+        TimeMode timeMode = TimeMode::Day;
         double milestoneSide = 24.0;
         // The date under x, none where the axis holds none.
         std::function<std::optional<double>(double x)> dateAt;
@@ -104,7 +105,7 @@ public:
     // The rules, for the tests.
     // A moved start (or a resized end): to the nearest quarter hour in the
     // day mode, otherwise to the start of the next hour.
-    static double snapMoveDate(double date, quint64 timeMode);
+    static double snapMoveDate(double date, TimeMode timeMode);
     // The completion at x over the bar: 0 at or before its start, 100 at
     // or past its end.
     static float completionAt(const QRectF& bar, double x);

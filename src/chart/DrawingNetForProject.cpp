@@ -10,64 +10,64 @@
 #include <algorithm>
 #include <cmath>
 
-double DrawingNetForProject::startOfUnit(quint64 timeMode, double date)
+double DrawingNetForProject::startOfUnit(TimeMode timeMode, double date)
 {
     switch (timeMode) {
-    case 1:
+    case TimeMode::Week:
         return DateHelper::startOfWeek(date);
-    case 2:
+    case TimeMode::Month:
         return DateHelper::startOfMonth(date);
-    case 3:
+    case TimeMode::Year:
         return DateHelper::startOfYear(date);
     default:
         return DateHelper::startOfDay(date);
     }
 }
 
-double DrawingNetForProject::endOfUnit(quint64 timeMode, double date)
+double DrawingNetForProject::endOfUnit(TimeMode timeMode, double date)
 {
     switch (timeMode) {
-    case 1:
+    case TimeMode::Week:
         return DateHelper::endOfWeek(date);
-    case 2:
+    case TimeMode::Month:
         return DateHelper::endOfMonth(date);
-    case 3:
+    case TimeMode::Year:
         return DateHelper::endOfYear(date);
     default:
         return DateHelper::endOfDay(date);
     }
 }
 
-double DrawingNetForProject::addUnits(quint64 timeMode, double date, int count)
+double DrawingNetForProject::addUnits(TimeMode timeMode, double date, int count)
 {
     switch (timeMode) {
-    case 1:
+    case TimeMode::Week:
         return DateHelper::addWeeks(date, count);
-    case 2:
+    case TimeMode::Month:
         return DateHelper::addMonths(date, count);
-    case 3:
+    case TimeMode::Year:
         return DateHelper::addYears(date, count);
     default:
         return DateHelper::addDays(date, count);
     }
 }
 
-QString DrawingNetForProject::periodTitle(quint64 timeMode, double startDate, double endDate)
+QString DrawingNetForProject::periodTitle(TimeMode timeMode, double startDate, double endDate)
 {
     const QLocale& locale = DateHelper::locale();
     const QDate start = DateHelper::localDate(startDate);
     const QDate end = DateHelper::localDate(endDate);
     const auto month = [&](const QDate& date) { return locale.standaloneMonthName(date.month(), QLocale::ShortFormat); };
     switch (timeMode) {
-    case 0:
+    case TimeMode::Day:
         return QStringLiteral("%1 %2 %3")
             .arg(locale.standaloneDayName(start.dayOfWeek(), QLocale::ShortFormat), month(start))
             .arg(start.day());
-    case 1:
+    case TimeMode::Week:
         return QStringLiteral("%1 %2 - %3 %4").arg(start.day()).arg(month(start)).arg(end.day()).arg(month(end));
-    case 2:
+    case TimeMode::Month:
         return QStringLiteral("%1 %2").arg(month(start)).arg(start.year());
-    case 3:
+    case TimeMode::Year:
         return QString::number(start.year());
     default:
         return QStringLiteral(" ");
@@ -77,10 +77,10 @@ QString DrawingNetForProject::periodTitle(quint64 timeMode, double startDate, do
 double DrawingNetForProject::getHoursInDocument(ProjectDocument* document, double startDate, double endDate)
 {
     const ProjectSettings* settings = document ? document->projectSettings() : nullptr;
-    return getHoursInDocument(document, settings ? settings->timeMode() : 0, startDate, endDate);
+    return getHoursInDocument(document, settings ? settings->timeMode() : TimeMode::Day, startDate, endDate);
 }
 
-double DrawingNetForProject::getHoursInDocument(ProjectDocument* document, quint64 timeMode, double startDate,
+double DrawingNetForProject::getHoursInDocument(ProjectDocument* document, TimeMode timeMode, double startDate,
                                                 double endDate)
 {
     Project* project = document ? document->project() : nullptr;
@@ -93,13 +93,13 @@ double DrawingNetForProject::getHoursInDocument(ProjectDocument* document, quint
     double hours = lines->workHoursFortimePeriodWithStartWithStartDate(startDate, endDate);
     if (hours > 0.0)
         return hours;
-    if (timeMode == 3) {
+    if (timeMode == TimeMode::Year) {
         const ProjectSettings* settings = document->projectSettings();
         const double year = settings ? settings->effortUnitConversions().value(6, 0.0) : 0.0;
         const float fallback = static_cast<float>(year / 3600.0);
         return std::isfinite(fallback) && fallback > 0.0f ? fallback : 0.0;
     }
-    if (timeMode == 1 || timeMode == 2) {
+    if (timeMode == TimeMode::Week || timeMode == TimeMode::Month) {
         const double from = lines->availabilityWithDate(startDate, false);
         const double to = lines->availabilityWithDate(endDate, true);
         hours = lines->workHoursFortimePeriodWithStartWithStartDate(from, to);
@@ -116,9 +116,9 @@ double DrawingNetForProject::pixelsPerHourForScale(double horisontalScale)
 }
 
 std::pair<double, double> DrawingNetForProject::requiredViewTimePeriodOfProject(ProjectDocument* document,
-                                                                               double horisontalScale,
-                                                                               quint64 timeMode,
-                                                                               const ViewGeometry& view)
+                                                                                double horisontalScale,
+                                                                                TimeMode timeMode,
+                                                                                const ViewGeometry& view)
 {
     Project* project = document ? document->project() : nullptr;
     std::optional<double> start;
@@ -139,16 +139,16 @@ std::pair<double, double> DrawingNetForProject::requiredViewTimePeriodOfProject(
         const double half = std::max(0.0, view.halfViewWidth);
         double unitWidth = 0.0;
         switch (timeMode) {
-        case 1:
+        case TimeMode::Week:
             unitWidth = conversions.value(4, 0.0) / 3600.0 * pixelsPerHour;
             break;
-        case 2:
+        case TimeMode::Month:
             if (start && project->timeLines())
                 unitWidth = project->timeLines()->workHoursFortimePeriodWithStartWithStartDate(
                                 DateHelper::addMonths(*start, -1), *start)
                     * pixelsPerHour;
             break;
-        case 3:
+        case TimeMode::Year:
             unitWidth = conversions.value(6, 0.0) / 3600.0 * pixelsPerHour;
             break;
         default:
@@ -163,11 +163,12 @@ std::pair<double, double> DrawingNetForProject::requiredViewTimePeriodOfProject(
         const int workDays = project->timeLines() ? project->timeLines()->workWeekDaysCount() : 5;
         const int factor = workDays < 3 ? 7 - workDays : 1;
         const int n = factor * static_cast<int>(count);
-        const int outward = timeMode == 0 ? n + 4 : timeMode == 1 ? n : n + 1;
+        const int outward = timeMode == TimeMode::Day ? n + 4 : timeMode == TimeMode::Week ? n : n + 1;
+        const TimeMode unitMode = isKnownTimeMode(timeMode) ? timeMode : TimeMode::Day;
         if (start)
-            start = addUnits(timeMode > 3 ? 0 : timeMode, *start, -outward);
+            start = addUnits(unitMode, *start, -outward);
         if (end)
-            end = addUnits(timeMode > 3 ? 0 : timeMode, *end, outward);
+            end = addUnits(unitMode, *end, outward);
     }
     if (!start)
         start = TimePoint::now();
@@ -176,15 +177,17 @@ std::pair<double, double> DrawingNetForProject::requiredViewTimePeriodOfProject(
     return {*start, *end};
 }
 
-DrawingNetForProject::PeriodStarts DrawingNetForProject::verticalLinesWithHelpOfTimeMode(
-    ProjectDocument* document, quint64 timeMode, double horisontalScale, std::pair<double, double> span)
+DrawingNetForProject::PeriodStarts DrawingNetForProject::verticalLinesWithHelpOfTimeMode(ProjectDocument* document,
+                                                                                         TimeMode timeMode,
+                                                                                         double horisontalScale,
+                                                                                         std::pair<double, double> span)
 {
     PeriodStarts result;
-    const quint64 unitMode = timeMode > 3 ? 0 : timeMode;
+    const TimeMode unitMode = isKnownTimeMode(timeMode) ? timeMode : TimeMode::Day;
     const double pixelsPerHour = pixelsPerHourForScale(horisontalScale);
     const double first = startOfUnit(unitMode, addUnits(unitMode, span.first, -1));
-    const double last = unitMode == 0 ? DateHelper::startOfDay(DateHelper::addDays(span.second, 1))
-                                      : endOfUnit(unitMode, addUnits(unitMode, span.second, 1));
+    const double last = unitMode == TimeMode::Day ? DateHelper::startOfDay(DateHelper::addDays(span.second, 1))
+                                                  : endOfUnit(unitMode, addUnits(unitMode, span.second, 1));
     double x = 0.0;
     double l = first - 1.0;
     for (int walked = 0; last > l && walked < maxPeriods; ++walked) {

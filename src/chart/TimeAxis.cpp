@@ -12,9 +12,9 @@
 
 namespace {
 
-quint64 unitModeOf(quint64 mode)
+TimeMode unitModeOf(TimeMode mode)
 {
-    return mode > 3 ? 0 : mode;
+    return isKnownTimeMode(mode) ? mode : TimeMode::Day;
 }
 
 } // namespace
@@ -41,10 +41,10 @@ double TimeAxis::settingsPixelsPerHour() const
     return DrawingNetForProject::pixelsPerHourForScale(settings ? settings->horisontalScale() : 29.03783);
 }
 
-quint64 TimeAxis::settingsTimeMode() const
+TimeMode TimeAxis::settingsTimeMode() const
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
-    return settings ? settings->timeMode() : 0;
+    return settings ? settings->timeMode() : TimeMode::Day;
 }
 
 double TimeAxis::pixelsPerHour() const
@@ -52,7 +52,7 @@ double TimeAxis::pixelsPerHour() const
     return m_laidOutPixelsPerHour ? *m_laidOutPixelsPerHour : settingsPixelsPerHour();
 }
 
-quint64 TimeAxis::timeMode() const
+TimeMode TimeAxis::timeMode() const
 {
     return m_lastTimeMode ? *m_lastTimeMode : settingsTimeMode();
 }
@@ -62,7 +62,7 @@ bool TimeAxis::laidOutAtSettings() const
     return m_lastTimeMode == settingsTimeMode() && m_laidOutPixelsPerHour == settingsPixelsPerHour();
 }
 
-void TimeAxis::dropStaleHours(quint64 mode)
+void TimeAxis::dropStaleHours(TimeMode mode)
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     const CVTimeLines* lines = project ? project->timeLines() : nullptr;
@@ -77,7 +77,7 @@ void TimeAxis::dropStaleHours(quint64 mode)
     }
 }
 
-double TimeAxis::cachedHours(quint64 mode, double start, double end)
+double TimeAxis::cachedHours(TimeMode mode, double start, double end)
 {
     const auto found = m_hours.find(start);
     if (found != m_hours.end() && found->second.end == end)
@@ -89,8 +89,8 @@ double TimeAxis::cachedHours(quint64 mode, double start, double end)
 
 void TimeAxis::redrawVerticalViewLinesInAllScreen()
 {
-    const quint64 mode = settingsTimeMode();
-    const quint64 unitMode = unitModeOf(mode);
+    const TimeMode mode = settingsTimeMode();
+    const TimeMode unitMode = unitModeOf(mode);
     if (m_lastTimeMode && *m_lastTimeMode != mode) {
         m_dates.clear();
         m_xs.clear();
@@ -157,11 +157,11 @@ bool TimeAxis::growAtEnd()
         return false;
     const Project* project = m_document->project();
     CVTimeLines* lines = project ? project->timeLines() : nullptr;
-    const quint64 mode = timeMode();
-    const quint64 unitMode = unitModeOf(mode);
+    const TimeMode mode = timeMode();
+    const TimeMode unitMode = unitModeOf(mode);
     const double last = m_dates.back();
     double start = 0.0;
-    if (unitMode == 0) {
+    if (unitMode == TimeMode::Day) {
         // Days without work are skipped: the next column is the next day
         // that has working time.
         if (!lines)
@@ -206,8 +206,8 @@ void TimeAxis::addPeriodToTheBegginning()
 {
     if (m_periods.empty() || m_dates.empty())
         return;
-    const quint64 mode = timeMode();
-    const quint64 unitMode = unitModeOf(mode);
+    const TimeMode mode = timeMode();
+    const TimeMode unitMode = unitModeOf(mode);
     const double first = DrawingNetForProject::startOfUnit(unitMode, m_dates.front());
     const double start = DrawingNetForProject::startOfUnit(unitMode, first - 1.0);
     const double end = DrawingNetForProject::endOfUnit(unitMode, start);

@@ -33,7 +33,7 @@ public:
     // bars and the band agree even when the settings changed (or were
     // replaced by undo) since. Before the first layout, the settings'.
     double pixelsPerHour() const;
-    quint64 timeMode() const;
+    TimeMode timeMode() const;
     // Whether the periods are laid out at the settings' scale and time mode
     // as they are now; when not, the next rebuild lays them out again.
     bool laidOutAtSettings() const;
@@ -96,12 +96,12 @@ public:
 
 private:
     double settingsPixelsPerHour() const;
-    quint64 settingsTimeMode() const;
-    double cachedHours(quint64 mode, double start, double end);
+    TimeMode settingsTimeMode() const;
+    double cachedHours(TimeMode mode, double start, double end);
     // The running totals of the general line at the date, read from the
     // period's pieces (see PeriodPieces).
     double totalInPeriod(int index, double date) const;
-    void dropStaleHours(quint64 mode);
+    void dropStaleHours(TimeMode mode);
     void rebuildIfAllowed();
     bool growAtEnd();
 
@@ -110,7 +110,7 @@ private:
     std::vector<Period> m_periods;
     std::vector<double> m_dates;
     std::vector<double> m_xs;
-    std::optional<quint64> m_lastTimeMode;
+    std::optional<TimeMode> m_lastTimeMode;
     std::optional<double> m_laidOutPixelsPerHour;
     quint64 m_hoursGeneration = 0;
 
@@ -121,7 +121,7 @@ private:
     // Hours by period start, for one time mode and one state of the
     // working time.
     std::unordered_map<double, Hours> m_hours;
-    quint64 m_hoursMode = 0;
+    TimeMode m_hoursMode = TimeMode::Day;
     quint64 m_hoursChangeCount = 0;
     const void* m_hoursLines = nullptr;
     double m_hoursYear = 0.0;

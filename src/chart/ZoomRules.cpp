@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<ZoomRules::State> ZoomRules::timeModeSwitch(qint64 mode)
+std::optional<ZoomRules::State> ZoomRules::timeModeSwitch(TimeMode mode)
 {
     switch (mode) {
-    case 0:
-        return State{64.86487f, 0};
-    case 1:
-        return State{200.0f, 1};
-    case 2:
-        return State{1028.5714f, 2};
-    case 3:
-        return State{3600.0f, 3};
+    case TimeMode::Day:
+        return State{64.86487f, TimeMode::Day};
+    case TimeMode::Week:
+        return State{200.0f, TimeMode::Week};
+    case TimeMode::Month:
+        return State{1028.5714f, TimeMode::Month};
+    case TimeMode::Year:
+        return State{3600.0f, TimeMode::Year};
     default:
         return std::nullopt;
     }
@@ -29,16 +29,16 @@ double ZoomRules::pointsPerHour(double scale)
     return std::round(720.0 / scale * 10000.0) / 10000.0;
 }
 
-quint64 ZoomRules::timeModeForPixelsPerHour(double pixelsPerHour)
+TimeMode ZoomRules::timeModeForPixelsPerHour(double pixelsPerHour)
 {
     const double p = std::clamp(pixelsPerHour, 0.1, 13.1);
     if (p <= 0.6)
-        return 3;
+        return TimeMode::Year;
     if (p < 3.5)
-        return 2;
+        return TimeMode::Month;
     if (p < 11.1)
-        return 1;
-    return 0;
+        return TimeMode::Week;
+    return TimeMode::Day;
 }
 
 ZoomRules::State ZoomRules::changeHorisontalScale(float scale, double delta)
@@ -64,27 +64,27 @@ ZoomRules::State ZoomRules::pinchStep(const State& current, double f)
         factor = std::min(f, 1.0);
     const double next = std::clamp(factor * s, DrawingNetForProject::minScale, DrawingNetForProject::maxScale);
     const double p = pointsPerHour(static_cast<float>(next));
-    quint64 mode = current.timeMode;
+    TimeMode mode = current.timeMode;
     switch (current.timeMode) {
-    case 0:
+    case TimeMode::Day:
         if (p < 11.1)
-            mode = 1;
+            mode = TimeMode::Week;
         break;
-    case 1:
+    case TimeMode::Week:
         if (p > 12.3)
-            mode = 0;
+            mode = TimeMode::Day;
         else if (p < 3.5)
-            mode = 2;
+            mode = TimeMode::Month;
         break;
-    case 2:
+    case TimeMode::Month:
         if (p > 3.6)
-            mode = 1;
+            mode = TimeMode::Week;
         else if (p < 0.6)
-            mode = 3;
+            mode = TimeMode::Year;
         break;
-    case 3:
+    case TimeMode::Year:
         if (p > 0.7)
-            mode = 2;
+            mode = TimeMode::Month;
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeMode.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -12,12 +14,12 @@ class ZoomRules {
 public:
     struct State {
         float horisontalScale = 0.0f;
-        quint64 timeMode = 0;
+        TimeMode timeMode = TimeMode::Day;
     };
 
     // The mode and scale the time-mode switch sets; nothing for a mode
-    // other than 0 to 3, which leaves both as they are.
-    static std::optional<State> timeModeSwitch(qint64 mode);
+    // other than Day to Year, which leaves both as they are.
+    static std::optional<State> timeModeSwitch(TimeMode mode);
 
     // Points per hour at a scale as the settings store it (single
     // precision), to four decimals: the modes' thresholds are compared
@@ -25,7 +27,7 @@ public:
     static double pointsPerHour(double scale);
     // The mode a zoom chooses for the points per hour p (held within 0.1 and
     // 13.1): Year up to 0.6, Month below 3.5, Week below 11.1, else Day.
-    static quint64 timeModeForPixelsPerHour(double pixelsPerHour);
+    static TimeMode timeModeForPixelsPerHour(double pixelsPerHour);
 
     // Zoom In (-50) and Zoom Out (+50) and the scroll view's deltas: above
     // a scale of 1300 the delta counts five times; the scale stays within

@@ -52,20 +52,6 @@ QVariantList listOf(const std::vector<qint64>& ids)
 
 } // namespace
 
-QVariant PositionObject::toVariant() const
-{
-    return QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("ID"), ID}};
-}
-
-PositionObject PositionObject::fromVariant(const QVariant& value)
-{
-    const QVariantMap map = value.toMap();
-    PositionObject where;
-    where.position = map.value(QStringLiteral("position"), unsigned(AfterNoRow)).toUInt();
-    where.ID = map.value(QStringLiteral("ID"), -1).toLongLong();
-    return where;
-}
-
 GanttCommandReceiver::GanttCommandReceiver(CVDocument* document)
     : m_document(document)
     , m_organizer(document)
@@ -355,7 +341,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
 {
     m_lastRefusal.clear();
     Project* plan = project();
-    if (where.position > PositionObject::AfterNoRow)
+    if (!isKnownPastePosition(where.position))
         return {};
     if (where.position == PositionObject::AfterNoRow)
         where.ID = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NotificationHandlers.h"
+#include "PositionObject.h"
 #include "ProjectOrginizer.h"
 
 #include <QVariant>
@@ -16,17 +17,6 @@ class Project;
 class QMimeData;
 class TaskProtocolMTG;
 struct TaskPasteboardEntry;
-
-// Where a paste puts the items: before the anchor, after it, inside it (as
-// its children), or after it with no row clicked (anchor -1: the end).
-struct PositionObject {
-    enum : unsigned { Before = 0, After = 1, Inside = 2, AfterNoRow = 3 };
-    unsigned position = AfterNoRow;
-    qint64 ID = -1;
-
-    QVariant toVariant() const;
-    static PositionObject fromVariant(const QVariant& value);
-};
 
 // The Gantt view's answer to the editing commands of the bus: it acts for
 // its own document only, and only while its view is shown (the network

@@ -7,6 +7,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
+#include "PositionObject.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -29,12 +30,6 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("GanttViewCommands", text);
-}
-
-QVariant positionObject(unsigned position, qint64 anchor)
-{
-    // The payload of "MoveCopyInPosition" as the command receiver reads it.
-    return QVariantMap{{QStringLiteral("position"), position}, {QStringLiteral("ID"), anchor}};
 }
 
 // The three settings the label menus choose: the prefix before the left
@@ -147,12 +142,12 @@ bool GanttViewCommands::canPaste() const
 
 void GanttViewCommands::addPastePlaces(QMenu& menu, qint64 anchor)
 {
-    for (auto [title, position] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Before"), 0u},
-                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Inside"), 2u},
-                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "After"), 1u}})
+    for (auto [title, position] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Before"), PastePosition::Before},
+                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Inside"), PastePosition::Inside},
+                                   std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "After"), PastePosition::After}})
         // Bindings are captured by copy, as the tools' older compilers accept.
         menu.addAction(tr(title), m_owner, [this, position = position, anchor] {
-            post(Notifications::MoveCopyInPosition, positionObject(position, anchor));
+            post(Notifications::MoveCopyInPosition, PositionObject{position, anchor}.toVariant());
         });
 }
 
@@ -198,7 +193,8 @@ void GanttViewCommands::runEditCommand(EditCommand command)
             runMenu(menu, QCursor::pos());
         } else {
             // Text follows the clicked row; without one everything goes to the end.
-            post(Notifications::MoveCopyInPosition, anchored ? positionObject(1, *tapped) : positionObject(3, -1));
+            post(Notifications::MoveCopyInPosition,
+                 (anchored ? PositionObject{PastePosition::After, *tapped} : PositionObject{}).toVariant());
         }
         break;
     }
@@ -267,7 +263,8 @@ void GanttViewCommands::addEditItems(QMenu& menu, const MenuSelection& selection
     if (pasting && tapped && selection.plan->taskFromID(*tapped)) {
         addPastePlaces(*menu.addMenu(tr("Paste")), *tapped);
     } else {
-        menu.addAction(tr("Paste"), m_owner, [this] { post(Notifications::MoveCopyInPosition, positionObject(3, -1)); })
+        menu.addAction(tr("Paste"), m_owner,
+                       [this] { post(Notifications::MoveCopyInPosition, PositionObject{}.toVariant()); })
             ->setEnabled(pasting);
     }
     menu.addAction(tr("Delete"), m_owner, [this] { post(Notifications::GDeleteTask); })->setEnabled(count >= 1);

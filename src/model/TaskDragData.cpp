@@ -98,12 +98,13 @@ std::optional<std::vector<qint64>> TaskDragData::idsForDrop(const QMimeData* dat
     return unique;
 }
 
-bool TaskDragData::acceptsDrop(const Project& project, const std::vector<qint64>& ids, qint64 target, unsigned position)
+bool TaskDragData::acceptsDrop(const Project& project, const std::vector<qint64>& ids, qint64 target,
+                               PastePosition position)
 {
-    if (position > 3 || ids.empty())
+    if (!isKnownPastePosition(position) || ids.empty())
         return false;
     if (target < 0)
-        return position != 2;
+        return position != PastePosition::Inside;
     const TaskProtocolMTG* item = project.taskFromID(target);
     if (!item)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PastePosition.h"
 #include "Pasteboard.h"
 
 #include <QString>
@@ -31,11 +32,12 @@ public:
     // in the order dragged; nothing for data of another document, of
     // another run of the application, damaged data or ids without an item.
     static std::optional<std::vector<qint64>> idsForDrop(const QMimeData* data, ProjectDocument& document);
-    // Whether the items may be moved before (0), after (1, 3) or inside (2)
-    // `target`: a move into one's own subtree is refused, so neither the
-    // target nor any group above it may be one of the items. Target -1 (the
-    // end of the outline) takes any items.
-    static bool acceptsDrop(const Project& project, const std::vector<qint64>& ids, qint64 target, unsigned position);
+    // Whether the items may be moved before, after or inside `target`: a
+    // move into one's own subtree is refused, so neither the target nor any
+    // group above it may be one of the items. Target -1 (the end of the
+    // outline) takes any items but inside.
+    static bool acceptsDrop(const Project& project, const std::vector<qint64>& ids, qint64 target,
+                            PastePosition position);
 
     // Names this run of the application; a document's token starts with it.
     static const QString& sessionToken();

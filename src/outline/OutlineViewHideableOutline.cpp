@@ -10,6 +10,7 @@
 #include "OutlineEdits.h"
 #include "OutlinePopovers.h"
 #include "Pasteboard.h"
+#include "PositionObject.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -733,7 +734,7 @@ void OutlineViewHideableOutline::paste()
     if (data->hasFormat(TaskCopyType) || data->hasText())
         m_commands->post(
             Notifications::MoveCopyInPosition,
-            QVariantMap{{QStringLiteral("position"), anchor < 0 ? 3u : 1u}, {QStringLiteral("ID"), anchor}});
+            PositionObject{anchor < 0 ? PastePosition::AfterNoRow : PastePosition::After, anchor}.toVariant());
 }
 
 void OutlineViewHideableOutline::runEditCommand(EditCommand command)

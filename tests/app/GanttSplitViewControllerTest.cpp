@@ -193,7 +193,7 @@ TEST_F(GanttSplitViewControllerTest, APlanShowsItsRowsInTheOutlineAndTheChartSid
     ASSERT_FALSE(shot.isNull());
     shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("gantt-window.png")));
     // In weeks the whole plan is in view, links and milestones too; the rows keep their places.
-    chart(window)->setTimeMode(1);
+    chart(window)->setTimeMode(TimeMode::Week);
     chart(window)->setScrollOffset(QPointF(std::max(0.0, first->barOnCanvas().left() - 20.0), 0.0));
     settle();
     expectRowsSideBySide(window);
@@ -1424,7 +1424,7 @@ TEST_F(GanttSplitViewControllerTest, TheResourceBandLiesUnderTheTimeScaleWithThe
     // The band follows the chart sideways and through a zoom.
     chart(window)->horizontalScrollBar()->setValue(300);
     EXPECT_EQ(band->horizontalOffset(), 300.0);
-    chart(window)->setTimeMode(1);
+    chart(window)->setTimeMode(TimeMode::Week);
     settle();
     EXPECT_EQ(band->horizontalOffset(), chart(window)->horizontalScrollBar()->value());
     const PGRow* top = rows(window).row(rows(window).visibleRows().front());

@@ -144,7 +144,7 @@ TEST_F(ResourceBandWindowTest, TheBandShowsPeopleAndMaterialsUnderTheTimeScaleIn
     const QString out = QStringLiteral(CORVANE_TEST_OUTPUT_DIR);
     for (quint64 mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
-        chart->setTimeMode(mode);
+        chart->setTimeMode(timeModeFromStored(mode));
         settle();
         const double start = adaBars.front().frame.left();
         chart->horizontalScrollBar()->setValue(static_cast<int>(std::max(0.0, start - 150.0)));

@@ -60,7 +60,7 @@ protected:
         project->formWBSStrings();
         for (ResourcesProtocolGSME* resource : project->projectResources())
             resource->reloadDatas();
-        made->projectSettings()->setTimeMode(0);
+        made->projectSettings()->setTimeMode(TimeMode::Day);
         made->projectSettings()->setHorisontalScale(64.86487f);
         QString error;
         EXPECT_TRUE(made->saveTo(path(QStringLiteral("Plan.cvpx")), &error)) << error.toStdString();
@@ -138,10 +138,10 @@ TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderA
     QTest::keyClick(window, Qt::Key_Equal, Qt::AltModifier);
     settle();
     ASSERT_EQ(window->document()->project()->taskFromIDInt(ids[2])->complited(), 10.0f);
-    while (window->document()->projectSettings()->timeMode() == 0)
+    while (window->document()->projectSettings()->timeMode() == TimeMode::Day)
         window->zoomOutAction()->trigger();
     settle();
-    ASSERT_EQ(window->document()->projectSettings()->timeMode(), 1u);
+    ASSERT_EQ(window->document()->projectSettings()->timeMode(), TimeMode::Week);
     expectOneAxis(window);
     shoot(window, QStringLiteral("undo-after-zoom-weeks.png"));
 
@@ -149,7 +149,7 @@ TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderA
     settle();
     shoot(window, QStringLiteral("undo-after-zoom-days.png"));
     EXPECT_EQ(window->document()->project()->taskFromIDInt(ids[2])->complited(), 0.0f);
-    EXPECT_EQ(window->document()->projectSettings()->timeMode(), 0u);
+    EXPECT_EQ(window->document()->projectSettings()->timeMode(), TimeMode::Day);
     expectOneAxis(window);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
 
     // Weeks, no time of day, a link between the first and the last task,
     // selected, and nobody in the band.
-    chart(window)->setTimeMode(1);
+    chart(window)->setTimeMode(TimeMode::Week);
     document->projectSettings()->setTimeOfDay(false);
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(Notifications::SelectTask, QVariantList{ids[0], ids[3]}, document);
@@ -191,7 +191,7 @@ TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
     ASSERT_TRUE(window->revert());
     settle();
     EXPECT_EQ(document->project()->relations().size(), 3u);
-    EXPECT_EQ(document->projectSettings()->timeMode(), 0u);
+    EXPECT_EQ(document->projectSettings()->timeMode(), TimeMode::Day);
     expectOneAxis(window);
     EXPECT_FALSE(window->commandState().disconnectEnabled);
     ASSERT_TRUE(document->projectSettings()->timeOfDay());

@@ -21,7 +21,7 @@ protected:
     {
         ChartTest::SetUp();
         t0 = at(2024, 3, 4, 8);
-        chart.timeMode = 0;
+        chart.timeMode = TimeMode::Day;
         chart.milestoneSide = 24.0;
         chart.dateAt = [this](double x) { return std::optional<double>(t0 + x * 60.0); };
         chart.workSeconds = [](double from, double to) { return to - from; };
@@ -64,7 +64,7 @@ TEST_F(BarDragTest, MovedDatesSnapToQuarterHoursInTheDayModeAndToTheNextHourOthe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("mode %1 %2:%3").arg(c.mode).arg(c.hour).arg(c.minute).toStdString());
-        EXPECT_EQ(BarDrag::snapMoveDate(at(2024, 3, 6, c.hour, c.minute, 29), c.mode),
+        EXPECT_EQ(BarDrag::snapMoveDate(at(2024, 3, 6, c.hour, c.minute, 29), timeModeFromStored(c.mode)),
                   at(2024, 3, c.wantDay, c.wantHour, c.wantMinute));
     }
 }
@@ -125,7 +125,7 @@ TEST_F(BarDragTest, AMoveProposesTheSnappedDateWhereTheGrabbedBarGoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        chart.timeMode = c.mode;
+        chart.timeMode = timeModeFromStored(c.mode);
         BarDrag::Item item = task(c.direction);
         item.kind = c.kind;
         BarDrag drag(Gesture::Move, item, chart, QPointF(150, 49));

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ChartTest::SetUp();
-        document.projectSettings()->setTimeMode(0);
+        document.projectSettings()->setTimeMode(TimeMode::Day);
         document.projectSettings()->setHorisontalScale(64.86487f);
         announcements = NotificationCenter::defaultCenter().addObserver(
             Notifications::ChangedSelectedTask, this, [this](const Notification& n) {
@@ -694,7 +694,7 @@ TEST_F(RowOrganaizerTest, ZoomRescalesTheBarsAsAFullPlacementWould)
     rows->reDrawAllRow();
     EXPECT_NEAR(rows->row(rowOf(b))->bar.left(), axis->getdistanceFromStartOfProjectToDate(*b->startDate()), 1e-6);
     // A time-mode change places them again on the new periods.
-    document.projectSettings()->setTimeMode(1);
+    document.projectSettings()->setTimeMode(TimeMode::Week);
     document.projectSettings()->setHorisontalScale(200.0f);
     axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
     rows->rescaleAllRows();

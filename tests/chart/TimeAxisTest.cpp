@@ -14,7 +14,7 @@ class TimeAxisTest : public ChartTest {
 protected:
     void useMode(quint64 mode, float scale)
     {
-        document.projectSettings()->setTimeMode(mode);
+        document.projectSettings()->setTimeMode(timeModeFromStored(mode));
         document.projectSettings()->setHorisontalScale(scale);
     }
 };
@@ -63,7 +63,7 @@ TEST_F(TimeAxisTest, TitlesFollowTheTimeMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(DrawingNetForProject::periodTitle(c.mode, c.start, c.end), c.title);
+        EXPECT_EQ(DrawingNetForProject::periodTitle(timeModeFromStored(c.mode), c.start, c.end), c.title);
     }
 }
 
@@ -86,7 +86,8 @@ TEST_F(TimeAxisTest, PeriodHoursByMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(DrawingNetForProject::getHoursInDocument(&document, c.mode, c.start, c.end), c.hours);
+        EXPECT_DOUBLE_EQ(
+            DrawingNetForProject::getHoursInDocument(&document, timeModeFromStored(c.mode), c.start, c.end), c.hours);
     }
 }
 
@@ -109,10 +110,12 @@ TEST_F(TimeAxisTest, TheLastDayOfAYearKeepsItsPlaceOnTheAxis)
 // past that no calendar gives working time.
 TEST_F(TimeAxisTest, AYearWithoutWorkingTimeTakesTheWidthOfAYearOfEffort)
 {
-    EXPECT_DOUBLE_EQ(DrawingNetForProject::getHoursInDocument(&document, 3, at(2150, 1, 1), at(2150, 12, 31, 23, 59, 59)),
+    EXPECT_DOUBLE_EQ(DrawingNetForProject::getHoursInDocument(&document, TimeMode::Year, at(2150, 1, 1),
+                                                              at(2150, 12, 31, 23, 59, 59)),
                      1920.0);
-    EXPECT_DOUBLE_EQ(DrawingNetForProject::getHoursInDocument(&document, 0, at(2150, 3, 4), at(2150, 3, 4, 23, 59, 59)),
-                     0.0);
+    EXPECT_DOUBLE_EQ(
+        DrawingNetForProject::getHoursInDocument(&document, TimeMode::Day, at(2150, 3, 4), at(2150, 3, 4, 23, 59, 59)),
+        0.0);
 }
 
 TEST_F(TimeAxisTest, LookupsAtTheEdgesOfPeriods)
@@ -248,13 +251,14 @@ TEST_F(TimeAxisTest, MarginsWidenTheSpanByWholePeriods)
     const float scales[] = {64.86487f, 200.0f, 1028.5714f, 3600.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(&document, scales[c.mode], c.mode,
-                                                                                 {true, c.half});
+        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(
+            &document, scales[c.mode], timeModeFromStored(c.mode), {true, c.half});
         EXPECT_EQ(span.first, c.start);
         EXPECT_EQ(span.second, c.end);
     }
     // Without margins, the project's own dates.
-    const auto bare = DrawingNetForProject::requiredViewTimePeriodOfProject(&document, 200.0, 1, {false, 800.0});
+    const auto bare =
+        DrawingNetForProject::requiredViewTimePeriodOfProject(&document, 200.0, TimeMode::Week, {false, 800.0});
     EXPECT_EQ(bare.first, at(2024, 3, 4, 8));
     EXPECT_EQ(bare.second, at(2024, 3, 8, 17));
 }
@@ -264,7 +268,8 @@ TEST_F(TimeAxisTest, FewWorkingDaysWidenTheMargin)
     // Two working days a week (Monday and Tuesday): the margin counts 7 - 2.
     makePlan({1, 4, 5, 6, 7});
     project->setEndDate(at(2024, 3, 5, 17));
-    const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(&document, 200.0, 1, {true, 0.0});
+    const auto span =
+        DrawingNetForProject::requiredViewTimePeriodOfProject(&document, 200.0, TimeMode::Week, {true, 0.0});
     EXPECT_EQ(span.first, DateHelper::addWeeks(at(2024, 3, 4, 8), -5));
     EXPECT_EQ(span.second, DateHelper::addWeeks(at(2024, 3, 5, 17), 5));
 }
@@ -433,7 +438,8 @@ TEST_F(TimeAxisTest, AZeroWidePeriodUnitGivesAMarginOfOnePeriod)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(&document, c.scale, c.mode, {true, 900.0});
+        const auto span = DrawingNetForProject::requiredViewTimePeriodOfProject(
+            &document, c.scale, timeModeFromStored(c.mode), {true, 900.0});
         EXPECT_EQ(span.first, c.start);
         EXPECT_EQ(span.second, c.end);
     }

@@ -14,15 +14,15 @@ TEST(ZoomRulesTest, TimeModeSwitchSetsTheModesScale)
     const Case cases[] = {{0, 64.86487f, 11.1}, {1, 200.0f, 3.6}, {2, 1028.5714f, 0.7}, {3, 3600.0f, 0.2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        const auto state = ZoomRules::timeModeSwitch(c.mode);
+        const auto state = ZoomRules::timeModeSwitch(timeModeFromStored(c.mode));
         ASSERT_TRUE(state);
-        EXPECT_EQ(state->timeMode, quint64(c.mode));
+        EXPECT_EQ(state->timeMode, timeModeFromStored(c.mode));
         EXPECT_FLOAT_EQ(state->horisontalScale, c.scale);
         EXPECT_NEAR(720.0 / state->horisontalScale, c.pointsPerHour, 1e-5);
     }
     // Any other mode leaves mode and scale alone, so the scale never becomes 0.
-    EXPECT_FALSE(ZoomRules::timeModeSwitch(4));
-    EXPECT_FALSE(ZoomRules::timeModeSwitch(-1));
+    EXPECT_FALSE(ZoomRules::timeModeSwitch(timeModeFromStored(4)));
+    EXPECT_FALSE(ZoomRules::timeModeSwitch(timeModeFromStored(static_cast<quint64>(-1))));
 }
 
 TEST(ZoomRulesTest, ZoomByADelta)
@@ -56,11 +56,11 @@ TEST(ZoomRulesTest, ZoomChoosesTheModeByPointsPerHour)
     const Case cases[] = {{0.05, 3}, {0.6, 3}, {0.61, 2}, {3.49, 2}, {3.5, 1}, {11.09, 1}, {11.1, 0}, {40.0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointsPerHour);
-        EXPECT_EQ(ZoomRules::timeModeForPixelsPerHour(c.pointsPerHour), c.mode);
+        EXPECT_EQ(ZoomRules::timeModeForPixelsPerHour(c.pointsPerHour), timeModeFromStored(c.mode));
     }
     // Zooming from Week down to the Day scale selects Day.
-    EXPECT_EQ(ZoomRules::changeHorisontalScale(100.0f, -40.0).timeMode, 0u);
-    EXPECT_EQ(ZoomRules::changeHorisontalScale(200.0f, 50.0).timeMode, 2u);
+    EXPECT_EQ(ZoomRules::changeHorisontalScale(100.0f, -40.0).timeMode, TimeMode::Day);
+    EXPECT_EQ(ZoomRules::changeHorisontalScale(200.0f, 50.0).timeMode, TimeMode::Month);
 }
 
 // The scale is kept in single precision, so a zoom that lands on a mode's
@@ -89,16 +89,16 @@ TEST(ZoomRulesTest, AZoomEndingExactlyOnAThresholdTakesItsMode)
         SCOPED_TRACE(c.name);
         const ZoomRules::State next = ZoomRules::changeHorisontalScale(c.from, c.delta);
         EXPECT_NEAR(720.0 / next.horisontalScale, c.pointsPerHour, 1e-5);
-        EXPECT_EQ(next.timeMode, c.mode);
+        EXPECT_EQ(next.timeMode, timeModeFromStored(c.mode));
     }
     // A pinch from Day that ends on 11.1 points per hour stays Day; one from
     // Week that ends on 3.5 stays Week.
-    const ZoomRules::State day = ZoomRules::pinchStep({58.0f, 0}, 64.86487 / 58.0);
+    const ZoomRules::State day = ZoomRules::pinchStep({58.0f, TimeMode::Day}, 64.86487 / 58.0);
     EXPECT_FLOAT_EQ(day.horisontalScale, 64.86487f);
-    EXPECT_EQ(day.timeMode, 0u);
-    const ZoomRules::State week = ZoomRules::pinchStep({200.0f, 1}, 720.0 / 3.5 / 200.0);
+    EXPECT_EQ(day.timeMode, TimeMode::Day);
+    const ZoomRules::State week = ZoomRules::pinchStep({200.0f, TimeMode::Week}, 720.0 / 3.5 / 200.0);
     EXPECT_NEAR(720.0 / week.horisontalScale, 3.5, 1e-5);
-    EXPECT_EQ(week.timeMode, 1u);
+    EXPECT_EQ(week.timeMode, TimeMode::Week);
 }
 
 TEST(ZoomRulesTest, PinchSwitchesModesWithHysteresis)
@@ -124,16 +124,16 @@ TEST(ZoomRulesTest, PinchSwitchesModesWithHysteresis)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ZoomRules::State state{static_cast<float>(720.0 / c.from), c.mode};
+        const ZoomRules::State state{static_cast<float>(720.0 / c.from), timeModeFromStored(c.mode)};
         const ZoomRules::State next = ZoomRules::pinchStep(state, c.from / c.to);
         EXPECT_NEAR(720.0 / next.horisontalScale, c.to, 1e-3);
-        EXPECT_EQ(next.timeMode, c.expected);
+        EXPECT_EQ(next.timeMode, timeModeFromStored(c.expected));
     }
     // The scale stays within its limits; below the lower one only growing
     // factors count, above the upper one only shrinking ones.
-    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({20.0f, 0}, 0.1).horisontalScale, 15.5f);
-    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({3600.0f, 3}, 10.0).horisontalScale, 3700.0f);
-    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({10.0f, 0}, 0.5).horisontalScale, 15.5f);
+    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({20.0f, TimeMode::Day}, 0.1).horisontalScale, 15.5f);
+    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({3600.0f, TimeMode::Year}, 10.0).horisontalScale, 3700.0f);
+    EXPECT_FLOAT_EQ(ZoomRules::pinchStep({10.0f, TimeMode::Day}, 0.5).horisontalScale, 15.5f);
     EXPECT_DOUBLE_EQ(ZoomRules::scaleFactory(1.25), 0.75);
 }
 

@@ -335,7 +335,7 @@ TEST_F(EditCommandsInBothViewsTest, EditKeysWaitWhileABarIsDragged)
         build();
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->reload();
         select({ids[1]});
         document->undoRedoManager()->reset();

@@ -256,7 +256,7 @@ TEST_F(TaskPasteboardTest, PastingIntoTheCopiedItemsOwnSubtreeIsRefusedWithNothi
     for (PositionObject where : {PositionObject{PositionObject::Inside, ids[0]}, PositionObject{PositionObject::After, ids[1]},
                                  PositionObject{PositionObject::Before, ids[0]}, PositionObject{PositionObject::Inside, group},
                                  PositionObject{PositionObject::After, group}}) {
-        SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
+        SCOPED_TRACE(testing::Message() << storedPastePosition(where.position) << " " << where.ID);
         EXPECT_TRUE(receiver->copyOrMove(where).empty());
         EXPECT_FALSE(receiver->lastRefusal().isEmpty());
         EXPECT_EQ(archived(*document), before);
@@ -465,7 +465,7 @@ TEST_F(TaskPasteboardTest, PastedTextGoesBeforeInsideOrAfterTheAnchor)
 {
     struct Case {
         const char* name;
-        unsigned position;
+        PastePosition position;
         int anchor; // 0 the first task, 1 the group
         // Where the first line lands, relative to the anchor's own place
         // before the paste; the parent it takes.
@@ -574,7 +574,7 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
                                  PositionObject{PositionObject::After, ids[1]}, PositionObject{PositionObject::Before, ids[0]},
                                  PositionObject{PositionObject::Inside, inner}, PositionObject{PositionObject::Inside, ids[1]},
                                  PositionObject{PositionObject::Before, ids[1]}}) {
-        SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
+        SCOPED_TRACE(testing::Message() << storedPastePosition(where.position) << " " << where.ID);
         EXPECT_FALSE(receiver->dropTasks(dragged.get(), where));
         EXPECT_EQ(archived(*document), before);
         EXPECT_EQ(undoSteps(), steps);
@@ -583,7 +583,7 @@ TEST_F(TaskPasteboardTest, DropsTakeOnlyThisDocumentsIdsAndNeverMoveAGroupIntoIt
     for (const auto& [ids2, where] :
          {std::pair{std::vector<qint64>{group, inner}, PositionObject{PositionObject::After, ids[0]}},
           std::pair{std::vector<qint64>{inner}, PositionObject{PositionObject::Inside, ids[1]}}}) {
-        SCOPED_TRACE(testing::Message() << where.position << " " << where.ID);
+        SCOPED_TRACE(testing::Message() << storedPastePosition(where.position) << " " << where.ID);
         EXPECT_FALSE(receiver->dropTasks(TaskDragData::mimeData(*document, ids2).get(), where));
         EXPECT_EQ(archived(*document), before);
         EXPECT_EQ(undoSteps(), steps);

@@ -32,7 +32,7 @@ TEST(ProjectSettingsTest, ANewDocumentStartsWithTheDefaults)
     EXPECT_EQ(settings.verticalScale(), 30.0f);
     EXPECT_EQ(settings.verticalScaleIOS(), 30.0f);
     EXPECT_EQ(settings.horisontalScale(), 29.03783f);
-    EXPECT_EQ(settings.timeMode(), 0u);
+    EXPECT_EQ(settings.timeMode(), TimeMode::Day);
     EXPECT_EQ(settings.granuality(), DetailingModeExact);
     EXPECT_EQ(settings.colorTheme(), 1u);
     EXPECT_TRUE(settings.timeOfDay());
@@ -214,7 +214,7 @@ TEST(ProjectSettingsTest, StoredSettingsComeBackExceptTheRowHeight)
     settings.setHorisontalScale(12.5f);
     settings.setVerticalScale(44.0f);
     settings.setVerticalScaleIOS(36.0f);
-    settings.setTimeMode(3);
+    settings.setTimeMode(TimeMode::Year);
     settings.setPositon(QPointF(0.1, 1234.5678));
     settings.granuality(DetailingModeDaily);
     settings.colorTheme(4);
@@ -242,7 +242,7 @@ TEST(ProjectSettingsTest, StoredSettingsComeBackExceptTheRowHeight)
     EXPECT_EQ(loaded->verticalScale(), 30.0f);
     EXPECT_EQ(loaded->verticalScaleIOS(), 36.0f);
     EXPECT_EQ(loaded->horisontalScale(), 12.5f);
-    EXPECT_EQ(loaded->timeMode(), 3u);
+    EXPECT_EQ(loaded->timeMode(), TimeMode::Year);
     // The scroll offset comes back with single precision.
     EXPECT_EQ(loaded->positon().x(), static_cast<double>(static_cast<float>(0.1)));
     EXPECT_EQ(loaded->positon().y(), static_cast<double>(static_cast<float>(1234.5678)));
@@ -277,7 +277,7 @@ TEST(ProjectSettingsTest, MissingStoredValuesReadAsZeroExceptTheEffortFormat)
 
     EXPECT_EQ(loaded->verticalScale(), 30.0f);
     EXPECT_EQ(loaded->horisontalScale(), 0.0f);
-    EXPECT_EQ(loaded->timeMode(), static_cast<quint64>(-1));
+    EXPECT_EQ(storedTimeMode(loaded->timeMode()), static_cast<quint64>(-1));
     EXPECT_EQ(loaded->effortFormat(), ProjectSettings::defaultEffortFormat());
     // Unpaired keys are dropped.
     EXPECT_EQ(loaded->durationFormat(), (QMap<int, bool>{{2, true}, {3, false}}));

@@ -71,7 +71,7 @@ protected:
         rows->setListener(nullptr);
         model.reset();
         rows.reset();
-        document.projectSettings()->setTimeMode(0);
+        document.projectSettings()->setTimeMode(TimeMode::Day);
         document.projectSettings()->setHorisontalScale(64.86487f);
         chainGroup = addGroup(QStringLiteral("Chain"));
         Task* previous = nullptr;

@@ -103,7 +103,7 @@ protected:
         ProjectSettings* settings = document.projectSettings();
         settings->setHorisontalScale(41.5f);
         settings->setVerticalScaleIOS(20.0f);
-        settings->setTimeMode(2);
+        settings->setTimeMode(TimeMode::Month);
         settings->setPositon(QPointF(120.5, -30.25));
         settings->setCurrency(Currency::initWithISOcode(QStringLiteral("EUR")));
         settings->setEffortUnitConversion(3, 27000.0);

@@ -18,9 +18,9 @@ ChartZoom::ChartZoom(ProjectDocument* document, TimeAxis& axis, View& view)
 {
 }
 
-void ChartZoom::setTimeMode(quint64 mode)
+void ChartZoom::setTimeMode(TimeMode mode)
 {
-    const std::optional<ZoomRules::State> state = ZoomRules::timeModeSwitch(static_cast<qint64>(mode));
+    const std::optional<ZoomRules::State> state = ZoomRules::timeModeSwitch(mode);
     if (state)
         zoomKeepingMiddle(state->horisontalScale, state->timeMode);
 }
@@ -33,7 +33,7 @@ void ChartZoom::zoomBy(double delta)
     }
 }
 
-void ChartZoom::zoomKeepingMiddle(float scale, quint64 timeMode)
+void ChartZoom::zoomKeepingMiddle(float scale, TimeMode timeMode)
 {
     if (!m_document || !m_document->projectSettings())
         return;
@@ -57,7 +57,7 @@ void ChartZoom::scrollDateToMiddle(double date)
         m_view.scrollXTo(x - m_view.viewWidth() / 2.0);
 }
 
-void ChartZoom::applyZoom(float scale, quint64 timeMode, bool recompute)
+void ChartZoom::applyZoom(float scale, TimeMode timeMode, bool recompute)
 {
     ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeMode.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -34,7 +36,7 @@ public:
     ChartZoom(ProjectDocument* document, TimeAxis& axis, View& view);
 
     // Day (0), week (1), month (2) or year (3), at the mode's own scale.
-    void setTimeMode(quint64 mode);
+    void setTimeMode(TimeMode mode);
     // Zooms by a delta of the scale (negative zooms in), keeping the date
     // in the middle of the view in place.
     void zoomBy(double delta);
@@ -45,11 +47,11 @@ public:
 private:
     // The new scale and time mode with the date in the middle of the view
     // kept in the middle.
-    void zoomKeepingMiddle(float scale, quint64 timeMode);
+    void zoomKeepingMiddle(float scale, TimeMode timeMode);
     // A new scale and time mode: the axis, the bars and the arrows follow;
     // with `recompute`, and whenever the mode changes, the period starts
     // are computed afresh.
-    void applyZoom(float scale, quint64 timeMode, bool recompute);
+    void applyZoom(float scale, TimeMode timeMode, bool recompute);
     // The settings keep the place a saved plan opens at in points of the
     // scale it was stored at: its date before a change of scale, and the
     // place of that date after it.

@@ -929,9 +929,9 @@ void GantView::showTimeModeMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     const char* titles[] = {QT_TR_NOOP("Day"), QT_TR_NOOP("Week"), QT_TR_NOOP("Month"), QT_TR_NOOP("Year")};
-    const quint64 current = m_axis->timeMode();
-    for (quint64 mode = 0; mode < 4; ++mode) {
-        QAction* action = menu.addAction(tr(titles[mode]));
+    const TimeMode current = m_axis->timeMode();
+    for (const TimeMode mode : {TimeMode::Day, TimeMode::Week, TimeMode::Month, TimeMode::Year}) {
+        QAction* action = menu.addAction(tr(titles[storedTimeMode(mode)]));
         action->setCheckable(true);
         action->setChecked(mode == current);
         QObject::connect(action, &QAction::triggered, this, [this, mode] { setTimeMode(mode); });
@@ -939,7 +939,7 @@ void GantView::showTimeModeMenu(const QPoint& globalPos)
     m_commands->runMenu(menu, globalPos);
 }
 
-void GantView::setTimeMode(quint64 mode)
+void GantView::setTimeMode(TimeMode mode)
 {
     m_zoom->setTimeMode(mode);
 }

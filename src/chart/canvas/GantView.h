@@ -53,7 +53,7 @@ public:
     void addNotifications();
     void removeNotifications();
     // Day (0), week (1), month (2) or year (3), at the mode's own scale.
-    void setTimeMode(quint64 mode);
+    void setTimeMode(TimeMode mode);
     // Zooms by a delta of the scale (negative zooms in), keeping the date
     // in the middle of the view in place.
     void zoomBy(double delta);

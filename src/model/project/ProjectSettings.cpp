@@ -77,7 +77,7 @@ std::unique_ptr<ProjectSettings> ProjectSettings::initWithFactoryObject(const Pr
     settings->m_verticalScaleIOS = static_cast<float>(factory.verticalScale);
     // Rows are always 30 points high in an opened document.
     settings->m_verticalScale = 30.0f;
-    settings->m_timeMode = static_cast<quint64>(static_cast<qint32>(factory.timeMode));
+    settings->m_timeMode = timeModeFromStored(static_cast<quint64>(static_cast<qint32>(factory.timeMode)));
     settings->m_positon = QPointF(factory.positionX, factory.positionY);
     settings->m_granuality = static_cast<DetailingMode>(factory.granuality);
     if (factory.calendar)
@@ -107,7 +107,7 @@ ProjectSettingsArchiveData ProjectSettings::archiveData() const
     data.horizontalScale = m_horisontalScale;
     // The live row height is never stored.
     data.verticalScale = m_verticalScaleIOS;
-    data.timeMode = static_cast<qint64>(m_timeMode);
+    data.timeMode = static_cast<qint64>(storedTimeMode(m_timeMode));
     data.positionX = static_cast<float>(m_positon.x());
     data.positionY = static_cast<float>(m_positon.y());
     data.granuality = m_granuality;

@@ -3,10 +3,11 @@
 #include "CVCalendar.h"
 #include "CriticalPaths.h"
 #include "Currency.h"
-#include "PrintSettings.h"
 #include "DateComponents.h"
+#include "PrintSettings.h"
 #include "ProjectSettingsArchiveData.h"
 #include "SafeObservable.h"
+#include "TimeMode.h"
 #include "WorkTimeSettings.h"
 
 #include <QMap>
@@ -65,8 +66,8 @@ public:
     float verticalScaleIOS() const { return m_verticalScaleIOS; }
     void setVerticalScaleIOS(float value) { m_verticalScaleIOS = value; }
     // 0 day, 1 week, 2 month, 3 year.
-    quint64 timeMode() const { return m_timeMode; }
-    void setTimeMode(quint64 value) { m_timeMode = value; }
+    TimeMode timeMode() const { return m_timeMode; }
+    void setTimeMode(TimeMode value) { m_timeMode = value; }
     const QPointF& positon() const { return m_positon; }
     void setPositon(const QPointF& value) { m_positon = value; }
 
@@ -157,7 +158,7 @@ private:
     float m_verticalScale = 30.0f;
     float m_horisontalScale = 29.03783f;
     float m_verticalScaleIOS = 30.0f;
-    quint64 m_timeMode = 0;
+    TimeMode m_timeMode = TimeMode::Day;
     DetailingMode m_granuality = DetailingModeExact;
     Currency m_currency;
     QMap<int, double> m_effortUnitConversions;

@@ -161,7 +161,7 @@ protected:
         canvas->resize(QSize(1000, 300));
         canvas->setNow(at(2024, 1, 1));
         canvas->reload();
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         area = QRectF(0.0, 0.0, 1000.0, 300.0);
         image = canvas->renderImage(area, false);
     }
@@ -580,7 +580,7 @@ TEST_F(ChartBackgroundTest, AWholePlanIsPaintedInEveryTimeMode)
 
     for (quint64 mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
-        canvas->setTimeMode(mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
         const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
         area = QRectF(std::max(0.0, startX - 200.0), 0.0, 1600.0, 260.0);
         image = canvas->renderImage(area, true);
@@ -767,7 +767,7 @@ TEST_F(ChartBackgroundTest, TheHeaderTitlesAreCentredInTheLightFontAt12)
     const QFontMetricsF metrics(expected);
     for (quint64 mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
-        canvas->setTimeMode(mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
         PaintRecorder recorder(image.size());
         {
             QPainter painter(&recorder);

@@ -56,7 +56,7 @@ protected:
     {
         auto canvas = std::make_unique<GantView>(&owner);
         canvas->resize(1000, 300);
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->reload();
         return canvas;
     }

@@ -60,7 +60,7 @@ protected:
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setTimeMode(1);
+        canvas->setTimeMode(TimeMode::Week);
         canvas->reload();
         QApplication::processEvents();
     }

@@ -64,7 +64,7 @@ protected:
         canvas->setNow(DateHelper::dateFrom(2024, 3, 6, 10, 0, 0));
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->reload();
         // Room for the left labels before the first bar.
         const double startX = rowOf(a).bar.left();

@@ -139,7 +139,7 @@ protected:
     // start, with the header, into `image` (and a PNG when asked for).
     void shoot(quint64 mode, const QString& name)
     {
-        canvas->setTimeMode(mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
         const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
         ASSERT_GE(startX, 0.0);
         const double before = mode == 0 ? 120.0 : 60.0;

@@ -29,7 +29,7 @@ TEST_F(ChartLookTest, TheWholePlanShowsInEveryModeAndPalette)
         // On screen, scrolled so that Prep's bar lies left of the view: its
         // row shows the button that scrolls to its bar; Review's, partly in
         // view, shows none.
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->resize(QSize(700, 400));
         canvas->setScrollOffset(QPointF(rowOf(prep).barOnCanvas().right() + 200.0, 0.0));
         // Two adjacent rows selected: one highlighted block.
@@ -151,7 +151,7 @@ TEST_F(ChartLookTest, TheCurrentTimeLineShowsHalfOfItsLength)
                              .arg(mode)
                              .arg(appearance == NamedColors::Appearance::Dark ? "dark" : "light")
                              .toStdString());
-            canvas->setTimeMode(mode);
+            canvas->setTimeMode(timeModeFromStored(mode));
             const double x = canvas->chartPainter().currentTimeX(now());
             ASSERT_GE(x, 0.0);
             // The empty strip under the rows, down to the end of the content.
@@ -281,7 +281,7 @@ TEST_F(ChartLookTest, TheGroupBackgroundBorderIsHalfAsWideOnPaper)
 {
     makeWholePlan();
     makeCanvas();
-    canvas->setTimeMode(0);
+    canvas->setTimeMode(TimeMode::Day);
     const std::optional<QRectF> background = canvas->rows().groupBackground(canvas->rows().rowForTask(phase->uniqueID()));
     ASSERT_TRUE(background);
     // The bottom edge lies on the pixel grid, under the last of its rows.
@@ -377,7 +377,7 @@ TEST_F(ChartLookTest, NoCurrentTimeLineShowsOnADayWithoutWork)
     const QColor ink = named("TableSeperatorColor");
     for (quint64 mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        canvas->setTimeMode(mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
         const double x = canvas->chartPainter().currentTimeX(saturday);
         EXPECT_EQ(x < 0.0, mode == 0);
         // Under the rows, the whole width of the plan: a dashed line shows

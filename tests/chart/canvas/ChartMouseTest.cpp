@@ -94,7 +94,7 @@ protected:
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->reload();
         // The plan's first bar at the view's left, a little in.
         const double startX = canvas->rows().row(canvas->rows().rowForTask(a))->bar.left();

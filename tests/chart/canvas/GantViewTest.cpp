@@ -106,7 +106,7 @@ TEST_F(GantViewTest, PaintsEveryKindOfItemInEachTimeMode)
     ASSERT_TRUE(rowOf(build_).baseline.has_value());
     for (quint64 mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
-        canvas->setTimeMode(mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
         canvas->setScrollOffset(QPointF(0, 0));
         // From a little before the project's start, so the first bars show whole.
         const double startX = canvas->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
@@ -261,7 +261,7 @@ TEST_F(GantViewTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
     for (int i = 0; i < 40; ++i)
         addTask(QStringLiteral("T%1").arg(i))->duration((i + 1) * 8 * 3600.0);
     build(QSize(1000, 500));
-    canvas->setTimeMode(0);
+    canvas->setTimeMode(TimeMode::Day);
     canvas->setScrollOffset(QPointF(3000, 0));
     const double middleX = canvas->scrollOffset().x() + canvas->viewport()->width() / 2.0;
     const std::optional<double> middle = canvas->axis().dateForPointAtGantView(middleX);
@@ -274,8 +274,8 @@ TEST_F(GantViewTest, ZoomKeepsTheMiddleDateAndModesSwitchTheAxis)
 
     std::size_t periods[4];
     for (quint64 mode = 0; mode < 4; ++mode) {
-        canvas->setTimeMode(mode);
-        EXPECT_EQ(canvas->axis().timeMode(), mode);
+        canvas->setTimeMode(timeModeFromStored(mode));
+        EXPECT_EQ(canvas->axis().timeMode(), timeModeFromStored(mode));
         periods[mode] = canvas->axis().periodArray().size();
         // The bars follow the axis.
         const PGRow& row = *canvas->rows().row(0);
@@ -640,7 +640,7 @@ TEST_F(GantViewTest, TheHeadersMenuSwitchesTheTimeMode)
     build(QSize(900, 400));
     canvas->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-    canvas->setTimeMode(0);
+    canvas->setTimeMode(TimeMode::Day);
     canvas->setScrollOffset(QPointF(1500, 0));
     const std::optional<double> middle =
         canvas->axis().dateForPointAtGantView(canvas->scrollOffset().x() + canvas->viewport()->width() / 2.0);
@@ -665,7 +665,7 @@ TEST_F(GantViewTest, TheHeadersMenuSwitchesTheTimeMode)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month"),
                                    QStringLiteral("Year")}));
     EXPECT_EQ(ticked, QStringList{QStringLiteral("Day")});
-    EXPECT_EQ(document.projectSettings()->timeMode(), 1u);
+    EXPECT_EQ(document.projectSettings()->timeMode(), TimeMode::Week);
     EXPECT_FLOAT_EQ(document.projectSettings()->horisontalScale(), 200.0f);
     const double x = canvas->axis().getdistanceFromStartOfProjectToDate(*middle);
     EXPECT_NEAR(x - canvas->scrollOffset().x(), canvas->viewport()->width() / 2.0, 1.0);

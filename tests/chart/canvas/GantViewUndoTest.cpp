@@ -127,7 +127,7 @@ protected:
 
     struct View {
         float scale = 0.0f;
-        quint64 timeMode = 0;
+        TimeMode timeMode = TimeMode::Day;
         bool operator==(const View&) const = default;
     };
     View view() const
@@ -148,14 +148,14 @@ TEST_F(GantViewUndoTest, UndoAndRedoLayTheWholeChartOutAtTheStepsScaleAndTimeMod
         std::function<void(GantView&)> after;
     };
     const Case cases[] = {
-        {"days, then weeks", [](GantView& chart) { chart.setTimeMode(0); },
-         [](GantView& chart) { chart.setTimeMode(1); }},
-        {"weeks, then closer weeks", [](GantView& chart) { chart.setTimeMode(1); },
+        {"days, then weeks", [](GantView& chart) { chart.setTimeMode(TimeMode::Day); },
+         [](GantView& chart) { chart.setTimeMode(TimeMode::Week); }},
+        {"weeks, then closer weeks", [](GantView& chart) { chart.setTimeMode(TimeMode::Week); },
          [](GantView& chart) { chart.zoomBy(-50.0); }},
-        {"weeks, then zoomed out to months", [](GantView& chart) { chart.setTimeMode(1); },
+        {"weeks, then zoomed out to months", [](GantView& chart) { chart.setTimeMode(TimeMode::Week); },
          [](GantView& chart) { chart.zoomBy(900.0); }},
-        {"years, then days", [](GantView& chart) { chart.setTimeMode(3); },
-         [](GantView& chart) { chart.setTimeMode(0); }},
+        {"years, then days", [](GantView& chart) { chart.setTimeMode(TimeMode::Year); },
+         [](GantView& chart) { chart.setTimeMode(TimeMode::Day); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

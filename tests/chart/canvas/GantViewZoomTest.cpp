@@ -49,12 +49,12 @@ protected:
         canvas->setNow(at(2024, 3, 6, 10));
         canvas->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         canvas->reload();
     }
 
     float scale() const { return document.projectSettings()->horisontalScale(); }
-    quint64 mode() const { return document.projectSettings()->timeMode(); }
+    TimeMode mode() const { return document.projectSettings()->timeMode(); }
 
     void gesture(Qt::NativeGestureType type, const QPointF& at, double value = 0.0)
     {
@@ -93,7 +93,7 @@ TEST_F(GantViewZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
     // Spreading the fingers by a tenth zooms in by a tenth.
     gesture(Qt::ZoomNativeGesture, fingers, 0.1);
     EXPECT_FLOAT_EQ(scale(), static_cast<float>(0.9 * start));
-    EXPECT_EQ(mode(), 0u);
+    EXPECT_EQ(mode(), TimeMode::Day);
     EXPECT_NEAR(offMiddle(anchor), 0.0, 1.0);
     // No magnification, no change.
     gesture(Qt::ZoomNativeGesture, QPointF(700.0, 200.0), 0.0);
@@ -102,7 +102,7 @@ TEST_F(GantViewZoomTest, APinchZoomsAboutTheDateUnderTheFingers)
     for (int i = 0; i < 2; ++i)
         gesture(Qt::ZoomNativeGesture, QPointF(700.0, 200.0), -0.1);
     EXPECT_FLOAT_EQ(scale(), static_cast<float>(1.1f * static_cast<float>(1.1f * static_cast<float>(0.9 * start))));
-    EXPECT_EQ(mode(), 1u);
+    EXPECT_EQ(mode(), TimeMode::Week);
     // The anchor stays the date from the start of the pinch.
     EXPECT_NEAR(offMiddle(anchor), 0.0, 1.0);
     gesture(Qt::EndNativeGesture, QPointF(700.0, 200.0));
@@ -131,13 +131,13 @@ TEST_F(GantViewZoomTest, ZoomAndTimeModeKeepTheMiddleWithinTheProject)
     const std::vector<Case> cases = {
         {"zoom in past the end", true, [this] { canvas->zoomBy(-50.0); }},
         {"zoom out past the end", true, [this] { canvas->zoomBy(50.0); }},
-        {"weeks past the end", true, [this] { canvas->setTimeMode(1); }},
+        {"weeks past the end", true, [this] { canvas->setTimeMode(TimeMode::Week); }},
         {"zoom in before the start", false, [this] { canvas->zoomBy(-50.0); }},
-        {"weeks before the start", false, [this] { canvas->setTimeMode(1); }},
+        {"weeks before the start", false, [this] { canvas->setTimeMode(TimeMode::Week); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         const double bound = c.atEnd ? *project->endDate() : *project->startDate();
         // The middle of the view lies a working day or more beyond the bound.
         QScrollBar* bar = canvas->horizontalScrollBar();
@@ -162,14 +162,14 @@ TEST_F(GantViewZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeChang
         std::function<void()> change;
     };
     const std::vector<Case> cases = {
-        {"weeks", [this] { canvas->setTimeMode(1); }},
-        {"months", [this] { canvas->setTimeMode(2); }},
+        {"weeks", [this] { canvas->setTimeMode(TimeMode::Week); }},
+        {"months", [this] { canvas->setTimeMode(TimeMode::Month); }},
         {"a zoom step one way", [this] { canvas->zoomBy(-10.0); }},
         {"a zoom step the other way", [this] { canvas->zoomBy(10.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        canvas->setTimeMode(0);
+        canvas->setTimeMode(TimeMode::Day);
         // Stored where the third task starts, as an edit there stores it.
         const double date = at(2024, 3, 18, 8);
         const QPointF stored(canvas->axis().getdistanceFromStartOfProjectToDate(date), 12.0);
@@ -183,7 +183,7 @@ TEST_F(GantViewZoomTest, TheStoredPlaceNamesTheSameDateAfterAZoomOrTimeModeChang
     }
     // No place stored: none made up.
     document.projectSettings()->setPositon(QPointF());
-    canvas->setTimeMode(1);
+    canvas->setTimeMode(TimeMode::Week);
     EXPECT_TRUE(document.projectSettings()->positon().isNull());
 }
 
@@ -208,7 +208,7 @@ TEST_F(GantViewZoomTest, AZoomStepMeasuresTheMarginsAtTheNewScale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        canvas->setTimeMode(c.mode);
+        canvas->setTimeMode(timeModeFromStored(c.mode));
         scrollDateTo(at(2024, 3, 13, 10), canvas->viewport()->width() / 2.0);
         const double before = canvas->axis().datePeriodArray().front();
         canvas->zoomBy(c.delta);
@@ -242,10 +242,10 @@ TEST_F(GantViewZoomTest, AnItemBeforeThePlansStartStaysOnTheAxisThroughModesAndZ
         const char* name;
         std::function<void()> change;
     } cases[] = {
-        {"weeks", [this] { canvas->setTimeMode(1); }},
+        {"weeks", [this] { canvas->setTimeMode(TimeMode::Week); }},
         {"weeks zoomed in", [this] { canvas->zoomBy(-50.0); }},
-        {"months", [this] { canvas->setTimeMode(2); }},
-        {"days", [this] { canvas->setTimeMode(0); }},
+        {"months", [this] { canvas->setTimeMode(TimeMode::Month); }},
+        {"days", [this] { canvas->setTimeMode(TimeMode::Day); }},
         {"days zoomed out to weeks", [this] { canvas->zoomBy(50.0); }},
     };
     for (const auto& c : cases) {

@@ -234,7 +234,7 @@ TEST_F(ResourceScrollViewTest, PaintsAWholePlanAndItsBandInEachTimeMode)
     const auto isBackground = [&](QColor c) { return near(c, background, 14) || near(c, zebra, 14); };
     for (quint64 mode = 0; mode < 4; ++mode) {
         SCOPED_TRACE(mode);
-        chart->setTimeMode(mode);
+        chart->setTimeMode(timeModeFromStored(mode));
         band->reload();
         const double startX = chart->axis().getdistanceFromStartOfProjectToDate(at(2024, 3, 4, 8));
         const QRectF area(std::max(0.0, startX - 100.0), 0.0, 1400.0, 330.0);
