@@ -108,3 +108,63 @@ struct LinkedOutline : EmptyPlan {
         document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
     }
 };
+
+// The plan the scale benchmarks share, at 10,000 or 100,000 leaves: leaves
+// in groups of 100 under one summary each, every group a finish-to-start
+// chain, and each group's first leaf also after the middle leaf of the
+// group before, so the longest path runs across groups. Durations turn
+// through one to five days, so only some chains are critical.
+struct ChainPlan : EmptyPlan {
+    std::vector<Group*> groups;
+    std::vector<Task*> leaves;
+
+    explicit ChainPlan(int leafCount)
+    {
+        Project::ChangeScope scope(project);
+        qint64 row = 0;
+        const int groupCount = (leafCount + 99) / 100;
+        for (int g = 0; g < groupCount; ++g) {
+            auto* group = static_cast<Group*>(
+                project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Group"), row, -1, &document)));
+            group->setCurentPosition(row++);
+            groups.push_back(group);
+            for (int k = 0; k < 100 && static_cast<int>(leaves.size()) < leafCount; ++k) {
+                auto* task = static_cast<Task*>(project->addTasksObject(
+                    Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, group->uniqueID(), &document)));
+                task->setCurentPosition(row++);
+                task->father(group->uniqueID());
+                const std::size_t index = leaves.size();
+                task->setDurationWithNumber(static_cast<double>((index * 7 % 5) + 1) * 8 * 3600);
+                leaves.push_back(task);
+            }
+        }
+        // Links are made in the order of the tasks they lead to, so each one
+        // re-dates only the task it ends at.
+        qint64 id = project->relationCurID();
+        for (std::size_t i = 1; i < leaves.size(); ++i) {
+            const std::size_t inGroup = i % 100;
+            std::vector<std::size_t> froms;
+            if (inGroup != 0)
+                froms.push_back(i - 1);
+            else if (i >= 50)
+                froms.push_back(i - 50);
+            for (std::size_t from : froms) {
+                Relation* link = project->addRelation(std::make_unique<Relation>(
+                    &document, id, leaves[from]->uniqueID(), leaves[i]->uniqueID(), Relation::FS, 0.0));
+                leaves[from]->relations().insert(id);
+                leaves[i]->relations().insert(id);
+                ++id;
+                link->checkDates();
+            }
+        }
+        project->setRelationCurID(id);
+        project->formWBSStrings();
+    }
+
+    void enableCriticalPath()
+    {
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
+    }
+};
