@@ -47,7 +47,7 @@ struct PaintedPlan : LinkedOutline {
     // bar of the row there.
     QRectF viewAt(double y) const
     {
-        const int index = rows.findRowAtY(std::max(y, RowOrganaizer::firstRowY + 1.0));
+        const int index = rows.findRowAtY(std::max(y, ChartSizes::headerHeight + 1.0));
         const double x = index >= 0 && rows.row(index)->placed ? rows.row(index)->bar.left() - 200.0 : 0.0;
         return QRectF(std::max(0.0, x), y, viewWidth, viewHeight);
     }
@@ -60,7 +60,7 @@ struct PaintedPlan : LinkedOutline {
         painter.paint(p, area, ChartPainter::Options{0.0, true, true});
         p.restore();
         p.translate(-area.left(), 0.0);
-        painter.paintHeader(p, QRectF(area.left(), 0.0, area.width(), ChartPainter::headerHeight));
+        painter.paintHeader(p, QRectF(area.left(), 0.0, area.width(), ChartSizes::headerHeight));
     }
 };
 
@@ -87,7 +87,7 @@ BENCHMARK(BM_PaintViewport)->DenseRange(0, 3)->ArgName("timeMode")->Unit(benchma
 void BM_ScrollOnePage(benchmark::State& state)
 {
     PaintedPlan plan(static_cast<quint64>(state.range(0)));
-    const double page = viewHeight - ChartPainter::headerHeight;
+    const double page = viewHeight - ChartSizes::headerHeight;
     const double bottom = plan.painter.contentHeight() - viewHeight;
     double y = 0.0;
     for (auto _ : state) {

@@ -57,7 +57,7 @@ QRectF BarGeometry::collapseButtonFrame(const QRectF& bar, double rowHeight, con
 
 double BarGeometry::leadingSpace(TaskType kind)
 {
-    return kind == TaskType::Group ? ChartSizes::imageGap + collapseButtonSide + ChartSizes::labelGap : 0.0;
+    return kind == TaskType::Group ? ChartSizes::imageGap + ChartSizes::collapseButtonSide + ChartSizes::labelGap : 0.0;
 }
 
 QRectF BarGeometry::leftHandleFrame(const QRectF& bar, const QSizeF& handle)

@@ -56,11 +56,10 @@ public:
     // or of a milestone; groups have none.
     static QRectF baselineFrame(TaskType kind, double baseStartX, double baseWidth, double rowHeight, double milestoneSide);
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight, const QSizeF& image);
-    // The side of a group's collapse button, and the button of that side.
-    static constexpr double collapseButtonSide = ChartSizes::collapseButtonSide;
+    // A group's collapse button, of the side ChartSizes gives.
     static QRectF collapseButtonFrame(const QRectF& bar, double rowHeight)
     {
-        return collapseButtonFrame(bar, rowHeight, QSizeF(collapseButtonSide, collapseButtonSide));
+        return collapseButtonFrame(bar, rowHeight, QSizeF(ChartSizes::collapseButtonSide, ChartSizes::collapseButtonSide));
     }
     // What a row shows before its bar's start: for a group its collapse
     // button with the 10 points the labels keep before it, nothing for the

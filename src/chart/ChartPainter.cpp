@@ -194,7 +194,7 @@ std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& ar
     const int n = static_cast<int>(m_rows.visibleRows().size());
     if (h <= 0.0 || n == 0)
         return {0, 0};
-    const double top = RowOrganaizer::firstRowY;
+    const double top = ChartSizes::headerHeight;
     const int first = std::max(0, static_cast<int>(std::floor((area.top() - top) / h)));
     const int last = std::min(n, static_cast<int>(std::ceil((area.bottom() - top) / h)) + 1);
     for (int i = first; i < last; ++i) {
@@ -218,7 +218,7 @@ void ChartPainter::paintSelection(QPainter& painter, const QRectF& area, std::pa
 
 double ChartPainter::bandTop(int position, double rowHeight)
 {
-    return RowOrganaizer::firstRowY + position * rowHeight;
+    return ChartSizes::headerHeight + position * rowHeight;
 }
 
 std::vector<ChartPainter::SelectedBand> ChartPainter::selectedBands(const std::vector<int>& selected, int bandCount,
@@ -538,7 +538,7 @@ void ChartPainter::paintHeader(QPainter& painter, const QRectF& area)
             continue;
         painter.setPen(m_colors.headerLabel);
         const QString title = period.title.isEmpty() ? QStringLiteral(" ") : period.title;
-        painter.drawText(QRectF(period.X, 0.0, period.widthOfPeriodInPixels, headerHeight - 2.0),
+        painter.drawText(QRectF(period.X, 0.0, period.widthOfPeriodInPixels, ChartSizes::headerHeight - 2.0),
                          Qt::AlignCenter | Qt::TextWrapAnywhere, title);
         const double x = period.getPeriodEndLineXCoordinate();
         if (x >= area.left() && x <= area.right()) {

@@ -24,9 +24,6 @@ class TimeAxis;
 // rows, periods and arrows that reach into the area are visited.
 class ChartPainter {
 public:
-    // The chart's header height (ChartSizes), under the painter's name too.
-    static constexpr double headerHeight = ChartSizes::headerHeight;
-
     struct Options {
         // The present moment for the current-time line; the clock's when
         // not set.
@@ -89,7 +86,7 @@ public:
     // outline both frame their rows with it, so their lines stay level.
     static void paintSelectionBorders(QPainter& painter, const QRectF& band, bool top, bool bottom,
                                       const QColor& color);
-    // The row bands: band i lies at firstRowY + i x the row height, the odd
+    // The row bands: band i lies at the header height + i x the row height, the odd
     // ones in the zebra colour.
     static double bandTop(int position, double rowHeight);
     static bool isZebraBand(int position) { return position % 2 == 1; }

@@ -358,7 +358,7 @@ void RowOrganaizer::scaleReBuildAllRows()
     const double height = rowHeight();
     m_visibleRows.clear();
     m_visibleRows.reserve(m_rows.size());
-    double y = firstRowY;
+    double y = ChartSizes::headerHeight;
     std::optional<Placing> each;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         PGRow& row = m_rows[i];

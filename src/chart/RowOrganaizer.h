@@ -67,8 +67,6 @@ public:
     const std::vector<int>& selectedRowsIndex() const { return m_selectedRowsIndex; }
     double rowHeight() const;
     double milestoneSide() const { return ChartSizes::milestoneShare * rowHeight(); }
-    // The first row starts below the header.
-    static constexpr double firstRowY = ChartSizes::headerHeight;
 
     // One row per shown item in outline order, hidden flags from the
     // groups' collapse flags, the layout and every bar.

@@ -166,6 +166,32 @@ protected:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
+    // The first shown task whose bar is wide enough to grab and drag.
+    static const PGRow* wideTaskRow(MainWindowController* window)
+    {
+        for (int index : rows(window).visibleRows())
+            if (const PGRow* row = rows(window).row(index);
+                row->kind == TaskType::Task && row->placed && row->bar.width() > 40)
+                return row;
+        return nullptr;
+    }
+    // A left-button mouse event on the chart's viewport (a move carries the
+    // buttons held, no button of its own).
+    static void sendMouse(GantView* canvas, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(canvas->viewport(), &event);
+    }
+    // Hovers, presses at `from` and drags four steps of 40 to the right,
+    // leaving the button down.
+    static void startBarDrag(GantView* canvas, const QPointF& from)
+    {
+        sendMouse(canvas, QEvent::MouseMove, from, Qt::NoButton);
+        sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i)
+            sendMouse(canvas, QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+    }
 };
 
 TEST_F(GanttSplitViewControllerTest, APlanShowsItsRowsInTheOutlineAndTheChartSideBySide)
@@ -182,7 +208,7 @@ TEST_F(GanttSplitViewControllerTest, APlanShowsItsRowsInTheOutlineAndTheChartSid
     EXPECT_EQ(split(window)->widget(1), chart(window));
     EXPECT_GT(chart(window)->width(), outline(window)->width());
     // The header rows are one height, and the rows stand beside each other.
-    EXPECT_EQ(outline(window)->header()->height(), static_cast<int>(ChartPainter::headerHeight));
+    EXPECT_EQ(outline(window)->header()->height(), static_cast<int>(ChartSizes::headerHeight));
     expectRowsSideBySide(window);
     // The first bar is in view, under the time scale.
     const PGRow* first = rows(window).row(0);
@@ -709,7 +735,7 @@ TEST_F(GanttSplitViewControllerTest, TheChartShownAgainScrollsTheSelectedRowInto
     const PGRow* row = rows(window).row(rows(window).rowForTask(last));
     ASSERT_NE(row, nullptr);
     const QRectF view = chart(window)->visibleArea();
-    EXPECT_GE(row->y, view.top() + ChartPainter::headerHeight);
+    EXPECT_GE(row->y, view.top() + ChartSizes::headerHeight);
     EXPECT_LE(row->y + row->height, view.bottom());
     EXPECT_GT(chart(window)->verticalScrollBar()->value(), 0);
     std::vector<qint64> selected{shown[2], last};
@@ -1170,11 +1196,7 @@ TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasIn
     MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
     GantView* canvas = chart(window);
-    const PGRow* row = nullptr;
-    for (int index : rows(window).visibleRows())
-        if (const PGRow* each = rows(window).row(index);
-            !row && each->kind == TaskType::Task && each->placed && each->bar.width() > 40)
-            row = each;
+    const PGRow* row = wideTaskRow(window);
     ASSERT_NE(row, nullptr);
     const qint64 id = row->taskId;
     canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
@@ -1187,19 +1209,11 @@ TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasIn
     ASSERT_FALSE(window->document()->isDocumentEdited());
 
     const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
-    const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(canvas->viewport(), &event);
-    };
-    send(QEvent::MouseMove, from, Qt::NoButton);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int i = 1; i <= 4; ++i)
-        send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+    startBarDrag(canvas, from);
     settle();
     ASSERT_NE(startText(), before);
     QTest::keyClick(canvas, Qt::Key_Escape);
-    send(QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
     settle();
     EXPECT_EQ(startText(), before);
     EXPECT_EQ(outlineRows(window), chartRows(window));
@@ -1376,7 +1390,7 @@ TEST_F(GanttSplitViewControllerTest, TheResourceBandLiesUnderTheTimeScaleWithThe
     // One 35-point row per person, directly under the time scale, as wide
     // as the chart's view; the filler beside it under the outline's header.
     ResourceScrollView* band = split(window)->resourceBand();
-    const int header = static_cast<int>(ChartPainter::headerHeight);
+    const int header = static_cast<int>(ChartSizes::headerHeight);
     ASSERT_EQ(band->rows().rows().size(), 3u);
     EXPECT_EQ(band->bandHeight(), 105);
     EXPECT_TRUE(band->isVisible());
@@ -1836,12 +1850,7 @@ TEST_F(GanttSplitViewControllerTest, WindowKeysDuringAChartDragThenEscapeKeepThe
         UndoRedoManager* history = document->undoRedoManager();
         GantView* canvas = chart(window);
         canvas->setFocus();
-        const PGRow* row = nullptr;
-        for (int index : rows(window).visibleRows())
-            if (const PGRow* candidate = rows(window).row(index);
-                !row && candidate->kind == TaskType::Task && candidate->placed
-                && candidate->bar.width() > 40)
-                row = candidate;
+        const PGRow* row = wideTaskRow(window);
         ASSERT_NE(row, nullptr);
         const qint64 id = row->taskId;
         // A first change of the plan, one step to undo.
@@ -1853,15 +1862,7 @@ TEST_F(GanttSplitViewControllerTest, WindowKeysDuringAChartDragThenEscapeKeepThe
         settle();
         row = rows(window).row(rows(window).rowForTask(id));
         const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
-        const auto send = [&](QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, at, canvas->viewport()->mapToGlobal(at),
-                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(canvas->viewport(), &event);
-        };
-        send(QEvent::MouseMove, from, Qt::NoButton);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        for (int i = 1; i <= 4; ++i)
-            send(QEvent::MouseMove, from + QPointF(40.0 * i, 0), Qt::LeftButton);
+        startBarDrag(canvas, from);
         settle();
         const double halfMovedStart = *document->project()->taskFromID(id)->startDate();
         // Undo waits for the drag's end, and the View menu's zoom and
@@ -1878,7 +1879,7 @@ TEST_F(GanttSplitViewControllerTest, WindowKeysDuringAChartDragThenEscapeKeepThe
         settle();
         const bool acted = document->project()->taskCount() != count || history->canRedo();
         QTest::keyClick(canvas, Qt::Key_Escape);
-        send(QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+        sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
         settle();
 
         const TaskProtocolMTG* item = document->project()->taskFromID(id);

@@ -1,3 +1,4 @@
+#include "BandColors.h"
 #include "CVCalendar.h"
 #include "CVDocument.h"
 #include "GantView.h"
@@ -26,27 +27,9 @@
 
 namespace {
 
-QColor named(const char* name)
-{
-    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
-    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
-}
-
-// The band's colours lie at 0.9 opacity over the chart's fill.
-QColor inBand(const char* name)
-{
-    const QColor color = named(name);
-    const QColor base = named("GantFillColor");
-    const auto mix = [](double c, double b) { return 0.9 * c + 0.1 * b; };
-    return QColor::fromRgbF(mix(color.redF(), base.redF()), mix(color.greenF(), base.greenF()),
-                            mix(color.blueF(), base.blueF()));
-}
-
-bool near(QColor a, QColor b, int tolerance)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using BandColors::inBand;
+using BandColors::named;
+using BandColors::near;
 
 class ResourceBandWindowTest : public DocumentControllerFixture<NoPrompts> {
 protected:
@@ -127,7 +110,7 @@ TEST_F(ResourceBandWindowTest, TheBandShowsPeopleAndMaterialsUnderTheTimeScaleIn
         titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<QString>{"Ada", "Concrete", "Grace"}));
     EXPECT_EQ(band->height(), 105);
-    EXPECT_EQ(band->geometry().top(), static_cast<int>(ChartPainter::headerHeight));
+    EXPECT_EQ(band->geometry().top(), static_cast<int>(ChartSizes::headerHeight));
     EXPECT_TRUE(split->bandFiller()->isVisible());
     EXPECT_EQ(split->bandFiller()->height(), 105);
 

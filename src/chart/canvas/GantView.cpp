@@ -683,8 +683,8 @@ void GantView::updateHover(const QPointF& viewportPoint, Qt::KeyboardModifiers m
     input.kind = row->kind;
     input.bar = row->bar;
     input.body = m_rows->labelArea(index);
-    input.leftHandleWidth = handleSide;
-    input.rightHandleWidth = handleSide;
+    input.leftHandleWidth = ChartSizes::handleSide;
+    input.rightHandleWidth = ChartSizes::handleSide;
     input.completionModifier = modifiers & GestureModifier::option();
     const Project* project = m_document ? m_document->project() : nullptr;
     input.direction = project ? project->direction() : Direction::Forward;
@@ -852,7 +852,7 @@ std::optional<BarGeometry::ScrollButton> GantView::scrollButton(int index) const
         return std::nullopt;
     const QRectF frame = row->frame(m_rows->contentWidth());
     const QRectF visible = visibleArea();
-    const QSizeF size(scrollButtonSide, scrollButtonSide);
+    const QSizeF size(ChartSizes::scrollButtonSide, ChartSizes::scrollButtonSide);
     // The label area holds the bar: a bar in view needs no labels measured.
     if (!BarGeometry::scrollToBarButton(row->bar, frame, visible, size))
         return std::nullopt;
@@ -914,7 +914,7 @@ void GantView::paintPointerOverlay(QPainter& painter, const QRectF& area)
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
         const QRectF bar = hovered->barOnCanvas();
-        const QSizeF side(handleSide, handleSide);
+        const QSizeF side(ChartSizes::handleSide, ChartSizes::handleSide);
         const QRectF handle = m_hover.leftHandle ? BarGeometry::leftHandleFrame(bar, side)
                                                  : BarGeometry::rightHandleFrame(bar, side);
         painter.drawEllipse(

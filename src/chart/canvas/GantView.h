@@ -90,9 +90,6 @@ public:
     // The button at the view's edge that scrolls to a row's bar out of view
     // (chart coordinates), if the row shows one.
     std::optional<BarGeometry::ScrollButton> scrollButton(int row) const;
-    static constexpr double scrollButtonSide = ChartSizes::scrollButtonSide;
-    // Link handles are this wide beside a bar's ends.
-    static constexpr double handleSide = ChartSizes::handleSide;
     // A drag held this near the view's left or right edge scrolls the chart
     // by a step every tenth of a second.
     static constexpr double autoScrollBand = 55.0;

@@ -226,11 +226,11 @@ TEST_F(ChartBackgroundTest, TheSelectedRowIsHighlightedWholeInEveryPeriod)
         const double x = periods[i].X + periods[i].widthOfPeriodInPixels / 2.0;
         if (x >= rowOf(tasks[0]).barOnCanvas().left() - 4.0)
             break;
-        const auto middleOf = [&](int band) { return RowOrganaizer::firstRowY + band * h + h / 2.0; };
+        const auto middleOf = [&](int band) { return ChartSizes::headerHeight + band * h + h / 2.0; };
         EXPECT_TRUE(near(pixel(x, middleOf(2)), named("GantSelectRowColor"))) << pixel(x, middleOf(2)).name().toStdString();
         EXPECT_FALSE(near(pixel(x, middleOf(0)), pixel(x, middleOf(1)), 0));
         // The frame of the selected block stays whole too.
-        EXPECT_TRUE(near(pixel(x, RowOrganaizer::firstRowY + 2 * h), named("GantRowBorderColor"), 40));
+        EXPECT_TRUE(near(pixel(x, ChartSizes::headerHeight + 2 * h), named("GantRowBorderColor"), 40));
         ++checked;
     }
     EXPECT_GE(checked, 2);
@@ -294,8 +294,8 @@ TEST_F(ChartBackgroundTest, ASelectedBlockIsFramedAboveAndBelowAtEveryPixelRatio
                                     .arg(c.paper ? "-paper" : "")));
         const int x = static_cast<int>(*column * c.ratio);
         const auto at = [&](int y) { return shot.pixelColor(x, y); };
-        const int top = static_cast<int>(std::lround((RowOrganaizer::firstRowY + c.first * h) * c.ratio));
-        const int bottom = static_cast<int>(std::lround((RowOrganaizer::firstRowY + (c.first + c.count) * h) * c.ratio));
+        const int top = static_cast<int>(std::lround((ChartSizes::headerHeight + c.first * h) * c.ratio));
+        const int bottom = static_cast<int>(std::lround((ChartSizes::headerHeight + (c.first + c.count) * h) * c.ratio));
         // Half a point, at least one pixel.
         const int thickness = std::max(1, static_cast<int>(std::lround(0.5 * c.ratio)));
         for (int i = 0; i < thickness; ++i) {
@@ -310,7 +310,7 @@ TEST_F(ChartBackgroundTest, ASelectedBlockIsFramedAboveAndBelowAtEveryPixelRatio
         EXPECT_FALSE(near(at(bottom), select, 4));
         // Inside it, rows meet without a line.
         for (int i = 1; i < c.count; ++i) {
-            const int seam = static_cast<int>(std::lround((RowOrganaizer::firstRowY + (c.first + i) * h) * c.ratio));
+            const int seam = static_cast<int>(std::lround((ChartSizes::headerHeight + (c.first + i) * h) * c.ratio));
             EXPECT_TRUE(near(at(seam - 1), select)) << at(seam - 1).name().toStdString();
             EXPECT_TRUE(near(at(seam), select)) << at(seam).name().toStdString();
         }
@@ -771,7 +771,7 @@ TEST_F(ChartBackgroundTest, TheHeaderTitlesAreCentredInTheLightFontAt12)
         PaintRecorder recorder(image.size());
         {
             QPainter painter(&recorder);
-            canvas->chartPainter().paintHeader(painter, QRectF(area.left(), 0.0, area.width(), ChartPainter::headerHeight));
+            canvas->chartPainter().paintHeader(painter, QRectF(area.left(), 0.0, area.width(), ChartSizes::headerHeight));
         }
         int titles = 0;
         for (const Period& period : canvas->axis().periodArray()) {

@@ -145,7 +145,7 @@ protected:
         const double before = mode == 0 ? 120.0 : 60.0;
         const double width = std::min(1400.0, canvas->contentSize().width() - std::max(0.0, startX - before));
         area = QRectF(std::max(0.0, startX - before), 0.0, width, canvas->rows().visibleRows().size() * rowHeight()
-                                                                          + RowOrganaizer::firstRowY + 20.0);
+                                                                          + ChartSizes::headerHeight + 20.0);
         image = canvas->renderImage(area);
         save(name);
     }

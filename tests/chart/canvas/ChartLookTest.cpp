@@ -102,7 +102,7 @@ TEST_F(ChartLookTest, BelowTheRowsEachPeriodEndsInOneThinLineOnTheFill)
                             .arg(mode)
                             .arg(appearance == NamedColors::Appearance::Dark ? "dark" : "light"));
             const double y = area.bottom() - 8.0;
-            ASSERT_GT(y, RowOrganaizer::firstRowY + canvas->rows().visibleRows().size() * rowHeight());
+            ASSERT_GT(y, ChartSizes::headerHeight + canvas->rows().visibleRows().size() * rowHeight());
             const double nowX = canvas->chartPainter().currentTimeX(now());
             std::vector<double> ends;
             for (const Period& period : canvas->axis().periodArray())
@@ -155,7 +155,7 @@ TEST_F(ChartLookTest, TheCurrentTimeLineShowsHalfOfItsLength)
             const double x = canvas->chartPainter().currentTimeX(now());
             ASSERT_GE(x, 0.0);
             // The empty strip under the rows, down to the end of the content.
-            const double rowsEnd = RowOrganaizer::firstRowY + canvas->rows().visibleRows().size() * rowHeight();
+            const double rowsEnd = ChartSizes::headerHeight + canvas->rows().visibleRows().size() * rowHeight();
             area = QRectF(std::floor(x) - 20.0, rowsEnd, 40.0, canvas->chartPainter().contentHeight() - rowsEnd);
             image = canvas->renderImage(area, false);
             const QColor ink = named("TableSeperatorColor");
@@ -383,7 +383,7 @@ TEST_F(ChartLookTest, NoCurrentTimeLineShowsOnADayWithoutWork)
         // Under the rows, the whole width of the plan: a dashed line shows
         // as pixels of its colour in one column.
         shoot(mode, QStringLiteral("saturday-%1").arg(mode));
-        const double y0 = RowOrganaizer::firstRowY + canvas->rows().visibleRows().size() * rowHeight() + 2.0;
+        const double y0 = ChartSizes::headerHeight + canvas->rows().visibleRows().size() * rowHeight() + 2.0;
         int dashed = 0;
         for (double column = area.left(); column < area.right() - 1.0; column += 1.0) {
             int inked = 0;

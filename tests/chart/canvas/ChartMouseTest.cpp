@@ -689,8 +689,8 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     ASSERT_FALSE(layout.right.isEmpty());
     const QRectF bar = rowOf(b).bar;
     const QRectF area = layout.body;
-    ASSERT_LT(area.left(), bar.left() - GantView::handleSide - 2);
-    ASSERT_GT(area.right(), bar.right() + GantView::handleSide + 2);
+    ASSERT_LT(area.left(), bar.left() - ChartSizes::handleSide - 2);
+    ASSERT_GT(area.right(), bar.right() + ChartSizes::handleSide + 2);
     const auto handlesShown = [&] {
         const QImage image = canvas->viewport()->grab().toImage();
         const bool left = qGray(image.pixel(onView(b, bar.left() - 4).toPoint())) < 60;
@@ -705,7 +705,7 @@ TEST_F(ChartMouseTest, BesideTheBarTheLabelsTakeThePointerWithoutAGesture)
     };
     for (const Case& each : {Case{"the left label", layout.infoFrame.center().x(), 1, {true, false}},
                              Case{"the left edge of the area", area.left() + 0.5, 1, {true, false}},
-                             Case{"between the left label and the handle", bar.left() - GantView::handleSide - 1,
+                             Case{"between the left label and the handle", bar.left() - ChartSizes::handleSide - 1,
                                   1, {true, false}},
                              Case{"the right label", layout.rightFrame.center().x(), 1, {false, true}},
                              Case{"the right edge of the area", area.right() - 0.5, 1, {false, true}},
@@ -1222,7 +1222,7 @@ TEST_F(ChartMouseTest, TheHeaderMenuWaitsForTheDragToEnd)
                 popup->close();
             }
         });
-        const QPointF at(200, ChartPainter::headerHeight / 2);
+        const QPointF at(200, ChartSizes::headerHeight / 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, canvas->viewport()->mapToGlobal(at), Qt::RightButton,
                           held | Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(canvas->viewport(), &press);

@@ -192,7 +192,7 @@ TEST_F(GantViewTest, PaintingVisitsOnlyTheRowsAndPeriodsInView)
         // Rows reaching into the band (their frame (34 + i h, h)).
         int expected = 0;
         for (int i = 0; i < 300; ++i) {
-            const double top = RowOrganaizer::firstRowY + i * h;
+            const double top = ChartSizes::headerHeight + i * h;
             if (top + h > area.top() && top < area.bottom())
                 ++expected;
         }
@@ -408,7 +408,7 @@ TEST_F(GantViewTest, ATopInsetKeepsTheRowsBelowTheBandOverTheChart)
     EXPECT_EQ(bar->minimum(), -70);
     EXPECT_EQ(bar->maximum(), maximum);
     EXPECT_EQ(bar->value(), -70);
-    const double header = ChartPainter::headerHeight;
+    const double header = ChartSizes::headerHeight;
     EXPECT_EQ(rowOf(tasks[0]).y - canvas->scrollOffset().y(), header + 70);
 
     for (int row : {0, 5}) {

@@ -1,5 +1,6 @@
 #include "ResourceChartFixture.h"
 
+#include "BandColors.h"
 #include "CVDocument.h"
 #include "GantView.h"
 #include "ChartPainter.h"
@@ -30,27 +31,9 @@
 
 namespace {
 
-QColor named(const char* name)
-{
-    const auto color = NamedColors::shared().color(QString::fromLatin1(name));
-    return color ? QColor::fromRgbF(color->red, color->green, color->blue, color->alpha) : QColor(Qt::magenta);
-}
-
-// A named colour as the band shows it: at 0.9 opacity over the chart's fill.
-QColor inBand(const char* name)
-{
-    const QColor color = named(name);
-    const QColor base = named("GantFillColor");
-    const auto mix = [](double c, double b) { return 0.9 * c + 0.1 * b; };
-    return QColor::fromRgbF(mix(color.redF(), base.redF()), mix(color.greenF(), base.greenF()),
-                            mix(color.blueF(), base.blueF()));
-}
-
-bool near(QColor a, QColor b, int tolerance = 8)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
+using BandColors::inBand;
+using BandColors::named;
+using BandColors::near;
 
 // The Gantt chart and, under it, the resource band on the chart's axis.
 class ResourceScrollViewTest : public ResourceChartTest {
@@ -630,7 +613,7 @@ TEST_F(ResourceScrollViewTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
     band->followChart(*chart);
     band->reload();
     chart->setTopInset(band->bandHeight());
-    band->setGeometry(0, static_cast<int>(ChartPainter::headerHeight), chart->viewport()->width(),
+    band->setGeometry(0, static_cast<int>(ChartSizes::headerHeight), chart->viewport()->width(),
                       band->bandHeight());
     chart->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
@@ -638,7 +621,7 @@ TEST_F(ResourceScrollViewTest, ThePointerOverTheBandLeavesTheRowsBeneathAlone)
     // Scrolled down: rows lie under the band, their bars too.
     chart->setScrollOffset(QPointF(std::max(0.0, band->rows().barsOfRow(0).front().frame.left() - 50.0), 200.0));
     QApplication::processEvents();
-    const int beneath = chart->rows().findRowAtY(chart->scrollOffset().y() + ChartPainter::headerHeight + 52.0);
+    const int beneath = chart->rows().findRowAtY(chart->scrollOffset().y() + ChartSizes::headerHeight + 52.0);
     ASSERT_GE(beneath, 0);
     const QRectF barBeneath = chart->rows().row(beneath)->barOnCanvas();
     ASSERT_GT(barBeneath.width(), 10.0);
