@@ -14,6 +14,7 @@
 #include "Project.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
+#include "ViewsReload.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -485,9 +486,7 @@ bool MainWindowController::revert()
     } else {
         // The saved plan and settings replace the live ones as a state the
         // history restores does: the views reload and take the new settings.
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document.get());
-        center.post(Notifications::PDidUndo, QVariant(), m_document.get());
+        ViewsReload(m_document.get()).announce(Notifications::PDidUndo).post();
     }
     refreshState();
     return reverted;

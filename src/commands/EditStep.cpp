@@ -1,0 +1,65 @@
+#include "EditStep.h"
+
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectDocument.h"
+
+EditStep::EditStep(ProjectDocument* document, qint64 editedID, Options options)
+    : m_document(document)
+    , m_options(options)
+    , m_reload(document)
+    , m_changed(options.undo == Undo::Snapshot)
+{
+    Q_ASSERT(m_document && project());
+    Project* plan = project();
+    m_editedBefore = plan->lastTaskEditedID();
+    // Named before the snapshot: undo shows that item.
+    plan->setLastTaskEditedID(editedID);
+    if (m_options.emptySelectionFirst)
+        post(Notifications::SelectTask);
+    plan->setBlockCalculatingCriticalPath(true);
+    if (m_options.blockOperation)
+        plan->setBlockOperation(true);
+    post(m_options.undo == Undo::Snapshot ? Notifications::UndoManagerAddChanges
+                                          : Notifications::UndoManagerAddProjectToBuffer);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+}
+
+Project* EditStep::project() const
+{
+    return m_document->project();
+}
+
+void EditStep::post(const QString& name, const QVariant& object) const
+{
+    NotificationCenter::defaultCenter().post(name, object, m_document);
+}
+
+void EditStep::setChanged(bool changed)
+{
+    // The snapshot is a step already.
+    Q_ASSERT(m_options.undo == Undo::Buffer || changed);
+    m_changed = changed;
+}
+
+void EditStep::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    if (m_options.undo == Undo::Buffer) {
+        if (!m_changed)
+            project()->setLastTaskEditedID(m_editedBefore);
+        post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
+    }
+    // Drawing is unlocked: the rows exist again before they are selected.
+    if (m_changed)
+        m_reload.post();
+    Project* plan = project();
+    if (m_options.blockOperation)
+        plan->setBlockOperation(false);
+    plan->setBlockCalculatingCriticalPath(false);
+    plan->calculatingCriticalPath(true);
+}
