@@ -480,7 +480,12 @@ bool MainWindowController::revert()
     if (m_document->fileURL().isEmpty() || !m_controller->prompts().confirmRevert(this, m_document->displayName()))
         return false;
     QString error;
+    // The views hear nothing of the plan being read again until it is in
+    // place, and then reload once.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document.get());
     const bool reverted = m_document->revert(&error);
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document.get());
     if (!reverted) {
         m_controller->prompts().showError(this, error);
     } else {

@@ -18,11 +18,16 @@ EditStep::EditStep(ProjectDocument* document, qint64 editedID, Options options)
     plan->setLastTaskEditedID(editedID);
     if (m_options.emptySelectionFirst)
         post(Notifications::SelectTask);
+    // A step inside another leaves the outer one's holds as they were.
+    m_held = {plan->blockCalculatingCriticalPath(), plan->blockOperation(), plan->blockSaveBoffer()};
     plan->setBlockCalculatingCriticalPath(true);
     if (m_options.blockOperation)
         plan->setBlockOperation(true);
     post(m_options.undo == Undo::Snapshot ? Notifications::UndoManagerAddChanges
                                           : Notifications::UndoManagerAddProjectToBuffer);
+    // The edit's own undo requests are part of this step, even after an
+    // item let go of the drawing lock on its own.
+    plan->setBlockSaveBoffer(true);
     post(Notifications::RefrashLockAllDrawNotifications, true);
 }
 
@@ -48,18 +53,18 @@ void EditStep::finish()
     if (m_finished)
         return;
     m_finished = true;
+    Project* plan = project();
+    plan->setBlockSaveBoffer(m_held.saveBuffer);
     post(Notifications::RefrashLockAllDrawNotifications, false);
     if (m_options.undo == Undo::Buffer) {
         if (!m_changed)
-            project()->setLastTaskEditedID(m_editedBefore);
+            plan->setLastTaskEditedID(m_editedBefore);
         post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
     }
     // Drawing is unlocked: the rows exist again before they are selected.
     if (m_changed)
         m_reload.post();
-    Project* plan = project();
-    if (m_options.blockOperation)
-        plan->setBlockOperation(false);
-    plan->setBlockCalculatingCriticalPath(false);
+    plan->setBlockOperation(m_held.operation);
+    plan->setBlockCalculatingCriticalPath(m_held.criticalPath);
     plan->calculatingCriticalPath(true);
 }

@@ -60,6 +60,12 @@ private:
     ViewsReload m_reload;
     // What the plan named as edited before: a dropped step names it again.
     qint64 m_editedBefore = -1;
+    // The plan's holds as the step found them.
+    struct Held {
+        bool criticalPath = false;
+        bool operation = false;
+        bool saveBuffer = false;
+    } m_held;
     bool m_changed;
     bool m_finished = false;
 };

@@ -271,6 +271,17 @@ void UndoRedoManager::reset()
 
 bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 {
+    // What the new plan posts while it is made reaches no view: the caller
+    // reloads them once when it is in place.
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
+    const bool restored = restoreLocked(object);
+    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
+    return restored;
+}
+
+bool UndoRedoManager::restoreLocked(const UndoObject& object)
+{
     ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
     if (!project.ok() || !settings.ok())
