@@ -4,6 +4,7 @@
 #include "CVDocument.h"
 #include "GantView.h"
 #include "DocumentDrawingResources.h"
+#include "DrawingLock.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "NewBaselineDialog.h"
@@ -482,10 +483,10 @@ bool MainWindowController::revert()
     QString error;
     // The views hear nothing of the plan being read again until it is in
     // place, and then reload once.
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document.get());
-    const bool reverted = m_document->revert(&error);
-    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document.get());
+    const bool reverted = [&] {
+        DrawingLock lock(m_document.get());
+        return m_document->revert(&error);
+    }();
     if (!reverted) {
         m_controller->prompts().showError(this, error);
     } else {

@@ -28,7 +28,7 @@ EditStep::EditStep(ProjectDocument* document, qint64 editedID, Options options)
     // The edit's own undo requests are part of this step, even after an
     // item let go of the drawing lock on its own.
     plan->setBlockSaveBoffer(true);
-    post(Notifications::RefrashLockAllDrawNotifications, true);
+    m_lock.emplace(m_document);
 }
 
 Project* EditStep::project() const
@@ -55,7 +55,7 @@ void EditStep::finish()
     m_finished = true;
     Project* plan = project();
     plan->setBlockSaveBoffer(m_held.saveBuffer);
-    post(Notifications::RefrashLockAllDrawNotifications, false);
+    m_lock.reset();
     if (m_options.undo == Undo::Buffer) {
         if (!m_changed)
             plan->setLastTaskEditedID(m_editedBefore);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DrawingLock.h"
 #include "ViewsReload.h"
 
 #include <QtGlobal>
+
+#include <optional>
 
 class Project;
 class ProjectDocument;
@@ -58,6 +61,7 @@ private:
     ProjectDocument* m_document;
     Options m_options;
     ViewsReload m_reload;
+    std::optional<DrawingLock> m_lock;
     // What the plan named as edited before: a dropped step names it again.
     qint64 m_editedBefore = -1;
     // The plan's holds as the step found them.

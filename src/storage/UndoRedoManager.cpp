@@ -2,6 +2,7 @@
 
 #include "CVDocument.h"
 #include "DocumentArchive.h"
+#include "DrawingLock.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -273,11 +274,8 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 {
     // What the new plan posts while it is made reaches no view: the caller
     // reloads them once when it is in place.
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);
-    const bool restored = restoreLocked(object);
-    center.post(Notifications::RefrashLockAllDrawNotifications, false, m_document);
-    return restored;
+    DrawingLock lock(m_document);
+    return restoreLocked(object);
 }
 
 bool UndoRedoManager::restoreLocked(const UndoObject& object)
