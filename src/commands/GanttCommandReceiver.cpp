@@ -203,7 +203,7 @@ void GanttCommandReceiver::ungroupTasks()
         return;
     EditStep step(m_document, *first);
     for (auto it = first; it != selection.end(); ++it) {
-        // A group inside one ungrouped before is still a group.
+        // Ids of items that are not groups are passed over.
         TaskProtocolMTG* item = plan->taskFromID(*it);
         if (!item || item->kind() != TaskType::Group)
             continue;
@@ -283,7 +283,7 @@ qint64 GanttCommandReceiver::newParentFor(PositionObject where) const
 EditStep::Options GanttCommandReceiver::pasteStep()
 {
     // The selection goes first: the paste selects what it put in.
-    return {EditStep::Undo::Buffer, true, true};
+    return {.undo = EditStep::Undo::Buffer, .emptySelectionFirst = true, .blockOperation = true};
 }
 
 void GanttCommandReceiver::endPaste(EditStep& step, const std::vector<qint64>& pasted)
@@ -528,7 +528,7 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
     qint64 anchor = where.position == PositionObject::AfterNoRow ? -1 : where.ID;
     if (anchor >= 0 && !plan->taskFromID(anchor))
         anchor = -1;
-    EditStep step(m_document, anchor, {EditStep::Undo::Buffer});
+    EditStep step(m_document, anchor, {.undo = EditStep::Undo::Buffer});
     std::vector<qint64> added;
     added.reserve(std::size_t(lines.size()));
     // The first line goes where a new task after the anchor goes; the rest
@@ -582,7 +582,7 @@ bool GanttCommandReceiver::dropTasks(const QMimeData* data, PositionObject where
         return at;
     };
     const auto before = places();
-    EditStep step(m_document, outer.back(), {EditStep::Undo::Buffer});
+    EditStep step(m_document, outer.back(), {.undo = EditStep::Undo::Buffer});
     placeAt(std::set<qint64>(outer.begin(), outer.end()), where);
     const bool changed = places() != before;
     // A drop that left everything where it was is no step.

@@ -57,7 +57,7 @@ void chooseLabel(ProjectDocument* document, LabelSetting which, quint64 code)
     ProjectSettings* settings = document ? document->projectSettings() : nullptr;
     if (!settings || !document->project() || storedCode(*settings, which) == code)
         return;
-    EditStep step(document, document->project()->lastTaskEditedID(), {EditStep::Undo::Buffer});
+    EditStep step(document, document->project()->lastTaskEditedID(), {.undo = EditStep::Undo::Buffer});
     // Each setter reloads the rows (once the step is done) and marks the
     // document edited.
     switch (which) {
