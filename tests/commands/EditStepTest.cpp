@@ -67,6 +67,13 @@ private:
     std::vector<ObserverToken> m_tokens;
 };
 
+// A command and the names the views hear of it.
+struct CommandCase {
+    const char* name;
+    std::function<void()> command;
+    QStringList heard;
+};
+
 class EditStepTest : public GanttCommandReceiverTest {
 protected:
     // Five top-level tasks, the second and third in a group after them; the
@@ -89,12 +96,7 @@ TEST_F(EditStepTest, ACommandIsHeardAsOneSnapshotOneLockOneReloadAndThenWhatItNa
 {
     const QString lock = QStringLiteral("lock"), unlock = QStringLiteral("unlock");
     using namespace Notifications;
-    struct Case {
-        const char* name;
-        std::function<void()> command;
-        QStringList heard;
-    };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         {"add", [&] { select({ids[0]}); post(document.get(), WillAddTask, 2); },
          {UndoManagerAddChanges, lock, unlock, ReloadAllRowsInGantView, SelectTask, PDidNewTask, MoveRowToVisibleRect}},
         {"delete", [&] { select({ids[3]}); post(document.get(), GDeleteTask); },
@@ -127,7 +129,7 @@ TEST_F(EditStepTest, ACommandIsHeardAsOneSnapshotOneLockOneReloadAndThenWhatItNa
          {UndoManagerAddProjectToBuffer, lock, unlock, UndoManagerMoveBufferProjectToList, ReloadAllRowsInGantView,
           SelectTask}},
     };
-    for (const Case& c : cases) {
+    for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -153,12 +155,7 @@ TEST_F(EditStepTest, ACommandIsHeardAsOneSnapshotOneLockOneReloadAndThenWhatItNa
 TEST_F(EditStepTest, ACommandThatChangesNothingIsHeardAsNothingAndLeavesNoStep)
 {
     using namespace Notifications;
-    struct Case {
-        const char* name;
-        std::function<void()> command;
-        QStringList heard;
-    };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         {"an unknown kind", [&] { post(document.get(), WillAddTask, 7); }, {}},
         {"delete without a selection", [&] { select({}); post(document.get(), GDeleteTask); }, {}},
         {"group without a selection", [&] { select({}); post(document.get(), GroupTasks); }, {}},
@@ -177,7 +174,7 @@ TEST_F(EditStepTest, ACommandThatChangesNothingIsHeardAsNothingAndLeavesNoStep)
          },
          {UndoManagerAddProjectToBuffer, QStringLiteral("lock"), QStringLiteral("unlock"), UndoManagerCleanBuffer}},
     };
-    for (const Case& c : cases) {
+    for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray before = archived(*document);
         const std::size_t steps = undoSteps();
