@@ -5,14 +5,11 @@
 #include "Group.h"
 #include "MileStone.h"
 #include "Task.h"
-#include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "Relation.h"
 #include "TaskOrderings.h"
 #include "UndoRedoManager.h"
-
-#include <QVariant>
 
 #include <algorithm>
 #include <unordered_set>
@@ -126,7 +123,7 @@ bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, ConnectType type)
     std::vector<qint64> sorted = selectionByPosition(true);
     setSelectedTaskID(sorted);
     // The link's own announcement would leave a second step of the same
-    // state; the step's lock keeps it out.
+    // state; the step holds it back.
     EditStep step(m_document, sorted.empty() ? from : sorted.back());
     Relation::createDefaultFrom(from, to, type, m_document);
     announceLinkChanges(step);
