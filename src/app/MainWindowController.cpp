@@ -4,6 +4,7 @@
 #include "CVDocument.h"
 #include "GantView.h"
 #include "DocumentDrawingResources.h"
+#include "DrawingLock.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "NewBaselineDialog.h"
@@ -14,6 +15,7 @@
 #include "Project.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
+#include "ViewsReload.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -479,15 +481,18 @@ bool MainWindowController::revert()
     if (m_document->fileURL().isEmpty() || !m_controller->prompts().confirmRevert(this, m_document->displayName()))
         return false;
     QString error;
-    const bool reverted = m_document->revert(&error);
+    // The views hear nothing of the plan being read again until it is in
+    // place, and then reload once.
+    const bool reverted = [&] {
+        DrawingLock lock(m_document.get());
+        return m_document->revert(&error);
+    }();
     if (!reverted) {
         m_controller->prompts().showError(this, error);
     } else {
         // The saved plan and settings replace the live ones as a state the
         // history restores does: the views reload and take the new settings.
-        NotificationCenter& center = NotificationCenter::defaultCenter();
-        center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document.get());
-        center.post(Notifications::PDidUndo, QVariant(), m_document.get());
+        ViewsReload(m_document.get()).announce(Notifications::PDidUndo).post();
     }
     refreshState();
     return reverted;

@@ -7,6 +7,7 @@
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSerializingFactory.h"
+#include "ViewsReload.h"
 #include "WorkWithFileSystem.h"
 
 #include <QDateTime>
@@ -77,7 +78,6 @@ bool BaselineCommands::chooseBaseline(CVDocument& document, const QString& name,
     Project* plan = document.project();
     if (!plan)
         return false;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
     if (name.isEmpty()) {
         if (!plan->base())
             return false;
@@ -101,8 +101,7 @@ bool BaselineCommands::chooseBaseline(CVDocument& document, const QString& name,
         base->setTitle(name);
         plan->setBase(std::move(base));
     }
-    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), &document);
-    center.post(Notifications::PBaselineChange, QVariant(), &document);
+    ViewsReload(&document).announce(Notifications::PBaselineChange).post();
     return true;
 }
 
@@ -114,7 +113,6 @@ bool BaselineCommands::projectDeleteActualBaseline(CVDocument& document)
         return false;
     WorkWithFileSystem::deleteBases({base->title()}, document);
     plan->setBase(nullptr);
-    NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), &document);
-    NotificationCenter::defaultCenter().post(Notifications::PBaselineChange, QVariant(), &document);
+    ViewsReload(&document).announce(Notifications::PBaselineChange).post();
     return true;
 }

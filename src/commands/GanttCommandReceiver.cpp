@@ -1,6 +1,7 @@
 #include "GanttCommandReceiver.h"
 
 #include "CVDocument.h"
+#include "EditStep.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -89,14 +90,11 @@ void GanttCommandReceiver::declareHandlers()
     m_handlers.on(Notifications::WillConnectTasks,
                   [this](const Notification& n) { connectTasks(connectTypeFromStored(n.object().toUInt())); });
     m_handlers.on(Notifications::WillDisconnectTasks, [this](const Notification&) { disconnectTasks(); });
-    m_handlers.on(Notifications::WillSelectAssignments, [this](const Notification& n) {
-        announceRowsWhen(m_organizer.selectAssignments(n.object().toLongLong()));
-    });
-    m_handlers.on(Notifications::WillDeleteAssignments, [this](const Notification& n) {
-        announceRowsWhen(m_organizer.deleteAssignments(n.object().toLongLong()));
-    });
-    m_handlers.on(Notifications::WillClearAssignments,
-                  [this](const Notification&) { announceRowsWhen(m_organizer.clearAssignments()); });
+    m_handlers.on(Notifications::WillSelectAssignments,
+                  [this](const Notification& n) { m_organizer.selectAssignments(n.object().toLongLong()); });
+    m_handlers.on(Notifications::WillDeleteAssignments,
+                  [this](const Notification& n) { m_organizer.deleteAssignments(n.object().toLongLong()); });
+    m_handlers.on(Notifications::WillClearAssignments, [this](const Notification&) { m_organizer.clearAssignments(); });
     m_handlers.on(Notifications::WillCopyTasks, [this](const Notification&) { copySelection(); });
     m_handlers.on(Notifications::WillCutTasks, [this](const Notification&) { cutSelection(); });
     m_handlers.on(Notifications::GroupTasks, [this](const Notification&) { groupTasks(); });
@@ -121,29 +119,15 @@ void GanttCommandReceiver::selectTasks(std::vector<qint64> ids)
         m_selectionChanged(m_organizer.selectedTaskID());
 }
 
-bool GanttCommandReceiver::announceRowsWhen(bool changed)
-{
-    if (changed)
-        post(Notifications::ReloadAllRowsInGantView);
-    return changed;
-}
-
 void GanttCommandReceiver::addTask(int kind)
 {
     if (kind < 1 || kind > 3)
         return;
-    Project* plan = project();
     const std::vector<qint64>& selection = m_organizer.selectedTaskID();
     const qint64 anchor = selection.empty() ? -1 : selection.back();
-    plan->setLastTaskEditedID(anchor);
-    plan->setBlockCalculatingCriticalPath(true);
-    post(Notifications::UndoManagerAddChanges);
-    const qint64 added = plan->addNewTask(static_cast<TaskType>(kind), anchor);
-    post(Notifications::SelectTask, QVariantList{added});
-    post(Notifications::PDidNewTask, added);
-    post(Notifications::MoveRowToVisibleRect, added);
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    EditStep step(m_document, anchor);
+    const qint64 added = project()->addNewTask(static_cast<TaskType>(kind), anchor);
+    step.then().select(QVariantList{added}).announce(Notifications::PDidNewTask, added).scrollTo(added);
 }
 
 void GanttCommandReceiver::deleteTask()
@@ -169,14 +153,8 @@ bool GanttCommandReceiver::removeSelection()
         return false;
     const std::vector<qint64> bottomUp = TaskOrderings(*plan).reversedTaskIDsSortedByPosition(selection);
 
-    post(Notifications::UndoManagerAddChanges);
-    post(Notifications::RefrashLockAllDrawNotifications, true);
-    plan->setBlockCalculatingCriticalPath(true);
+    EditStep step(m_document, last);
     plan->removeTasks(bottomUp);
-    post(Notifications::RefrashLockAllDrawNotifications, false);
-    post(Notifications::ReloadAllRowsInGantView);
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
 
     // The nearest item that survived, below the last selected one in the
     // order before the deletion, or above it when none below survived (the
@@ -188,10 +166,11 @@ bool GanttCommandReceiver::removeSelection()
     for (auto it = std::make_reverse_iterator(lastAt); it != order.rend() && next < 0; ++it)
         if (plan->taskFromID(*it))
             next = *it;
-    post(Notifications::SelectTask, next < 0 ? QVariantList() : QVariantList{next});
-    post(Notifications::ReloadAllResourceView);
-    post(Notifications::MoveRowToVisibleRect);
-    post(Notifications::PDidDeleteTask);
+    step.then()
+        .select(next < 0 ? QVariantList() : QVariantList{next})
+        .reloadResources()
+        .scrollTo()
+        .announce(Notifications::PDidDeleteTask);
     return true;
 }
 
@@ -201,45 +180,39 @@ void GanttCommandReceiver::groupTasks()
     if (selection.empty())
         return;
     Project* plan = project();
-    plan->setLastTaskEditedID(selection.back());
-    post(Notifications::UndoManagerAddChanges);
+    EditStep step(m_document, selection.back());
     const qint64 group = plan->groupTasks(std::set<qint64>(selection.begin(), selection.end()));
     plan->setLastTaskEditedID(group);
-    post(Notifications::SelectTask, QVariantList{group});
-    post(Notifications::ChangedSelectedTask, QVariantList{group});
-    post(Notifications::MoveRowToVisibleRect, group);
-    post(Notifications::PGroupTask, group);
-    post(Notifications::ReloadAllRowsInGantView);
-    plan->calculatingCriticalPath(true);
+    step.then()
+        .select(QVariantList{group})
+        .announce(Notifications::ChangedSelectedTask, QVariantList{group})
+        .scrollTo(group)
+        .announce(Notifications::PGroupTask, group);
 }
 
 void GanttCommandReceiver::ungroupTasks()
 {
     const std::vector<qint64> selection = m_organizer.selectedTaskID();
-    bool removed = false;
-    for (qint64 id : selection) {
-        Project* plan = project();
-        TaskProtocolMTG* item = plan->taskFromID(id);
+    Project* plan = project();
+    const auto isGroup = [plan](qint64 id) {
+        const TaskProtocolMTG* item = plan->taskFromID(id);
+        return item && item->kind() == TaskType::Group;
+    };
+    const auto first = std::find_if(selection.begin(), selection.end(), isGroup);
+    if (first == selection.end())
+        return;
+    EditStep step(m_document, *first);
+    for (auto it = first; it != selection.end(); ++it) {
+        // Ids of items that are not groups are passed over.
+        TaskProtocolMTG* item = plan->taskFromID(*it);
         if (!item || item->kind() != TaskType::Group)
             continue;
-        if (!removed) {
-            plan->setLastTaskEditedID(id);
-            post(Notifications::UndoManagerAddChanges);
-            post(Notifications::RefrashLockAllDrawNotifications, true);
-        }
         // A copy: the move edits the group's own list.
         const std::set<qint64> children = static_cast<Group*>(item)->allChildrens();
-        plan->moveTasks(children, id, false);
-        plan->removeTask(id);
-        removed = true;
+        plan->moveTasks(children, *it, false);
+        plan->removeTask(*it);
     }
-    if (!removed)
-        return;
-    post(Notifications::RefrashLockAllDrawNotifications, false);
-    post(Notifications::ReloadAllRowsInGantView);
-    post(Notifications::SelectTask);
-    post(Notifications::MoveRowToVisibleRect);
-    project()->calculatingCriticalPath(true);
+    step.then().select().scrollTo();
 }
 
 void GanttCommandReceiver::indent()
@@ -307,34 +280,19 @@ qint64 GanttCommandReceiver::newParentFor(PositionObject where) const
     return anchor->father();
 }
 
-void GanttCommandReceiver::beginPaste(qint64 anchor)
+EditStep::Options GanttCommandReceiver::pasteStep()
 {
-    Project* plan = project();
-    // Its undo shows where the paste went in, not an item edited before it.
-    plan->setLastTaskEditedID(anchor);
-    plan->setBlockCalculatingCriticalPath(true);
-    plan->setBlockOperation(true);
-    post(Notifications::SelectTask);
-    post(Notifications::UndoManagerAddProjectToBuffer);
-    post(Notifications::RefrashLockAllDrawNotifications, true);
+    // The selection goes first: the paste selects what it put in.
+    return {.undo = EditStep::Undo::Buffer, .emptySelectionFirst = true, .blockOperation = true};
 }
 
-void GanttCommandReceiver::endPaste(const std::vector<qint64>& pasted)
+void GanttCommandReceiver::endPaste(EditStep& step, const std::vector<qint64>& pasted)
 {
-    post(Notifications::RefrashLockAllDrawNotifications, false);
     // Nothing came in: the buffered state is no step to undo.
-    post(pasted.empty() ? Notifications::UndoManagerCleanBuffer : Notifications::UndoManagerMoveBufferProjectToList);
-    post(Notifications::ReloadAllRowsInGantView);
-    post(Notifications::ReloadAllResourceView);
-    // Drawing is unlocked and the rows exist: the last pasted item is selected.
-    if (!pasted.empty()) {
-        post(Notifications::SelectTask, QVariantList{pasted.back()});
-        post(Notifications::MoveRowToVisibleRect, QVariantList{pasted.back()});
-    }
-    Project* plan = project();
-    plan->setBlockOperation(false);
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    step.setChanged(!pasted.empty());
+    step.then().reloadResources();
+    if (!pasted.empty())
+        step.then().select(QVariantList{pasted.back()}).scrollTo(QVariantList{pasted.back()});
 }
 
 std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
@@ -375,7 +333,8 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
             if (!present.empty())
                 return pasteCopies(present, where);
         }
-        beginPaste(where.ID);
+        // Its undo shows where the paste went in, not an item edited before it.
+        EditStep step(m_document, where.ID, pasteStep());
         std::vector<qint64> pasted = pasteArchivedItems(entry, where, sameDocument);
         if (sameDocument && entry.cut && !pasted.empty()) {
             // What came back is now what a next paste copies.
@@ -385,7 +344,7 @@ std::vector<qint64> GanttCommandReceiver::copyOrMove(PositionObject where)
             if (const auto copied = TaskPasteboard::entryFor(*m_document, pasted, false))
                 TaskPasteboard::write(pasteboard(), *copied, TaskPasteboard::copiedTitles(*plan, pasted));
         }
-        endPaste(pasted);
+        endPaste(step, pasted);
         return pasted;
     }
     // Text without items, whatever this document copied or cut before: the
@@ -412,11 +371,11 @@ std::vector<qint64> GanttCommandReceiver::pasteCopies(const std::vector<qint64>&
             return {};
         }
     }
-    beginPaste(where.ID);
+    EditStep step(m_document, where.ID, pasteStep());
     std::vector<qint64> pasted = where.position == PositionObject::Inside
                                            ? plan->copyAndInsertTasks(items, where.ID)
                                            : plan->copyTasks(items, where.ID, where.position != PositionObject::Before);
-    endPaste(pasted);
+    endPaste(step, pasted);
     return pasted;
 }
 
@@ -569,10 +528,7 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
     qint64 anchor = where.position == PositionObject::AfterNoRow ? -1 : where.ID;
     if (anchor >= 0 && !plan->taskFromID(anchor))
         anchor = -1;
-    plan->setLastTaskEditedID(anchor);
-    plan->setBlockCalculatingCriticalPath(true);
-    post(Notifications::UndoManagerAddProjectToBuffer);
-    post(Notifications::RefrashLockAllDrawNotifications, true);
+    EditStep step(m_document, anchor, {.undo = EditStep::Undo::Buffer});
     std::vector<qint64> added;
     added.reserve(std::size_t(lines.size()));
     // The first line goes where a new task after the anchor goes; the rest
@@ -596,13 +552,8 @@ std::vector<qint64> GanttCommandReceiver::pasteText(const QString& text, Positio
     // first line was when it was made, so the lines of a paste start alike.
     if (anchor >= 0 && (where.position == PositionObject::Before || where.position == PositionObject::Inside))
         placeAt(std::set<qint64>(added.begin(), added.end()), {where.position, anchor});
-    post(Notifications::RefrashLockAllDrawNotifications, false);
-    post(Notifications::UndoManagerMoveBufferProjectToList);
-    post(Notifications::ReloadAllRowsInGantView);
-    post(Notifications::ReloadAllResourceView);
-    post(Notifications::SelectTask, listOf(added));
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    step.setChanged(true);
+    step.then().reloadResources().select(listOf(added));
     return added;
 }
 
@@ -631,20 +582,11 @@ bool GanttCommandReceiver::dropTasks(const QMimeData* data, PositionObject where
         return at;
     };
     const auto before = places();
-    const qint64 lastEdited = plan->lastTaskEditedID();
-    plan->setLastTaskEditedID(outer.back());
-    plan->setBlockCalculatingCriticalPath(true);
-    post(Notifications::UndoManagerAddProjectToBuffer);
-    post(Notifications::RefrashLockAllDrawNotifications, true);
+    EditStep step(m_document, outer.back(), {.undo = EditStep::Undo::Buffer});
     placeAt(std::set<qint64>(outer.begin(), outer.end()), where);
-    post(Notifications::RefrashLockAllDrawNotifications, false);
     const bool changed = places() != before;
-    if (!changed)
-        plan->setLastTaskEditedID(lastEdited);
-    post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
-    post(Notifications::ReloadAllRowsInGantView);
-    post(Notifications::SelectTask, listOf(TaskOrderings(*plan).taskIDsSortedByPosition(outer)));
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    // A drop that left everything where it was is no step.
+    step.setChanged(changed);
+    step.then().select(listOf(TaskOrderings(*plan).taskIDsSortedByPosition(outer)));
     return changed;
 }

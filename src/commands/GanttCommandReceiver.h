@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditStep.h"
 #include "NotificationHandlers.h"
 #include "PositionObject.h"
 #include "ProjectOrginizer.h"
@@ -49,8 +50,8 @@ public:
     void deleteTask();
     void groupTasks();
     void ungroupTasks();
-    bool connectTasks(ConnectType type) { return announceRowsWhen(m_organizer.connectSelectedTasksWithConnectType(type)); }
-    bool disconnectTasks() { return announceRowsWhen(m_organizer.disconnectTasks()); }
+    bool connectTasks(ConnectType type) { return m_organizer.connectSelectedTasksWithConnectType(type); }
+    bool disconnectTasks() { return m_organizer.disconnectTasks(); }
     void undo() { m_organizer.undo(); }
     void redo() { m_organizer.redo(); }
     // Copy: the selected items go to the pasteboard (this document's token,
@@ -96,7 +97,6 @@ private:
     Project* project() const;
     void post(const QString& name, const QVariant& object = QVariant());
     void selectTasks(std::vector<qint64> ids);
-    bool announceRowsWhen(bool changed);
     // Deletes the selection as one undo step; false when nothing went.
     bool removeSelection();
     // The parent a paste or move at the position gives its items, -1 for
@@ -108,8 +108,10 @@ private:
     std::vector<qint64> pasteArchivedItems(const TaskPasteboardEntry& entry, PositionObject where, bool sameDocument);
     void keepWithinPlan(const std::vector<TaskProtocolMTG*>& items);
     std::vector<qint64> pasteCopies(const std::vector<qint64>& ids, PositionObject where);
-    void beginPaste(qint64 anchor);
-    void endPaste(const std::vector<qint64>& pasted);
+    // A paste is a buffered step that empties the selection first and
+    // selects the last item it put in.
+    static EditStep::Options pasteStep();
+    static void endPaste(EditStep& step, const std::vector<qint64>& pasted);
     void declareHandlers();
 
     CVDocument* m_document;

@@ -3,6 +3,7 @@
 
 #include "GanttViewCommands.h"
 
+#include "EditStep.h"
 #include "Group.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -54,11 +55,11 @@ quint64 storedCode(const ProjectSettings& settings, LabelSetting which)
 void chooseLabel(ProjectDocument* document, LabelSetting which, quint64 code)
 {
     ProjectSettings* settings = document ? document->projectSettings() : nullptr;
-    if (!settings || storedCode(*settings, which) == code)
+    if (!settings || !document->project() || storedCode(*settings, which) == code)
         return;
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), document);
-    // Each setter redraws the rows and marks the document edited.
+    EditStep step(document, document->project()->lastTaskEditedID(), {.undo = EditStep::Undo::Buffer});
+    // Each setter reloads the rows (once the step is done) and marks the
+    // document edited.
     switch (which) {
     case LabelSetting::Prefix:
         settings->leftLabelPrefix(code);
@@ -70,10 +71,10 @@ void chooseLabel(ProjectDocument* document, LabelSetting which, quint64 code)
         settings->setRightLabelInfo(code);
         break;
     }
+    step.setChanged(true);
     // Counted as a change of the document, so that the next edit is a step
     // of its own and not taken for this one.
-    center.post(Notifications::RefrashSideInfoViews, QVariant(), document);
-    center.post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(), document);
+    step.then().announce(Notifications::RefrashSideInfoViews);
 }
 
 void addLabelMenu(QMenu& menu, const QString& title, ProjectDocument* document, LabelSetting which)
@@ -357,11 +358,10 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
             const TaskProtocolMTG* item = project ? project->taskFromID(lastID) : nullptr;
             if (!item || item->kind() == kind)
                 return;
-            project->setLastTaskEditedID(lastID);
-            post(Notifications::UndoManagerAddChanges);
+            EditStep step(m_document, lastID);
             project->transformTask(lastID, kind);
-            post(Notifications::GCMType);
-            post(Notifications::MoveRowToVisibleRect, lastID);
+            // A milestone has no duration: its resources' loads change.
+            step.then().reloadResources().announce(Notifications::GCMType).scrollTo(lastID);
         });
         action->setCheckable(true);
         action->setChecked(last && last->kind() == kind);

@@ -1,17 +1,15 @@
 #include "ProjectOrginizer.h"
 
 #include "CVDocument.h"
+#include "EditStep.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "Task.h"
-#include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "Relation.h"
 #include "TaskOrderings.h"
 #include "UndoRedoManager.h"
-
-#include <QVariant>
 
 #include <algorithm>
 #include <unordered_set>
@@ -85,17 +83,10 @@ std::vector<qint64> ProjectOrginizer::selectionByPosition(bool unique) const
     return TaskOrderings(*project()).taskIDsSortedByPosition(std::move(ids));
 }
 
-void ProjectOrginizer::markUndoStep(qint64 lastID)
+void ProjectOrginizer::announceLinkChanges(EditStep& step)
 {
-    project()->setLastTaskEditedID(lastID);
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), m_document);
-}
-
-void ProjectOrginizer::postLinkChanges()
-{
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::ChangeRelationsCount, QVariant(), m_document);
-    center.post(Notifications::PConnectTasks, QVariant(), m_document);
+    // Links re-date items, and with them their resources' loads.
+    step.then().reloadResources().announce(Notifications::ChangeRelationsCount).announce(Notifications::PConnectTasks);
 }
 
 bool ProjectOrginizer::connectSelectedTasksWithConnectType(ConnectType type)
@@ -107,13 +98,11 @@ bool ProjectOrginizer::connectSelectedTasksWithConnectType(ConnectType type)
     if (chain.size() < 2)
         return false;
     Project* plan = project();
-    markUndoStep(chain.back());
-    plan->setBlockCalculatingCriticalPath(true);
+    // Each link announces its own undo step; the step's snapshot stands for
+    // the whole chain.
+    EditStep step(m_document, chain.back());
     plan->setBlockOperation(true);
     plan->setBlockReloadAllScreen(true);
-    // Each link announces its own undo step; the one taken above stands for
-    // the whole chain.
-    plan->setBlockSaveBoffer(true);
     for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
         if (k + 2 == chain.size()) {
             plan->setBlockOperation(false);
@@ -123,10 +112,7 @@ bool ProjectOrginizer::connectSelectedTasksWithConnectType(ConnectType type)
     }
     plan->setBlockOperation(false);
     plan->setBlockReloadAllScreen(false);
-    plan->setBlockSaveBoffer(false);
-    postLinkChanges();
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    announceLinkChanges(step);
     return true;
 }
 
@@ -136,16 +122,11 @@ bool ProjectOrginizer::connectFrom(qint64 from, qint64 to, ConnectType type)
         return false;
     std::vector<qint64> sorted = selectionByPosition(true);
     setSelectedTaskID(sorted);
-    Project* plan = project();
-    markUndoStep(sorted.empty() ? from : sorted.back());
-    plan->setBlockCalculatingCriticalPath(true);
-    // The link's own announcement would leave a second step of the same state.
-    plan->setBlockSaveBoffer(true);
+    // The link's own announcement would leave a second step of the same
+    // state; the step holds it back.
+    EditStep step(m_document, sorted.empty() ? from : sorted.back());
     Relation::createDefaultFrom(from, to, type, m_document);
-    plan->setBlockSaveBoffer(false);
-    postLinkChanges();
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    announceLinkChanges(step);
     return true;
 }
 
@@ -155,11 +136,9 @@ bool ProjectOrginizer::disconnectTasks()
         return false;
     const std::vector<qint64> selection = selectedTaskID();
     Project* plan = project();
-    markUndoStep(selection.back());
-    plan->setBlockCalculatingCriticalPath(true);
+    EditStep step(m_document, selection.back());
     plan->setBlockOperation(true);
     plan->setBlockReloadAllScreen(true);
-    plan->setBlockSaveBoffer(true);
     for (std::size_t i = 0; i < selection.size(); ++i) {
         if (i + 1 == selection.size()) {
             plan->setBlockOperation(false);
@@ -176,10 +155,7 @@ bool ProjectOrginizer::disconnectTasks()
                 link->killSelf();
         }
     }
-    plan->setBlockSaveBoffer(false);
-    postLinkChanges();
-    plan->setBlockCalculatingCriticalPath(false);
-    plan->calculatingCriticalPath(true);
+    announceLinkChanges(step);
     return true;
 }
 
@@ -212,9 +188,8 @@ bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
     setSelectedTaskID(sorted);
     if (sorted.empty())
         return true;
-    markUndoStep(sorted.back());
     Project* plan = project();
-    plan->setBlockSaveBoffer(true);
+    EditStep step(m_document, sorted.back());
     for (qint64 id : sorted) {
         if (TaskProtocolMTG* item = plan->taskFromID(id)) {
             if (assign)
@@ -223,8 +198,7 @@ bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
                 item->removeResourceWithID(resourceID);
         }
     }
-    plan->setBlockSaveBoffer(false);
-    NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
+    step.then().reloadResources().announce(Notifications::PAssignmentsChange);
     return true;
 }
 
@@ -252,22 +226,16 @@ bool ProjectOrginizer::clearAssignments()
     });
     if (!anyAssigned)
         return false;
-    markUndoStep(sorted.back());
-    bool removed = false;
-    plan->setBlockSaveBoffer(true);
+    EditStep step(m_document, sorted.back());
     for (qint64 id : sorted) {
         TaskProtocolMTG* item = plan->taskFromID(id);
         if (!item)
             continue;
-        for (const auto& [resourceID, amount] : item->resources()) {
+        for (const auto& [resourceID, amount] : item->resources())
             item->removeResourceWithID(resourceID);
-            removed = true;
-        }
     }
-    plan->setBlockSaveBoffer(false);
-    if (removed)
-        NotificationCenter::defaultCenter().post(Notifications::PAssignmentsChange, QVariant(), m_document);
-    return removed;
+    step.then().reloadResources().announce(Notifications::PAssignmentsChange);
+    return true;
 }
 
 bool ProjectOrginizer::undo()

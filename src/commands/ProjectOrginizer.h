@@ -8,6 +8,7 @@
 #include <vector>
 
 class CVDocument;
+class EditStep;
 class Project;
 class Relation;
 class TaskProtocolMTG;
@@ -68,8 +69,7 @@ private:
     // The selection in outline order without the ids whose item is gone;
     // each id once when `unique`.
     std::vector<qint64> selectionByPosition(bool unique) const;
-    void markUndoStep(qint64 lastID);
-    void postLinkChanges();
+    void announceLinkChanges(EditStep& step);
     bool changeAssignments(qint64 resourceID, bool assign);
 
     CVDocument* m_document;

@@ -2,11 +2,13 @@
 
 #include "CVDocument.h"
 #include "DocumentArchive.h"
+#include "DrawingLock.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "UserDefaults.h"
+#include "ViewsReload.h"
 
 #include <thread>
 
@@ -246,9 +248,7 @@ void UndoRedoManager::restoreBuffer(const Notification&)
     // document only as edited as it was.
     m_document->restoreEditedMark(m_bufferEdited);
     // The views reload as after an undo; the selection stays.
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
-    center.post(Notifications::PDidUndo, QVariant(), m_document);
+    ViewsReload(m_document).announce(Notifications::PDidUndo).post();
 }
 
 void UndoRedoManager::refrashLock(const Notification& notification)
@@ -271,6 +271,14 @@ void UndoRedoManager::reset()
 }
 
 bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
+{
+    // What the new plan posts while it is made reaches no view: the caller
+    // reloads them once when it is in place.
+    DrawingLock lock(m_document);
+    return restoreLocked(object);
+}
+
+bool UndoRedoManager::restoreLocked(const UndoObject& object)
 {
     ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
@@ -298,17 +306,14 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 
 void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
 {
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);
+    ViewsReload reload(m_document);
     if (restored.changedTaskID) {
         const QVariantList ids{*restored.changedTaskID};
-        center.post(Notifications::SelectTask, ids, m_document);
-        center.post(didName, ids, m_document);
-        center.post(Notifications::MoveRowToVisibleRect, ids, m_document);
-        center.post(Notifications::ReloadAllResourceView, QVariant(), m_document);
+        reload.select(ids).announce(didName, ids).scrollTo(ids).reloadResources();
     } else {
-        center.post(didName, QVariant(), m_document);
+        reload.announce(didName);
     }
+    reload.post();
 }
 
 void UndoRedoManager::undo()

@@ -85,6 +85,7 @@ private:
     void removeBuffer(const Notification& notification);
     void restoreBuffer(const Notification& notification);
     void refrashLock(const Notification& notification);
+    bool restoreLocked(const UndoObject& object);
     // The snapshot of the state an edit starts from: the edit names its
     // item in the project before it announces itself, so the item the
     // state itself named is put back for the snapshot.

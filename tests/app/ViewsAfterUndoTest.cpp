@@ -20,9 +20,13 @@
 #include "TimeAxis.h"
 
 #include <QDir>
+#include <QVariantList>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -199,6 +203,43 @@ TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
     document->projectSettings()->setTimeOfDay(false);
     settle();
     EXPECT_EQ(table->columnWidth(GantaTableModel::StartColumn), withoutTime);
+}
+
+// Undo, redo and Revert to Saved put a whole plan in place; the chart's rows
+// are rebuilt once for it, after it is in place, not also for what the new
+// plan posts while it is made.
+TEST_F(ViewsAfterUndoTest, UndoRedoAndRevertRebuildTheRowsOnce)
+{
+    MainWindowController* window = openPlan();
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    const std::vector<qint64> ids = itemIDs(window);
+    const RowOrganaizer& rows = window->ganttSplitView()->rows();
+    int rebuilt = 0;
+    ObserverToken counting = NotificationCenter::defaultCenter().addObserver(
+        Notifications::ReloadAllRowsInGantView, this, [&](const Notification& n) {
+            if (n.concerns(document) && !rows.locked())
+                ++rebuilt;
+        });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"delete",
+         [&] {
+             center.post(Notifications::SelectTask, QVariantList{ids[1]}, document);
+             center.post(Notifications::GDeleteTask, QVariant(), document);
+         }},
+        {"undo", [&] { center.post(Notifications::WillUndo, QVariant(), document); }},
+        {"redo", [&] { center.post(Notifications::WillRedo, QVariant(), document); }},
+        {"revert", [&] { ASSERT_TRUE(window->revert()); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        rebuilt = 0;
+        change();
+        EXPECT_EQ(rebuilt, 1);
+        EXPECT_FALSE(rows.locked());
+    }
+    EXPECT_EQ(rows.rows().size(), ids.size());
 }
 
 } // namespace

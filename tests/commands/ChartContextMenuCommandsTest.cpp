@@ -36,6 +36,9 @@ protected:
     void build()
     {
         canvas = std::make_unique<GantView>(document.get());
+        // The line of the present time stands still: the pictures compared
+        // are taken seconds apart.
+        canvas->setNow(plan()->startDate());
         canvas->resize(QSize(800, 400));
         canvas->reload();
         canvas->show();
