@@ -242,6 +242,46 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
         m_rows->listener()->arrowsReloaded();
 }
 
+bool ConnectionOrginizer::followPlacedRows()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return false;
+    const std::map<qint64, Relation*>& relations = project->relations();
+    // Every kept arrow must be one of the plan's links.
+    std::size_t kept = 0;
+    for (const auto& [id, relation] : relations) {
+        if (relation && findArrow(id))
+            ++kept;
+    }
+    if (kept != m_arrows.size())
+        return false;
+    std::vector<qint64> changed;
+    for (const auto& [id, relation] : relations) {
+        if (!relation)
+            continue;
+        Arrow* arrow = findArrow(id);
+        const bool wasShown = arrow && arrow->shown;
+        switch (route(*relation, arrow)) {
+        case Routing::Unchanged:
+            break;
+        case Routing::Changed:
+            changed.push_back(id);
+            break;
+        case Routing::NotRouted:
+            // The full redraw makes no arrow for it: it stops showing.
+            if (wasShown) {
+                arrow->shown = false;
+                changed.push_back(id);
+            }
+            break;
+        }
+    }
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
+    return true;
+}
+
 bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
 {
     return route(relation) != Routing::NotRouted;

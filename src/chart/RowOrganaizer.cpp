@@ -497,6 +497,58 @@ void RowOrganaizer::reDrawAllRow()
         m_listener->rowsLaidOut();
 }
 
+namespace {
+
+// Whether placing the bar again left it as it was: what placeBar sets but
+// the label area, measured again when next asked either way.
+bool samePlace(const PGRow& a, const PGRow& b)
+{
+    return a.placed == b.placed && a.startHours == b.startHours && a.endHours == b.endHours
+        && a.zeroDuration == b.zeroDuration && a.complited == b.complited && a.critical == b.critical
+        && a.distanceToTaskFromStartInPx == b.distanceToTaskFromStartInPx && a.taskWidth == b.taskWidth
+        && a.bar == b.bar && a.baseline == b.baseline && a.distanceToBaseFromStart == b.distanceToBaseFromStart
+        && a.baseStartHours == b.baseStartHours && a.baseEndHours == b.baseEndHours;
+}
+
+} // namespace
+
+void RowOrganaizer::followPlan()
+{
+    if (!m_axis)
+        return;
+    const quint64 generation = m_axis->hoursGeneration();
+    const std::size_t periods = m_axis->periodArray().size();
+    const Placing each = placing();
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        PGRow& row = m_rows[i];
+        const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
+        if (!item)
+            continue;
+        const PGRow before = row;
+        placeBar(row, *item, each);
+        if (!samePlace(before, row))
+            changed.push_back(static_cast<int>(i));
+    }
+    m_placedGeneration = m_axis->hoursGeneration();
+    // An axis grown for a bar widens the content: the new layout is told,
+    // as reDrawAllRow tells it.
+    const bool axisChanged = m_axis->hoursGeneration() != generation || m_axis->periodArray().size() != periods;
+    if (axisChanged || !m_connections->followPlacedRows()) {
+        reBuildConnections();
+        if (m_listener)
+            m_listener->rowsLaidOut();
+        return;
+    }
+    if (m_batch > 0) {
+        // Told with the batch's rows at its end.
+        for (int index : changed)
+            markInBatch(index, 1);
+    } else if (m_listener && !changed.empty()) {
+        m_listener->rowsChanged(changed);
+    }
+}
+
 void RowOrganaizer::rescaleAllRows()
 {
     if (!m_axis)

@@ -78,6 +78,11 @@ public:
     void scaleReBuildAllRows();
     // Every bar placed again from its item's dates, then every arrow.
     void reDrawAllRow();
+    // The rows and arrows as reDrawAllRow leaves them, for a plan whose
+    // items kept their rows (after a critical-path pass, which moves the
+    // marks of a few): the listener hears of the rows and arrows that
+    // changed rather than of a new layout, so that only those repaint.
+    void followPlan();
     // After a zoom: the bars and arrows follow the new scale. When the
     // periods kept their hours, the kept hours are only multiplied; else
     // every bar is placed again.
