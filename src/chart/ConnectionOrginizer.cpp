@@ -247,20 +247,16 @@ bool ConnectionOrginizer::followPlacedRows()
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project)
         return false;
-    const std::map<qint64, Relation*>& relations = project->relations();
-    // Every kept arrow must be one of the plan's links.
-    std::size_t kept = 0;
-    for (const auto& [id, relation] : relations) {
-        if (relation && findArrow(id))
-            ++kept;
-    }
-    if (kept != m_arrows.size())
-        return false;
+    // Every kept arrow must be one of the plan's links: the arrows found
+    // for the links, with those made on the way, are all there are.
+    const std::size_t arrowsBefore = m_arrows.size();
+    std::size_t found = 0;
     std::vector<qint64> changed;
-    for (const auto& [id, relation] : relations) {
+    for (const auto& [id, relation] : project->relations()) {
         if (!relation)
             continue;
         Arrow* arrow = findArrow(id);
+        found += arrow ? 1 : 0;
         const bool wasShown = arrow && arrow->shown;
         switch (route(*relation, arrow)) {
         case Routing::Unchanged:
@@ -277,6 +273,8 @@ bool ConnectionOrginizer::followPlacedRows()
             break;
         }
     }
+    if (found != arrowsBefore)
+        return false;
     if (!changed.empty() && m_rows->listener())
         m_rows->listener()->arrowsChanged(changed);
     return true;

@@ -86,7 +86,7 @@ public:
     // Every link's arrow brought to what reDrawAllArrowsConnections would
     // make of it, after the bars were placed again in the same rows: those
     // that come out as they are stay, the others are routed (or hidden)
-    // and told as changed. False, with nothing done, when an arrow is kept
+    // and told as changed. False, with nothing told, when an arrow is kept
     // for a link the plan no longer has: only the full redraw drops it.
     bool followPlacedRows();
     // The link's arrow; false (and the old arrow kept) when a row is

@@ -377,8 +377,7 @@ void RowOrganaizer::scaleReBuildAllRows()
     }
     rebuildSelectedRowsIndex();
     m_connections->rowsMoved();
-    if (m_listener)
-        m_listener->rowsLaidOut();
+    tellLaidOut();
 }
 
 RowOrganaizer::Placing RowOrganaizer::placing() const
@@ -493,8 +492,7 @@ void RowOrganaizer::reDrawAllRow()
     }
     m_placedGeneration = m_axis->hoursGeneration();
     reBuildConnections();
-    if (m_listener)
-        m_listener->rowsLaidOut();
+    tellLaidOut();
 }
 
 namespace {
@@ -516,8 +514,6 @@ void RowOrganaizer::followPlan()
 {
     if (!m_axis)
         return;
-    const quint64 generation = m_axis->hoursGeneration();
-    const std::size_t periods = m_axis->periodArray().size();
     const Placing each = placing();
     std::vector<int> changed;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
@@ -531,13 +527,12 @@ void RowOrganaizer::followPlan()
             changed.push_back(static_cast<int>(i));
     }
     m_placedGeneration = m_axis->hoursGeneration();
-    // An axis grown for a bar widens the content: the new layout is told,
-    // as reDrawAllRow tells it.
-    const bool axisChanged = m_axis->hoursGeneration() != generation || m_axis->periodArray().size() != periods;
-    if (axisChanged || !m_connections->followPlacedRows()) {
+    // An axis that grew or changed since the listener last heard of a
+    // layout (a bar placed past its end, here or before) widens the
+    // content: the new layout is told, as reDrawAllRow tells it.
+    if (m_laidOutAxis != axisLayout() || !m_connections->followPlacedRows()) {
         reBuildConnections();
-        if (m_listener)
-            m_listener->rowsLaidOut();
+        tellLaidOut();
         return;
     }
     if (m_batch > 0) {
@@ -561,6 +556,19 @@ void RowOrganaizer::rescaleAllRows()
     for (PGRow& row : m_rows)
         rescaleBar(row, each);
     reBuildConnections();
+    tellLaidOut();
+}
+
+RowOrganaizer::AxisLayout RowOrganaizer::axisLayout() const
+{
+    if (!m_axis)
+        return {};
+    return {m_axis->hoursGeneration(), m_axis->periodArray().size(), m_axis->pixelsPerHour()};
+}
+
+void RowOrganaizer::tellLaidOut()
+{
+    m_laidOutAxis = axisLayout();
     if (m_listener)
         m_listener->rowsLaidOut();
 }

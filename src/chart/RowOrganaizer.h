@@ -248,6 +248,17 @@ private:
     // item (the record fetched before).
     void prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const;
     void applyBatch();
+    // The axis as the listener last heard of a layout: the content's width
+    // follows it.
+    struct AxisLayout {
+        quint64 hoursGeneration = 0;
+        std::size_t periods = 0;
+        double pixelsPerHour = 0.0;
+        bool operator==(const AxisLayout&) const = default;
+    };
+    AxisLayout axisLayout() const;
+    // Tells the listener of a new layout, noting the axis it stands on.
+    void tellLaidOut();
 
     ProjectDocument* m_document = nullptr;
     TimeAxis* m_axis = nullptr;
@@ -269,6 +280,7 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
+    std::optional<AxisLayout> m_laidOutAxis;
     std::function<QRectF(int)> m_labelMeasure;
     // Rows measured in another generation are measured again when asked.
     quint32 m_labelGeneration = 1;

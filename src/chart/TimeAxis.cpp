@@ -323,8 +323,9 @@ double TimeAxis::totalInPeriod(int index, double date) const
         return 0.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
     // The line counts every change of its days, growth of its window
-    // included.
-    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->changeCount()); };
+    // included; its effort lines, which a re-date of an assigned item
+    // rebuilds, play no part here.
+    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->daysChangeCount()); };
     if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount)) {
         m_pieces.clear();
         // A line made anew (a plan put back by undo, or opened) holds a year

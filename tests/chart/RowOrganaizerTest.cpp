@@ -1260,6 +1260,8 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         whole.reBuildAllRows();
         whole.reBuildConnections();
         whole.addNotifications();
+        // The axis as the rows' listener last heard of it.
+        quint64 toldGeneration = axis->hoursGeneration();
 
         for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(round);
@@ -1300,12 +1302,13 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
                                               std::vector<QPointF>(arrow->route.arrowPointsArr.begin(),
                                                                    arrow->route.arrowPointsArr.end()));
             }
-            const quint64 generation = axis->hoursGeneration();
             listener.changed.clear();
             listener.arrows.clear();
             listener.laidOut = 0;
             listener.arrowsReloads = 0;
             rows->followPlan();
+            const bool axisKept = axis->hoursGeneration() == toldGeneration;
+            toldGeneration = axis->hoursGeneration();
             whole.reDrawAllRow();
 
             ASSERT_EQ(rows->rows().size(), whole.rows().size());
@@ -1338,7 +1341,7 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
             // What looks different was told: each row and arrow, or the
             // whole chart as a new layout.
             const bool wholeChart = listener.laidOut > 0;
-            if (!linkGone && axis->hoursGeneration() == generation) {
+            if (!linkGone && axisKept) {
                 EXPECT_FALSE(wholeChart);
                 EXPECT_EQ(listener.arrowsReloads, 0);
             }
