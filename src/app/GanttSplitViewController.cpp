@@ -205,10 +205,12 @@ RowOrganaizer& GanttSplitViewController::rows() const
 }
 
 // While hidden the rows are stale; showing the split builds them again.
+// The plan asks after each critical-path pass, which leaves the rows as
+// they are and changes a few marks: only what changed is repainted.
 void GanttSplitViewController::reDrawAllRow()
 {
     if (isVisible())
-        rows().reDrawAllRow();
+        rows().followPlan();
 }
 
 void GanttSplitViewController::deselectLastSelectedRow()

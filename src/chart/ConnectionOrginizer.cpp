@@ -242,6 +242,44 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
         m_rows->listener()->arrowsReloaded();
 }
 
+bool ConnectionOrginizer::followPlacedRows()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project)
+        return false;
+    // Every kept arrow must be one of the plan's links: the arrows found
+    // for the links, with those made on the way, are all there are.
+    const std::size_t arrowsBefore = m_arrows.size();
+    std::size_t found = 0;
+    std::vector<qint64> changed;
+    for (const auto& [id, relation] : project->relations()) {
+        if (!relation)
+            continue;
+        Arrow* arrow = findArrow(id);
+        found += arrow ? 1 : 0;
+        const bool wasShown = arrow && arrow->shown;
+        switch (route(*relation, arrow)) {
+        case Routing::Unchanged:
+            break;
+        case Routing::Changed:
+            changed.push_back(id);
+            break;
+        case Routing::NotRouted:
+            // The full redraw makes no arrow for it: it stops showing.
+            if (wasShown) {
+                arrow->shown = false;
+                changed.push_back(id);
+            }
+            break;
+        }
+    }
+    if (found != arrowsBefore)
+        return false;
+    if (!changed.empty() && m_rows->listener())
+        m_rows->listener()->arrowsChanged(changed);
+    return true;
+}
+
 bool ConnectionOrginizer::reBuildArrowDueToRelation(const Relation& relation)
 {
     return route(relation) != Routing::NotRouted;

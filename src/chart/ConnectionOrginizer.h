@@ -83,6 +83,12 @@ public:
 
     // Every shown link's arrow again.
     void reDrawAllArrowsConnections();
+    // Every link's arrow brought to what reDrawAllArrowsConnections would
+    // make of it, after the bars were placed again in the same rows: those
+    // that come out as they are stay, the others are routed (or hidden)
+    // and told as changed. False, with nothing told, when an arrow is kept
+    // for a link the plan no longer has: only the full redraw drops it.
+    bool followPlacedRows();
     // The link's arrow; false (and the old arrow kept) when a row is
     // missing, has no height, or both rows lie on one line.
     bool reBuildArrowDueToRelation(const Relation& relation);

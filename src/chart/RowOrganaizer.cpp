@@ -377,8 +377,7 @@ void RowOrganaizer::scaleReBuildAllRows()
     }
     rebuildSelectedRowsIndex();
     m_connections->rowsMoved();
-    if (m_listener)
-        m_listener->rowsLaidOut();
+    tellLaidOut();
 }
 
 RowOrganaizer::Placing RowOrganaizer::placing() const
@@ -493,8 +492,56 @@ void RowOrganaizer::reDrawAllRow()
     }
     m_placedGeneration = m_axis->hoursGeneration();
     reBuildConnections();
-    if (m_listener)
-        m_listener->rowsLaidOut();
+    tellLaidOut();
+}
+
+namespace {
+
+// Whether placing the bar again left it as it was: what placeBar sets but
+// the label area, measured again when next asked either way.
+bool samePlace(const PGRow& a, const PGRow& b)
+{
+    return a.placed == b.placed && a.startHours == b.startHours && a.endHours == b.endHours
+        && a.zeroDuration == b.zeroDuration && a.complited == b.complited && a.critical == b.critical
+        && a.distanceToTaskFromStartInPx == b.distanceToTaskFromStartInPx && a.taskWidth == b.taskWidth
+        && a.bar == b.bar && a.baseline == b.baseline && a.distanceToBaseFromStart == b.distanceToBaseFromStart
+        && a.baseStartHours == b.baseStartHours && a.baseEndHours == b.baseEndHours;
+}
+
+} // namespace
+
+void RowOrganaizer::followPlan()
+{
+    if (!m_axis)
+        return;
+    const Placing each = placing();
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        PGRow& row = m_rows[i];
+        const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
+        if (!item)
+            continue;
+        const PGRow before = row;
+        placeBar(row, *item, each);
+        if (!samePlace(before, row))
+            changed.push_back(static_cast<int>(i));
+    }
+    m_placedGeneration = m_axis->hoursGeneration();
+    // An axis that grew or changed since the listener last heard of a
+    // layout (a bar placed past its end, here or before) widens the
+    // content: the new layout is told, as reDrawAllRow tells it.
+    if (m_laidOutAxis != axisLayout() || !m_connections->followPlacedRows()) {
+        reBuildConnections();
+        tellLaidOut();
+        return;
+    }
+    if (m_batch > 0) {
+        // Told with the batch's rows at its end.
+        for (int index : changed)
+            markInBatch(index, 1);
+    } else if (m_listener && !changed.empty()) {
+        m_listener->rowsChanged(changed);
+    }
 }
 
 void RowOrganaizer::rescaleAllRows()
@@ -509,6 +556,19 @@ void RowOrganaizer::rescaleAllRows()
     for (PGRow& row : m_rows)
         rescaleBar(row, each);
     reBuildConnections();
+    tellLaidOut();
+}
+
+RowOrganaizer::AxisLayout RowOrganaizer::axisLayout() const
+{
+    if (!m_axis)
+        return {};
+    return {m_axis->hoursGeneration(), m_axis->periodArray().size(), m_axis->pixelsPerHour()};
+}
+
+void RowOrganaizer::tellLaidOut()
+{
+    m_laidOutAxis = axisLayout();
     if (m_listener)
         m_listener->rowsLaidOut();
 }

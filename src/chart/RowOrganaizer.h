@@ -76,6 +76,11 @@ public:
     void scaleReBuildAllRows();
     // Every bar placed again from its item's dates, then every arrow.
     void reDrawAllRow();
+    // The rows and arrows as reDrawAllRow leaves them, for a plan whose
+    // items kept their rows (after a critical-path pass, which moves the
+    // marks of a few): the listener hears of the rows and arrows that
+    // changed rather than of a new layout, so that only those repaint.
+    void followPlan();
     // After a zoom: the bars and arrows follow the new scale. When the
     // periods kept their hours, the kept hours are only multiplied; else
     // every bar is placed again.
@@ -241,6 +246,17 @@ private:
     // item (the record fetched before).
     void prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const;
     void applyBatch();
+    // The axis as the listener last heard of a layout: the content's width
+    // follows it.
+    struct AxisLayout {
+        quint64 hoursGeneration = 0;
+        std::size_t periods = 0;
+        double pixelsPerHour = 0.0;
+        bool operator==(const AxisLayout&) const = default;
+    };
+    AxisLayout axisLayout() const;
+    // Tells the listener of a new layout, noting the axis it stands on.
+    void tellLaidOut();
 
     ProjectDocument* m_document = nullptr;
     TimeAxis* m_axis = nullptr;
@@ -262,6 +278,7 @@ private:
     std::optional<qint64> m_lastTapedTaskID;
     std::vector<qint64> m_lastSelectedRowsID;
     quint64 m_placedGeneration = 0;
+    std::optional<AxisLayout> m_laidOutAxis;
     std::function<QRectF(int)> m_labelMeasure;
     // Rows measured in another generation are measured again when asked.
     quint32 m_labelGeneration = 1;

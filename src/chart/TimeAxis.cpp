@@ -323,10 +323,18 @@ double TimeAxis::totalInPeriod(int index, double date) const
         return 0.0;
     const Period& period = m_periods[static_cast<std::size_t>(index)];
     // The line counts every change of its days, growth of its window
-    // included.
-    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->changeCount()); };
-    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount))
+    // included; its effort lines, which a re-date of an assigned item
+    // rebuilds, play no part here.
+    const auto lineState = [&] { return std::tuple(static_cast<const void*>(lines), lines->daysChangeCount()); };
+    if (lineState() != std::tuple(m_piecesLines, m_piecesChangeCount)) {
         m_pieces.clear();
+        // A line made anew (a plan put back by undo, or opened) holds a year
+        // or so: the whole axis is taken into its window in one growth,
+        // rather than a year at a time as the bars reach further, each
+        // growth walking every item for its effort lines.
+        if (static_cast<const void*>(lines) != m_piecesLines && !m_periods.empty())
+            lines->workHoursFortimePeriodWithStartWithStartDate(m_periods.front().startDate, m_periods.back().endDate);
+    }
     if (m_pieces.size() < m_periods.size())
         m_pieces.resize(m_periods.size());
     PeriodPieces& table = m_pieces[static_cast<std::size_t>(index)];

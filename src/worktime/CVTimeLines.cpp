@@ -28,6 +28,12 @@ void CVTimeLines::noteChange()
     m_lineCache = LineCache{};
 }
 
+void CVTimeLines::noteDaysChange()
+{
+    noteChange();
+    m_daysChangeCount = m_changeCount;
+}
+
 std::unique_ptr<CVTimeLines> CVTimeLines::initWithNewDocument(WorkTimeDocument* document)
 {
     return std::make_unique<CVTimeLines>(document);
@@ -59,7 +65,7 @@ void CVTimeLines::refreshCalendars()
 
 void CVTimeLines::rebuildWeekTemplate()
 {
-    noteChange();
+    noteDaysChange();
     m_oneWeekFromDay = getOneDefaultWeek();
     ++m_templateGeneration;
     m_templateSlots.clear();

@@ -53,6 +53,10 @@ public:
     // a caller may keep answers while it stays the same. No two engines share
     // a value, so an engine made anew never passes for an older one.
     quint64 changeCount() const { return m_changeCount; }
+    // The same for the general line's days and the week template alone: an
+    // effort line made, carried on or dropped leaves it as it is, so what
+    // is worked out from the days may be kept while it stays.
+    quint64 daysChangeCount() const { return m_daysChangeCount; }
 
     // --- Calendars in use and how a day is cut.
     // The calendars in use, resolved anew from the project each time, so a
@@ -170,6 +174,8 @@ private:
 
     WorkTimeProject* project() const;
     void noteChange();
+    // A change of the days or of the week template (a change as well).
+    void noteDaysChange();
     std::optional<qint64> projectCalendarID() const;
     void rebuildWeekTemplate();
     // Grows the window after its last built day (or before its first) until
@@ -261,6 +267,7 @@ private:
     std::optional<double> m_scannedLast;
     QHash<QString, EffortLine> m_lines;
     quint64 m_changeCount = 0;
+    quint64 m_daysChangeCount = 0;
     // The line found last by key. Every change to the lines goes with a new
     // change count (and empties it), so a pointer kept under the same count
     // still points into the hash as it is.

@@ -198,7 +198,7 @@ double CVTimeLines::defaultStartDateForProject()
 
 void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)
 {
-    noteChange();
+    noteDaysChange();
     m_days.clear();
     ++m_daysGeneration;
     resetGrowthState();

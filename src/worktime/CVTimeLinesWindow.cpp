@@ -56,7 +56,7 @@ void CVTimeLines::setWithStartDate(double startDate, double endDate)
 
 void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 {
-    noteChange();
+    noteDaysChange();
     // The run replaces every day of the window that it covers.
     const double first = run.front().day;
     if (!m_days.empty() && !(first > m_days.back().day))
@@ -74,7 +74,7 @@ void CVTimeLines::addForward(std::vector<CVTimeLineDay> run)
 
 void CVTimeLines::renumber()
 {
-    noteChange();
+    noteDaysChange();
     double total = 0.0;
     double previous = 0.0;
     for (CVTimeLineDay& day : m_days) {

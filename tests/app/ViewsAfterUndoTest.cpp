@@ -133,6 +133,64 @@ protected:
 // key takes the raise back with the days the step was made in: the header
 // shows days again, and the bars, the current-time line and the loads
 // stand under the days they lie on.
+// An edit that moves the critical path repaints only the rows and arrows
+// whose marks or places changed: the window then looks exactly as after a
+// full reload of its views.
+TEST_F(ViewsAfterUndoTest, AMovedCriticalPathLooksAsAfterAFullReload)
+{
+    MainWindowController* window = openPlan();
+    ASSERT_NE(window, nullptr);
+    CVDocument* document = window->document();
+    Project* project = document->project();
+    // A short task beside the chain, off the critical path, until it
+    // outlasts the chain.
+    auto* side = static_cast<Task*>(project->addTasksObject(
+        Task::initWithDefaultsAndTitle(QStringLiteral("Side"), -1, -1, document)));
+    side->duration(2 * 8 * 3600.0);
+    project->formWBSStrings();
+    document->projectSettings()->criticalPath().setEnabled(true);
+    project->calculatingCriticalPath(true);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), document);
+    settle();
+    const auto critical = [&] {
+        std::vector<bool> marks;
+        for (const PGRow& row : chart(window)->rows().rows())
+            marks.push_back(row.critical);
+        return marks;
+    };
+    const int sideRow = chart(window)->rows().rowForTask(side->uniqueID());
+    ASSERT_GE(sideRow, 0);
+    const std::vector<bool> before = critical();
+    ASSERT_FALSE(before[static_cast<std::size_t>(sideRow)]);
+
+    side->duration(30 * 8 * 3600.0);
+    settle();
+    const std::vector<bool> after = critical();
+    EXPECT_TRUE(after[static_cast<std::size_t>(sideRow)]);
+    EXPECT_NE(after, before);
+    const QImage edited = window->grab().toImage();
+    shoot(window, QStringLiteral("critical-moved.png"));
+
+    center.post(Notifications::ReloadAllRowsInGantView, QVariant(), document);
+    center.post(Notifications::ReloadAllResourceView, QVariant(), document);
+    window->update();
+    settle();
+    EXPECT_EQ(critical(), after);
+    const QImage reloaded = window->grab().toImage();
+    shoot(window, QStringLiteral("critical-reloaded.png"));
+    ASSERT_EQ(edited.size(), reloaded.size());
+    {
+        // Where they differ, for the message.
+        QRect differs;
+        for (int y = 0; y < edited.height(); ++y)
+            for (int x = 0; x < edited.width(); ++x)
+                if (edited.pixel(x, y) != reloaded.pixel(x, y))
+                    differs |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(differs.isNull()) << differs.x() << "," << differs.y() << " " << differs.width() << "x" << differs.height();
+    }
+}
+
 TEST_F(ViewsAfterUndoTest, UndoAfterAZoomOutShowsTheBarsUnderTheDaysOfTheHeaderAgain)
 {
     MainWindowController* window = openPlan();

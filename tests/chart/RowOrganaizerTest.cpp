@@ -24,9 +24,11 @@ struct RecordingListener : ChartRowsListener {
     std::vector<int> scrolledTo;
     std::vector<std::pair<qint64, bool>> outline;
     int laidOut = 0;
+    int arrowsReloads = 0;
     int network = 0;
     void rowChanged(int row) override { changed.push_back(row); }
     void rowsLaidOut() override { ++laidOut; }
+    void arrowsReloaded() override { ++arrowsReloads; }
     void moveRowToVisibleRect(int row) override { scrolledTo.push_back(row); }
     void groupCollapseChanged(qint64 id, bool collapsed) override { outline.emplace_back(id, collapsed); }
     void networkCollapseChanged() override { ++network; }
@@ -1206,4 +1208,174 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
     }
     // The batches left arrows waiting.
     EXPECT_GT(waited, 0u);
+}
+
+// After a critical-path pass, or edits the rows did not hear (under the
+// drawing lock), following the plan leaves the rows and arrows a full
+// redraw leaves, and tells the listener of every row and arrow that looks
+// different; with no link gone and the axis as it was, it tells of no new
+// layout, so that only those repaint.
+TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
+{
+    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    std::size_t toldRows = 0;
+    std::size_t toldArrows = 0;
+    std::size_t criticalMoves = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t count) {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        rows.reset();
+        makePlan({});
+        std::vector<Task*> tasks;
+        std::vector<TaskProtocolMTG*> items;
+        std::vector<Relation*> links;
+        for (int g = 0; g < 3; ++g) {
+            Group* group = addGroup(QStringLiteral("g%1").arg(g));
+            for (int i = 0; i < 10; ++i) {
+                Task* task = addTask(QStringLiteral("t%1.%2").arg(g).arg(i), group->uniqueID());
+                task->duration((1 + pick(30)) * 3600.0);
+                tasks.push_back(task);
+                items.push_back(task);
+            }
+            items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
+        }
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            if (pick(4) != 0)
+                links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
+            if (i >= 4 && pick(3) == 0)
+                links.push_back(link(items[i - 4], items[i], types[pick(types.size())]));
+        }
+        document.projectSettings()->criticalPath().setEnabled(true);
+        project->calculatingCriticalPath(false);
+        build();
+        rows->reBuildConnections();
+        // The same rows, redrawn whole each time.
+        RecordingListener wholeListener;
+        RowOrganaizer whole(&document, axis.get());
+        whole.setListener(&wholeListener);
+        whole.setContentWidth(rows->contentWidth());
+        whole.reBuildAllRows();
+        whole.reBuildConnections();
+        whole.addNotifications();
+        // The axis as the rows' listener last heard of it.
+        quint64 toldGeneration = axis->hoursGeneration();
+
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(round);
+            const bool locked = pick(2) == 0;
+            if (locked)
+                post(Notifications::RefrashLockAllDrawNotifications, true);
+            bool linkGone = false;
+            for (int k = 0; k < 1 + static_cast<int>(pick(4)); ++k) {
+                Task* task = tasks[pick(tasks.size())];
+                switch (pick(4)) {
+                case 0:
+                    task->duration((1 + pick(40)) * 3600.0);
+                    break;
+                case 1:
+                    task->complited(static_cast<float>(pick(11) * 10));
+                    break;
+                default:
+                    task->startDate(at(2024, 3, 4 + static_cast<int>(pick(15)), 8 + static_cast<int>(pick(9))));
+                    break;
+                }
+            }
+            if (round % 4 == 3 && links.size() > 5) {
+                const std::size_t gone = pick(links.size());
+                project->removeRelation(links[gone]->uniqueID());
+                links.erase(links.begin() + static_cast<std::ptrdiff_t>(gone));
+                linkGone = true;
+            }
+            project->calculatingCriticalPath(false);
+            if (locked)
+                post(Notifications::RefrashLockAllDrawNotifications, false);
+
+            const std::vector<PGRow> before = rows->rows();
+            std::vector<std::tuple<qint64, bool, bool, std::vector<QPointF>>> arrowsBefore;
+            for (const Relation* each : links) {
+                const ConnectionOrginizer::Arrow* arrow = rows->connectionOrginizer().arrow(each->uniqueID());
+                if (arrow)
+                    arrowsBefore.emplace_back(each->uniqueID(), arrow->shown, arrow->critical,
+                                              std::vector<QPointF>(arrow->route.arrowPointsArr.begin(),
+                                                                   arrow->route.arrowPointsArr.end()));
+            }
+            listener.changed.clear();
+            listener.arrows.clear();
+            listener.laidOut = 0;
+            listener.arrowsReloads = 0;
+            rows->followPlan();
+            const bool axisKept = axis->hoursGeneration() == toldGeneration;
+            toldGeneration = axis->hoursGeneration();
+            whole.reDrawAllRow();
+
+            ASSERT_EQ(rows->rows().size(), whole.rows().size());
+            for (std::size_t i = 0; i < whole.rows().size(); ++i) {
+                SCOPED_TRACE(i);
+                expectSameRow(rows->rows()[i], whole.rows()[i]);
+            }
+            for (const Relation* each : links) {
+                SCOPED_TRACE(each->uniqueID());
+                const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(each->uniqueID());
+                const ConnectionOrginizer::Arrow* rebuilt = whole.connectionOrginizer().arrow(each->uniqueID());
+                // A link whose rows allow no route has no arrow in a full
+                // redraw; one kept from before shows nothing either.
+                EXPECT_EQ(kept && kept->shown, rebuilt && rebuilt->shown);
+                if (!kept || !rebuilt || !rebuilt->shown)
+                    continue;
+                EXPECT_EQ(kept->critical, rebuilt->critical);
+                EXPECT_EQ(kept->route.arrowPointsArr, rebuilt->route.arrowPointsArr);
+                EXPECT_EQ(kept->bounds, rebuilt->bounds);
+                EXPECT_EQ(kept->reach, rebuilt->reach);
+            }
+            for (const QRectF& area : {QRectF(0, 0, 1e6, 1e6), QRectF(0, 100, 800, 300)}) {
+                std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
+                std::vector<qint64> rebuilt = whole.connectionOrginizer().arrowsIn(area);
+                std::sort(kept.begin(), kept.end());
+                std::sort(rebuilt.begin(), rebuilt.end());
+                EXPECT_EQ(kept, rebuilt);
+            }
+
+            // What looks different was told: each row and arrow, or the
+            // whole chart as a new layout.
+            const bool wholeChart = listener.laidOut > 0;
+            if (!linkGone && axisKept) {
+                EXPECT_FALSE(wholeChart);
+                EXPECT_EQ(listener.arrowsReloads, 0);
+            }
+            if (wholeChart)
+                continue;
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const PGRow& was = before[i];
+                const PGRow& now = rows->rows()[i];
+                criticalMoves += was.critical != now.critical ? 1 : 0;
+                if (was.bar != now.bar || was.critical != now.critical || was.complited != now.complited
+                    || was.baseline != now.baseline) {
+                    SCOPED_TRACE(i);
+                    EXPECT_NE(std::find(listener.changed.begin(), listener.changed.end(), static_cast<int>(i)),
+                              listener.changed.end());
+                }
+            }
+            for (const auto& [id, shown, critical, points] : arrowsBefore) {
+                const ConnectionOrginizer::Arrow* now = rows->connectionOrginizer().arrow(id);
+                const bool same = now && now->shown == shown && now->critical == critical
+                    && std::equal(points.begin(), points.end(), now->route.arrowPointsArr.begin(),
+                                  now->route.arrowPointsArr.end());
+                if (!same) {
+                    SCOPED_TRACE(id);
+                    EXPECT_NE(std::find(listener.arrows.begin(), listener.arrows.end(), id), listener.arrows.end());
+                }
+            }
+            toldRows += listener.changed.size();
+            toldArrows += listener.arrows.size();
+        }
+        whole.removeNotifications();
+        whole.setListener(nullptr);
+    }
+    // The rounds moved rows and arrows and changed critical marks.
+    EXPECT_GT(toldRows, 0u);
+    EXPECT_GT(toldArrows, 0u);
+    EXPECT_GT(criticalMoves, 0u);
 }

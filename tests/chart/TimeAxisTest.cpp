@@ -446,3 +446,30 @@ TEST_F(TimeAxisTest, AZeroWidePeriodUnitGivesAMarginOfOnePeriod)
 }
 
 } // namespace
+
+// A plan put back by undo or opened comes with a line made anew, which
+// holds a year or so: the axis over years of periods gives every date the
+// hours it had on the old line, the far ones included.
+TEST_F(TimeAxisTest, ALineMadeAnewGivesTheSameHoursYearsAhead)
+{
+    useMode(1, 200.0f);
+    project->setEndDate(at(2031, 6, 27, 17));
+    TimeAxis axis(&document);
+    axis.redrawVerticalViewLinesInAllScreen();
+    ASSERT_GT(axis.periodArray().size(), 52u * 7);
+    std::vector<std::pair<int, double>> dates;
+    for (std::size_t i = 0; i < axis.periodArray().size(); i += 13) {
+        const Period& period = axis.periodArray()[i];
+        dates.emplace_back(static_cast<int>(i), period.startDate + 2.5 * 86400.0 + 3600.0 * static_cast<double>(i % 9));
+    }
+    // The far dates first, as a chart scrolled to the plan's end asks.
+    std::reverse(dates.begin(), dates.end());
+    std::vector<double> before;
+    for (const auto& [index, date] : dates)
+        before.push_back(axis.hoursInPeriod(index, date));
+    project->makeTimeLines();
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(axis.hoursInPeriod(dates[k].first, dates[k].second), before[k]);
+    }
+}

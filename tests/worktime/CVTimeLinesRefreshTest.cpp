@@ -150,3 +150,37 @@ TEST_F(TimeLinesTest, ALineCarriedOnOverAGrownWindowHoldsWhatANewBuildHolds)
                   far.resultDate);
     }
 }
+
+namespace {
+
+// The count of the days' changes moves with the days and the week template
+// (the window grown, the calendars read again) and with nothing else: an
+// item's effort line built or dropped leaves it, while the count of every
+// change moves.
+TEST_F(TimeLinesTest, TheDaysChangeCountFollowsTheDaysAlone)
+{
+    addPerson(3, 5, {2, 3, 4, 5, 6}, hours(9, 18));
+    TestItem* item = project.addItem(1, {{3, 100}});
+    build();
+    const quint64 days = lines->daysChangeCount();
+    quint64 all = lines->changeCount();
+    lines->updateCalendarLineWithTask(item, lines->getID(item));
+    lines->removeNotUsedCalendarLines();
+    EXPECT_NE(lines->changeCount(), all);
+    EXPECT_EQ(lines->daysChangeCount(), days);
+
+    all = lines->changeCount();
+    EXPECT_TRUE(lines->checkingBoundariesTimelineWithDate(at(2027, 1, 6, 10)));
+    EXPECT_NE(lines->daysChangeCount(), days);
+    EXPECT_NE(lines->changeCount(), all);
+
+    const quint64 grown = lines->daysChangeCount();
+    standard->setWeekDayWorking(4, false);
+    lines->refreshAllWithCalendars(std::vector<const CVCalendar*>{standard});
+    EXPECT_NE(lines->daysChangeCount(), grown);
+    // Another engine never passes for this one.
+    CVTimeLines other(&document);
+    EXPECT_NE(other.daysChangeCount(), lines->daysChangeCount());
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The whole document window on the shared chain plan at 10,000 and 100,000
+// leaves, as the user waits for it: the outline, the chart and the resource
+// band shown, the title and the Undo command refreshed. Each step is timed
+// until the window is idle again (the events it posted handled, the
+// repaints it asked for painted), on the offscreen platform.
+
+#include "BenchPlans.h"
+
+#include "CVCalendar.h"
+#include "CVDocument.h"
+#include "DocumentArchive.h"
+#include "DocumentController.h"
+#include "GantView.h"
+#include "GanttSplitViewController.h"
+#include "MainWindowController.h"
+#include "PackageFolder.h"
+#include "ResourceScrollView.h"
+#include "RowOrganaizer.h"
+#include "Staff.h"
+#include "TimeAxis.h"
+#include "UndoRedoManager.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int PeopleCount = 20;
+// A person's effort line is filled again from all of the person's items
+// each time one of them is re-dated: with every leaf assigned, a drag step
+// at 10,000 leaves spends nearly all its time there (the model's share).
+// One leaf in fifty keeps the band filled and the window's own share seen.
+constexpr std::size_t AssignedEvery = 50;
+
+// The chain plan with twenty people, one leaf in fifty worked on by one of
+// them and all of them shown in the band, written as a document package.
+struct StoredChainPlan : ChainPlan {
+    QTemporaryDir folder;
+    QString path;
+
+    explicit StoredChainPlan(int leafCount)
+        : ChainPlan(leafCount)
+    {
+        {
+            Project::ChangeScope scope(project);
+            std::vector<qint64> people;
+            for (int i = 0; i < PeopleCount; ++i) {
+                const qint64 id = project->resourceCurID();
+                project->setResourceCurID(id + 1);
+                auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i));
+                Staff* stored = person.get();
+                project->addResourcesObject(std::move(person));
+                project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+                people.push_back(id);
+            }
+            for (std::size_t i = 0; i < leaves.size(); i += AssignedEvery) {
+                const qint64 id = people[i / AssignedEvery % people.size()];
+                leaves[i]->addResourceWithID(id);
+                leaves[i]->setAssigment(100.0, id);
+            }
+            project->setShowingResources(people);
+            for (ResourcesProtocolGSME* resource : project->projectResources())
+                resource->reloadDatas();
+        }
+        enableCriticalPath();
+        project->calculatingCriticalPath(false);
+        PackageMembers members;
+        members.insert(CVDocument::ProjectMember,
+                       {DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document)),
+                        QDateTime::currentDateTime()});
+        members.insert(CVDocument::SettingsMember,
+                       {DocumentArchive::archivedData(
+                            ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document)),
+                        QDateTime::currentDateTime()});
+        path = folder.filePath(QStringLiteral("Chain.cvpx"));
+        QString error;
+        if (!PackageFolder::write(path, members, &error))
+            qFatal("%s", qPrintable(error));
+    }
+};
+
+StoredChainPlan& stored(int leafCount)
+{
+    static std::map<int, std::unique_ptr<StoredChainPlan>> plans;
+    std::unique_ptr<StoredChainPlan>& plan = plans[leafCount];
+    if (!plan)
+        plan = std::make_unique<StoredChainPlan>(leafCount);
+    return *plan;
+}
+
+// The user's defaults and settings in a folder of the benchmark's own, so
+// that the windows' frames and the recent documents stay out of the user's.
+void useOwnSettings()
+{
+    static QTemporaryDir folder;
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    UserDefaults::useFileForStandard(folder.filePath(QStringLiteral("defaults.ini")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+}
+
+// Counts the paints of a widget, to tell that a step was painted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// What the window posted handled and what it asked to repaint painted:
+// deferred refreshes post further events, so a few rounds are run.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// The stored plan open in its window, shown and idle.
+struct OpenWindow {
+    DocumentController controller;
+    MainWindowController* window = nullptr;
+    PaintCounter chartPaints;
+
+    explicit OpenWindow(int leafCount)
+    {
+        useOwnSettings();
+        window = controller.openDocument(stored(leafCount).path);
+        if (!window)
+            return;
+        window->resize(1600, 1000);
+        settle();
+        chart()->viewport()->installEventFilter(&chartPaints);
+    }
+    ~OpenWindow()
+    {
+        // Closed without a save or a preview written into the stored package.
+        delete window;
+        settle();
+    }
+
+    GantView* chart() const { return window->ganttSplitView()->chart(); }
+    CVDocument* document() const { return window->document(); }
+
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
+    {
+        QWidget* viewport = chart()->viewport();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    // Scrolls the leaf's bar near the chart's top left and returns a point
+    // on its bar, in the viewport, where a press moves the whole bar.
+    QPointF barPoint(qint64 taskID)
+    {
+        GantView* canvas = chart();
+        const PGRow& row = *canvas->rows().row(canvas->rows().rowForTask(taskID));
+        canvas->setScrollOffset(QPointF(row.bar.left() - 400.0, row.y - 400.0));
+        settle();
+        return QPointF(row.bar.left() + 3.0, row.y + row.bar.center().y()) - canvas->scrollOffset();
+    }
+
+    double startOf(qint64 taskID) const
+    {
+        const TaskProtocolMTG* item = document()->project()->taskFromIDInt(taskID);
+        return item ? item->startDate().value_or(0.0) : 0.0;
+    }
+};
+
+qint64 leafID(int leafCount, std::size_t leaf)
+{
+    return stored(leafCount).leaves[leaf]->uniqueID();
+}
+
+// One step of a bar drag: the pointer moved by a day's width or so, the
+// gesture's edit and re-date, and the window idle again with the step
+// painted. The arguments are the plan's size and the leaf's place in it
+// (the first leaf carries every chain after it).
+void BM_WindowDragStep(benchmark::State& state)
+{
+    const int leafCount = static_cast<int>(state.range(0));
+    const std::size_t leaf = static_cast<std::size_t>(state.range(1));
+    OpenWindow open(leafCount);
+    if (!open.window) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
+    const qint64 taskID = leafID(leafCount, leaf);
+    const QPointF press = open.barPoint(taskID);
+    const double before = open.startOf(taskID);
+    open.send(QEvent::MouseMove, press, Qt::NoButton);
+    open.send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    settle();
+    const double step = std::max(30.0, open.chart()->axis().pixelsPerHour() * 8.0);
+    const int paintsBefore = open.chartPaints.paints;
+    bool right = true;
+    for (auto _ : state) {
+        open.send(QEvent::MouseMove, press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
+        settle();
+        right = !right;
+    }
+    const bool moved = open.startOf(taskID) != before;
+    state.counters["paints"] = static_cast<double>(open.chartPaints.paints - paintsBefore)
+        / static_cast<double>(state.iterations());
+    open.send(QEvent::MouseButtonRelease, press, Qt::NoButton);
+    settle();
+    if (!moved)
+        state.SkipWithError("the bar did not move");
+}
+BENCHMARK(BM_WindowDragStep)
+    ->Args({10000, 5000})
+    ->Args({10000, 0})
+    ->Args({100000, 50000})
+    ->ArgNames({"leaves", "leaf"})
+    ->Unit(benchmark::kMillisecond);
+
+// Undo, or redo, of one bar moved by a drag, until the window is idle and
+// repainted; the other direction runs between the timed ones, untimed.
+void undoRedo(benchmark::State& state, bool timeUndo)
+{
+    const int leafCount = static_cast<int>(state.range(0));
+    OpenWindow open(leafCount);
+    if (!open.window) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
+    const qint64 taskID = leafID(leafCount, static_cast<std::size_t>(leafCount / 2));
+    const QPointF press = open.barPoint(taskID);
+    const double before = open.startOf(taskID);
+    const double step = std::max(30.0, open.chart()->axis().pixelsPerHour() * 24.0);
+    open.send(QEvent::MouseMove, press, Qt::NoButton);
+    open.send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    open.send(QEvent::MouseMove, press + QPointF(step, 0.0), Qt::LeftButton);
+    open.send(QEvent::MouseButtonRelease, press + QPointF(step, 0.0), Qt::NoButton);
+    settle();
+    const double moved = open.startOf(taskID);
+    if (moved == before || !open.window->undoAction()->isEnabled()) {
+        state.SkipWithError("the bar did not move as an undo step");
+        return;
+    }
+    const int paintsBefore = open.chartPaints.paints;
+    bool wrong = false;
+    for (auto _ : state) {
+        if (!timeUndo) {
+            state.PauseTiming();
+            open.window->undoAction()->trigger();
+            settle();
+            state.ResumeTiming();
+        }
+        open.window->undoAction()->trigger();
+        if (!timeUndo)
+            open.window->redoAction()->trigger();
+        settle();
+        if (timeUndo) {
+            state.PauseTiming();
+            wrong = wrong || open.startOf(taskID) != before;
+            open.window->redoAction()->trigger();
+            settle();
+            state.ResumeTiming();
+        }
+        wrong = wrong || open.startOf(taskID) != moved;
+    }
+    state.counters["paints"] = static_cast<double>(open.chartPaints.paints - paintsBefore)
+        / static_cast<double>(state.iterations());
+    if (wrong)
+        state.SkipWithError("undo or redo did not bring the bar's date back");
+}
+
+void BM_WindowUndoBarMove(benchmark::State& state)
+{
+    undoRedo(state, true);
+}
+BENCHMARK(BM_WindowUndoBarMove)->Arg(10000)->Arg(100000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
+
+void BM_WindowRedoBarMove(benchmark::State& state)
+{
+    undoRedo(state, false);
+}
+BENCHMARK(BM_WindowRedoBarMove)->Arg(10000)->Arg(100000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
+
+// A saved plan opened from its package into a window of its own, until the
+// window is shown, painted and idle.
+void BM_WindowOpen(benchmark::State& state)
+{
+    const int leafCount = static_cast<int>(state.range(0));
+    useOwnSettings();
+    const QString path = stored(leafCount).path;
+    DocumentController controller;
+    for (auto _ : state) {
+        MainWindowController* window = controller.openDocument(path);
+        if (!window) {
+            state.SkipWithError("the plan did not open");
+            break;
+        }
+        settle();
+        state.PauseTiming();
+        if (window->document()->project()->taskCount() != stored(leafCount).project->taskCount())
+            state.SkipWithError("the plan did not come back whole");
+        delete window;
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowOpen)->Arg(10000)->Arg(100000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
+
+} // namespace
