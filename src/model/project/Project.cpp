@@ -581,6 +581,18 @@ void Project::reloadDates()
         qWarning("Is out of range in %s", Q_FUNC_INFO);
 }
 
+void Project::criticalPathOfReadPlan()
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings || !settings->criticalPathEnabled())
+        return;
+    // The end read back is the one the marks were worked out against.
+    if (m_direction == Direction::Forward)
+        settings->criticalPath().criticalPathDirectionForward(true);
+    else
+        settings->criticalPath().criticalPathDirectionBackward(true);
+}
+
 void Project::calculatingCriticalPath(bool afterStructureChange)
 {
     if (m_blockCalculatingCriticalPath)

@@ -83,6 +83,7 @@ public:
     // editor keeps them in, dates that are none are dropped, a direction
     // other than backward is forward, and a project calendar that is missing
     // is made a "Standard" calendar (none named: the first base calendar).
+    // Installed in the document, it marks its critical path when that is on.
     static Project* initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
@@ -395,6 +396,10 @@ public:
     // links or the outline changed. Inside a change it runs once, when the
     // outermost change ends.
     void calculatingCriticalPath(bool afterStructureChange);
+    // The path of a plan just read, when it is on: the marks are not stored,
+    // so an opened, undone or redone plan works them out from its dates
+    // and its stored end, changing nothing that is stored.
+    void criticalPathOfReadPlan();
     // While set, the undo manager takes no snapshot (a chain of links made in
     // one command is one undo step).
     bool blockSaveBoffer() const { return m_blockSaveBoffer; }

@@ -24,6 +24,7 @@ Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, Proje
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
     project->readFactoryObject(factory);
+    project->criticalPathOfReadPlan();
     return project;
 }
 
