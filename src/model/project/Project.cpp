@@ -193,10 +193,13 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     // Ids stay below their counter, which hands out the next one.
     Q_ASSERT(id >= 0 && id < m_taskCurID);
     TaskProtocolMTG* stored = item.get();
-    if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
+    const auto replaced = m_tasks.find(id);
+    const bool added = replaced == m_tasks.end();
+    if (!added)
         m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
     m_taskSlots.note(m_tasks, id);
+    itemStored(id, added);
     m_visibleTasks[id] = stored;
     m_titleNumbers.note(stored->title(), 1);
     graphChanged();

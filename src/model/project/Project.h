@@ -6,6 +6,7 @@
 #include "FatherProtocol.h"
 #include "FlatIDIndex.h"
 #include "LoopCheck.h"
+#include "PlanEnds.h"
 #include "NotificationNames.h"
 #include "ProjectArchiveData.h"
 #include "ProjectChangePass.h"
@@ -425,7 +426,22 @@ public:
     // its version and its order (see ProjectGraphOrder).
     ProjectGraphOrder& graphOrder() { return m_graphOrder; }
     quint64 graphVersion() const { return m_graphOrder.version(); }
+    // A count of the changes to the item store (items added, replaced, taken
+    // away, or read whole).
+    quint64 itemStoreVersion() const { return m_itemStoreVersion; }
+    // The item's dates changed: the plan's first start and last end look at
+    // it again.
+    void noteItemDates(qint64 id) { m_planEnds.noteDates(id); }
+    PlanEnds& planEnds() { return m_planEnds; }
     void graphChanged() { m_graphOrder.changed(); }
+    // The item store replaced or lost the item, which the plan's ends then
+    // look at again, or gained a new one, which they are found anew for.
+    void itemStored(qint64 id, bool added)
+    {
+        ++m_itemStoreVersion;
+        if (!added)
+            m_planEnds.noteStored(id, m_itemStoreVersion);
+    }
     void graphLostStep() { m_graphOrder.lostStep(); }
     void graphGainedChild(qint64 groupID, qint64 childID) { m_graphOrder.gainedChild(groupID, childID); }
     // The size of that graph: every item and every link.
@@ -510,6 +526,8 @@ private:
     Direction m_direction = Direction::Forward;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
+    PlanEnds m_planEnds;
+    quint64 m_itemStoreVersion = 0;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;
