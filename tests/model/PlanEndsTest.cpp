@@ -69,25 +69,21 @@ TEST_F(PlanEndsTest, TheKeptSpanFollowsEveryKindOfChangeToTheItemThatEndsIt)
     }
 }
 
-TEST_F(PlanEndsTest, AnItemStoredWithoutANoteIsFoundThroughTheStoreVersion)
+TEST_F(PlanEndsTest, AChangeOfTheStoreThatWasNotNotedIsFoundThroughItsVersion)
 {
     Task* task = addTask();
-    ASSERT_EQ(project->planEnds().lastEnd(*project), task->endDate());
-    // A task dated before it is stored, as a plan read item by item is: its
-    // dates are noted before the store holds it, so only the store's version
-    // tells the kept span about it.
-    auto made = Task::initWithDefaultsAndTitle(QStringLiteral("Later"), -1, -1, &document);
-    static_cast<Task*>(made.get())->setDurationWithNumber(9 * 28800.0);
-    const std::optional<double> laterEnd = made->endDate();
-    ASSERT_GT(*laterEnd, *task->endDate());
+    task->duration(3600.0);
+    // Kept apart from the plan's own, these heaps are told of no change.
+    PlanEnds apart;
+    ASSERT_EQ(apart.lastEnd(*project), mon(9));
+    const Task* later = addTask(QStringLiteral("Later"));
+    ASSERT_EQ(later->endDate(), mon(17));
 
-    project->planEnds().setVersionCheck(false);
-    project->addTasksObject(std::move(made));
-    EXPECT_EQ(project->planEnds().lastEnd(*project), task->endDate()) << "without the check the new task is missed";
-    project->planEnds().setVersionCheck(true);
-    EXPECT_EQ(project->planEnds().lastEnd(*project), laterEnd);
-    project->findEndDateFromTasks();
-    EXPECT_EQ(project->endDate(), laterEnd);
+    apart.setVersionCheck(false);
+    EXPECT_EQ(apart.lastEnd(*project), mon(9)) << "without the check the new task is missed";
+    apart.setVersionCheck(true);
+    EXPECT_EQ(apart.lastEnd(*project), mon(17));
+    EXPECT_EQ(project->planEnds().lastEnd(*project), mon(17));
 }
 
 } // namespace

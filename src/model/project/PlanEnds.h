@@ -24,10 +24,10 @@ public:
         if (m_built)
             m_pending.push_back(id);
     }
-    // The item store replaced or lost the item: `version` is its new count
-    // of changes. When the heaps were current with the last one, the item is
-    // noted and they stay current; otherwise (and after a change not told
-    // here, an item added) the next question builds them again.
+    // The item store gained or lost the item: `version` is its new count of
+    // changes. When the heaps were current with the last one, the item is
+    // noted and they stay current; otherwise (and after a change of the
+    // store not told here) the next question builds them again.
     void noteStored(qint64 id, quint64 version)
     {
         if (m_built && m_version + 1 == version) {

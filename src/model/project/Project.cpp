@@ -199,6 +199,7 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
         m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
     m_taskSlots.note(m_tasks, id);
+    // A new item is noted; one put in another's place is found anew.
     itemStored(id, added);
     m_visibleTasks[id] = stored;
     m_titleNumbers.note(stored->title(), 1);

@@ -434,12 +434,13 @@ public:
     void noteItemDates(qint64 id) { m_planEnds.noteDates(id); }
     PlanEnds& planEnds() { return m_planEnds; }
     void graphChanged() { m_graphOrder.changed(); }
-    // The item store replaced or lost the item, which the plan's ends then
-    // look at again, or gained a new one, which they are found anew for.
-    void itemStored(qint64 id, bool added)
+    // The item store gained or lost the item, which the plan's ends then
+    // look at again (`noted`), or put another object in its place, which
+    // they are found anew for: a new kind is dated before it is stored.
+    void itemStored(qint64 id, bool noted)
     {
         ++m_itemStoreVersion;
-        if (!added)
+        if (noted)
             m_planEnds.noteStored(id, m_itemStoreVersion);
     }
     void graphLostStep() { m_graphOrder.lostStep(); }

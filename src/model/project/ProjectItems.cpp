@@ -133,7 +133,7 @@ void Project::removeTask(qint64 id)
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
     m_taskSlots.note(m_tasks, id);
-    itemStored(id, false);
+    itemStored(id, true);
     m_titleNumbers.note(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
