@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CVTimeLines.h"
+#include "CriticalPaths.h"
 #include "DateHelper.h"
 #include "Group.h"
 #include "InMemoryDocument.h"
 #include "Project.h"
 #include "ProjectArchiveData.h"
 #include "ProjectDocument.h"
+#include "ProjectSettings.h"
 #include "Relation.h"
 #include "TaskProtocolMTG.h"
 
@@ -42,6 +44,10 @@ struct Options {
     // until the next full re-date brings it back to its bounds. This
     // re-dates the plan it checks.
     bool redateStable = false;
+    // With the critical path on: the plan's marks and the dates its passes
+    // give equal those worked out afresh on the stored plan read into a
+    // document of its own.
+    bool criticalFresh = true;
 };
 
 inline QString kindOf(const QString& violation)
@@ -327,6 +333,21 @@ inline void dates(Project& project, const Options& options, QStringList& out)
             out << QStringLiteral("group-rollup: %1 spans %2..%3, its children %4..%5")
                        .arg(itemText(item), dateText(start), dateText(end), dateText(childStart), dateText(childEnd));
     }
+    // The first start and last end the plan keeps are those of its items.
+    std::optional<double> firstStart;
+    std::optional<double> lastEnd;
+    for (const TaskProtocolMTG* item : project.items()) {
+        const std::optional<double> start = item->startDate();
+        const std::optional<double> end = item->isMileStone() ? item->startDate() : item->endDate();
+        if (start && (!firstStart || *start < *firstStart))
+            firstStart = start;
+        if (end && (!lastEnd || *end > *lastEnd))
+            lastEnd = end;
+    }
+    if (project.planEnds().firstStart(project) != firstStart || project.planEnds().lastEnd(project) != lastEnd)
+        out << QStringLiteral("kept-ends: the plan keeps %1..%2 as its items' span, its items span %3..%4")
+                   .arg(dateText(project.planEnds().firstStart(project)), dateText(project.planEnds().lastEnd(project)),
+                        dateText(firstStart), dateText(lastEnd));
     // The plan's own other end follows the items.
     if (earliest && !(forward ? project.endDate() : project.startDate()))
         out << QStringLiteral("project-rollup: the %1 plan has items but no %2")
@@ -462,6 +483,46 @@ inline void redateCopy(Project& project, const Options& options, QStringList& ou
 
 } // namespace detail
 
+// What the critical path's passes give an item, as text: its reserve, its
+// mark, and its early and late dates. (The chains' branch dates are the
+// passes' own working values, left from whichever direction ran last.)
+inline QString criticalText(const TaskProtocolMTG& item)
+{
+    const auto exact = [](std::optional<double> date) {
+        return date ? QString::number(*date, 'g', 17) : QStringLiteral("-");
+    };
+    return QStringLiteral("%1 reserve %2%3 early %4..%5 late %6..%7")
+        .arg(itemText(&item),
+             item.startDateTimeReserve() ? QString::number(*item.startDateTimeReserve()) : QStringLiteral("-"),
+             item.isCriticalPath() ? QStringLiteral(" critical") : QString(), exact(item.earlyStartDate()),
+             exact(item.earlyFinishDate()), exact(item.lateStartDate()), exact(item.lateFinishDate()));
+}
+
+inline void criticalFresh(Project& project, QStringList& out)
+{
+    const ProjectDocument* document = project.document();
+    if (!document || !document->projectSettings() || !document->projectSettings()->criticalPathEnabled())
+        return;
+    InMemoryDocument own;
+    CriticalPathsArchiveData on;
+    on.enabled = true;
+    own.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &own));
+    const Project* fresh = Project::initWithFactoryObject(project.archiveData(), &own);
+    if (!fresh)
+        return;
+    QStringList differing;
+    for (const TaskProtocolMTG* item : project.items()) {
+        const TaskProtocolMTG* again = fresh->taskFromID(item->uniqueID());
+        const QString kept = criticalText(*item);
+        const QString afresh = again ? criticalText(*again) : QStringLiteral("missing");
+        if (kept != afresh)
+            differing << QStringLiteral("%1 => %2").arg(kept, afresh);
+    }
+    if (!differing.isEmpty())
+        out << QStringLiteral("critical-fresh: the path worked out afresh differs: %1")
+                   .arg(differing.join(QStringLiteral("; ")));
+}
+
 inline QStringList violations(Project& project, const Options& options = {})
 {
     QStringList out;
@@ -472,6 +533,8 @@ inline QStringList violations(Project& project, const Options& options = {})
         detail::storeRebuild(project, out);
     if (options.redateCopy)
         detail::redateCopy(project, options, out);
+    if (options.criticalFresh)
+        criticalFresh(project, out);
     if (options.redateStable)
         detail::redateStable(project, out);
     return out;

@@ -110,6 +110,11 @@ public:
         project->setResourceCurID(id + 1);
         project->addResourcesObject(std::make_unique<Materials>(&document, id, QStringLiteral("Cement")));
         resources.push_back(id);
+        // The path is on, so that every edit is checked against the path
+        // worked out afresh on the stored plan.
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
     }
 
     InMemoryDocument document;
@@ -363,6 +368,10 @@ public:
         std::sort(made.begin(), made.end());
         for (std::size_t k = 0; k < made.size(); ++k)
             itemLabels[step.index * 100 + static_cast<int>(k)] = made[k];
+        // The commands work the path out after each edit (some model edits
+        // leave it to them): the pass reuses what it kept from the last one,
+        // and the rules compare it with a pass worked out afresh.
+        project->calculatingCriticalPath(false);
         return true;
     }
 };

@@ -193,10 +193,14 @@ TaskProtocolMTG* Project::addTasksObject(std::unique_ptr<TaskProtocolMTG> item)
     // Ids stay below their counter, which hands out the next one.
     Q_ASSERT(id >= 0 && id < m_taskCurID);
     TaskProtocolMTG* stored = item.get();
-    if (const auto replaced = m_tasks.find(id); replaced != m_tasks.end())
+    const auto replaced = m_tasks.find(id);
+    const bool added = replaced == m_tasks.end();
+    if (!added)
         m_titleNumbers.note(replaced->second->title(), -1);
     m_tasks[id] = std::move(item);
     m_taskSlots.note(m_tasks, id);
+    // A new item is noted; one put in another's place is found anew.
+    itemStored(id, added);
     m_visibleTasks[id] = stored;
     m_titleNumbers.note(stored->title(), 1);
     graphChanged();
@@ -579,6 +583,18 @@ void Project::reloadDates()
         findStartDateFromTasks();
     else
         qWarning("Is out of range in %s", Q_FUNC_INFO);
+}
+
+void Project::criticalPathOfReadPlan()
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings || !settings->criticalPathEnabled())
+        return;
+    // The end read back is the one the marks were worked out against.
+    if (m_direction == Direction::Forward)
+        settings->criticalPath().criticalPathDirectionForward(true);
+    else
+        settings->criticalPath().criticalPathDirectionBackward(true);
 }
 
 void Project::calculatingCriticalPath(bool afterStructureChange)

@@ -6,6 +6,7 @@
 #include "FatherProtocol.h"
 #include "FlatIDIndex.h"
 #include "LoopCheck.h"
+#include "PlanEnds.h"
 #include "NotificationNames.h"
 #include "ProjectArchiveData.h"
 #include "ProjectChangePass.h"
@@ -83,6 +84,7 @@ public:
     // editor keeps them in, dates that are none are dropped, a direction
     // other than backward is forward, and a project calendar that is missing
     // is made a "Standard" calendar (none named: the first base calendar).
+    // Installed in the document, it marks its critical path when that is on.
     static Project* initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
@@ -395,6 +397,10 @@ public:
     // links or the outline changed. Inside a change it runs once, when the
     // outermost change ends.
     void calculatingCriticalPath(bool afterStructureChange);
+    // The path of a plan just read, when it is on: the marks are not stored,
+    // so an opened, undone or redone plan works them out from its dates
+    // and its stored end, changing nothing that is stored.
+    void criticalPathOfReadPlan();
     // While set, the undo manager takes no snapshot (a chain of links made in
     // one command is one undo step).
     bool blockSaveBoffer() const { return m_blockSaveBoffer; }
@@ -420,7 +426,23 @@ public:
     // its version and its order (see ProjectGraphOrder).
     ProjectGraphOrder& graphOrder() { return m_graphOrder; }
     quint64 graphVersion() const { return m_graphOrder.version(); }
+    // A count of the changes to the item store (items added, replaced, taken
+    // away, or read whole).
+    quint64 itemStoreVersion() const { return m_itemStoreVersion; }
+    // The item's dates changed: the plan's first start and last end look at
+    // it again.
+    void noteItemDates(qint64 id) { m_planEnds.noteDates(id); }
+    PlanEnds& planEnds() { return m_planEnds; }
     void graphChanged() { m_graphOrder.changed(); }
+    // The item store gained or lost the item, which the plan's ends then
+    // look at again (`noted`), or put another object in its place, which
+    // they are found anew for: a new kind is dated before it is stored.
+    void itemStored(qint64 id, bool noted)
+    {
+        ++m_itemStoreVersion;
+        if (noted)
+            m_planEnds.noteStored(id, m_itemStoreVersion);
+    }
     void graphLostStep() { m_graphOrder.lostStep(); }
     void graphGainedChild(qint64 groupID, qint64 childID) { m_graphOrder.gainedChild(groupID, childID); }
     // The size of that graph: every item and every link.
@@ -505,6 +527,8 @@ private:
     Direction m_direction = Direction::Forward;
     std::optional<double> m_startDate;
     std::optional<double> m_endDate;
+    PlanEnds m_planEnds;
+    quint64 m_itemStoreVersion = 0;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;

@@ -24,6 +24,7 @@ Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, Proje
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
     project->readFactoryObject(factory);
+    project->criticalPathOfReadPlan();
     return project;
 }
 
@@ -165,6 +166,8 @@ void Project::readFactoryObject(ProjectArchiveData factory)
         m_tasks[id] = std::move(item);
         m_taskSlots.note(m_tasks, id);
     }
+    // Read whole: the plan's ends are found again from every item.
+    ++m_itemStoreVersion;
     for (const RelationArchiveData& stored : factory.relations) {
         std::unique_ptr<Relation> link = Relation::initWithFactoryObject(stored, m_document);
         checkNewRelation(*link);

@@ -133,6 +133,7 @@ void Project::removeTask(qint64 id)
     std::unique_ptr<TaskProtocolMTG> removed = std::move(found->second);
     m_tasks.erase(found);
     m_taskSlots.note(m_tasks, id);
+    itemStored(id, true);
     m_titleNumbers.note(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
@@ -296,6 +297,7 @@ void Project::transformTask(qint64 id, TaskType kind)
             m_titleNumbers.note(m_tasks[id]->title(), -1);
             m_tasks[id] = std::move(converted);
             m_taskSlots.note(m_tasks, id);
+            itemStored(id, false);
             m_titleNumbers.note(item->title(), 1);
             // The new kind keeps the id, the parent and the links: the order
             // of the graph the loop checks walk still fits it.

@@ -142,12 +142,7 @@ bool Project::leftToWholePlanRedate(const TaskProtocolMTG& item) const
 
 void Project::findStartDateFromTasks()
 {
-    std::optional<double> start;
-    for (const auto& [id, item] : m_tasks) {
-        const std::optional<double> itemStart = item->startDate();
-        if (itemStart && (!start || *itemStart < *start))
-            start = itemStart;
-    }
+    const std::optional<double> start = m_planEnds.firstStart(*this);
     if (!start || start == m_startDate)
         return;
     m_startDate = start;
@@ -157,14 +152,7 @@ void Project::findStartDateFromTasks()
 
 void Project::findEndDateFromTasks()
 {
-    std::optional<double> end;
-    for (const auto& [id, item] : m_tasks) {
-        // A milestone's end is its date.
-        const std::optional<double> itemEnd =
-            item->isMileStone() ? item->startDate() : item->endDate();
-        if (itemEnd && (!end || *itemEnd > *end))
-            end = itemEnd;
-    }
+    std::optional<double> end = m_planEnds.lastEnd(*this);
     // Without items the plan ends where it starts, never before.
     if (!end)
         end = m_startDate;

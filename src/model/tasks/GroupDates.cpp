@@ -112,6 +112,7 @@ bool Group::storeDate(std::optional<double>& field, std::optional<double> value,
     willChangeValueForKey(key);
     field = value;
     didChangeValueForKey(key);
+    noteDatesMoved();
     return true;
 }
 
@@ -119,6 +120,7 @@ void Group::setDates(std::optional<double> start, std::optional<double> end)
 {
     m_startDate = start;
     m_endDate = end;
+    noteDatesMoved();
 }
 
 void Group::addRelationWithID(qint64 linkID)

@@ -99,6 +99,7 @@ void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
 {
     takeOverSharedForReplacement(source);
     m_startDate = projectDirection() == Direction::Forward ? source.startDate() : source.endDate();
+    noteDatesMoved();
     m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
     m_relations = source.relations();

@@ -61,7 +61,11 @@ public:
     // A milestone ends where it starts; it has no duration and no effort.
     std::optional<double> endDate() const override { return m_startDate; }
     // Stores the date without bounds, announcements or re-dating.
-    void setStartDate(std::optional<double> date) { m_startDate = date; }
+    void setStartDate(std::optional<double> date)
+    {
+        m_startDate = date;
+        noteDatesMoved();
+    }
     double duration() const override { return 0.0; }
     double effort() const override { return 0.0; }
     void duration(double) {}

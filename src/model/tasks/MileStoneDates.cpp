@@ -52,6 +52,7 @@ bool MileStone::storeStart(std::optional<double> date)
     willChangeValueForKey(ObservedKeys::startDate);
     m_startDate = date;
     didChangeValueForKey(ObservedKeys::startDate);
+    noteDatesMoved();
     return true;
 }
 

@@ -140,6 +140,7 @@ void Task::takeOneWorkingDayFrom(const TaskProtocolMTG& source)
         m_duration = r.duration;
         m_startDate = r.resultDate;
     }
+    noteDatesMoved();
     m_complited = source.complited();
     m_effortDone = m_complited / 100.0 * m_effort;
     recalculateResourcesCost();

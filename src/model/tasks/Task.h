@@ -207,8 +207,16 @@ private:
     void announceAndPassOn();
     template <typename T>
     bool storeIfDifferent(T& field, const T& value, const QString& key);
-    void storeStart(std::optional<double> value) { storeIfDifferent(m_startDate, value, ObservedKeys::startDate); }
-    void storeEnd(std::optional<double> value) { storeIfDifferent(m_endDate, value, ObservedKeys::endDate); }
+    void storeStart(std::optional<double> value)
+    {
+        if (storeIfDifferent(m_startDate, value, ObservedKeys::startDate))
+            noteDatesMoved();
+    }
+    void storeEnd(std::optional<double> value)
+    {
+        if (storeIfDifferent(m_endDate, value, ObservedKeys::endDate))
+            noteDatesMoved();
+    }
     void storeDuration(double value) { storeIfDifferent(m_duration, value, ObservedKeys::duration); }
     void storeEffort(double value);
     // An amount added from a start: the result is the task's end, never

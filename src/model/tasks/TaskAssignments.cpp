@@ -67,6 +67,7 @@ void Task::setEffortWhenNoStaffs(double seconds)
             willChangeValueForKey(ObservedKeys::startDate);
             m_startDate = start;
             didChangeValueForKey(ObservedKeys::startDate);
+            noteDatesMoved();
         }
     } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const std::optional<double> end =
@@ -75,6 +76,7 @@ void Task::setEffortWhenNoStaffs(double seconds)
             willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
             didChangeValueForKey(ObservedKeys::endDate);
+            noteDatesMoved();
         }
     }
     checkEffortDone();
@@ -98,6 +100,7 @@ void Task::setEffortWhenAreStaffs(double seconds)
             willChangeValueForKey(ObservedKeys::startDate);
             m_startDate = r.resultDate;
             didChangeValueForKey(ObservedKeys::startDate);
+            noteDatesMoved();
         }
     } else if (lines && projectDirection() != Direction::Backward && m_startDate) {
         const LineResult r = endingFromStart(lines->addWorkTimeIntervalEffort(this, seconds, *m_startDate, false, true));
@@ -106,6 +109,7 @@ void Task::setEffortWhenAreStaffs(double seconds)
             willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = r.resultDate;
             didChangeValueForKey(ObservedKeys::endDate);
+            noteDatesMoved();
         }
     }
     checkEffortDone();

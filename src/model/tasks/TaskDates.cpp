@@ -277,6 +277,7 @@ void Task::setDurationWhenNoStaffs(double seconds)
                 willChangeValueForKey(ObservedKeys::startDate);
                 m_startDate = start;
                 didChangeValueForKey(ObservedKeys::startDate);
+                noteDatesMoved();
             }
         }
     } else if (lines && m_startDate) {
@@ -286,6 +287,7 @@ void Task::setDurationWhenNoStaffs(double seconds)
             willChangeValueForKey(ObservedKeys::endDate);
             m_endDate = end;
             didChangeValueForKey(ObservedKeys::endDate);
+            noteDatesMoved();
         }
     }
     willChangeValueForKey(ObservedKeys::effort);

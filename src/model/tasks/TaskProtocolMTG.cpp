@@ -26,6 +26,12 @@ Project* TaskProtocolMTG::project() const
     return owner ? owner->project() : nullptr;
 }
 
+void TaskProtocolMTG::noteDatesMoved() const
+{
+    if (Project* owner = project())
+        owner->noteItemDates(m_uniqueID);
+}
+
 ProjectSettings* TaskProtocolMTG::projectSettings() const
 {
     ProjectDocument* owner = document();

@@ -183,6 +183,9 @@ public:
     // The item's neighbours, reached through its document; null while the
     // item belongs to no document.
     Project* project() const;
+    // After a write of the start or end: the plan's first start and last
+    // end look at the item again.
+    void noteDatesMoved() const;
     ProjectSettings* projectSettings() const;
     // The plan's person or material with the id, or nothing (no plan, no
     // such resource, or one of the other kind).

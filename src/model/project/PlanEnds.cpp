@@ -1,0 +1,104 @@
+#include "PlanEnds.h"
+
+#include "Project.h"
+#include "TaskProtocolMTG.h"
+
+#include <algorithm>
+
+namespace {
+
+bool laterOnTop(double a, double b)
+{
+    return a < b;
+}
+
+bool earlierOnTop(double a, double b)
+{
+    return a > b;
+}
+
+} // namespace
+
+std::optional<double> PlanEnds::endOf(const TaskProtocolMTG& item)
+{
+    return item.isMileStone() ? item.startDate() : item.endDate();
+}
+
+void PlanEnds::rebuild(const Project& project)
+{
+    m_ends.clear();
+    m_starts.clear();
+    m_pending.clear();
+    for (const TaskProtocolMTG* item : project.items()) {
+        if (const std::optional<double> end = endOf(*item))
+            m_ends.push_back({*end, item->uniqueID()});
+        if (const std::optional<double> start = item->startDate())
+            m_starts.push_back({*start, item->uniqueID()});
+    }
+    std::make_heap(m_ends.begin(), m_ends.end(), [](const Entry& a, const Entry& b) { return laterOnTop(a.date, b.date); });
+    std::make_heap(m_starts.begin(), m_starts.end(),
+                   [](const Entry& a, const Entry& b) { return earlierOnTop(a.date, b.date); });
+    m_version = project.itemStoreVersion();
+    m_built = true;
+}
+
+void PlanEnds::bringUpToDate(const Project& project)
+{
+    const std::size_t items = static_cast<std::size_t>(project.taskCount());
+    // Past a quarter of the plan noted (a whole re-date), or with the
+    // stale entries outgrowing the items, building anew is cheaper.
+    if (!m_built || (m_versionCheck && m_version != project.itemStoreVersion()) || m_pending.size() > items / 4 + 64
+        || m_ends.size() + m_starts.size() > 4 * items + 256) {
+        rebuild(project);
+        return;
+    }
+    const auto ends = [](const Entry& a, const Entry& b) { return laterOnTop(a.date, b.date); };
+    const auto starts = [](const Entry& a, const Entry& b) { return earlierOnTop(a.date, b.date); };
+    for (const qint64 id : m_pending) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(id);
+        if (!item)
+            continue;
+        if (const std::optional<double> end = endOf(*item)) {
+            m_ends.push_back({*end, id});
+            std::push_heap(m_ends.begin(), m_ends.end(), ends);
+        }
+        if (const std::optional<double> start = item->startDate()) {
+            m_starts.push_back({*start, id});
+            std::push_heap(m_starts.begin(), m_starts.end(), starts);
+        }
+    }
+    m_pending.clear();
+}
+
+template <class Before, class DateOf>
+std::optional<double> PlanEnds::top(std::vector<Entry>& heap, const Project& project, Before before, DateOf dateOf)
+{
+    const auto order = [&](const Entry& a, const Entry& b) { return before(a.date, b.date); };
+    while (!heap.empty()) {
+        const Entry entry = heap.front();
+        const TaskProtocolMTG* item = project.taskFromIDInt(entry.id);
+        const std::optional<double> current = item ? dateOf(*item) : std::nullopt;
+        if (current && *current == entry.date)
+            return entry.date;
+        std::pop_heap(heap.begin(), heap.end(), order);
+        heap.pop_back();
+        // A date that changed unnoted is still the item's: it goes back in.
+        if (current) {
+            heap.push_back({*current, entry.id});
+            std::push_heap(heap.begin(), heap.end(), order);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> PlanEnds::lastEnd(const Project& project)
+{
+    bringUpToDate(project);
+    return top(m_ends, project, laterOnTop, [](const TaskProtocolMTG& item) { return endOf(item); });
+}
+
+std::optional<double> PlanEnds::firstStart(const Project& project)
+{
+    bringUpToDate(project);
+    return top(m_starts, project, earlierOnTop, [](const TaskProtocolMTG& item) { return item.startDate(); });
+}
