@@ -98,7 +98,7 @@ bool CriticalPathIndex::build(Project& project)
             if (node.parent >= 0 && m_nodes[node.parent].kind == Kind::Group)
                 node.parentGroup = node.parent;
         }
-        std::set<qint64>& fathers = item->bufferFathers();
+        IDSet& fathers = item->bufferFathers();
         const bool fathersKept = fathers.size() == node.ancestorCount
             && std::all_of(m_ancestors.begin() + node.ancestorFirst, m_ancestors.end(),
                            [&](int ancestor) { return fathers.count(m_nodes[ancestor].id) != 0; });

@@ -131,7 +131,7 @@ void CriticalPaths::rebuildBuffers()
         return;
     for (TaskProtocolMTG* item : owner->items()) {
         const std::vector<qint64> ancestors = item->lavelSortedFathers();
-        item->bufferFathers() = std::set<qint64>(ancestors.begin(), ancestors.end());
+        item->bufferFathers() = IDSet(ancestors.begin(), ancestors.end());
         std::vector<qint64>& outgoing = item->bufferFormMeRelation();
         std::vector<qint64>& incoming = item->bufferToMeRelation();
         outgoing.clear();

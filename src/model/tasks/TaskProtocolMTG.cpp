@@ -281,7 +281,7 @@ void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
     m_father = factory.father;
     m_priority = factory.priority;
     m_resourcesCost = factory.resourcesCost;
-    m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    m_relations = IDSet(factory.relations.begin(), factory.relations.end());
     m_isStartDateConstant = factory.isStartDateConstant;
     m_fixedTaskType = factory.fixedTaskType;
     m_constraintType = factory.constraintType;
@@ -391,22 +391,22 @@ QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
-    return projectDirection() == Direction::Forward ? startDate() : m_earlyStartDate;
+    return projectDirection() == Direction::Forward ? startDate() : storedEarlyStartDate();
 }
 
 std::optional<double> TaskProtocolMTG::earlyFinishDate() const
 {
-    return projectDirection() == Direction::Forward ? endDate() : m_earlyFinishDate;
+    return projectDirection() == Direction::Forward ? endDate() : storedEarlyFinishDate();
 }
 
 std::optional<double> TaskProtocolMTG::lateStartDate() const
 {
-    return projectDirection() == Direction::Backward ? startDate() : m_lateStartDate;
+    return projectDirection() == Direction::Backward ? startDate() : storedLateStartDate();
 }
 
 std::optional<double> TaskProtocolMTG::lateFinishDate() const
 {
-    return projectDirection() == Direction::Backward ? endDate() : m_lateFinishDate;
+    return projectDirection() == Direction::Backward ? endDate() : storedLateFinishDate();
 }
 
 void TaskProtocolMTG::refreshStartDateTimeReserve()
@@ -414,8 +414,8 @@ void TaskProtocolMTG::refreshStartDateTimeReserve()
     CVTimeLines* lines = timeLines();
     const std::optional<double> early = earlyStartDate();
     const std::optional<double> late = lateStartDate();
-    m_startDateTimeReserve =
-        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+    setStartDateTimeReserve(
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt);
 }
 
 void TaskProtocolMTG::refreshFinishDateTimeReserve()
@@ -423,8 +423,8 @@ void TaskProtocolMTG::refreshFinishDateTimeReserve()
     CVTimeLines* lines = timeLines();
     const std::optional<double> early = earlyFinishDate();
     const std::optional<double> late = lateFinishDate();
-    m_finishDateTimeReserve =
-        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+    setFinishDateTimeReserve(
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt);
 }
 
 void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)
