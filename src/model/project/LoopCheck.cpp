@@ -92,7 +92,8 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                                                          : nullptr) {
             if (item->uniqueID() != current && !walkedGroups.insert(item->uniqueID()).second)
                 break;
-            for (const IDSet* links : {&item->relations(), &item->checkLoopRelations()}) {
+            const TaskProtocolMTG& read = *item;
+            for (const IDSet* links : {&read.relations(), &read.checkLoopRelations()}) {
                 for (qint64 linkID : *links) {
                     const Relation* link = project.relation(linkID);
                     if (!link || link->from() != item->uniqueID())

@@ -360,7 +360,7 @@ void Group::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    untieFromModel(*owner, m_conflictes);
+    untieFromModel(*owner, conflictes());
     const std::vector<qint64> children(m_childrens.begin(), m_childrens.end());
     for (qint64 id : children)
         owner->removeTask(id);

@@ -79,8 +79,12 @@ public:
     void setFather(qint64 id) { m_father = id; }
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& notes) { m_notes = notes; }
+    const QString& notes() const { return rarely().notes; }
+    void setNotes(const QString& notes)
+    {
+        if (m_rarely || !notes.isEmpty())
+            rarelyForWrite().notes = notes;
+    }
     const QString& WBSString() const { return m_WBSString; }
     qint64 outlineLevel() const { return m_outlineLevel; }
     void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
@@ -91,22 +95,39 @@ public:
     Direction direction() const { return m_direction; }
     void setDirection(Direction value) { m_direction = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
-    qint64 constraintType() const { return m_constraintType; }
-    void setConstraintType(qint64 value) { m_constraintType = value; }
-    std::optional<double> constraintDate() const { return m_constraintDate; }
-    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
+    qint64 constraintType() const { return rarely().constraintType; }
+    void setConstraintType(qint64 value)
+    {
+        if (m_rarely || value != 0)
+            rarelyForWrite().constraintType = value;
+    }
+    std::optional<double> constraintDate() const { return rarely().constraintDate; }
+    void setConstraintDate(std::optional<double> value)
+    {
+        if (m_rarely || value)
+            rarelyForWrite().constraintDate = value;
+    }
     double resourcesCost() const { return m_resourcesCost; }
     // Ids of the conflict records about the item.
-    std::vector<qint64>& conflictes() { return m_conflictes; }
-    const std::vector<qint64>& conflictes() const { return m_conflictes; }
-    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
+    std::vector<qint64>& conflictes() { return rarelyForWrite().conflictes; }
+    const std::vector<qint64>& conflictes() const { return rarely().conflictes; }
+    void setConflictes(const std::vector<qint64>& value)
+    {
+        if (m_rarely || !value.empty())
+            rarelyForWrite().conflictes = value;
+    }
     // Ids of the links that start or end at the item.
     IDSet& relations() { return m_relations; }
     const IDSet& relations() const { return m_relations; }
     void setRelations(const IDSet& value) { m_relations = value; }
     // Ids of links that exist only while a loop test runs.
-    IDSet& checkLoopRelations() { return m_checkLoopRelations; }
-    void setCheckLoopRelations(const IDSet& value) { m_checkLoopRelations = value; }
+    IDSet& checkLoopRelations() { return rarelyForWrite().checkLoopRelations; }
+    const IDSet& checkLoopRelations() const { return rarely().checkLoopRelations; }
+    void setCheckLoopRelations(const IDSet& value)
+    {
+        if (m_rarely || !value.empty())
+            rarelyForWrite().checkLoopRelations = value;
+    }
 
     // Edits, as the user makes them: the title, and the parent group (-1
     // for the top level) under that group's rules.
@@ -333,21 +354,31 @@ protected:
     mutable double m_taskCost = 0.0;
     qint64 m_priority = 500;
     QString m_title;
-    QString m_notes;
-    std::vector<qint64> m_conflictes;
     std::optional<Color> m_color;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
     qint64 m_outlineLevel = 0;
     std::optional<Color> m_compliteColor;
     std::optional<Color> m_borderColor;
-    IDSet m_checkLoopRelations;
     std::vector<qint64> m_orderResources;
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
 
 private:
     void refreshLinksWhere(bool leaving);
+
+    // What few items carry: notes, conflict records, the links of a loop
+    // test and a date constraint. Held apart and made at the first write of
+    // a value other than the empty one, so an item without any of them pays
+    // for one pointer; reads of an item without them see the empty values.
+    struct Rarely {
+        QString notes;
+        std::vector<qint64> conflictes;
+        IDSet checkLoopRelations;
+        qint64 constraintType = 0;
+        std::optional<double> constraintDate;
+    };
+    const Rarely& rarely() const;
+    Rarely& rarelyForWrite();
+    std::unique_ptr<Rarely> m_rarely;
 
     // The critical path's dates and reserves, each present or not.
     enum PassDate { EarlyStart, EarlyFinish, LateStart, LateFinish, BranchStart, BranchFinish, PassDateCount };
