@@ -228,7 +228,8 @@ void GanttCommandReceiver::ungroupTasks()
             post(Notifications::RefrashLockAllDrawNotifications, true);
         }
         // A copy: the move edits the group's own list.
-        const std::set<qint64> children = static_cast<Group*>(item)->allChildrens();
+        const IDSet& held = static_cast<Group*>(item)->allChildrens();
+        const std::set<qint64> children(held.begin(), held.end());
         plan->moveTasks(children, id, false);
         plan->removeTask(id);
         removed = true;

@@ -79,7 +79,7 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
     group->m_effort = factory.effort;
     group->m_effortDone = factory.effortDone;
     group->m_isEndDateConstant = factory.isEndDateConstant;
-    group->m_childrens = std::set<qint64>(factory.childrens.begin(), factory.childrens.end());
+    group->m_childrens = IDSet(factory.childrens.begin(), factory.childrens.end());
     group->m_collapsedInUI = factory.collapsedInUI;
     group->m_collapsedInUIND = factory.collapsedInUIND;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
