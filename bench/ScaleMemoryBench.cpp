@@ -12,20 +12,34 @@
 // grows by while the plan is built and dated, and the heap bytes in use
 // (which, unlike the resident set, do not depend on what the allocator
 // happens to keep), in all and per leaf. Each figure is taken with the
-// plan alive, after the allocator gave back what it could.
+// plan alive, after the allocator gave back what it could; the peak is the
+// most the process held while the plan was made.
 
 namespace {
 
-// VmRSS of this process in bytes; 0 where /proc is not there.
-double residentBytes()
+// A field of /proc/self/status ("VmRSS", "VmHWM") in bytes; 0 where /proc
+// is not there.
+double statusBytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string prefix = field + ":";
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) * 1024.0;
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) * 1024.0;
     }
     return 0.0;
+}
+
+double residentBytes()
+{
+    return statusBytes("VmRSS");
+}
+
+// Starts the peak resident set afresh from the current one.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Bytes handed out by malloc and not freed, the mapped blocks included.
@@ -54,6 +68,7 @@ void report(benchmark::State& state, const Footprint& before, const Footprint& a
     state.counters["heap_MB"] = (after.heap - before.heap) / MB;
     state.counters["heap_B_per_leaf"] = (after.heap - before.heap) / leaves;
     state.counters["process_rss_MB"] = after.resident / MB;
+    state.counters["process_peak_MB"] = statusBytes("VmHWM") / MB;
     state.counters["sizeof_task"] = static_cast<double>(sizeof(Task));
     state.counters["sizeof_group"] = static_cast<double>(sizeof(Group));
 }
@@ -63,6 +78,7 @@ void BM_ChainPlanMemory(benchmark::State& state)
 {
     for (auto _ : state) {
         const Footprint before = Footprint::now();
+        resetPeak();
         auto plan = std::make_unique<ChainPlan>(static_cast<int>(state.range(0)));
         const Footprint after = Footprint::now();
         report(state, before, after);
@@ -79,6 +95,7 @@ void BM_ChainPlanMemoryWithCriticalPath(benchmark::State& state)
 {
     for (auto _ : state) {
         const Footprint before = Footprint::now();
+        resetPeak();
         auto plan = std::make_unique<ChainPlan>(static_cast<int>(state.range(0)));
         plan->enableCriticalPath();
         plan->project->calculatingCriticalPath(true);
