@@ -73,13 +73,19 @@ void report(benchmark::State& state, const Footprint& before, const Footprint& a
     state.counters["sizeof_group"] = static_cast<double>(sizeof(Group));
 }
 
-// The plan built and dated by its links.
-void BM_ChainPlanMemory(benchmark::State& state)
+// Builds the plan once per iteration and reports what it holds; with
+// `criticalPath` a full critical-path pass runs first, which fills every
+// item's pass fields and the pass's own per-item caches.
+void measurePlan(benchmark::State& state, bool criticalPath)
 {
     for (auto _ : state) {
         const Footprint before = Footprint::now();
         resetPeak();
         auto plan = std::make_unique<ChainPlan>(static_cast<int>(state.range(0)));
+        if (criticalPath) {
+            plan->enableCriticalPath();
+            plan->project->calculatingCriticalPath(true);
+        }
         const Footprint after = Footprint::now();
         report(state, before, after);
         state.PauseTiming();
@@ -87,24 +93,18 @@ void BM_ChainPlanMemory(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The plan built and dated by its links.
+void BM_ChainPlanMemory(benchmark::State& state)
+{
+    measurePlan(state, false);
+}
 BENCHMARK(BM_ChainPlanMemory)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same plan after a full critical-path pass, which fills every item's
-// pass fields and caches.
+// The same plan with its critical path worked out.
 void BM_ChainPlanMemoryWithCriticalPath(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const Footprint before = Footprint::now();
-        resetPeak();
-        auto plan = std::make_unique<ChainPlan>(static_cast<int>(state.range(0)));
-        plan->enableCriticalPath();
-        plan->project->calculatingCriticalPath(true);
-        const Footprint after = Footprint::now();
-        report(state, before, after);
-        state.PauseTiming();
-        plan.reset();
-        state.ResumeTiming();
-    }
+    measurePlan(state, true);
 }
 BENCHMARK(BM_ChainPlanMemoryWithCriticalPath)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
