@@ -98,15 +98,6 @@ bool CriticalPathIndex::build(Project& project)
             if (node.parent >= 0 && m_nodes[node.parent].kind == Kind::Group)
                 node.parentGroup = node.parent;
         }
-        IDSet& fathers = item->bufferFathers();
-        const bool fathersKept = fathers.size() == node.ancestorCount
-            && std::all_of(m_ancestors.begin() + node.ancestorFirst, m_ancestors.end(),
-                           [&](int ancestor) { return fathers.count(m_nodes[ancestor].id) != 0; });
-        if (!fathersKept) {
-            fathers.clear();
-            for (std::uint32_t a = 0; a < node.ancestorCount; ++a)
-                fathers.insert(m_nodes[m_ancestors[node.ancestorFirst + a]].id);
-        }
 
         node.outFirst = static_cast<std::uint32_t>(m_links.size());
         incoming.clear();

@@ -225,8 +225,6 @@ public:
     // (link ids), for the walks over reachable items.
     std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
     std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
-    // The ancestor groups as the critical path and the loop checks cached them.
-    IDSet& bufferFathers() { return m_bufferFathers; }
 
     // --- Critical path. In the schedule's direction the item's own dates
     // are its early dates (forward) or its late dates (backward); the passes
@@ -387,7 +385,6 @@ private:
     OptionalSlots<qint64, ReserveCount> m_reserves;
     std::vector<qint64> m_bufferToMeRelation;
     std::vector<qint64> m_bufferFormMeRelation;
-    IDSet m_bufferFathers;
     qint64 m_branchStartUniqueID = 0;
     qint64 m_branchFinishUniqueID = 0;
 };
