@@ -208,7 +208,8 @@ void GanttCommandReceiver::ungroupTasks()
         if (!item || item->kind() != TaskType::Group)
             continue;
         // A copy: the move edits the group's own list.
-        const std::set<qint64> children = static_cast<Group*>(item)->allChildrens();
+        const IDSet& held = static_cast<Group*>(item)->allChildrens();
+        const std::set<qint64> children(held.begin(), held.end());
         plan->moveTasks(children, *it, false);
         plan->removeTask(*it);
     }

@@ -148,7 +148,7 @@ bool ProjectOrginizer::disconnectTasks()
         if (!item)
             continue;
         // Removing a link edits the item's own list.
-        const std::set<qint64> links = item->relations();
+        const IDSet links = item->relations();
         for (qint64 linkID : links) {
             Relation* link = plan->relation(linkID);
             if (link && link->from() == item->uniqueID() && isSelected(link->to()))

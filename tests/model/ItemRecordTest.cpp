@@ -3,6 +3,7 @@
 #include "ConflictProtocol.h"
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -345,6 +346,76 @@ TYPED_TEST(ItemRecordTest, ANewItemHasTheSharedDefaults)
     EXPECT_EQ(item->color(), AppColors::shared().defaultTaskColor());
     EXPECT_EQ(item->borderColor(), AppColors::shared().defaultTaskBorderColor());
     EXPECT_EQ(item->compliteColor(), AppColors::shared().defaultTaskCompliteColor());
+}
+
+TYPED_TEST(ItemRecordTest, SeldomSetValuesReadBackThroughEveryChange)
+{
+    auto* item = this->addItem(QStringLiteral("Seldom"));
+    const TaskArchiveData untouched = item->archiveData();
+    const auto expectEmpty = [&] {
+        EXPECT_TRUE(item->notes().isEmpty());
+        EXPECT_EQ(item->constraintType(), 0);
+        EXPECT_FALSE(item->constraintDate().has_value());
+        EXPECT_TRUE(item->conflictes().empty());
+        EXPECT_TRUE(item->checkLoopRelations().empty());
+        const TaskArchiveData now = item->archiveData();
+        EXPECT_EQ(now.notes, untouched.notes);
+        EXPECT_EQ(now.constraintType, untouched.constraintType);
+        EXPECT_EQ(now.constraintDate, untouched.constraintDate);
+        EXPECT_EQ(now.conflictes, untouched.conflictes);
+    };
+    // Empty values written to an item that holds none leave it as it was.
+    item->setNotes(QString());
+    item->setNotes(QStringLiteral(""));
+    item->setConstraintType(0);
+    item->setConstraintDate(std::nullopt);
+    item->setConflictes({});
+    item->setCheckLoopRelations({});
+    expectEmpty();
+
+    // Each value on its own, then all together, then each taken back.
+    const double date = this->at(2024, 5, 2, 8);
+    const struct {
+        const char* name;
+        std::function<void(TaskProtocolMTG&)> set;
+        std::function<void(const TaskProtocolMTG&)> check;
+    } cases[] = {
+        {"notes", [](TaskProtocolMTG& i) { i.setNotes(QStringLiteral("Call first")); },
+         [](const TaskProtocolMTG& i) { EXPECT_EQ(i.notes(), QStringLiteral("Call first")); }},
+        {"constraint type", [](TaskProtocolMTG& i) { i.setConstraintType(4); },
+         [](const TaskProtocolMTG& i) { EXPECT_EQ(i.constraintType(), 4); }},
+        {"constraint date", [date](TaskProtocolMTG& i) { i.setConstraintDate(date); },
+         [date](const TaskProtocolMTG& i) { EXPECT_EQ(i.constraintDate(), date); }},
+        {"zero constraint date", [](TaskProtocolMTG& i) { i.setConstraintDate(0.0); },
+         [](const TaskProtocolMTG& i) { EXPECT_EQ(i.constraintDate(), 0.0); }},
+        {"conflict records", [](TaskProtocolMTG& i) { i.conflictes().push_back(8); },
+         [](const TaskProtocolMTG& i) { EXPECT_EQ(i.conflictes(), std::vector<qint64>{8}); }},
+        {"loop-test links", [](TaskProtocolMTG& i) { i.checkLoopRelations().insert(31); },
+         [](const TaskProtocolMTG& i) { EXPECT_EQ(i.checkLoopRelations(), IDSet{31}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*item);
+        c.check(*item);
+        item->setNotes(QString());
+        item->setConstraintType(0);
+        item->setConstraintDate(std::nullopt);
+        item->setConflictes({});
+        item->setCheckLoopRelations({});
+        expectEmpty();
+    }
+    for (const auto& c : cases)
+        c.set(*item);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) != "constraint date") // the zero date was written after it
+            c.check(*item);
+    }
+    const TaskArchiveData held = item->archiveData();
+    EXPECT_EQ(held.notes, QStringLiteral("Call first"));
+    EXPECT_EQ(held.constraintType, 4);
+    EXPECT_EQ(held.constraintDate, 0.0);
+    EXPECT_EQ(held.conflictes, std::vector<qint64>{8});
 }
 
 TYPED_TEST(ItemRecordTest, ParentLookupAndIncomingLinks)

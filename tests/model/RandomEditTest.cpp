@@ -329,7 +329,7 @@ public:
             const Group* group = TaskProtocolMTG::asGroup(first);
             if (!group || group->allChildrens().empty())
                 return false;
-            const std::set<qint64>& children = group->allChildrens();
+            const IDSet& children = group->allChildrens();
             project->removeTasks(std::vector<qint64>(children.begin(), children.end()));
             break;
         }

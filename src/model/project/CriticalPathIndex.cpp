@@ -98,15 +98,6 @@ bool CriticalPathIndex::build(Project& project)
             if (node.parent >= 0 && m_nodes[node.parent].kind == Kind::Group)
                 node.parentGroup = node.parent;
         }
-        std::set<qint64>& fathers = item->bufferFathers();
-        const bool fathersKept = fathers.size() == node.ancestorCount
-            && std::all_of(m_ancestors.begin() + node.ancestorFirst, m_ancestors.end(),
-                           [&](int ancestor) { return fathers.count(m_nodes[ancestor].id) != 0; });
-        if (!fathersKept) {
-            fathers.clear();
-            for (std::uint32_t a = 0; a < node.ancestorCount; ++a)
-                fathers.insert(m_nodes[m_ancestors[node.ancestorFirst + a]].id);
-        }
 
         node.outFirst = static_cast<std::uint32_t>(m_links.size());
         incoming.clear();
@@ -399,11 +390,13 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
 
 CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_t op, double amount, double date)
 {
-    OwnAnswer* own = m_ownAnswers.data() + static_cast<std::size_t>(node) * OwnAnswers;
     const int lineKey = m_nodes[node].lineKey;
+    if (lineKey < 0 || static_cast<std::uint32_t>(lineKey) >= OwnLineKeyLimit)
+        return nullptr;
+    OwnAnswer* own = m_ownAnswers.data() + static_cast<std::size_t>(node) * OwnAnswers;
     for (int i = 0; i < OwnAnswers; ++i) {
         OwnAnswer& entry = own[i];
-        if (entry.generation == m_generation && entry.op == op && entry.lineKey == lineKey
+        if (entry.generation == m_generation && entry.op == op && entry.lineKey == static_cast<std::uint32_t>(lineKey)
             && std::memcmp(&entry.amount, &amount, sizeof amount) == 0
             && std::memcmp(&entry.date, &date, sizeof date) == 0)
             return &entry;
@@ -414,10 +407,19 @@ CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_
 void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, double date,
                                       std::optional<double> value)
 {
+    const int lineKey = m_nodes[node].lineKey;
+    if (lineKey < 0 || static_cast<std::uint32_t>(lineKey) >= OwnLineKeyLimit)
+        return;
     std::uint8_t& next = m_ownNext[node];
     OwnAnswer& entry = m_ownAnswers[static_cast<std::size_t>(node) * OwnAnswers + next];
     next = static_cast<std::uint8_t>((next + 1) % OwnAnswers);
-    entry = {date, amount, value.value_or(0.0), m_generation, m_nodes[node].lineKey, op, value.has_value()};
+    entry.date = date;
+    entry.amount = amount;
+    entry.value = value.value_or(0.0);
+    entry.generation = m_generation;
+    entry.lineKey = static_cast<std::uint32_t>(lineKey);
+    entry.op = op;
+    entry.hasValue = value.has_value() ? 1u : 0u;
 }
 
 CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,

@@ -131,15 +131,21 @@ private:
     // mostly asks again what it asked in the last pass, and its own few
     // answers lie together in memory.
     static constexpr int OwnAnswers = 8;
+    // Eight of these per item: the line number, the question kind and the
+    // presence of the answer share one word. Line numbers stay far below
+    // the field's limit (twice the lines in use plus a few); an item whose
+    // line is numbered past it keeps no answers of its own.
+    static constexpr std::uint32_t OwnLineKeyLimit = (1u << 24) - 1;
     struct OwnAnswer {
         double date = 0.0;
         double amount = 0.0;
         double value = 0.0;
         std::uint32_t generation = 0;
-        int lineKey = -1;
-        std::uint8_t op = 0;
-        bool hasValue = false;
+        std::uint32_t lineKey : 24 = OwnLineKeyLimit;
+        std::uint32_t op : 7 = 0;
+        std::uint32_t hasValue : 1 = 0;
     };
+    static_assert(sizeof(OwnAnswer) == 32);
     OwnAnswer* ownAnswer(int node, std::uint8_t op, double amount, double date);
     void keepOwnAnswer(int node, std::uint8_t op, double amount, double date, std::optional<double> value);
 

@@ -130,8 +130,6 @@ void CriticalPaths::rebuildBuffers()
     if (!owner)
         return;
     for (TaskProtocolMTG* item : owner->items()) {
-        const std::vector<qint64> ancestors = item->lavelSortedFathers();
-        item->bufferFathers() = std::set<qint64>(ancestors.begin(), ancestors.end());
         std::vector<qint64>& outgoing = item->bufferFormMeRelation();
         std::vector<qint64>& incoming = item->bufferToMeRelation();
         outgoing.clear();

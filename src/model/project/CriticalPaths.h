@@ -105,7 +105,7 @@ public:
 private:
     Project* project() const;
     void recordUndo();
-    // Reads every item's links, ancestors and children into its caches.
+    // Reads every item's links into its caches, those leaving it and those arriving.
     void rebuildBuffers();
     // True when the order names exactly the items of the plan.
     bool orderFits(const std::vector<qint64>& order) const;

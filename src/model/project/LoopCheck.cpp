@@ -92,7 +92,8 @@ bool pathExists(const Project& project, qint64 fromItem, qint64 toItem, const Mo
                                                          : nullptr) {
             if (item->uniqueID() != current && !walkedGroups.insert(item->uniqueID()).second)
                 break;
-            for (const std::set<qint64>* links : {&item->relations(), &item->checkLoopRelations()}) {
+            const TaskProtocolMTG& read = *item;
+            for (const IDSet* links : {&read.relations(), &read.checkLoopRelations()}) {
                 for (qint64 linkID : *links) {
                     const Relation* link = project.relation(linkID);
                     if (!link || link->from() != item->uniqueID())
@@ -142,7 +143,7 @@ std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProto
         visited.insert(step.item->uniqueID());
         // The item's links of the walk's direction, read afresh.
         const qint64 id = step.item->uniqueID();
-        const std::set<qint64>& links = step.item->relations();
+        const IDSet& links = step.item->relations();
         for (auto link = links.rbegin(); link != links.rend(); ++link) {
             const Relation* relation = project.relation(*link);
             if (!relation || (forward ? relation->from() : relation->to()) != id)

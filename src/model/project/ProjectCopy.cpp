@@ -149,7 +149,7 @@ void Project::restoreRelationsBetweenCopiedTasks(const std::vector<qint64>& copi
         if (!source)
             continue;
         // The links are made while the source's list is read: a copy.
-        const std::set<qint64> links = source->relations();
+        const IDSet links = source->relations();
         for (qint64 linkID : links) {
             // Each link once, from its predecessor's side; links the filter
             // hides are not copied.

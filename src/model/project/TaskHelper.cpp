@@ -81,7 +81,7 @@ QString relationsString(const TaskProtocolMTG& item, bool successors)
     const Project* owner = item.project();
     if (!owner)
         return QString();
-    const std::set<qint64>& ids = item.relations();
+    const IDSet& ids = item.relations();
     std::vector<const Relation*> kept;
     for (qint64 id : ids) {
         const Relation* relation = owner->relation(id);

@@ -79,7 +79,7 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
     group->m_effort = factory.effort;
     group->m_effortDone = factory.effortDone;
     group->m_isEndDateConstant = factory.isEndDateConstant;
-    group->m_childrens = std::set<qint64>(factory.childrens.begin(), factory.childrens.end());
+    group->m_childrens = IDSet(factory.childrens.begin(), factory.childrens.end());
     group->m_collapsedInUI = factory.collapsedInUI;
     group->m_collapsedInUIND = factory.collapsedInUIND;
     group->m_effortLineID = CVTimeLineDay::idEffortTimeLineWithTask(group.get(), group->project());
@@ -360,7 +360,7 @@ void Group::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    untieFromModel(*owner, m_conflictes);
+    untieFromModel(*owner, conflictes());
     const std::vector<qint64> children(m_childrens.begin(), m_childrens.end());
     for (qint64 id : children)
         owner->removeTask(id);

@@ -75,7 +75,7 @@ public:
     float complited() const override { return m_complited; }
 
     // --- Children and hierarchy.
-    const std::set<qint64>& allChildrens() const { return m_childrens; }
+    const IDSet& allChildrens() const { return m_childrens; }
     // The children that the current filter shows.
     std::set<qint64> childrens() const;
     void addChild(qint64 childID);
@@ -209,7 +209,7 @@ private:
     bool placeChildrenWithin(const std::vector<TaskProtocolMTG*>& children, double bound, bool forward);
     void handDown(const std::function<void(TaskProtocolMTG&)>& apply);
 
-    std::set<qint64> m_childrens;
+    IDSet m_childrens;
     bool m_isEndDateConstant = false;
     bool m_collapsedInUI = false;
     bool m_collapsedInUIND = false;

@@ -103,7 +103,7 @@ void MileStone::takeOverReplaced(const TaskProtocolMTG& source)
     m_complited = source.complited();
     // The links and conflict records keep pointing at the same id.
     m_relations = source.relations();
-    m_conflictes = source.conflictes();
+    setConflictes(source.conflictes());
     m_taskCost = source.taskCost();
 }
 
@@ -142,7 +142,7 @@ void MileStone::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    untieFromModel(*owner, m_conflictes);
+    untieFromModel(*owner, conflictes());
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : m_resources)
         assigned.push_back(id);

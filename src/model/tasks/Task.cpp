@@ -150,7 +150,7 @@ std::unique_ptr<Task> Task::initFromMileStone(MileStone& source, ProjectDocument
 {
     auto task = std::unique_ptr<Task>(new Task(document));
     task->takeOverSharedForReplacement(source);
-    task->m_conflictes = source.conflictes();
+    task->setConflictes(source.conflictes());
     task->m_relations = source.relations();
     task->m_taskCost = source.taskCost();
     task->m_resources = source.resources();
@@ -163,7 +163,7 @@ std::unique_ptr<Task> Task::initFromGroup(Group& source, ProjectDocument* docume
 {
     auto task = std::unique_ptr<Task>(new Task(document));
     task->takeOverSharedForReplacement(source);
-    task->m_conflictes = source.conflictes();
+    task->setConflictes(source.conflictes());
     task->m_relations = source.relations();
     task->m_isEndDateConstant = source.isEndDateConstant();
     task->m_resources = source.resources();
@@ -194,7 +194,7 @@ void Task::killSelf()
     if (!owner)
         return;
     Project::ChangeScope scope(owner);
-    untieFromModel(*owner, m_conflictes);
+    untieFromModel(*owner, conflictes());
     std::vector<qint64> assigned;
     for (const auto& [id, amount] : m_resources)
         assigned.push_back(id);

@@ -274,12 +274,25 @@ std::optional<TaskType> TaskProtocolMTG::kindFromStored(int type)
     }
 }
 
+const TaskProtocolMTG::Rarely& TaskProtocolMTG::rarely() const
+{
+    static const Rarely none;
+    return m_rarely ? *m_rarely : none;
+}
+
+TaskProtocolMTG::Rarely& TaskProtocolMTG::rarelyForWrite()
+{
+    if (!m_rarely)
+        m_rarely = std::make_unique<Rarely>();
+    return *m_rarely;
+}
+
 void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
 {
     m_startDate = factory.startDate;
     m_title = factory.title;
-    m_conflictes = factory.conflictes;
-    m_notes = factory.notes;
+    setConflictes(factory.conflictes);
+    setNotes(factory.notes);
     // Ids and positions keep their full 64 bits.
     m_uniqueID = factory.uniqueID;
     m_curentPosition = factory.curentPosition;
@@ -287,11 +300,11 @@ void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
     m_father = factory.father;
     m_priority = factory.priority;
     m_resourcesCost = factory.resourcesCost;
-    m_relations = std::set<qint64>(factory.relations.begin(), factory.relations.end());
+    m_relations = IDSet(factory.relations.begin(), factory.relations.end());
     m_isStartDateConstant = factory.isStartDateConstant;
     m_fixedTaskType = factory.fixedTaskType;
-    m_constraintType = factory.constraintType;
-    m_constraintDate = factory.constraintDate;
+    setConstraintType(factory.constraintType);
+    setConstraintDate(factory.constraintDate);
     m_color = factory.color;
     m_borderColor = factory.borderColor;
     m_compliteColor = factory.compliteColor;
@@ -306,19 +319,19 @@ void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
 {
     data.type = storedKind(m_kind);
     data.startDate = m_startDate;
-    data.constraintDate = m_constraintDate;
+    data.constraintDate = constraintDate();
     data.title = m_title;
-    data.notes = m_notes;
+    data.notes = notes();
     // Stored even when empty, by every kind alike.
     data.WBSString = m_WBSString;
-    data.conflictes = m_conflictes;
+    data.conflictes = conflictes();
     data.relations.assign(m_relations.begin(), m_relations.end());
     data.uniqueID = m_uniqueID;
     data.curentPosition = m_curentPosition;
     data.father = m_father;
     data.priority = m_priority;
     data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = m_constraintType;
+    data.constraintType = constraintType();
     data.direction = storedDirection(m_direction);
     data.comlited = static_cast<double>(m_complited);
     data.taskCost = m_taskCost;
@@ -332,7 +345,7 @@ void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
 void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
 {
     m_title = source.m_title;
-    m_notes = source.m_notes;
+    setNotes(source.notes());
     m_startDate = source.m_startDate;
     if (Project* owner = project()) {
         m_uniqueID = owner->taskCurID();
@@ -344,8 +357,8 @@ void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
     m_priority = source.m_priority;
     m_isStartDateConstant = source.m_isStartDateConstant;
     m_fixedTaskType = source.m_fixedTaskType;
-    m_constraintType = source.m_constraintType;
-    m_constraintDate = source.m_constraintDate;
+    setConstraintType(source.constraintType());
+    setConstraintDate(source.constraintDate());
     m_direction = source.m_direction;
     m_father = -1;
     m_complited = source.complited();
@@ -357,7 +370,7 @@ void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
 void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source)
 {
     m_title = source.m_title;
-    m_notes = source.m_notes;
+    setNotes(source.notes());
     m_uniqueID = source.m_uniqueID;
     m_curentPosition = source.m_curentPosition;
     m_father = source.m_father;
@@ -365,8 +378,8 @@ void TaskProtocolMTG::takeOverSharedForReplacement(const TaskProtocolMTG& source
     m_outlineLevel = source.m_outlineLevel;
     m_isStartDateConstant = source.m_isStartDateConstant;
     m_fixedTaskType = source.m_fixedTaskType;
-    m_constraintType = source.m_constraintType;
-    m_constraintDate = source.m_constraintDate;
+    setConstraintType(source.constraintType());
+    setConstraintDate(source.constraintDate());
     m_direction = source.m_direction;
     m_color = source.color();
     m_borderColor = source.borderColor();
@@ -397,22 +410,22 @@ QVariant TaskProtocolMTG::valueForKey(const QString& key) const
 
 std::optional<double> TaskProtocolMTG::earlyStartDate() const
 {
-    return projectDirection() == Direction::Forward ? startDate() : m_earlyStartDate;
+    return projectDirection() == Direction::Forward ? startDate() : storedEarlyStartDate();
 }
 
 std::optional<double> TaskProtocolMTG::earlyFinishDate() const
 {
-    return projectDirection() == Direction::Forward ? endDate() : m_earlyFinishDate;
+    return projectDirection() == Direction::Forward ? endDate() : storedEarlyFinishDate();
 }
 
 std::optional<double> TaskProtocolMTG::lateStartDate() const
 {
-    return projectDirection() == Direction::Backward ? startDate() : m_lateStartDate;
+    return projectDirection() == Direction::Backward ? startDate() : storedLateStartDate();
 }
 
 std::optional<double> TaskProtocolMTG::lateFinishDate() const
 {
-    return projectDirection() == Direction::Backward ? endDate() : m_lateFinishDate;
+    return projectDirection() == Direction::Backward ? endDate() : storedLateFinishDate();
 }
 
 void TaskProtocolMTG::refreshStartDateTimeReserve()
@@ -420,8 +433,8 @@ void TaskProtocolMTG::refreshStartDateTimeReserve()
     CVTimeLines* lines = timeLines();
     const std::optional<double> early = earlyStartDate();
     const std::optional<double> late = lateStartDate();
-    m_startDateTimeReserve =
-        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+    setStartDateTimeReserve(
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt);
 }
 
 void TaskProtocolMTG::refreshFinishDateTimeReserve()
@@ -429,8 +442,8 @@ void TaskProtocolMTG::refreshFinishDateTimeReserve()
     CVTimeLines* lines = timeLines();
     const std::optional<double> early = earlyFinishDate();
     const std::optional<double> late = lateFinishDate();
-    m_finishDateTimeReserve =
-        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt;
+    setFinishDateTimeReserve(
+        (early && late && lines) ? std::optional<qint64>(lines->workSeconds(this, early, late)) : std::nullopt);
 }
 
 void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)

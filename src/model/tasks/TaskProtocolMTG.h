@@ -2,6 +2,8 @@
 
 #include "Color.h"
 #include "Direction.h"
+#include "IDSet.h"
+#include "OptionalSlots.h"
 #include "SafeObservable.h"
 #include "TaskArchiveData.h"
 #include "WorkTimeItem.h"
@@ -77,8 +79,12 @@ public:
     void setFather(qint64 id) { m_father = id; }
     const QString& title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
-    const QString& notes() const { return m_notes; }
-    void setNotes(const QString& notes) { m_notes = notes; }
+    const QString& notes() const { return rarely().notes; }
+    void setNotes(const QString& notes)
+    {
+        if (m_rarely || !notes.isEmpty())
+            rarelyForWrite().notes = notes;
+    }
     const QString& WBSString() const { return m_WBSString; }
     qint64 outlineLevel() const { return m_outlineLevel; }
     void setOutlineLevel(qint64 value) { m_outlineLevel = value; }
@@ -89,22 +95,39 @@ public:
     Direction direction() const { return m_direction; }
     void setDirection(Direction value) { m_direction = value; }
     quint64 fixedTaskType() const { return m_fixedTaskType; }
-    qint64 constraintType() const { return m_constraintType; }
-    void setConstraintType(qint64 value) { m_constraintType = value; }
-    std::optional<double> constraintDate() const { return m_constraintDate; }
-    void setConstraintDate(std::optional<double> value) { m_constraintDate = value; }
+    qint64 constraintType() const { return rarely().constraintType; }
+    void setConstraintType(qint64 value)
+    {
+        if (m_rarely || value != 0)
+            rarelyForWrite().constraintType = value;
+    }
+    std::optional<double> constraintDate() const { return rarely().constraintDate; }
+    void setConstraintDate(std::optional<double> value)
+    {
+        if (m_rarely || value)
+            rarelyForWrite().constraintDate = value;
+    }
     double resourcesCost() const { return m_resourcesCost; }
     // Ids of the conflict records about the item.
-    std::vector<qint64>& conflictes() { return m_conflictes; }
-    const std::vector<qint64>& conflictes() const { return m_conflictes; }
-    void setConflictes(const std::vector<qint64>& value) { m_conflictes = value; }
+    std::vector<qint64>& conflictes() { return rarelyForWrite().conflictes; }
+    const std::vector<qint64>& conflictes() const { return rarely().conflictes; }
+    void setConflictes(const std::vector<qint64>& value)
+    {
+        if (m_rarely || !value.empty())
+            rarelyForWrite().conflictes = value;
+    }
     // Ids of the links that start or end at the item.
-    std::set<qint64>& relations() { return m_relations; }
-    const std::set<qint64>& relations() const { return m_relations; }
-    void setRelations(const std::set<qint64>& value) { m_relations = value; }
+    IDSet& relations() { return m_relations; }
+    const IDSet& relations() const { return m_relations; }
+    void setRelations(const IDSet& value) { m_relations = value; }
     // Ids of links that exist only while a loop test runs.
-    std::set<qint64>& checkLoopRelations() { return m_checkLoopRelations; }
-    void setCheckLoopRelations(const std::set<qint64>& value) { m_checkLoopRelations = value; }
+    IDSet& checkLoopRelations() { return rarelyForWrite().checkLoopRelations; }
+    const IDSet& checkLoopRelations() const { return rarely().checkLoopRelations; }
+    void setCheckLoopRelations(const IDSet& value)
+    {
+        if (m_rarely || !value.empty())
+            rarelyForWrite().checkLoopRelations = value;
+    }
 
     // Edits, as the user makes them: the title, and the parent group (-1
     // for the top level) under that group's rules.
@@ -205,8 +228,6 @@ public:
     // (link ids), for the walks over reachable items.
     std::vector<qint64>& bufferToMeRelation() { return m_bufferToMeRelation; }
     std::vector<qint64>& bufferFormMeRelation() { return m_bufferFormMeRelation; }
-    // The ancestor groups as the critical path and the loop checks cached them.
-    std::set<qint64>& bufferFathers() { return m_bufferFathers; }
 
     // --- Critical path. In the schedule's direction the item's own dates
     // are its early dates (forward) or its late dates (backward); the passes
@@ -215,32 +236,36 @@ public:
     std::optional<double> earlyFinishDate() const;
     std::optional<double> lateStartDate() const;
     std::optional<double> lateFinishDate() const;
-    void setEarlyStartDate(std::optional<double> value) { m_earlyStartDate = value; }
-    void setEarlyFinishDate(std::optional<double> value) { m_earlyFinishDate = value; }
-    void setLateStartDate(std::optional<double> value) { m_lateStartDate = value; }
-    void setLateFinishDate(std::optional<double> value) { m_lateFinishDate = value; }
+    void setEarlyStartDate(std::optional<double> value) { m_passDates.set(EarlyStart, value); }
+    void setEarlyFinishDate(std::optional<double> value) { m_passDates.set(EarlyFinish, value); }
+    void setLateStartDate(std::optional<double> value) { m_passDates.set(LateStart, value); }
+    void setLateFinishDate(std::optional<double> value) { m_passDates.set(LateFinish, value); }
     // The stored fields, whatever the direction.
-    std::optional<double> storedEarlyStartDate() const { return m_earlyStartDate; }
-    std::optional<double> storedEarlyFinishDate() const { return m_earlyFinishDate; }
-    std::optional<double> storedLateStartDate() const { return m_lateStartDate; }
-    std::optional<double> storedLateFinishDate() const { return m_lateFinishDate; }
+    std::optional<double> storedEarlyStartDate() const { return m_passDates.get(EarlyStart); }
+    std::optional<double> storedEarlyFinishDate() const { return m_passDates.get(EarlyFinish); }
+    std::optional<double> storedLateStartDate() const { return m_passDates.get(LateStart); }
+    std::optional<double> storedLateFinishDate() const { return m_passDates.get(LateFinish); }
     // Working seconds from the early to the late start (finish), negative
     // when the late one comes first; none while a date is missing.
-    std::optional<qint64> startDateTimeReserve() const { return m_startDateTimeReserve; }
-    void setStartDateTimeReserve(std::optional<qint64> value) { m_startDateTimeReserve = value; }
-    std::optional<qint64> finishDateTimeReserve() const { return m_finishDateTimeReserve; }
-    void setFinishDateTimeReserve(std::optional<qint64> value) { m_finishDateTimeReserve = value; }
+    std::optional<qint64> startDateTimeReserve() const { return m_reserves.get(StartReserve); }
+    void setStartDateTimeReserve(std::optional<qint64> value) { m_reserves.set(StartReserve, value); }
+    std::optional<qint64> finishDateTimeReserve() const { return m_reserves.get(FinishReserve); }
+    void setFinishDateTimeReserve(std::optional<qint64> value) { m_reserves.set(FinishReserve, value); }
     virtual void refreshStartDateTimeReserve();
     virtual void refreshFinishDateTimeReserve();
     // Critical while the start reserve is under 3 working seconds; an item
     // whose reserve is not known is not critical.
-    virtual bool isCriticalPath() const { return m_startDateTimeReserve && *m_startDateTimeReserve < 3; }
+    virtual bool isCriticalPath() const
+    {
+        const std::optional<qint64> reserve = startDateTimeReserve();
+        return reserve && *reserve < 3;
+    }
 
     // Working fields of the critical-path passes through groups.
-    std::optional<double> branchStartDate() const { return m_branchStartDate; }
-    void setBranchStartDate(std::optional<double> value) { m_branchStartDate = value; }
-    std::optional<double> branchFinishDate() const { return m_branchFinishDate; }
-    void setBranchFinishDate(std::optional<double> value) { m_branchFinishDate = value; }
+    std::optional<double> branchStartDate() const { return m_passDates.get(BranchStart); }
+    void setBranchStartDate(std::optional<double> value) { m_passDates.set(BranchStart, value); }
+    std::optional<double> branchFinishDate() const { return m_passDates.get(BranchFinish); }
+    void setBranchFinishDate(std::optional<double> value) { m_passDates.set(BranchFinish, value); }
     qint64 branchStartUniqueID() const { return m_branchStartUniqueID; }
     void setBranchStartUniqueID(qint64 value) { m_branchStartUniqueID = value; }
     qint64 branchFinishUniqueID() const { return m_branchFinishUniqueID; }
@@ -324,39 +349,45 @@ protected:
     Direction m_direction = Direction::Forward;
     qint64 m_father = -1;
     quint64 m_fixedTaskType = 0;
-    std::set<qint64> m_relations;
+    IDSet m_relations;
     qint64 m_curentPosition = -1;
     // A group's is its children's sum, refreshed when read.
     mutable double m_taskCost = 0.0;
     qint64 m_priority = 500;
     QString m_title;
-    QString m_notes;
-    std::vector<qint64> m_conflictes;
     std::optional<Color> m_color;
     double m_resourcesCost = 0.0;
     QString m_WBSString;
     qint64 m_outlineLevel = 0;
     std::optional<Color> m_compliteColor;
     std::optional<Color> m_borderColor;
-    std::set<qint64> m_checkLoopRelations;
     std::vector<qint64> m_orderResources;
-    qint64 m_constraintType = 0;
-    std::optional<double> m_constraintDate;
 
 private:
     void refreshLinksWhere(bool leaving);
 
-    std::optional<double> m_earlyStartDate;
-    std::optional<double> m_earlyFinishDate;
-    std::optional<double> m_lateStartDate;
-    std::optional<double> m_lateFinishDate;
-    std::optional<qint64> m_startDateTimeReserve;
-    std::optional<qint64> m_finishDateTimeReserve;
+    // What few items carry: notes, conflict records, the links of a loop
+    // test and a date constraint. Held apart and made at the first write of
+    // a value other than the empty one, so an item without any of them pays
+    // for one pointer; reads of an item without them see the empty values.
+    struct Rarely {
+        QString notes;
+        std::vector<qint64> conflictes;
+        IDSet checkLoopRelations;
+        qint64 constraintType = 0;
+        std::optional<double> constraintDate;
+    };
+    const Rarely& rarely() const;
+    Rarely& rarelyForWrite();
+    std::unique_ptr<Rarely> m_rarely;
+
+    // The critical path's dates and reserves, each present or not.
+    enum PassDate { EarlyStart, EarlyFinish, LateStart, LateFinish, BranchStart, BranchFinish, PassDateCount };
+    enum Reserve { StartReserve, FinishReserve, ReserveCount };
+    OptionalSlots<double, PassDateCount> m_passDates;
+    OptionalSlots<qint64, ReserveCount> m_reserves;
     std::vector<qint64> m_bufferToMeRelation;
     std::vector<qint64> m_bufferFormMeRelation;
-    std::set<qint64> m_bufferFathers;
-    std::optional<double> m_branchStartDate;
-    std::optional<double> m_branchFinishDate;
     qint64 m_branchStartUniqueID = 0;
     qint64 m_branchFinishUniqueID = 0;
 };
