@@ -179,7 +179,7 @@ void BM_ScaleUndoSnapshot(benchmark::State& state)
     for (auto _ : state) {
         const UndoObject snapshot = manager->snapshot();
         state.PauseTiming();
-        snapshot.project();
+        snapshot.waitUntilPrepared();
         state.ResumeTiming();
     }
 }
@@ -207,9 +207,9 @@ Task* headLeaf(const CVDocument& document, const ScaleDocument& plan)
 void waitForSteps(const UndoRedoManager& manager)
 {
     for (const UndoObject& step : manager.undoArr())
-        step.project();
+        step.waitUntilPrepared();
     for (const UndoObject& step : manager.redoArr())
-        step.project();
+        step.waitUntilPrepared();
 }
 
 // One duration edit as the user makes it: the undo step recorded, the plan

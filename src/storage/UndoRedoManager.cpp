@@ -10,6 +10,22 @@
 
 #include <thread>
 
+namespace {
+
+// The step's project read back from its bytes on the worker, so that
+// restoring it rebuilds the model without reading the bytes first.
+void readBackAhead(PendingBytes& pending)
+{
+    if (!pending.wantsReadBack()) {
+        pending.setReadBack(nullptr);
+        return;
+    }
+    ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(pending.wait());
+    pending.setReadBack(read.ok() ? std::make_unique<ProjectSerializingFactory>(std::move(*read.archive)) : nullptr);
+}
+
+} // namespace
+
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
     UndoLimits limits;
@@ -70,8 +86,8 @@ UndoObject UndoRedoManager::snapshotBeforeEdit()
 UndoRedoManager::~UndoRedoManager()
 {
     removeNotifications();
-    if (m_worker.joinable())
-        m_worker.join();
+    for (Worker& worker : m_workers)
+        worker.thread.join();
 }
 
 void UndoRedoManager::addNotifications()
@@ -116,10 +132,22 @@ UndoObject UndoRedoManager::snapshot() const
             std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
         // One step in the making at a time: a burst of edits waits for the
         // previous step's bytes rather than piling up copies of the plan.
-        if (m_worker.joinable())
-            m_worker.join();
+        // (Reading back may go on beside the next step's writing.)
+        for (Worker& worker : m_workers)
+            worker.pending->wait();
+        std::erase_if(m_workers, [](Worker& worker) {
+            if (!worker.pending->isFinished())
+                return false;
+            worker.thread.join();
+            return true;
+        });
         auto pending = std::make_shared<PendingBytes>();
-        m_worker = std::thread([factory, pending] { pending->set(DocumentArchive::archivedData(*factory)); });
+        m_workers.push_back({std::thread([factory, pending]() mutable {
+                                 pending->set(DocumentArchive::archivedData(*factory));
+                                 factory.reset();
+                                 readBackAhead(*pending);
+                             }),
+                             pending});
         object.setPendingProject(std::move(pending));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
@@ -175,6 +203,14 @@ void UndoRedoManager::trim()
            (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
         held -= heldBy(m_redoArr.front());
         m_redoArr.pop_front();
+    }
+    // Only the steps an undo or a redo restores next keep their project
+    // read back: one plan's objects each, beside the history's bytes.
+    for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
+        for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
+            if ((*steps)[i].holdsReadBack())
+                (*steps)[i].dropReadBackProject();
+        }
     }
 }
 
@@ -272,7 +308,13 @@ void UndoRedoManager::reset()
 
 bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 {
-    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
+    // The same archive object either way: read back ahead from these very
+    // bytes, or read now.
+    ArchiveRead<ProjectSerializingFactory> project;
+    if (std::unique_ptr<ProjectSerializingFactory> ready = object.takeReadBackProject())
+        project.archive = std::move(*ready);
+    else
+        project = DocumentArchive::unarchivedProject(object.project());
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
     if (!project.ok() || !settings.ok())
         return false;

@@ -115,7 +115,12 @@ private:
     qint64 m_settledEditedID = -1;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
-    // Writes the bytes of the last snapshot taken.
-    mutable std::thread m_worker;
+    // Write the bytes of the snapshots taken and read them back: the last
+    // one, and those still reading back.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<PendingBytes> pending;
+    };
+    mutable std::vector<Worker> m_workers;
     std::vector<ObserverToken> m_observers;
 };

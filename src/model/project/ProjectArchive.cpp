@@ -14,7 +14,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+
+namespace {
+
+// The objects of a map keyed by id, in id order.
+template <typename Object>
+std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::unique_ptr<Object>>& objects)
+{
+    std::vector<std::pair<qint64, const Object*>> sorted;
+    sorted.reserve(objects.size());
+    for (const auto& [id, object] : objects)
+        sorted.emplace_back(id, object.get());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const Object*> ordered;
+    ordered.reserve(sorted.size());
+    for (const auto& [id, object] : sorted)
+        ordered.push_back(object);
+    return ordered;
+}
+
+} // namespace
 
 Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document)
 {
@@ -215,16 +234,13 @@ ProjectArchiveData Project::archiveData() const
             data.resources.push_back(resource->archiveData());
     }
     data.resourcesOrder = m_resourceOrder;
-    // Items and links in id order, so that equal plans store equally.
-    std::map<qint64, const TaskProtocolMTG*> items;
-    for (const auto& [id, item] : m_tasks)
-        items.emplace(id, item.get());
-    for (const auto& [id, item] : items)
+    // Items and links in id order, so that equal plans store equally. Every
+    // undo step takes this copy: sorted in place, made in one allocation.
+    data.tasks.reserve(m_tasks.size());
+    for (const TaskProtocolMTG* item : inIDOrder(m_tasks))
         data.tasks.push_back(item->archiveData());
-    std::map<qint64, const Relation*> links;
-    for (const auto& [id, link] : m_relations)
-        links.emplace(id, link.get());
-    for (const auto& [id, link] : links)
+    data.relations.reserve(m_relations.size());
+    for (const Relation* link : inIDOrder(m_relations))
         data.relations.push_back(link->archiveData());
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
