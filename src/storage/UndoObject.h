@@ -128,12 +128,11 @@ public:
         std::shared_ptr<PendingBytes> readBack = std::move(m_readBack);
         return readBack ? readBack->takeReadBack() : nullptr;
     }
-    void dropReadBackProject() const
+    // Lets the read-back go; what was read back, for the caller to destroy.
+    std::unique_ptr<ProjectSerializingFactory> dropReadBackProject() const
     {
-        if (m_readBack) {
-            m_readBack->dropReadBack();
-            m_readBack.reset();
-        }
+        std::shared_ptr<PendingBytes> readBack = std::move(m_readBack);
+        return readBack ? readBack->dropReadBack() : nullptr;
     }
     bool holdsReadBack() const { return m_readBack != nullptr; }
     // Waits until the bytes are written and read back.

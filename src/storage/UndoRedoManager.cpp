@@ -90,6 +90,28 @@ UndoRedoManager::~UndoRedoManager()
         worker.thread.join();
 }
 
+void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const
+{
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), finished]() mutable {
+        work();
+        // What the work held goes before the thread counts as finished.
+        work = nullptr;
+        finished->store(true);
+    });
+    m_workers.push_back({std::move(thread), std::move(pending), std::move(finished)});
+}
+
+void UndoRedoManager::joinFinishedWorkers() const
+{
+    std::erase_if(m_workers, [](Worker& worker) {
+        if (!worker.finished->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
+}
+
 void UndoRedoManager::addNotifications()
 {
     removeNotifications();
@@ -133,21 +155,19 @@ UndoObject UndoRedoManager::snapshot() const
         // One step in the making at a time: a burst of edits waits for the
         // previous step's bytes rather than piling up copies of the plan.
         // (Reading back may go on beside the next step's writing.)
-        for (Worker& worker : m_workers)
-            worker.pending->wait();
-        std::erase_if(m_workers, [](Worker& worker) {
-            if (!worker.pending->isFinished())
-                return false;
-            worker.thread.join();
-            return true;
-        });
+        for (const Worker& worker : m_workers) {
+            if (const std::shared_ptr<PendingBytes> pending = worker.pending.lock())
+                pending->wait();
+        }
+        joinFinishedWorkers();
         auto pending = std::make_shared<PendingBytes>();
-        m_workers.push_back({std::thread([factory, pending]() mutable {
-                                 pending->set(DocumentArchive::archivedData(*factory));
-                                 factory.reset();
-                                 readBackAhead(*pending);
-                             }),
-                             pending});
+        startWorker(
+            [factory = std::move(factory), pending]() mutable {
+                pending->set(DocumentArchive::archivedData(*factory));
+                factory.reset();
+                readBackAhead(*pending);
+            },
+            pending);
         object.setPendingProject(std::move(pending));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
@@ -208,8 +228,14 @@ void UndoRedoManager::trim()
     // read back: one plan's objects each, beside the history's bytes.
     for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
         for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
-            if ((*steps)[i].holdsReadBack())
-                (*steps)[i].dropReadBackProject();
+            if (!(*steps)[i].holdsReadBack())
+                continue;
+            // A large plan's objects take a while to go: not on this thread.
+            std::shared_ptr<ProjectSerializingFactory> dropped((*steps)[i].dropReadBackProject());
+            if (dropped) {
+                joinFinishedWorkers();
+                startWorker([dropped = std::move(dropped)]() mutable { dropped.reset(); }, {});
+            }
         }
     }
 }
