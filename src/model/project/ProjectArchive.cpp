@@ -14,19 +14,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// The objects of a map keyed by id, in id order.
+// The objects of a map keyed by id, in id order. Ids are handed out one
+// after another, so they are mostly dense: placed by id in linear time when
+// they are, sorted otherwise.
 template <typename Object>
 std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::unique_ptr<Object>>& objects)
 {
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 high = std::numeric_limits<qint64>::min();
+    for (const auto& [id, object] : objects) {
+        low = std::min(low, id);
+        high = std::max(high, id);
+    }
+    std::vector<const Object*> ordered;
+    if (objects.empty())
+        return ordered;
+    const quint64 span = static_cast<quint64>(high) - static_cast<quint64>(low);
+    if (span < 4 * static_cast<quint64>(objects.size())) {
+        std::vector<const Object*> byID(span + 1, nullptr);
+        for (const auto& [id, object] : objects)
+            byID[static_cast<std::size_t>(id - low)] = object.get();
+        ordered.reserve(objects.size());
+        for (const Object* object : byID)
+            if (object)
+                ordered.push_back(object);
+        return ordered;
+    }
     std::vector<std::pair<qint64, const Object*>> sorted;
     sorted.reserve(objects.size());
     for (const auto& [id, object] : objects)
         sorted.emplace_back(id, object.get());
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const Object*> ordered;
     ordered.reserve(sorted.size());
     for (const auto& [id, object] : sorted)
         ordered.push_back(object);
