@@ -65,11 +65,9 @@ ScaleDocument& stored(benchmark::State& state)
 {
     static std::map<int, std::unique_ptr<ScaleDocument>> documents;
     const int leaves = static_cast<int>(state.range(0));
-    if (!documents.count(leaves)) {
-        // One size at a time in memory: the 100k plan is large.
-        documents.clear();
+    // Each size is made once: the benchmarks take turns between them.
+    if (!documents.count(leaves))
         documents[leaves] = std::make_unique<ScaleDocument>(leaves);
-    }
     return *documents[leaves];
 }
 

@@ -97,15 +97,10 @@ private:
                 m_words.push_back(uid);
             }
         } else {
-            for (const KeyedValue& item : array.items) {
-                const quint64 uid = encode(item);
-                m_words.push_back(uid);
-            }
+            pushEncoded(array.items);
         }
         const quint64 uid = intern(m_words.data() + base, m_words.size() - base, [&] {
-            const std::size_t refs = m_refs.size();
-            for (std::size_t i = base + 2; i < m_words.size(); ++i)
-                m_refs.push_back(m_plist.addUid(m_words[i]));
+            const std::size_t refs = pushUidRefs(base + 2);
             const BinaryPlistWriter::Ref written = m_plist.addDictionary(
                 {m_plist.addString(KeyedNames::Objects), classKey()},
                 {m_plist.addArray(m_refs.data() + refs, m_refs.size() - refs),
@@ -118,24 +113,35 @@ private:
         return uid;
     }
 
+    // The UIDs of `values`, in order, onto m_words.
+    void pushEncoded(const std::vector<KeyedValue>& values)
+    {
+        for (const KeyedValue& value : values) {
+            const quint64 uid = encode(value);
+            m_words.push_back(uid);
+        }
+    }
+
+    // The references to the UIDs on m_words from `from` on, onto m_refs;
+    // where they start there.
+    std::size_t pushUidRefs(std::size_t from)
+    {
+        const std::size_t refs = m_refs.size();
+        for (std::size_t i = from; i < m_words.size(); ++i)
+            m_refs.push_back(m_plist.addUid(m_words[i]));
+        return refs;
+    }
+
     quint64 encodeDictionary(const KeyedCompound& dictionary)
     {
         const std::size_t base = m_words.size();
         const std::size_t count = dictionary.keys.size();
         m_words.push_back('M');
         m_words.push_back(count);
-        for (const KeyedValue& key : dictionary.keys) {
-            const quint64 uid = encode(key);
-            m_words.push_back(uid);
-        }
-        for (const KeyedValue& item : dictionary.items) {
-            const quint64 uid = encode(item);
-            m_words.push_back(uid);
-        }
+        pushEncoded(dictionary.keys);
+        pushEncoded(dictionary.items);
         const quint64 uid = intern(m_words.data() + base, m_words.size() - base, [&] {
-            const std::size_t refs = m_refs.size();
-            for (std::size_t i = base + 2; i < m_words.size(); ++i)
-                m_refs.push_back(m_plist.addUid(m_words[i]));
+            const std::size_t refs = pushUidRefs(base + 2);
             const BinaryPlistWriter::Ref* at = m_refs.data() + refs;
             const std::vector<BinaryPlistWriter::Ref> keyRefs(at, at + count);
             const std::vector<BinaryPlistWriter::Ref> valueRefs(at + count, at + (m_refs.size() - refs));
