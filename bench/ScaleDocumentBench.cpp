@@ -282,6 +282,8 @@ void BM_ScaleDocumentMemory(benchmark::State& state)
         std::unique_ptr<CVDocument> document = openStored(state, plan);
         if (!document)
             break;
+        // The history as a window keeps it from the start.
+        document->undoRedoManager();
         state.counters["openMB"] = statusMegabytes("VmRSS:") - base;
         QString error;
         if (!document->save(&error)) {
