@@ -8,6 +8,7 @@
 #include "ProjectSettings.h"
 #include "UserDefaults.h"
 
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -97,6 +98,10 @@ void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<Pend
         work();
         // What the work held goes before the thread counts as finished.
         work = nullptr;
+        // A plan's worth of archive objects and bytes was made and let go
+        // here: handed back to the system rather than kept by this
+        // thread's heap, which no other thread reuses soon.
+        malloc_trim(0);
         finished->store(true);
     });
     m_workers.push_back({std::move(thread), std::move(pending), std::move(finished)});
