@@ -160,12 +160,34 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items)
 {
+    return addArray(items.data(), items.size());
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref* items, std::size_t count)
+{
     Entry entry;
     entry.container = true;
     entry.marker = 0xA0;
     entry.offset = m_refs.size();
-    entry.count = items.size();
-    m_refs.insert(m_refs.end(), items.begin(), items.end());
+    entry.count = count;
+    m_refs.insert(m_refs.end(), items, items + count);
+    m_objects.push_back(entry);
+    return m_objects.size() - 1;
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addDictionaryPairs(const Ref* pairs, std::size_t count)
+{
+    Entry entry;
+    entry.container = true;
+    entry.marker = 0xD0;
+    entry.offset = m_refs.size();
+    entry.count = count;
+    m_refs.resize(entry.offset + 2 * count);
+    Ref* keys = m_refs.data() + entry.offset;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys[i] = pairs[2 * i];
+        keys[count + i] = pairs[2 * i + 1];
+    }
     m_objects.push_back(entry);
     return m_objects.size() - 1;
 }

@@ -36,6 +36,9 @@ public:
     Ref addUid(quint64 value);
     Ref addArray(const std::vector<Ref>& items);
     Ref addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values);
+    Ref addArray(const Ref* items, std::size_t count);
+    // A dictionary from `count` pairs laid out key, value, key, value.
+    Ref addDictionaryPairs(const Ref* pairs, std::size_t count);
 
     std::size_t objectCount() const { return m_objects.size(); }
     // The whole property list with `top` as its root object.

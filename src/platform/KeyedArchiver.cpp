@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <unordered_map>
@@ -24,9 +25,10 @@ constexpr qint64 ArchiveVersion = 100000;
 
 class Archiver {
 public:
-    Archiver()
+    explicit Archiver(const KeyedArchiver::StreamedLists* streamed = nullptr)
+        : m_streamed(streamed && !streamed->empty() ? streamed : nullptr)
     {
-        m_interned.reserve(1 << 16);
+        m_slots.resize(1 << 12);
         m_objects.push_back(m_plist.addString(NullName));
     }
 
@@ -46,6 +48,11 @@ private:
     // The UID of the value in "$objects"; 0 for nothing. The values of an
     // archive never change, so equal objects (two items of one colour, the
     // many empty lists) are written once and referred to wherever they stand.
+    //
+    // What a compound is made of goes on two stacks shared by the whole walk
+    // (its content words on m_words, the property list's references on
+    // m_refs): each call leaves them as it found them, so a compound's part
+    // stays in one piece above what its caller put there.
     quint64 encode(const KeyedValue& value)
     {
         switch (value.type()) {
@@ -56,107 +63,193 @@ private:
         case KeyedValue::Type::Real:
         case KeyedValue::Type::String:
             return scalarUid(value);
-        case KeyedValue::Type::Date: {
-            const double time = *value.toDate();
-            m_content.assign({'D', std::bit_cast<quint64>(time)});
-            return intern([&] {
-                return m_plist.addDictionary({m_plist.addString(KeyedNames::Time), classKey()},
-                                             {m_plist.addReal(time), classUid(KeyedNames::NSDate, {})});
-            });
-        }
-        case KeyedValue::Type::Array: {
-            const KeyedCompound& array = *value.compound();
-            std::vector<quint64> uids;
-            uids.reserve(array.items.size());
-            for (const KeyedValue& item : array.items)
-                uids.push_back(encode(item));
-            const bool isMutable = array.className == KeyedNames::NSMutableArray;
-            m_content.assign({'A', isMutable ? 1u : 0u});
-            m_content.insert(m_content.end(), uids.begin(), uids.end());
-            return intern([&] {
-                std::vector<BinaryPlistWriter::Ref> items;
-                items.reserve(uids.size());
-                for (quint64 uid : uids)
-                    items.push_back(m_plist.addUid(uid));
-                return m_plist.addDictionary({m_plist.addString(KeyedNames::Objects), classKey()},
-                                             {m_plist.addArray(items),
-                                              isMutable ? classUid(KeyedNames::NSMutableArray, {KeyedNames::NSArray})
-                                                        : classUid(KeyedNames::NSArray, {})});
-            });
-        }
-        case KeyedValue::Type::Dictionary: {
-            const KeyedCompound& dictionary = *value.compound();
-            std::vector<quint64> keyUids;
-            std::vector<quint64> valueUids;
-            for (const KeyedValue& key : dictionary.keys)
-                keyUids.push_back(encode(key));
-            for (const KeyedValue& item : dictionary.items)
-                valueUids.push_back(encode(item));
-            m_content.assign({'M', keyUids.size()});
-            m_content.insert(m_content.end(), keyUids.begin(), keyUids.end());
-            m_content.insert(m_content.end(), valueUids.begin(), valueUids.end());
-            return intern([&] {
-                std::vector<BinaryPlistWriter::Ref> keyRefs;
-                std::vector<BinaryPlistWriter::Ref> valueRefs;
-                for (quint64 uid : keyUids)
-                    keyRefs.push_back(m_plist.addUid(uid));
-                for (quint64 uid : valueUids)
-                    valueRefs.push_back(m_plist.addUid(uid));
-                return m_plist.addDictionary({m_plist.addString(KeyedNames::Keys),
-                                              m_plist.addString(KeyedNames::Objects), classKey()},
-                                             {m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
-                                              classUid(KeyedNames::NSDictionary, {})});
-            });
-        }
-        case KeyedValue::Type::Object: {
-            const KeyedCompound& object = *value.compound();
-            std::vector<BinaryPlistWriter::Ref> keys;
-            std::vector<BinaryPlistWriter::Ref> values;
-            keys.reserve(object.fields.size() + 1);
-            values.reserve(object.fields.size() + 1);
-            std::vector<quint64> content{'O', m_plist.addString(object.className)};
-            for (const auto& [key, field] : object.fields) {
-                keys.push_back(m_plist.addString(key));
-                content.push_back(keys.back());
-                if (object.inlineScalars && field.isNumber()) {
-                    values.push_back(plistScalar(field));
-                    content.push_back(~values.back());
-                } else {
-                    const quint64 uid = encode(field);
-                    values.push_back(m_plist.addUid(uid));
-                    content.push_back(uid);
-                }
-            }
-            m_content = std::move(content);
-            return intern([&] {
-                keys.push_back(classKey());
-                values.push_back(classUid(object.className, {}));
-                return m_plist.addDictionary(keys, values);
-            });
-        }
+        case KeyedValue::Type::Date:
+            return encodeDate(*value.toDate());
+        case KeyedValue::Type::Array:
+            return encodeArray(*value.compound());
+        case KeyedValue::Type::Dictionary:
+            return encodeDictionary(*value.compound());
+        case KeyedValue::Type::Object:
+            return encodeObject(*value.compound());
         }
         return 0;
     }
 
-    // The UID of the object whose content m_content describes: the one
-    // written before, or a new one that `write` makes.
+    quint64 encodeDate(double time)
+    {
+        const quint64 content[] = {'D', std::bit_cast<quint64>(time)};
+        return intern(content, 2, [&] {
+            return m_plist.addDictionary({m_plist.addString(KeyedNames::Time), classKey()},
+                                         {m_plist.addReal(time), classUid(KeyedNames::NSDate, {})});
+        });
+    }
+
+    quint64 encodeArray(const KeyedCompound& array)
+    {
+        const std::size_t base = m_words.size();
+        const bool isMutable = array.className == KeyedNames::NSMutableArray;
+        m_words.push_back('A');
+        m_words.push_back(isMutable ? 1u : 0u);
+        const auto streamed = m_streamed ? m_streamed->find(&array) : KeyedArchiver::StreamedLists::const_iterator();
+        if (m_streamed && streamed != m_streamed->end()) {
+            for (std::size_t i = 0; i < streamed->second.count; ++i) {
+                const quint64 uid = encode(streamed->second.item(i));
+                m_words.push_back(uid);
+            }
+        } else {
+            pushEncoded(array.items);
+        }
+        const quint64 uid = intern(m_words.data() + base, m_words.size() - base, [&] {
+            const std::size_t refs = pushUidRefs(base + 2);
+            const BinaryPlistWriter::Ref written = m_plist.addDictionary(
+                {m_plist.addString(KeyedNames::Objects), classKey()},
+                {m_plist.addArray(m_refs.data() + refs, m_refs.size() - refs),
+                 isMutable ? classUid(KeyedNames::NSMutableArray, {KeyedNames::NSArray})
+                           : classUid(KeyedNames::NSArray, {})});
+            m_refs.resize(refs);
+            return written;
+        });
+        m_words.resize(base);
+        return uid;
+    }
+
+    // The UIDs of `values`, in order, onto m_words.
+    void pushEncoded(const std::vector<KeyedValue>& values)
+    {
+        for (const KeyedValue& value : values) {
+            const quint64 uid = encode(value);
+            m_words.push_back(uid);
+        }
+    }
+
+    // The references to the UIDs on m_words from `from` on, onto m_refs;
+    // where they start there.
+    std::size_t pushUidRefs(std::size_t from)
+    {
+        const std::size_t refs = m_refs.size();
+        for (std::size_t i = from; i < m_words.size(); ++i)
+            m_refs.push_back(m_plist.addUid(m_words[i]));
+        return refs;
+    }
+
+    quint64 encodeDictionary(const KeyedCompound& dictionary)
+    {
+        const std::size_t base = m_words.size();
+        const std::size_t count = dictionary.keys.size();
+        m_words.push_back('M');
+        m_words.push_back(count);
+        pushEncoded(dictionary.keys);
+        pushEncoded(dictionary.items);
+        const quint64 uid = intern(m_words.data() + base, m_words.size() - base, [&] {
+            const std::size_t refs = pushUidRefs(base + 2);
+            const BinaryPlistWriter::Ref* at = m_refs.data() + refs;
+            const std::vector<BinaryPlistWriter::Ref> keyRefs(at, at + count);
+            const std::vector<BinaryPlistWriter::Ref> valueRefs(at + count, at + (m_refs.size() - refs));
+            m_refs.resize(refs);
+            return m_plist.addDictionary({m_plist.addString(KeyedNames::Keys), m_plist.addString(KeyedNames::Objects),
+                                          classKey()},
+                                         {m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
+                                          classUid(KeyedNames::NSDictionary, {})});
+        });
+        m_words.resize(base);
+        return uid;
+    }
+
+    quint64 encodeObject(const KeyedCompound& object)
+    {
+        const std::size_t base = m_words.size();
+        const std::size_t refs = m_refs.size();
+        m_words.push_back('O');
+        m_words.push_back(m_plist.addString(object.className));
+        // The references go in pairs, key then value, as the object's
+        // dictionary takes them.
+        for (const auto& [key, field] : object.fields) {
+            const BinaryPlistWriter::Ref keyRef = m_plist.addString(key);
+            m_words.push_back(keyRef);
+            if (object.inlineScalars && field.isNumber()) {
+                const BinaryPlistWriter::Ref scalar = plistScalar(field);
+                m_refs.push_back(keyRef);
+                m_refs.push_back(scalar);
+                m_words.push_back(~scalar);
+            } else {
+                const quint64 uid = encode(field);
+                const BinaryPlistWriter::Ref reference = m_plist.addUid(uid);
+                m_refs.push_back(keyRef);
+                m_refs.push_back(reference);
+                m_words.push_back(uid);
+            }
+        }
+        const quint64 uid = intern(m_words.data() + base, m_words.size() - base, [&] {
+            const BinaryPlistWriter::Ref classRef = classKey();
+            m_refs.push_back(classRef);
+            m_refs.push_back(classUid(object.className, {}));
+            return m_plist.addDictionaryPairs(m_refs.data() + refs, (m_refs.size() - refs) / 2);
+        });
+        m_words.resize(base);
+        m_refs.resize(refs);
+        return uid;
+    }
+
+    // The UID of the object whose content is `size` words at `content`:
+    // the one written before, or a new one that `write` makes.
     template <typename Write>
-    quint64 intern(Write write)
+    quint64 intern(const quint64* content, std::size_t size, Write write)
     {
         // Large objects (an item with all its keys, the list of all items)
         // are one of a kind: not worth looking up.
-        if (m_content.size() > MaxInternedContent) {
+        if (size > MaxInternedContent) {
             m_objects.push_back(write());
             return m_objects.size() - 1;
         }
-        const auto found = m_interned.find(m_content);
-        if (found != m_interned.end())
-            return found->second;
+        const quint64 hash = contentHash(content, size);
+        std::size_t mask = m_slots.size() - 1;
+        std::size_t index = hash & mask;
+        for (; m_slots[index].size; index = (index + 1) & mask) {
+            const Slot& slot = m_slots[index];
+            if (slot.hash == hash && slot.size == size
+                && std::equal(content, content + size, m_interned.data() + slot.offset))
+                return slot.uid;
+        }
+        // Written before it is noted: writing may add to the stacks that
+        // `content` lies on.
+        const std::size_t offset = m_interned.size();
+        m_interned.insert(m_interned.end(), content, content + size);
         const BinaryPlistWriter::Ref ref = write();
         m_objects.push_back(ref);
         const quint64 uid = m_objects.size() - 1;
-        m_interned.emplace(m_content, uid);
+        m_slots[index] = Slot{hash, offset, size, uid};
+        if (++m_slotsUsed * 2 > m_slots.size())
+            growSlots();
         return uid;
+    }
+
+    void growSlots()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.size)
+                continue;
+            std::size_t index = slot.hash & mask;
+            while (m_slots[index].size)
+                index = (index + 1) & mask;
+            m_slots[index] = slot;
+        }
+    }
+
+    // Each word mixed in fully (splitmix64's finaliser), so that objects
+    // differing in one reference spread over the slots.
+    static quint64 contentHash(const quint64* words, std::size_t size)
+    {
+        quint64 hash = size;
+        for (std::size_t i = 0; i < size; ++i) {
+            quint64 z = hash + words[i] + 0x9e3779b97f4a7c15ull;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            hash = z ^ (z >> 31);
+        }
+        return hash;
     }
 
     BinaryPlistWriter::Ref classKey() { return m_plist.addString(ClassKey); }
@@ -222,6 +315,16 @@ private:
 
     static constexpr std::size_t MaxInternedContent = 24;
 
+    // One small object written: its content is a slice of m_interned.
+    struct Slot {
+        quint64 hash = 0;
+        std::size_t offset = 0;
+        // 0 for a free slot: every content holds its kind's word at least.
+        std::size_t size = 0;
+        quint64 uid = 0;
+    };
+
+    const KeyedArchiver::StreamedLists* m_streamed = nullptr;
     BinaryPlistWriter m_plist;
     std::vector<BinaryPlistWriter::Ref> m_objects;
     quint64 m_booleans[2] = {0, 0};
@@ -230,23 +333,11 @@ private:
     std::unordered_map<quint64, quint64> m_singles;
     QHash<QString, quint64> m_strings;
     QHash<QString, quint64> m_classes;
-    std::vector<quint64> m_content;
-    struct ContentHash {
-        std::size_t operator()(const std::vector<quint64>& words) const noexcept
-        {
-            // Each word mixed in fully (splitmix64's finaliser), so that
-            // objects differing in one reference spread over the buckets.
-            quint64 hash = words.size();
-            for (quint64 word : words) {
-                quint64 z = hash + word + 0x9e3779b97f4a7c15ull;
-                z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-                z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-                hash = z ^ (z >> 31);
-            }
-            return static_cast<std::size_t>(hash);
-        }
-    };
-    std::unordered_map<std::vector<quint64>, quint64, ContentHash> m_interned;
+    std::vector<quint64> m_words;
+    std::vector<BinaryPlistWriter::Ref> m_refs;
+    std::vector<Slot> m_slots;
+    std::size_t m_slotsUsed = 0;
+    std::vector<quint64> m_interned;
 };
 
 } // namespace
@@ -254,5 +345,11 @@ private:
 QByteArray KeyedArchiver::archivedData(const KeyedValue& root)
 {
     Archiver archiver;
+    return archiver.finish(root);
+}
+
+QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLists& streamed)
+{
+    Archiver archiver(&streamed);
     return archiver.finish(root);
 }

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+
 // Writes a tree of values as the platform's keyed archive: a binary property
 // list whose top dictionary holds "$archiver" = "NSKeyedArchiver",
 // "$version" = 100000, "$top" = {"root": UID} and "$objects" = ["$null", ...].
@@ -12,6 +16,18 @@
 // written once.
 namespace KeyedArchiver {
 
+// A list written member by member: the archiver asks for each member as it
+// comes to it and lets it go once written, so that the values of a large
+// plan's items are never all held at once. It stands in the tree as an
+// empty array, found by its compound.
+struct StreamedList {
+    std::size_t count = 0;
+    std::function<KeyedValue(std::size_t)> item;
+};
+using StreamedLists = std::unordered_map<const KeyedCompound*, StreamedList>;
+
 QByteArray archivedData(const KeyedValue& root);
+// The same bytes as the tree with each streamed list's members in place.
+QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed);
 
 } // namespace KeyedArchiver

@@ -41,7 +41,11 @@ ArchiveRead<Factory> unarchived(const QByteArray& data, const KeyedArchiveLimits
 
 QByteArray DocumentArchive::archivedData(const ProjectSerializingFactory& project)
 {
-    return KeyedArchiver::archivedData(project.encodeWithCoder());
+    // The items' values are made one at a time as they are written: the
+    // whole tree of a large plan would take many times the archive's size.
+    KeyedArchiver::StreamedLists streamed;
+    const KeyedValue root = project.encodeWithCoder(&streamed);
+    return KeyedArchiver::archivedData(root, streamed);
 }
 
 QByteArray DocumentArchive::archivedData(const ProjectSettingsSerializingFactory& settings)

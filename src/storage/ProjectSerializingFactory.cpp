@@ -14,14 +14,23 @@ QString applicationVersion()
     return version.isEmpty() ? QStringLiteral(CORVANE_VERSION) : version;
 }
 
+// The list of the children's archive objects, or its placeholder when the
+// archiver streams them.
 template <typename Factory>
-std::vector<KeyedValue> encodeAll(const std::vector<Factory>& factories)
+KeyedValue encodeAll(const std::vector<Factory>& factories, KeyedArchiver::StreamedLists* streamed)
 {
+    if (streamed) {
+        KeyedValue placeholder = KeyedValue::array({});
+        (*streamed)[placeholder.compound()] = {factories.size(), [&factories](std::size_t index) {
+                                                   return factories[index].encodeWithCoder();
+                                               }};
+        return placeholder;
+    }
     std::vector<KeyedValue> items;
     items.reserve(factories.size());
     for (const Factory& factory : factories)
         items.push_back(factory.encodeWithCoder());
-    return items;
+    return KeyedValue::array(std::move(items));
 }
 
 template <typename Factory>
@@ -138,7 +147,7 @@ std::unique_ptr<Project> ProjectSerializingFactory::deserializedProjectCopy() co
     return Project::initCopyWithFactoryObject(readBack(), m_document);
 }
 
-KeyedValue ProjectSerializingFactory::encodeWithCoder() const
+KeyedValue ProjectSerializingFactory::encodeWithCoder(KeyedArchiver::StreamedLists* streamed) const
 {
     ArchiveEncoder coder(ArchiveClass::Project, 21);
     coder.integer(ArchiveKey::direction, m_scalars.direction);
@@ -152,15 +161,15 @@ KeyedValue ProjectSerializingFactory::encodeWithCoder() const
     coder.date(ArchiveKey::endDate, m_scalars.endDate);
     coder.texts(ArchiveKey::attachments, m_scalars.attachments);
     coder.text(ArchiveKey::notes, m_scalars.notes);
-    coder.list(ArchiveKey::tasks, encodeAll(m_tasks));
+    coder.value(ArchiveKey::tasks, encodeAll(m_tasks, streamed));
     if (m_calendars)
-        coder.list(ArchiveKey::calendars, encodeAll(*m_calendars));
+        coder.value(ArchiveKey::calendars, encodeAll(*m_calendars, streamed));
     else
         coder.nothing(ArchiveKey::calendars);
     coder.integer(ArchiveKey::calendarUID, m_scalars.calendarUID);
-    coder.list(ArchiveKey::relations, encodeAll(m_relations));
-    coder.list(ArchiveKey::resources, encodeAll(m_resources));
-    coder.list(ArchiveKey::conflicts, encodeAll(m_conflicts));
+    coder.value(ArchiveKey::relations, encodeAll(m_relations, streamed));
+    coder.value(ArchiveKey::resources, encodeAll(m_resources, streamed));
+    coder.value(ArchiveKey::conflicts, encodeAll(m_conflicts, streamed));
     coder.integers(ArchiveKey::showingResources, m_scalars.showingResources);
     coder.integers(ArchiveKey::resourcesOrder, m_scalars.resourcesOrder);
     coder.text(ArchiveKey::appVersion, m_appVersion);

@@ -3,6 +3,7 @@
 #include "ArchiveDecoder.h"
 #include "CalendarSerializingFactory.h"
 #include "ConflictSerializingFactory.h"
+#include "KeyedArchiver.h"
 #include "Project.h"
 #include "RelationSerializingFactory.h"
 #include "ResorceSerializingFactory.h"
@@ -42,7 +43,10 @@ public:
     qint64 filter() const { return m_scalars.filter; }
     void filter(qint64 value) { m_scalars.filter = value; }
 
-    KeyedValue encodeWithCoder() const;
+    KeyedValue encodeWithCoder() const { return encodeWithCoder(nullptr); }
+    // With `streamed`, the lists of children stand as placeholders that the
+    // archiver fills member by member (KeyedArchiver::StreamedList).
+    KeyedValue encodeWithCoder(KeyedArchiver::StreamedLists* streamed) const;
     // Records of unknown kinds are left out and reported in `coder`'s issues.
     static ProjectSerializingFactory initWithCoder(const ArchiveDecoder& coder);
 

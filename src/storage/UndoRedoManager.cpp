@@ -10,7 +10,24 @@
 #include "UserDefaults.h"
 #include "ViewsReload.h"
 
+#include <malloc.h>
 #include <thread>
+
+namespace {
+
+// The step's project read back from its bytes on the worker, so that
+// restoring it rebuilds the model without reading the bytes first.
+void readBackAhead(PendingBytes& pending)
+{
+    if (!pending.wantsReadBack()) {
+        pending.setReadBack(nullptr);
+        return;
+    }
+    ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(pending.wait());
+    pending.setReadBack(read.ok() ? std::make_unique<ProjectSerializingFactory>(std::move(*read.archive)) : nullptr);
+}
+
+} // namespace
 
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
@@ -72,8 +89,34 @@ UndoObject UndoRedoManager::snapshotBeforeEdit()
 UndoRedoManager::~UndoRedoManager()
 {
     removeNotifications();
-    if (m_worker.joinable())
-        m_worker.join();
+    for (Worker& worker : m_workers)
+        worker.thread.join();
+}
+
+void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const
+{
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([work = std::move(work), finished]() mutable {
+        work();
+        // What the work held goes before the thread counts as finished.
+        work = nullptr;
+        // A plan's worth of archive objects and bytes was made and let go
+        // here: handed back to the system rather than kept by this
+        // thread's heap, which no other thread reuses soon.
+        malloc_trim(0);
+        finished->store(true);
+    });
+    m_workers.push_back({std::move(thread), std::move(pending), std::move(finished)});
+}
+
+void UndoRedoManager::joinFinishedWorkers() const
+{
+    std::erase_if(m_workers, [](Worker& worker) {
+        if (!worker.finished->load())
+            return false;
+        worker.thread.join();
+        return true;
+    });
 }
 
 void UndoRedoManager::addNotifications()
@@ -118,10 +161,20 @@ UndoObject UndoRedoManager::snapshot() const
             std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
         // One step in the making at a time: a burst of edits waits for the
         // previous step's bytes rather than piling up copies of the plan.
-        if (m_worker.joinable())
-            m_worker.join();
+        // (Reading back may go on beside the next step's writing.)
+        for (const Worker& worker : m_workers) {
+            if (const std::shared_ptr<PendingBytes> pending = worker.pending.lock())
+                pending->wait();
+        }
+        joinFinishedWorkers();
         auto pending = std::make_shared<PendingBytes>();
-        m_worker = std::thread([factory, pending] { pending->set(DocumentArchive::archivedData(*factory)); });
+        startWorker(
+            [factory = std::move(factory), pending]() mutable {
+                pending->set(DocumentArchive::archivedData(*factory));
+                factory.reset();
+                readBackAhead(*pending);
+            },
+            pending);
         object.setPendingProject(std::move(pending));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
@@ -177,6 +230,20 @@ void UndoRedoManager::trim()
            (static_cast<qint64>(m_redoArr.size()) > m_limits.maxSteps || held > m_limits.maxBytes)) {
         held -= heldBy(m_redoArr.front());
         m_redoArr.pop_front();
+    }
+    // Only the steps an undo or a redo restores next keep their project
+    // read back: one plan's objects each, beside the history's bytes.
+    for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
+        for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
+            if (!(*steps)[i].holdsReadBack())
+                continue;
+            // A large plan's objects take a while to go: not on this thread.
+            std::shared_ptr<ProjectSerializingFactory> dropped((*steps)[i].dropReadBackProject());
+            if (dropped) {
+                joinFinishedWorkers();
+                startWorker([dropped = std::move(dropped)]() mutable { dropped.reset(); }, {});
+            }
+        }
     }
 }
 
@@ -280,7 +347,13 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 
 bool UndoRedoManager::restoreLocked(const UndoObject& object)
 {
-    ArchiveRead<ProjectSerializingFactory> project = DocumentArchive::unarchivedProject(object.project());
+    // The same archive object either way: read back ahead from these very
+    // bytes, or read now.
+    ArchiveRead<ProjectSerializingFactory> project;
+    if (std::unique_ptr<ProjectSerializingFactory> ready = object.takeReadBackProject())
+        project.archive = std::move(*ready);
+    else
+        project = DocumentArchive::unarchivedProject(object.project());
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
     if (!project.ok() || !settings.ok())
         return false;

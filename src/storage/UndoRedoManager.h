@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <optional>
 #include <vector>
@@ -116,7 +119,18 @@ private:
     qint64 m_settledEditedID = -1;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
-    // Writes the bytes of the last snapshot taken.
-    mutable std::thread m_worker;
+    // Write the bytes of the snapshots taken and read them back: the last
+    // one, and those still reading back.
+    // They never own what they write: a plan's objects let go on a worker
+    // are destroyed there, not on the main thread.
+    struct Worker {
+        std::thread thread;
+        std::weak_ptr<PendingBytes> pending;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    // Runs `work` on a thread of its own, joined once finished.
+    void startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const;
+    void joinFinishedWorkers() const;
+    mutable std::vector<Worker> m_workers;
     std::vector<ObserverToken> m_observers;
 };

@@ -1425,3 +1425,37 @@ TEST_F(ProjectArchiveTest, AnItemChangingKindKeepsItsSharedValues)
         }
     }
 }
+
+namespace {
+
+// Items and links are stored in ascending id order whether their ids are
+// dense (as handed out) or far apart (as after many removals).
+TEST_F(ProjectArchiveTest, ItemsAndLinksAreStoredInIdOrderWhetherIdsAreDenseOrSparse)
+{
+    for (const qint64 gap : {qint64(1), qint64(1000)}) {
+        SCOPED_TRACE(gap);
+        ModelTest::SetUp();
+        std::vector<Task*> tasks;
+        for (int i = 0; i < 12; ++i) {
+            // Ids counted down and up by turns, so map order is no help.
+            project->setTaskCurID(i % 2 ? 500 + i * gap : 100 - i);
+            tasks.push_back(addTask(QStringLiteral("Task %1").arg(i)));
+        }
+        for (std::size_t i = 1; i < tasks.size(); ++i) {
+            project->setRelationCurID(i % 2 ? 700 + static_cast<qint64>(i) * gap : 50 - static_cast<qint64>(i));
+            link(tasks[i - 1], tasks[i]);
+        }
+        const ProjectArchiveData data = project->archiveData();
+        ASSERT_EQ(data.tasks.size(), tasks.size());
+        ASSERT_EQ(data.relations.size(), tasks.size() - 1);
+        EXPECT_TRUE(std::is_sorted(data.tasks.begin(), data.tasks.end(),
+                                   [](const auto& a, const auto& b) { return a.uniqueID < b.uniqueID; }));
+        EXPECT_TRUE(std::adjacent_find(data.tasks.begin(), data.tasks.end(), [](const auto& a, const auto& b) {
+                        return a.uniqueID == b.uniqueID;
+                    }) == data.tasks.end());
+        EXPECT_TRUE(std::is_sorted(data.relations.begin(), data.relations.end(),
+                                   [](const auto& a, const auto& b) { return a.uniqueID < b.uniqueID; }));
+    }
+}
+
+} // namespace

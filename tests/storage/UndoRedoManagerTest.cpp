@@ -291,6 +291,43 @@ TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
     EXPECT_TRUE(manager->redoArr().empty());
 }
 
+// The step next to be restored is read back from its bytes ahead of time;
+// restoring from that gives the very plan its bytes give. Only the tops of
+// the two stacks keep one.
+TEST_F(UndoRedoManagerTest, ARestoreReadBackAheadEqualsOneFromTheBytes)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        firstTask(*document)->duration(static_cast<double>(10 + round + random() % 2) * 28800.0);
+        ASSERT_FALSE(manager->undoArr().empty());
+        for (std::size_t i = 0; i < manager->undoArr().size(); ++i)
+            EXPECT_EQ(manager->undoArr()[i].holdsReadBack(), i + 1 == manager->undoArr().size()) << i;
+
+        // The same step's project restored from its bytes alone, into a
+        // second document.
+        const UndoObject& top = manager->undoArr().back();
+        UndoObject bytesOnly;
+        bytesOnly.setProject(top.project());
+        bytesOnly.settings = top.settings;
+        std::unique_ptr<CVDocument> other = CVDocument::newDocument();
+        ASSERT_TRUE(other->undoRedoManager()->restoreProjectWithUndoObject(bytesOnly));
+        other->project()->setTitle(document->project()->title());
+
+        manager->undo();
+        const auto projectBytes = [](CVDocument& of) {
+            return DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*of.project(), &of));
+        };
+        EXPECT_EQ(projectBytes(*other), projectBytes(*document));
+        ASSERT_TRUE(manager->redoArr().back().holdsReadBack());
+        manager->redo();
+        if (round % 3 == 0) {
+            manager->undo();
+            manager->redo();
+        }
+    }
+}
+
 TEST_F(UndoRedoManagerTest, UndoKeepsTheFilePathTitleBaselineAndFilter)
 {
     QString error;

@@ -14,7 +14,48 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <limits>
+
+namespace {
+
+// The objects of a map keyed by id, in id order. Ids are handed out one
+// after another, so they are mostly dense: placed by id in linear time when
+// they are, sorted otherwise.
+template <typename Object>
+std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::unique_ptr<Object>>& objects)
+{
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 high = std::numeric_limits<qint64>::min();
+    for (const auto& [id, object] : objects) {
+        low = std::min(low, id);
+        high = std::max(high, id);
+    }
+    std::vector<const Object*> ordered;
+    if (objects.empty())
+        return ordered;
+    const quint64 span = static_cast<quint64>(high) - static_cast<quint64>(low);
+    if (span < 4 * static_cast<quint64>(objects.size())) {
+        std::vector<const Object*> byID(span + 1, nullptr);
+        for (const auto& [id, object] : objects)
+            byID[static_cast<std::size_t>(id - low)] = object.get();
+        ordered.reserve(objects.size());
+        for (const Object* object : byID)
+            if (object)
+                ordered.push_back(object);
+        return ordered;
+    }
+    std::vector<std::pair<qint64, const Object*>> sorted;
+    sorted.reserve(objects.size());
+    for (const auto& [id, object] : objects)
+        sorted.emplace_back(id, object.get());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordered.reserve(sorted.size());
+    for (const auto& [id, object] : sorted)
+        ordered.push_back(object);
+    return ordered;
+}
+
+} // namespace
 
 Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document)
 {
@@ -218,16 +259,13 @@ ProjectArchiveData Project::archiveData() const
             data.resources.push_back(resource->archiveData());
     }
     data.resourcesOrder = m_resourceOrder;
-    // Items and links in id order, so that equal plans store equally.
-    std::map<qint64, const TaskProtocolMTG*> items;
-    for (const auto& [id, item] : m_tasks)
-        items.emplace(id, item.get());
-    for (const auto& [id, item] : items)
+    // Items and links in id order, so that equal plans store equally. Every
+    // undo step takes this copy: sorted in place, made in one allocation.
+    data.tasks.reserve(m_tasks.size());
+    for (const TaskProtocolMTG* item : inIDOrder(m_tasks))
         data.tasks.push_back(item->archiveData());
-    std::map<qint64, const Relation*> links;
-    for (const auto& [id, link] : m_relations)
-        links.emplace(id, link.get());
-    for (const auto& [id, link] : links)
+    data.relations.reserve(m_relations.size());
+    for (const Relation* link : inIDOrder(m_relations))
         data.relations.push_back(link->archiveData());
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());

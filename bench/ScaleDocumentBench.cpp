@@ -1,0 +1,310 @@
+// The document's storage at 10,000 and 100,000 leaves: archive bytes both
+// ways, save, open, the undo snapshot, an edit with its undo step, undo and
+// redo, and the memory the document holds along the way.
+
+#include "BenchPlans.h"
+#include "CVDocument.h"
+#include "DocumentArchive.h"
+#include "KeyedArchiver.h"
+#include "Materials.h"
+#include "PackageFolder.h"
+#include "Staff.h"
+#include "UndoRedoManager.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// The chain plan with the critical path on and 200 resources (150 people
+// each on three leaves, 50 materials), written as a document package. Each
+// assignment scans the plan, so the people are on a few leaves at any size.
+struct ScaleDocument : ChainPlan {
+    QTemporaryDir folder;
+    QString path;
+    QByteArray projectBytes;
+
+    explicit ScaleDocument(int leafCount)
+        : ChainPlan(leafCount)
+    {
+        enableCriticalPath();
+        Project::ChangeScope scope(project);
+        for (int i = 0; i < 200; ++i) {
+            const qint64 id = project->resourceCurID();
+            project->setResourceCurID(id + 1);
+            if (i < 150) {
+                project->addResourcesObject(std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i)));
+                for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += leaves.size() / 3)
+                    leaves[t]->addResourceWithID(id);
+            } else {
+                project->addResourcesObject(
+                    std::make_unique<Materials>(&document, id, QStringLiteral("Material %1").arg(i)));
+                leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
+            }
+        }
+        projectBytes = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
+        PackageMembers members;
+        members.insert(CVDocument::ProjectMember, {projectBytes, QDateTime::currentDateTime()});
+        members.insert(CVDocument::SettingsMember,
+                       {DocumentArchive::archivedData(
+                            ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document)),
+                        QDateTime::currentDateTime()});
+        path = folder.filePath(QStringLiteral("Scale.cvpx"));
+        QString error;
+        if (!PackageFolder::write(path, members, &error))
+            qFatal("%s", qPrintable(error));
+    }
+};
+
+ScaleDocument& stored(benchmark::State& state)
+{
+    static std::map<int, std::unique_ptr<ScaleDocument>> documents;
+    const int leaves = static_cast<int>(state.range(0));
+    // Each size is made once: the benchmarks take turns between them.
+    if (!documents.count(leaves))
+        documents[leaves] = std::make_unique<ScaleDocument>(leaves);
+    return *documents[leaves];
+}
+
+std::unique_ptr<CVDocument> openStored(benchmark::State& state, ScaleDocument& plan)
+{
+    QString error;
+    std::unique_ptr<CVDocument> document = CVDocument::open(plan.path, &error);
+    if (!document || document->project()->taskCount() != plan.project->taskCount())
+        state.SkipWithError(error.isEmpty() ? "the plan did not come back whole" : error.toStdString().c_str());
+    return document;
+}
+
+// The process's resident and peak resident memory in megabytes.
+double statusMegabytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return 0.0;
+}
+
+// Starts the peak resident count afresh from what is resident now.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void BM_ScaleEncodeArchive(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    const ProjectSerializingFactory factory = ProjectSerializingFactory::initWithProject(*plan.project, &plan.document);
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        const QByteArray bytes = DocumentArchive::archivedData(factory);
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["tempMB"] = statusMegabytes("VmHWM:") - before;
+    state.counters["bytes"] = static_cast<double>(plan.projectBytes.size());
+}
+BENCHMARK(BM_ScaleEncodeArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleDecodeArchive(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    for (auto _ : state) {
+        ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(plan.projectBytes);
+        if (!read.ok()) {
+            state.SkipWithError(read.error.toStdString().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(read.archive);
+    }
+}
+BENCHMARK(BM_ScaleDecodeArchive)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// From the package on disk to the document's live plan.
+void BM_ScaleOpen(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    for (auto _ : state) {
+        std::unique_ptr<CVDocument> document = openStored(state, plan);
+        if (!document)
+            break;
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScaleOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// From the live plan to a package swapped in on disk.
+void BM_ScaleSave(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    QString error;
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
+    for (auto _ : state) {
+        if (!document->save(&error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["tempMB"] = statusMegabytes("VmHWM:") - before;
+}
+BENCHMARK(BM_ScaleSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole-plan undo step as the edit waits for it; its bytes are written
+// off the main thread meanwhile and waited for outside the timing.
+void BM_ScaleUndoSnapshot(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    for (auto _ : state) {
+        const UndoObject snapshot = manager->snapshot();
+        state.PauseTiming();
+        snapshot.waitUntilPrepared();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScaleUndoSnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same step until its bytes are written.
+void BM_ScaleUndoSnapshotWritten(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager->snapshot().bytes());
+}
+BENCHMARK(BM_ScaleUndoSnapshotWritten)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The head of the longest chain: its duration edit moves the most.
+Task* headLeaf(const CVDocument& document, const ScaleDocument& plan)
+{
+    return static_cast<Task*>(document.project()->taskFromID(plan.leaves.front()->uniqueID()));
+}
+
+void waitForSteps(const UndoRedoManager& manager)
+{
+    for (const UndoObject& step : manager.undoArr())
+        step.waitUntilPrepared();
+    for (const UndoObject& step : manager.redoArr())
+        step.waitUntilPrepared();
+}
+
+// One duration edit as the user makes it: the undo step recorded, the plan
+// re-dated with the critical path on. The step's bytes written by the
+// worker are waited for outside the timing, as the user's next edit comes
+// later than that.
+void BM_ScaleEditThroughDocument(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    int i = 0;
+    for (auto _ : state) {
+        headLeaf(*document, plan)->duration(static_cast<double>(1 + i++ % 4) * 8 * 3600);
+        state.PauseTiming();
+        waitForSteps(*manager);
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = static_cast<double>(manager->undoArr().size());
+}
+BENCHMARK(BM_ScaleEditThroughDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Undo, then redo, of that edit through the document; each timed alone.
+void undoRedo(benchmark::State& state, bool timeUndo)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    headLeaf(*document, plan)->duration(3 * 8 * 3600);
+    waitForSteps(*manager);
+    for (auto _ : state) {
+        if (!timeUndo)
+            state.PauseTiming();
+        manager->undo();
+        waitForSteps(*manager);
+        if (timeUndo)
+            state.PauseTiming();
+        else
+            state.ResumeTiming();
+        manager->redo();
+        if (!timeUndo)
+            state.PauseTiming();
+        waitForSteps(*manager);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ScaleUndo(benchmark::State& state)
+{
+    undoRedo(state, true);
+}
+BENCHMARK(BM_ScaleUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ScaleRedo(benchmark::State& state)
+{
+    undoRedo(state, false);
+}
+BENCHMARK(BM_ScaleRedo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The document's memory after open, save, ten edits and an undo: resident
+// and peak megabytes of the whole process after each.
+void BM_ScaleDocumentMemory(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    for (auto _ : state) {
+        const double base = statusMegabytes("VmRSS:");
+        resetPeak();
+        std::unique_ptr<CVDocument> document = openStored(state, plan);
+        if (!document)
+            break;
+        // The history as a window keeps it from the start.
+        document->undoRedoManager();
+        state.counters["openMB"] = statusMegabytes("VmRSS:") - base;
+        QString error;
+        if (!document->save(&error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        state.counters["saveMB"] = statusMegabytes("VmRSS:") - base;
+        for (int i = 0; i < 10; ++i)
+            headLeaf(*document, plan)->duration(static_cast<double>(1 + i % 4) * 8 * 3600);
+        waitForSteps(*document->undoRedoManager());
+        state.counters["editMB"] = statusMegabytes("VmRSS:") - base;
+        document->undoRedoManager()->undo();
+        waitForSteps(*document->undoRedoManager());
+        state.counters["undoMB"] = statusMegabytes("VmRSS:") - base;
+        state.counters["peakMB"] = statusMegabytes("VmHWM:") - base;
+        state.counters["historyMB"] = static_cast<double>(document->undoRedoManager()->bytesHeld()) / (1 << 20);
+    }
+    state.counters["planMB"] = statusMegabytes("VmRSS:");
+}
+BENCHMARK(BM_ScaleDocumentMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

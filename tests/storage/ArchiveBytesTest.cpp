@@ -1,0 +1,216 @@
+// The archiver's bytes against the plain writer's: values made one at a
+// time, small objects looked up in place, and what reading gives back.
+
+#include "PlainKeyedArchiver.h"
+#include "StorageFixture.h"
+
+#include <random>
+
+namespace {
+
+// A tree of keyed values made from a seed: scalars of every kind, dates,
+// lists (plain and mutable), dictionaries and objects with and without
+// numbers in place, nested a few levels, with values drawn from small pools
+// so that equal objects turn up in many places.
+class RandomTree {
+public:
+    explicit RandomTree(unsigned seed)
+        : m_random(seed)
+    {
+    }
+
+    KeyedValue value(int depth)
+    {
+        switch (pick(depth > 3 ? 6 : 10)) {
+        case 0:
+            return {};
+        case 1:
+            return KeyedValue::boolean(pick(2));
+        case 2:
+            return KeyedValue::integer(static_cast<qint64>(pick(7)) - 3 + (pick(4) == 0 ? (qint64(1) << 40) : 0));
+        case 3:
+            return pick(2) ? KeyedValue::real(pick(5) * 0.25) : KeyedValue::singleReal(pick(5) * 0.5f);
+        case 4:
+            return KeyedValue::string(pick(3) ? QStringLiteral("t%1").arg(pick(6)) : QStringLiteral("ü%1").arg(pick(3)));
+        case 5:
+            return KeyedValue::date(700'000'000.0 + 3600.0 * pick(4));
+        case 6:
+            return KeyedValue::array(values(depth, pick(4)), pick(2));
+        case 7: {
+            const int count = pick(3);
+            return KeyedValue::dictionary(values(depth, count), values(depth, count));
+        }
+        default:
+            return object(depth);
+        }
+    }
+
+private:
+    int pick(int below) { return static_cast<int>(m_random() % static_cast<unsigned>(below)); }
+
+    std::vector<KeyedValue> values(int depth, int count)
+    {
+        std::vector<KeyedValue> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(value(depth + 1));
+        return items;
+    }
+
+    KeyedValue object(int depth)
+    {
+        auto object = std::make_shared<KeyedCompound>();
+        object->className = QStringLiteral("Class%1").arg(pick(3));
+        object->inlineScalars = pick(3) == 0;
+        // Up to 30 fields: objects past the size that is looked up too.
+        const int fields = pick(4) == 0 ? 20 + pick(10) : pick(5);
+        for (int i = 0; i < fields; ++i)
+            object->add(QStringLiteral("k%1").arg(pick(8)), value(depth + 1));
+        return KeyedValue::object(std::move(object));
+    }
+
+    std::mt19937 m_random;
+};
+
+TEST(KeyedArchiverBytesTest, RandomTreesAreWrittenAsThePlainWriterWritesThem)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomTree tree(seed);
+        const KeyedValue root = tree.value(0);
+        ASSERT_EQ(KeyedArchiver::archivedData(root), PlainKeyedArchiver::archivedData(root));
+    }
+}
+
+TEST(KeyedArchiverBytesTest, AStreamedListGivesTheBytesOfTheListHeldWhole)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomTree tree(seed);
+        std::vector<KeyedValue> members;
+        for (int i = 0; i < static_cast<int>(seed % 40); ++i)
+            members.push_back(tree.value(1));
+        auto whole = std::make_shared<KeyedCompound>();
+        whole->className = QStringLiteral("Holder");
+        whole->add(QStringLiteral("before"), tree.value(1));
+        whole->add(QStringLiteral("list"), KeyedValue::array(members));
+        whole->add(QStringLiteral("after"), tree.value(1));
+
+        auto streamedRoot = std::make_shared<KeyedCompound>(*whole);
+        const KeyedValue placeholder = KeyedValue::array({});
+        streamedRoot->fields[1].second = placeholder;
+        KeyedArchiver::StreamedLists streamed;
+        streamed[placeholder.compound()] = {members.size(), [&members](std::size_t i) { return members[i]; }};
+
+        ASSERT_EQ(KeyedArchiver::archivedData(KeyedValue::object(streamedRoot), streamed),
+                  PlainKeyedArchiver::archivedData(KeyedValue::object(whole)));
+    }
+}
+
+class ArchiveBytesTest : public StorageTest {
+protected:
+    // A plan drawn from `seed`: groups nested up to two deep, tasks and
+    // milestones, links of every type with lags and leads, people and
+    // materials, notes, colours, completion and priorities.
+    void buildPlan(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        std::vector<Staff*> people{addPerson(QStringLiteral("Anna"), 80), addPerson(QStringLiteral("Ben"))};
+        Materials* material = addMaterial();
+        std::vector<qint64> groups{-1};
+        for (int i = 0; i < 40; ++i) {
+            const qint64 father = groups[static_cast<std::size_t>(pick(static_cast<int>(groups.size())))];
+            switch (pick(6)) {
+            case 0:
+                groups.push_back(addGroup(QStringLiteral("Group %1").arg(i), father)->uniqueID());
+                break;
+            case 1:
+                m_items.push_back(addMileStone(QStringLiteral("Gate %1").arg(i), father));
+                break;
+            default: {
+                Task* task = addTask(QStringLiteral("Task %1").arg(pick(10)), father);
+                task->duration(static_cast<double>(1 + pick(4)) * 28800.0);
+                if (pick(3) == 0)
+                    task->addResourceWithID(people[static_cast<std::size_t>(pick(2))]->uniqueID());
+                if (pick(5) == 0)
+                    task->addResourceWithID(material->uniqueID());
+                m_items.push_back(task);
+            }
+            }
+        }
+        static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+        for (std::size_t i = 1; i < m_items.size(); ++i) {
+            if (pick(3) != 0)
+                link(m_items[static_cast<std::size_t>(pick(static_cast<int>(i)))], m_items[i], types[pick(4)],
+                     (pick(5) - 2) * 1800.0);
+        }
+        project->formWBSStrings();
+    }
+
+    // One edit drawn from `random` on an item of the plan.
+    void edit(std::mt19937& random)
+    {
+        const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        TaskProtocolMTG* item = m_items[static_cast<std::size_t>(pick(static_cast<int>(m_items.size())))];
+        auto* task = dynamic_cast<Task*>(item);
+        switch (pick(5)) {
+        case 0:
+            item->title(QStringLiteral("Renamed %1").arg(pick(4)));
+            break;
+        case 1:
+            if (task)
+                task->duration(static_cast<double>(1 + pick(6)) * 14400.0);
+            break;
+        case 2:
+            if (task)
+                task->complited(static_cast<float>(pick(5) * 25));
+            break;
+        case 3:
+            if (task)
+                task->color(Color::fromBytes(static_cast<quint8>(pick(256)), 10, 20));
+            break;
+        default:
+            item->setNotes(QStringLiteral("Note %1").arg(pick(3)));
+            break;
+        }
+    }
+
+    std::vector<TaskProtocolMTG*> m_items;
+};
+
+// The document's bytes (items written one at a time), the archiver's from
+// the whole tree and the plain writer's are one and the same; and reading
+// them back and writing again gives them once more.
+class ArchiveBytesSeeds : public ArchiveBytesTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(ArchiveBytesSeeds, AGeneratedPlanWritesTheSameBytesAfterEveryEdit)
+{
+    buildPlan(GetParam());
+    std::mt19937 random(GetParam() * 7919u);
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        const ProjectSerializingFactory factory = ProjectSerializingFactory::initWithProject(*project, &document);
+        const QByteArray bytes = DocumentArchive::archivedData(factory);
+        ASSERT_EQ(bytes, PlainKeyedArchiver::archivedData(factory.encodeWithCoder()));
+        ASSERT_EQ(bytes, KeyedArchiver::archivedData(factory.encodeWithCoder()));
+
+        const ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(bytes);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        ASSERT_EQ(DocumentArchive::archivedData(*read.archive), bytes);
+        edit(random);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, ArchiveBytesSeeds, ::testing::Range(1u, 17u));
+
+TEST_F(ArchiveBytesTest, SettingsWriteTheSameBytesAsThePlainWriter)
+{
+    buildRichPlan();
+    changeSettings();
+    const ProjectSettingsSerializingFactory settings =
+        ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document);
+    EXPECT_EQ(DocumentArchive::archivedData(settings), PlainKeyedArchiver::archivedData(settings.encodeWithCoder()));
+    const ProjectSerializingFactory plan = ProjectSerializingFactory::initWithProject(*project, &document);
+    EXPECT_EQ(DocumentArchive::archivedData(plan), PlainKeyedArchiver::archivedData(plan.encodeWithCoder()));
+}
+
+} // namespace
