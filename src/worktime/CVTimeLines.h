@@ -146,6 +146,8 @@ public:
     void removeResources(const std::vector<qint64>& resourceIds);
     void removeResourcesWithStaffs(const std::vector<WorkTimeStaff*>& staffs);
     int effortLineCount() const { return static_cast<int>(m_lines.size()); }
+    // The keys of the lines held now.
+    std::vector<QString> effortLineKeys() const;
     std::size_t memoryBytes() const;
 
     // --- Calendars and people in use.

@@ -55,6 +55,15 @@ const EffortLine& CVTimeLines::getValuesLine(const QString& key) const
     return line ? *line : emptyLine();
 }
 
+std::vector<QString> CVTimeLines::effortLineKeys() const
+{
+    std::vector<QString> keys;
+    keys.reserve(static_cast<std::size_t>(m_lines.size()));
+    for (auto it = m_lines.constBegin(); it != m_lines.constEnd(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
 bool CVTimeLines::hasValuesLine(const QString& key) const
 {
     return m_lines.contains(key);
@@ -165,6 +174,7 @@ void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std
         line.days.push_back(record);
     }
     line.built = true;
+    line.stamp = ++s_changes;
     line.templateGeneration = m_templateGeneration;
     line.daysGeneration = m_daysGeneration;
     line.builtDayCount = m_days.size();

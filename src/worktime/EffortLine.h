@@ -104,6 +104,10 @@ public:
     // rise strictly, and a day holding a total can be searched from any day.
     bool durationRises = false;
     bool effortRises = false;
+    // Set anew whenever the line's records are written: no two lines, nor
+    // one line before and after a change, share a stamp (0: never built), so
+    // that what is worked out from the records may be kept under it.
+    quint64 stamp = 0;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.

@@ -21,10 +21,16 @@ LineResult CalendarAnswers::addDuration(CVTimeLines& lines, const WorkTimeItem* 
 
 bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
 {
-    const quint64 now = lines.changeCount();
-    if (m_plain.lines == &lines && m_plain.changeCount == now && m_plain.key == key)
-        return m_plain.plain;
+    // Keys of too many lines seen over a long session are let go at once.
+    constexpr qsizetype MostKept = 1024;
+    if (m_plainLines != &lines || m_plain.size() > MostKept) {
+        m_plain.clear();
+        m_plainLines = &lines;
+    }
     const EffortLine& line = lines.getValuesLine(key);
+    const auto known = m_plain.constFind(key);
+    if (known != m_plain.constEnd() && known->stamp == line.stamp)
+        return known->plain;
     // The totals of both measures are then the same sums, a piece's effort
     // divided by its duration is exactly 1, and the searches by either
     // measure look at the same numbers.
@@ -34,8 +40,7 @@ bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
             break;
         plain = sameBits(point.endEffort, point.endDuration) && point.coefficientDurationEffort == 1.0;
     }
-    if (lines.changeCount() == now)
-        m_plain = Plain{&lines, now, key, plain};
+    m_plain.insert(key, Plain{line.stamp, plain});
     return plain;
 }
 

@@ -2,6 +2,7 @@
 
 #include "TimeLineResults.h"
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -9,7 +10,8 @@ class CVTimeLines;
 class WorkTimeItem;
 
 // Answers of the time lines that a re-date asks again and again, kept while
-// the time lines stay as they were when they gave them (their change count):
+// the time lines stay as they were when they gave them (their change count,
+// or for what one line's records alone tell, that line's stamp):
 // every child of a group places the group's bound on its line, and most
 // children share one line. An answer is kept only when asking it changed
 // nothing in the time lines, so that asking again would give the same.
@@ -38,11 +40,14 @@ private:
         LineResult result;
     };
     Added m_added;
+    // Whether a line is plain depends on its records alone: kept by key
+    // under the stamp of the records it was read from, so that building or
+    // carrying on other lines leaves it known. A re-date asks about the lines
+    // of its items' people in turn, one after another.
     struct Plain {
-        const CVTimeLines* lines = nullptr;
-        quint64 changeCount = 0;
-        QString key;
+        quint64 stamp = 0;
         bool plain = false;
     };
-    Plain m_plain;
+    const CVTimeLines* m_plainLines = nullptr;
+    QHash<QString, Plain> m_plain;
 };
