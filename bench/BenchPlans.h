@@ -9,6 +9,7 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "Staff.h"
 #include "Task.h"
 
 #include <QTimeZone>
@@ -168,3 +169,22 @@ struct ChainPlan : EmptyPlan {
         document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
     }
 };
+
+// Adds `count` people ("Person 0" ...), each with a working-time calendar of
+// their own, and answers their ids.
+inline std::vector<qint64> addPeopleWithCalendars(EmptyPlan& plan, int count)
+{
+    Project* project = plan.project;
+    Project::ChangeScope scope(project);
+    std::vector<qint64> people;
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        auto person = std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i));
+        Staff* stored = person.get();
+        project->addResourcesObject(std::move(person));
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &plan.document));
+        people.push_back(id);
+    }
+    return people;
+}

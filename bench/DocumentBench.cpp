@@ -1,8 +1,7 @@
+#include "BenchPackages.h"
 #include "BenchPlans.h"
 #include "CVDocument.h"
-#include "DocumentArchive.h"
 #include "Materials.h"
-#include "PackageFolder.h"
 #include "Staff.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -39,18 +38,8 @@ struct StoredDocument : LinkedOutline {
                 leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
             }
         }
-        PackageMembers members;
-        members.insert(CVDocument::ProjectMember,
-                       {DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document)),
-                        QDateTime::currentDateTime()});
-        members.insert(CVDocument::SettingsMember,
-                       {DocumentArchive::archivedData(
-                            ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document)),
-                        QDateTime::currentDateTime()});
         path = folder.filePath(QStringLiteral("Large.cvpx"));
-        QString error;
-        if (!PackageFolder::write(path, members, &error))
-            qFatal("%s", qPrintable(error));
+        writePlanPackage(document, path);
     }
 };
 

@@ -21,17 +21,8 @@ struct StaffedChainPlan : ChainPlan {
     explicit StaffedChainPlan(int leafCount)
         : ChainPlan(leafCount)
     {
+        const std::vector<qint64> people = addPeopleWithCalendars(*this, PeopleCount);
         Project::ChangeScope scope(project);
-        std::vector<qint64> people;
-        for (int i = 0; i < PeopleCount; ++i) {
-            const qint64 id = project->resourceCurID();
-            project->setResourceCurID(id + 1);
-            auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i));
-            Staff* stored = person.get();
-            project->addResourcesObject(std::move(person));
-            project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
-            people.push_back(id);
-        }
         for (std::size_t i = 0; i < leaves.size(); ++i) {
             const qint64 id = people[i % people.size()];
             leaves[i]->addResourceWithID(id);

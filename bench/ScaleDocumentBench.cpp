@@ -2,12 +2,12 @@
 // ways, save, open, the undo snapshot, an edit with its undo step, undo and
 // redo, and the memory the document holds along the way.
 
+#include "BenchPackages.h"
 #include "BenchPlans.h"
 #include "CVDocument.h"
 #include "DocumentArchive.h"
 #include "KeyedArchiver.h"
 #include "Materials.h"
-#include "PackageFolder.h"
 #include "Staff.h"
 #include "UndoRedoManager.h"
 
@@ -47,17 +47,8 @@ struct ScaleDocument : ChainPlan {
                 leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
             }
         }
-        projectBytes = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
-        PackageMembers members;
-        members.insert(CVDocument::ProjectMember, {projectBytes, QDateTime::currentDateTime()});
-        members.insert(CVDocument::SettingsMember,
-                       {DocumentArchive::archivedData(
-                            ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document)),
-                        QDateTime::currentDateTime()});
         path = folder.filePath(QStringLiteral("Scale.cvpx"));
-        QString error;
-        if (!PackageFolder::write(path, members, &error))
-            qFatal("%s", qPrintable(error));
+        projectBytes = writePlanPackage(document, path);
     }
 };
 

@@ -4,16 +4,15 @@
 // until the window is idle again (the events it posted handled, the
 // repaints it asked for painted), on the offscreen platform.
 
+#include "BenchPackages.h"
 #include "BenchPlans.h"
 
 #include "CVCalendar.h"
 #include "CVDocument.h"
-#include "DocumentArchive.h"
 #include "DocumentController.h"
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "MainWindowController.h"
-#include "PackageFolder.h"
 #include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
@@ -51,17 +50,8 @@ struct StoredChainPlan : ChainPlan {
         : ChainPlan(leafCount)
     {
         {
+            const std::vector<qint64> people = addPeopleWithCalendars(*this, PeopleCount);
             Project::ChangeScope scope(project);
-            std::vector<qint64> people;
-            for (int i = 0; i < PeopleCount; ++i) {
-                const qint64 id = project->resourceCurID();
-                project->setResourceCurID(id + 1);
-                auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i));
-                Staff* stored = person.get();
-                project->addResourcesObject(std::move(person));
-                project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
-                people.push_back(id);
-            }
             for (std::size_t i = 0; i < leaves.size(); i += AssignedEvery) {
                 const qint64 id = people[i / AssignedEvery % people.size()];
                 leaves[i]->addResourceWithID(id);
@@ -73,18 +63,8 @@ struct StoredChainPlan : ChainPlan {
         }
         enableCriticalPath();
         project->calculatingCriticalPath(false);
-        PackageMembers members;
-        members.insert(CVDocument::ProjectMember,
-                       {DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document)),
-                        QDateTime::currentDateTime()});
-        members.insert(CVDocument::SettingsMember,
-                       {DocumentArchive::archivedData(
-                            ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document)),
-                        QDateTime::currentDateTime()});
         path = folder.filePath(QStringLiteral("Chain.cvpx"));
-        QString error;
-        if (!PackageFolder::write(path, members, &error))
-            qFatal("%s", qPrintable(error));
+        writePlanPackage(document, path);
     }
 };
 
