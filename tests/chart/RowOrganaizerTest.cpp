@@ -52,6 +52,28 @@ protected:
     ObserverToken announcements;
     int viewMode = 0;
 
+    // `groups` groups of `tasksEach` tasks of random lengths (one `pick` of
+    // 30 hours each, in order) and a closing milestone each; the tasks go to
+    // `tasks`, the leaves (and the groups, when `listGroups`) to `items` in
+    // outline order.
+    template <typename Pick>
+    void addRandomGroups(int groups, int tasksEach, bool listGroups, Pick& pick, std::vector<Task*>& tasks,
+                         std::vector<TaskProtocolMTG*>& items)
+    {
+        for (int g = 0; g < groups; ++g) {
+            Group* group = addGroup(QStringLiteral("g%1").arg(g));
+            if (listGroups)
+                items.push_back(group);
+            for (int i = 0; i < tasksEach; ++i) {
+                Task* task = addTask(QStringLiteral("t%1.%2").arg(g).arg(i), group->uniqueID());
+                task->duration((1 + pick(30)) * 3600.0);
+                tasks.push_back(task);
+                items.push_back(task);
+            }
+            items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
+        }
+    }
+
     void SetUp() override
     {
         ChartTest::SetUp();
@@ -1099,17 +1121,7 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
     std::vector<Task*> tasks;
     std::vector<TaskProtocolMTG*> items;
     std::vector<Relation*> links;
-    for (int g = 0; g < 4; ++g) {
-        Group* group = addGroup(QStringLiteral("g%1").arg(g));
-        items.push_back(group);
-        for (int i = 0; i < 12; ++i) {
-            Task* task = addTask(QStringLiteral("t%1.%2").arg(g).arg(i), group->uniqueID());
-            task->duration((1 + pick(30)) * 3600.0);
-            tasks.push_back(task);
-            items.push_back(task);
-        }
-        items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
-    }
+    addRandomGroups(4, 12, true, pick, tasks, items);
     const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     for (std::size_t i = 1; i < items.size(); ++i) {
         if (items[i]->isGroup() || items[i - 1]->isGroup())
@@ -1232,16 +1244,7 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         std::vector<Task*> tasks;
         std::vector<TaskProtocolMTG*> items;
         std::vector<Relation*> links;
-        for (int g = 0; g < 3; ++g) {
-            Group* group = addGroup(QStringLiteral("g%1").arg(g));
-            for (int i = 0; i < 10; ++i) {
-                Task* task = addTask(QStringLiteral("t%1.%2").arg(g).arg(i), group->uniqueID());
-                task->duration((1 + pick(30)) * 3600.0);
-                tasks.push_back(task);
-                items.push_back(task);
-            }
-            items.push_back(addMileStone(QStringLiteral("m%1").arg(g), group->uniqueID()));
-        }
+        addRandomGroups(3, 10, false, pick, tasks, items);
         for (std::size_t i = 1; i < items.size(); ++i) {
             if (pick(4) != 0)
                 links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
