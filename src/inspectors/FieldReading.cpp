@@ -1,6 +1,7 @@
 #include "FieldReading.h"
 
 #include "ProjectSettings.h"
+#include "TitleRules.h"
 #include "TypedSpans.h"
 
 #include <QCoreApplication>
@@ -155,13 +156,40 @@ QString hoursPerDayTyped(const QString& text)
     return kept;
 }
 
-InputState validateNumber(NumberField field, const QString& text)
+Validation validateNumber(NumberField field, const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("."))
-        return InputState::Intermediate;
+        return {InputState::Intermediate, std::nullopt};
     if (!numberChangeAllowed(field, TextChange{QString(), 0, 0, text}))
-        return InputState::Invalid;
-    return InputState::Acceptable;
+        return {InputState::Invalid, std::nullopt};
+    return {InputState::Acceptable, leadingNumber(text)};
+}
+
+InputState validateTitle(const QString& text)
+{
+    if (text.isEmpty())
+        return InputState::Intermediate;
+    return TitleRules::titleError(text) ? InputState::Invalid : InputState::Acceptable;
+}
+
+Validation validateSpan(const QString& text, const ProjectSettings* settings, bool duration)
+{
+    const Reading<double> read = readSpan(text, settings, duration);
+    return read.ok() ? Validation{InputState::Acceptable, read.value} : Validation{InputState::Intermediate, std::nullopt};
+}
+
+Validation validateLag(const QString& text, const ProjectSettings* settings)
+{
+    const Reading<double> read = readLag(text, settings);
+    return read.ok() ? Validation{InputState::Acceptable, read.value} : Validation{InputState::Intermediate, std::nullopt};
+}
+
+Validation validateHoursPerDay(const QString& text)
+{
+    if (hoursPerDayTyped(text) != text || text.count(QLatin1Char('.')) > 1)
+        return {InputState::Invalid, std::nullopt};
+    const Reading<double> read = readHoursPerDay(text);
+    return read.ok() ? Validation{InputState::Acceptable, read.value} : Validation{InputState::Intermediate, std::nullopt};
 }
 
 Reading<float> readCompletion(const QString& text, bool mileStone)

@@ -63,9 +63,24 @@ QString hoursPerDayTyped(const QString& text);
 // first character that cannot continue it), 0 when there is none.
 double leadingNumber(const QString& text);
 
-// Whole-text grading for a validator of a number field: empty or a bare
-// "." is intermediate; text the change filter would refuse is invalid.
-InputState validateNumber(NumberField field, const QString& text);
+// What a validator answers for a whole text: its grade and, when the text
+// reads, the value it gives.
+struct Validation {
+    InputState state = InputState::Invalid;
+    std::optional<double> value;
+};
+// A number field: empty or a bare "." is intermediate; text the change
+// filter would refuse is invalid; the value is the leading number.
+Validation validateNumber(NumberField field, const QString& text);
+// A title: intermediate while empty, invalid over 200 characters or with a
+// control character.
+InputState validateTitle(const QString& text);
+// A duration, effort or lag: acceptable with its seconds when it reads; any
+// other text is intermediate, as typing "2 d" passes through "2 ".
+Validation validateSpan(const QString& text, const ProjectSettings* settings, bool duration);
+Validation validateLag(const QString& text, const ProjectSettings* settings);
+// Hours per day: digits and one "." only; the value limited to 0.1 to 24.
+Validation validateHoursPerDay(const QString& text);
 
 // What reading a field's text gave: a value, or why there is none.
 template <typename T>

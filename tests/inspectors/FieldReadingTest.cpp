@@ -100,15 +100,39 @@ TEST(FieldFilterTest, AmountsAndCountsHaveTheirLengths)
     EXPECT_EQ(hoursPerDayTyped(QStringLiteral("8.5.1")), QStringLiteral("8.5.1"));
 }
 
-TEST(FieldFilterTest, AValidatorGradesWholeTexts)
+TEST(FieldFilterTest, AValidatorGradesWholeTextsAndGivesTheirValues)
 {
-    EXPECT_EQ(validateNumber(NumberField::Completion, QString()), InputState::Intermediate);
-    EXPECT_EQ(validateNumber(NumberField::Completion, QStringLiteral(".")), InputState::Intermediate);
-    EXPECT_EQ(validateNumber(NumberField::Completion, QStringLiteral("12.5")), InputState::Acceptable);
-    EXPECT_EQ(validateNumber(NumberField::Completion, QStringLiteral("101")), InputState::Invalid);
-    EXPECT_EQ(validateNumber(NumberField::Completion, QStringLiteral("1.2.3")), InputState::Invalid);
-    EXPECT_EQ(validateNumber(NumberField::Completion, QStringLiteral("x1")), InputState::Invalid);
-    EXPECT_EQ(validateNumber(NumberField::Productivity, QStringLiteral("999")), InputState::Acceptable);
+    const struct {
+        NumberField field;
+        const char* text;
+        InputState state;
+        std::optional<double> value;
+    } numbers[] = {
+        {NumberField::Completion, "", InputState::Intermediate, std::nullopt},
+        {NumberField::Completion, ".", InputState::Intermediate, std::nullopt},
+        {NumberField::Completion, "12.5", InputState::Acceptable, 12.5},
+        {NumberField::Completion, "101", InputState::Invalid, std::nullopt},
+        {NumberField::Completion, "1.2.3", InputState::Invalid, std::nullopt},
+        {NumberField::Completion, "x1", InputState::Invalid, std::nullopt},
+        {NumberField::Productivity, "999", InputState::Acceptable, 999.0},
+        {NumberField::PersonUnits, "1 000%", InputState::Acceptable, 1.0},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.text);
+        const Validation validation = validateNumber(c.field, QString::fromUtf8(c.text));
+        EXPECT_EQ(validation.state, c.state);
+        EXPECT_EQ(validation.value, c.value);
+    }
+    EXPECT_EQ(validateTitle(QString()), InputState::Intermediate);
+    EXPECT_EQ(validateTitle(QStringLiteral("Design")), InputState::Acceptable);
+    EXPECT_EQ(validateTitle(QString(201, QLatin1Char('a'))), InputState::Invalid);
+    EXPECT_EQ(validateTitle(QStringLiteral("a\tb")), InputState::Invalid);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral("7.5")).value, 7.5);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral("30")).value, 24.0);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral("7.")).state, InputState::Acceptable);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral(".")).state, InputState::Intermediate);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral("7h")).state, InputState::Invalid);
+    EXPECT_EQ(validateHoursPerDay(QStringLiteral("7.5.")).state, InputState::Invalid);
 }
 
 TEST(FieldReadingTest, NumbersAreReadRoundedOrCutAndEmptyTextIsAnError)
@@ -166,6 +190,12 @@ TEST_F(SettingsTest, SpansAndLagsAreReadInTheProjectsUnits)
     EXPECT_FALSE(readSpan(QString(), settings.get(), true).ok());
     EXPECT_FALSE(readSpan(QStringLiteral("soon"), settings.get(), true).ok());
     EXPECT_FALSE(readSpan(QStringLiteral("soon"), settings.get(), true).error.isEmpty());
+    EXPECT_EQ(validateSpan(QStringLiteral("2d"), settings.get(), true).value, 57600.0);
+    EXPECT_EQ(validateSpan(QStringLiteral("2 "), settings.get(), true).state, InputState::Acceptable);
+    EXPECT_EQ(validateSpan(QStringLiteral("2 da"), settings.get(), true).state, InputState::Acceptable);
+    EXPECT_EQ(validateSpan(QStringLiteral("2 x"), settings.get(), true).state, InputState::Intermediate);
+    EXPECT_EQ(validateLag(QStringLiteral("-"), settings.get()).state, InputState::Intermediate);
+    EXPECT_EQ(validateLag(QStringLiteral("-1d"), settings.get()).value, -28800.0);
 
     const struct {
         const char* text;
