@@ -103,7 +103,7 @@ public:
         if (m_start < 0)
             return offered;
         const qint64 self = m_items[static_cast<std::size_t>(m_start)]->uniqueID();
-        // Inside the item by the parents' chain, or holding it.
+        // Inside the item by the parents' chain.
         std::vector<signed char> inside(m_items.size(), -1);
         std::vector<int> chain;
         const auto isInside = [&](int at) {
@@ -133,6 +133,15 @@ public:
                 inside[c] = answer ? 1 : 0;
             return answer;
         };
+        // The groups holding the item, by the parents' chain.
+        std::vector<bool> holds(m_items.size(), false);
+        for (qint64 father = m_items[static_cast<std::size_t>(m_start)]->father(); father >= 0;) {
+            const auto found = m_index.find(father);
+            if (found == m_index.end() || holds[static_cast<std::size_t>(found->second)])
+                break;
+            holds[static_cast<std::size_t>(found->second)] = true;
+            father = m_items[static_cast<std::size_t>(found->second)]->father();
+        }
         for (TaskProtocolMTG* item : TaskOrderings(project).tasksSortedByWBS(m_items)) {
             const int at = m_index.at(item->uniqueID());
             if (at == m_start || m_partner[static_cast<std::size_t>(at)])
@@ -141,7 +150,7 @@ public:
             // would close a loop. The groups holding the item are reached too.
             if (m_reached[m_forward ? 2 * at + 1 : 2 * at])
                 continue;
-            if (isInside(at))
+            if (isInside(at) || holds[static_cast<std::size_t>(at)])
                 continue;
             offered.push_back(item->uniqueID());
         }

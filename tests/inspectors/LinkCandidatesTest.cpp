@@ -151,6 +151,28 @@ TEST_F(LinkCandidatesTest, LinksIntoAndOutOfGroupsCountForWhatTheyHold)
     EXPECT_EQ(predecessorsOf(inside), QStringList{QStringLiteral("Before")});
 }
 
+// A damaged file may name a parent that does not list the item among its
+// children: the item still lies inside its parent, as the model's rules read it.
+TEST_F(LinkCandidatesTest, AParentThatLostTrackOfItsChildStillHoldsIt)
+{
+    Group* phase = addGroup(QStringLiteral("Phase"));
+    Task* stray = addTask(QStringLiteral("Stray"));
+    Task* other = addTask(QStringLiteral("Other"));
+    placeInRows({phase, stray, other});
+    stray->setFather(phase->uniqueID());
+    ASSERT_FALSE(phase->allChildrens().count(stray->uniqueID()));
+    for (bool predecessors : {true, false}) {
+        SCOPED_TRACE(predecessors);
+        const std::vector<qint64> fromPhase = predecessors ? LinkCandidates::predecessors(*project, phase->uniqueID())
+                                                           : LinkCandidates::successors(*project, phase->uniqueID());
+        const std::vector<qint64> fromStray = predecessors ? LinkCandidates::predecessors(*project, stray->uniqueID())
+                                                           : LinkCandidates::successors(*project, stray->uniqueID());
+        EXPECT_EQ(titles(fromPhase), titles(ruleByRule(phase->uniqueID(), predecessors)));
+        EXPECT_EQ(titles(fromStray), titles(ruleByRule(stray->uniqueID(), predecessors)));
+        EXPECT_EQ(titles(fromPhase), QStringList{QStringLiteral("Other")});
+    }
+}
+
 TEST_F(LinkCandidatesTest, AnUnknownItemHasNoCandidates)
 {
     addTask(QStringLiteral("A"));
