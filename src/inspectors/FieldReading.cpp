@@ -18,11 +18,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("InspectorFields", text);
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // An inserted text must be empty or begin with one of `first`.
 bool beginsWithOneOf(const QString& inserted, QStringView first)
 {

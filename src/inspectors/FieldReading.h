@@ -14,6 +14,12 @@ class ProjectSettings;
 // made-up value: an empty or unreadable text keeps what the model holds.
 namespace InspectorFields {
 
+// The digits 0 to 9 (not those of other scripts, which do not read as numbers).
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // As a validator grades a text: taken, may become good with more typing, or refused.
 enum class InputState { Invalid, Intermediate, Acceptable };
 

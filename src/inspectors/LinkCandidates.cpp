@@ -180,4 +180,19 @@ std::vector<qint64> successors(const Project& project, qint64 itemID)
     return Walk(project, itemID, false).candidates(project);
 }
 
+QString entryText(qint64 id, const QString& title)
+{
+    return QStringLiteral("%1. %2").arg(id).arg(title);
+}
+
+QString completion(const Project& project, const std::vector<qint64>& candidates, const QString& typed)
+{
+    for (qint64 id : candidates) {
+        const TaskProtocolMTG* item = project.taskFromIDInt(id);
+        if (item && item->title().startsWith(typed, Qt::CaseInsensitive))
+            return item->title();
+    }
+    return QString();
+}
+
 } // namespace LinkCandidates

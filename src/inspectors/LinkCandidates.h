@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 #include <vector>
 
@@ -19,5 +19,11 @@ namespace LinkCandidates {
 std::vector<qint64> predecessors(const Project& project, qint64 itemID);
 // Items that may become successors of `itemID` (a link from it to each).
 std::vector<qint64> successors(const Project& project, qint64 itemID);
+
+// A candidate as its list shows it: "12. Design" (id, then title).
+QString entryText(qint64 id, const QString& title);
+// What typing `typed` completes to: the title of the first candidate, in
+// list order, that begins with it (case-insensitive); empty when none does.
+QString completion(const Project& project, const std::vector<qint64>& candidates, const QString& typed);
 
 } // namespace LinkCandidates

@@ -1,5 +1,6 @@
 #include "ResourceMenus.h"
 
+#include "FieldReading.h"
 #include "Project.h"
 #include "ProjectFilter.h"
 #include "ResourcesProtocolGSME.h"
@@ -17,11 +18,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("ResourceMenus", text);
 }
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 using Kind = TaskFilterCode::Kind;
 
 } // namespace
@@ -31,13 +27,13 @@ int compareTitles(const QString& a, const QString& b)
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < a.size() && j < b.size()) {
-        if (isDigit(a.at(i)) && isDigit(b.at(j))) {
+        if (InspectorFields::isAsciiDigit(a.at(i)) && InspectorFields::isAsciiDigit(b.at(j))) {
             // Leading zeros do not count; then the longer run is the larger number.
             qsizetype endA = i;
-            while (endA < a.size() && isDigit(a.at(endA)))
+            while (endA < a.size() && InspectorFields::isAsciiDigit(a.at(endA)))
                 ++endA;
             qsizetype endB = j;
-            while (endB < b.size() && isDigit(b.at(endB)))
+            while (endB < b.size() && InspectorFields::isAsciiDigit(b.at(endB)))
                 ++endB;
             qsizetype startA = i;
             while (startA + 1 < endA && a.at(startA) == QLatin1Char('0'))

@@ -183,11 +183,14 @@ public:
         }
         const std::optional<Property> parsed = parseLine(line);
         if (!parsed) {
-            if (!line.trimmed().isEmpty() && m_depth > 0)
+            // Some writers of 2.1 cards leave the lines of a picture unindented.
+            if (!line.trimmed().isEmpty() && m_depth > 0 && !m_inBinary)
                 warn(number, tr("not a property"));
             return;
         }
         const Property& property = *parsed;
+        const QList<QByteArray> encodings = property.values("ENCODING");
+        m_inBinary = encodings.contains("base64") || encodings.contains("b");
         const bool agentBefore = m_agentOpen;
         m_agentOpen = false;
         if (property.name == "BEGIN" && property.value.trimmed().toUpper() == "VCARD") {
@@ -307,6 +310,7 @@ private:
     ContactRecord m_card;
     int m_depth = 0;
     bool m_agentOpen = false;
+    bool m_inBinary = false;
     bool m_sawCard = false;
 };
 

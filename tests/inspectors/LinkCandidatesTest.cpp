@@ -173,6 +173,22 @@ TEST_F(LinkCandidatesTest, AParentThatLostTrackOfItsChildStillHoldsIt)
     }
 }
 
+TEST_F(LinkCandidatesTest, ListTextsAndCompletion)
+{
+    Task* a = addTask(QStringLiteral("Build"));
+    Task* design = addTask(QStringLiteral("Design"));
+    Task* deploy = addTask(QStringLiteral("deploy"));
+    placeInRows({a, design, deploy});
+    EXPECT_EQ(LinkCandidates::entryText(12, QStringLiteral("Design")), QStringLiteral("12. Design"));
+    const std::vector<qint64> offered = LinkCandidates::predecessors(*project, a->uniqueID());
+    EXPECT_EQ(LinkCandidates::completion(*project, offered, QStringLiteral("des")), QStringLiteral("Design"));
+    EXPECT_EQ(LinkCandidates::completion(*project, offered, QStringLiteral("DEP")), QStringLiteral("deploy"));
+    EXPECT_EQ(LinkCandidates::completion(*project, offered, QString()), QStringLiteral("Design"));
+    EXPECT_EQ(LinkCandidates::completion(*project, offered, QStringLiteral("x")), QString());
+    // Before a list was built nothing completes.
+    EXPECT_EQ(LinkCandidates::completion(*project, {}, QStringLiteral("des")), QString());
+}
+
 TEST_F(LinkCandidatesTest, AnUnknownItemHasNoCandidates)
 {
     addTask(QStringLiteral("A"));

@@ -67,6 +67,9 @@ TEST(VCardReaderTest, VersionTwoOneQuotedPrintableAndCharsets)
         "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\n"
         " AAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8U\n"
         "\n"
+        "LOGO;BASE64:R0lGODlhAQABAIAAAAAAAP//\n"
+        "yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\n"
+        "\n"
         "END:VCARD\n");
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     ASSERT_EQ(result.contacts.size(), 1u);
@@ -78,6 +81,7 @@ TEST(VCardReaderTest, VersionTwoOneQuotedPrintableAndCharsets)
     EXPECT_EQ(person.postalAddresses.front().street, QStringLiteral("Straße 5\r\nHinterhaus"));
     EXPECT_EQ(person.postalAddresses.front().city, QStringLiteral("Köln"));
     EXPECT_EQ(person.postalAddresses.front().label, QStringLiteral("work"));
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(VCardReaderTest, VersionFourNamesOnlyFromNAndNestedCardsSkipped)
