@@ -202,7 +202,8 @@ TEST_F(ProjectFilterTest, EveryCallReadsThePlanAsItIsNow)
     task(t1)->complited(100.0f);
     EXPECT_EQ(titlesFor(100'000'002), QStringList{"T1"});
     EXPECT_EQ(titlesFor(9), (QStringList{"G", "T1", "M1", "T3"}));
-    EXPECT_EQ(titlesFor(13), (QStringList{"T1", "K", "T2", "T3", "M3"}));
+    // G carries what T1 now has.
+    EXPECT_EQ(titlesFor(13), (QStringList{"G", "T1", "K", "T2", "T3", "M3"}));
     task(t1)->removeResourceWithID(idle->resourceID());
     EXPECT_EQ(titlesFor(13), (QStringList{"K", "T2", "T3", "M3"}));
     project->removeTask(k);
