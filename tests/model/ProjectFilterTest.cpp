@@ -137,11 +137,15 @@ TEST_F(ProjectFilterTest, EachCodeAdmitsItsItemsInRowOrder)
         {11, {"M1", "M2", "M3"}},
         {12, {"G", "H", "K", "E"}},
         {1'200'000'000, {"G", "H", "K", "E"}},
+        // Every item with an assignment: the other side of 199,999,999,
+        // not resource 0's items.
+        {13, {"K", "T2", "T3", "M3"}},
+        {1'300'000'000, {"K", "T2", "T3", "M3"}},
         {2, everyItem},
         {5, everyItem},
-        {13, everyItem},
+        {14, everyItem},
         {200'000'000, everyItem},
-        {1'300'000'000, everyItem},
+        {1'400'000'000, everyItem},
         {-7, everyItem},
         {-100'000'000, everyItem},
     });
@@ -185,6 +189,7 @@ TEST_F(ProjectFilterTest, AncestorGroupsComeAlongWhenAsked)
         {100'000'000, {"H", "K", "T2", "T3"}},
         {9, {"G", "M1", "T3"}},
         {100'000'002, {}},
+        {13, {"H", "K", "T2", "T3", "M3"}},
         {0, everyItem},
     });
 }
@@ -197,6 +202,10 @@ TEST_F(ProjectFilterTest, EveryCallReadsThePlanAsItIsNow)
     task(t1)->complited(100.0f);
     EXPECT_EQ(titlesFor(100'000'002), QStringList{"T1"});
     EXPECT_EQ(titlesFor(9), (QStringList{"G", "T1", "M1", "T3"}));
+    // G carries what T1 now has.
+    EXPECT_EQ(titlesFor(13), (QStringList{"G", "T1", "K", "T2", "T3", "M3"}));
+    task(t1)->removeResourceWithID(idle->resourceID());
+    EXPECT_EQ(titlesFor(13), (QStringList{"K", "T2", "T3", "M3"}));
     project->removeTask(k);
     EXPECT_EQ(titlesFor(0), (QStringList{"G", "T1", "M1", "H", "T3", "M3", "E"}));
 }

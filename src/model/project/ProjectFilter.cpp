@@ -32,6 +32,8 @@ bool passes(Kind kind, const TaskProtocolMTG& item)
         return item.isMileStone();
     case Kind::Groups:
         return item.isGroup();
+    case Kind::Assigned:
+        return !item.resources().empty();
     default:
         return true;
     }
@@ -81,7 +83,7 @@ std::vector<qint64> ProjectFilter::admittedIDs() const
                     admit(item);
             }
         }
-    } else if (kind >= Kind::NotStarted && kind <= Kind::Groups) {
+    } else if (kind >= Kind::NotStarted && kind <= Kind::Assigned) {
         for (TaskProtocolMTG* item : m_project.items()) {
             if (passes(kind, *item))
                 admit(item);

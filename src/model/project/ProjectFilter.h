@@ -22,6 +22,7 @@ public:
         PlainTasks = 10,
         MileStones = 11,
         Groups = 12,
+        Assigned = 13,
     };
     static constexpr qint64 KindFactor = 100'000'000;
     static constexpr qint64 NoArgument = -1;
@@ -59,7 +60,8 @@ private:
 // the active filter code. Codes: 0 everything; 100,000,000 + a resource id:
 // that resource's items; 199,999,999: items without resources; 6 not
 // started, 7 in progress, 8 not completed, 9 completed; 10 tasks,
-// 11 milestones, 12 groups; any other code everything. With the groups
+// 11 milestones, 12 groups; 13 items with any assignment; any other code
+// everything. With the groups
 // included, the groups above an admitted item come along.
 class ProjectFilter {
 public:
