@@ -55,6 +55,7 @@ bool CriticalPathIndex::build(Project& project)
     std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::size_t count = items.size();
     m_nodes.assign(count, Node{});
+    m_lineNames.clear();
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
         node.item = items[i].second;
@@ -216,10 +217,18 @@ void CriticalPathIndex::resolveLines()
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
     m_plainGetters = false;
-    for (Node& node : m_nodes) {
+    if (m_lineNames.size() != m_nodes.size())
+        m_lineNames.assign(m_nodes.size(), QString());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        Node& node = m_nodes[i];
         const Project* owner = node.item->project();
         m_plainGetters = m_plainGetters || (owner ? owner->direction() : Direction::Forward) != m_direction;
-        const QString key = m_lines ? m_lines->getID(node.item) : QString();
+        QString key = m_lines ? m_lines->getID(node.item) : QString();
+        // A task hands out its own kept name: the same text as last time,
+        // under the same number, without looking it up.
+        QString& last = m_lineNames[i];
+        if (!key.isNull() && key.constData() == last.constData() && key.size() == last.size())
+            continue;
         const auto found = m_lineKeys.constFind(key);
         if (found != m_lineKeys.constEnd()) {
             node.lineKey = found.value();
@@ -227,6 +236,7 @@ void CriticalPathIndex::resolveLines()
             node.lineKey = static_cast<int>(m_lineKeys.size());
             m_lineKeys.insert(key, node.lineKey);
         }
+        last = std::move(key);
     }
     // Lines no item counts on any more keep their numbers only while they
     // are few: past as many again as the lines in use (and some), the
@@ -241,6 +251,7 @@ void CriticalPathIndex::resolveLines()
     }
     if (static_cast<std::size_t>(m_lineKeys.size()) > inUse * 2 + SpareLineKeys) {
         m_lineKeys.clear();
+        m_lineNames.clear();
         forgetAnswers();
         resolveLines();
     }
@@ -310,6 +321,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
         // No answer is left to read the old numbers: the lines in use now
         // are numbered afresh.
         m_lineKeys.clear();
+        m_lineNames.clear();
     } else if (m_answersUsed * 4 >= m_answers.size()) {
         forgetSharedAnswers(); // the items' own answers carry on
     }

@@ -195,4 +195,7 @@ private:
     // started afresh; at most twice the lines in use plus a few.
     static constexpr std::size_t SpareLineKeys = 16;
     QHash<QString, int> m_lineKeys;
+    // Each item's line name when it was last numbered, for as long as the
+    // numbers hold (dropped with them and when the items are read again).
+    std::vector<QString> m_lineNames;
 };
