@@ -5,6 +5,7 @@
 #include "BenchPlans.h"
 
 #include "CVTimeLines.h"
+#include "EffortLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,114 +40,286 @@ int criticalCount(const Project& project)
     return count;
 }
 
-// The plain critical-path method over the plan's items and links: the graph
-// read into arrays once, then per pass every leaf's early dates in link
-// order, every leaf's late dates in reverse, each date moved on the leaf's
-// working time, and the groups spanning their leaves.
+// The plain critical-path method over raw arrays: the leaves' durations and
+// links read once into index arrays, and the working time of their line (all
+// leaves of the plan count on the project calendar's line) read once into an
+// array of working stretches with their running totals. A pass then places
+// each leaf's early dates in link order and its late dates in reverse, every
+// date found on the stretches as the time lines place it: a start at a
+// stretch's end goes on to the next stretch, an end at a stretch's start back
+// to the one before. Groups span their leaves.
 class PlainPass {
 public:
+    // A date and the stretch it lies on (past the last when none).
+    struct Placed {
+        double date = 0.0;
+        std::size_t at = 0;
+    };
+
     explicit PlainPass(Project& project)
-        : m_lines(project.timeLines())
     {
         std::unordered_map<qint64, int> index;
+        std::unordered_map<qint64, int> groupIndex;
         for (TaskProtocolMTG* item : project.items()) {
-            if (item->isGroup()) {
-                m_groups.push_back(item);
-                continue;
-            }
-            index.emplace(item->uniqueID(), static_cast<int>(m_leaves.size()));
-            m_leaves.push_back(item);
+            if (item->isGroup())
+                groupIndex.emplace(item->uniqueID(), static_cast<int>(groupIndex.size()));
         }
-        const std::size_t count = m_leaves.size();
+        std::vector<TaskProtocolMTG*> leaves;
+        for (TaskProtocolMTG* item : project.items()) {
+            if (!item->isGroup()) {
+                index.emplace(item->uniqueID(), static_cast<int>(leaves.size()));
+                leaves.push_back(item);
+            }
+        }
+        const std::size_t count = leaves.size();
         std::vector<std::vector<int>> successors(count);
-        m_predecessors.assign(count, {});
+        std::vector<std::vector<int>> predecessors(count);
         std::vector<int> waiting(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            for (qint64 linkID : m_leaves[i]->relations()) {
+            for (qint64 linkID : leaves[i]->relations()) {
                 const Relation* link = project.relation(linkID);
-                if (!link || link->from() != m_leaves[i]->uniqueID())
+                if (!link || link->from() != leaves[i]->uniqueID())
                     continue;
                 const auto to = index.find(link->to());
                 if (to == index.end())
                     continue;
                 successors[i].push_back(to->second);
-                m_predecessors[to->second].push_back(static_cast<int>(i));
+                predecessors[to->second].push_back(static_cast<int>(i));
                 ++waiting[to->second];
             }
         }
+        std::vector<int> order;
         for (std::size_t i = 0; i < count; ++i) {
             if (waiting[i] == 0)
-                m_order.push_back(static_cast<int>(i));
+                order.push_back(static_cast<int>(i));
         }
-        for (std::size_t head = 0; head < m_order.size(); ++head) {
-            for (int next : successors[m_order[head]]) {
+        for (std::size_t head = 0; head < order.size(); ++head) {
+            for (int next : successors[order[head]]) {
                 if (--waiting[next] == 0)
-                    m_order.push_back(next);
+                    order.push_back(next);
             }
         }
-        m_successors = std::move(successors);
-        m_early.assign(count, {});
-        m_late.assign(count, {});
-        m_groupSpans.assign(m_groups.size(), {});
+        // Numbered in visiting order, so that a pass walks its arrays front
+        // to back (or back to front).
+        std::vector<int> rank(count);
+        for (std::size_t r = 0; r < count; ++r)
+            rank[order[r]] = static_cast<int>(r);
+        const auto flatten =
+            [&](const std::vector<std::vector<int>>& lists, std::vector<std::uint32_t>& first, std::vector<int>& flat) {
+            first.assign(count + 1, 0);
+            for (std::size_t r = 0; r < count; ++r) {
+                for (int other : lists[order[r]])
+                    flat.push_back(rank[other]);
+                first[r + 1] = static_cast<std::uint32_t>(flat.size());
+            }
+        };
+        flatten(predecessors, m_predFirst, m_preds);
+        flatten(successors, m_succFirst, m_succs);
+        for (std::size_t r = 0; r < count; ++r) {
+            TaskProtocolMTG* leaf = leaves[order[r]];
+            m_leaves.push_back(leaf);
+            m_duration.push_back(leaf->duration());
+            const auto group = groupIndex.find(leaf->father());
+            m_groupOf.push_back(group == groupIndex.end() ? -1 : group->second);
+        }
+        m_groupSpans.assign(groupIndex.size(), {});
+
+        // The working stretches of the leaves' line, with the working
+        // seconds before each one's start and up to its end.
+        const EffortLine& line = project.timeLines()->getEffortLineWithTask(m_leaves.front());
+        double before = 0.0;
+        for (const EffortLine::Point& point : line.points) {
+            m_stretchStart.push_back(point.startDate);
+            m_stretchEnd.push_back(point.endDate);
+            m_totalBefore.push_back(before);
+            m_totalAtEnd.push_back(point.endDuration);
+            before = point.endDuration;
+        }
+        m_earlyStart.assign(count, {});
+        m_earlyFinish.assign(count, {});
+        m_lateStart.assign(count, {});
+        m_lateFinish.assign(count, {});
         m_start = *project.startDate();
+        m_placedByPlan.assign(count, 0);
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::optional<double> start = m_leaves[r]->startDate();
+            bool placed = start.has_value();
+            for (std::uint32_t p = m_predFirst[r]; placed && p < m_predFirst[r + 1]; ++p) {
+                const std::optional<double> before = m_leaves[m_preds[p]]->endDate();
+                placed = m_placedByPlan[m_preds[p]] != 0 && before && *start >= *before;
+            }
+            m_placedByPlan[r] = placed ? 1 : 0;
+        }
+    }
+    // Answers how many leaves have no reserve, so the work cannot be dropped.
+    int run()
+    {
+        const std::size_t count = m_leaves.size();
+        const Placed planStart = placeStart(m_start, 0);
+        Placed end = planStart;
+        for (std::size_t n = 0; n < count; ++n) {
+            Placed after = planStart;
+            for (std::uint32_t p = m_predFirst[n]; p < m_predFirst[n + 1]; ++p) {
+                if (m_earlyFinish[m_preds[p]].date > after.date)
+                    after = m_earlyFinish[m_preds[p]];
+            }
+            const Placed start = placeStart(after.date, after.at);
+            m_earlyStart[n] = start;
+            m_earlyFinish[n] = endAfter(start, m_duration[n]);
+            if (m_earlyFinish[n].date > end.date)
+                end = m_earlyFinish[n];
+        }
+        int critical = 0;
+        for (std::size_t n = count; n-- > 0;) {
+            Placed before = end;
+            for (std::uint32_t s = m_succFirst[n]; s < m_succFirst[n + 1]; ++s) {
+                if (m_lateStart[m_succs[s]].date < before.date)
+                    before = m_lateStart[m_succs[s]];
+            }
+            const Placed finish = placeEnd(before.date, before.at);
+            m_lateFinish[n] = finish;
+            m_lateStart[n] = startBefore(finish, m_duration[n]);
+            critical += m_lateStart[n].date <= m_earlyStart[n].date ? 1 : 0;
+        }
+        std::fill(m_groupSpans.begin(), m_groupSpans.end(), std::pair<double, double>{end.date, planStart.date});
+        for (std::size_t n = 0; n < count; ++n) {
+            if (m_groupOf[n] < 0)
+                continue;
+            auto& span = m_groupSpans[m_groupOf[n]];
+            span = {std::min(span.first, m_earlyStart[n].date), std::max(span.second, m_earlyFinish[n].date)};
+        }
+        return critical;
     }
 
-    // Leaves after a predecessor that still start at the plan's start: the
-    // chains run past the years the working time reaches, and the plan keeps
-    // what it cannot place where it was made.
+    // Leaves the plan could not place: the chains run past the years the
+    // time lines reach, and the plan keeps what it cannot place where it was
+    // made, before the end of a predecessor.
     int unplacedLeaves() const
     {
         int unplaced = 0;
         for (std::size_t n = 0; n < m_leaves.size(); ++n)
-            unplaced += !m_predecessors[n].empty() && m_leaves[n]->startDate() == m_start ? 1 : 0;
+            unplaced += placedByPlan(n) ? 0 : 1;
         return unplaced;
     }
 
-    // Answers how many leaves have no reserve, so the work cannot be dropped.
-    int run()
+    // Leaves the plan placed whose early dates are not the plan's own: the
+    // pass must work out what the plan does, or it is no floor.
+    int differingLeaves() const
     {
-        double end = m_start;
-        for (int n : m_order) {
-            double start = m_start;
-            for (int p : m_predecessors[n])
-                start = std::max(start, m_early[p].second);
-            // A start is moved onto working time, the next morning after an
-            // evening finish.
-            const std::optional<double> placed =
-                m_lines->addWorkTimeIntervalDuration(m_leaves[n], 0, start, true, true).resultDate;
-            const std::optional<double> finish =
-                m_lines->addWorkTimeIntervalDuration(m_leaves[n], m_leaves[n]->duration(), placed.value_or(start),
-                                                     false, true)
-                    .resultDate;
-            m_early[n] = {placed.value_or(start), finish.value_or(start)};
-            end = std::max(end, m_early[n].second);
+        int differing = 0;
+        for (std::size_t n = 0; n < m_leaves.size(); ++n) {
+            if (placedByPlan(n)
+                && (m_leaves[n]->startDate() != m_earlyStart[n].date
+                    || m_leaves[n]->endDate() != m_earlyFinish[n].date))
+                ++differing;
         }
-        int critical = 0;
-        for (auto at = m_order.rbegin(); at != m_order.rend(); ++at) {
-            const int n = *at;
-            double finish = end;
-            for (int s : m_successors[n])
-                finish = std::min(finish, m_late[s].first);
-            const std::optional<double> start =
-                m_lines->minusWorkTimeIntervalDuration(m_leaves[n], m_leaves[n]->duration(), finish, true, false)
-                    .resultDate;
-            m_late[n] = {start.value_or(finish), finish};
-            critical += m_late[n].first <= m_early[n].first ? 1 : 0;
-        }
-        for (std::size_t g = 0; g < m_groups.size(); ++g)
-            m_groupSpans[g] = {m_groups[g]->startDate().value_or(0), m_groups[g]->endDate().value_or(0)};
-        return critical;
+        return differing;
     }
 
 private:
-    CVTimeLines* m_lines;
+    bool placedByPlan(std::size_t n) const { return m_placedByPlan[n] != 0; }
+    // The working seconds before `date` on a stretch `at`.
+    double totalAt(std::size_t at, double date) const { return m_totalBefore[at] + (date - m_stretchStart[at]); }
+
+    // The first index below `size` where `reaches` holds (false before it,
+    // true from it on), or `size`: searched in growing steps from `near`,
+    // as a leaf's dates lie a few stretches from those of its neighbours.
+    template <class Reaches>
+    static std::size_t firstReaching(std::size_t size, std::size_t near, Reaches reaches)
+    {
+        if (size == 0)
+            return 0;
+        near = std::min(near, size - 1);
+        std::size_t low = 0;
+        std::size_t high = 0;
+        if (reaches(near)) {
+            high = near;
+            for (std::size_t step = 1;; step *= 2) {
+                if (high < step) {
+                    low = 0;
+                    break;
+                }
+                if (!reaches(high - step)) {
+                    low = high - step + 1;
+                    break;
+                }
+                high -= step;
+            }
+        } else {
+            low = near + 1;
+            for (std::size_t step = 1;; step *= 2) {
+                if (near + step >= size) {
+                    high = size;
+                    break;
+                }
+                if (reaches(near + step)) {
+                    high = near + step;
+                    break;
+                }
+                low = near + step + 1;
+            }
+        }
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (reaches(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    }
+
+    // A start: on the first stretch that ends after the date.
+    Placed placeStart(double date, std::size_t near) const
+    {
+        const std::size_t at =
+            firstReaching(m_stretchEnd.size(), near, [&](std::size_t i) { return m_stretchEnd[i] > date; });
+        if (at == m_stretchEnd.size())
+            return {date, at};
+        return {std::max(date, m_stretchStart[at]), at};
+    }
+    // An end: on the last stretch that starts before the date.
+    Placed placeEnd(double date, std::size_t near) const
+    {
+        const std::size_t after =
+            firstReaching(m_stretchStart.size(), near, [&](std::size_t i) { return m_stretchStart[i] >= date; });
+        if (after == 0)
+            return {date, m_stretchStart.size()};
+        return {std::min(date, m_stretchEnd[after - 1]), after - 1};
+    }
+    // The end of `amount` working seconds from a placed start.
+    Placed endAfter(Placed start, double amount) const
+    {
+        if (start.at >= m_stretchEnd.size())
+            return start;
+        const double target = totalAt(start.at, start.date) + amount;
+        const std::size_t at =
+            firstReaching(m_totalAtEnd.size(), start.at, [&](std::size_t i) { return m_totalAtEnd[i] >= target; });
+        if (at == m_totalAtEnd.size())
+            return start;
+        return {m_stretchStart[at] + (target - m_totalBefore[at]), at};
+    }
+    // The start of `amount` working seconds up to a placed end.
+    Placed startBefore(Placed end, double amount) const
+    {
+        if (end.at >= m_stretchStart.size())
+            return end;
+        const double target = totalAt(end.at, end.date) - amount;
+        const std::size_t at =
+            firstReaching(end.at + 1, end.at, [&](std::size_t i) { return m_totalAtEnd[i] > target; });
+        if (at > end.at || target < 0)
+            return end;
+        return {m_stretchStart[at] + (target - m_totalBefore[at]), at};
+    }
+
     std::vector<TaskProtocolMTG*> m_leaves;
-    std::vector<TaskProtocolMTG*> m_groups;
-    std::vector<std::vector<int>> m_successors;
-    std::vector<std::vector<int>> m_predecessors;
-    std::vector<int> m_order;
-    std::vector<std::pair<double, double>> m_early;
-    std::vector<std::pair<double, double>> m_late;
+    std::vector<double> m_duration;
+    std::vector<int> m_groupOf;
+    std::vector<char> m_placedByPlan;
+    std::vector<std::uint32_t> m_predFirst, m_succFirst;
+    std::vector<int> m_preds, m_succs;
+    std::vector<double> m_stretchStart, m_stretchEnd, m_totalBefore, m_totalAtEnd;
+    std::vector<Placed> m_earlyStart, m_earlyFinish, m_lateStart, m_lateFinish;
     std::vector<std::pair<double, double>> m_groupSpans;
     double m_start = 0;
 };
@@ -160,6 +333,8 @@ void BM_ScaleFloor(benchmark::State& state)
         benchmark::DoNotOptimize(critical = pass.run());
     if (critical == 0)
         state.SkipWithError("the plain pass found no critical leaf");
+    if (pass.differingLeaves() != 0)
+        state.SkipWithError("the plain pass placed leaves elsewhere than the plan");
     state.counters["critical"] = critical;
     state.counters["unplaced"] = pass.unplacedLeaves();
 }
@@ -233,8 +408,8 @@ void BM_ScaleMakeLinkCritical(benchmark::State& state)
         const std::size_t group = (made++ * 7) % (groups - 1);
         Task* from = plan.leaves[group * 100 + 60];
         Task* to = plan.leaves[group * 100 + 70];
-        Relation* link = Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), Relation::FS, 3600.0,
-                                                     &plan.document);
+        Relation* link =
+            Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), Relation::FS, 3600.0, &plan.document);
         state.PauseTiming();
         if (!link) {
             state.SkipWithError("the link was not made");

@@ -18,9 +18,10 @@ struct Fields {
 
 Fields fieldsOf(const TaskProtocolMTG& item)
 {
-    return {item.earlyStartDate(), item.earlyFinishDate(), item.lateStartDate(), item.lateFinishDate(),
-            item.branchStartDate(), item.branchFinishDate(), item.branchStartUniqueID(), item.branchFinishUniqueID(),
-            item.startDateTimeReserve(), item.isCriticalPath()};
+    return {item.earlyStartDate(),      item.earlyFinishDate(),      item.lateStartDate(),
+            item.lateFinishDate(),      item.branchStartDate(),      item.branchFinishDate(),
+            item.branchStartUniqueID(), item.branchFinishUniqueID(), item.startDateTimeReserve(),
+            item.isCriticalPath()};
 }
 
 void restore(TaskProtocolMTG& item, const Fields& f)
@@ -104,7 +105,8 @@ protected:
         std::vector<Group*> groups;
         for (int i = 0; i < size; ++i) {
             const int kind = pick(10);
-            const qint64 father = !groups.empty() && pick(3) != 0 ? groups[pick(static_cast<int>(groups.size()))]->uniqueID() : -1;
+            const qint64 father =
+                !groups.empty() && pick(3) != 0 ? groups[pick(static_cast<int>(groups.size()))]->uniqueID() : -1;
             if (kind < 2) {
                 groups.push_back(addGroup(QStringLiteral("G%1").arg(i), father));
                 items.push_back(groups.back());
@@ -231,7 +233,7 @@ unsigned seedCount()
 
 // A plan per seed, forward and backward, with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
-                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> {};
+                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> { };
 
 TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 {
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
                          ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
                                             ::testing::Range(1u, seedCount() + 1)));
 
-class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> {};
+class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };
 
 TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
 {
@@ -302,6 +304,49 @@ TEST_F(CriticalPathFastTest, LinesNoItemCountsOnAreNotKeptNumbered)
         expectSamePass("after handing the task on");
         EXPECT_LE(paths().numberedLines(), 2u * 2u + 16u);
     }
+}
+
+TEST_F(CriticalPathFastTest, AnItemCountsOnTheLineItNamesNow)
+{
+    // A task handed from one person to another, and then named onto a line
+    // that is built already, so that the time lines stay as they were: the
+    // index still has to see that the task counts on the other line, whose
+    // working time differs, and not answer its questions as it did on the
+    // line it counted on before.
+    addPeople();
+    enable();
+    Task* annas = addTask(QStringLiteral("Anna's"));
+    annas->duration(8 * 3600.0);
+    annas->addResourceWithID(people[0]);
+    Task* berts = addTask(QStringLiteral("Bert's"));
+    berts->duration(3 * 3600.0);
+    berts->addResourceWithID(people[1]);
+    Task* handed = addTask(QStringLiteral("handed"));
+    handed->duration(5 * 3600.0);
+    handed->addResourceWithID(people[0]);
+    Task* after = addTask(QStringLiteral("after"));
+    after->duration(8 * 3600.0);
+    Task* last = addTask(QStringLiteral("last"));
+    last->duration(40 * 3600.0);
+    items = {annas, berts, handed, after, last};
+    links.push_back(link(annas, handed, Relation::FS, 0));
+    links.push_back(link(handed, after, Relation::FS, 0));
+    links.push_back(link(berts, last, Relation::SS, 0));
+    expectSamePass("on Anna's line");
+    for (int round = 0; round < 2 && !HasFailure(); ++round) {
+        handed->removeResourceWithID(people[round % 2]);
+        handed->addResourceWithID(people[(round + 1) % 2]);
+        expectSamePass(round % 2 == 0 ? "handed to Bert" : "handed back to Anna");
+    }
+    const QString annasLine = *annas->effortLineID();
+    const QString bertsLine = *berts->effortLineID();
+    ASSERT_NE(annasLine, bertsLine);
+    const quint64 changes = project->timeLines()->changeCount();
+    for (int round = 0; round < 4 && !HasFailure(); ++round) {
+        handed->setEffortLineID(round % 2 == 0 ? bertsLine : annasLine);
+        expectSamePass(round % 2 == 0 ? "named onto Bert's line" : "named onto Anna's line");
+    }
+    EXPECT_EQ(project->timeLines()->changeCount(), changes);
 }
 
 TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)

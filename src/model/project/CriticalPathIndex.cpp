@@ -12,6 +12,7 @@
 #include "MileStone.h"
 #include "Project.h"
 #include "Relation.h"
+#include "Task.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
 
@@ -54,6 +55,7 @@ bool CriticalPathIndex::build(Project& project)
     std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::size_t count = items.size();
     m_nodes.assign(count, Node{});
+    m_lineNames.clear();
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
         node.item = items[i].second;
@@ -215,10 +217,18 @@ void CriticalPathIndex::resolveLines()
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
     m_plainGetters = false;
-    for (Node& node : m_nodes) {
+    if (m_lineNames.size() != m_nodes.size())
+        m_lineNames.assign(m_nodes.size(), QString());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        Node& node = m_nodes[i];
         const Project* owner = node.item->project();
         m_plainGetters = m_plainGetters || (owner ? owner->direction() : Direction::Forward) != m_direction;
-        const QString key = m_lines ? m_lines->getID(node.item) : QString();
+        QString key = m_lines ? m_lines->getID(node.item) : QString();
+        // A task hands out its own kept name: the same text as last time,
+        // under the same number, without looking it up.
+        QString& last = m_lineNames[i];
+        if (!key.isNull() && key.constData() == last.constData() && key.size() == last.size())
+            continue;
         const auto found = m_lineKeys.constFind(key);
         if (found != m_lineKeys.constEnd()) {
             node.lineKey = found.value();
@@ -226,6 +236,7 @@ void CriticalPathIndex::resolveLines()
             node.lineKey = static_cast<int>(m_lineKeys.size());
             m_lineKeys.insert(key, node.lineKey);
         }
+        last = std::move(key);
     }
     // Lines no item counts on any more keep their numbers only while they
     // are few: past as many again as the lines in use (and some), the
@@ -240,6 +251,7 @@ void CriticalPathIndex::resolveLines()
     }
     if (static_cast<std::size_t>(m_lineKeys.size()) > inUse * 2 + SpareLineKeys) {
         m_lineKeys.clear();
+        m_lineNames.clear();
         forgetAnswers();
         resolveLines();
     }
@@ -302,23 +314,45 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     // How far the engine searches is counted from the project start
     // (CVTimeLines::growthLimit), and a moved start notes no change in the
     // lines: an answer of none given before may be a date now.
-    const bool linesChanged = m_answeredLines != m_lines || !m_lines
-        || m_lines->changeCount() != m_linesChangeCount || m_answeredStart != m_projectStart;
+    const bool linesChanged = m_answeredLines != m_lines || !m_lines || m_lines->changeCount() != m_linesChangeCount
+        || m_answeredStart != m_projectStart;
     if (grown || linesChanged) {
         forgetAnswers();
         // No answer is left to read the old numbers: the lines in use now
         // are numbered afresh.
         m_lineKeys.clear();
+        m_lineNames.clear();
     } else if (m_answersUsed * 4 >= m_answers.size()) {
         forgetSharedAnswers(); // the items' own answers carry on
     }
     resolveLines();
     if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
         m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
+        m_ownTags.assign(m_nodes.size() * OwnAnswers, 0);
         m_ownNext.assign(m_nodes.size(), 0);
     }
 
-    CriticalPathRules<CriticalPathIndex>(*this).pass(m_order[forward ? 0 : 1], forward);
+    // The items lie apart in memory and each turn reads an item and its
+    // links for the first time: those of a turn a few ahead are fetched
+    // while this one is worked out.
+    CriticalPathRules<CriticalPathIndex> rules(*this);
+    const std::vector<int>& order = m_order[forward ? 0 : 1];
+    const std::size_t count = order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + PrefetchAhead < count)
+            prefetch(order[i + PrefetchAhead], forward);
+        rules.visit(order[i], forward);
+    }
+}
+
+void CriticalPathIndex::prefetch(int n, bool forward) const
+{
+    const Node& node = m_nodes[n];
+    const char* item = reinterpret_cast<const char*>(node.item);
+    for (std::size_t at = 0; at < sizeof(Task); at += 64)
+        __builtin_prefetch(item + at);
+    for (const LinkRef& link : forward ? outLinks(n) : inLinks(n))
+        __builtin_prefetch(link.relation);
 }
 
 CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& item) const
@@ -388,14 +422,31 @@ CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op,
     }
 }
 
+std::uint8_t CriticalPathIndex::ownTag(std::uint8_t op, double amount, double date)
+{
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, &amount, sizeof a);
+    std::memcpy(&b, &date, sizeof b);
+    std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full ^ (op + 1ull) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    // Never 0, which no answer kept has.
+    return static_cast<std::uint8_t>((h >> 56) | 1u);
+}
+
 CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_t op, double amount, double date)
 {
     const int lineKey = m_nodes[node].lineKey;
     if (lineKey < 0 || static_cast<std::uint32_t>(lineKey) >= OwnLineKeyLimit)
         return nullptr;
-    OwnAnswer* own = m_ownAnswers.data() + static_cast<std::size_t>(node) * OwnAnswers;
+    const std::size_t first = static_cast<std::size_t>(node) * OwnAnswers;
+    const std::uint8_t tag = ownTag(op, amount, date);
     for (int i = 0; i < OwnAnswers; ++i) {
-        OwnAnswer& entry = own[i];
+        // The tags tell most answers apart without reading them.
+        if (m_ownTags[first + i] != tag)
+            continue;
+        OwnAnswer& entry = m_ownAnswers[first + i];
         if (entry.generation == m_generation && entry.op == op && entry.lineKey == static_cast<std::uint32_t>(lineKey)
             && std::memcmp(&entry.amount, &amount, sizeof amount) == 0
             && std::memcmp(&entry.date, &date, sizeof date) == 0)
@@ -411,7 +462,9 @@ void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, 
     if (lineKey < 0 || static_cast<std::uint32_t>(lineKey) >= OwnLineKeyLimit)
         return;
     std::uint8_t& next = m_ownNext[node];
-    OwnAnswer& entry = m_ownAnswers[static_cast<std::size_t>(node) * OwnAnswers + next];
+    const std::size_t at = static_cast<std::size_t>(node) * OwnAnswers + next;
+    m_ownTags[at] = ownTag(op, amount, date);
+    OwnAnswer& entry = m_ownAnswers[at];
     next = static_cast<std::uint8_t>((next + 1) % OwnAnswers);
     entry.date = date;
     entry.amount = amount;
@@ -454,8 +507,7 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     return result;
 }
 
-CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart,
-                                               bool validIsStart)
+CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart, bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;

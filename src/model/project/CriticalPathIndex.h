@@ -64,6 +64,10 @@ private:
     using Date = std::optional<double>;
 
     bool build(Project& project);
+    // Asks the processor to bring an item's fields and its links of the
+    // pass's direction into the cache.
+    void prefetch(int node, bool forward) const;
+    static constexpr std::size_t PrefetchAhead = 8;
     int indexOf(qint64 id) const;
     void buildOrder(bool forward);
     void resolveLines();
@@ -174,6 +178,10 @@ private:
     std::vector<Answer> m_answers;
     std::vector<OwnAnswer> m_ownAnswers;
     std::vector<std::uint8_t> m_ownNext;
+    // A byte per own answer from its question, 0 where none was kept: read
+    // first, so that a question is compared only with answers that may fit.
+    std::vector<std::uint8_t> m_ownTags;
+    static std::uint8_t ownTag(std::uint8_t op, double amount, double date);
     // Answers of another generation count as empty slots.
     std::uint32_t m_generation = 0;
     std::uint32_t m_sharedGeneration = 0;
@@ -187,4 +195,7 @@ private:
     // started afresh; at most twice the lines in use plus a few.
     static constexpr std::size_t SpareLineKeys = 16;
     QHash<QString, int> m_lineKeys;
+    // Each item's line name when it was last numbered, for as long as the
+    // numbers hold (dropped with them and when the items are read again).
+    std::vector<QString> m_lineNames;
 };

@@ -46,16 +46,21 @@ public:
     template <class Order>
     void pass(const Order& order, bool forward)
     {
-        for (const Node n : order) {
-            if (forward) {
-                lateFinish(n);
-                lateStart(n);
-            } else {
-                earlyStart(n);
-                earlyFinish(n);
-            }
-            v.refreshReserve(n);
+        for (const Node n : order)
+            visit(n, forward);
+    }
+
+    // One item's turn in a pass.
+    void visit(Node n, bool forward)
+    {
+        if (forward) {
+            lateFinish(n);
+            lateStart(n);
+        } else {
+            earlyStart(n);
+            earlyFinish(n);
         }
+        v.refreshReserve(n);
     }
 
     // --- Late dates (forward).
