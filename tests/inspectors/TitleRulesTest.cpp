@@ -1,4 +1,5 @@
 #include "TitleRules.h"
+#include "UnprivilegedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 
 using TitleRules::projectTitleError;
 using TitleRules::renamePackage;
@@ -161,31 +159,38 @@ TEST_F(PackageRenameTest, AFailedMoveIsReported)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Budget.cvpx"))));
 }
 
-namespace {
-
-// Renames as an unprivileged user when run by the superuser, who may write
-// into any folder; exits 0 when the rename was refused with a message.
-[[noreturn]] void renameInLockedFolder(const QString& plan)
-{
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        std::_Exit(3);
-    const TitleRules::RenameResult result = renamePackage(plan, QStringLiteral("Budget"), QStringLiteral("cvpx"));
-    std::_Exit(!result.renamed && !result.error.isEmpty() && QFileInfo::exists(plan) ? 0 : 1);
-}
-
-} // namespace
-
+// Run as a user whom the folder's permissions bind (the superuser's child
+// becomes "nobody"), so that the folder really refuses the move.
 TEST_F(PackageRenameTest, AReadOnlyFolderIsReported)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     const QString inner = folder.filePath(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkpath(inner));
-    const QString plan = inner + QStringLiteral("/Plan.cvpx");
-    ASSERT_TRUE(QDir().mkpath(plan));
-    ASSERT_EQ(::chmod(QFile::encodeName(inner).constData(), 0555), 0);
-    EXPECT_EXIT(renameInLockedFolder(plan), ::testing::ExitedWithCode(0), "");
+    const QString plan = makePackage(QStringLiteral("locked/Plan.cvpx"), "plan");
+    const QString draft = inner + QStringLiteral("/Draft.cvpx");
+    if (!UnprivilegedChild::handOver(inner))
+        GTEST_SKIP() << "the superuser cannot give the folder to the user nobody here";
+
+    const UnprivilegedChild::Outcome outcome = UnprivilegedChild::run([&]() -> QString {
+        // The folder takes a move while it is writable: the refusal below
+        // comes from the lock alone.
+        const TitleRules::RenameResult first = renamePackage(plan, QStringLiteral("Draft"), QStringLiteral("cvpx"));
+        if (!first.renamed)
+            return QStringLiteral("the move in the writable folder failed: ") + first.error;
+        if (::chmod(QFile::encodeName(inner).constData(), 0555) != 0)
+            return QStringLiteral("the folder could not be locked");
+        const TitleRules::RenameResult result = renamePackage(draft, QStringLiteral("Budget"), QStringLiteral("cvpx"));
+        QStringList failures;
+        if (result.renamed)
+            failures << QStringLiteral("the package was moved in the read-only folder");
+        if (result.error.isEmpty())
+            failures << QStringLiteral("the refusal came without a message");
+        if (result.path != draft)
+            failures << QStringLiteral("the package is said to be at ") + result.path;
+        return failures.join(u'\n');
+    });
     ::chmod(QFile::encodeName(inner).constData(), 0755);
-    EXPECT_TRUE(QFileInfo::exists(plan));
+    if (!outcome.notRun.isEmpty())
+        GTEST_SKIP() << outcome.notRun.toStdString();
+    EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    EXPECT_EQ(contentOf(draft), "plan");
     EXPECT_FALSE(QFileInfo::exists(inner + QStringLiteral("/Budget.cvpx")));
 }

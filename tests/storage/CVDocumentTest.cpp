@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "CVDocumentController.h"
+#include "UnprivilegedChild.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,19 +173,60 @@ TEST_F(CVDocumentTest, SavingWhereNoPackageCanBeIsRefusedAndChangesNothing)
     EXPECT_TRUE(document->fileURL().isEmpty());
 }
 
-TEST_F(CVDocumentTest, SavingIntoAReadOnlyFolderIsReported)
+// Run as a user whom the folder's permissions bind (the superuser's child
+// becomes "nobody"), so that the folder really refuses the new package.
+TEST_F(CVDocumentTest, SavingIntoAReadOnlyFolderIsReportedAndKeepsThePreviousPackage)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
-    QString error;
+    addPlan(*document);
     const QString locked = path(QStringLiteral("locked"));
-    QDir().mkpath(locked);
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    error.clear();
-    EXPECT_FALSE(document->saveAs(locked + QStringLiteral("/Plan.cvpx"), &error));
-    EXPECT_TRUE(error.contains(locked)) << error.toStdString();
+    const QString file = locked + QStringLiteral("/Plan.cvpx");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    if (!UnprivilegedChild::handOver(locked))
+        GTEST_SKIP() << "the superuser cannot give the folder to the user nobody here";
+
+    const UnprivilegedChild::Outcome outcome = UnprivilegedChild::run([&]() -> QString {
+        QStringList failures;
+        QString error;
+        // The folder takes a package while it is writable: what follows
+        // fails for the lock alone.
+        if (!document->saveAs(file, &error))
+            return QStringLiteral("the first save failed: ") + error;
+        const ProjectArchiveData saved = document->project()->archiveData();
+        if (!QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+            return QStringLiteral("the folder could not be locked");
+        firstTask(*document)->duration(9 * 28800.0);
+
+        error.clear();
+        if (document->save(&error))
+            failures << QStringLiteral("save into the read-only folder succeeded");
+        else if (!error.contains(locked))
+            failures << QStringLiteral("the save's error does not name the folder: ") + error;
+        if (!document->isDocumentEdited())
+            failures << QStringLiteral("the failed save marked the document as saved");
+
+        error.clear();
+        if (document->saveAs(locked + QStringLiteral("/Other.cvpx"), &error))
+            failures << QStringLiteral("save as into the read-only folder succeeded");
+        else if (!error.contains(locked))
+            failures << QStringLiteral("the save as's error does not name the folder: ") + error;
+        if (document->fileURL() != file)
+            failures << QStringLiteral("the failed save as moved the document to ") + document->fileURL();
+
+        std::unique_ptr<CVDocument> old = CVDocument::open(file, &error);
+        if (!old)
+            failures << QStringLiteral("the previous package no longer opens: ") + error;
+        else if (!(old->project()->archiveData() == saved))
+            failures << QStringLiteral("the previous package changed");
+        return failures.join(u'\n');
+    });
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!outcome.notRun.isEmpty())
+        GTEST_SKIP() << outcome.notRun.toStdString();
+    EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+    // Nothing half-written is left beside the package.
+    EXPECT_EQ(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Plan.cvpx")});
 }
 
 // The saving process dies between two files of the new package.
