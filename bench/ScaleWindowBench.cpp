@@ -172,6 +172,14 @@ qint64 leafID(int leafCount, std::size_t leaf)
     return stored(leafCount).leaves[leaf]->uniqueID();
 }
 
+// The timed part of a drag step, apart so that a profiler can be told to
+// count only inside it.
+[[gnu::noinline]] void dragStep(OpenWindow& open, const QPointF& to)
+{
+    open.send(QEvent::MouseMove, to, Qt::LeftButton);
+    settle();
+}
+
 // One step of a bar drag: the pointer moved by a day's width or so, the
 // gesture's edit and re-date, and the window idle again with the step
 // painted. The arguments are the plan's size and the leaf's place in it
@@ -195,8 +203,7 @@ void BM_WindowDragStep(benchmark::State& state)
     const int paintsBefore = open.chartPaints.paints;
     bool right = true;
     for (auto _ : state) {
-        open.send(QEvent::MouseMove, press + QPointF(right ? step : 2.0 * step, 0.0), Qt::LeftButton);
-        settle();
+        dragStep(open, press + QPointF(right ? step : 2.0 * step, 0.0));
         right = !right;
     }
     const bool moved = open.startOf(taskID) != before;

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 
+#include <cstddef>
 #include <optional>
 
 // One row of the Gantt chart: what the canvas paints for one shown item,
@@ -45,6 +46,32 @@ struct PGRow {
     // The organiser's label generation the label area (`body`) was measured
     // in, 0 while it is not measured. Here, where it takes no room.
     mutable quint32 bodyGeneration = 0;
+    // What the bar was last placed from, where placing it again from the
+    // same gives the same bar: the item's dates and marks, the baseline
+    // item's dates, the row's own frame and the axis's hours (RowOrganaizer
+    // places a row again only when one of these differs). Empty until
+    // placed, and after a placement the axis had to help with.
+    struct PlacedFrom {
+        std::optional<double> start;
+        std::optional<double> end;
+        std::optional<double> baseStart;
+        std::optional<double> baseEnd;
+        float complited = 0.0f;
+        bool critical = false;
+        bool zeroDuration = false;
+        bool hasBaseline = false;
+        TaskType kind = TaskType::Task;
+        bool groupCollapsed = false;
+        double height = 0.0;
+        double rowHeight = 0.0;
+        double pixelsPerHour = 0.0;
+        quint64 hoursGeneration = 0;
+        std::size_t periods = 0;
+        const void* lines = nullptr;
+        quint64 days = 0;
+        bool operator==(const PlacedFrom&) const = default;
+    };
+    std::optional<PlacedFrom> placedFrom;
     // Row coordinates.
     QRectF bar;
     // The baseline bar, when the baseline holds the item (not for groups).

@@ -299,7 +299,7 @@ void RowOrganaizer::reBuildAllRows()
     const Placing each = placing();
     for (std::size_t i = 0; i < count; ++i) {
         m_rows[i].height = height;
-        placeBar(m_rows[i], *ordered[i], each);
+        placeBar(m_rows[i], *ordered[i], each, true);
     }
     if (m_axis) {
         m_placedGeneration = m_axis->hoursGeneration();
@@ -393,29 +393,80 @@ RowOrganaizer::Placing RowOrganaizer::placing() const
     return placing;
 }
 
-void RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
+PGRow::PlacedFrom RowOrganaizer::placedFrom(const PGRow& row, const TaskProtocolMTG& item,
+                                            const Placing& placing) const
+{
+    PGRow::PlacedFrom from;
+    from.start = item.startDate();
+    from.end = item.endDate();
+    from.complited = item.complited();
+    from.critical = placing.criticalShown && item.isCriticalPath();
+    from.zeroDuration = item.isGroup() && item.duration() == 0.0;
+    from.hasBaseline = placing.base != nullptr;
+    if (const TaskProtocolMTG* baseItem = placing.base && !item.isGroup() ? placing.base->taskFromIDInt(item.uniqueID())
+                                                                          : nullptr) {
+        from.baseStart = baseItem->startDate();
+        from.baseEnd = baseItem->endDate();
+    }
+    from.kind = row.kind;
+    from.groupCollapsed = row.groupCollapsed;
+    from.height = row.height;
+    from.rowHeight = placing.rowHeight;
+    from.pixelsPerHour = placing.pixelsPerHour;
+    from.hoursGeneration = m_axis->hoursGeneration();
+    from.periods = m_axis->periodArray().size();
+    from.lines = placing.lines;
+    from.days = placing.lines ? placing.lines->daysChangeCount() : 0;
+    return from;
+}
+
+bool RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing, bool always)
 {
     if (!m_axis)
-        return;
+        return false;
+    const PGRow::PlacedFrom from = placedFrom(row, item, placing);
+    if (!always && row.placedFrom == from)
+        return false;
+    placeBarFrom(row, item, placing, from);
+    return true;
+}
+
+void RowOrganaizer::placeBarFrom(PGRow& row, const TaskProtocolMTG& item, const Placing& placing,
+                                 const PGRow::PlacedFrom& from)
+{
+    row.placedFrom.reset();
+    if (placeBarAnew(row, item, placing))
+        row.placedFrom = from;
+}
+
+bool RowOrganaizer::placeBarAnew(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
+{
     const std::optional<double> start = item.startDate();
     if (!start)
-        return;
+        return false;
     CVTimeLines* lines = placing.lines;
+    // A placement the axis had to help with (grown, or a date outside its
+    // periods) is not kept as one placing again from the same would give.
+    bool plain = true;
     int startPeriod = m_axis->periodFromDate(*start);
     // A start after the axis (it moved there unseen, under the drawing
     // lock) grows the axis at its end, where no other bar moves.
     if (startPeriod < 0 && !m_axis->periodArray().empty() && *start > m_axis->periodArray().back().endDate) {
         m_axis->addPeriodToDate(*start);
         startPeriod = m_axis->periodFromDate(*start);
+        plain = false;
     }
-    if (startPeriod < 0 && lines)
+    if (startPeriod < 0 && lines) {
         startPeriod = m_axis->periodFromDate(lines->availabilityWithDate(*start, true));
+        plain = false;
+    }
     if (startPeriod < 0)
-        return;
+        return false;
     row.startHours = m_axis->hoursInPeriod(startPeriod, *start);
     const std::optional<double> end = item.endDate();
     int endPeriod = end ? m_axis->periodFromDate(*end) : -1;
     if (end && endPeriod < 0) {
+        plain = false;
         m_axis->addPeriodToDate(*end);
         endPeriod = m_axis->periodFromDate(*end);
         if (endPeriod < 0 && lines)
@@ -425,28 +476,34 @@ void RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Plac
         row.endHours = m_axis->hoursInPeriod(endPeriod, *end);
     else if (!row.placed)
         row.endHours = row.startHours;
+    else
+        plain = false;
     row.placed = true;
     row.zeroDuration = item.isGroup() && item.duration() == 0.0;
     row.complited = item.complited();
     row.critical = placing.criticalShown && item.isCriticalPath();
-    placeBaseline(row, item, placing);
+    plain = placeBaseline(row, item, placing) && plain;
     rescaleBar(row, placing);
+    return plain;
 }
 
-void RowOrganaizer::placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
+bool RowOrganaizer::placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
 {
     const Project* base = placing.base;
     const TaskProtocolMTG* baseItem = base ? base->taskFromIDInt(item.uniqueID()) : nullptr;
     if (!baseItem || item.isGroup()) {
         row.baseStartHours.reset();
         row.baseEndHours.reset();
-        return;
+        return true;
     }
+    bool plain = true;
     if (const std::optional<double> start = baseItem->startDate()) {
         const int period = m_axis->periodFromDate(*start);
         // Without a period the baseline keeps its last place.
         if (period >= 0)
             row.baseStartHours = m_axis->hoursInPeriod(period, *start);
+        else
+            plain = false;
     }
     row.baseEndHours.reset();
     if (const std::optional<double> end = baseItem->endDate()) {
@@ -454,6 +511,7 @@ void RowOrganaizer::placeBaseline(PGRow& row, const TaskProtocolMTG& item, const
         if (period >= 0)
             row.baseEndHours = m_axis->hoursInPeriod(period, *end);
     }
+    return plain;
 }
 
 void RowOrganaizer::rescaleBar(PGRow& row, const Placing& placing) const
@@ -488,7 +546,7 @@ void RowOrganaizer::reDrawAllRow()
     for (PGRow& row : m_rows) {
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
         if (item)
-            placeBar(row, *item, each);
+            placeBar(row, *item, each, true);
     }
     m_placedGeneration = m_axis->hoursGeneration();
     reBuildConnections();
@@ -521,8 +579,12 @@ void RowOrganaizer::followPlan()
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
         if (!item)
             continue;
+        // A row placed from what it would be placed from now stays.
+        const PGRow::PlacedFrom from = placedFrom(row, *item, each);
+        if (row.placedFrom == from)
+            continue;
         const PGRow before = row;
-        placeBar(row, *item, each);
+        placeBarFrom(row, *item, each, from);
         if (!samePlace(before, row))
             changed.push_back(static_cast<int>(i));
     }
@@ -553,8 +615,12 @@ void RowOrganaizer::rescaleAllRows()
         return;
     }
     const Placing each = placing();
-    for (PGRow& row : m_rows)
+    for (PGRow& row : m_rows) {
         rescaleBar(row, each);
+        // The same hours at the new scale, as placing the bar anew gives.
+        if (row.placedFrom)
+            row.placedFrom->pixelsPerHour = each.pixelsPerHour;
+    }
     reBuildConnections();
     tellLaidOut();
 }
@@ -614,7 +680,7 @@ const TaskProtocolMTG* RowOrganaizer::refreshRecord(int index, const Placing& pl
     // The texts beside the bar may have changed with the item, also when
     // the bar cannot be placed again.
     row.bodyGeneration = 0;
-    placeBar(row, *item, placing);
+    placeBar(row, *item, placing, false);
     return item;
 }
 

@@ -223,9 +223,21 @@ private:
     const TaskProtocolMTG* refreshRecord(int index, const Placing& placing);
     // The index by item id (the flat list or the map), after the rows changed.
     void indexRowsByID();
-    void placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
+    // What placing the row's bar now reads.
+    PGRow::PlacedFrom placedFrom(const PGRow& row, const TaskProtocolMTG& item, const Placing& placing) const;
+    // Places the bar, unless it was placed from what it would be placed
+    // from now and not `always`: whether it placed it.
+    bool placeBar(PGRow& row, const TaskProtocolMTG& item, const Placing& placing, bool always);
+    // Places the bar, noting what from when placing it again from the same
+    // gives the same.
+    void placeBarFrom(PGRow& row, const TaskProtocolMTG& item, const Placing& placing, const PGRow::PlacedFrom& from);
+    // Places the bar from the item and the axis: whether placing it again
+    // from the same gives the same (no axis growth, no fallback, no place
+    // kept from before).
+    bool placeBarAnew(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
     void rescaleBar(PGRow& row, const Placing& placing) const;
-    void placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
+    // Whether the baseline was placed from its dates alone.
+    bool placeBaseline(PGRow& row, const TaskProtocolMTG& item, const Placing& placing);
     void labelsChanged(int index);
     // The row's completion read again from its item (a valid row).
     void readCompletion(int index);

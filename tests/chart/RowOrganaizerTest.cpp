@@ -1382,3 +1382,96 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
     EXPECT_GT(toldArrows, 0u);
     EXPECT_GT(criticalMoves, 0u);
 }
+
+// A row keeps its bar while what it was placed from stays: the item's
+// dates and marks, the baseline's dates, the scale and the axis's hours.
+// A change of any of these that the rows did not hear of places the bar
+// again as a full placement does, and a row nothing changed for is not
+// placed again (its measured labels stay).
+TEST_F(RowOrganaizerTest, FollowingThePlanPlacesAgainOnlyRowsWhatTheyArePlacedFromChanged)
+{
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    Task* a = nullptr;
+    Task* c = nullptr;
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"an item's dates under the drawing lock",
+         [&] {
+             post(Notifications::RefrashLockAllDrawNotifications, true);
+             c->startDate(at(2024, 3, 13, 10));
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         }},
+        {"the critical path shown",
+         [&] { document.projectSettings()->criticalPath().setEnabled(false); }},
+        {"a baseline", [&] {
+             post(Notifications::RefrashLockAllDrawNotifications, true);
+             a->startDate(at(2024, 3, 5, 9));
+             project->setBase(Project::initCopyWithFactoryObject(project->archiveData(), &document));
+             a->startDate(at(2024, 3, 4, 8));
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         }},
+        {"the scale", [&] {
+             document.projectSettings()->setHorisontalScale(130.0f);
+             axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
+         }},
+        {"the axis's periods", [&] {
+             document.projectSettings()->setTimeMode(TimeMode::Week);
+             axis->fillMissingViewsReDrawVerticalLinesOnAllScreen(1600.0);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        rows.reset();
+        makePlan({});
+        document.projectSettings()->setTimeMode(TimeMode::Day);
+        document.projectSettings()->setHorisontalScale(64.86487f);
+        a = addTask(QStringLiteral("A"));
+        Task* b = addTask(QStringLiteral("B"));
+        c = addTask(QStringLiteral("C"));
+        a->duration(16 * 3600.0);
+        b->duration(8 * 3600.0);
+        c->duration(4 * 3600.0);
+        link(a, b);
+        document.projectSettings()->criticalPath().setEnabled(true);
+        project->calculatingCriticalPath(false);
+        build();
+        std::vector<int> measured;
+        rows->setLabelMeasure([&](int index) {
+            measured.push_back(index);
+            return rows->row(index)->barOnCanvas().adjusted(-30.0, 0.0, 50.0, 0.0);
+        });
+        rows->followPlan();
+        for (std::size_t i = 0; i < rows->rows().size(); ++i)
+            rows->labelArea(static_cast<int>(i));
+        measured.clear();
+
+        change.apply();
+        rows->followPlan();
+        RowOrganaizer fresh(&document, axis.get());
+        fresh.setContentWidth(rows->contentWidth());
+        fresh.reBuildAllRows();
+        ASSERT_EQ(rows->rows().size(), fresh.rows().size());
+        std::vector<int> moved;
+        for (std::size_t i = 0; i < fresh.rows().size(); ++i) {
+            SCOPED_TRACE(i);
+            const PGRow& kept = rows->rows()[i];
+            const PGRow& placed = fresh.rows()[i];
+            EXPECT_EQ(kept.startHours, placed.startHours);
+            EXPECT_EQ(kept.endHours, placed.endHours);
+            EXPECT_EQ(kept.critical, placed.critical);
+            EXPECT_EQ(kept.bar, placed.bar);
+            EXPECT_EQ(kept.baseline, placed.baseline);
+            EXPECT_EQ(kept.baseStartHours, placed.baseStartHours);
+            EXPECT_EQ(kept.baseEndHours, placed.baseEndHours);
+            rows->labelArea(static_cast<int>(i));
+        }
+        // Only rows placed again measure their labels again.
+        if (std::string(change.name) == "nothing")
+            EXPECT_TRUE(measured.empty());
+        else
+            EXPECT_FALSE(measured.empty());
+    }
+}

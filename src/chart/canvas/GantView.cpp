@@ -429,7 +429,7 @@ void GantView::paintEvent(QPaintEvent* event)
     painter.setClipRect(dirty);
     painter.translate(-offset);
     m_painter->paint(painter, QRectF(dirty).translated(offset), m_options);
-    paintPointerOverlay(painter, QRectF(dirty).translated(offset));
+    paintPointerOverlay(painter, QRectF(dirty).translated(offset), event->region().translated(offset.toPoint()));
     painter.restore();
     if (dirty.top() < ChartSizes::headerHeight) {
         painter.setClipRect(dirty);
@@ -870,7 +870,7 @@ bool GantView::pressScrollButton(int index, const QPointF& point)
     return true;
 }
 
-void GantView::paintPointerOverlay(QPainter& painter, const QRectF& area)
+void GantView::paintPointerOverlay(QPainter& painter, const QRectF& area, const QRegion& exposed)
 {
     // The scroll-to-bar buttons of the rows in the area whose bars lie out
     // of view: a rounded square with a chevron toward the bar.
@@ -882,7 +882,9 @@ void GantView::paintPointerOverlay(QPainter& painter, const QRectF& area)
     for (int i = first; i < last; ++i) {
         const std::optional<BarGeometry::ScrollButton> button =
             scrollButton(m_rows->visibleRows()[static_cast<std::size_t>(i)]);
-        if (!button)
+        // A button outside what is repainted would be clipped away whole:
+        // antialiased, it costs more than the rows beside it.
+        if (!button || !exposed.intersects(button->frame.toAlignedRect().adjusted(-1, -1, 1, 1)))
             continue;
         if (!saved) {
             painter.save();

@@ -218,7 +218,8 @@ private:
     // A drag whose release will not come (hidden, focus or grab lost) ends
     // where the pointer last was.
     void endDragUnderWay();
-    void paintPointerOverlay(QPainter& painter, const QRectF& area);
+    // `exposed` is what the paint event repaints, in canvas coordinates.
+    void paintPointerOverlay(QPainter& painter, const QRectF& area, const QRegion& exposed);
     bool pressScrollButton(int row, const QPointF& point);
     void updateAutoScroll();
     void autoScrollStep();

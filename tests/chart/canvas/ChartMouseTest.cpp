@@ -1281,3 +1281,34 @@ TEST_F(ChartMouseTest, EscapeAfterAnUndoMidDragKeepsTheHistoryTrue)
     }
     EXPECT_TRUE(sawOriginal || fingerprint() == original) << "the first drag can no longer be undone";
 }
+
+// The buttons at the edge are painted where a repaint reaches them, also
+// when the repainted region is a few bands: a chart painted band by band
+// looks as one painted whole.
+TEST_F(ChartMouseTest, TheButtonsAtTheEdgeLookTheSameWhenTheChartIsRepaintedInBands)
+{
+    canvas->setScrollOffset(QPointF(rowOf(c).body.right() + 300.0, 0.0));
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->scrollButton(canvas->rows().rowForTask(c)).has_value());
+    QWidget* view = canvas->viewport();
+    const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (const bool across : {true, false}) {
+    for (const int band : {3, 7, 16}) {
+        SCOPED_TRACE(band);
+        SCOPED_TRACE(across ? "bands across" : "bands down");
+        // Every other band in one region, then the bands between.
+        QRegion even;
+        QRegion odd;
+        const int length = across ? view->height() : view->width();
+        for (int at = 0, i = 0; at < length; at += band, ++i)
+            (i % 2 == 0 ? even : odd) +=
+                across ? QRect(0, at, view->width(), band) : QRect(at, 0, band, view->height());
+        QImage banded(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::magenta);
+        // A region's bounding rectangle lands at the offset given.
+        view->render(&banded, even.boundingRect().topLeft(), even);
+        view->render(&banded, odd.boundingRect().topLeft(), odd);
+        EXPECT_EQ(banded, whole);
+    }
+    }
+}
