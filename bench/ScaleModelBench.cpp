@@ -396,6 +396,40 @@ void BM_ScaleMoveOneLeaf(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleMoveOneLeaf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The model's part of one step of a bar drag, the critical path on: the
+// first leaf of the middle group, which carries every chain after it, moved
+// one or two days on in turn, the critical path held over the edit and
+// worked out once after it, as the chart's gesture does.
+void BM_ScaleDragStep(benchmark::State& state)
+{
+    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), true);
+    Project* project = plan.project;
+    Task* dragged = plan.leaves[plan.leaves.size() / 2];
+    const double start = *dragged->startDate();
+    const auto moveTo = [&](double date) {
+        project->setBlockCalculatingCriticalPath(true);
+        dragged->startDate(date);
+        project->setBlockCalculatingCriticalPath(false);
+        project->calculatingCriticalPath(false);
+    };
+    bool nearer = true;
+    for (auto _ : state) {
+        const double date = start + (nearer ? 1 : 2) * 86400.0;
+        moveTo(date);
+        nearer = !nearer;
+        if (dragged->startDate() < date) {
+            state.SkipWithError("the leaf did not move");
+            break;
+        }
+    }
+    moveTo(start);
+    if (dragged->startDate() != start)
+        state.SkipWithError("the leaf did not move back");
+    if (criticalCount(*project) == 0)
+        state.SkipWithError("the pass marked no item critical");
+}
+BENCHMARK(BM_ScaleDragStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // One finish-to-start link with an hour of lag made inside a group's
 // off-critical tail, the critical path on: the tail after it moves an hour,
 // the plan's end stays. The link is taken away again outside the timing.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -152,6 +154,85 @@ TEST_F(TaskOrderingsTest, OutlineNumberComparison)
     }
 }
 
+// The natural order against a plain reading of it over random texts of
+// digits (zeros most of all), letters of either case and separators: split
+// into digit runs and characters, a run's value compared by its length
+// without leading zeros and then digit by digit.
+TEST_F(TaskOrderingsTest, NaturalOrderAgreesWithAPlainReadingOverRandomTexts)
+{
+    struct Piece {
+        bool number = false;
+        QString text; // the digits without leading zeros, or the character
+    };
+    const auto piecesOf = [](const QString& s, bool fold) {
+        std::vector<Piece> pieces;
+        for (qsizetype k = 0; k < s.size();) {
+            if (s[k].isDigit() && s[k].unicode() < 0x80) {
+                qsizetype end = k;
+                while (end < s.size() && s[end].isDigit() && s[end].unicode() < 0x80)
+                    ++end;
+                QString digits = s.mid(k, end - k);
+                while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+                    digits.remove(0, 1);
+                pieces.push_back({true, digits});
+                k = end;
+            } else {
+                pieces.push_back({false, fold ? QString(s[k].toCaseFolded()) : QString(s[k])});
+                ++k;
+            }
+        }
+        return pieces;
+    };
+    const auto plain = [&](const QString& a, const QString& b, Qt::CaseSensitivity sensitivity) {
+        const bool fold = sensitivity == Qt::CaseInsensitive;
+        const std::vector<Piece> x = piecesOf(a, fold);
+        const std::vector<Piece> y = piecesOf(b, fold);
+        for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+            if (x[k].number && y[k].number) {
+                if (x[k].text.size() != y[k].text.size())
+                    return x[k].text.size() < y[k].text.size() ? -1 : 1;
+                if (x[k].text != y[k].text)
+                    return x[k].text < y[k].text ? -1 : 1;
+                continue;
+            }
+            // The texts below alternate runs and single characters, so
+            // pieces at one place are of one kind.
+            if (x[k].text != y[k].text)
+                return x[k].text.front().unicode() < y[k].text.front().unicode() ? -1 : 1;
+        }
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        return 0;
+    };
+    std::mt19937 random(41);
+    const QString separators = QStringLiteral(".-aA");
+    const QString digits = QStringLiteral("0001239");
+    std::uniform_int_distribution<int> runs(0, 4);
+    std::uniform_int_distribution<int> runLength(1, 4);
+    const auto text = [&]() {
+        // Runs of digits parted by one character each, so that the pieces
+        // of two texts meet kind by kind.
+        QString s;
+        const int count = runs(random);
+        for (int r = 0; r < count; ++r) {
+            if (r > 0)
+                s += separators[std::uniform_int_distribution<int>(0, separators.size() - 1)(random)];
+            for (int d = runLength(random); d > 0; --d)
+                s += digits[std::uniform_int_distribution<int>(0, digits.size() - 1)(random)];
+        }
+        return s;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const QString a = text();
+        const QString b = text();
+        for (Qt::CaseSensitivity sensitivity : {Qt::CaseInsensitive, Qt::CaseSensitive}) {
+            const int expected = plain(a, b, sensitivity);
+            const int got = TaskOrderings::naturalCompare(a, b, sensitivity);
+            ASSERT_EQ((got > 0) - (got < 0), expected) << a.toStdString() << " vs " << b.toStdString();
+        }
+    }
+}
+
 // A sort is only defined over a strict weak order; check the comparison is
 // one over a mix of digits, letters and separators.
 TEST_F(TaskOrderingsTest, OutlineNumberComparisonIsAStrictWeakOrder)
@@ -216,6 +297,53 @@ TEST_F(TaskOrderingsTest, EqualKeysKeepTheGivenOrderInEveryOrdering)
     std::vector<qint64> reversed(given.rbegin(), given.rend());
     EXPECT_EQ(o.reversedTaskIDsSortedByPosition(items), reversed);
     EXPECT_EQ(idsOf(o.reversedTasksSortedByPosition(given)), reversed);
+}
+
+// The order by row against a stable sort of the same items, over rows that
+// run without a gap (placed directly), with a gap, shared, negative, and
+// at the ends of the number range.
+TEST_F(TaskOrderingsTest, RowOrderIsTheStableSortWhateverTheRows)
+{
+    std::mt19937 random(23);
+    const struct {
+        const char* name;
+        std::function<std::vector<qint64>(std::size_t)> rows;
+    } cases[] = {
+        {"a run from zero", [](std::size_t n) { std::vector<qint64> r(n); std::iota(r.begin(), r.end(), 0); return r; }},
+        {"a run from five", [](std::size_t n) { std::vector<qint64> r(n); std::iota(r.begin(), r.end(), 5); return r; }},
+        {"a run through zero", [](std::size_t n) { std::vector<qint64> r(n); std::iota(r.begin(), r.end(), -3); return r; }},
+        {"one gap", [](std::size_t n) { std::vector<qint64> r(n); std::iota(r.begin(), r.end(), 0); r.back() += 1; return r; }},
+        {"one shared, span as a run", [](std::size_t n) {
+             std::vector<qint64> r(n);
+             std::iota(r.begin(), r.end(), 0);
+             r[1] = 0;
+             r.back() = static_cast<qint64>(n) - 1;
+             return r;
+         }},
+        {"widest span", [](std::size_t n) {
+             std::vector<qint64> r(n, 0);
+             r.front() = std::numeric_limits<qint64>::min();
+             r.back() = std::numeric_limits<qint64>::max();
+             return r;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{9}, std::size_t{40}}) {
+            SCOPED_TRACE(n);
+            std::vector<TaskProtocolMTG*> items;
+            for (qint64 row : c.rows(n))
+                items.push_back(milestoneAt(mon(9), row));
+            for (int round = 0; round < 4; ++round) {
+                std::shuffle(items.begin(), items.end(), random);
+                std::vector<TaskProtocolMTG*> expected = items;
+                std::stable_sort(expected.begin(), expected.end(), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+                    return a->curentPosition() < b->curentPosition();
+                });
+                EXPECT_EQ(idsOf(orderings().tasksSortedByPosition(items)), idsOf(expected));
+            }
+        }
+    }
 }
 
 // Many items over few distinct dates: the result is ordered by date and

@@ -13,6 +13,16 @@ using Items = std::vector<TaskProtocolMTG*>;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Outline numbers are ASCII: folding them needs no look-up in the tables of
+// all characters, where A to Z are the only ASCII letters that fold.
+char16_t caseFolded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
+    return c.toCaseFolded().unicode();
+}
+
 template <typename Less>
 Items sorted(Items items, Less less)
 {
@@ -45,9 +55,37 @@ std::vector<qint64> TaskOrderings::taskIDsSortedByID(const Input& input) const
 
 std::vector<TaskProtocolMTG*> TaskOrderings::tasksSortedByPosition(const Input& input) const
 {
-    return sorted(convertToTasks(input), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
+    Items items = convertToTasks(input);
+    // Rows are most often one run of distinct numbers: each item then goes
+    // straight to its place, with no ties for a sort to keep in order.
+    if (Items placed = placedByDenseRows(items); !placed.empty())
+        return placed;
+    return sorted(std::move(items), [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) {
         return a->curentPosition() < b->curentPosition();
     });
+}
+
+std::vector<TaskProtocolMTG*> TaskOrderings::placedByDenseRows(const std::vector<TaskProtocolMTG*>& items)
+{
+    if (items.empty())
+        return {};
+    const auto [lowest, highest] = std::minmax_element(
+        items.begin(), items.end(),
+        [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->curentPosition() < b->curentPosition(); });
+    const qint64 low = (*lowest)->curentPosition();
+    // Unsigned, so that a span too wide for the difference is seen as such.
+    const quint64 span = static_cast<quint64>((*highest)->curentPosition()) - static_cast<quint64>(low);
+    if (span != items.size() - 1)
+        return {};
+    Items placed(items.size(), nullptr);
+    for (TaskProtocolMTG* item : items) {
+        TaskProtocolMTG*& slot = placed[static_cast<std::size_t>(item->curentPosition() - low)];
+        // A shared row: the sort keeps the given order among those.
+        if (slot)
+            return {};
+        slot = item;
+    }
+    return placed;
 }
 
 std::vector<TaskProtocolMTG*> TaskOrderings::reversedTasksSortedByPosition(const Input& input) const
@@ -135,41 +173,41 @@ int TaskOrderings::naturalCompare(const QString& a, const QString& b, Qt::CaseSe
     // when the case does not count) and digit runs (taken by value, leading zeros ignored). A digit run
     // meets a character through its first digit; as no other character lies
     // within '0'..'9', this keeps the comparison a total preorder.
+    // Read from the raw characters: every row's number is compared with the
+    // next one's whenever the whole plan is re-dated.
+    const QChar* textA = a.constData();
+    const QChar* textB = b.constData();
     qsizetype i = 0;
     qsizetype j = 0;
     const qsizetype n = a.size();
     const qsizetype m = b.size();
+    const bool fold = sensitivity == Qt::CaseInsensitive;
     while (i < n && j < m) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            qsizetype endA = i;
-            while (endA < n && isDigit(a[endA]))
-                ++endA;
-            qsizetype endB = j;
-            while (endB < m && isDigit(b[endB]))
-                ++endB;
-            qsizetype startA = i;
-            while (startA + 1 < endA && a[startA] == QLatin1Char('0'))
-                ++startA;
-            qsizetype startB = j;
-            while (startB + 1 < endB && b[startB] == QLatin1Char('0'))
-                ++startB;
-            const qsizetype lengthA = endA - startA;
-            const qsizetype lengthB = endB - startB;
-            if (lengthA != lengthB)
-                return lengthA < lengthB ? -1 : 1;
-            for (qsizetype k = 0; k < lengthA; ++k) {
-                const QChar digitA = a[startA + k];
-                const QChar digitB = b[startB + k];
-                if (digitA != digitB)
-                    return digitA < digitB ? -1 : 1;
+        if (isDigit(textA[i]) && isDigit(textB[j])) {
+            // Leading zeros are passed over, keeping a run's last digit.
+            while (i + 1 < n && textA[i] == QLatin1Char('0') && isDigit(textA[i + 1]))
+                ++i;
+            while (j + 1 < m && textB[j] == QLatin1Char('0') && isDigit(textB[j + 1]))
+                ++j;
+            // The longer run is the larger number; of two as long, the first
+            // digit that differs tells.
+            int firstDifference = 0;
+            while (i < n && j < m && isDigit(textA[i]) && isDigit(textB[j])) {
+                if (firstDifference == 0 && textA[i] != textB[j])
+                    firstDifference = textA[i] < textB[j] ? -1 : 1;
+                ++i;
+                ++j;
             }
-            i = endA;
-            j = endB;
+            const bool moreA = i < n && isDigit(textA[i]);
+            const bool moreB = j < m && isDigit(textB[j]);
+            if (moreA != moreB)
+                return moreA ? 1 : -1;
+            if (firstDifference != 0)
+                return firstDifference;
             continue;
         }
-        const bool fold = sensitivity == Qt::CaseInsensitive;
-        const char16_t charA = (fold ? a[i].toCaseFolded() : a[i]).unicode();
-        const char16_t charB = (fold ? b[j].toCaseFolded() : b[j]).unicode();
+        const char16_t charA = fold ? caseFolded(textA[i]) : textA[i].unicode();
+        const char16_t charB = fold ? caseFolded(textB[j]) : textB[j].unicode();
         if (charA != charB)
             return charA < charB ? -1 : 1;
         ++i;

@@ -72,5 +72,9 @@ public:
     static int naturalCompare(const QString& a, const QString& b, Qt::CaseSensitivity sensitivity);
 
 private:
+    // The items in the order of their rows when the rows are distinct and
+    // leave no gap; else none.
+    static std::vector<TaskProtocolMTG*> placedByDenseRows(const std::vector<TaskProtocolMTG*>& items);
+
     const Project& m_project;
 };
