@@ -377,6 +377,29 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     return true;
 }
 
+void UndoRedoManager::noteRestored()
+{
+    m_restoredProject = m_document->project();
+    m_restoredSerial = m_document->changeSerial();
+}
+
+bool UndoRedoManager::restoredUntouched() const
+{
+    return m_restoredProject && m_restoredProject == m_document->project()
+        && m_restoredSerial == m_document->changeSerial();
+}
+
+void UndoRedoManager::readNextStepsAhead()
+{
+    for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
+        if (steps->empty() || steps->back().holdsReadBack() || !steps->back().isReady())
+            continue;
+        std::shared_ptr<PendingBytes> pending = steps->back().startReadBack();
+        joinFinishedWorkers();
+        startWorker([pending]() { readBackAhead(*pending); }, pending);
+    }
+}
+
 void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
 {
     ViewsReload reload(m_document);
@@ -409,7 +432,9 @@ void UndoRedoManager::undo()
     settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeUndone);
+    noteRestored();
     announceRestore(step, Notifications::PDidUndo);
+    readNextStepsAhead();
 }
 
 void UndoRedoManager::redo()
@@ -431,5 +456,7 @@ void UndoRedoManager::redo()
     settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeRedone);
+    noteRestored();
     announceRestore(step, Notifications::PDidRedo);
+    readNextStepsAhead();
 }
