@@ -3,6 +3,7 @@
 // pass finds over it, whether or not the organiser's own pass ran again.
 
 #include "DocumentFixture.h"
+#include "PlanMarks.h"
 
 #include "CriticalPaths.h"
 #include "NotificationCenter.h"
@@ -11,6 +12,7 @@
 #include "ProjectSettings.h"
 #include "UndoRedoManager.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -19,32 +21,6 @@ namespace {
 
 class RestoreIdentityTest : public DocumentTest {
 protected:
-    struct Marks {
-        bool critical = false;
-        std::optional<qint64> reserve;
-        std::optional<double> lateStart;
-        std::optional<double> lateFinish;
-        std::optional<double> earlyStart;
-        std::optional<double> earlyFinish;
-        friend bool operator==(const Marks&, const Marks&) = default;
-        friend void PrintTo(const Marks& marks, std::ostream* out)
-        {
-            const auto date = [](std::optional<double> d) { return d ? QString::number(*d, 'f', 0).toStdString() : "-"; };
-            *out << (marks.critical ? "critical" : "not critical") << " reserve "
-                 << (marks.reserve ? std::to_string(*marks.reserve) : "-") << " late " << date(marks.lateStart) << ".."
-                 << date(marks.lateFinish) << " early " << date(marks.earlyStart) << ".." << date(marks.earlyFinish);
-        }
-    };
-    using PlanMarks = std::map<qint64, Marks>;
-
-    static PlanMarks marksOf(const CVDocument& document)
-    {
-        PlanMarks marks;
-        for (const TaskProtocolMTG* item : document.project()->items())
-            marks[item->uniqueID()] = {item->isCriticalPath(),  item->startDateTimeReserve(), item->lateStartDate(),
-                                       item->lateFinishDate(),  item->earlyStartDate(),       item->earlyFinishDate()};
-        return marks;
-    }
     // What a plain pass over the plan as it stands finds; the plan keeps
     // those marks, which equal the ones it had when the pass kept them.
     static PlanMarks plainMarksOf(CVDocument& document)
@@ -221,10 +197,7 @@ TEST_F(RestoreIdentityTest, ThePathFollowsTheEndTheItemsGiveNotTheEndAStepHeld)
     ASSERT_TRUE(document->undoRedoManager()->canUndo());
     organizer.undo();
     const PlanMarks marks = marksOf(*document);
-    int critical = 0;
-    for (const auto& [id, each] : marks)
-        critical += each.critical ? 1 : 0;
-    EXPECT_GT(critical, 0);
+    EXPECT_GT(criticalCount(marks), 0);
     EXPECT_EQ(marks, plainMarksOf(*document));
 }
 
