@@ -135,14 +135,6 @@ public:
         return readBack ? readBack->dropReadBack() : nullptr;
     }
     bool holdsReadBack() const { return m_readBack != nullptr; }
-    // A read-back of the bytes already written, that a worker makes.
-    std::shared_ptr<PendingBytes> startReadBack() const
-    {
-        auto pending = std::make_shared<PendingBytes>();
-        pending->set(project());
-        m_readBack = pending;
-        return pending;
-    }
     // Waits until the bytes are written and read back.
     void waitUntilPrepared() const
     {

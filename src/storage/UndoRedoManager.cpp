@@ -389,17 +389,6 @@ bool UndoRedoManager::restoredUntouched() const
         && m_restoredSerial == m_document->changeSerial();
 }
 
-void UndoRedoManager::readNextStepsAhead()
-{
-    for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
-        if (steps->empty() || steps->back().holdsReadBack() || !steps->back().isReady())
-            continue;
-        std::shared_ptr<PendingBytes> pending = steps->back().startReadBack();
-        joinFinishedWorkers();
-        startWorker([pending]() { readBackAhead(*pending); }, pending);
-    }
-}
-
 void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
 {
     ViewsReload reload(m_document);
@@ -434,7 +423,6 @@ void UndoRedoManager::undo()
     m_document->updateChangeCount(CVDocument::NSChangeUndone);
     noteRestored();
     announceRestore(step, Notifications::PDidUndo);
-    readNextStepsAhead();
 }
 
 void UndoRedoManager::redo()
@@ -458,5 +446,4 @@ void UndoRedoManager::redo()
     m_document->updateChangeCount(CVDocument::NSChangeRedone);
     noteRestored();
     announceRestore(step, Notifications::PDidRedo);
-    readNextStepsAhead();
 }

@@ -126,9 +126,6 @@ private:
     const Project* m_restoredProject = nullptr;
     quint64 m_restoredSerial = 0;
     void noteRestored();
-    // The steps an undo or a redo takes next are read back on a worker, so
-    // that a second one in a row does not read its bytes on this thread.
-    void readNextStepsAhead();
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
     // Write the bytes of the snapshots taken and read them back: the last

@@ -133,16 +133,11 @@ TEST_F(RestoreIdentityTest, UndoAndRedoGiveBackEachRecordedStateWithItsMarks)
                 SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
                 organizer.undo();
                 expectState(*document, states[at - 1]);
-                // The next undo in a row is read back ahead, off this thread.
-                if (!manager->undoArr().empty())
-                    EXPECT_TRUE(manager->undoArr().back().holdsReadBack());
             }
             for (std::size_t at = 1; at < states.size(); ++at) {
                 SCOPED_TRACE(testing::Message() << "redo to state " << at);
                 organizer.redo();
                 expectState(*document, states[at]);
-                if (!manager->redoArr().empty())
-                    EXPECT_TRUE(manager->redoArr().back().holdsReadBack());
             }
         }
     }
