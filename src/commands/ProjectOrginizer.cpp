@@ -243,7 +243,7 @@ bool ProjectOrginizer::undo()
     if (!m_document)
         return true;
     m_document->undoRedoManager()->undo();
-    project()->calculatingCriticalPath(true);
+    criticalPathAfterRestore();
     return true;
 }
 
@@ -252,8 +252,18 @@ bool ProjectOrginizer::redo()
     if (!m_document)
         return true;
     m_document->undoRedoManager()->redo();
-    project()->calculatingCriticalPath(true);
+    criticalPathAfterRestore();
     return true;
+}
+
+void ProjectOrginizer::criticalPathAfterRestore()
+{
+    // The restore worked the path out over the plan as read; a second pass
+    // over the same plan would find the same marks.
+    Project* plan = project();
+    if (!plan || (m_document->undoRedoManager()->restoredUntouched() && plan->readCriticalPathStands()))
+        return;
+    plan->calculatingCriticalPath(true);
 }
 
 std::vector<TaskProtocolMTG*> ProjectOrginizer::firstLavelTasks() const

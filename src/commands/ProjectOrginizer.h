@@ -71,6 +71,9 @@ private:
     std::vector<qint64> selectionByPosition(bool unique) const;
     void announceLinkChanges(EditStep& step);
     bool changeAssignments(qint64 resourceID, bool assign);
+    // Works the critical path out after undo or redo unless the restore's
+    // own pass still stands.
+    void criticalPathAfterRestore();
 
     CVDocument* m_document;
     std::unordered_map<qint64, int> m_selectedCount;

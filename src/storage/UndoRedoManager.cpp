@@ -377,6 +377,18 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     return true;
 }
 
+void UndoRedoManager::noteRestored()
+{
+    m_restoredProject = m_document->project();
+    m_restoredSerial = m_document->changeSerial();
+}
+
+bool UndoRedoManager::restoredUntouched() const
+{
+    return m_restoredProject && m_restoredProject == m_document->project()
+        && m_restoredSerial == m_document->changeSerial();
+}
+
 void UndoRedoManager::announceRestore(const UndoObject& restored, const QString& didName)
 {
     ViewsReload reload(m_document);
@@ -409,6 +421,7 @@ void UndoRedoManager::undo()
     settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeUndone);
+    noteRestored();
     announceRestore(step, Notifications::PDidUndo);
 }
 
@@ -431,5 +444,6 @@ void UndoRedoManager::redo()
     settle();
     trim();
     m_document->updateChangeCount(CVDocument::NSChangeRedone);
+    noteRestored();
     announceRestore(step, Notifications::PDidRedo);
 }

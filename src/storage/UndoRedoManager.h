@@ -14,6 +14,7 @@
 #include <vector>
 
 class CVDocument;
+class Project;
 class Notification;
 class UserDefaults;
 
@@ -77,6 +78,9 @@ public:
     const UndoLimits& limits() const { return m_limits; }
     void setLimits(UndoLimits limits);
     quint64 currentStateID() const { return m_currentStateID; }
+    // Whether the live plan is the one the last undo or redo put in place,
+    // with no change heard of since.
+    bool restoredUntouched() const;
     const QString& projectName() const { return m_projectName; }
     void setProjectName(const QString& name) { m_projectName = name; }
     CVDocument* document() const { return m_document; }
@@ -117,6 +121,11 @@ private:
     bool m_topIsCurrent = false;
     // The project's last edited item as of the last recorded state.
     qint64 m_settledEditedID = -1;
+    // The plan the last undo or redo put in place and the document's count
+    // of changes then.
+    const Project* m_restoredProject = nullptr;
+    quint64 m_restoredSerial = 0;
+    void noteRestored();
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
     // Write the bytes of the snapshots taken and read them back: the last

@@ -2,6 +2,7 @@
 // marks it had in that state, worked out again from its dates.
 
 #include "DocumentFixture.h"
+#include "PlanMarks.h"
 
 #include "CriticalPaths.h"
 #include "NotificationCenter.h"
@@ -17,40 +18,6 @@ namespace {
 
 class CriticalMarksTest : public DocumentTest {
 protected:
-    // What the critical path gives each item: its start reserve (the mark
-    // follows from it) and its late and early dates.
-    struct Marks {
-        bool critical = false;
-        std::optional<qint64> reserve;
-        std::optional<double> lateStart;
-        std::optional<double> lateFinish;
-        friend bool operator==(const Marks&, const Marks&) = default;
-        friend void PrintTo(const Marks& marks, std::ostream* out)
-        {
-            const auto date = [](std::optional<double> d) { return d ? QString::number(*d, 'f', 0).toStdString() : "-"; };
-            *out << (marks.critical ? "critical" : "not critical") << " reserve "
-                 << (marks.reserve ? std::to_string(*marks.reserve) : "-") << " late " << date(marks.lateStart) << ".."
-                 << date(marks.lateFinish);
-        }
-    };
-    using PlanMarks = std::map<qint64, Marks>;
-
-    static PlanMarks marksOf(const CVDocument& document)
-    {
-        PlanMarks marks;
-        for (const TaskProtocolMTG* item : document.project()->items())
-            marks[item->uniqueID()] = {item->isCriticalPath(), item->startDateTimeReserve(), item->lateStartDate(),
-                                       item->lateFinishDate()};
-        return marks;
-    }
-    static int criticalCount(const PlanMarks& marks)
-    {
-        int count = 0;
-        for (const auto& [id, each] : marks)
-            count += each.critical ? 1 : 0;
-        return count;
-    }
-
     // Two chains side by side: four tasks in the group (critical) and a
     // single short task beside them (with reserve). The path is on.
     static std::unique_ptr<CVDocument> planWithPath()

@@ -595,6 +595,25 @@ void Project::criticalPathOfReadPlan()
         settings->criticalPath().criticalPathDirectionForward(true);
     else
         settings->criticalPath().criticalPathDirectionBackward(true);
+    m_readPathInputs = pathInputs();
+}
+
+Project::PathInputs Project::pathInputs() const
+{
+    return {graphVersion(), m_itemStoreVersion, m_datesMovedCount, m_startDate, m_endDate};
+}
+
+bool Project::readCriticalPathStands()
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!m_readPathInputs || !settings || !settings->criticalPathEnabled() || m_changePass.isInPass()
+        || m_changePass.projectRollUpAsked() || *m_readPathInputs != pathInputs())
+        return false;
+    if (m_direction == Direction::Forward)
+        findEndDateFromTasks();
+    else
+        findStartDateFromTasks();
+    return *m_readPathInputs == pathInputs();
 }
 
 void Project::calculatingCriticalPath(bool afterStructureChange)
@@ -611,6 +630,7 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
     // every date has settled.
     if (m_changePass.deferCriticalPath(afterStructureChange))
         return;
+    m_readPathInputs.reset();
     // The open end of the plan follows its items first.
     if (m_direction == Direction::Forward) {
         findEndDateFromTasks();

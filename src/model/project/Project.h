@@ -401,6 +401,11 @@ public:
     // so an opened, undone or redone plan works them out from its dates
     // and its stored end, changing nothing that is stored.
     void criticalPathOfReadPlan();
+    // Whether the path the read pass worked out stands for a request to
+    // work it out again: neither links, items nor dates changed since, and
+    // the items leave the plan's open end where it was read (that end is
+    // followed here, as a pass would first).
+    bool readCriticalPathStands();
     // While set, the undo manager takes no snapshot (a chain of links made in
     // one command is one undo step).
     bool blockSaveBoffer() const { return m_blockSaveBoffer; }
@@ -431,7 +436,11 @@ public:
     quint64 itemStoreVersion() const { return m_itemStoreVersion; }
     // The item's dates changed: the plan's first start and last end look at
     // it again.
-    void noteItemDates(qint64 id) { m_planEnds.noteDates(id); }
+    void noteItemDates(qint64 id)
+    {
+        ++m_datesMovedCount;
+        m_planEnds.noteDates(id);
+    }
     PlanEnds& planEnds() { return m_planEnds; }
     void graphChanged() { m_graphOrder.changed(); }
     // The item store gained or lost the item, which the plan's ends then
@@ -529,6 +538,20 @@ private:
     std::optional<double> m_endDate;
     PlanEnds m_planEnds;
     quint64 m_itemStoreVersion = 0;
+    // A count of the items' date moves.
+    quint64 m_datesMovedCount = 0;
+    // What the plan's graph, store and dates stood at when the read pass
+    // worked out the path; none once another pass ran or none did.
+    struct PathInputs {
+        quint64 graph = 0;
+        quint64 store = 0;
+        quint64 dates = 0;
+        std::optional<double> start;
+        std::optional<double> end;
+        bool operator==(const PathInputs&) const = default;
+    };
+    PathInputs pathInputs() const;
+    std::optional<PathInputs> m_readPathInputs;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;

@@ -68,6 +68,7 @@ public:
     // The plan's own dates follow its items when the change ends, or when a
     // command that holds the critical path ends (`takeProjectRollUp`).
     void requestProjectRollUp() { m_projectDirty = true; }
+    bool projectRollUpAsked() const { return m_projectDirty; }
     // True, once, when the plan's roll-up is due now: asked for and no
     // change running.
     bool takeProjectRollUp();

@@ -1,0 +1,199 @@
+// Undo and redo as the organiser runs them: the plan put back equals the
+// state recorded at that step, and its critical marks equal those a plain
+// pass finds over it, whether or not the organiser's own pass ran again.
+
+#include "DocumentFixture.h"
+#include "PlanMarks.h"
+
+#include "CriticalPaths.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "ProjectOrginizer.h"
+#include "ProjectSettings.h"
+#include "UndoRedoManager.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+class RestoreIdentityTest : public DocumentTest {
+protected:
+    // What a plain pass over the plan as it stands finds; the plan keeps
+    // those marks, which equal the ones it had when the pass kept them.
+    static PlanMarks plainMarksOf(CVDocument& document)
+    {
+        document.projectSettings()->criticalPath().referencePass(document.project()->direction() == Direction::Forward);
+        return marksOf(document);
+    }
+
+    // A group of tasks in a chain, loose tasks beside it, the path on.
+    static std::unique_ptr<CVDocument> planWithPath(Direction direction)
+    {
+        std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+        addPlan(*document, 6);
+        Project* project = document->project();
+        for (int i = 0; i < 4; ++i)
+            project->addTasksObject(
+                Task::initWithDefaultsAndTitle(QStringLiteral("Loose %1").arg(i), -1, -1, document.get()));
+        project->formWBSStrings();
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document->projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, document.get()));
+        if (direction != project->direction())
+            project->direction(direction);
+        project->calculatingCriticalPath(true);
+        return document;
+    }
+    static std::vector<Task*> tasksOf(const CVDocument& document)
+    {
+        std::vector<Task*> tasks;
+        for (TaskProtocolMTG* item : document.project()->items())
+            if (auto* task = dynamic_cast<Task*>(item))
+                tasks.push_back(task);
+        return tasks;
+    }
+    // One edit as the commands make it: the undo step, then the change.
+    static void edit(CVDocument& document, const std::function<void()>& change)
+    {
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), &document);
+        change();
+    }
+
+    // A random edit: a task's duration, a link of any type, or a link's lag.
+    static void randomEdit(CVDocument& document, ProjectOrginizer& organizer, std::mt19937& random)
+    {
+        const std::vector<Task*> tasks = tasksOf(document);
+        const auto pick = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
+        const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+        Project* project = document.project();
+        if (kind == 2 && !project->relations().empty()) {
+            std::vector<Relation*> links;
+            for (const auto& [id, link] : project->relations())
+                links.push_back(link);
+            Relation* link = links[pick(links.size())];
+            const double lag = static_cast<double>(std::uniform_int_distribution<int>(-2, 4)(random)) * 14400.0;
+            edit(document, [&] { link->connectionTimeBuffer(lag); });
+        } else if (kind == 1) {
+            const qint64 from = tasks[pick(tasks.size())]->uniqueID();
+            const qint64 to = tasks[pick(tasks.size())]->uniqueID();
+            if (from == to)
+                return;
+            organizer.setSelectedTaskID({from, to});
+            organizer.connectFrom(from, to, static_cast<ConnectType>(std::uniform_int_distribution<int>(0, 3)(random)));
+        } else {
+            Task* task = tasks[pick(tasks.size())];
+            const double days = static_cast<double>(std::uniform_int_distribution<int>(1, 9)(random));
+            edit(document, [&] { task->duration(days * 28800.0); });
+        }
+    }
+
+    struct State {
+        ProjectArchiveData plan;
+        PlanMarks marks;
+    };
+    static State stateOf(const CVDocument& document)
+    {
+        return {document.project()->archiveData(), marksOf(document)};
+    }
+    // The plan after undo or redo: the recorded state, with the marks a
+    // plain pass finds.
+    static void expectState(CVDocument& document, const State& expected)
+    {
+        const PlanMarks marks = marksOf(document);
+        EXPECT_TRUE(document.project()->archiveData() == expected.plan);
+        EXPECT_EQ(marks, expected.marks);
+        EXPECT_EQ(marks, plainMarksOf(document));
+    }
+};
+
+TEST_F(RestoreIdentityTest, UndoAndRedoGiveBackEachRecordedStateWithItsMarks)
+{
+    for (Direction direction : {Direction::Forward, Direction::Backward}) {
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (direction == Direction::Forward ? " forward" : " backward"));
+            std::unique_ptr<CVDocument> document = planWithPath(direction);
+            UndoRedoManager* manager = document->undoRedoManager();
+            manager->reset();
+            ProjectOrginizer organizer(document.get());
+            std::mt19937 random(seed);
+            std::vector<State> states{stateOf(*document)};
+            for (int i = 0; i < 12; ++i) {
+                const std::size_t steps = manager->undoArr().size();
+                randomEdit(*document, organizer, random);
+                if (manager->undoArr().size() > steps)
+                    states.push_back(stateOf(*document));
+                else
+                    states.back() = stateOf(*document);
+            }
+            ASSERT_EQ(manager->undoArr().size() + 1, states.size());
+            for (std::size_t at = states.size() - 1; at > 0; --at) {
+                SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
+                organizer.undo();
+                expectState(*document, states[at - 1]);
+            }
+            for (std::size_t at = 1; at < states.size(); ++at) {
+                SCOPED_TRACE(testing::Message() << "redo to state " << at);
+                organizer.redo();
+                expectState(*document, states[at]);
+            }
+        }
+    }
+}
+
+// The restore's own pass stands only for the plan it was made over: a
+// change heard of before the organiser's pass, or an end the items move,
+// has the path worked out again.
+TEST_F(RestoreIdentityTest, ThePathIsWorkedOutAgainWhenThePlanMovedAfterTheRestore)
+{
+    std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+    ASSERT_NE(document->undoRedoManager(), nullptr);
+    ProjectOrginizer organizer(document.get());
+    Task* loose = nullptr;
+    for (Task* task : tasksOf(*document))
+        if (task->title() == QStringLiteral("Loose 0"))
+            loose = task;
+    ASSERT_NE(loose, nullptr);
+    const qint64 looseID = loose->uniqueID();
+    edit(*document, [&] { loose->duration(2 * 28800.0); });
+    ASSERT_TRUE(document->undoRedoManager()->canUndo());
+
+    // A view that changes the plan while the undo is announced, the path
+    // held back as a command of many steps holds it.
+    bool changed = false;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Notifications::PDidUndo, this, [&](const Notification& notification) {
+            if (!notification.concerns(document.get()) || changed)
+                return;
+            changed = true;
+            Project* project = document->project();
+            project->setBlockCalculatingCriticalPath(true);
+            static_cast<Task*>(project->taskFromID(looseID))->duration(60 * 28800.0);
+            project->setBlockCalculatingCriticalPath(false);
+        });
+    organizer.undo();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(document->project()->taskFromID(looseID)->isCriticalPath());
+    EXPECT_EQ(marksOf(*document), plainMarksOf(*document));
+}
+
+TEST_F(RestoreIdentityTest, ThePathFollowsTheEndTheItemsGiveNotTheEndAStepHeld)
+{
+    std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+    ASSERT_NE(document->undoRedoManager(), nullptr);
+    ProjectOrginizer organizer(document.get());
+    Project* project = document->project();
+    // A step taken while the plan's end lay well past its items.
+    project->setEndDate(*project->endDate() + 30 * 86400.0);
+    Task* task = tasksOf(*document).front();
+    edit(*document, [&] { task->duration(3 * 28800.0); });
+    ASSERT_TRUE(document->undoRedoManager()->canUndo());
+    organizer.undo();
+    const PlanMarks marks = marksOf(*document);
+    EXPECT_GT(criticalCount(marks), 0);
+    EXPECT_EQ(marks, plainMarksOf(*document));
+}
+
+} // namespace
