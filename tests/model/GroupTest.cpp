@@ -1,5 +1,9 @@
 #include "ModelFixture.h"
 
+#include "CVTimeLineDay.h"
+
+#include <functional>
+
 namespace {
 
 class GroupTest : public ModelTest {
@@ -356,4 +360,38 @@ TEST_F(GroupTest, ALinkIntoAGroupMeasuresItOnItsChildrensSharedTimeAfterTheyAreA
     before->duration(4 * 3600.0);
     before->duration(8 * 3600.0);
     EXPECT_EQ(free->startDate(), at(2024, 3, 6, 8));
+}
+
+TEST_F(GroupTest, AGroupsLineFollowsEveryChangeOfItsChildrensAssignments)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    MileStone* m = addMileStone(QStringLiteral("M"), group->uniqueID());
+    Staff* anna = addPerson(QStringLiteral("Anna"));
+    Staff* bob = addPerson(QStringLiteral("Bob"));
+    const qint64 annaID = anna->uniqueID();
+    const qint64 bobID = bob->uniqueID();
+    // Each edit changes the counts the line is named from; the line asked
+    // for before the edit is kept, and must not be handed out after it.
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+    } edits[] = {
+        {"a gets Anna", [&] { a->addResourceWithID(annaID); }},
+        {"b gets Bob", [&] { b->addResourceWithID(bobID); }},
+        {"a gets Bob", [&] { a->addResourceWithID(bobID); }},
+        {"m gets Anna", [&] { m->addResourceWithID(annaID); }},
+        {"b loses Bob", [&] { b->removeResourceWithID(bobID); }},
+        {"m loses Anna", [&] { m->removeResourceWithID(annaID); }},
+        {"a loses Anna", [&] { a->removeResourceWithID(annaID); }},
+    };
+    for (const auto& step : edits) {
+        SCOPED_TRACE(step.edit);
+        const std::optional<QString> before = group->effortLineID();
+        step.apply();
+        const QString fresh = CVTimeLineDay::idEffortTimeLineWithResources(group->resources(), project);
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(group->effortLineID(), fresh);
+    }
 }

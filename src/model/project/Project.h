@@ -434,6 +434,10 @@ public:
     // A count of the changes to the item store (items added, replaced, taken
     // away, or read whole).
     quint64 itemStoreVersion() const { return m_itemStoreVersion; }
+    // A count of the changes to items' assignments (a resource given, taken
+    // away or its amount set), which name the groups' working-time lines.
+    quint64 assignmentsVersion() const { return m_assignmentsVersion; }
+    void assignmentsChanged() { ++m_assignmentsVersion; }
     // The item's dates changed: the plan's first start and last end look at
     // it again.
     void noteItemDates(qint64 id)
@@ -552,6 +556,7 @@ private:
     };
     PathInputs pathInputs() const;
     std::optional<PathInputs> m_readPathInputs;
+    quint64 m_assignmentsVersion = 0;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;
     bool m_blockOperation = false;

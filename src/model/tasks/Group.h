@@ -259,6 +259,15 @@ private:
     // after each edit would otherwise look each child up again. The answer is
     // the kept list itself: the next call after the graph changed refills it.
     const std::vector<TaskProtocolMTG*>& keptChildItems() const;
+    // The children's resources as resourcesOf counts them, kept under the
+    // project's graph, item store and assignments versions: every working-time
+    // question about the group names its line from them.
+    const std::map<qint64, double>& keptResources() const;
+    mutable std::map<qint64, double> m_keptResources;
+    mutable const Project* m_keptResourcesOwner = nullptr;
+    mutable quint64 m_keptResourcesGraph = 0;
+    mutable quint64 m_keptResourcesStore = 0;
+    mutable quint64 m_keptResourcesAssignments = 0;
     double m_effort = 0.0;
     double m_effortDone = 0.0;
     std::optional<QString> m_effortLineID;

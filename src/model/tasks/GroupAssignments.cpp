@@ -88,6 +88,23 @@ std::map<qint64, double> Group::resourcesOf(const std::vector<TaskProtocolMTG*>&
     return counts;
 }
 
+const std::map<qint64, double>& Group::keptResources() const
+{
+    const Project* owner = project();
+    if (m_keptResourcesOwner != owner || !owner || m_keptResourcesGraph != owner->graphVersion()
+        || m_keptResourcesStore != owner->itemStoreVersion()
+        || m_keptResourcesAssignments != owner->assignmentsVersion()) {
+        m_keptResources = resourcesOf(keptChildItems());
+        m_keptResourcesOwner = owner;
+        if (owner) {
+            m_keptResourcesGraph = owner->graphVersion();
+            m_keptResourcesStore = owner->itemStoreVersion();
+            m_keptResourcesAssignments = owner->assignmentsVersion();
+        }
+    }
+    return m_keptResources;
+}
+
 std::vector<qint64> Group::orderResources() const
 {
     std::vector<qint64> ids;
@@ -116,7 +133,7 @@ std::optional<QString> Group::effortLineID() const
         return *kept;
     // The line is named by the children's people; the kept children spare a
     // look-up of each child whenever the line is asked for.
-    QString key = CVTimeLineDay::idEffortTimeLineWithResources(resourcesOf(keptChildItems()), owner);
+    QString key = CVTimeLineDay::idEffortTimeLineWithResources(keptResources(), owner);
     owner->changePass().keepGroupLineInWalk(m_uniqueID, key);
     return key;
 }

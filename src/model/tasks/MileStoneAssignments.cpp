@@ -30,6 +30,7 @@ void MileStone::refreshLineID()
 void MileStone::setAssignmentAmount(qint64 resourceID, double amount)
 {
     m_resources[resourceID] = amount;
+    noteAssignmentsChanged();
     sortedResources();
 }
 
@@ -66,10 +67,12 @@ void MileStone::addResourceWithID(qint64 resourceID)
     willChangeValueForKey(ObservedKeys::resources);
     if (materialWithID(resourceID)) {
         m_resources[resourceID] = 1.0;
+        noteAssignmentsChanged();
         sortedResources();
         postChangeTask();
     } else if (Staff* person = personWithID(resourceID)) {
         m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
+        noteAssignmentsChanged();
         lineForNewStaff(resourceID);
         replaceDateOnLine();
     }
@@ -91,6 +94,7 @@ void MileStone::removeResourceWithID(qint64 resourceID)
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
     willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     if (!resource) {
         refreshLineID();
     } else if (materialWithID(resourceID)) {
@@ -116,6 +120,7 @@ void MileStone::removeResourceWithIDKillTask(qint64 resourceID)
     if (!m_resources.count(resourceID))
         return;
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     Project* owner = project();
     // The resource forgets the deleted milestone too, so no stale id is kept.
     if (ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr)
@@ -157,6 +162,7 @@ void MileStone::setAssigment(double amount, qint64 forResourceID)
     recordUndo();
     willChangeValueForKey(ObservedKeys::resources);
     m_resources[forResourceID] = value;
+    noteAssignmentsChanged();
     if (materialWithID(forResourceID)) {
         didChangeValueForKey(ObservedKeys::resources);
         postChangeTask();

@@ -223,6 +223,7 @@ std::set<qint64> Task::materialResources() const
 void Task::setAssignmentAmount(qint64 resourceID, double amount)
 {
     m_resources[resourceID] = amount;
+    noteAssignmentsChanged();
     sortedResources();
 }
 
@@ -283,6 +284,7 @@ void Task::addMaterialResourceWithID(qint64 resourceID)
         return;
     willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = 1;
+    noteAssignmentsChanged();
     sortedResources();
     material->addTaskWithID(m_uniqueID);
     postChangeTask(1);
@@ -304,6 +306,7 @@ void Task::addStaffResWithFxtEffort(qint64 resourceID)
         return;
     willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
+    noteAssignmentsChanged();
     refreshLineForNewStaff(resourceID);
     redateKeeping(true);
     postChangeTask(1);
@@ -319,6 +322,7 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
         return;
     willChangeValueForKey(ObservedKeys::resources);
     m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
+    noteAssignmentsChanged();
     didChangeValueForKey(ObservedKeys::resources);
     refreshLineForNewStaff(resourceID);
     redateKeeping(false);
@@ -341,6 +345,7 @@ void Task::removeResourceWithID(qint64 resourceID)
         // The resource is gone: its key goes too.
         willChangeValueForKey(ObservedKeys::resources);
         m_resources.erase(resourceID);
+        noteAssignmentsChanged();
         refreshLineID();
         didChangeValueForKey(ObservedKeys::resources);
     } else if (resource->resourceKind() == ResourceType::Materials) {
@@ -360,6 +365,7 @@ void Task::removeMaterialResourceWithID(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     sortedResources();
     if (Materials* material = materialWithID(resourceID))
         material->removeTaskWithID(m_uniqueID);
@@ -379,6 +385,7 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
@@ -425,6 +432,7 @@ void Task::removeStaffResWithFxtDuration(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
@@ -447,6 +455,7 @@ void Task::removeResourceWithIDKillTask(qint64 resourceID)
     if (!m_resources.count(resourceID))
         return;
     m_resources.erase(resourceID);
+    noteAssignmentsChanged();
     Project* owner = project();
     // The resource forgets the deleted task as well, so no stale id is kept.
     if (ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr)
@@ -489,6 +498,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     willChangeValueForKey(ObservedKeys::resources);
     if (resource && resource->resourceKind() == ResourceType::Materials) {
         m_resources[forResourceID] = value;
+        noteAssignmentsChanged();
         postChangeTask(1);
     } else if (m_fixedTaskType == 1) {
         setAssigmentWhenDurationFxdForStaffResourceID(value, forResourceID);
@@ -508,6 +518,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
 void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 resourceID)
 {
     m_resources[resourceID] = amount;
+    noteAssignmentsChanged();
     refreshLineID();
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);
@@ -520,6 +531,7 @@ void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 res
 void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 resourceID)
 {
     m_resources[resourceID] = amount;
+    noteAssignmentsChanged();
     refreshLineID();
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);

@@ -26,6 +26,12 @@ Project* TaskProtocolMTG::project() const
     return owner ? owner->project() : nullptr;
 }
 
+void TaskProtocolMTG::noteAssignmentsChanged() const
+{
+    if (Project* owner = project())
+        owner->assignmentsChanged();
+}
+
 void TaskProtocolMTG::noteDatesMoved() const
 {
     if (Project* owner = project())
