@@ -316,7 +316,8 @@ TEST_F(TaskOrderingsTest, RowOrderIsTheStableSortWhateverTheRows)
         {"one shared, span as a run", [](std::size_t n) {
              std::vector<qint64> r(n);
              std::iota(r.begin(), r.end(), 0);
-             r[1] = 0;
+             if (n > 1)
+                 r[1] = 0;
              r.back() = static_cast<qint64>(n) - 1;
              return r;
          }},
