@@ -6,6 +6,7 @@
 #include "DateHelper.h"
 #include "Group.h"
 #include "InMemoryDocument.h"
+#include "Materials.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -187,4 +188,51 @@ inline std::vector<qint64> addPeopleWithCalendars(EmptyPlan& plan, int count)
         people.push_back(id);
     }
     return people;
+}
+
+// Adds 200 resources: 150 people ("Person 0" ...), person i on every
+// `stride`-th leaf from leaf i and on the calendars given in turn (none: the
+// project's), and 50 materials ("Material 150" ...) on one leaf each.
+inline void addStaffAndMaterials(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size_t stride,
+                                 const std::vector<qint64>& calendars = {})
+{
+    Project* project = plan.project;
+    Project::ChangeScope scope(project);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        if (i < 150) {
+            auto person = std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i));
+            if (!calendars.empty())
+                person->setCalendarID(calendars[static_cast<std::size_t>(i) % calendars.size()]);
+            project->addResourcesObject(std::move(person));
+            for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride)
+                leaves[t]->addResourceWithID(id);
+        } else {
+            project->addResourcesObject(
+                std::make_unique<Materials>(&plan.document, id, QStringLiteral("Material %1").arg(i)));
+            leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
+        }
+    }
+}
+
+// Moves the plan's start a week on and back in turn, once per benchmark
+// step, and checks that `first` followed; the start is put back after.
+template <class State>
+void reDateByAWeekInTurn(State& state, Project* project, const TaskProtocolMTG* first)
+{
+    const double start = *project->startDate();
+    bool later = true;
+    for (auto _ : state) {
+        // A week on from a Monday morning is a Monday morning again.
+        const double moved = later ? start + 7 * 86400.0 : start;
+        project->startDate(moved);
+        later = !later;
+        if (first->startDate() != moved) {
+            state.SkipWithError("the plan was not re-dated");
+            break;
+        }
+    }
+    if (*project->startDate() != start)
+        project->startDate(start);
 }

@@ -1,8 +1,6 @@
 #include "BenchPackages.h"
 #include "BenchPlans.h"
 #include "CVDocument.h"
-#include "Materials.h"
-#include "Staff.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "UndoRedoManager.h"
@@ -24,20 +22,7 @@ struct StoredDocument : LinkedOutline {
 
     StoredDocument()
     {
-        Project::ChangeScope scope(project);
-        for (int i = 0; i < 200; ++i) {
-            const qint64 id = project->resourceCurID();
-            project->setResourceCurID(id + 1);
-            if (i < 150) {
-                project->addResourcesObject(std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i)));
-                for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += 1500)
-                    leaves[t]->addResourceWithID(id);
-            } else {
-                project->addResourcesObject(
-                    std::make_unique<Materials>(&document, id, QStringLiteral("Material %1").arg(i)));
-                leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
-            }
-        }
+        addStaffAndMaterials(*this, leaves, 1500);
         path = folder.filePath(QStringLiteral("Large.cvpx"));
         writePlanPackage(document, path);
     }

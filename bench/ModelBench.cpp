@@ -200,18 +200,7 @@ void BM_ReDateWholePlan(benchmark::State& state)
             connect(tasks[i], tasks[i + 5]);
         project->formWBSStrings();
     }
-    const double start = *project->startDate();
-    bool later = true;
-    for (auto _ : state) {
-        // A week on from a Monday morning is a Monday morning again.
-        const double moved = later ? start + 7 * 86400.0 : start;
-        project->startDate(moved);
-        later = !later;
-        if (tasks.front()->startDate() != moved) {
-            state.SkipWithError("the plan was not re-dated");
-            break;
-        }
-    }
+    reDateByAWeekInTurn(state, project, tasks.front());
     state.counters["links"] = static_cast<double>(project->relationCurID());
 }
 BENCHMARK(BM_ReDateWholePlan)->Unit(benchmark::kMillisecond);

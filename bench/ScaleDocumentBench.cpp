@@ -7,8 +7,6 @@
 #include "CVDocument.h"
 #include "DocumentArchive.h"
 #include "KeyedArchiver.h"
-#include "Materials.h"
-#include "Staff.h"
 #include "UndoRedoManager.h"
 
 #include <QFile>
@@ -33,20 +31,7 @@ struct ScaleDocument : ChainPlan {
         : ChainPlan(leafCount)
     {
         enableCriticalPath();
-        Project::ChangeScope scope(project);
-        for (int i = 0; i < 200; ++i) {
-            const qint64 id = project->resourceCurID();
-            project->setResourceCurID(id + 1);
-            if (i < 150) {
-                project->addResourcesObject(std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i)));
-                for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += leaves.size() / 3)
-                    leaves[t]->addResourceWithID(id);
-            } else {
-                project->addResourcesObject(
-                    std::make_unique<Materials>(&document, id, QStringLiteral("Material %1").arg(i)));
-                leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
-            }
-        }
+        addStaffAndMaterials(*this, leaves, leaves.size() / 3);
         path = folder.filePath(QStringLiteral("Scale.cvpx"));
         projectBytes = writePlanPackage(document, path);
     }

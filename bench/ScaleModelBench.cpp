@@ -472,21 +472,7 @@ BENCHMARK(BM_ScaleFullCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 void BM_ScaleReDateWholePlan(benchmark::State& state)
 {
     ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), state.range(1) != 0);
-    Project* project = plan.project;
-    const double start = *project->startDate();
-    bool later = true;
-    for (auto _ : state) {
-        // A week on from a Monday morning is a Monday morning again.
-        const double moved = later ? start + 7 * 86400.0 : start;
-        project->startDate(moved);
-        later = !later;
-        if (plan.leaves.front()->startDate() != moved) {
-            state.SkipWithError("the plan was not re-dated");
-            break;
-        }
-    }
-    if (*project->startDate() != start)
-        project->startDate(start);
+    reDateByAWeekInTurn(state, plan.project, plan.leaves.front());
 }
 BENCHMARK(BM_ScaleReDateWholePlan)
     ->Args({10000, 0})

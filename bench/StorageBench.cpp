@@ -2,8 +2,6 @@
 #include "BinaryPlistReader.h"
 #include "DocumentArchive.h"
 #include "KeyedArchiver.h"
-#include "Materials.h"
-#include "Staff.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +22,7 @@ struct StoredPlan : LinkedOutline {
             calendar->setTitle(QStringLiteral("Calendar %1").arg(i));
             calendars.push_back(project->addCalendar(std::move(calendar), false)->uniqueID());
         }
-        Project::ChangeScope scope(project);
-        for (int i = 0; i < 200; ++i) {
-            const qint64 id = project->resourceCurID();
-            project->setResourceCurID(id + 1);
-            if (i < 150) {
-                auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(i));
-                person->setCalendarID(calendars[static_cast<std::size_t>(i) % calendars.size()]);
-                project->addResourcesObject(std::move(person));
-                for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += 1500)
-                    leaves[t]->addResourceWithID(id);
-            } else {
-                project->addResourcesObject(std::make_unique<Materials>(&document, id, QStringLiteral("Material %1").arg(i)));
-                leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
-            }
-        }
+        addStaffAndMaterials(*this, leaves, 1500, calendars);
     }
 };
 
