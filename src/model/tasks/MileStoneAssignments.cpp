@@ -29,8 +29,7 @@ void MileStone::refreshLineID()
 
 void MileStone::setAssignmentAmount(qint64 resourceID, double amount)
 {
-    m_resources[resourceID] = amount;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, amount);
     sortedResources();
 }
 
@@ -66,13 +65,11 @@ void MileStone::addResourceWithID(qint64 resourceID)
     willChangeValueForKey(ObservedKeys::resourcesValue);
     willChangeValueForKey(ObservedKeys::resources);
     if (materialWithID(resourceID)) {
-        m_resources[resourceID] = 1.0;
-        noteAssignmentsChanged();
+        putAssignment(m_resources, resourceID, 1.0);
         sortedResources();
         postChangeTask();
     } else if (Staff* person = personWithID(resourceID)) {
-        m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
-        noteAssignmentsChanged();
+        putAssignment(m_resources, resourceID, static_cast<double>(person->unitsForAssign()));
         lineForNewStaff(resourceID);
         replaceDateOnLine();
     }
@@ -93,8 +90,7 @@ void MileStone::removeResourceWithID(qint64 resourceID)
     willChangeValueForKey(ObservedKeys::resourcesValue);
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     if (!resource) {
         refreshLineID();
     } else if (materialWithID(resourceID)) {
@@ -119,8 +115,7 @@ void MileStone::removeResourceWithIDKillTask(qint64 resourceID)
 {
     if (!m_resources.count(resourceID))
         return;
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     Project* owner = project();
     // The resource forgets the deleted milestone too, so no stale id is kept.
     if (ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr)
@@ -161,8 +156,7 @@ void MileStone::setAssigment(double amount, qint64 forResourceID)
     Project::ChangeScope scope(owner);
     recordUndo();
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources[forResourceID] = value;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, forResourceID, value);
     if (materialWithID(forResourceID)) {
         didChangeValueForKey(ObservedKeys::resources);
         postChangeTask();

@@ -222,8 +222,7 @@ std::set<qint64> Task::materialResources() const
 
 void Task::setAssignmentAmount(qint64 resourceID, double amount)
 {
-    m_resources[resourceID] = amount;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, amount);
     sortedResources();
 }
 
@@ -283,8 +282,7 @@ void Task::addMaterialResourceWithID(qint64 resourceID)
     if (!material)
         return;
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources[resourceID] = 1;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, 1);
     sortedResources();
     material->addTaskWithID(m_uniqueID);
     postChangeTask(1);
@@ -305,8 +303,7 @@ void Task::addStaffResWithFxtEffort(qint64 resourceID)
     if (!person)
         return;
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, static_cast<double>(person->unitsForAssign()));
     refreshLineForNewStaff(resourceID);
     redateKeeping(true);
     postChangeTask(1);
@@ -321,8 +318,7 @@ void Task::addStaffResWithFxtDuration(qint64 resourceID)
     if (!person)
         return;
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources[resourceID] = static_cast<double>(person->unitsForAssign());
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, static_cast<double>(person->unitsForAssign()));
     didChangeValueForKey(ObservedKeys::resources);
     refreshLineForNewStaff(resourceID);
     redateKeeping(false);
@@ -344,8 +340,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     if (!resource) {
         // The resource is gone: its key goes too.
         willChangeValueForKey(ObservedKeys::resources);
-        m_resources.erase(resourceID);
-        noteAssignmentsChanged();
+        eraseAssignment(m_resources, resourceID);
         refreshLineID();
         didChangeValueForKey(ObservedKeys::resources);
     } else if (resource->resourceKind() == ResourceType::Materials) {
@@ -364,8 +359,7 @@ void Task::removeResourceWithID(qint64 resourceID)
 void Task::removeMaterialResourceWithID(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     sortedResources();
     if (Materials* material = materialWithID(resourceID))
         material->removeTaskWithID(m_uniqueID);
@@ -384,8 +378,7 @@ void Task::removeStaffResourceWithID(qint64 resourceID)
 void Task::removeStaffResWithFxtEffort(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
@@ -431,8 +424,7 @@ void Task::removeStaffResWithFxtEffort(qint64 resourceID)
 void Task::removeStaffResWithFxtDuration(qint64 resourceID)
 {
     willChangeValueForKey(ObservedKeys::resources);
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     didChangeValueForKey(ObservedKeys::resources);
     Project* owner = project();
     if (!owner || owner->blockOperation()) {
@@ -454,8 +446,7 @@ void Task::removeResourceWithIDKillTask(qint64 resourceID)
 {
     if (!m_resources.count(resourceID))
         return;
-    m_resources.erase(resourceID);
-    noteAssignmentsChanged();
+    eraseAssignment(m_resources, resourceID);
     Project* owner = project();
     // The resource forgets the deleted task as well, so no stale id is kept.
     if (ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr)
@@ -497,8 +488,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
     recordUndo();
     willChangeValueForKey(ObservedKeys::resources);
     if (resource && resource->resourceKind() == ResourceType::Materials) {
-        m_resources[forResourceID] = value;
-        noteAssignmentsChanged();
+        putAssignment(m_resources, forResourceID, value);
         postChangeTask(1);
     } else if (m_fixedTaskType == 1) {
         setAssigmentWhenDurationFxdForStaffResourceID(value, forResourceID);
@@ -517,8 +507,7 @@ void Task::setAssigment(double amount, qint64 forResourceID)
 
 void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 resourceID)
 {
-    m_resources[resourceID] = amount;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, amount);
     refreshLineID();
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);
@@ -530,8 +519,7 @@ void Task::setAssigmentWhenEffortFxdForStaffResourceID(double amount, qint64 res
 
 void Task::setAssigmentWhenDurationFxdForStaffResourceID(double amount, qint64 resourceID)
 {
-    m_resources[resourceID] = amount;
-    noteAssignmentsChanged();
+    putAssignment(m_resources, resourceID, amount);
     refreshLineID();
     if (CVTimeLines* lines = timeLines())
         lines->updateCalendarLineWithTask(this, m_effortLineID);

@@ -26,8 +26,16 @@ Project* TaskProtocolMTG::project() const
     return owner ? owner->project() : nullptr;
 }
 
-void TaskProtocolMTG::noteAssignmentsChanged() const
+void TaskProtocolMTG::putAssignment(std::map<qint64, double>& assignments, qint64 resourceID, double amount) const
 {
+    assignments[resourceID] = amount;
+    if (Project* owner = project())
+        owner->assignmentsChanged();
+}
+
+void TaskProtocolMTG::eraseAssignment(std::map<qint64, double>& assignments, qint64 resourceID) const
+{
+    assignments.erase(resourceID);
     if (Project* owner = project())
         owner->assignmentsChanged();
 }

@@ -209,9 +209,10 @@ public:
     // After a write of the start or end: the plan's first start and last
     // end look at the item again.
     void noteDatesMoved() const;
-    // After a person or material was given or taken away: the groups above
-    // name their working-time line anew.
-    void noteAssignmentsChanged() const;
+    // Every write of an item's people and materials goes through these two,
+    // so that the groups above name their working-time line anew.
+    void putAssignment(std::map<qint64, double>& assignments, qint64 resourceID, double amount) const;
+    void eraseAssignment(std::map<qint64, double>& assignments, qint64 resourceID) const;
     ProjectSettings* projectSettings() const;
     // The plan's person or material with the id, or nothing (no plan, no
     // such resource, or one of the other kind).
