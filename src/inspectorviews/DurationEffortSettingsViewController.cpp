@@ -17,9 +17,6 @@ DurationEffortSettingsViewController::DurationEffortSettingsViewController(QWidg
 {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
-    setPalette(background);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 10, 12, 10);
@@ -27,13 +24,9 @@ DurationEffortSettingsViewController::DurationEffortSettingsViewController(QWidg
     grid->setVerticalSpacing(6);
     const char* const captions[SpanBreakdown::CountOfPositions] = {
         QT_TR_NOOP("Years"), QT_TR_NOOP("Months"), QT_TR_NOOP("Weeks"), QT_TR_NOOP("Days"), QT_TR_NOOP("Hours")};
-    const QColor captionColor = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
     for (int position = 0; position < SpanBreakdown::CountOfPositions; ++position) {
         auto* label = new QLabel(tr(captions[position]), this);
         label->setFont(ThemedPainting::systemFont(13));
-        QPalette text = label->palette();
-        text.setColor(QPalette::WindowText, captionColor);
-        label->setPalette(text);
         auto* field = new CVTextField(this);
         field->setFont(ThemedPainting::systemFont(13));
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -66,6 +59,17 @@ DurationEffortSettingsViewController::DurationEffortSettingsViewController(QWidg
 
 void DurationEffortSettingsViewController::showRelativeTo(QWidget* anchor)
 {
+    // Drawn in the appearance of the moment it opens.
+    QPalette palette = this->palette();
+    const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
+    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
+        palette.setColor(group, QPalette::Base, fill);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+    }
+    setPalette(palette);
     setupPeriodsCounts();
     startValue();
     adjustSize();

@@ -10,6 +10,7 @@
 #include "FieldReading.h"
 #include "Group.h"
 #include "MileStone.h"
+#include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -294,12 +296,59 @@ void TaskInspectorController::buildLayout()
     m_expandedViewTaskInfo->blockSetKey(QStringLiteral("ShowSectionTaskInfo"));
     m_expandedViewScheduling->blockSetKey(QStringLiteral("ShowSectionScheduling"));
 
-    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
     for (QLabel* label : {m_labelNote, m_labelBarColor, m_labelOptions})
         setCaptionEnabled(label, true);
-    QPalette palette = m_textViewTaskNote->palette();
-    palette.setColor(QPalette::Text, text);
-    m_textViewTaskNote->setPalette(palette);
+    applyAppearance();
+}
+
+void TaskInspectorController::applyAppearance()
+{
+    m_appearance = int(NamedColors::currentAppearance());
+    QPalette palette = this->palette();
+    const QColor background = ThemedPainting::color(QStringLiteral("InspectorBackgroundColor"));
+    const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
+    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    const QColor disabled = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor shown = group == QPalette::Disabled ? disabled : text;
+        palette.setColor(group, QPalette::Window, background);
+        palette.setColor(group, QPalette::Base, fill);
+        palette.setColor(group, QPalette::Button, fill);
+        palette.setColor(group, QPalette::Light, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
+        palette.setColor(group, QPalette::Dark, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
+        palette.setColor(group, QPalette::Text, shown);
+        palette.setColor(group, QPalette::WindowText, shown);
+        palette.setColor(group, QPalette::ButtonText, shown);
+        palette.setColor(group, QPalette::PlaceholderText, disabled);
+        palette.setColor(group, QPalette::Mid, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
+    }
+    setPalette(palette);
+    setAutoFillBackground(true);
+    // The radio rings are drawn a shade off the window colour: from the
+    // border colour they show in both appearances.
+    for (QRadioButton* button : {m_radioButtonOptionsFixedEffort, m_radioButtonOptionsFixedDuration}) {
+        QPalette ring = palette;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            ring.setColor(group, QPalette::Window, ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")));
+        button->setPalette(ring);
+    }
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_scrollArea->widget()->setAutoFillBackground(false);
+    // The sections' headers take their colour when their key is set.
+    m_expandedViewTaskInfo->blockSetKey(m_expandedViewTaskInfo->key());
+    m_expandedViewScheduling->blockSetKey(m_expandedViewScheduling->key());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QVariant enabled = label->property("captionEnabled");
+        if (enabled.isValid())
+            setCaptionEnabled(label, enabled.toBool());
+    }
+}
+
+void TaskInspectorController::paintEvent(QPaintEvent* event)
+{
+    if (m_appearance != int(NamedColors::currentAppearance()))
+        applyAppearance();
+    QWidget::paintEvent(event);
 }
 
 void TaskInspectorController::setLinkSections(QWidget* prerequisites, QWidget* dependends, QWidget* assignts)
@@ -406,6 +455,7 @@ void TaskInspectorController::setSelectedTaskIDs(const std::vector<qint64>& ids)
 
 void TaskInspectorController::setCaptionEnabled(QLabel* label, bool enabled)
 {
+    label->setProperty("captionEnabled", enabled);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText,
                      ThemedPainting::color(enabled ? QStringLiteral("ControlViewType1FontColor")
@@ -431,6 +481,11 @@ bool TaskInspectorController::isNoSelectTask()
     if (!none)
         return false;
     m_textViewTaskNote->setPlainText(QString());
+    {
+        // No kind is shown for no item.
+        const QSignalBlocker quiet(m_segmentViewTaskType);
+        m_segmentViewTaskType->setSelectedIndex(-1);
+    }
     for (ValidationTextField* field : std::initializer_list<ValidationTextField*>{
              m_textFieldTaskName, m_textFieldEfford, m_textFieldDuration, m_textFieldComplation, m_textFieldTaskCost})
         field->setValue(QVariant(), QString());

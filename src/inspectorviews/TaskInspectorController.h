@@ -96,6 +96,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildLayout();
@@ -109,6 +110,8 @@ private:
     void observeItem();
     void stopObserving();
     void setCaptionEnabled(QLabel* label, bool enabled);
+    // The theme's colours of the current appearance, taken again when it changes.
+    void applyAppearance();
     void post(const QString& name, const QVariant& object = QVariant()) const;
 
     void typeChanged(qint64 segment);
@@ -131,6 +134,7 @@ private:
     TaskProtocolMTG* m_observed = nullptr;
     qint64 m_observedID = -1;
     bool m_isChangeDate = true;
+    int m_appearance = -1;
     // A held arrow key's run of steps is one undo step.
     struct StepRun {
         bool open = false;
