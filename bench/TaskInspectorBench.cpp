@@ -24,7 +24,7 @@ struct StoredOutline {
     StoredOutline()
     {
         LinkedOutline plan;
-        addStaffAndMaterials(plan, plan.leaves, 67);
+        addStaffAndMaterials(plan, plan.leaves, 1500);
         for (const Task* leaf : plan.leaves)
             leaves.push_back(leaf->uniqueID());
         const QString path = folder.filePath(QStringLiteral("Outline.cvpx"));
