@@ -400,16 +400,23 @@ void TaskInspectorController::stopObserving()
     }
     m_observed = nullptr;
     m_observedID = -1;
+    if (m_observedSettings && m_document && m_document->projectSettings() == m_observedSettings)
+        m_observedSettings->removeSafeObserver(this, ObservedKeys::timeOfDay);
+    m_observedSettings = nullptr;
 }
 
 void TaskInspectorController::observeItem()
 {
     TaskProtocolMTG* item = selectedTask();
-    if (item == m_observed && item)
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (item == m_observed && item && settings == m_observedSettings)
         return;
     stopObserving();
     if (!item || !m_handlers.isRegistered())
         return;
+    if ((m_observedSettings = settings))
+        settings->addSafeObserver(this, ObservedKeys::timeOfDay, KeyValueObservingOptionNew,
+                                  [this](const KeyValueChange&) { dateInfo(); });
     m_observed = item;
     m_observedID = item->uniqueID();
     const unsigned options = KeyValueObservingOptionNew;

@@ -15,6 +15,7 @@ class DurationEffortSettingsViewController;
 class ExpandedView;
 class PDDatePicker;
 class Project;
+class ProjectSettings;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
@@ -133,6 +134,8 @@ private:
     // the plan's object before it is touched (undo may have deleted it).
     TaskProtocolMTG* m_observed = nullptr;
     qint64 m_observedID = -1;
+    // The settings whose time-of-day switch is observed; undo may replace them.
+    ProjectSettings* m_observedSettings = nullptr;
     bool m_isChangeDate = true;
     int m_appearance = -1;
     // A held arrow key's run of steps is one undo step.

@@ -511,3 +511,91 @@ TEST_F(TaskInspectorTest, TheSectionsKeepTheirKeysAndTheLinkSectionsGoBelow)
     EXPECT_LT(p->y(), d->y());
     EXPECT_LT(d->y(), s->y());
 }
+
+// Changes made elsewhere show at once while the inspector is in front, and
+// again after it was hidden and shown, on the object undo put in place too.
+TEST_F(TaskInspectorTest, ChangesMadeElsewhereShowAtOnce)
+{
+    inspector->setTaskID(a);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"title", [&] { item(a)->title(QStringLiteral("Renamed")); },
+         [&] { return inspector->textFieldTaskName()->text() == QStringLiteral("Renamed"); }},
+        {"duration", [&] { task(a)->setDurationWithNumber(3 * 28800.0); },
+         [&] { return inspector->textFieldDuration()->text() == task(a)->durationStringValue(); }},
+        {"completion", [&] { task(a)->complited(30.0f); },
+         [&] { return inspector->textFieldComplation()->text() == task(a)->complitedStringValue(); }},
+        {"time of day",
+         [&] { document->projectSettings()->setTimeOfDay(!document->projectSettings()->timeOfDay()); },
+         [&] {
+             const bool hours =
+                 inspector->datePickerStartDate()->datePickerElements().testFlag(QDateTimeEdit::HourSection);
+             return hours == document->projectSettings()->timeOfDay();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.change();
+        EXPECT_TRUE(test.shown());
+        undo();
+        EXPECT_TRUE(test.shown()) << "after undo";
+        inspector->hide();
+        inspector->show();
+        test.change();
+        EXPECT_TRUE(test.shown()) << "after hiding and showing";
+        undo();
+    }
+}
+
+// A date picked in the calendar is taken at once, one step.
+TEST_F(TaskInspectorTest, ACalendarPickIsTakenAtOnce)
+{
+    inspector->setTaskID(m);
+    PDDatePicker* picker = inspector->datePickerStartDate();
+    const double before = *item(m)->startDate();
+    const int stepsBefore = steps();
+    picker->performClick(picker->showPopoverButton());
+    const QDateTime picked = TimePoint::toDateTime(before).addDays(7);
+    picker->validateProposedDateValue(picked);
+    QApplication::processEvents();
+    EXPECT_GT(*item(m)->startDate(), before);
+    EXPECT_EQ(steps(), stepsBefore + 1);
+}
+
+// A milestone's completion is all or nothing; a group's cannot be typed.
+TEST_F(TaskInspectorTest, AMilestonesCompletionIsAllOrNothing)
+{
+    inspector->setTaskID(m);
+    struct Case {
+        QString typed;
+        float stored;
+    };
+    for (const Case& test : {Case{QStringLiteral("40"), 100.0f}, Case{QStringLiteral("0"), 0.0f}}) {
+        SCOPED_TRACE(test.typed.toStdString());
+        type(inspector->textFieldComplation(), test.typed);
+        EXPECT_EQ(item(m)->complited(), test.stored);
+    }
+    // Up and down at a milestone: all and nothing.
+    QTest::keyClick(inspector->textFieldComplation(), Qt::Key_Up);
+    EXPECT_EQ(item(m)->complited(), 100.0f);
+    QTest::keyClick(inspector->textFieldComplation(), Qt::Key_Down);
+    EXPECT_EQ(item(m)->complited(), 0.0f);
+}
+
+// The note is stored when it ends editing or the inspector hides, only when changed.
+TEST_F(TaskInspectorTest, TheNoteIsStoredOnHidingOnlyWhenChanged)
+{
+    inspector->setTaskID(a);
+    const int stepsBefore = steps();
+    inspector->hide();
+    inspector->show();
+    EXPECT_EQ(steps(), stepsBefore);
+    inspector->textViewTaskNote()->setPlainText(QStringLiteral("Typed, then switched away"));
+    inspector->hide();
+    EXPECT_EQ(item(a)->notes(), QStringLiteral("Typed, then switched away"));
+    EXPECT_EQ(steps(), stepsBefore + 1);
+}
