@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,14 @@ public:
 
     // The link and assignment sections, laid out below Scheduling in this order.
     void setLinkSections(QWidget* prerequisites, QWidget* dependends, QWidget* assignts);
+
+    // The window's touch bar items that follow the inspector's edits; the
+    // window sets them when it has a touch bar. Either may be left empty.
+    struct TouchBar {
+        std::function<void(float percent)> showCompletion;
+        std::function<void(const Color& color)> showSelectedColor;
+    };
+    void setTouchBar(TouchBar touchBar) { m_touchBar = std::move(touchBar); }
 
     // Bus handlers: registered while the inspector is shown.
     void addNotification();
@@ -146,6 +155,7 @@ private:
     // The last reader error of each field, shown when it refuses a text.
     QString m_readError;
 
+    TouchBar m_touchBar;
     NotificationHandlers m_handlers;
     ShownNotificationHandlers* m_shown = nullptr;
 

@@ -90,6 +90,8 @@ void TaskInspectorController::commitNumber(CVTextField* field, double value)
                 task->complited(static_cast<float>(value));
             else if (MileStone* milestone = item->asMileStone())
                 milestone->complited(static_cast<float>(value));
+            if (m_touchBar.showCompletion && (item = selectedTask()))
+                m_touchBar.showCompletion(item->complited());
         }
         reloadTextField();
         post(Notifications::TTComplation);
@@ -236,6 +238,12 @@ void TaskInspectorController::colorWellAction(const Color& color)
         }
     }
     showColor();
+    // The touch bar shows the shown item's colour, or the first selected one's.
+    const qint64 first = m_taskID >= 0 ? m_taskID : ids.empty() ? -1 : ids.front();
+    if (const TaskProtocolMTG* shown = plan->taskFromIDInt(first); shown && m_touchBar.showSelectedColor) {
+        if (const std::optional<Color> color = shown->color())
+            m_touchBar.showSelectedColor(*color);
+    }
     post(TTColor);
 }
 
@@ -307,6 +315,8 @@ bool TaskInspectorController::step(QWidget* field, bool up)
             milestone->complited(up ? 100.0f : 0.0f);
         after = item->complited();
         announcement = Notifications::TTComplation;
+        if (m_touchBar.showCompletion)
+            m_touchBar.showCompletion(item->complited());
     } else if (field == m_textFieldTaskCost) {
         before = item->taskCost();
         if (Task* task = item->asTask())

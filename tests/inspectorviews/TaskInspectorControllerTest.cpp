@@ -599,3 +599,24 @@ TEST_F(TaskInspectorTest, TheNoteIsStoredOnHidingOnlyWhenChanged)
     EXPECT_EQ(item(a)->notes(), QStringLiteral("Typed, then switched away"));
     EXPECT_EQ(steps(), stepsBefore + 1);
 }
+
+// The touch bar's completion slider and colour item follow the edits.
+TEST_F(TaskInspectorTest, TheTouchBarFollowsCompletionAndColour)
+{
+    std::vector<float> completions;
+    std::vector<Color> colours;
+    inspector->setTouchBar({[&](float percent) { completions.push_back(percent); },
+                            [&](const Color& color) { colours.push_back(color); }});
+    inspector->setTaskID(a);
+    type(inspector->textFieldComplation(), QStringLiteral("40"));
+    QTest::keyClick(inspector->textFieldComplation(), Qt::Key_Up);
+    EXPECT_EQ(completions, std::vector<float>({40.0f, 41.0f}));
+
+    inspector->setTaskID(-1);
+    inspector->setSelectedTaskIDs({m, a});
+    const Color picked = AppColors::shared().defaultTaskColors()[2];
+    emit inspector->colorWell()->colorWellAction(picked);
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours.back(), *item(m)->color());
+    EXPECT_EQ(colours.back(), picked);
+}
