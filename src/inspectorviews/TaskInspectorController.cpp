@@ -41,8 +41,8 @@
 
 namespace {
 
-// Announcements of this inspector's edits; nothing in the application
-// listens to most of them, they are posted all the same.
+// Announced after a title edit, refused or not; nothing listens to it, it
+// is posted all the same.
 const QString TTTitle = QStringLiteral("TTTitle");
 // Changes made elsewhere after which the whole item is read again.
 const char* const ReReadAll[] = {"GCMType", "PDidUndo", "PDidRedo", "PTDirection", "PDirection", "PTStartDate",
