@@ -343,11 +343,13 @@ void ViewInspectorController::popUpButtonBaselineChange(int index)
         return;
     const QString name = index > 0 ? m_baselines.at(index - 1) : QString();
     chooseBaseline(name);
-    // The menu shows what the chart shows: a baseline that could not be read leaves the old one.
+    // The menu, and every surface told, show what the chart shows: a
+    // baseline that could not be read leaves the old one.
     selectShownBaseline();
     enabling();
-    post(BaselineSelect, index);
-    post(VTBaselineSelect, index);
+    const int shown = m_popUpButtonBaseline->currentIndex();
+    post(BaselineSelect, shown);
+    post(VTBaselineSelect, shown);
 }
 
 void ViewInspectorController::chooseBaseline(const QString& name)
