@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportResourceViewController.h"
 #include "NotificationHandlers.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@ class CVDocument;
 class CVTextField;
 class CWColorWell;
 class ExpandedView;
-class ImportResourceViewController;
 class QComboBox;
 class QPushButton;
 class Project;
