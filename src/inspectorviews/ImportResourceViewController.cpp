@@ -43,6 +43,11 @@ ImportResourceViewController::ImportResourceViewController(CVDocument* document,
     fileRow->addWidget(m_labelFile, 1);
     fileRow->addWidget(m_buttonChooseFile);
     column->addLayout(fileRow);
+    m_labelWarnings = InspectorLooks::caption(QString(), this);
+    m_labelWarnings->setObjectName(QStringLiteral("labelWarnings"));
+    m_labelWarnings->setWordWrap(true);
+    m_labelWarnings->hide();
+    column->addWidget(m_labelWarnings);
 
     m_importContactSearchBar = new ContactSearchFieldCell(this);
     m_importContactSearchBar->setObjectName(QStringLiteral("importContactSearchBar"));
@@ -97,6 +102,11 @@ bool ImportResourceViewController::loadFile(const QString& path, QString* error)
     m_fileName = QFileInfo(path).fileName();
     m_labelFile->setText(m_labelFile->fontMetrics().elidedText(m_fileName, Qt::ElideMiddle, 160));
     m_labelFile->setToolTip(path);
+    const auto skipped = read.warnings.size();
+    m_labelWarnings->setText(skipped == 1 ? tr("One part of the file was skipped.")
+                                          : tr("%1 parts of the file were skipped.").arg(skipped));
+    m_labelWarnings->setToolTip(read.warnings.join(QLatin1Char('\n')));
+    m_labelWarnings->setVisible(!read.warnings.isEmpty());
     setContacts(std::move(read.contacts));
     return true;
 }

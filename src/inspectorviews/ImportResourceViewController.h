@@ -46,6 +46,8 @@ public:
     TableViewExtended* tableViewImport() const { return m_tableViewImport; }
     QLabel* tableViewLabel() const { return m_tableViewLabel; }
     QPushButton* buttonChooseFile() const { return m_buttonChooseFile; }
+    // Says that parts of the file were skipped, and which (as its tip).
+    QLabel* labelWarnings() const { return m_labelWarnings; }
     ImportContactsModel* model() const { return m_model; }
 
 protected:
@@ -63,6 +65,7 @@ private:
     TableViewExtended* m_tableViewImport = nullptr;
     QLabel* m_tableViewLabel = nullptr;
     QLabel* m_labelFile = nullptr;
+    QLabel* m_labelWarnings = nullptr;
     QPushButton* m_buttonChooseFile = nullptr;
     ImportContactsModel* m_model = nullptr;
 };
