@@ -3,8 +3,10 @@
 #include "ExpandedView.h"
 #include "ThemedPainting.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,6 +64,11 @@ QVBoxLayout* scrollingPage(QWidget* inspector, QScrollArea** area)
     if (area)
         *area = scroll;
     return column;
+}
+
+void showWarning(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
 }
 
 } // namespace InspectorLooks

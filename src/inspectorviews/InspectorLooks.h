@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class ExpandedView;
 class QGridLayout;
 class QLabel;
@@ -16,10 +18,21 @@ namespace InspectorLooks {
 
 // The inspector font (13 points, light) and the control text colour.
 void applyControlLook(QWidget* control);
+// A new control named `name` in the inspector look.
+template <typename Control, typename... Args>
+Control* control(const QString& name, Args&&... args)
+{
+    auto* made = new Control(std::forward<Args>(args)...);
+    made->setObjectName(name);
+    applyControlLook(made);
+    return made;
+}
 QLabel* caption(const QString& text, QWidget* parent);
 // The two-column grid inside a section's content.
 QGridLayout* formOf(ExpandedView* section);
 // A scrolling page on `inspector`; sections are added to the returned column.
 QVBoxLayout* scrollingPage(QWidget* inspector, QScrollArea** area = nullptr);
+// A problem told in a message box on `parent`'s window.
+void showWarning(QWidget* parent, const QString& message);
 
 } // namespace InspectorLooks

@@ -22,7 +22,6 @@
 #include "UserDefaults.h"
 #include "ValidationTextField.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -31,7 +30,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -143,18 +141,12 @@ const QString& announcementOf(Kind kind)
 
 QPushButton* button(const QString& title, QWidget* parent, const QString& name)
 {
-    auto* result = new QPushButton(title, parent);
-    result->setObjectName(name);
-    InspectorLooks::applyControlLook(result);
-    return result;
+    return InspectorLooks::control<QPushButton>(name, title, parent);
 }
 
 QRadioButton* radio(const QString& title, QWidget* parent, const QString& name)
 {
-    auto* result = new QRadioButton(title, parent);
-    result->setObjectName(name);
-    InspectorLooks::applyControlLook(result);
-    return result;
+    return InspectorLooks::control<QRadioButton>(name, title, parent);
 }
 
 void setChecked(QRadioButton* on, QRadioButton* off, bool first)
@@ -195,9 +187,7 @@ void ResourceInspectorController::setPrompts(Prompts prompts)
                                                 tr("vCard files (*.vcf *.vcard);;All files (*)"));
         };
     if (!prompts.showError)
-        prompts.showError = [](QWidget* parent, const QString& message) {
-            QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
-        };
+        prompts.showError = &InspectorLooks::showWarning;
     m_prompts = std::move(prompts);
 }
 
@@ -224,17 +214,13 @@ void ResourceInspectorController::buildLayout()
 
     m_expandedViewResourceInfo = new ExpandedView(tr("Resource info"), page);
     QGridLayout* info = InspectorLooks::formOf(m_expandedViewResourceInfo);
-    m_popUpButtonResource = new QComboBox(page);
-    m_popUpButtonResource->setObjectName(QStringLiteral("popUpButtonResource"));
-    InspectorLooks::applyControlLook(m_popUpButtonResource);
+    m_popUpButtonResource = InspectorLooks::control<QComboBox>(QStringLiteral("popUpButtonResource"), page);
     m_segmentViewType = new RVSegmentView(page);
     m_segmentViewType->setObjectName(QStringLiteral("segmentViewType"));
     m_segmentViewType->setItems({RVSegmentViewItem::initWithTitle(tr("Staff")),
                                  RVSegmentViewItem::initWithTitle(tr("Material"))});
     m_segmentViewType->setMinimumHeight(24);
-    m_textFieldName = new ValidationTextField(page);
-    m_textFieldName->setObjectName(QStringLiteral("textFieldName"));
-    InspectorLooks::applyControlLook(m_textFieldName);
+    m_textFieldName = InspectorLooks::control<ValidationTextField>(QStringLiteral("textFieldName"), page);
     const QString captions[] = {tr("Units"), tr("Cost/Use"), tr("Cost/Hour"), tr("Productivity")};
     const QString names[] = {QStringLiteral("textFieldUnits"), QStringLiteral("textFieldCostUse"),
                              QStringLiteral("textFieldCostHour"), QStringLiteral("textFieldProductivity")};
@@ -251,9 +237,7 @@ void ResourceInspectorController::buildLayout()
     info->addWidget(InspectorLooks::caption(tr("Name"), page), row, 0);
     info->addWidget(m_textFieldName, row++, 1);
     for (Kind kind : NumberKinds) {
-        auto* field = new CVTextField(page);
-        field->setObjectName(names[slot(kind)]);
-        InspectorLooks::applyControlLook(field);
+        auto* field = InspectorLooks::control<CVTextField>(names[slot(kind)], page);
         m_numberFields[slot(kind)] = field;
         info->addWidget(InspectorLooks::caption(captions[slot(kind)], page), row, 0);
         info->addWidget(field, row++, 1);

@@ -15,12 +15,10 @@
 #include "ResourceMenus.h"
 #include "ShownNotificationHandlers.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -34,18 +32,7 @@ constexpr FilterGroup FilterGroups[] = {FilterGroup::None, FilterGroup::Resource
 
 QComboBox* popUp(QWidget* parent, const QString& name)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    InspectorLooks::applyControlLook(box);
-    return box;
-}
-
-QCheckBox* checkBox(const QString& title, QWidget* parent, const QString& name)
-{
-    auto* box = new QCheckBox(title, parent);
-    box->setObjectName(name);
-    InspectorLooks::applyControlLook(box);
-    return box;
+    return InspectorLooks::control<QComboBox>(name, parent);
 }
 
 // Items are added one by one so that equal titles (two resources of one
@@ -83,9 +70,7 @@ void ViewInspectorController::setPrompts(Prompts prompts)
     if (!prompts.confirmDeleteBaseline)
         prompts.confirmDeleteBaseline = &BaselineDeletePrompt::confirm;
     if (!prompts.showError)
-        prompts.showError = [](QWidget* parent, const QString& message) {
-            QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
-        };
+        prompts.showError = &InspectorLooks::showWarning;
     m_prompts = std::move(prompts);
 }
 
@@ -106,9 +91,7 @@ void ViewInspectorController::buildLayout()
     m_expandedViewBaseline = new ExpandedView(tr("Baseline"), page);
     QGridLayout* baseline = InspectorLooks::formOf(m_expandedViewBaseline);
     m_popUpButtonBaseline = popUp(page, QStringLiteral("popUpButtonBaseline"));
-    m_buttonDeleteBaseline = new QPushButton(tr("Delete"), page);
-    m_buttonDeleteBaseline->setObjectName(QStringLiteral("buttonDeleteBaseline"));
-    InspectorLooks::applyControlLook(m_buttonDeleteBaseline);
+    m_buttonDeleteBaseline = InspectorLooks::control<QPushButton>(QStringLiteral("buttonDeleteBaseline"), tr("Delete"), page);
     baseline->addWidget(InspectorLooks::caption(tr("Baseline"), page), 0, 0);
     baseline->addWidget(m_popUpButtonBaseline, 0, 1);
     baseline->addWidget(m_buttonDeleteBaseline, 1, 1, Qt::AlignRight);
@@ -119,7 +102,7 @@ void ViewInspectorController::buildLayout()
     m_popUpButtonLeftLabel = popUp(page, QStringLiteral("popUpButtonLeftLabel"));
     m_popUpButtonRightLabel = popUp(page, QStringLiteral("popUpButtonRightLabel"));
     m_checkBoxShowGroupBackground =
-        checkBox(tr("Show group background"), page, QStringLiteral("checkBoxShowGroupBackground"));
+        InspectorLooks::control<QCheckBox>(QStringLiteral("checkBoxShowGroupBackground"), tr("Show group background"), page);
     labels->addWidget(InspectorLooks::caption(tr("Task Prefix"), page), 0, 0);
     labels->addWidget(m_popUpButtonTaskPrefix, 0, 1);
     labels->addWidget(InspectorLooks::caption(tr("Left Label"), page), 1, 0);
@@ -131,7 +114,7 @@ void ViewInspectorController::buildLayout()
     m_expandedViewCriticalPath = new ExpandedView(tr("Critical Path"), page);
     QGridLayout* critical = InspectorLooks::formOf(m_expandedViewCriticalPath);
     m_checkBoxShowCriticalPath =
-        checkBox(tr("Show critical path of this project"), page, QStringLiteral("checkBoxShowCriticalPath"));
+        InspectorLooks::control<QCheckBox>(QStringLiteral("checkBoxShowCriticalPath"), tr("Show critical path of this project"), page);
     critical->addWidget(m_checkBoxShowCriticalPath, 0, 0, 1, 2);
 
     for (ExpandedView* section :
