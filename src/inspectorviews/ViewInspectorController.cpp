@@ -168,6 +168,9 @@ void ViewInspectorController::declareHandlers()
     // An undo or redo replaces the plan and its settings: everything is read again.
     for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo})
         m_handlers.on(name, [this](const Notification&) { reload(); });
+    // The settings' label, prefix and background setters reload the chart's
+    // rows: the controls follow changes made from the menus too.
+    m_handlers.on(Notifications::ReloadAllRowsInGantView, [this](const Notification&) { startValue(); });
     // The resource entries of the filter menu follow the resources.
     for (const QString& name : {Notifications::ChangeResource, Notifications::ChangeResourcesCount})
         m_handlers.on(name, [this](const Notification&) {

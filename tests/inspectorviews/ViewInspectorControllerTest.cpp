@@ -248,6 +248,12 @@ TEST_F(ViewInspectorTest, GroupBackgroundBoxFlipsTheSetting)
     EXPECT_EQ(settings->showGroupBackground(), !before);
     EXPECT_EQ(inspector->checkBoxShowGroupBackground()->isChecked(), !before);
     EXPECT_TRUE(document->isDocumentEdited());
+
+    // Changed elsewhere (a menu), the controls follow while shown.
+    settings->setShowGroupBackground(before);
+    settings->setRightLabelInfo(4);
+    EXPECT_EQ(inspector->checkBoxShowGroupBackground()->isChecked(), before);
+    EXPECT_EQ(inspector->popUpButtonRightLabel()->currentText(), QStringLiteral("End Date"));
 }
 
 TEST_F(ViewInspectorTest, TheNetworkDiagramLeavesOnlyTheTwoBoxes)
