@@ -1,6 +1,7 @@
 #include "ViewResourceFixture.h"
 
 #include "BaselineCommands.h"
+#include "BaselineDeletePrompt.h"
 #include "ExpandedView.h"
 #include "ProjectFilter.h"
 #include "ProjectSettings.h"
@@ -8,7 +9,9 @@
 #include "WorkWithFileSystem.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -297,6 +300,43 @@ TEST_F(ViewInspectorTest, TwoDocumentsInspectorsNeverCross)
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_EQ(other->undoRedoManager()->undoArr().size(), 1u);
     EXPECT_EQ(itemsOf(inspector->popUpButtonBaseline()), (QStringList{QStringLiteral("None"), name}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BaselineDeletePromptTest, OnlyDeleteConfirms)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox*)> answer;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"Delete",
+         [](QMessageBox* box) {
+             for (QAbstractButton* button : box->buttons())
+                 if (button->text() == QStringLiteral("Delete"))
+                     button->click();
+         },
+         true},
+        {"Cancel", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, false},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+        {"Return on the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            c.answer(box);
+        });
+        EXPECT_EQ(BaselineDeletePrompt::confirm(nullptr, QStringLiteral("March")), c.confirmed);
+        EXPECT_TRUE(asked.contains(QStringLiteral("March")));
+    }
 }
 
 } // namespace
