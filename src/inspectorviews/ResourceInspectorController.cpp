@@ -174,8 +174,6 @@ ResourceInspectorController::ResourceInspectorController(CVDocument* document, Q
 ResourceInspectorController::~ResourceInspectorController()
 {
     removeNotifications();
-    if (m_importResourceViewController)
-        delete m_importResourceViewController.data();
 }
 
 void ResourceInspectorController::setPrompts(Prompts prompts)
