@@ -1,5 +1,6 @@
 #include "DocumentController.h"
 
+#include "BaselineDeletePrompt.h"
 #include "CVDocument.h"
 #include "CVDocumentController.h"
 #include "CVZDocument.h"
@@ -87,6 +88,11 @@ QString DocumentPrompts::unzipPath(QWidget* window, const QString& suggestedName
 void DocumentPrompts::showError(QWidget* window, const QString& message)
 {
     QMessageBox::critical(window, QApplication::applicationDisplayName(), message);
+}
+
+bool DocumentPrompts::confirmDeleteBaseline(QWidget* window, const QString& name)
+{
+    return BaselineDeletePrompt::confirm(window, name);
 }
 
 QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedName)

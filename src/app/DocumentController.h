@@ -26,6 +26,8 @@ public:
     // Where a zipped document is unpacked, or empty when cancelled.
     virtual QString unzipPath(QWidget* window, const QString& suggestedName);
     virtual void showError(QWidget* window, const QString& message);
+    // Whether the stored baseline `name` may be deleted (it cannot be undone).
+    virtual bool confirmDeleteBaseline(QWidget* window, const QString& name);
     // Where a plan is exported as Microsoft Project XML, or empty when
     // cancelled.
     virtual QString exportPath(QWidget* window, const QString& suggestedName);

@@ -355,9 +355,16 @@ void MainWindowController::chooseBaseline(const QString& name)
 
 void MainWindowController::deleteShownBaseline()
 {
+    const QString shown = BaselineCommands::shownBaseline(*m_document);
+    if (chartGestureUnderWay() || shown.isEmpty())
+        return;
+    // Deleting cannot be undone: the user says so first.
+    if (!m_controller->prompts().confirmDeleteBaseline(this, shown))
+        return;
     // A deletion's notice brings the menu and the commands up to date.
-    if (!chartGestureUnderWay())
-        BaselineCommands::projectDeleteActualBaseline(*m_document);
+    QString error;
+    if (!BaselineCommands::projectDeleteActualBaseline(*m_document, &error) && !error.isEmpty())
+        m_controller->prompts().showError(this, error);
 }
 
 void MainWindowController::collapseGroups(bool all, bool collapsed)

@@ -105,13 +105,18 @@ bool BaselineCommands::chooseBaseline(CVDocument& document, const QString& name,
     return true;
 }
 
-bool BaselineCommands::projectDeleteActualBaseline(CVDocument& document)
+bool BaselineCommands::projectDeleteActualBaseline(CVDocument& document, QString* error)
 {
     Project* plan = document.project();
     const Project* base = plan ? plan->base() : nullptr;
     if (!base)
         return false;
-    WorkWithFileSystem::deleteBases({base->title()}, document);
+    if (!WorkWithFileSystem::deleteBases({base->title()}, document)) {
+        if (error)
+            *error = QStringLiteral("The baseline “%1” could not be deleted: the document holds no such baseline.")
+                         .arg(base->title());
+        return false;
+    }
     plan->setBase(nullptr);
     ViewsReload(&document).announce(Notifications::PBaselineChange).post();
     return true;

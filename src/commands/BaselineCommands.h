@@ -45,6 +45,7 @@ public:
     // nothing changed or the baseline cannot be read (then why in `error`).
     static bool chooseBaseline(CVDocument& document, const QString& name, QString* error = nullptr);
     // Deletes the baseline the chart compares with (stored under its title)
-    // and shows none; false, and nothing changed, when none is shown.
-    static bool projectDeleteActualBaseline(CVDocument& document);
+    // and shows none; false, and nothing changed, when none is shown. When
+    // its stored file cannot be removed it stays shown, and why is in `error`.
+    static bool projectDeleteActualBaseline(CVDocument& document, QString* error = nullptr);
 };

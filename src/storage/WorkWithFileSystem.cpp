@@ -84,10 +84,12 @@ QString WorkWithFileSystem::newNameToBaseLine(const QString& name)
     return QStringLiteral("%1(%2)").arg(name.left(i)).arg(k + 1);
 }
 
-void WorkWithFileSystem::deleteBases(const QStringList& names, CVDocument& document)
+bool WorkWithFileSystem::deleteBases(const QStringList& names, CVDocument& document)
 {
+    bool all = true;
     for (const QString& name : names)
-        document.removeBaseline(withExtension(name, BaselineExtension));
+        all = document.removeBaseline(withExtension(name, BaselineExtension)) && all;
+    return all;
 }
 
 QString WorkWithFileSystem::newNameToFile(const QString& name)

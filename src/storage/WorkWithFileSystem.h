@@ -29,7 +29,8 @@ public:
     static QString nameForBaseline(const QString& name, const CVDocument& document);
     // Baseline → Baseline (1); Baseline (1) → Baseline (2).
     static QString newNameToBaseLine(const QString& name);
-    static void deleteBases(const QStringList& names, CVDocument& document);
+    // False when any of the names was not removed (none stored under it).
+    static bool deleteBases(const QStringList& names, CVDocument& document);
     // Plan → Plan 1; Plan 1 → Plan 2; Plan7 → Plan 8; 123 → 123 1.
     static QString newNameToFile(const QString& name);
     // The first name from `name` on (stepping with newNameToFile) for which

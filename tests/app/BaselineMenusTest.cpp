@@ -35,6 +35,13 @@ public:
     SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::Discard; }
     QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
     void showError(QWidget*, const QString& message) override { errors << message; }
+    bool confirmDeleteBaseline(QWidget*, const QString& name) override
+    {
+        deleteAsked << name;
+        return allowDelete;
+    }
+    bool allowDelete = true;
+    QStringList deleteAsked;
 };
 
 // Windows showing the built-in software plan, driven through their menus.
@@ -189,9 +196,18 @@ TEST_F(BaselineMenusTest, AUserTakesChoosesAndDeletesBaselinesThroughTheMenus)
     EXPECT_NEAR(rows(window).row(rows(window).rowForTask(first))->baseline->width(),
                 rows(window).row(rows(window).rowForTask(first))->bar.width(), 1.0);
 
-    // Delete names the shown baseline and takes it out of the list.
+    // Deleting asks first; declined, nothing is deleted.
     EXPECT_TRUE(window->deleteBaselineAction()->isEnabled());
+    prompts->allowDelete = false;
     click(menuTitled(window, QStringLiteral("Project")), QStringLiteral("&Delete 'Plan A'"));
+    EXPECT_EQ(prompts->deleteAsked, QStringList{QStringLiteral("Plan A")});
+    EXPECT_EQ(BaselineCommands::shownBaseline(*document), QStringLiteral("Plan A"));
+    EXPECT_EQ(BaselineCommands::baselines(*document).size(), 2);
+
+    // Delete names the shown baseline and takes it out of the list.
+    prompts->allowDelete = true;
+    click(menuTitled(window, QStringLiteral("Project")), QStringLiteral("&Delete 'Plan A'"));
+    EXPECT_EQ(prompts->deleteAsked.size(), 2);
     EXPECT_EQ(document->project()->base(), nullptr);
     EXPECT_FALSE(rowHasBaseline(window, first));
     EXPECT_EQ(BaselineCommands::baselines(*document), QStringList{offered});

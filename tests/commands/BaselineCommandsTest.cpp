@@ -271,4 +271,21 @@ TEST_F(BaselineCommandsTest, ATakenBaselineChosenAndDeletedLeavesTheOthers)
     EXPECT_EQ(take(QStringLiteral("Two")), QStringLiteral("Two"));
 }
 
+TEST_F(BaselineCommandsTest, AShownBaselineWhoseStoredFileIsGoneIsReportedAndStaysShown)
+{
+    take(QStringLiteral("One"));
+    ASSERT_TRUE(BaselineCommands::chooseBaseline(*document, QStringLiteral("One")));
+    // The stored file went away while the chart still shows its plan.
+    ASSERT_TRUE(WorkWithFileSystem::deleteBases({QStringLiteral("One")}, *document));
+    document->updateChangeCount(CVDocument::NSChangeCleared);
+    Heard heard(document.get());
+
+    QString error;
+    EXPECT_FALSE(BaselineCommands::projectDeleteActualBaseline(*document, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("One"))) << error.toStdString();
+    EXPECT_EQ(BaselineCommands::shownBaseline(*document), QStringLiteral("One"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(heard.posts.empty());
+}
+
 } // namespace

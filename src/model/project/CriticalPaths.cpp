@@ -2,6 +2,7 @@
 
 #include "CVTimeLines.h"
 #include "CriticalPathIndex.h"
+#include "EditedDocument.h"
 #include "Group.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -66,6 +67,10 @@ void CriticalPaths::setEnabled(bool value)
 {
     recordUndo();
     m_enabled = value;
+    // A change the history can tell from the next one: two switches in a
+    // row are two steps, not one.
+    if (auto* edited = dynamic_cast<EditedDocument*>(m_document))
+        edited->updateChangeCount(EditedDocument::ChangeDone);
     if (value) {
         if (Project* owner = project())
             owner->calculatingCriticalPath(true);
