@@ -17,6 +17,12 @@ CVTimeLines::CVTimeLines(WorkTimeDocument* document)
     WorkTimeProject* owner = project();
     const double start = (owner && owner->startDate()) ? *owner->startDate() : TimePoint::now();
     setWithStartDate(start, DateHelper::addDays(start, 365));
+    // The chart shows the days just before the project as soon as it is
+    // shown: the window is grown back over them now, by the first step
+    // growth would take then, so that the effort lines are built once over
+    // the final window rather than a second time at the first edit after.
+    if (!m_days.empty())
+        growBackward([] { return true; });
     letEffortLinesFollow();
 }
 

@@ -42,6 +42,8 @@ class WorkTimeStaff;
 class CVTimeLines {
 public:
     static constexpr int MaxGrowthDays = 50 * 366;
+    // The first step of growth on either side; later steps double it.
+    static constexpr int InitialGrowthDays = 365;
 
     explicit CVTimeLines(WorkTimeDocument* document);
     static std::unique_ptr<CVTimeLines> initWithNewDocument(WorkTimeDocument* document);

@@ -178,7 +178,7 @@ bool CVTimeLines::growForward(const std::function<bool()>& reached, bool weekWor
     if (!horizon)
         return false;
     double cursor = growthCursor(true);
-    int step = 365;
+    int step = InitialGrowthDays;
     while (cursor <= *horizon) {
         const double end = std::min(DateHelper::addDays(cursor, step - 1), *horizon);
         setWithStartDate(cursor, end);
@@ -197,7 +197,7 @@ bool CVTimeLines::growBackward(const std::function<bool()>& reached, bool weekWo
     if (!horizon)
         return false;
     double cursor = growthCursor(false);
-    int step = 365;
+    int step = InitialGrowthDays;
     while (cursor >= *horizon) {
         const double start = std::max(DateHelper::addDays(cursor, -(step - 1)), *horizon);
         setWithStartDate(start, cursor);

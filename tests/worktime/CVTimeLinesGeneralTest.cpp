@@ -33,11 +33,11 @@ TEST_F(TimeLinesTest, PeopleCalendarsAreMergedIntoThePiecesOfADay)
                  {{8, 9, {1}}, {9, 12, {1, 5}}, {12, 13, {5}}, {13, 17, {1, 5}}, {17, 18, {5}}});
     EXPECT_TRUE(lines->oneWeekFromDay()[1].empty());
     EXPECT_TRUE(lines->oneWeekFromDay()[7].empty());
-    const CVTimeLineDay& monday = lines->generaTimeLines().front();
+    const CVTimeLineDay& monday = lineDay(at(2024, 3, 4));
     EXPECT_EQ(monday.date, at(2024, 3, 4));
     EXPECT_EQ(monday.duration, 36000);
     EXPECT_EQ(monday.intervals[1].start, at(2024, 3, 4, 9));
-    EXPECT_EQ(lines->generaTimeLines()[5].date, at(2024, 3, 11)); // the weekend has no line days
+    EXPECT_EQ(lineDay(at(2024, 3, 4), 5).date, at(2024, 3, 11)); // the weekend has no line days
     EXPECT_EQ(lines->workWeekDaysCount(), 5);
 }
 
@@ -102,13 +102,13 @@ TEST_F(TimeLinesTest, AnExceptionDayIsCutForItsDateAlone)
     CVException& shortDay = standard->addException(at(2024, 3, 6), at(2024, 3, 6));
     shortDay.setWorkingTimes(hours(10, 14));
     build();
-    const CVTimeLineDay& wednesday = lines->generaTimeLines()[2];
+    const CVTimeLineDay& wednesday = lineDay(at(2024, 3, 6));
     ASSERT_EQ(wednesday.intervals.size(), 1u);
     EXPECT_TRUE(wednesday.intervals[0].isException);
     EXPECT_EQ(wednesday.intervals[0].start, at(2024, 3, 6, 10));
     EXPECT_EQ(wednesday.duration, 4 * 3600);
-    EXPECT_FALSE(lines->generaTimeLines()[1].intervals[0].isException);
-    EXPECT_EQ(lines->generaTimeLines()[1].intervals[0].lineInterval, lines->oneWeekFromDay()[3][0]);
+    EXPECT_FALSE(lineDay(at(2024, 3, 5)).intervals[0].isException);
+    EXPECT_EQ(lineDay(at(2024, 3, 5)).intervals[0].lineInterval, lines->oneWeekFromDay()[3][0]);
     EXPECT_TRUE(lines->isExceptionsWithDate(at(2024, 3, 6, 20)));
 }
 
@@ -119,14 +119,14 @@ TEST_F(TimeLinesTest, PiecesAcrossADaylightSavingChangeCountTheirRealLength)
     document.add(CVCalendar::initWithDefaults24(&document));
     project.start = at(2024, 3, 29);
     build();
-    const auto& days = lines->generaTimeLines();
+    const CVTimeLineDay* days = &lineDay(at(2024, 3, 29));
     // A whole day runs to the next midnight.
     EXPECT_EQ(days[0].duration, 86400);       // Friday
     EXPECT_EQ(days[0].intervals[0].end, at(2024, 3, 30));
     EXPECT_EQ(days[2].duration, 23 * 3600);   // the spring-forward Sunday
     const qint64 fallBack = lines->generalDayPosition(TimePoint::toUnixSeconds(at(2024, 10, 27)));
     ASSERT_GE(fallBack, 0);
-    EXPECT_EQ(days[fallBack].duration, 25 * 3600);
+    EXPECT_EQ(lines->generaTimeLines()[fallBack].duration, 25 * 3600);
     // Running totals stay continuous over the change.
     EXPECT_EQ(days[3].intervals[0].startDuration, days[2].sumDurations);
     EXPECT_EQ(lines->generalSecondsWithStartDate(at(2024, 3, 30, 12), at(2024, 3, 31, 12)).duration, 23 * 3600);
@@ -198,15 +198,18 @@ TEST_F(TimeLinesTest, TheWindowGrowsInBothDirectionsAndRenumbers)
     build();
     const double firstBefore = *lines->firstWorkingMoment();
     const double mondayKey = TimePoint::toUnixSeconds(at(2024, 3, 4));
-    EXPECT_EQ(lines->generaTimeLines()[lines->generalDayPosition(mondayKey)].intervals[0].startDuration, 0);
+    // The window begins a year before the project (the chart shows some
+    // days before it), the totals at its first piece.
+    EXPECT_EQ(lines->generaTimeLines().front().date, at(2023, 3, 6));
+    EXPECT_EQ(lines->generaTimeLines().front().intervals[0].startDuration, 0);
 
     // Between two pieces or on a weekend inside the window: no growth.
     const std::size_t days = lines->generaTimeLines().size();
     EXPECT_TRUE(lines->checkingBoundariesTimelineWithDate(at(2024, 3, 9, 12)));
     EXPECT_EQ(lines->generaTimeLines().size(), days);
 
-    // 03:00 on the first day lies before its first piece: a year in front.
-    EXPECT_TRUE(lines->checkingBoundariesTimelineWithDate(at(2024, 3, 4, 3)));
+    // 03:00 on the first day lies before its first piece: a step in front.
+    EXPECT_TRUE(lines->checkingBoundariesTimelineWithDate(DateHelper::startOfDay(firstBefore) + 3 * 3600.0));
     EXPECT_LT(*lines->firstWorkingMoment(), firstBefore);
     const qint64 monday = lines->generalDayPosition(mondayKey);
     EXPECT_GT(lines->generaTimeLines()[monday].intervals[0].startDuration, 0);
@@ -238,8 +241,8 @@ TEST_F(TimeLinesTest, RebuildingASpanReplacesTheDaysItCovers)
     lines->refreshCalendars();
     lines->setWithStartDate(at(2024, 3, 5, 12), at(2024, 3, 8));
     EXPECT_EQ(lines->generaTimeLines().size(), days);
-    EXPECT_EQ(lines->generaTimeLines()[2].duration, 3600);
-    EXPECT_EQ(lines->generaTimeLines()[1].duration, 28800);
+    EXPECT_EQ(lineDay(at(2024, 3, 6)).duration, 3600);
+    EXPECT_EQ(lineDay(at(2024, 3, 5)).duration, 28800);
     // An end date before the start day builds nothing.
     lines->setWithStartDate(at(2024, 3, 8), at(2024, 3, 7));
     EXPECT_EQ(lines->generaTimeLines().size(), days);
@@ -269,8 +272,9 @@ TEST_F(TimeLinesTest, AProjectWithoutStartDateStartsItsLineToday)
     build();
     const double today = DateHelper::startOfDay(TimePoint::now());
     ASSERT_FALSE(lines->generaTimeLines().empty());
-    EXPECT_GE(lines->generaTimeLines().front().date, today);
-    EXPECT_LE(lines->generaTimeLines().front().date, DateHelper::addDays(today, 3));
+    EXPECT_GE(lines->availabilityWithDate(today, true), today);
+    EXPECT_LE(lines->availabilityWithDate(today, true), DateHelper::addDays(today, 3));
+    EXPECT_LE(lines->generaTimeLines().front().date, DateHelper::addDays(today, -360));
     EXPECT_GE(lines->generaTimeLines().back().date, DateHelper::addDays(today, 360));
 }
 

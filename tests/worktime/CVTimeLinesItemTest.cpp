@@ -357,18 +357,46 @@ TEST_F(ItemLineTest, LinesAreRebuiltOnlyWhenTheWindowMovedFarEnough)
     EXPECT_TRUE(lines->validUpdateLine(key, nullptr, mon(10)));
     EXPECT_TRUE(lines->validUpdateLine(QStringLiteral("|99.100.0|"), &lines->getValuesLine(QStringLiteral("|99.100.0|")), mon(10)));
 
-    // Five days more in front (Wednesday 28 February on): the line stays.
-    lines->setWithStartDate(at(2024, 2, 28), at(2024, 3, 3));
+    // The window begins on Monday 6 March 2023, a year before the project.
+    ASSERT_EQ(lines->generaTimeLines().front().date, at(2023, 3, 6));
+    // Five days more in front (Wednesday 1 March on): the line stays.
+    lines->setWithStartDate(at(2023, 3, 1), at(2023, 3, 5));
     EXPECT_FALSE(lines->validUpdateLine(key, line, mon(10)));
     EXPECT_FALSE(lines->validUpdateLine(key, line, std::nullopt));
     // ...unless the date lies before the line's first day.
-    EXPECT_TRUE(lines->validUpdateLine(key, line, at(2024, 2, 28, 10)));
-    // Six days (from Tuesday 27 February): rebuilt.
-    lines->setWithStartDate(at(2024, 2, 27), at(2024, 2, 27));
+    EXPECT_TRUE(lines->validUpdateLine(key, line, at(2023, 3, 1, 10)));
+    // Six days (from Tuesday 28 February): rebuilt.
+    lines->setWithStartDate(at(2023, 2, 28), at(2023, 2, 28));
     EXPECT_TRUE(lines->validUpdateLine(key, line, mon(10)));
     // After the rebuild the line starts on the new first Tuesday.
     lines->addWorkTimeIntervalDuration(item, 0, mon(10), false, true);
-    EXPECT_EQ(lines->getValuesLine(key).days.front().date, at(2024, 2, 27));
+    EXPECT_EQ(lines->getValuesLine(key).days.front().date, at(2023, 2, 28));
+}
+
+// The chart shows some days before the project as soon as a plan is opened
+// or restored: the window already holds them, so showing them builds no day
+// and leaves every line as it was built, while a date before the window
+// still grows it.
+TEST_F(ItemLineTest, TheYearBeforeTheProjectIsInTheWindowFromTheStart)
+{
+    const QString key = *item->key;
+    lines->addWorkTimeIntervalDuration(item, 3600, mon(10), false, true);
+    const quint64 days = lines->daysChangeCount();
+    const quint64 changes = lines->changeCount();
+    for (int before : {1, 7, 30, 200, 300}) {
+        SCOPED_TRACE(before);
+        const double day = DateHelper::addDays(at(2024, 3, 4), -before);
+        lines->workHoursFortimePeriodWithStartWithStartDate(day, DateHelper::addDays(day, 1));
+        lines->availabilityWithDate(day, false);
+        lines->addWorkTimeIntervalDuration(item, 3600, day, false, true);
+    }
+    EXPECT_EQ(lines->daysChangeCount(), days);
+    EXPECT_EQ(lines->changeCount(), changes);
+    EXPECT_TRUE(lines->getValuesLine(key).built);
+
+    lines->availabilityWithDate(at(2023, 1, 10), false);
+    EXPECT_NE(lines->daysChangeCount(), days);
+    EXPECT_LT(lines->generaTimeLines().front().date, at(2023, 1, 10));
 }
 
 TEST_F(ItemLineTest, DatesAskedAgainAfterTheZoneChangedArePlacedByTheNewZone)
@@ -442,7 +470,8 @@ TEST_F(ItemLineTest, RefreshesDropTheLinesTheyConcern)
     project.store.calendar(5)->refreshWeekIntervals();
     lines->refreshAllWithStaffs(std::nullopt);
     EXPECT_EQ(lines->effortLineCount(), 2);
-    EXPECT_EQ(lines->getValuesLine(*item->key).piece(0).startDate, mon(10));
+    // The line's first piece: Monday 6 March 2023, where the window begins.
+    EXPECT_EQ(lines->getValuesLine(*item->key).piece(0).startDate, at(2023, 3, 6, 10));
     EXPECT_EQ(lines->addWorkTimeIntervalDuration(item, 14400, mon(10), false, true).resultDate, tue(10));
 }
 

@@ -25,6 +25,20 @@ protected:
 
     void build() { lines = CVTimeLines::initWithNewDocument(&document); }
 
+    // The place in the window of the date's day (which must be there): the
+    // window begins a year before the project, so tests count from a date.
+    std::size_t position(double date) const
+    {
+        const qint64 found = lines->generalDayPosition(CVTimeLineDay::dayIndexElement(date));
+        EXPECT_GE(found, 0) << "no line day for " << date;
+        return static_cast<std::size_t>(std::max<qint64>(found, 0));
+    }
+    // The window's day `offset` places after the date's day.
+    const CVTimeLineDay& lineDay(double date, std::size_t offset = 0) const
+    {
+        return lines->generaTimeLines().at(position(date) + offset);
+    }
+
     // A person with an own calendar (id `calendarID`) that works the given
     // intervals on the given week days and follows the project calendar on
     // the others.
