@@ -17,6 +17,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // A project on the Standard calendar with no items yet.
@@ -113,9 +116,13 @@ struct LinkedOutline : EmptyPlan {
 
 // The plan the scale benchmarks share, at 10,000 or 100,000 leaves: leaves
 // in groups of 100 under one summary each, every group a finish-to-start
-// chain, and each group's first leaf also after the middle leaf of the
-// group before, so the longest path runs across groups. Durations turn
-// through one to five days, so only some chains are critical.
+// chain, and each group's first leaf also after the first leaf of the
+// group before, so a change early in the plan moves every group after it
+// and the longest path runs across the groups' first leaves into the last
+// group's chain: only those are critical. Durations turn through one to
+// five days. The longest path is one leaf per group plus a chain, about
+// five years at 100,000 leaves: every leaf lies well within the years the
+// time lines reach (unplacedLeaves below tells when one does not).
 struct ChainPlan : EmptyPlan {
     std::vector<Group*> groups;
     std::vector<Task*> leaves;
@@ -144,20 +151,13 @@ struct ChainPlan : EmptyPlan {
         // re-dates only the task it ends at.
         qint64 id = project->relationCurID();
         for (std::size_t i = 1; i < leaves.size(); ++i) {
-            const std::size_t inGroup = i % 100;
-            std::vector<std::size_t> froms;
-            if (inGroup != 0)
-                froms.push_back(i - 1);
-            else if (i >= 50)
-                froms.push_back(i - 50);
-            for (std::size_t from : froms) {
-                Relation* link = project->addRelation(std::make_unique<Relation>(
-                    &document, id, leaves[from]->uniqueID(), leaves[i]->uniqueID(), Relation::FS, 0.0));
-                leaves[from]->relations().insert(id);
-                leaves[i]->relations().insert(id);
-                ++id;
-                link->checkDates();
-            }
+            const std::size_t from = i % 100 != 0 ? i - 1 : i - 100;
+            Relation* link = project->addRelation(std::make_unique<Relation>(
+                &document, id, leaves[from]->uniqueID(), leaves[i]->uniqueID(), Relation::FS, 0.0));
+            leaves[from]->relations().insert(id);
+            leaves[i]->relations().insert(id);
+            ++id;
+            link->checkDates();
         }
         project->setRelationCurID(id);
         project->formWBSStrings();
@@ -170,6 +170,60 @@ struct ChainPlan : EmptyPlan {
         document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
     }
 };
+
+// Leaves of the project without dates, starting before a finish-to-start
+// predecessor ends, or after such a leaf: a leaf whose dates would lie
+// beyond what the time lines reach keeps the dates it was made with, and
+// those after it follow dates that are not the plan's. Timings over such a
+// plan measure work that was never done.
+inline int unplacedLeaves(const Project& project)
+{
+    std::unordered_map<qint64, bool> unplaced;
+    std::vector<qint64> found;
+    for (const TaskProtocolMTG* leaf : project.items()) {
+        if (leaf->isGroup())
+            continue;
+        const std::optional<double> start = leaf->startDate();
+        bool placed = start.has_value() && leaf->endDate().has_value();
+        for (qint64 linkID : leaf->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (!placed || !link || link->to() != leaf->uniqueID() || link->typeOfRelation() != Relation::FS)
+                continue;
+            const TaskProtocolMTG* from = project.taskFromID(link->from());
+            const std::optional<double> before = from ? from->endDate() : std::nullopt;
+            placed = before && *start >= *before;
+        }
+        unplaced[leaf->uniqueID()] = !placed;
+        if (!placed)
+            found.push_back(leaf->uniqueID());
+    }
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        const TaskProtocolMTG* leaf = project.taskFromID(found[next]);
+        for (qint64 linkID : leaf->relations()) {
+            const Relation* link = project.relation(linkID);
+            if (!link || link->from() != leaf->uniqueID())
+                continue;
+            const auto after = unplaced.find(link->to());
+            if (after != unplaced.end() && !after->second) {
+                after->second = true;
+                found.push_back(link->to());
+            }
+        }
+    }
+    return static_cast<int>(found.size());
+}
+
+// Fails the benchmark run when the plan left leaves unplaced; answers
+// whether it did not.
+template <class State>
+bool placedWhole(State& state, const Project& project)
+{
+    const int unplaced = unplacedLeaves(project);
+    if (unplaced == 0)
+        return true;
+    state.SkipWithError(("leaves left unplaced: " + std::to_string(unplaced)).c_str());
+    return false;
+}
 
 // Adds `count` people ("Person 0" ...), each with a working-time calendar of
 // their own, and answers their ids.

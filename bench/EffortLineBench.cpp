@@ -45,6 +45,8 @@ StaffedChainPlan& plan(int leafCount)
 void BM_ReDateStaffedLeaf(benchmark::State& state)
 {
     StaffedChainPlan& staffed = plan(static_cast<int>(state.range(0)));
+    if (!placedWhole(state, *staffed.project))
+        return;
     Task* leaf = staffed.leaves[static_cast<std::size_t>(state.range(1))];
     Task* next = staffed.leaves[static_cast<std::size_t>(state.range(1)) + 1];
     Task* last = staffed.leaves.back();

@@ -44,6 +44,7 @@ ScaleDocument& stored(benchmark::State& state)
     // Each size is made once: the benchmarks take turns between them.
     if (!documents.count(leaves))
         documents[leaves] = std::make_unique<ScaleDocument>(leaves);
+    placedWhole(state, *documents[leaves]->project);
     return *documents[leaves];
 }
 

@@ -89,6 +89,7 @@ void measurePlan(benchmark::State& state, bool criticalPath)
         const Footprint after = Footprint::now();
         report(state, before, after);
         state.PauseTiming();
+        placedWhole(state, *plan->project);
         plan.reset();
         state.ResumeTiming();
     }

@@ -17,10 +17,12 @@
 
 namespace {
 
-// One plan per size, built once: 100,000 leaves take a while to build.
-ChainPlan& sharedPlan(int leafCount, bool critical)
+// One plan per size, built once: 100,000 leaves take a while to build. Null,
+// and the run failed, when the plan left leaves unplaced.
+ChainPlan* sharedPlan(benchmark::State& state, bool critical)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<ChainPlan>> plans;
+    const int leafCount = static_cast<int>(state.range(0));
     auto& plan = plans[{leafCount, critical}];
     if (!plan) {
         plan = std::make_unique<ChainPlan>(leafCount);
@@ -29,7 +31,7 @@ ChainPlan& sharedPlan(int leafCount, bool critical)
             plan->project->calculatingCriticalPath(true);
         }
     }
-    return *plan;
+    return placedWhole(state, *plan->project) ? plan.get() : nullptr;
 }
 
 int criticalCount(const Project& project)
@@ -140,16 +142,6 @@ public:
         m_lateStart.assign(count, {});
         m_lateFinish.assign(count, {});
         m_start = *project.startDate();
-        m_placedByPlan.assign(count, 0);
-        for (std::size_t r = 0; r < count; ++r) {
-            const std::optional<double> start = m_leaves[r]->startDate();
-            bool placed = start.has_value();
-            for (std::uint32_t p = m_predFirst[r]; placed && p < m_predFirst[r + 1]; ++p) {
-                const std::optional<double> before = m_leaves[m_preds[p]]->endDate();
-                placed = m_placedByPlan[m_preds[p]] != 0 && before && *start >= *before;
-            }
-            m_placedByPlan[r] = placed ? 1 : 0;
-        }
     }
     // Answers how many leaves have no reserve, so the work cannot be dropped.
     int run()
@@ -191,33 +183,19 @@ public:
         return critical;
     }
 
-    // Leaves the plan could not place: the chains run past the years the
-    // time lines reach, and the plan keeps what it cannot place where it was
-    // made, before the end of a predecessor.
-    int unplacedLeaves() const
-    {
-        int unplaced = 0;
-        for (std::size_t n = 0; n < m_leaves.size(); ++n)
-            unplaced += placedByPlan(n) ? 0 : 1;
-        return unplaced;
-    }
-
-    // Leaves the plan placed whose early dates are not the plan's own: the
-    // pass must work out what the plan does, or it is no floor.
+    // Leaves whose early dates are not the plan's own: the pass must work
+    // out what the plan does, or it is no floor.
     int differingLeaves() const
     {
         int differing = 0;
         for (std::size_t n = 0; n < m_leaves.size(); ++n) {
-            if (placedByPlan(n)
-                && (m_leaves[n]->startDate() != m_earlyStart[n].date
-                    || m_leaves[n]->endDate() != m_earlyFinish[n].date))
+            if (m_leaves[n]->startDate() != m_earlyStart[n].date || m_leaves[n]->endDate() != m_earlyFinish[n].date)
                 ++differing;
         }
         return differing;
     }
 
 private:
-    bool placedByPlan(std::size_t n) const { return m_placedByPlan[n] != 0; }
     // The working seconds before `date` on a stretch `at`.
     double totalAt(std::size_t at, double date) const { return m_totalBefore[at] + (date - m_stretchStart[at]); }
 
@@ -315,7 +293,6 @@ private:
     std::vector<TaskProtocolMTG*> m_leaves;
     std::vector<double> m_duration;
     std::vector<int> m_groupOf;
-    std::vector<char> m_placedByPlan;
     std::vector<std::uint32_t> m_predFirst, m_succFirst;
     std::vector<int> m_preds, m_succs;
     std::vector<double> m_stretchStart, m_stretchEnd, m_totalBefore, m_totalAtEnd;
@@ -326,7 +303,10 @@ private:
 
 void BM_ScaleFloor(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), false);
+    ChainPlan* shared = sharedPlan(state, false);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     PlainPass pass(*plan.project);
     int critical = 0;
     for (auto _ : state)
@@ -336,7 +316,6 @@ void BM_ScaleFloor(benchmark::State& state)
     if (pass.differingLeaves() != 0)
         state.SkipWithError("the plain pass placed leaves elsewhere than the plan");
     state.counters["critical"] = critical;
-    state.counters["unplaced"] = pass.unplacedLeaves();
 }
 BENCHMARK(BM_ScaleFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -357,7 +336,10 @@ Task* headOfCriticalChain(ChainPlan& plan)
 // answers (as undoing and redoing would).
 void BM_ScaleEditDurationCritical(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), true);
+    ChainPlan* shared = sharedPlan(state, true);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     Task* edited = headOfCriticalChain(plan);
     if (!edited) {
         state.SkipWithError("no critical leaf");
@@ -379,7 +361,10 @@ BENCHMARK(BM_ScaleEditDurationCritical)->Arg(10000)->Arg(100000)->Unit(benchmark
 // a group in the middle of the plan, which nothing follows.
 void BM_ScaleMoveOneLeaf(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), false);
+    ChainPlan* shared = sharedPlan(state, false);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     Task* moved = plan.leaves[plan.leaves.size() / 2 + 99 - (plan.leaves.size() / 2) % 100];
     const double start = *moved->startDate();
     bool later = true;
@@ -402,7 +387,10 @@ BENCHMARK(BM_ScaleMoveOneLeaf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 // worked out once after it, as the chart's gesture does.
 void BM_ScaleDragStep(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), true);
+    ChainPlan* shared = sharedPlan(state, true);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     Project* project = plan.project;
     Task* dragged = plan.leaves[plan.leaves.size() / 2];
     const double start = *dragged->startDate();
@@ -435,7 +423,10 @@ BENCHMARK(BM_ScaleDragStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 // the plan's end stays. The link is taken away again outside the timing.
 void BM_ScaleMakeLinkCritical(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), true);
+    ChainPlan* shared = sharedPlan(state, true);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     const std::size_t groups = plan.leaves.size() / 100;
     std::size_t made = 0;
     for (auto _ : state) {
@@ -460,7 +451,10 @@ BENCHMARK(BM_ScaleMakeLinkCritical)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // The whole critical path worked out again after a change of the graph.
 void BM_ScaleFullCriticalPath(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), true);
+    ChainPlan* shared = sharedPlan(state, true);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     for (auto _ : state)
         plan.project->calculatingCriticalPath(true);
     state.counters["critical"] = criticalCount(*plan.project);
@@ -471,7 +465,10 @@ BENCHMARK(BM_ScaleFullCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // critical path off (0) or on (1).
 void BM_ScaleReDateWholePlan(benchmark::State& state)
 {
-    ChainPlan& plan = sharedPlan(static_cast<int>(state.range(0)), state.range(1) != 0);
+    ChainPlan* shared = sharedPlan(state, state.range(1) != 0);
+    if (!shared)
+        return;
+    ChainPlan& plan = *shared;
     reDateByAWeekInTurn(state, plan.project, plan.leaves.front());
 }
 BENCHMARK(BM_ScaleReDateWholePlan)

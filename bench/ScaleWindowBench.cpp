@@ -193,6 +193,8 @@ void BM_WindowDragStep(benchmark::State& state)
         state.SkipWithError("the plan did not open");
         return;
     }
+    if (!placedWhole(state, *open.document()->project()))
+        return;
     const qint64 taskID = leafID(leafCount, leaf);
     const QPointF press = open.barPoint(taskID);
     const double before = open.startOf(taskID);
@@ -231,6 +233,8 @@ void undoRedo(benchmark::State& state, bool timeUndo)
         state.SkipWithError("the plan did not open");
         return;
     }
+    if (!placedWhole(state, *open.document()->project()))
+        return;
     const qint64 taskID = leafID(leafCount, static_cast<std::size_t>(leafCount / 2));
     const QPointF press = open.barPoint(taskID);
     const double before = open.startOf(taskID);
@@ -292,6 +296,8 @@ void BM_WindowOpen(benchmark::State& state)
     const int leafCount = static_cast<int>(state.range(0));
     useOwnSettings();
     const QString path = stored(leafCount).path;
+    if (!placedWhole(state, *stored(leafCount).project))
+        return;
     DocumentController controller;
     for (auto _ : state) {
         MainWindowController* window = controller.openDocument(path);
