@@ -2,6 +2,7 @@
 
 #include "BaselineCommands.h"
 #include "CVDocument.h"
+#include "CVTabBarController.h"
 #include "GantView.h"
 #include "DocumentDrawingResources.h"
 #include "DrawingLock.h"
@@ -93,9 +94,7 @@ void MainWindowController::buildViews()
     // The chart's collapse commands act on the view the window shows.
     m_ganttSplit->rows().setViewModeSource([this] { return m_views->currentWidget() == m_network ? 1 : 0; });
 
-    m_inspector = new PlaceholderArea(tr("Inspector"),
-                                      tr("The task, project, view and resource inspectors will sit here."),
-                                      m_mainSplit);
+    m_inspector = new CVTabBarController(m_document.get(), m_mainSplit);
     // The inspector side may be collapsed but never resized.
     m_inspector->setMinimumWidth(InspectorWidth);
     m_inspector->setMaximumWidth(InspectorWidth);
@@ -107,6 +106,18 @@ void MainWindowController::buildViews()
     m_mainSplit->handle(1)->setEnabled(false);
     layout->addWidget(m_mainSplit, 1);
     setCentralWidget(content);
+}
+
+void MainWindowController::enableInspector()
+{
+    // A hidden side takes no room in the split and its inspectors stop
+    // listening; shown again, the front one reloads.
+    m_inspector->setVisible(inspectorCollapsed());
+}
+
+bool MainWindowController::inspectorCollapsed() const
+{
+    return m_inspector->isHidden();
 }
 
 void MainWindowController::showNetworkDiagram(bool network)
@@ -538,6 +549,7 @@ void MainWindowController::closeEvent(QCloseEvent* event)
     rememberFrame();
     // Nothing of this document answers the bus any more.
     m_ganttSplit->receiver().viewWillDisappear();
+    m_inspector->removeNotifications();
     m_handlers.remove();
     event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CVTabBarController.h"
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "NotificationHandlers.h"
@@ -60,7 +61,11 @@ public:
     CVDocument* document() const { return m_document.get(); }
     GanttSplitViewController* ganttSplitView() const { return m_ganttSplit; }
     QStackedWidget* viewsContainer() const { return m_views; }
-    QWidget* inspectorSide() const { return m_inspector; }
+    // The inspector pane, 300 points wide, which may be collapsed.
+    CVTabBarController* inspectorSide() const { return m_inspector; }
+    // Collapses the inspector side when it is shown, shows it when collapsed.
+    void enableInspector();
+    bool inspectorCollapsed() const;
     QSplitter* mainSplit() const { return m_mainSplit; }
     QWidget* networkDiagramView() const { return m_network; }
 
@@ -128,7 +133,7 @@ private:
     QStackedWidget* m_views = nullptr;
     GanttSplitViewController* m_ganttSplit = nullptr;
     QWidget* m_network = nullptr;
-    QWidget* m_inspector = nullptr;
+    CVTabBarController* m_inspector = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_revertAction = nullptr;
     QAction* m_undoAction = nullptr;

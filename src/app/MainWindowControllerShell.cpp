@@ -3,6 +3,7 @@
 #include "AboutWindowController.h"
 #include "ApplicationInfo.h"
 #include "CVDocument.h"
+#include "CVTabBarController.h"
 #include "CompletionStep.h"
 #include "DesktopLinks.h"
 #include "DocumentDrawingResources.h"
@@ -71,6 +72,8 @@ void MainWindowController::installShellHooks()
             const ProjectOrganizer* organizer = m_document->projectOrganizer();
             m_commandState = SelectionCommandState::fromSelection(*m_document->project(), organizer->selectedTaskID,
                                                                   m_views->currentWidget() == m_network);
+            // One newly selected item brings the Task tab to the front.
+            m_inspector->showSelection(organizer->selectedTaskID);
         });
     };
     // Undo, redo and revert put another plan under the same selection.

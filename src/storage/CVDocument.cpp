@@ -400,6 +400,17 @@ bool CVDocument::removeBaseline(const QString& fileName)
     return true;
 }
 
+void CVDocument::setFileURL(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_fileURL = absolute;
+    m_displayName = baseNameOf(absolute);
+    if (m_project) {
+        m_project->setTitle(m_displayName);
+        m_project->setPath(QFileInfo(absolute).absolutePath());
+    }
+}
+
 void CVDocument::setDisplayName(const QString& name)
 {
     if (name.isEmpty() || m_displayName.isEmpty() || name == m_displayName)

@@ -116,6 +116,9 @@ public:
     // The file type the document is saved as (always the main type).
     const QString& fileType() const { return m_fileType; }
     const QString& displayName() const { return m_displayName; }
+    // The package was moved to `path` (renamed within its folder): the
+    // document's file, its name and the plan's title follow it.
+    void setFileURL(const QString& path);
     // Renames the document and its project's title; an empty or the same
     // name changes nothing.
     void setDisplayName(const QString& name);

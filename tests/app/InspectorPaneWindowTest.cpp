@@ -1,0 +1,84 @@
+#include "CVDocument.h"
+#include "CVTabBarController.h"
+#include "CVTabBarTaskPlaceholder.h"
+#include "DocumentControllerFixture.h"
+#include "MainWindowController.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectInspectorController.h"
+
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using InspectorPaneWindowTest = DocumentControllerFixture<NoPrompts>;
+
+void select(CVDocument* document, const QVariantList& ids)
+{
+    NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, document);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(InspectorPaneWindowTest, EnableInspectorCollapsesAndShowsTheSide)
+{
+    MainWindowController* window = controller->newDocument();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+    CVTabBarController* pane = window->inspectorSide();
+    ASSERT_EQ(window->mainSplit()->widget(1), pane);
+    const int viewsWidth = window->viewsContainer()->width();
+    for (bool collapsed : {true, false, true, false}) {
+        SCOPED_TRACE(collapsed);
+        window->enableInspector();
+        settle();
+        EXPECT_EQ(window->inspectorCollapsed(), collapsed);
+        EXPECT_EQ(pane->isVisible(), !collapsed);
+        if (collapsed) {
+            EXPECT_EQ(window->viewsContainer()->width(), window->mainSplit()->width());
+        } else {
+            EXPECT_EQ(pane->width(), MainWindowController::InspectorWidth);
+            EXPECT_EQ(window->viewsContainer()->width(), viewsWidth);
+        }
+    }
+}
+
+TEST_F(InspectorPaneWindowTest, TheWindowsSelectionReachesTheTaskTab)
+{
+    MainWindowController* window = controller->newDocument();
+    MainWindowController* other = controller->newDocument();
+    CVDocument* document = window->document();
+    for (int i = 0; i < 2; ++i)
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, document);
+    std::vector<qint64> ids;
+    for (const auto& [id, item] : document->project()->tasks())
+        ids.push_back(id);
+    ASSERT_GE(ids.size(), 2u);
+    CVTabBarController* pane = window->inspectorSide();
+    const CVTabBarTaskPlaceholder* task = pane->taskInspectorController();
+
+    select(document, {});
+    pane->selectItem(CVTabBarController::ViewTab);
+    select(document, {ids[0]});
+    EXPECT_EQ(pane->selectedTabNumber(), CVTabBarController::TaskTab);
+    EXPECT_EQ(task->taskID(), ids[0]);
+
+    // The same item again leaves the tab the user chose.
+    pane->selectItem(CVTabBarController::ProjectTab);
+    select(document, {ids[0]});
+    EXPECT_EQ(pane->selectedTabNumber(), CVTabBarController::ProjectTab);
+
+    select(document, {ids[0], ids[1]});
+    EXPECT_EQ(task->taskID(), -1);
+    EXPECT_EQ(pane->selectedTabNumber(), CVTabBarController::ProjectTab);
+
+    // The other window's inspector saw none of it.
+    EXPECT_EQ(other->inspectorSide()->taskInspectorController()->taskID(), -1);
+    EXPECT_EQ(other->inspectorSide()->selectedTabNumber(), CVTabBarController::ProjectTab);
+}
+
+} // namespace
