@@ -109,6 +109,7 @@ ProjectInspectorController::ProjectInspectorController(CVDocument* document, QWi
     setObjectName(QStringLiteral("ProjectInspectorController"));
     buildViews();
     loadCurrencys();
+    applyAppearance();
 
     // Undo and redo put other settings in place; the model's reloads follow
     // a new start, end or direction and the costs of edited items.
@@ -186,10 +187,9 @@ void ProjectInspectorController::buildViews()
     column->addWidget(m_expandedViewWork);
     column->addStretch(1);
     m_settingsScrollView->setWidget(page);
-
-    m_expandedViewDataPresets->blockSetKey(QStringLiteral("ShowSectionDataPresets"));
-    m_expandedViewFormats->blockSetKey(QStringLiteral("ShowSectionFormats"));
-    m_expandedViewWork->blockSetKey(QStringLiteral("ShowSectionWork"));
+    m_settingsScrollView->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(true);
+    m_page = page;
 }
 
 QWidget* ProjectInspectorController::buildDataPresets()
@@ -397,6 +397,35 @@ void ProjectInspectorController::showEvent(QShowEvent* event)
     startValue();
 }
 
+void ProjectInspectorController::applyAppearance()
+{
+    // Binding a section to its key also gives its header the theme's colours.
+    m_expandedViewDataPresets->blockSetKey(QStringLiteral("ShowSectionDataPresets"));
+    m_expandedViewFormats->blockSetKey(QStringLiteral("ShowSectionFormats"));
+    m_expandedViewWork->blockSetKey(QStringLiteral("ShowSectionWork"));
+    QPalette background = m_page->palette();
+    background.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
+    m_page->setPalette(background);
+    for (QLabel* caption : {m_labelPlanningDierection, m_labelCurrency, m_labelDurationAndEffortTimeUnits,
+                            m_labelTimeOptions, m_labelDay, m_labelDayH})
+        setTextColor(caption, QStringLiteral("ControlViewType1FontColor"));
+    for (QWidget* control : std::initializer_list<QWidget*>{m_buttonDirectionFixedStart, m_buttonDirectionFixedEnd,
+                                                            m_radioButtonDateOnly, m_radioButtonDateAndTime})
+        setTextColor(control, QStringLiteral("ControlViewType1FontColor"));
+    setTextColor(m_labelTotalCost, QStringLiteral("ControlViewType1FontDisableColor"));
+    setTextColor(m_labelTitleError, QStringLiteral("InspectorErrorFontColor"));
+    setTextColor(m_labelHoursError, QStringLiteral("InspectorErrorFontColor"));
+    directionViewsSettings();
+}
+
+void ProjectInspectorController::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A new appearance comes with a new application palette.
+    if (event->type() == QEvent::PaletteChange && m_page)
+        applyAppearance();
+}
+
 void ProjectInspectorController::startValue()
 {
     Project* project = m_document ? m_document->project() : nullptr;
@@ -410,8 +439,7 @@ void ProjectInspectorController::startValue()
     m_datePickerEnd->setDateTime(wallClock(project->endDate().value_or(0.0)));
     setTitleProject(project->title());
     showTotalCost();
-    setTextColor(m_labelTotalCost, QStringLiteral("ControlViewType1FontDisableColor"));
-    directionViewsSettings();
+    applyAppearance();
     m_radioButtonDateOnly->setChecked(!timeOfDay);
     m_radioButtonDateAndTime->setChecked(timeOfDay);
     for (int code = 1; code <= UnitCount; ++code) {
@@ -481,7 +509,6 @@ void ProjectInspectorController::showTotalCost()
 void ProjectInspectorController::showError(QLabel* label, const QString& error)
 {
     label->setText(error);
-    setTextColor(label, QStringLiteral("InspectorErrorFontColor"));
     label->setVisible(!error.isEmpty());
 }
 

@@ -82,6 +82,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildViews();
@@ -90,6 +91,8 @@ private:
     QWidget* buildWork();
     void loadCurrencys();
     void directionViewsSettings();
+    // The theme's colours, again after a change of appearance.
+    void applyAppearance();
     void setDateElements(bool timeOfDay);
     void showTotalCost();
     void schedulePlanRefresh();
@@ -105,6 +108,7 @@ private:
     bool m_planRefreshPending = false;
 
     QScrollArea* m_settingsScrollView = nullptr;
+    QWidget* m_page = nullptr;
     QLineEdit* m_textFieldTitleProject = nullptr;
     QLabel* m_labelTitleError = nullptr;
     QLabel* m_labelPlanningDierection = nullptr;

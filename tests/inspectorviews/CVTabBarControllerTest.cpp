@@ -4,11 +4,16 @@
 #include "CVTabBarItem.h"
 #include "CVTabBarNavigationView.h"
 #include "CVTabBarTaskPlaceholder.h"
+#include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectInspectorController.h"
+#include "ThemedPainting.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,6 +182,53 @@ TEST_F(CVTabBarControllerTest, OnlyTheShownInspectorListensAndItReloadsComingToT
     title->setText(QStringLiteral("typed"));
     NotificationCenter::defaultCenter().post(Notifications::PDidUndo, QVariant(), document.get());
     EXPECT_EQ(title->text(), QStringLiteral("typed"));
+}
+
+// A palette of the kind the desktop hands a dark session.
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x25, 0x26, 0x28));
+    palette.setColor(QPalette::WindowText, QColor(0xE6, 0xE7, 0xE9));
+    palette.setColor(QPalette::Base, QColor(0x2B, 0x2B, 0x2D));
+    palette.setColor(QPalette::Text, QColor(0xE6, 0xE7, 0xE9));
+    palette.setColor(QPalette::Button, QColor(0x3A, 0x3B, 0x3E));
+    palette.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xE9));
+    return palette;
+}
+
+TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
+{
+    const QPalette light = QApplication::palette();
+    struct Look {
+        const char* name;
+        NamedColors::Appearance appearance;
+        QPalette palette;
+    };
+    const Look looks[] = {{"light", NamedColors::Appearance::Light, light},
+                          {"dark", NamedColors::Appearance::Dark, darkPalette()}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        NamedColors::setCurrentAppearance(look.appearance);
+        QApplication::setPalette(look.palette);
+        QCoreApplication::processEvents();
+        for (int code : {0, 3}) {
+            pane->selectItem(code);
+            const QImage shot = pane->grab().toImage();
+            shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
+                          .filePath(QStringLiteral("inspector-pane-%1-%2.png").arg(code).arg(QLatin1String(look.name))));
+            const auto themed = [&look](const char* name) {
+                return ThemedPainting::toQColor(*NamedColors::shared().color(QLatin1String(name), look.appearance)).rgb();
+            };
+            // The strip between icon and title, and the project page below its sections.
+            EXPECT_EQ(shot.pixel(code == 0 ? 150 : 40, 3), themed("InspectorBackgroundFillColor"));
+            if (code == 0)
+                EXPECT_EQ(shot.pixel(150, 690), themed("InspectorBackgroundColor"));
+        }
+        pane->selectItem(0);
+    }
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+    QApplication::setPalette(light);
 }
 
 } // namespace
