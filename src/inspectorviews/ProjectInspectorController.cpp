@@ -37,14 +37,6 @@
 
 namespace {
 
-// What the inspector announces after its edits.
-const QString PTTitle = QStringLiteral("PTTitle");
-const QString PTDirection = QStringLiteral("PTDirection");
-const QString PTStartDate = QStringLiteral("PTStartDate");
-const QString PTEndDate = QStringLiteral("PTEndDate");
-const QString PTFormattsCurrency = QStringLiteral("PTFormattsCurrency");
-const QString PTEffortConvension = QStringLiteral("PTEffortConvension");
-
 // The units the segments stand for: segment i is unit code i + 1.
 const char* const UnitTitles[] = {"m", "h", "d", "w", "mo", "y"};
 constexpr int UnitCount = 6;
@@ -233,7 +225,7 @@ QWidget* ProjectInspectorController::buildDataPresets()
         auto commit = [this, start](const QDateTime& shown) {
             if (m_refreshing || !shown.isValid())
                 return;
-            start ? changeStartDate(fromWallClock(shown)) : changeEndDate(fromWallClock(shown));
+            changeDate(start, fromWallClock(shown));
         };
         picker->setDelegate([commit](PDDatePicker* field, QDateTime& proposed) {
             if (!field->hasFocus())

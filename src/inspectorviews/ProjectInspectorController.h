@@ -53,8 +53,9 @@ public:
     // The edits, each as the control's own signal runs it.
     void changeTitle(const QString& title);
     void changeDirection(int direction);
-    void changeStartDate(double date);
-    void changeEndDate(double date);
+    // The start (`start`) or the end date; the model takes a start only in
+    // forward scheduling.
+    void changeDate(bool start, double date);
     void changeCurrency(int row);
     void changeTimeOfDay(bool timeOfDay);
     void changeUnit(int unitCode, bool shown);

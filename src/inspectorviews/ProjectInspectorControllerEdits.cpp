@@ -68,24 +68,14 @@ void ProjectInspectorController::changeDirection(int direction)
     post(QStringLiteral("PTDirection"));
 }
 
-void ProjectInspectorController::changeStartDate(double date)
+void ProjectInspectorController::changeDate(bool start, double date)
 {
     Project* project = m_document ? m_document->project() : nullptr;
-    if (!project || project->startDate() == date)
+    if (!project || (start ? project->startDate() : project->endDate()) == date)
         return;
-    project->startDate(date);
+    start ? project->startDate(date) : project->endDate(date);
     directionViewsSettings();
-    post(QStringLiteral("PTStartDate"));
-}
-
-void ProjectInspectorController::changeEndDate(double date)
-{
-    Project* project = m_document ? m_document->project() : nullptr;
-    if (!project || project->endDate() == date)
-        return;
-    project->endDate(date);
-    directionViewsSettings();
-    post(QStringLiteral("PTEndDate"));
+    post(start ? QStringLiteral("PTStartDate") : QStringLiteral("PTEndDate"));
 }
 
 void ProjectInspectorController::changeCurrency(int row)

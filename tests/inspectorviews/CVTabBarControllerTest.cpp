@@ -222,8 +222,9 @@ TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
             };
             // The strip between icon and title, and the project page below its sections.
             EXPECT_EQ(shot.pixel(code == 0 ? 150 : 40, 3), themed("InspectorBackgroundFillColor"));
-            if (code == 0)
+            if (code == 0) {
                 EXPECT_EQ(shot.pixel(150, 690), themed("InspectorBackgroundColor"));
+            }
         }
         pane->selectItem(0);
     }
