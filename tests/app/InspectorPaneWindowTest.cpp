@@ -8,6 +8,7 @@
 #include "Project.h"
 #include "ProjectInspectorController.h"
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
@@ -79,6 +80,22 @@ TEST_F(InspectorPaneWindowTest, TheWindowsSelectionReachesTheTaskTab)
     // The other window's inspector saw none of it.
     EXPECT_EQ(other->inspectorSide()->taskInspectorController()->taskID(), -1);
     EXPECT_EQ(other->inspectorSide()->selectedTabNumber(), CVTabBarController::ProjectTab);
+}
+
+TEST_F(InspectorPaneWindowTest, AnUnsavedWindowTakesTheProjectTitleAsItsName)
+{
+    MainWindowController* window = controller->newDocument();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ProjectInspectorController* inspector = window->inspectorSide()->projectInspectorController();
+    QLineEdit* title = inspector->textFieldTitleProject();
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Launch"));
+    QTest::keyClick(title, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window->document()->displayName(), QStringLiteral("Launch"));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Launch")));
+    EXPECT_TRUE(window->document()->fileURL().isEmpty());
 }
 
 } // namespace
