@@ -3,8 +3,10 @@
 #include "CVTabBarFlippedView.h"
 #include "CVTabBarItem.h"
 #include "CVTabBarNavigationView.h"
-#include "CVTabBarTaskPlaceholder.h"
 #include "ProjectInspectorController.h"
+#include "ResourceInspectorController.h"
+#include "TaskInspectorController.h"
+#include "ViewInspectorController.h"
 
 #include <QResizeEvent>
 
@@ -25,13 +27,10 @@ CVTabBarController::CVTabBarController(CVDocument* document, QWidget* parent)
     m_tabContentView = new CVTabBarFlippedView(this);
     m_tabContentView->setObjectName(QStringLiteral("tabContentView"));
 
-    m_viewInspectorController = new QWidget(m_tabContentView);
-    m_viewInspectorController->setObjectName(QStringLiteral("ViewInspectorController"));
+    m_viewInspectorController = new ViewInspectorController(document, m_tabContentView);
     m_projectInspectorController = new ProjectInspectorController(document, m_tabContentView);
-    m_resourceInspectorController = new QWidget(m_tabContentView);
-    m_resourceInspectorController->setObjectName(QStringLiteral("ResourceInspectorController"));
-    m_taskInspectorController = new CVTabBarTaskPlaceholder(m_tabContentView);
-    m_taskInspectorController->setObjectName(QStringLiteral("TaskInspectorController"));
+    m_resourceInspectorController = new ResourceInspectorController(document, m_tabContentView);
+    m_taskInspectorController = new TaskInspectorController(document, m_tabContentView);
     for (int code = ProjectTab; code <= TaskTab; ++code)
         inspectorFor(code)->hide();
 
@@ -122,7 +121,9 @@ void CVTabBarController::showSelection(const std::vector<qint64>& ids)
 
 void CVTabBarController::removeNotifications()
 {
+    m_viewInspectorController->removeNotifications();
     m_projectInspectorController->removeNotifications();
+    m_resourceInspectorController->removeNotifications();
     m_taskInspectorController->removeNotifications();
 }
 

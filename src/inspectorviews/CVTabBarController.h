@@ -10,8 +10,10 @@ class CVDocument;
 class CVTabBarFlippedView;
 class CVTabBarItem;
 class CVTabBarNavigationView;
-class CVTabBarTaskPlaceholder;
 class ProjectInspectorController;
+class ResourceInspectorController;
+class TaskInspectorController;
+class ViewInspectorController;
 
 // The window's inspector side: a strip of four icon tabs above the shown
 // inspector. It creates and owns the window's project, view, resource and
@@ -35,9 +37,9 @@ public:
     CVTabBarFlippedView* tabContentView() const { return m_tabContentView; }
 
     ProjectInspectorController* projectInspectorController() const { return m_projectInspectorController; }
-    QWidget* viewInspectorController() const { return m_viewInspectorController; }
-    QWidget* resourceInspectorController() const { return m_resourceInspectorController; }
-    CVTabBarTaskPlaceholder* taskInspectorController() const { return m_taskInspectorController; }
+    ViewInspectorController* viewInspectorController() const { return m_viewInspectorController; }
+    ResourceInspectorController* resourceInspectorController() const { return m_resourceInspectorController; }
+    TaskInspectorController* taskInspectorController() const { return m_taskInspectorController; }
 
     // Shows that tab's inspector and hides the others.
     void changeSelectetItem(CVTabBarItem* tab);
@@ -71,7 +73,7 @@ private:
     QList<CVTabBarItem*> m_tabItems;
     CVTabBarFlippedView* m_tabContentView = nullptr;
     ProjectInspectorController* m_projectInspectorController = nullptr;
-    QWidget* m_viewInspectorController = nullptr;
-    QWidget* m_resourceInspectorController = nullptr;
-    CVTabBarTaskPlaceholder* m_taskInspectorController = nullptr;
+    ViewInspectorController* m_viewInspectorController = nullptr;
+    ResourceInspectorController* m_resourceInspectorController = nullptr;
+    TaskInspectorController* m_taskInspectorController = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "CVDocument.h"
 #include "CVTabBarController.h"
-#include "CVTabBarTaskPlaceholder.h"
 #include "DocumentControllerFixture.h"
 #include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectInspectorController.h"
+#include "TaskInspectorController.h"
 
 #include <QLineEdit>
 #include <QSplitter>
@@ -60,7 +60,7 @@ TEST_F(InspectorPaneWindowTest, TheWindowsSelectionReachesTheTaskTab)
         ids.push_back(id);
     ASSERT_GE(ids.size(), 2u);
     CVTabBarController* pane = window->inspectorSide();
-    const CVTabBarTaskPlaceholder* task = pane->taskInspectorController();
+    const TaskInspectorController* task = pane->taskInspectorController();
 
     select(document, {});
     pane->selectItem(CVTabBarController::ViewTab);

@@ -3,11 +3,15 @@
 #include "CVTabBarFlippedView.h"
 #include "CVTabBarItem.h"
 #include "CVTabBarNavigationView.h"
-#include "CVTabBarTaskPlaceholder.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "Project.h"
 #include "ProjectInspectorController.h"
+#include "ResourceInspectorController.h"
+#include "Task.h"
+#include "TaskInspectorController.h"
+#include "ViewInspectorController.h"
 #include "ThemedPainting.h"
 
 #include <QApplication>
@@ -22,14 +26,21 @@
 
 namespace {
 
-// A pane of the window's width on an untitled document, on screen.
+// A pane of the window's width on an untitled plan of three tasks, on screen.
 class CVTabBarControllerTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     std::unique_ptr<CVTabBarController> pane;
+    std::vector<qint64> ids;
 
     void SetUp() override
     {
+        for (int i = 0; i < 3; ++i) {
+            ids.push_back(document->project()
+                              ->addTasksObject(Task::initWithDefaultsAndTitle(QStringLiteral("Step %1").arg(i), -1,
+                                                                               -1, document.get()))
+                              ->uniqueID());
+        }
         pane = std::make_unique<CVTabBarController>(document.get());
         pane->resize(300, 700);
         pane->show();
@@ -133,26 +144,26 @@ TEST(CVTabBarNavigationViewTest, TheOutlineIsOpenUnderTheShownTabOnly)
 
 TEST_F(CVTabBarControllerTest, TheSelectionBringsTheTaskTabOnlyForOneNewItem)
 {
-    const CVTabBarTaskPlaceholder* task = pane->taskInspectorController();
+    const TaskInspectorController* task = pane->taskInspectorController();
     struct Step {
         const char* what;
         std::vector<qint64> ids;
-        int clickTabFirst; // -1: none
+        int chosenTabFirst; // -1: none
         int shownAfter;
         qint64 taskAfter;
     };
     const Step steps[] = {
         {"nothing selected", {}, -1, 0, -1},
-        {"one item", {5}, -1, 3, 5},
-        {"the same item again after a look at the project", {5}, 0, 0, 5},
-        {"several items", {5, 6}, -1, 0, -1},
-        {"another single item", {7}, 1, 3, 7},
+        {"one item", {ids[0]}, -1, 3, ids[0]},
+        {"the same item again after a look at the project", {ids[0]}, 0, 0, ids[0]},
+        {"several items", {ids[0], ids[1]}, -1, 0, -1},
+        {"another single item", {ids[2]}, 1, 3, ids[2]},
         {"none again", {}, -1, 3, -1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.clickTabFirst >= 0)
-            pane->selectItem(step.clickTabFirst);
+        if (step.chosenTabFirst >= 0)
+            pane->selectItem(step.chosenTabFirst);
         pane->showSelection(step.ids);
         EXPECT_EQ(pane->selectedTabNumber(), step.shownAfter);
         EXPECT_EQ(task->taskID(), step.taskAfter);
@@ -212,7 +223,7 @@ TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
         NamedColors::setCurrentAppearance(look.appearance);
         QApplication::setPalette(look.palette);
         QCoreApplication::processEvents();
-        for (int code : {0, 3}) {
+        for (int code : {0, 1, 2, 3}) {
             pane->selectItem(code);
             const QImage shot = pane->grab().toImage();
             shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
@@ -221,7 +232,7 @@ TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
                 return ThemedPainting::toQColor(*NamedColors::shared().color(QLatin1String(name), look.appearance)).rgb();
             };
             // The strip between icon and title, and the project page below its sections.
-            EXPECT_EQ(shot.pixel(code == 0 ? 150 : 40, 3), themed("InspectorBackgroundFillColor"));
+            EXPECT_EQ(shot.pixel(code == 0 ? 150 : 10, 3), themed("InspectorBackgroundFillColor"));
             if (code == 0) {
                 EXPECT_EQ(shot.pixel(150, 690), themed("InspectorBackgroundColor"));
             }
