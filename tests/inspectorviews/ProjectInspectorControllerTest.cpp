@@ -169,6 +169,15 @@ TEST_F(ProjectInspectorTest, EachEditIsOneUndoStepUndoneExactly)
          [](const Shown& before, const Shown& after) {
              return after.start && before.start && *after.start - *before.start == 2 * 86400.0;
          }},
+        {"start date picked in the calendar",
+         [this] {
+             inspector->textFieldTitleProject()->setFocus();
+             PDDatePicker* picker = inspector->datePickerStart();
+             picker->validateProposedDateValue(picker->dateTime().addDays(7));
+         },
+         [](const Shown& before, const Shown& after) {
+             return after.start && before.start && *after.start - *before.start == 7 * 86400.0;
+         }},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
