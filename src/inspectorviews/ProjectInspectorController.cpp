@@ -7,6 +7,7 @@
 #include "EditStep.h"
 #include "ExpandedView.h"
 #include "FieldReading.h"
+#include "InspectorLooks.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "PDDatePicker.h"
@@ -64,13 +65,6 @@ public:
 static_assert(int(InspectorFields::InputState::Invalid) == int(QValidator::Invalid)
               && int(InspectorFields::InputState::Intermediate) == int(QValidator::Intermediate)
               && int(InspectorFields::InputState::Acceptable) == int(QValidator::Acceptable));
-
-QLabel* captionLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(ThemedPainting::systemFont(13));
-    return label;
-}
 
 void setTextColor(QWidget* widget, const QString& colorName)
 {
@@ -187,14 +181,10 @@ void ProjectInspectorController::buildViews()
 QWidget* ProjectInspectorController::buildDataPresets()
 {
     QWidget* content = m_expandedViewDataPresets->content();
-    auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(12, 4, 12, 8);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = InspectorLooks::formOf(m_expandedViewDataPresets);
     grid->setColumnMinimumWidth(0, 80);
-    grid->setColumnStretch(1, 1);
 
-    m_labelPlanningDierection = captionLabel(tr("Direction"), content);
+    m_labelPlanningDierection = InspectorLooks::caption(tr("Direction"), content);
     m_buttonDirectionFixedStart = new QRadioButton(tr("Forward"), content);
     m_buttonDirectionFixedStart->setObjectName(QStringLiteral("buttonDirectionFixedStart"));
     m_buttonDirectionFixedEnd = new QRadioButton(tr("Backward"), content);
@@ -210,10 +200,10 @@ QWidget* ProjectInspectorController::buildDataPresets()
     grid->addWidget(m_labelPlanningDierection, 0, 0);
     grid->addLayout(directionRow, 0, 1);
 
-    m_labelStartDate = captionLabel(tr("Start Date"), content);
+    m_labelStartDate = InspectorLooks::caption(tr("Start Date"), content);
     m_datePickerStart = new PDDatePicker(content);
     m_datePickerStart->setObjectName(QStringLiteral("datePickerStart"));
-    m_labelEndDate = captionLabel(tr("End Date"), content);
+    m_labelEndDate = InspectorLooks::caption(tr("End Date"), content);
     m_datePickerEnd = new PDDatePicker(content);
     m_datePickerEnd->setObjectName(QStringLiteral("datePickerEnd"));
     // A typed date counts once editing ends; a date picked in the calendar
@@ -238,7 +228,7 @@ QWidget* ProjectInspectorController::buildDataPresets()
     grid->addWidget(m_labelEndDate, 2, 0);
     grid->addWidget(m_datePickerEnd, 2, 1);
 
-    m_labelTotalCost = captionLabel(tr("Total Cost"), content);
+    m_labelTotalCost = InspectorLooks::caption(tr("Total Cost"), content);
     m_textFieldTotalCost = new QLineEdit(content);
     m_textFieldTotalCost->setObjectName(QStringLiteral("textFieldTotalCost"));
     m_textFieldTotalCost->setReadOnly(true);
@@ -246,7 +236,7 @@ QWidget* ProjectInspectorController::buildDataPresets()
     grid->addWidget(m_labelTotalCost, 3, 0);
     grid->addWidget(m_textFieldTotalCost, 3, 1);
 
-    m_labelCurrency = captionLabel(tr("Currency"), content);
+    m_labelCurrency = InspectorLooks::caption(tr("Currency"), content);
     m_comboBoxCurrency = new CBComboBox(content);
     m_comboBoxCurrency->setObjectName(QStringLiteral("comboBoxCurrency"));
     m_comboBoxCurrency->setEditable(false);
@@ -265,7 +255,7 @@ QWidget* ProjectInspectorController::buildFormats()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 4, 12, 8);
     column->setSpacing(6);
-    m_labelDurationAndEffortTimeUnits = captionLabel(tr("Duration and effort time units"), content);
+    m_labelDurationAndEffortTimeUnits = InspectorLooks::caption(tr("Duration and effort time units"), content);
     m_multiSelectSegmentView = new RVMultiSelectSegmentView(content);
     m_multiSelectSegmentView->setObjectName(QStringLiteral("multiSelectSegmentView"));
     m_multiSelectSegmentView->setMinimumHeight(24);
@@ -278,7 +268,7 @@ QWidget* ProjectInspectorController::buildFormats()
     column->addWidget(m_labelDurationAndEffortTimeUnits);
     column->addWidget(m_multiSelectSegmentView);
 
-    m_labelTimeOptions = captionLabel(tr("Time options"), content);
+    m_labelTimeOptions = InspectorLooks::caption(tr("Time options"), content);
     m_radioButtonDateOnly = new QRadioButton(tr("Date only"), content);
     m_radioButtonDateOnly->setObjectName(QStringLiteral("radioButtonDateOnly"));
     m_radioButtonDateAndTime = new QRadioButton(tr("Date and time"), content);
@@ -303,7 +293,7 @@ QWidget* ProjectInspectorController::buildWork()
     column->setContentsMargins(12, 4, 12, 8);
     column->setSpacing(2);
     auto* row = new QHBoxLayout();
-    m_labelDay = captionLabel(tr("1 %1 =").arg(tr("day")), content);
+    m_labelDay = InspectorLooks::caption(tr("1 %1 =").arg(tr("day")), content);
     m_textFieldECDay = new QLineEdit(content);
     m_textFieldECDay->setObjectName(QStringLiteral("textFieldECDay"));
     m_textFieldECDay->setFont(ThemedPainting::systemFont(13));
@@ -311,7 +301,7 @@ QWidget* ProjectInspectorController::buildWork()
     m_textFieldECDay->setAlignment(Qt::AlignRight);
     m_textFieldECDay->setValidator(new HoursPerDayValidator(m_textFieldECDay));
     m_textFieldECDay->installEventFilter(this);
-    m_labelDayH = captionLabel(tr("hours"), content);
+    m_labelDayH = InspectorLooks::caption(tr("hours"), content);
     row->addWidget(m_labelDay);
     row->addWidget(m_textFieldECDay);
     row->addWidget(m_labelDayH);
@@ -398,12 +388,11 @@ void ProjectInspectorController::applyAppearance()
     QPalette background = m_page->palette();
     background.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
     m_page->setPalette(background);
-    for (QLabel* caption : {m_labelPlanningDierection, m_labelCurrency, m_labelDurationAndEffortTimeUnits,
-                            m_labelTimeOptions, m_labelDay, m_labelDayH})
-        setTextColor(caption, QStringLiteral("ControlViewType1FontColor"));
-    for (QWidget* control : std::initializer_list<QWidget*>{m_buttonDirectionFixedStart, m_buttonDirectionFixedEnd,
-                                                            m_radioButtonDateOnly, m_radioButtonDateAndTime})
-        setTextColor(control, QStringLiteral("ControlViewType1FontColor"));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_labelPlanningDierection, m_labelCurrency, m_labelDurationAndEffortTimeUnits, m_labelTimeOptions,
+             m_labelDay, m_labelDayH, m_buttonDirectionFixedStart, m_buttonDirectionFixedEnd, m_radioButtonDateOnly,
+             m_radioButtonDateAndTime})
+        InspectorLooks::applyControlLook(control);
     setTextColor(m_labelTotalCost, QStringLiteral("ControlViewType1FontDisableColor"));
     setTextColor(m_labelTitleError, QStringLiteral("InspectorErrorFontColor"));
     setTextColor(m_labelHoursError, QStringLiteral("InspectorErrorFontColor"));
