@@ -1,0 +1,150 @@
+#include "TILinkTableModel.h"
+
+#include "CVDocument.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "Relation.h"
+#include "TaskInspectorLinkSectionsEdits.h"
+#include "TaskProtocolMTG.h"
+#include "ThemedPainting.h"
+
+namespace {
+
+const QString TTTitle = QStringLiteral("TTTitle");
+const QString TTConnectType = QStringLiteral("TTConnectType");
+
+} // namespace
+
+TILinkTableModel::TILinkTableModel(CVDocument* document, bool isPrerequisites, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_document(document)
+    , m_isPrerequisites(isPrerequisites)
+{
+}
+
+void TILinkTableModel::setTaskID(qint64 id)
+{
+    m_taskID = id;
+    loadRows();
+}
+
+bool TILinkTableModel::loadRows()
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    std::vector<qint64> ids =
+        project ? TaskInspectorLinkEdits::linkRows(*project, m_taskID, m_isPrerequisites) : std::vector<qint64>();
+    if (ids == m_relationIDs) {
+        if (!ids.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        return false;
+    }
+    beginResetModel();
+    m_relationIDs = std::move(ids);
+    endResetModel();
+    return true;
+}
+
+qint64 TILinkTableModel::relationID(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_relationIDs[static_cast<std::size_t>(row)] : -1;
+}
+
+int TILinkTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_relationIDs.size());
+}
+
+int TILinkTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QStringList TILinkTableModel::typeTitles()
+{
+    return {tr("F \u2192 S"), tr("F \u2192 F"), tr("S \u2192 F"), tr("S \u2192 S")};
+}
+
+QVariant TILinkTableModel::data(const QModelIndex& index, int role) const
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    const Relation* link = project ? project->relation(relationID(index.row())) : nullptr;
+    if (!link)
+        return QVariant();
+    if (role == Qt::FontRole)
+        return ThemedPainting::systemFont(13);
+    if (role == Qt::ForegroundRole)
+        return ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    const TaskProtocolMTG* other = project->taskFromIDInt(TaskInspectorLinkEdits::otherItem(*link, m_isPrerequisites));
+    if (role == Qt::ToolTipRole && index.column() == TaskTitleColumn && other)
+        return other->title();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    switch (static_cast<Column>(index.column())) {
+    case WBSStringColumn:
+        return other ? QString::number(other->uniqueID()) : QString();
+    case TaskTitleColumn:
+        return other ? other->title() : QString();
+    case ConnectColumn: {
+        const qint64 type = storedConnectType(link->typeOfRelation());
+        if (role == Qt::EditRole)
+            return type;
+        return type >= 0 && type < 4 ? typeTitles().at(static_cast<int>(type)) : QString();
+    }
+    case DurationColumn:
+        return TaskInspectorLinkEdits::lagText(m_document->projectSettings(), *link);
+    case DeleteColumn:
+    case ColumnCount:
+        break;
+    }
+    return QVariant();
+}
+
+bool TILinkTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    const qint64 linkID = relationID(index.row());
+    const Relation* link = project ? project->relation(linkID) : nullptr;
+    if (role != Qt::EditRole || !link)
+        return false;
+    TaskInspectorLinkEdits::Outcome outcome;
+    QString announcement;
+    switch (static_cast<Column>(index.column())) {
+    case TaskTitleColumn:
+        outcome = TaskInspectorLinkEdits::renameItem(*m_document, TaskInspectorLinkEdits::otherItem(*link, m_isPrerequisites),
+                                                     value.toString());
+        announcement = TTTitle;
+        break;
+    case ConnectColumn:
+        outcome = TaskInspectorLinkEdits::setType(*m_document, m_taskID, linkID, connectTypeFromStored(value.toLongLong()));
+        announcement = TTConnectType;
+        break;
+    case DurationColumn:
+        outcome = TaskInspectorLinkEdits::setLag(*m_document, m_taskID, linkID, value.toString());
+        announcement = Notifications::TTConnectBuffer;
+        break;
+    default:
+        return false;
+    }
+    if (!outcome.error.isEmpty()) {
+        emit editRefused(outcome.error);
+        return false;
+    }
+    NotificationCenter::defaultCenter().post(announcement, QVariant(), m_document);
+    if (outcome.changed)
+        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+    return outcome.changed;
+}
+
+Qt::ItemFlags TILinkTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index) & ~Qt::ItemIsSelectable;
+    switch (index.column()) {
+    case TaskTitleColumn:
+    case ConnectColumn:
+    case DurationColumn:
+        return flags | Qt::ItemIsEditable;
+    default:
+        return flags;
+    }
+}
