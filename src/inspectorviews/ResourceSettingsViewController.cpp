@@ -1,6 +1,6 @@
 #include "ResourceSettingsViewController.h"
 
-#include "CVDocument.h"
+#include "ProjectDocument.h"
 #include "FieldReading.h"
 #include "Materials.h"
 #include "Notification.h"
@@ -39,7 +39,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 } // namespace
 
-ResourceSettingsViewController::ResourceSettingsViewController(CVDocument* document, QWidget* parent)
+ResourceSettingsViewController::ResourceSettingsViewController(ProjectDocument* document, QWidget* parent)
     : QFrame(parent, Qt::Popup)
     , m_document(document)
     , m_handlers(std::make_unique<NotificationHandlers>(document))

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class CVDocument;
+class ProjectDocument;
 class NotificationHandlers;
 class QLabel;
 class QToolButton;
@@ -19,7 +19,7 @@ class ValidationTextField;
 class ResourceSettingsViewController : public QFrame {
     Q_OBJECT
 public:
-    explicit ResourceSettingsViewController(CVDocument* document, QWidget* parent = nullptr);
+    explicit ResourceSettingsViewController(ProjectDocument* document, QWidget* parent = nullptr);
     ~ResourceSettingsViewController() override;
 
     void setIDs(qint64 taskID, qint64 resourceID);
@@ -61,7 +61,7 @@ private:
     void stepTyped(bool up);
     void announce();
 
-    CVDocument* m_document;
+    ProjectDocument* m_document;
     qint64 m_taskID = -1;
     qint64 m_resourceID = -1;
     bool m_isShowPopOver = false;

@@ -1,6 +1,6 @@
 #include "TIAssignmentTableModel.h"
 
-#include "CVDocument.h"
+#include "ProjectDocument.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "Project.h"
@@ -24,7 +24,7 @@ QString assignmentLine(const TaskProtocolMTG& item, qint64 resourceID)
 
 } // namespace
 
-TIAssignmentTableModel::TIAssignmentTableModel(CVDocument* document, QObject* parent)
+TIAssignmentTableModel::TIAssignmentTableModel(ProjectDocument* document, QObject* parent)
     : QAbstractTableModel(parent)
     , m_document(document)
 {

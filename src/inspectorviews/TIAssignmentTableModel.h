@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class CVDocument;
+class ProjectDocument;
 
 // The rows of the task inspector's Assignments table: one resource id per
 // row, ordered by the resources' titles. Cells read the live plan.
@@ -15,7 +15,7 @@ public:
     // The assignment line under the resource's title.
     static constexpr int DetailRole = Qt::UserRole + 1;
 
-    explicit TIAssignmentTableModel(CVDocument* document, QObject* parent = nullptr);
+    explicit TIAssignmentTableModel(ProjectDocument* document, QObject* parent = nullptr);
 
     qint64 taskID() const { return m_taskID; }
     void setTaskID(qint64 id);
@@ -29,7 +29,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    CVDocument* m_document;
+    ProjectDocument* m_document;
     qint64 m_taskID = -1;
     std::vector<qint64> m_resourceIDs;
 };

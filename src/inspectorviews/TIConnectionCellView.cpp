@@ -35,19 +35,21 @@ void TIConnectionCellView::setModelData(QWidget* editor, QAbstractItemModel* mod
 
 void TIConnectionCellView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    TITextCellView::paint(painter, option, index);
     // The pop-up's chevrons, so the cell reads as a menu.
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")), 1.2));
-    const QPointF c(option.rect.right() - 7.5, option.rect.center().y() + 0.5);
-    QPainterPath chevrons;
-    chevrons.moveTo(c + QPointF(-3, -2));
-    chevrons.lineTo(c + QPointF(0, -5));
-    chevrons.lineTo(c + QPointF(3, -2));
-    chevrons.moveTo(c + QPointF(-3, 2));
-    chevrons.lineTo(c + QPointF(0, 5));
-    chevrons.lineTo(c + QPointF(3, 2));
-    painter->drawPath(chevrons);
-    painter->restore();
+    const QColor ink = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
+    const QRect chevrons(option.rect.right() - 12, option.rect.center().y() - 5, 10, 12);
+    paintGlyph(painter, chevrons, QStringLiteral("chevrons ") + ink.name(QColor::HexArgb),
+               [&](QPainter& glyph, const QRectF& area) {
+                   glyph.setPen(QPen(ink, 1.2));
+                   const QPointF c = area.center();
+                   QPainterPath path;
+                   path.moveTo(c + QPointF(-3, -2));
+                   path.lineTo(c + QPointF(0, -5));
+                   path.lineTo(c + QPointF(3, -2));
+                   path.moveTo(c + QPointF(-3, 2));
+                   path.lineTo(c + QPointF(0, 5));
+                   path.lineTo(c + QPointF(3, 2));
+                   glyph.drawPath(path);
+               });
 }

@@ -12,17 +12,18 @@ QRect TIDeleteCellView::buttonRect(const QRect& cell)
 
 void TIDeleteCellView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    // Rows past the model's (the empty table's placeholder) have no button.
     if (!index.isValid())
         return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF button = QRectF(buttonRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter->setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")), 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(button);
-    painter->setPen(QPen(ThemedPainting::color(QStringLiteral("ControlViewType1FontColor")), 1.4));
-    const QPointF c = button.center();
-    painter->drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
-    painter->restore();
+    const QColor ring = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
+    const QColor ink = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    paintGlyph(painter, buttonRect(option.rect),
+               QStringLiteral("minus %1 %2").arg(ring.name(QColor::HexArgb), ink.name(QColor::HexArgb)),
+               [&](QPainter& glyph, const QRectF& area) {
+                   const QRectF button = area.adjusted(0.5, 0.5, -0.5, -0.5);
+                   glyph.setPen(QPen(ring, 1));
+                   glyph.drawEllipse(button);
+                   glyph.setPen(QPen(ink, 1.4));
+                   const QPointF c = button.center();
+                   glyph.drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
+               });
 }

@@ -1,6 +1,6 @@
 #include "TIDurationCellView.h"
 
-#include "CVDocument.h"
+#include "ProjectDocument.h"
 #include "FieldReading.h"
 #include "ProjectSettings.h"
 #include "TextFieldClicked.h"
@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-TIDurationCellView::TIDurationCellView(CVDocument* document, QObject* parent)
-    : QStyledItemDelegate(parent)
+TIDurationCellView::TIDurationCellView(ProjectDocument* document, QObject* parent)
+    : TITextCellView(parent)
     , m_document(document)
 {
 }
@@ -64,26 +64,25 @@ bool TIDurationCellView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QStyledItemDelegate::eventFilter(watched, event);
+    return TITextCellView::eventFilter(watched, event);
 }
 
 void TIDurationCellView::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem text = option;
     text.rect.setRight(buttonRect(option.rect).left() - 2);
-    QStyledItemDelegate::paint(painter, text, index);
+    TITextCellView::paint(painter, text, index);
     if (!index.data(Qt::EditRole).isValid())
         return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF button = QRectF(buttonRect(option.rect)).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor ink = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
-    painter->setPen(QPen(ink, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(button);
-    // A clock's hands: the lag's own duration popover.
-    const QPointF c = button.center();
-    painter->drawLine(c, c + QPointF(0, -3.5));
-    painter->drawLine(c, c + QPointF(2.5, 0));
-    painter->restore();
+    paintGlyph(painter, buttonRect(option.rect), QStringLiteral("clock ") + ink.name(QColor::HexArgb),
+               [&](QPainter& glyph, const QRectF& area) {
+                   const QRectF button = area.adjusted(0.5, 0.5, -0.5, -0.5);
+                   glyph.setPen(QPen(ink, 1));
+                   glyph.drawEllipse(button);
+                   // A clock's hands: the lag's own duration popover.
+                   const QPointF c = button.center();
+                   glyph.drawLine(c, c + QPointF(0, -3.5));
+                   glyph.drawLine(c, c + QPointF(2.5, 0));
+               });
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "TITextCellView.h"
 
-class CVDocument;
+class ProjectDocument;
 
 // The lag cell of a link row: the lag as text, typed over in place, and a
 // small button at its right that asks for the duration popover. Up and Down
 // step the typed lag by a duration's step; the run is stored once, when the
 // field ends editing, as one undo step.
-class TIDurationCellView : public QStyledItemDelegate {
+class TIDurationCellView : public TITextCellView {
     Q_OBJECT
 public:
-    TIDurationCellView(CVDocument* document, QObject* parent = nullptr);
+    TIDurationCellView(ProjectDocument* document, QObject* parent = nullptr);
 
     // Where the popover button stands in a cell.
     static QRect buttonRect(const QRect& cell);
@@ -26,5 +26,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CVDocument* m_document;
+    ProjectDocument* m_document;
 };

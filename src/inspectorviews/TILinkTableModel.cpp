@@ -1,6 +1,6 @@
 #include "TILinkTableModel.h"
 
-#include "CVDocument.h"
+#include "ProjectDocument.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -16,7 +16,7 @@ const QString TTConnectType = QStringLiteral("TTConnectType");
 
 } // namespace
 
-TILinkTableModel::TILinkTableModel(CVDocument* document, bool isPrerequisites, QObject* parent)
+TILinkTableModel::TILinkTableModel(ProjectDocument* document, bool isPrerequisites, QObject* parent)
     : QAbstractTableModel(parent)
     , m_document(document)
     , m_isPrerequisites(isPrerequisites)

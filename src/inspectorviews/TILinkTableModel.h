@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class CVDocument;
+class ProjectDocument;
 
 // The rows of the task inspector's Predecessors or Successors table: one
 // link id per row, in the other item's outline order. Every cell reads its
@@ -15,7 +15,7 @@ class TILinkTableModel : public QAbstractTableModel {
 public:
     enum Column { WBSStringColumn, TaskTitleColumn, ConnectColumn, DurationColumn, DeleteColumn, ColumnCount };
 
-    TILinkTableModel(CVDocument* document, bool isPrerequisites, QObject* parent = nullptr);
+    TILinkTableModel(ProjectDocument* document, bool isPrerequisites, QObject* parent = nullptr);
 
     bool isPrerequisites() const { return m_isPrerequisites; }
     qint64 taskID() const { return m_taskID; }
@@ -41,7 +41,7 @@ signals:
     void editRefused(const QString& why);
 
 private:
-    CVDocument* m_document;
+    ProjectDocument* m_document;
     bool m_isPrerequisites;
     qint64 m_taskID = -1;
     std::vector<qint64> m_relationIDs;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "TITextCellView.h"
 
 // The resource cell of an assignment row: the resource's title and, below
 // it, what is assigned ("100% assigned"). A click on the row opens the
 // amount popover of a task.
-class TIResourceCellView : public QStyledItemDelegate {
+class TIResourceCellView : public TITextCellView {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TITextCellView::TITextCellView;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

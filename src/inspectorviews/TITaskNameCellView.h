@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "TITextCellView.h"
 
 // The title cell of a link row: edits the other item's title in a field
 // that takes no control characters and at most 200 characters.
-class TITaskNameCellView : public QStyledItemDelegate {
+class TITaskNameCellView : public TITextCellView {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TITextCellView::TITextCellView;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

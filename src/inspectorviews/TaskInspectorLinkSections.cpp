@@ -1,7 +1,7 @@
 #include "TaskInspectorLinkSections.h"
 
 #include "CBComboBox.h"
-#include "CVDocument.h"
+#include "ProjectDocument.h"
 #include "ExpandedView.h"
 #include "LinkCandidates.h"
 #include "Notification.h"
@@ -17,6 +17,7 @@
 #include "TIDurationCellView.h"
 #include "TILinkTableModel.h"
 #include "TIResourceCellView.h"
+#include "TITextCellView.h"
 #include "TITaskNameCellView.h"
 #include "TableViewExtended.h"
 #include "TaskInspectorLinkSectionsEdits.h"
@@ -43,7 +44,7 @@ constexpr int AssignmentRowHeight = 38;
 
 } // namespace
 
-TaskInspectorLinkSections::TaskInspectorLinkSections(CVDocument* document, QWidget* popoverParent)
+TaskInspectorLinkSections::TaskInspectorLinkSections(ProjectDocument* document, QWidget* popoverParent)
     : QObject(popoverParent)
     , m_document(document)
     , m_popoverParent(popoverParent)
@@ -120,11 +121,12 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
         table->setModel(model);
         table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                                | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        table->setItemDelegateForColumn(TILinkTableModel::WBSStringColumn, new TITextCellView(table));
         table->setItemDelegateForColumn(TILinkTableModel::TaskTitleColumn, new TITaskNameCellView(table));
         table->setItemDelegateForColumn(TILinkTableModel::ConnectColumn, new TIConnectionCellView(table));
         table->setItemDelegateForColumn(TILinkTableModel::DurationColumn, new TIDurationCellView(m_document, table));
         table->setItemDelegateForColumn(TILinkTableModel::DeleteColumn, new TIDeleteCellView(table));
-        const std::pair<int, int> widths[] = {{TILinkTableModel::WBSStringColumn, 34},
+        const std::pair<int, int> widths[] = {{TILinkTableModel::WBSStringColumn, 46},
                                               {TILinkTableModel::ConnectColumn, 62},
                                               {TILinkTableModel::DurationColumn, 74},
                                               {TILinkTableModel::DeleteColumn, 24}};
@@ -155,6 +157,9 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
     m_combos[section] = combo;
     combo->setFont(ThemedPainting::systemFont(13));
     combo->lineEdit()->setPlaceholderText(section == Assignts ? tr("Assign a resource") : tr("Add a link"));
+    QPalette hint = combo->lineEdit()->palette();
+    hint.setColor(QPalette::PlaceholderText, ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")));
+    combo->lineEdit()->setPalette(hint);
     combo->setCurrentIndex(-1);
     combo->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, combo](int index) { chooseCandidate(combo, index); });
@@ -308,6 +313,11 @@ void TaskInspectorLinkSections::chooseCandidate(CBComboBox* combo, int index)
     showError(static_cast<Section>(s), outcome.error);
     // The list never offers what was just added.
     loadCandidates(combo);
+}
+
+ResourceSettingsViewController* TaskInspectorLinkSections::resourceSettingsViewController() const
+{
+    return m_popover;
 }
 
 void TaskInspectorLinkSections::openAssignmentPopover(int row)

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class CVDocument;
+class ProjectDocument;
 class CBComboBox;
 class ExpandedView;
 class NotificationHandlers;
@@ -26,7 +26,7 @@ class TableViewExtended;
 class TaskInspectorLinkSections : public QObject {
     Q_OBJECT
 public:
-    TaskInspectorLinkSections(CVDocument* document, QWidget* popoverParent);
+    TaskInspectorLinkSections(ProjectDocument* document, QWidget* popoverParent);
     ~TaskInspectorLinkSections() override;
 
     // Unparented until the task inspector lays them out; deleted with this
@@ -61,7 +61,7 @@ public:
     // The candidates a list offers, as last built (item or resource ids).
     const std::vector<qint64>& candidates(CBComboBox* combo) const;
     // The assignment popover while it is open.
-    ResourceSettingsViewController* resourceSettingsViewController() const { return m_popover; }
+    ResourceSettingsViewController* resourceSettingsViewController() const;
 
     // Builds a candidate list again: on focus, before its list pops up and
     // after each addition.
@@ -88,7 +88,7 @@ private:
     void clicked(Section section, const QPoint& position);
     int sectionOf(const QObject* object) const;
 
-    CVDocument* m_document;
+    ProjectDocument* m_document;
     QWidget* m_popoverParent;
     qint64 m_taskID = -1;
     QPointer<ExpandedView> m_expandedViewPrerequisites;
