@@ -162,7 +162,10 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
     combo->lineEdit()->setPalette(hint);
     combo->setCurrentIndex(-1);
     combo->installEventFilter(this);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     connect(combo, &QComboBox::activated, this, [this, combo](int index) { chooseCandidate(combo, index); });
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo](const QString& typed) { complete(combo, typed); });
+    connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [this, combo] { chooseTyped(combo); });
     layout->addWidget(combo);
     // The section is as tall as its rows: extra height stays below it.
     layout->addStretch();
@@ -286,9 +289,12 @@ void TaskInspectorLinkSections::loadCandidates(CBComboBox* combo)
         }
     }
     const QSignalBlocker blocker(combo);
+    const QString typed = combo->lineEdit()->text();
     combo->clear();
     combo->addItems(texts);
     combo->setCurrentIndex(-1);
+    // Rebuilt while typing (on focus): what was typed stays.
+    combo->lineEdit()->setText(typed);
 }
 
 void TaskInspectorLinkSections::chooseCandidate(CBComboBox* combo, int index)
@@ -312,12 +318,41 @@ void TaskInspectorLinkSections::chooseCandidate(CBComboBox* combo, int index)
     reload();
     showError(static_cast<Section>(s), outcome.error);
     // The list never offers what was just added.
+    combo->lineEdit()->clear();
     loadCandidates(combo);
 }
 
 ResourceSettingsViewController* TaskInspectorLinkSections::resourceSettingsViewController() const
 {
     return m_popover;
+}
+
+void TaskInspectorLinkSections::complete(CBComboBox* combo, const QString& typed)
+{
+    const int s = sectionOf(combo);
+    const Project* project = m_document->project();
+    if (s < 0 || !project || typed.isEmpty())
+        return;
+    const QString title = TaskInspectorLinkEdits::candidateCompletion(*project, m_candidates[s], typed, s == Assignts);
+    if (title.size() <= typed.size())
+        return;
+    // The typed part stays as typed; the rest is selected, so typing on
+    // replaces it.
+    QLineEdit* line = combo->lineEdit();
+    line->setText(typed + title.mid(typed.size()));
+    line->setSelection(static_cast<int>(typed.size()), static_cast<int>(title.size() - typed.size()));
+}
+
+void TaskInspectorLinkSections::chooseTyped(CBComboBox* combo)
+{
+    const int s = sectionOf(combo);
+    const Project* project = m_document->project();
+    if (s < 0 || !project)
+        return;
+    const QString text = combo->lineEdit()->text();
+    const int index = TaskInspectorLinkEdits::candidateNamed(*project, m_candidates[s], text, s == Assignts);
+    if (index >= 0)
+        chooseCandidate(combo, index);
 }
 
 void TaskInspectorLinkSections::openAssignmentPopover(int row)

@@ -68,6 +68,10 @@ public:
     void loadCandidates(CBComboBox* combo);
     // Adds the candidate at `index` of the list: a link or an assignment.
     void chooseCandidate(CBComboBox* combo, int index);
+    // Typing completes to the first candidate's title beginning so; Enter
+    // adds the candidate so named.
+    void complete(CBComboBox* combo, const QString& typed);
+    void chooseTyped(CBComboBox* combo);
     // Opens the amount popover of the row's assignment (tasks only).
     void openAssignmentPopover(int row);
 

@@ -163,6 +163,40 @@ std::vector<qint64> resourceCandidates(const Project& project, qint64 itemID)
     return offered;
 }
 
+namespace {
+
+QString candidateTitle(const Project& project, qint64 id, bool resources)
+{
+    if (resources) {
+        const ResourcesProtocolGSME* resource = project.resourceFromID(id);
+        return resource ? resource->resourceTitle() : QString();
+    }
+    const TaskProtocolMTG* item = project.taskFromIDInt(id);
+    return item ? item->title() : QString();
+}
+
+} // namespace
+
+QString candidateCompletion(const Project& project, const std::vector<qint64>& candidates, const QString& typed,
+                            bool resources)
+{
+    for (qint64 id : candidates) {
+        const QString title = candidateTitle(project, id, resources);
+        if (title.startsWith(typed, Qt::CaseInsensitive))
+            return title;
+    }
+    return QString();
+}
+
+int candidateNamed(const Project& project, const std::vector<qint64>& candidates, const QString& text, bool resources)
+{
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidateTitle(project, candidates[i], resources).compare(text, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 Outcome setType(ProjectDocument& document, qint64 itemID, qint64 linkID, ConnectType type)
 {
     Relation* link = linkOf(document, linkID);

@@ -31,6 +31,13 @@ QString lagText(const ProjectSettings* settings, const Relation& link);
 std::vector<qint64> assignmentRows(const Project& project, qint64 itemID);
 // The resources that may still be assigned to the item, in the same order.
 std::vector<qint64> resourceCandidates(const Project& project, qint64 itemID);
+// The title of the first candidate, in list order, that begins with
+// `typed` (case-insensitive), items' titles for links and resources' for
+// assignments; empty when none does.
+QString candidateCompletion(const Project& project, const std::vector<qint64>& candidates, const QString& typed,
+                            bool resources);
+// The first candidate whose title is `text` (case-insensitive); -1 when none.
+int candidateNamed(const Project& project, const std::vector<qint64>& candidates, const QString& text, bool resources);
 
 // An edit's answer: refused with the reason, or done (changed or not).
 struct Outcome {

@@ -403,6 +403,48 @@ TEST_F(LinkSectionsFixture, CandidateListsAreNeverStale)
     EXPECT_EQ(sections->tableViewPrerequisites()->model()->rowCount(), 3);
 }
 
+// Typing in a list completes to the first candidate's title that begins
+// so, ignoring case; Enter adds the candidate so named, one step, and
+// adds nothing for a text that names none.
+TEST_F(LinkSectionsFixture, TypingCompletesAndEnterAddsTheNamedCandidate)
+{
+    struct Case {
+        const char* name;
+        const char* item;
+        CBComboBox* (TaskInspectorLinkSections::*combo)() const;
+        const char* typed;
+        QString completed;
+        std::function<bool()> added;
+    };
+    const qint64 res10 = people.at("Res 10");
+    const Case cases[] = {
+        {"predecessor", "C", &TaskInspectorLinkSections::comboBoxPrerequisites, "b", QStringLiteral("B"),
+         [&] { return TaskInspectorLinkEdits::linkRows(*project(), ids.at("C"), true).size() == 2; }},
+        {"resource by its digits' title", "A", &TaskInspectorLinkSections::comboBoxAssignts, "res", QStringLiteral("res 10"),
+         [&] { return TaskInspectorLinkEdits::amount(*project(), ids.at("A"), res10).has_value(); }},
+        {"nothing named so", "A", &TaskInspectorLinkSections::comboBoxDependends, "zz", QStringLiteral("zz"),
+         [&] { return TaskInspectorLinkEdits::linkRows(*project(), ids.at("A"), false).size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sections->setTaskID(ids.at(c.item));
+        CBComboBox* combo = (sections->*c.combo)();
+        combo->setFocus();
+        QApplication::processEvents();
+        const std::size_t count = steps();
+        QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(combo->lineEdit()->text().toLower(), c.completed.toLower());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        const bool named = c.completed != QLatin1String(c.typed);
+        EXPECT_EQ(c.added(), named);
+        EXPECT_EQ(steps(), count + (named ? 1 : 0));
+        if (named)
+            EXPECT_TRUE(combo->lineEdit()->text().isEmpty());
+        combo->lineEdit()->clear();
+    }
+}
+
 // Up and Down in a lag field step the typed lag; the run is stored once,
 // as one undo step, when the field ends editing.
 TEST_F(LinkSectionsFixture, ArrowKeysStepTheLagAndTheRunIsOneStep)
