@@ -67,20 +67,31 @@ Outcome setLagSeconds(ProjectDocument& document, qint64 itemID, qint64 linkID, d
     return done(true);
 }
 
+// The task or milestone whose assignments an edit changes; none, with the
+// reason in `refusal`, for a missing item or a group.
+TaskProtocolMTG* assignedItem(ProjectDocument& document, qint64 itemID, Outcome& refusal)
+{
+    Project* project = document.project();
+    TaskProtocolMTG* item = project ? project->taskFromIDInt(itemID) : nullptr;
+    if (!item)
+        refusal = Outcome::refused(goneItem());
+    else if (item->isGroup())
+        refusal = Outcome::refused(tr("A group's assignments follow its items."));
+    return item && !item->isGroup() ? item : nullptr;
+}
+
 // The amount edits a task and a milestone share; groups' assignments follow
 // their children.
 Outcome changeAmount(ProjectDocument& document, qint64 itemID, qint64 resourceID,
                      const std::function<void(Task*, MileStone*)>& edit)
 {
-    Project* project = document.project();
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(itemID) : nullptr;
+    Outcome refusal;
+    TaskProtocolMTG* item = assignedItem(document, itemID, refusal);
     if (!item)
-        return Outcome::refused(goneItem());
+        return refusal;
     const std::optional<double> before = item->assignmentAmount(resourceID);
-    if (!before || !project->resourceFromID(resourceID))
+    if (!before || !document.project()->resourceFromID(resourceID))
         return Outcome::refused(tr("The resource is not assigned to the item."));
-    if (!item->asTask() && !item->asMileStone())
-        return Outcome::refused(tr("A group's assignments follow its items."));
     EditStep step(&document, itemID, {.undo = EditStep::Undo::Buffer});
     edit(item->asTask(), item->asMileStone());
     const bool changed = item->assignmentAmount(resourceID) != before;
@@ -290,13 +301,11 @@ Outcome addLink(ProjectDocument& document, qint64 itemID, qint64 candidateID, bo
 
 Outcome assign(ProjectDocument& document, qint64 itemID, qint64 resourceID)
 {
-    Project* project = document.project();
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(itemID) : nullptr;
+    Outcome refusal;
+    TaskProtocolMTG* item = assignedItem(document, itemID, refusal);
     if (!item)
-        return Outcome::refused(goneItem());
-    if (item->isGroup())
-        return Outcome::refused(tr("A group's assignments follow its items."));
-    if (!project->resourceFromID(resourceID))
+        return refusal;
+    if (!document.project()->resourceFromID(resourceID))
         return Outcome::refused(tr("The resource is no longer in the plan."));
     if (item->assignmentAmount(resourceID))
         return done(false);
@@ -312,12 +321,10 @@ Outcome assign(ProjectDocument& document, qint64 itemID, qint64 resourceID)
 
 Outcome unassign(ProjectDocument& document, qint64 itemID, qint64 resourceID)
 {
-    Project* project = document.project();
-    TaskProtocolMTG* item = project ? project->taskFromIDInt(itemID) : nullptr;
+    Outcome refusal;
+    TaskProtocolMTG* item = assignedItem(document, itemID, refusal);
     if (!item)
-        return Outcome::refused(goneItem());
-    if (item->isGroup())
-        return Outcome::refused(tr("A group's assignments follow its items."));
+        return refusal;
     if (!item->assignmentAmount(resourceID))
         return done(false);
     {
