@@ -3,6 +3,7 @@
 #include "ExpandedView.h"
 #include "FieldReading.h"
 #include "Group.h"
+#include "Materials.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -341,6 +342,68 @@ TEST_F(LinkSectionsFixture, AnAmountAfterAnUndoWhileThePopoverIsOpenReachesTheLi
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(TaskInspectorLinkEdits::amount(*project(), ids.at("B"), anna), 70.0);
     EXPECT_FALSE(popover->errorText().isEmpty());
+}
+
+// The popover's buttons, keys and typing by kind of resource: a person
+// steps by 10 percent with the buttons and 1 with the arrows, a material by
+// 1; typed amounts are rounded and "," reads as "."; Escape closes it.
+TEST_F(LinkSectionsFixture, ThePopoverStepsAndReadsAmountsByKindOfResource)
+{
+    const qint64 material = project()->resourceCurID();
+    project()->setResourceCurID(material + 1);
+    project()->addResourcesObject(std::make_unique<Materials>(document.get(), material, QStringLiteral("Bricks")));
+    const qint64 anna = people.at("Anna");
+    static_cast<Task*>(item("B"))->addResourceWithID(anna);
+    static_cast<Task*>(item("B"))->addResourceWithID(material);
+    manager->reset();
+    sections->setTaskID(ids.at("B"));
+    const auto rowOf = [&](qint64 id) {
+        const auto& rows = sections->assigntsModel()->resourceIDs();
+        return static_cast<int>(std::find(rows.begin(), rows.end(), id) - rows.begin());
+    };
+    struct Case {
+        const char* name;
+        qint64 resource;
+        std::function<void(ResourceSettingsViewController*)> act;
+        double expected;
+        QString shown;
+    };
+    const auto type = [](const QString& text) {
+        return [text](ResourceSettingsViewController* popover) {
+            popover->textFieldAssign()->selectAll();
+            QTest::keyClicks(popover->textFieldAssign(), text);
+            QTest::keyClick(popover->textFieldAssign(), Qt::Key_Return);
+        };
+    };
+    const Case cases[] = {
+        {"person plus", anna, [](auto* p) { QTest::mouseClick(p->buttonAssignPlus(), Qt::LeftButton); }, 100.0, QStringLiteral("100%")},
+        {"person minus", anna, [](auto* p) { QTest::mouseClick(p->buttonAssignMinus(), Qt::LeftButton); }, 90.0, QStringLiteral("90%")},
+        {"person up twice", anna,
+         [](auto* p) {
+             QTest::keyClick(p->textFieldAssign(), Qt::Key_Up);
+             QTest::keyClick(p->textFieldAssign(), Qt::Key_Up);
+             QTest::keyClick(p->textFieldAssign(), Qt::Key_Return);
+         },
+         92.0, QStringLiteral("92%")},
+        {"person typed with a comma", anna, type(QStringLiteral("12,6")), 13.0, QStringLiteral("13%")},
+        {"person typed 0", anna, type(QStringLiteral("0")), 1.0, QStringLiteral("1%")},
+        {"material plus", material, [](auto* p) { QTest::mouseClick(p->buttonAssignPlus(), Qt::LeftButton); }, 0.0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = *TaskInspectorLinkEdits::amount(*project(), ids.at("B"), c.resource);
+        sections->openAssignmentPopover(rowOf(c.resource));
+        ResourceSettingsViewController* popover = sections->resourceSettingsViewController();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(popover->textFieldAssignEffort()->isHidden(), c.resource == material);
+        c.act(popover);
+        const double expected = c.resource == material ? before + 1.0 : c.expected;
+        EXPECT_EQ(TaskInspectorLinkEdits::amount(*project(), ids.at("B"), c.resource), expected);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(popover->textFieldAssign()->text(), c.shown);
+        QTest::keyClick(popover, Qt::Key_Escape);
+        EXPECT_FALSE(popover->isShowPopOver());
+    }
 }
 
 // A group's assignments follow its items: no delete buttons, no popover,
