@@ -6,6 +6,7 @@
 
 #include "CBComboBox.h"
 #include "ExpandedView.h"
+#include "TILinkTableModel.h"
 #include "TableViewExtended.h"
 #include "TaskInspectorLinkSections.h"
 
@@ -113,8 +114,8 @@ void BM_ShowItemWithManyLinks(benchmark::State& state)
 }
 BENCHMARK(BM_ShowItemWithManyLinks)->Unit(benchmark::kMillisecond);
 
-// The same item read again, as after an edit or an undo: the rows are kept
-// and repainted.
+// The same item read again, as after an undo that left its links as they
+// were: the rows are kept and nothing needs repainting.
 void BM_RefreshShownItem(benchmark::State& state)
 {
     Pane pane(&plan().document);
@@ -127,6 +128,26 @@ void BM_RefreshShownItem(benchmark::State& state)
     state.counters["paints"] = benchmark::Counter(pane.rowPaints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RefreshShownItem)->Unit(benchmark::kMillisecond);
+
+// A lag changed (stored without the model's re-dating) and the item read
+// again: the one row that shows it is repainted.
+void BM_RefreshAfterLagChange(benchmark::State& state)
+{
+    Pane pane(&plan().document);
+    pane.sections->setTaskID(plan().inspected[0]);
+    pane.draw();
+    Relation* link = plan().project->relation(pane.sections->prerequisitesModel()->relationIDs().front());
+    double lag = 0.0;
+    for (auto _ : state) {
+        lag = lag == 0.0 ? 3600.0 : 0.0;
+        link->setConnectionTimeBuffer(lag);
+        pane.sections->reload();
+        pane.draw();
+    }
+    link->setConnectionTimeBuffer(0.0);
+    state.counters["paints"] = benchmark::Counter(pane.rowPaints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RefreshAfterLagChange)->Unit(benchmark::kMillisecond);
 
 // A candidate list built and put into its combo box.
 void BM_CandidateListIntoComboBox(benchmark::State& state)

@@ -42,14 +42,33 @@ bool TIAssignmentTableModel::loadRows()
     std::vector<qint64> ids =
         project ? TaskInspectorLinkEdits::assignmentRows(*project, m_taskID) : std::vector<qint64>();
     if (ids == m_resourceIDs) {
-        if (!ids.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        repaintChangedRows();
         return false;
     }
     beginResetModel();
     m_resourceIDs = std::move(ids);
+    m_shown.clear();
+    for (int row = 0; row < rowCount(); ++row)
+        m_shown.push_back(shownText(row));
     endResetModel();
     return true;
+}
+
+QString TIAssignmentTableModel::shownText(int row) const
+{
+    const QModelIndex cell = index(row, ResourceColumn);
+    return cell.data(Qt::DisplayRole).toString() + QChar(0x1f) + cell.data(DetailRole).toString();
+}
+
+void TIAssignmentTableModel::repaintChangedRows()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        QString now = shownText(row);
+        if (now == m_shown[static_cast<std::size_t>(row)])
+            continue;
+        m_shown[static_cast<std::size_t>(row)] = std::move(now);
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    }
 }
 
 qint64 TIAssignmentTableModel::resourceID(int row) const

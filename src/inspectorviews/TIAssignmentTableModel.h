@@ -32,4 +32,10 @@ private:
     ProjectDocument* m_document;
     qint64 m_taskID = -1;
     std::vector<qint64> m_resourceIDs;
+    // What each row showed when last read: a reload repaints only the rows
+    // that show something else now.
+    std::vector<QString> m_shown;
+
+    QString shownText(int row) const;
+    void repaintChangedRows();
 };

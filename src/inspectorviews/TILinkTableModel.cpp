@@ -35,14 +35,39 @@ bool TILinkTableModel::loadRows()
     std::vector<qint64> ids =
         project ? TaskInspectorLinkEdits::linkRows(*project, m_taskID, m_isPrerequisites) : std::vector<qint64>();
     if (ids == m_relationIDs) {
-        if (!ids.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        repaintChangedRows();
         return false;
     }
     beginResetModel();
     m_relationIDs = std::move(ids);
+    m_shown.clear();
+    for (int row = 0; row < rowCount(); ++row)
+        m_shown.push_back(shownText(row));
     endResetModel();
     return true;
+}
+
+QString TILinkTableModel::shownText(int row) const
+{
+    Project* project = m_document ? m_document->project() : nullptr;
+    const Relation* link = project ? project->relation(relationID(row)) : nullptr;
+    if (!link)
+        return QString();
+    const TaskProtocolMTG* other = project->taskFromIDInt(TaskInspectorLinkEdits::otherItem(*link, m_isPrerequisites));
+    return QString::number(other ? other->uniqueID() : -1) + QChar(0x1f) + (other ? other->title() : QString())
+        + QChar(0x1f) + QString::number(storedConnectType(link->typeOfRelation())) + QChar(0x1f)
+        + TaskInspectorLinkEdits::lagText(m_document->projectSettings(), *link);
+}
+
+void TILinkTableModel::repaintChangedRows()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        QString now = shownText(row);
+        if (now == m_shown[static_cast<std::size_t>(row)])
+            continue;
+        m_shown[static_cast<std::size_t>(row)] = std::move(now);
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    }
 }
 
 qint64 TILinkTableModel::relationID(int row) const
@@ -132,7 +157,7 @@ bool TILinkTableModel::setData(const QModelIndex& index, const QVariant& value, 
     }
     NotificationCenter::defaultCenter().post(announcement, QVariant(), m_document);
     if (outcome.changed)
-        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(ColumnCount - 1));
+        repaintChangedRows();
     return outcome.changed;
 }
 

@@ -45,4 +45,10 @@ private:
     bool m_isPrerequisites;
     qint64 m_taskID = -1;
     std::vector<qint64> m_relationIDs;
+    // What each row showed when last read: a reload repaints only the rows
+    // that show something else now.
+    std::vector<QString> m_shown;
+
+    QString shownText(int row) const;
+    void repaintChangedRows();
 };

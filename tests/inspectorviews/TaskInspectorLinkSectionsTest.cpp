@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -295,6 +296,41 @@ TEST_F(LinkSectionsFixture, AReplacedLinkGetsItsNewRow)
     EXPECT_EQ(sections->prerequisitesModel()->relationIDs(), std::vector<qint64>{replacement});
     EXPECT_EQ(shown(table, 0, TILinkTableModel::WBSStringColumn), QString::number(ids.at("B")));
     EXPECT_EQ(shown(table, 0, TILinkTableModel::TaskTitleColumn), QStringLiteral("B"));
+}
+
+// A reload with the same rows repaints the rows that show something new
+// (a lag or a title changed elsewhere) and only those.
+TEST_F(LinkSectionsFixture, AReloadRepaintsTheRowsThatShowSomethingNew)
+{
+    const qint64 fromB = Relation::createDefaultFrom(ids.at("B"), ids.at("D"), document.get())->uniqueID();
+    Relation::createDefaultFrom(ids.at("A"), ids.at("D"), document.get());
+    sections->setTaskID(ids.at("D"));
+    TILinkTableModel* model = sections->prerequisitesModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    QSignalSpy repainted(model, &QAbstractItemModel::dataChanged);
+    const auto rowsRepainted = [&] {
+        std::vector<int> rows;
+        for (const QList<QVariant>& signal : repainted)
+            for (int row = signal.at(0).toModelIndex().row(); row <= signal.at(1).toModelIndex().row(); ++row)
+                rows.push_back(row);
+        repainted.clear();
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"nothing changed", [&] { sections->reload(); }, {}},
+        {"lag of B's link", [&] { project()->relation(fromB)->connectionTimeBuffer(3600.0); }, {1}},
+        {"A renamed", [&] { item("A")->title(QStringLiteral("Alpha")); sections->reload(); }, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(rowsRepainted(), c.rows);
+    }
 }
 
 // Rows follow the other item's place in the outline, not link ids.
