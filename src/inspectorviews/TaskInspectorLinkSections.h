@@ -22,7 +22,8 @@ class TableViewExtended;
 // a table of the inspected item's links (or assignments) with a list of
 // candidates below each. The sections hold the item's id only and read the
 // plan at every use; the task inspector lays the three sections out and
-// hands them the item.
+// hands them the item. The document is the window's (a CVDocument in the
+// application; any plan's document in benchmarks).
 class TaskInspectorLinkSections : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
     // Unparented until the task inspector lays them out; deleted with this
     // object unless their new parent deleted them first.
+    // Made without a parent; the task inspector's layout takes them. Those
+    // no widget took are deleted with this object.
     ExpandedView* expandedViewPrerequisites() const { return m_expandedViewPrerequisites; }
     ExpandedView* expandedViewDependends() const { return m_expandedViewDependends; }
     ExpandedView* expandedViewAssignts() const { return m_expandedViewAssignts; }

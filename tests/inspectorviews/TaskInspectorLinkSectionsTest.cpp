@@ -26,12 +26,14 @@
 #include "ValidationTextField.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -565,6 +567,48 @@ TEST_F(LinkSectionsFixture, ArrowKeysStepTheLagAndTheRunIsOneStep)
     ASSERT_GT(step, 0.0);
     EXPECT_EQ(project()->relation(linkAC)->connectionTimeBuffer(), 2 * step);
     EXPECT_TRUE(shown(table, 0, TILinkTableModel::DurationColumn).startsWith(QLatin1Char('+')));
+}
+
+// Edits made in the cells themselves: the title field renames the other
+// item (one step) and takes no control character; the type menu changes
+// the type on a choice; the button beside a lag asks for the duration
+// popover of that link.
+TEST_F(LinkSectionsFixture, TheCellsEditInPlaceAndTheLagButtonAsksForThePopover)
+{
+    sections->setTaskID(ids.at("C"));
+    QTableView* table = sections->tableViewPrerequisites();
+    const QModelIndex title = table->model()->index(0, TILinkTableModel::TaskTitleColumn);
+    table->setCurrentIndex(title);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(title));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->validator(), nullptr);
+    for (QString refused : {QStringLiteral("Sur\u0001vey"), QString(201, QLatin1Char('x'))}) {
+        int at = 0;
+        EXPECT_EQ(editor->validator()->validate(refused, at), QValidator::Invalid);
+    }
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Survey"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(item("A")->title(), QStringLiteral("Survey"));
+    EXPECT_EQ(steps(), 1u);
+
+    const QModelIndex type = table->model()->index(0, TILinkTableModel::ConnectColumn);
+    table->setCurrentIndex(type);
+    auto* menu = qobject_cast<QComboBox*>(table->indexWidget(type));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->currentIndex(), 0);
+    menu->setCurrentIndex(3);
+    emit menu->activated(3);
+    QApplication::processEvents();
+    EXPECT_EQ(project()->relation(linkAC)->typeOfRelation(), ConnectType::SS);
+    EXPECT_EQ(steps(), 2u);
+
+    QSignalSpy asked(sections, &TaskInspectorLinkSections::lagPopoverRequested);
+    clickCell(table, 0, TILinkTableModel::DurationColumn, &TIDurationCellView::buttonRect);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().at(0).toLongLong(), linkAC);
+    EXPECT_EQ(steps(), 2u);
 }
 
 // No item, or one that undo took away: empty tables with their texts, one
