@@ -151,11 +151,12 @@ bool TILinkTableModel::setData(const QModelIndex& index, const QVariant& value, 
     default:
         return false;
     }
+    // Announced after every end of editing, changed or not.
+    NotificationCenter::defaultCenter().post(announcement, QVariant(), m_document);
     if (!outcome.error.isEmpty()) {
         emit editRefused(outcome.error);
         return false;
     }
-    NotificationCenter::defaultCenter().post(announcement, QVariant(), m_document);
     if (outcome.changed)
         repaintChangedRows();
     return outcome.changed;
