@@ -1,7 +1,8 @@
 #include "TaskInspectorLinkSections.h"
 
 #include "CBComboBox.h"
-#include "ProjectDocument.h"
+#include "CVDocument.h"
+#include "DurationEffortSettingsViewController.h"
 #include "ExpandedView.h"
 #include "LinkCandidates.h"
 #include "Notification.h"
@@ -9,20 +10,22 @@
 #include "NotificationHandlers.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "ProjectDocument.h"
+#include "Relation.h"
 #include "ResourceSettingsViewController.h"
 #include "ResourcesProtocolGSME.h"
+#include "TableViewExtended.h"
+#include "TaskInspectorLinkSectionsEdits.h"
+#include "TaskProtocolMTG.h"
+#include "ThemedPainting.h"
 #include "TIAssignmentTableModel.h"
 #include "TIConnectionCellView.h"
 #include "TIDeleteCellView.h"
 #include "TIDurationCellView.h"
 #include "TILinkTableModel.h"
 #include "TIResourceCellView.h"
-#include "TITextCellView.h"
 #include "TITaskNameCellView.h"
-#include "TableViewExtended.h"
-#include "TaskInspectorLinkSectionsEdits.h"
-#include "TaskProtocolMTG.h"
-#include "ThemedPainting.h"
+#include "TITextCellView.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -67,6 +70,7 @@ TaskInspectorLinkSections::TaskInspectorLinkSections(ProjectDocument* document, 
           Notifications::ChangeResourcesCount, Notifications::ChangeResource, Notifications::GTVAssignedTask,
           Notifications::RefrashAssigment, Notifications::RefrashSideInfoViews, Notifications::ReloadAllInGantView})
         m_handlers->on(name, again);
+    connect(this, &TaskInspectorLinkSections::lagPopoverRequested, this, &TaskInspectorLinkSections::openLagPopover);
     setTaskID(-1);
 }
 
@@ -74,6 +78,7 @@ TaskInspectorLinkSections::~TaskInspectorLinkSections()
 {
     removeNotifications();
     delete m_popover;
+    delete m_lagPopover;
     for (ExpandedView* section : {m_expandedViewPrerequisites.data(), m_expandedViewDependends.data(),
                                   m_expandedViewAssignts.data()})
         delete section;
@@ -353,6 +358,38 @@ void TaskInspectorLinkSections::chooseTyped(CBComboBox* combo)
     const int index = TaskInspectorLinkEdits::candidateNamed(*project, m_candidates[s], text, s == Assignts);
     if (index >= 0)
         chooseCandidate(combo, index);
+}
+
+DurationEffortSettingsViewController* TaskInspectorLinkSections::lagPopover() const
+{
+    return m_lagPopover;
+}
+
+void TaskInspectorLinkSections::openLagPopover(qint64 relationID, QWidget* anchor, const QRect& rect)
+{
+    auto* document = dynamic_cast<CVDocument*>(m_document);
+    const Project* project = m_document->project();
+    const Relation* link = project ? project->relation(relationID) : nullptr;
+    if (!document || !link)
+        return;
+    if (m_lagPopover)
+        m_lagPopover->deleteLater();
+    m_lagPopover = new DurationEffortSettingsViewController(m_popoverParent);
+    m_lagPopover->setDocument(document);
+    m_lagPopover->setPropertyForChange(link->connectionTimeBuffer());
+    m_lagPopover->setCanBeMinus(true);
+    m_lagPopover->setAnnouncement(Notifications::TTConnectBuffer);
+    const qint64 itemID = m_taskID;
+    // Looked up at each count typed: an undo may have replaced the plan.
+    m_lagPopover->setSetValue([this, itemID, relationID](double seconds) {
+        TaskInspectorLinkEdits::setLagSeconds(*m_document, itemID, relationID, seconds);
+    });
+    m_lagPopover->setReload([this] { reload(); });
+    // Under the clicked button: a child placed there is the anchor.
+    auto* spot = new QWidget(anchor);
+    spot->setGeometry(rect);
+    m_lagPopover->showRelativeTo(spot);
+    spot->deleteLater();
 }
 
 void TaskInspectorLinkSections::openAssignmentPopover(int row)

@@ -9,6 +9,7 @@
 
 class ProjectDocument;
 class CBComboBox;
+class DurationEffortSettingsViewController;
 class ExpandedView;
 class NotificationHandlers;
 class QLabel;
@@ -78,9 +79,14 @@ public:
     // Opens the amount popover of the row's assignment (tasks only).
     void openAssignmentPopover(int row);
 
+    // The duration popover of a link's lag while it is open.
+    DurationEffortSettingsViewController* lagPopover() const;
+    // Opens it for the link, under `rect` of `anchor` (a document window's
+    // plan only: the popover works on the window's document).
+    void openLagPopover(qint64 relationID, QWidget* anchor, const QRect& rect);
+
 signals:
-    // The button beside a lag asks for the duration popover of that link's
-    // lag; the task inspector, which owns that popover, opens it there.
+    // The button beside a lag was clicked: the lag's duration popover opens.
     void lagPopoverRequested(qint64 relationID, QWidget* anchor, const QRect& rect);
 
 protected:
@@ -110,4 +116,5 @@ private:
     TIAssignmentTableModel* m_assignmentModel = nullptr;
     std::unique_ptr<NotificationHandlers> m_handlers;
     QPointer<ResourceSettingsViewController> m_popover;
+    QPointer<DurationEffortSettingsViewController> m_lagPopover;
 };

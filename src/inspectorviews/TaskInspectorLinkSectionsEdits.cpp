@@ -53,20 +53,6 @@ Outcome done(bool changed)
     return Outcome{changed, QString()};
 }
 
-Outcome setLagSeconds(ProjectDocument& document, qint64 itemID, qint64 linkID, double seconds)
-{
-    Relation* link = linkOf(document, linkID);
-    if (!link)
-        return Outcome::refused(goneLink());
-    if (link->connectionTimeBuffer() == seconds)
-        return done(false);
-    {
-        EditStep step(&document, itemID);
-        link->connectionTimeBuffer(seconds);
-    }
-    return done(true);
-}
-
 // The task or milestone whose assignments an edit changes; none, with the
 // reason in `refusal`, for a missing item or a group.
 TaskProtocolMTG* assignedItem(ProjectDocument& document, qint64 itemID, Outcome& refusal)
@@ -224,6 +210,22 @@ Outcome setType(ProjectDocument& document, qint64 itemID, qint64 linkID, Connect
     step.setChanged(changed);
     if (!changed)
         return Outcome::refused(tr("The two items are linked with that type already."));
+    return done(true);
+}
+
+Outcome setLagSeconds(ProjectDocument& document, qint64 itemID, qint64 linkID, double seconds)
+{
+    if (!std::isfinite(seconds))
+        return Outcome::refused(tr("The lag is not a number of seconds."));
+    Relation* link = linkOf(document, linkID);
+    if (!link)
+        return Outcome::refused(goneLink());
+    if (link->connectionTimeBuffer() == seconds)
+        return done(false);
+    {
+        EditStep step(&document, itemID);
+        link->connectionTimeBuffer(seconds);
+    }
     return done(true);
 }
 

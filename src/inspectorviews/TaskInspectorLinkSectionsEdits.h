@@ -50,6 +50,8 @@ Outcome setType(ProjectDocument& document, qint64 itemID, qint64 linkID, Connect
 // A typed lag: blanks around it ignored, a leading "-" a lead; an empty or
 // unreadable text keeps the lag.
 Outcome setLag(ProjectDocument& document, qint64 itemID, qint64 linkID, const QString& text);
+// A lag in working seconds (the duration popover's total).
+Outcome setLagSeconds(ProjectDocument& document, qint64 itemID, qint64 linkID, double seconds);
 // The lag plus (or minus) that many arrow steps of a duration.
 Outcome stepLag(ProjectDocument& document, qint64 itemID, qint64 linkID, int steps);
 Outcome deleteLink(ProjectDocument& document, qint64 itemID, qint64 linkID);

@@ -1,5 +1,6 @@
 #include "CBComboBox.h"
 #include "CVDocument.h"
+#include "DurationEffortSettingsViewController.h"
 #include "ExpandedView.h"
 #include "FieldReading.h"
 #include "Group.h"
@@ -609,6 +610,23 @@ TEST_F(LinkSectionsFixture, TheCellsEditInPlaceAndTheLagButtonAsksForThePopover)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.front().at(0).toLongLong(), linkAC);
     EXPECT_EQ(steps(), 2u);
+
+    // The popover sets the lag, one step per count; after an undo (a new
+    // plan) its next count reaches the live link.
+    DurationEffortSettingsViewController* popover = sections->lagPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isShowPopOver());
+    const double day = document->projectSettings()->effortUnitConversions().value(3);
+    ASSERT_GT(day, 0.0);
+    popover->takeCount(SpanBreakdown::Days, 2);
+    EXPECT_EQ(project()->relation(linkAC)->connectionTimeBuffer(), 2 * day);
+    EXPECT_EQ(steps(), 3u);
+    manager->undo();
+    EXPECT_EQ(project()->relation(linkAC)->connectionTimeBuffer(), 0.0);
+    popover->takeCount(SpanBreakdown::Days, -1);
+    EXPECT_EQ(project()->relation(linkAC)->connectionTimeBuffer(), -day);
+    EXPECT_TRUE(shown(table, 0, TILinkTableModel::DurationColumn).startsWith(QLatin1Char('-')));
+    popover->close();
 }
 
 // No item, or one that undo took away: empty tables with their texts, one
