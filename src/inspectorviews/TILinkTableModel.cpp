@@ -17,34 +17,15 @@ const QString TTConnectType = QStringLiteral("TTConnectType");
 } // namespace
 
 TILinkTableModel::TILinkTableModel(ProjectDocument* document, bool isPrerequisites, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_document(document)
+    : TIIDTableModel(document, ColumnCount, parent)
     , m_isPrerequisites(isPrerequisites)
 {
 }
 
-void TILinkTableModel::setTaskID(qint64 id)
-{
-    m_taskID = id;
-    loadRows();
-}
-
-bool TILinkTableModel::loadRows()
+std::vector<qint64> TILinkTableModel::readIDs() const
 {
     Project* project = m_document ? m_document->project() : nullptr;
-    std::vector<qint64> ids =
-        project ? TaskInspectorLinkEdits::linkRows(*project, m_taskID, m_isPrerequisites) : std::vector<qint64>();
-    if (ids == m_relationIDs) {
-        repaintChangedRows();
-        return false;
-    }
-    beginResetModel();
-    m_relationIDs = std::move(ids);
-    m_shown.clear();
-    for (int row = 0; row < rowCount(); ++row)
-        m_shown.push_back(shownText(row));
-    endResetModel();
-    return true;
+    return project ? TaskInspectorLinkEdits::linkRows(*project, taskID(), m_isPrerequisites) : std::vector<qint64>();
 }
 
 QString TILinkTableModel::shownText(int row) const
@@ -57,32 +38,6 @@ QString TILinkTableModel::shownText(int row) const
     return QString::number(other ? other->uniqueID() : -1) + QChar(0x1f) + (other ? other->title() : QString())
         + QChar(0x1f) + QString::number(storedConnectType(link->typeOfRelation())) + QChar(0x1f)
         + TaskInspectorLinkEdits::lagText(m_document->projectSettings(), *link);
-}
-
-void TILinkTableModel::repaintChangedRows()
-{
-    for (int row = 0; row < rowCount(); ++row) {
-        QString now = shownText(row);
-        if (now == m_shown[static_cast<std::size_t>(row)])
-            continue;
-        m_shown[static_cast<std::size_t>(row)] = std::move(now);
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    }
-}
-
-qint64 TILinkTableModel::relationID(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_relationIDs[static_cast<std::size_t>(row)] : -1;
-}
-
-int TILinkTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_relationIDs.size());
-}
-
-int TILinkTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QStringList TILinkTableModel::typeTitles()
@@ -141,11 +96,11 @@ bool TILinkTableModel::setData(const QModelIndex& index, const QVariant& value, 
         announcement = TTTitle;
         break;
     case ConnectColumn:
-        outcome = TaskInspectorLinkEdits::setType(*m_document, m_taskID, linkID, connectTypeFromStored(value.toLongLong()));
+        outcome = TaskInspectorLinkEdits::setType(*m_document, taskID(), linkID, connectTypeFromStored(value.toLongLong()));
         announcement = TTConnectType;
         break;
     case DurationColumn:
-        outcome = TaskInspectorLinkEdits::setLag(*m_document, m_taskID, linkID, value.toString());
+        outcome = TaskInspectorLinkEdits::setLag(*m_document, taskID(), linkID, value.toString());
         announcement = Notifications::TTConnectBuffer;
         break;
     default:
