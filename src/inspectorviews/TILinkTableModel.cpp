@@ -22,8 +22,19 @@ TILinkTableModel::TILinkTableModel(ProjectDocument* document, bool isPrerequisit
 {
 }
 
+QString TILinkTableModel::lagShown(const Relation& link) const
+{
+    const double seconds = link.connectionTimeBuffer();
+    auto found = m_lagTexts.constFind(seconds);
+    if (found == m_lagTexts.constEnd())
+        found = m_lagTexts.insert(seconds, TaskInspectorLinkEdits::lagText(m_document->projectSettings(), link));
+    return *found;
+}
+
 std::vector<qint64> TILinkTableModel::readIDs() const
 {
+    // Each reload formats the lags afresh: the plan's units may have changed.
+    m_lagTexts.clear();
     Project* project = m_document ? m_document->project() : nullptr;
     return project ? TaskInspectorLinkEdits::linkRows(*project, taskID(), m_isPrerequisites) : std::vector<qint64>();
 }
@@ -37,7 +48,7 @@ QString TILinkTableModel::shownText(int row) const
     const TaskProtocolMTG* other = project->taskFromIDInt(TaskInspectorLinkEdits::otherItem(*link, m_isPrerequisites));
     return QString::number(other ? other->uniqueID() : -1) + QChar(0x1f) + (other ? other->title() : QString())
         + QChar(0x1f) + QString::number(storedConnectType(link->typeOfRelation())) + QChar(0x1f)
-        + TaskInspectorLinkEdits::lagText(m_document->projectSettings(), *link);
+        + lagShown(*link);
 }
 
 QStringList TILinkTableModel::typeTitles()
@@ -72,7 +83,7 @@ QVariant TILinkTableModel::data(const QModelIndex& index, int role) const
         return type >= 0 && type < 4 ? typeTitles().at(static_cast<int>(type)) : QString();
     }
     case DurationColumn:
-        return TaskInspectorLinkEdits::lagText(m_document->projectSettings(), *link);
+        return lagShown(*link);
     case DeleteColumn:
     case ColumnCount:
         break;

@@ -2,7 +2,10 @@
 
 #include "TIIDTableModel.h"
 
+#include <QHash>
 #include <QStringList>
+
+class Relation;
 
 // The rows of the task inspector's Predecessors or Successors table: one
 // link id per row, in the other item's outline order. Every cell reads its
@@ -35,5 +38,9 @@ protected:
     QString shownText(int row) const override;
 
 private:
+    // The lag as the row shows it, formatted once per value and reload.
+    QString lagShown(const Relation& link) const;
+
     bool m_isPrerequisites;
+    mutable QHash<double, QString> m_lagTexts;
 };
