@@ -217,6 +217,19 @@ bool ResourceSettingsViewController::eventFilter(QObject* watched, QEvent* event
 
 void ResourceSettingsViewController::popUp(QWidget* anchor, const QRect& rect)
 {
+    // Drawn in the appearance of the moment it opens.
+    QPalette palette = this->palette();
+    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
+        palette.setColor(group, QPalette::Base, ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Button, ThemedPainting::color(QStringLiteral("ControlViewType1FillColor")));
+    }
+    setPalette(palette);
+    setAutoFillBackground(true);
     adjustSize();
     move(anchor->mapToGlobal(rect.bottomLeft()));
     show();
