@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// The text of an inspector table's cell, drawn in the inspector's font and
+// colour (the model's ForegroundRole, else the font colour) without the
+// style's item layout: texts are laid out once and kept, so repainting a
+// table of a hundred rows costs little. Cut with "…" when too wide.
+class TITextCellView : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Draws `text` left-aligned and centred vertically in `rect`.
+    void paintText(QPainter* painter, const QRect& rect, const QString& text, const QColor& color) const;
+
+    // Draws a small glyph (a button's circle) from a picture kept per
+    // `look` (name and colours): antialiased circles cost more than the rest
+    // of a row.
+    void paintGlyph(QPainter* painter, const QRect& rect, const QString& look,
+                    const std::function<void(QPainter&, const QRectF&)>& draw) const;
+
+private:
+    mutable QHash<QString, QStaticText> m_laidOut;
+    mutable QHash<QString, QPixmap> m_glyphs;
+};
