@@ -21,6 +21,7 @@
 #include "RVSegmentView.h"
 #include "ShownNotificationHandlers.h"
 #include "Task.h"
+#include "TaskInspectorLinkSections.h"
 #include "TextFieldClicked.h"
 #include "ThemedPainting.h"
 #include "TimePoint.h"
@@ -90,6 +91,9 @@ TaskInspectorController::TaskInspectorController(CVDocument* document, QWidget* 
     , m_handlers(document)
 {
     buildLayout();
+    m_linkSections = new TaskInspectorLinkSections(document, this);
+    setLinkSections(m_linkSections->expandedViewPrerequisites(), m_linkSections->expandedViewDependends(),
+                    m_linkSections->expandedViewAssignts());
     declareNotifications();
     m_shown = new ShownNotificationHandlers(this);
     m_shown->follow([this] { addNotification(); }, [this] { removeNotifications(); });
@@ -100,6 +104,10 @@ TaskInspectorController::~TaskInspectorController()
 {
     delete m_shown;
     m_shown = nullptr;
+    // The sections' widgets sit in this inspector's layout; they go first,
+    // with the tables' models.
+    delete m_linkSections;
+    m_linkSections = nullptr;
     m_handlers.remove();
     stopObserving();
 }
@@ -378,12 +386,16 @@ void TaskInspectorController::addNotification()
 {
     m_handlers.add();
     observeItem();
+    if (m_linkSections)
+        m_linkSections->addNotification();
 }
 
 void TaskInspectorController::removeNotifications()
 {
     m_handlers.remove();
     stopObserving();
+    if (m_linkSections)
+        m_linkSections->removeNotifications();
 }
 
 void TaskInspectorController::stopObserving()
@@ -449,6 +461,8 @@ void TaskInspectorController::setTaskID(qint64 id)
     stopObserving();
     m_taskID = shown;
     getAndShowInfo();
+    if (m_linkSections)
+        m_linkSections->setTaskID(shown);
     if (isVisible())
         observeItem();
 }

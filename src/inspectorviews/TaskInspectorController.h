@@ -10,6 +10,7 @@
 #include <vector>
 
 class CVDocument;
+class TaskInspectorLinkSections;
 class CVTextField;
 class CWColorWell;
 class DurationEffortSettingsViewController;
@@ -50,6 +51,9 @@ public:
 
     // The link and assignment sections, laid out below Scheduling in this order.
     void setLinkSections(QWidget* prerequisites, QWidget* dependends, QWidget* assignts);
+    // The Predecessors, Successors and Assignments sections the inspector
+    // shows below its own; they follow the shown item and the bus with it.
+    TaskInspectorLinkSections* linkSections() const { return m_linkSections; }
 
     // The window's touch bar items that follow the inspector's edits; the
     // window sets them when it has a touch bar. Either may be left empty.
@@ -158,6 +162,7 @@ private:
     TouchBar m_touchBar;
     NotificationHandlers m_handlers;
     ShownNotificationHandlers* m_shown = nullptr;
+    TaskInspectorLinkSections* m_linkSections = nullptr;
 
     QScrollArea* m_scrollArea = nullptr;
     QVBoxLayout* m_sections = nullptr;

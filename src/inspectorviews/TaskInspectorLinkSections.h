@@ -31,8 +31,6 @@ public:
     TaskInspectorLinkSections(ProjectDocument* document, QWidget* popoverParent);
     ~TaskInspectorLinkSections() override;
 
-    // Unparented until the task inspector lays them out; deleted with this
-    // object unless their new parent deleted them first.
     // Made without a parent; the task inspector's layout takes them. Those
     // no widget took are deleted with this object.
     ExpandedView* expandedViewPrerequisites() const { return m_expandedViewPrerequisites; }

@@ -13,8 +13,11 @@
 #include "ProjectArchiveData.h"
 #include "ProjectSettings.h"
 #include "RVSegmentView.h"
+#include "Relation.h"
 #include "Task.h"
 #include "TaskInspectorController.h"
+#include "TaskInspectorLinkSections.h"
+#include "TableViewExtended.h"
 #include "TextFieldClicked.h"
 #include "ThemedPainting.h"
 #include "TimePoint.h"
@@ -619,4 +622,44 @@ TEST_F(TaskInspectorTest, TheTouchBarFollowsCompletionAndColour)
     ASSERT_EQ(colours.size(), 1u);
     EXPECT_EQ(colours.back(), *item(m)->color());
     EXPECT_EQ(colours.back(), picked);
+}
+
+// The inspector's own link and assignment sections follow the shown item,
+// hear the bus only while the inspector is shown, and empty with the item.
+TEST_F(TaskInspectorTest, TheLinkSectionsFollowTheShownItemWhileShown)
+{
+    TaskInspectorLinkSections* sections = inspector->linkSections();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->expandedViewAssignts()->parentWidget() != nullptr, true);
+    EXPECT_TRUE(inspector->isAncestorOf(sections->expandedViewPrerequisites()));
+    const qint64 link = Relation::createDefaultFrom(a, b, document.get())->uniqueID();
+    document->undoRedoManager()->reset();
+    QAbstractItemModel* successors = sections->tableViewDependends()->model();
+    QAbstractItemModel* predecessors = sections->tableViewPrerequisites()->model();
+
+    inspector->setTaskID(a);
+    EXPECT_EQ(sections->taskID(), a);
+    EXPECT_EQ(successors->rowCount(), 1);
+    inspector->setTaskID(b);
+    EXPECT_EQ(predecessors->rowCount(), 1);
+    EXPECT_EQ(successors->rowCount(), 0);
+
+    // A link made elsewhere shows while the inspector is shown, not while hidden.
+    const qint64 second = Relation::createDefaultFrom(m, b, document.get())->uniqueID();
+    NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, second, document.get());
+    QApplication::processEvents();
+    EXPECT_EQ(predecessors->rowCount(), 2);
+    inspector->hide();
+    const qint64 third = Relation::createDefaultFrom(c, b, document.get())->uniqueID();
+    NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, third, document.get());
+    QApplication::processEvents();
+    EXPECT_EQ(predecessors->rowCount(), 2);
+    inspector->show();
+    QApplication::processEvents();
+    EXPECT_EQ(predecessors->rowCount(), 3);
+
+    inspector->setTaskID(-1);
+    EXPECT_EQ(sections->taskID(), -1);
+    EXPECT_EQ(predecessors->rowCount(), 0);
+    EXPECT_NE(link, -1);
 }
