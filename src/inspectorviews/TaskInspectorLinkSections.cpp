@@ -79,6 +79,16 @@ TaskInspectorLinkSections::~TaskInspectorLinkSections()
     removeNotifications();
     delete m_popover;
     delete m_lagPopover;
+    // The sections' widgets die below; their last events must not reach a
+    // filter whose tables are half gone.
+    const ExpandedView* views[SectionCount] = {m_expandedViewPrerequisites.data(), m_expandedViewDependends.data(),
+                                               m_expandedViewAssignts.data()};
+    for (int s = 0; s < SectionCount; ++s) {
+        if (!views[s])
+            continue;
+        m_combos[s]->removeEventFilter(this);
+        m_tables[s]->viewport()->removeEventFilter(this);
+    }
     for (ExpandedView* section : {m_expandedViewPrerequisites.data(), m_expandedViewDependends.data(),
                                   m_expandedViewAssignts.data()})
         delete section;
@@ -109,6 +119,7 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
     table->setPalette(palette);
     table->viewport()->setAutoFillBackground(false);
     table->viewport()->installEventFilter(this);
+    m_viewports[section] = table->viewport();
     const int rowHeight = section == Assignts ? AssignmentRowHeight : LinkRowHeight;
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -181,7 +192,7 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
 int TaskInspectorLinkSections::sectionOf(const QObject* object) const
 {
     for (int s = 0; s < SectionCount; ++s) {
-        if (object == m_combos[s] || object == m_tables[s] || object == m_tables[s]->viewport())
+        if (object == m_combos[s] || object == m_tables[s] || object == m_viewports[s])
             return s;
     }
     return -1;
@@ -446,7 +457,7 @@ void TaskInspectorLinkSections::clicked(Section section, const QPoint& position)
 bool TaskInspectorLinkSections::eventFilter(QObject* watched, QEvent* event)
 {
     const int s = sectionOf(watched);
-    if (s >= 0 && watched == m_tables[s]->viewport()) {
+    if (s >= 0 && watched == m_viewports[s]) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton)

@@ -107,6 +107,9 @@ private:
     QPointer<ExpandedView> m_expandedViewAssignts;
     TableViewExtended* m_tables[SectionCount] = {};
     CBComboBox* m_combos[SectionCount] = {};
+    // Compared only, never followed: a viewport may be gone while events of
+    // its neighbours still pass the filter.
+    const QWidget* m_viewports[SectionCount] = {};
     QLabel* m_emptyLabels[SectionCount] = {};
     QLabel* m_errors[SectionCount] = {};
     std::vector<qint64> m_candidates[SectionCount];

@@ -17,6 +17,7 @@
 #include "Task.h"
 #include "TaskInspectorController.h"
 #include "TaskInspectorLinkSections.h"
+#include "CBComboBox.h"
 #include "TableViewExtended.h"
 #include "TextFieldClicked.h"
 #include "ThemedPainting.h"
@@ -662,4 +663,24 @@ TEST_F(TaskInspectorTest, TheLinkSectionsFollowTheShownItemWhileShown)
     EXPECT_EQ(sections->taskID(), -1);
     EXPECT_EQ(predecessors->rowCount(), 0);
     EXPECT_NE(link, -1);
+}
+
+// Closing the inspector while a list of the last section holds the focus:
+// the sections' widgets die one after the other and their last events must
+// not reach tables already gone (the sanitizer build reads freed memory
+// otherwise).
+TEST_F(TaskInspectorTest, ClosingWithACandidateListFocusedTouchesNothingFreed)
+{
+    const std::function<CBComboBox*(TaskInspectorLinkSections*)> lists[] = {
+        &TaskInspectorLinkSections::comboBoxPrerequisites, &TaskInspectorLinkSections::comboBoxDependends,
+        &TaskInspectorLinkSections::comboBoxAssignts};
+    for (const auto& list : lists) {
+        inspector->setTaskID(a);
+        list(inspector->linkSections())->setFocus();
+        QApplication::processEvents();
+        inspector.reset();
+        TearDown();
+        SetUp();
+    }
+    EXPECT_EQ(inspector->taskID(), -1);
 }
