@@ -187,8 +187,8 @@ QWidget* ProjectInspectorController::buildDataPresets()
     // One above the other: side by side they are wider than the field column.
     auto* directionRow = new QVBoxLayout();
     directionRow->setSpacing(2);
-    directionRow->addWidget(m_buttonDirectionFixedStart);
-    directionRow->addWidget(m_buttonDirectionFixedEnd);
+    directionRow->addWidget(m_buttonDirectionFixedStart, 0, Qt::AlignLeft);
+    directionRow->addWidget(m_buttonDirectionFixedEnd, 0, Qt::AlignLeft);
     grid->addWidget(m_labelPlanningDierection, 0, 0, Qt::AlignTop);
     grid->addLayout(directionRow, 0, 1);
 
