@@ -1,9 +1,11 @@
 #include "CVDocument.h"
 #include "CVTabBarController.h"
+#include "DarkDesktopPalette.h"
 #include "ExpandedView.h"
 #include "InspectorLooks.h"
 #include "NamedColors.h"
 #include "Project.h"
+#include "Relation.h"
 #include "ProjectSettings.h"
 #include "ProjectInspectorController.h"
 #include "ResourceInspectorController.h"
@@ -35,21 +37,8 @@ QRgb themed(const char* name, NamedColors::Appearance appearance)
     return ThemedPainting::toQColor(*NamedColors::shared().color(QLatin1String(name), appearance)).rgb();
 }
 
-// A palette of the kind the desktop hands a dark session.
-QPalette darkDesktopPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
-    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    palette.setColor(QPalette::Text, QColor(0xFF, 0xFF, 0xFF));
-    palette.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::ButtonText, QColor(0xFF, 0xFF, 0xFF));
-    return palette;
-}
-
-// The pane on a plan with one selected task, so that every tab shows all its
-// fields, in a window of the given height.
+// The pane on a plan with one selected task and its successor, so that every
+// tab shows all its fields and the task tab a link row.
 class InspectorLooksTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
@@ -61,8 +50,11 @@ protected:
         NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
         TaskProtocolMTG* task = document->project()->addTasksObject(
             Task::initWithDefaultsAndTitle(QStringLiteral("Write the handbook chapter"), -1, -1, document.get()));
-        document->project()->addTasksObject(
-            Task::initWithDefaultsAndTitle(QStringLiteral("Review"), -1, -1, document.get()));
+        // A successor of a long title fills a link row.
+        TaskProtocolMTG* next = document->project()->addTasksObject(Task::initWithDefaultsAndTitle(
+            QStringLiteral("Review every chapter of the handbook with the whole editorial board"), -1, -1,
+            document.get()));
+        Relation::createDefaultFrom(task->uniqueID(), next->uniqueID(), document.get());
         pane = std::make_unique<CVTabBarController>(document.get());
         pane->resize(InspectorLooks::PaneWidth, 700);
         pane->show();
