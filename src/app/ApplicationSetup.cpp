@@ -5,9 +5,41 @@
 #include "NamedColors.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 
 namespace ApplicationSetup {
+
+namespace {
+
+void takeAppearance(const QPalette& palette)
+{
+    const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    NamedColors::setCurrentAppearance(dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
+}
+
+// The desktop's colour scheme changes while the application runs. The
+// application hears of the new palette before its widgets do, so they find
+// the matching named colours in place.
+class DesktopAppearance : public QObject {
+public:
+    explicit DesktopAppearance(QApplication* application)
+        : QObject(application)
+    {
+        setObjectName(QStringLiteral("desktopAppearance"));
+        application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            takeAppearance(QApplication::palette());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void configure(QApplication& application)
 {
@@ -20,9 +52,9 @@ void configure(QApplication& application)
     DateHelper::configureFromSystem();
     QApplication::setWindowIcon(ApplicationInfo::appIcon());
 
-    const QPalette palette = application.palette();
-    const bool dark = palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-    NamedColors::setCurrentAppearance(dark ? NamedColors::Appearance::Dark : NamedColors::Appearance::Light);
+    takeAppearance(application.palette());
+    if (!application.findChild<QObject*>(QStringLiteral("desktopAppearance"), Qt::FindDirectChildrenOnly))
+        new DesktopAppearance(&application);
 }
 
 bool hasDisplay()

@@ -12,7 +12,8 @@ inline const QString ApplicationName = QStringLiteral("Corvane X");
 
 // Names the application (which also places its settings file), takes the
 // date helper's calendar, locale and time zone from the user's, and picks
-// the light or dark named colours to match the desktop's palette.
+// the light or dark named colours to match the desktop's palette, now and
+// whenever the desktop hands the application a new one.
 void configure(QApplication& application);
 
 // True when a window can be shown: an explicit Qt platform, or an X11 or

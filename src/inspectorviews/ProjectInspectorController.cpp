@@ -66,14 +66,6 @@ static_assert(int(InspectorFields::InputState::Invalid) == int(QValidator::Inval
               && int(InspectorFields::InputState::Intermediate) == int(QValidator::Intermediate)
               && int(InspectorFields::InputState::Acceptable) == int(QValidator::Acceptable));
 
-void setTextColor(QWidget* widget, const QString& colorName)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ThemedPainting::color(colorName));
-    palette.setColor(QPalette::ButtonText, ThemedPainting::color(colorName));
-    widget->setPalette(palette);
-}
-
 QDateTime wallClock(double date)
 {
     const QDateTime zoned = TimePoint::toDateTime(date);
@@ -95,7 +87,7 @@ ProjectInspectorController::ProjectInspectorController(CVDocument* document, QWi
     setObjectName(QStringLiteral("ProjectInspectorController"));
     buildViews();
     loadCurrencys();
-    applyAppearance();
+    InspectorLooks::followAppearance(this, [this] { applyAppearance(); });
 
     // Undo and redo put other settings in place; the model's reloads follow
     // a new start, end or direction and the costs of edited items.
@@ -143,7 +135,7 @@ void ProjectInspectorController::buildViews()
 
     auto* titleBox = new QWidget(page);
     auto* titleLayout = new QVBoxLayout(titleBox);
-    titleLayout->setContentsMargins(12, 0, 12, 0);
+    titleLayout->setContentsMargins(InspectorLooks::SideMargin, 0, InspectorLooks::SideMargin, 0);
     titleLayout->setSpacing(2);
     m_textFieldTitleProject = new QLineEdit(titleBox);
     m_textFieldTitleProject->setObjectName(QStringLiteral("textFieldTitleProject"));
@@ -182,7 +174,6 @@ QWidget* ProjectInspectorController::buildDataPresets()
 {
     QWidget* content = m_expandedViewDataPresets->content();
     QGridLayout* grid = InspectorLooks::formOf(m_expandedViewDataPresets);
-    grid->setColumnMinimumWidth(0, 80);
 
     m_labelPlanningDierection = InspectorLooks::caption(tr("Direction"), content);
     m_buttonDirectionFixedStart = new QRadioButton(tr("Forward"), content);
@@ -193,11 +184,12 @@ QWidget* ProjectInspectorController::buildDataPresets()
     directions->addButton(m_buttonDirectionFixedStart, 0);
     directions->addButton(m_buttonDirectionFixedEnd, 1);
     connect(directions, &QButtonGroup::idClicked, this, [this](int id) { changeDirection(id); });
-    auto* directionRow = new QHBoxLayout();
-    directionRow->addWidget(m_buttonDirectionFixedStart);
-    directionRow->addWidget(m_buttonDirectionFixedEnd);
-    directionRow->addStretch(1);
-    grid->addWidget(m_labelPlanningDierection, 0, 0);
+    // One above the other: side by side they are wider than the field column.
+    auto* directionRow = new QVBoxLayout();
+    directionRow->setSpacing(2);
+    directionRow->addWidget(m_buttonDirectionFixedStart, 0, Qt::AlignLeft);
+    directionRow->addWidget(m_buttonDirectionFixedEnd, 0, Qt::AlignLeft);
+    grid->addWidget(m_labelPlanningDierection, 0, 0, Qt::AlignTop);
     grid->addLayout(directionRow, 0, 1);
 
     m_labelStartDate = InspectorLooks::caption(tr("Start Date"), content);
@@ -242,6 +234,7 @@ QWidget* ProjectInspectorController::buildDataPresets()
     m_comboBoxCurrency->setEditable(false);
     m_comboBoxCurrency->setFont(ThemedPainting::systemFont(13));
     m_comboBoxCurrency->setMaxVisibleItems(16);
+    InspectorLooks::fitToColumn(m_comboBoxCurrency);
     // Moving through the list changes nothing; a choice does.
     connect(m_comboBoxCurrency, &QComboBox::activated, this, [this](int row) { changeCurrency(row); });
     grid->addWidget(m_labelCurrency, 4, 0);
@@ -253,7 +246,7 @@ QWidget* ProjectInspectorController::buildFormats()
 {
     QWidget* content = m_expandedViewFormats->content();
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 4, 12, 8);
+    column->setContentsMargins(InspectorLooks::SideMargin, 4, InspectorLooks::SideMargin, 8);
     column->setSpacing(6);
     m_labelDurationAndEffortTimeUnits = InspectorLooks::caption(tr("Duration and effort time units"), content);
     m_multiSelectSegmentView = new RVMultiSelectSegmentView(content);
@@ -290,7 +283,7 @@ QWidget* ProjectInspectorController::buildWork()
 {
     QWidget* content = m_expandedViewWork->content();
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 4, 12, 8);
+    column->setContentsMargins(InspectorLooks::SideMargin, 4, InspectorLooks::SideMargin, 8);
     column->setSpacing(2);
     auto* row = new QHBoxLayout();
     m_labelDay = InspectorLooks::caption(tr("1 %1 =").arg(tr("day")), content);
@@ -385,26 +378,15 @@ void ProjectInspectorController::applyAppearance()
     m_expandedViewDataPresets->blockSetKey(QStringLiteral("ShowSectionDataPresets"));
     m_expandedViewFormats->blockSetKey(QStringLiteral("ShowSectionFormats"));
     m_expandedViewWork->blockSetKey(QStringLiteral("ShowSectionWork"));
-    QPalette background = m_page->palette();
-    background.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("InspectorBackgroundColor")));
-    m_page->setPalette(background);
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_labelPlanningDierection, m_labelCurrency, m_labelDurationAndEffortTimeUnits, m_labelTimeOptions,
              m_labelDay, m_labelDayH, m_buttonDirectionFixedStart, m_buttonDirectionFixedEnd, m_radioButtonDateOnly,
              m_radioButtonDateAndTime})
         InspectorLooks::applyControlLook(control);
-    setTextColor(m_labelTotalCost, QStringLiteral("ControlViewType1FontDisableColor"));
-    setTextColor(m_labelTitleError, QStringLiteral("InspectorErrorFontColor"));
-    setTextColor(m_labelHoursError, QStringLiteral("InspectorErrorFontColor"));
+    InspectorLooks::setTextColor(m_labelTotalCost, QStringLiteral("ControlViewType1FontDisableColor"));
+    InspectorLooks::setTextColor(m_labelTitleError, QStringLiteral("InspectorErrorFontColor"));
+    InspectorLooks::setTextColor(m_labelHoursError, QStringLiteral("InspectorErrorFontColor"));
     directionViewsSettings();
-}
-
-void ProjectInspectorController::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // A new appearance comes with a new application palette.
-    if (event->type() == QEvent::PaletteChange && m_page)
-        applyAppearance();
 }
 
 void ProjectInspectorController::startValue()
@@ -471,8 +453,8 @@ void ProjectInspectorController::directionViewsSettings()
     m_datePickerEnd->setEnabled(!forward);
     const QString normal = QStringLiteral("ControlViewType1FontColor");
     const QString disabled = QStringLiteral("ControlViewType1FontDisableColor");
-    setTextColor(m_labelStartDate, forward ? normal : disabled);
-    setTextColor(m_labelEndDate, forward ? disabled : normal);
+    InspectorLooks::setTextColor(m_labelStartDate, forward ? normal : disabled);
+    InspectorLooks::setTextColor(m_labelEndDate, forward ? disabled : normal);
     // A re-dated plan shows its new dates.
     const bool refreshing = m_refreshing;
     m_refreshing = true;

@@ -256,6 +256,7 @@ void ResourceInspectorController::buildLayout()
     m_expandedViewResourceLoad->blockSetKey(QStringLiteral("ShowSectionResourceLoad"));
     m_expandedViewAddNewResource->blockSetKey(QStringLiteral("ShowSectionAddNewResource"));
     m_expandedViewResourceInfo->blockSetKey(QStringLiteral("ShowSectionResourceInfo"));
+    InspectorLooks::followAppearance(this);
 
     // The radio pairs show states the inspector sets; a click is an action.
     for (QRadioButton* each : {m_radioButtonShowAll, m_radioButtonHideAll, m_radioButtonShow, m_radioButtonHide})

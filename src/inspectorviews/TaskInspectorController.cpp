@@ -10,7 +10,7 @@
 #include "FieldReading.h"
 #include "Group.h"
 #include "MileStone.h"
-#include "NamedColors.h"
+#include "InspectorLooks.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
@@ -69,9 +69,7 @@ ShownTexts textsOf(const TaskProtocolMTG& item)
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(ThemedPainting::systemFont(13));
-    return label;
+    return InspectorLooks::caption(text, parent);
 }
 
 // A field's grading of a whole text, the same filter as the keystrokes'.
@@ -146,10 +144,7 @@ void TaskInspectorController::buildLayout()
     // Task Info: title, kind, note, bar colour.
     m_expandedViewTaskInfo = new ExpandedView(tr("Task Info"), body);
     QWidget* info = m_expandedViewTaskInfo->content();
-    auto* infoGrid = new QGridLayout(info);
-    infoGrid->setContentsMargins(12, 4, 12, 8);
-    infoGrid->setHorizontalSpacing(8);
-    infoGrid->setVerticalSpacing(6);
+    QGridLayout* infoGrid = InspectorLooks::formOn(info);
     m_textFieldTaskName = new ValidationTextField(info);
     m_textFieldTaskName->setPlaceholderText(tr("Title"));
     m_textFieldTaskName->setVtfDelegate({[](ValidationTextField* field, ValidationTextField::TextRange range,
@@ -193,22 +188,19 @@ void TaskInspectorController::buildLayout()
     connect(m_colorWell, &CWColorWell::colorWellAction, this, [this](const Color& color) { colorWellAction(color); });
     infoGrid->addWidget(m_labelBarColor, 4, 0);
     infoGrid->addWidget(m_colorWell, 4, 1, Qt::AlignLeft);
-    infoGrid->setColumnStretch(1, 1);
     m_sections->addWidget(m_expandedViewTaskInfo);
 
     // Scheduling: the numbers, the dates and the options.
     m_expandedViewScheduling = new ExpandedView(tr("Scheduling"), body);
     QWidget* scheduling = m_expandedViewScheduling->content();
-    auto* grid = new QGridLayout(scheduling);
-    grid->setContentsMargins(12, 4, 12, 8);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = InspectorLooks::formOn(scheduling);
     int row = 0;
     const auto spanRow = [&](QLabel*& label, const QString& text, TextFieldClicked*& field, QToolButton*& button,
                              bool duration) {
         label = caption(text, scheduling);
         field = new TextFieldClicked(scheduling);
         field->setFont(ThemedPainting::systemFont(13));
+        InspectorLooks::fitToColumn(field);
         field->setParser([this, duration](const QString& typed) -> std::optional<QVariant> {
             const auto reading = InspectorFields::readSpan(typed, m_document ? m_document->projectSettings() : nullptr,
                                                            duration);
@@ -243,6 +235,7 @@ void TaskInspectorController::buildLayout()
         label = caption(text, scheduling);
         field = new CVTextField(scheduling);
         field->setFont(ThemedPainting::systemFont(13));
+        InspectorLooks::fitToColumn(field);
         field->setVtfDelegate(numberFilter(kind));
         CVTextField* edited = field;
         field->setParser([this, kind](const QString& typed) -> std::optional<QVariant> {
@@ -294,9 +287,6 @@ void TaskInspectorController::buildLayout()
     options->addWidget(m_radioButtonOptionsFixedEffort);
     options->addWidget(m_radioButtonOptionsFixedDuration);
     grid->addLayout(options, row, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(0, 80);
-    infoGrid->setColumnMinimumWidth(0, 80);
     m_sections->addWidget(m_expandedViewScheduling);
     m_sections->addStretch(1);
 
@@ -306,57 +296,10 @@ void TaskInspectorController::buildLayout()
 
     for (QLabel* label : {m_labelNote, m_labelBarColor, m_labelOptions})
         setCaptionEnabled(label, true);
-    applyAppearance();
-}
-
-void TaskInspectorController::applyAppearance()
-{
-    m_appearance = int(NamedColors::currentAppearance());
-    QPalette palette = this->palette();
-    const QColor background = ThemedPainting::color(QStringLiteral("InspectorBackgroundColor"));
-    const QColor fill = ThemedPainting::color(QStringLiteral("ControlViewType1FillColor"));
-    const QColor text = ThemedPainting::color(QStringLiteral("ControlViewType1FontColor"));
-    const QColor disabled = ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor"));
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QColor shown = group == QPalette::Disabled ? disabled : text;
-        palette.setColor(group, QPalette::Window, background);
-        palette.setColor(group, QPalette::Base, fill);
-        palette.setColor(group, QPalette::Button, fill);
-        palette.setColor(group, QPalette::Light, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
-        palette.setColor(group, QPalette::Dark, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
-        palette.setColor(group, QPalette::Text, shown);
-        palette.setColor(group, QPalette::WindowText, shown);
-        palette.setColor(group, QPalette::ButtonText, shown);
-        palette.setColor(group, QPalette::PlaceholderText, disabled);
-        palette.setColor(group, QPalette::Mid, ThemedPainting::color(QStringLiteral("ControlViewType1BorderColor")));
-    }
-    setPalette(palette);
-    setAutoFillBackground(true);
-    // The radio rings are drawn a shade off the window colour: from the
-    // border colour they show in both appearances.
-    for (QRadioButton* button : {m_radioButtonOptionsFixedEffort, m_radioButtonOptionsFixedDuration}) {
-        QPalette ring = palette;
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            ring.setColor(group, QPalette::Window, ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")));
-        button->setPalette(ring);
-    }
+    // The sections show the inspector's background through them.
     m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_scrollArea->widget()->setAutoFillBackground(false);
-    // The sections' headers take their colour when their key is set.
-    m_expandedViewTaskInfo->blockSetKey(m_expandedViewTaskInfo->key());
-    m_expandedViewScheduling->blockSetKey(m_expandedViewScheduling->key());
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QVariant enabled = label->property("captionEnabled");
-        if (enabled.isValid())
-            setCaptionEnabled(label, enabled.toBool());
-    }
-}
-
-void TaskInspectorController::paintEvent(QPaintEvent* event)
-{
-    if (m_appearance != int(NamedColors::currentAppearance()))
-        applyAppearance();
-    QWidget::paintEvent(event);
+    body->setAutoFillBackground(false);
+    InspectorLooks::followAppearance(this);
 }
 
 void TaskInspectorController::setLinkSections(QWidget* prerequisites, QWidget* dependends, QWidget* assignts)
@@ -369,6 +312,7 @@ void TaskInspectorController::setLinkSections(QWidget* prerequisites, QWidget* d
         section->setParent(m_sections->parentWidget());
         m_sections->insertWidget(at++, section);
     }
+    InspectorLooks::applyAppearance(this);
 }
 
 void TaskInspectorController::declareNotifications()
@@ -477,11 +421,8 @@ void TaskInspectorController::setSelectedTaskIDs(const std::vector<qint64>& ids)
 void TaskInspectorController::setCaptionEnabled(QLabel* label, bool enabled)
 {
     label->setProperty("captionEnabled", enabled);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     ThemedPainting::color(enabled ? QStringLiteral("ControlViewType1FontColor")
-                                                   : QStringLiteral("ControlViewType1FontDisableColor")));
-    label->setPalette(palette);
+    InspectorLooks::setTextColor(label, enabled ? QStringLiteral("ControlViewType1FontColor")
+                                                : QStringLiteral("ControlViewType1FontDisableColor"));
 }
 
 bool TaskInspectorController::isNoSelectTask()

@@ -110,7 +110,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildLayout();
@@ -124,8 +123,6 @@ private:
     void observeItem();
     void stopObserving();
     void setCaptionEnabled(QLabel* label, bool enabled);
-    // The theme's colours of the current appearance, taken again when it changes.
-    void applyAppearance();
     void post(const QString& name, const QVariant& object = QVariant()) const;
 
     void typeChanged(qint64 segment);
@@ -150,7 +147,6 @@ private:
     // The settings whose time-of-day switch is observed; undo may replace them.
     ProjectSettings* m_observedSettings = nullptr;
     bool m_isChangeDate = true;
-    int m_appearance = -1;
     // A held arrow key's run of steps is one undo step.
     struct StepRun {
         bool open = false;

@@ -4,6 +4,7 @@
 #include "CVDocument.h"
 #include "DurationEffortSettingsViewController.h"
 #include "ExpandedView.h"
+#include "InspectorLooks.h"
 #include "LinkCandidates.h"
 #include "Notification.h"
 #include "NotificationCenter.h"
@@ -99,7 +100,7 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
     auto* view = new ExpandedView(title);
     view->blockSetKey(key);
     auto* layout = new QVBoxLayout(view->content());
-    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setContentsMargins(InspectorLooks::SideMargin, 4, InspectorLooks::SideMargin, 6);
     layout->setSpacing(4);
 
     auto* table = new TableViewExtended(view->content());
@@ -173,9 +174,8 @@ ExpandedView* TaskInspectorLinkSections::makeSection(Section section, const QStr
     m_combos[section] = combo;
     combo->setFont(ThemedPainting::systemFont(13));
     combo->lineEdit()->setPlaceholderText(section == Assignts ? tr("Assign a resource") : tr("Add a link"));
-    QPalette hint = combo->lineEdit()->palette();
-    hint.setColor(QPalette::PlaceholderText, ThemedPainting::color(QStringLiteral("ControlViewType1FontDisableColor")));
-    combo->lineEdit()->setPalette(hint);
+    // Long candidate titles do not widen the inspector.
+    InspectorLooks::fitToColumn(combo);
     combo->setCurrentIndex(-1);
     combo->installEventFilter(this);
     combo->setInsertPolicy(QComboBox::NoInsert);

@@ -126,6 +126,7 @@ void ViewInspectorController::buildLayout()
     m_expandedViewBaseline->blockSetKey(QStringLiteral("ShowSectionBaseline"));
     m_expandedViewGanttBarLabels->blockSetKey(QStringLiteral("ShowSectionGanttBarLabels"));
     m_expandedViewCriticalPath->blockSetKey(QStringLiteral("ShowSectionCriticalPath"));
+    InspectorLooks::followAppearance(this);
 
     fill(m_popUpButtonFilterBy,
          {tr("No Filter"), tr("Filter by Resource"), tr("Filter by Status"), tr("Filter by Type")});

@@ -2,6 +2,7 @@
 #include "CVTabBarController.h"
 #include "CVTabBarFlippedView.h"
 #include "CVTabBarItem.h"
+#include "DarkDesktopPalette.h"
 #include "CVTabBarNavigationView.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -195,19 +196,6 @@ TEST_F(CVTabBarControllerTest, OnlyTheShownInspectorListensAndItReloadsComingToT
     EXPECT_EQ(title->text(), QStringLiteral("typed"));
 }
 
-// A palette of the kind the desktop hands a dark session.
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x25, 0x26, 0x28));
-    palette.setColor(QPalette::WindowText, QColor(0xE6, 0xE7, 0xE9));
-    palette.setColor(QPalette::Base, QColor(0x2B, 0x2B, 0x2D));
-    palette.setColor(QPalette::Text, QColor(0xE6, 0xE7, 0xE9));
-    palette.setColor(QPalette::Button, QColor(0x3A, 0x3B, 0x3E));
-    palette.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xE9));
-    return palette;
-}
-
 TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
 {
     const QPalette light = QApplication::palette();
@@ -217,7 +205,7 @@ TEST_F(CVTabBarControllerTest, ThePaneDrawsInTheThemesColoursOfEitherAppearance)
         QPalette palette;
     };
     const Look looks[] = {{"light", NamedColors::Appearance::Light, light},
-                          {"dark", NamedColors::Appearance::Dark, darkPalette()}};
+                          {"dark", NamedColors::Appearance::Dark, darkDesktopPalette()}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         NamedColors::setCurrentAppearance(look.appearance);
