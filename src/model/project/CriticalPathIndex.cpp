@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -48,32 +49,62 @@ int CriticalPathIndex::indexOf(qint64 id) const
 
 bool CriticalPathIndex::build(Project& project)
 {
-    std::vector<std::pair<qint64, TaskProtocolMTG*>> items;
-    items.reserve(static_cast<std::size_t>(project.taskCount()));
-    for (TaskProtocolMTG* item : project.items())
-        items.emplace_back(item->uniqueID(), item);
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::size_t count = items.size();
+    // The items in id order. Ids are mostly dense: then each item is placed
+    // at its id in a table, which the lookups by id keep; else they are sorted.
+    const std::vector<TaskProtocolMTG*> all = project.items();
+    const std::size_t count = all.size();
+    qint64 lowest = 0;
+    qint64 highest = -1;
+    for (const TaskProtocolMTG* item : all) {
+        const qint64 id = item->uniqueID();
+        if (highest < lowest) {
+            lowest = highest = id;
+        } else {
+            lowest = std::min(lowest, id);
+            highest = std::max(highest, id);
+        }
+    }
+    const bool dense = count != 0 && highest - lowest < static_cast<qint64>(count) * 4 + 1024;
+    std::vector<TaskProtocolMTG*> items;
+    items.reserve(count);
+    m_byID.clear();
+    if (dense) {
+        m_firstID = lowest;
+        std::vector<TaskProtocolMTG*> atID(static_cast<std::size_t>(highest - lowest + 1), nullptr);
+        for (TaskProtocolMTG* item : all)
+            atID[static_cast<std::size_t>(item->uniqueID() - lowest)] = item;
+        m_byID.assign(atID.size(), -1);
+        for (std::size_t at = 0; at < atID.size(); ++at) {
+            if (atID[at]) {
+                m_byID[at] = static_cast<int>(items.size());
+                items.push_back(atID[at]);
+            }
+        }
+    } else {
+        items = all;
+        std::sort(items.begin(), items.end(),
+                  [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+    }
+    // The line numbers found for the items at each index stay with the names
+    // they were found for (see resolveLines): the same name text is the same
+    // line, whichever item gives it now.
+    std::vector<int> lineKeys(std::min(count, m_lineNames.size()));
+    for (std::size_t i = 0; i < lineKeys.size(); ++i)
+        lineKeys[i] = m_nodes[i].lineKey;
     m_nodes.assign(count, Node{});
-    m_lineNames.clear();
+    m_lineNames.resize(lineKeys.size());
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
-        node.item = items[i].second;
-        node.id = items[i].first;
+        node.item = items[i];
+        node.id = items[i]->uniqueID();
+        if (i < lineKeys.size())
+            node.lineKey = lineKeys[i];
         if (const Group* group = node.item->asGroup()) {
             node.kind = Kind::Group;
             node.groupWithChildren = !group->allChildrens().empty();
         } else if (node.item->isMileStone()) {
             node.kind = Kind::MileStone;
         }
-    }
-    // Ids are mostly dense: a table from id to index when it stays small.
-    m_byID.clear();
-    if (count != 0 && m_nodes.back().id - m_nodes.front().id < static_cast<qint64>(count) * 4 + 1024) {
-        m_firstID = m_nodes.front().id;
-        m_byID.assign(static_cast<std::size_t>(m_nodes.back().id - m_firstID + 1), -1);
-        for (std::size_t i = 0; i < count; ++i)
-            m_byID[static_cast<std::size_t>(m_nodes[i].id - m_firstID)] = static_cast<int>(i);
     }
     m_links.clear();
     m_ancestors.clear();
@@ -82,6 +113,12 @@ bool CriticalPathIndex::build(Project& project)
     std::vector<qint64> outgoingIDs;
     std::vector<qint64> incomingIDs;
     for (std::size_t i = 0; i < count; ++i) {
+        // Each item's id lists lie apart from it: they are fetched a few
+        // turns ahead, once the item itself (fetched further ahead) is in.
+        if (i + 2 * PrefetchAhead < count)
+            prefetchItem(m_nodes[i + 2 * PrefetchAhead].item);
+        if (i + PrefetchAhead < count)
+            prefetchIDLists(*m_nodes[i + PrefetchAhead].item);
         Node& node = m_nodes[i];
         TaskProtocolMTG* item = node.item;
         // Its groups from the nearest up, as lavelSortedFathers gives them.
@@ -217,8 +254,7 @@ void CriticalPathIndex::resolveLines()
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
     m_plainGetters = false;
-    if (m_lineNames.size() != m_nodes.size())
-        m_lineNames.assign(m_nodes.size(), QString());
+    m_lineNames.resize(m_nodes.size());
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {
         Node& node = m_nodes[i];
         const Project* owner = node.item->project();
@@ -345,12 +381,24 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     }
 }
 
+void CriticalPathIndex::prefetchItem(const TaskProtocolMTG* item)
+{
+    const char* bytes = reinterpret_cast<const char*>(item);
+    for (std::size_t at = 0; at < sizeof(Task); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void CriticalPathIndex::prefetchIDLists(TaskProtocolMTG& item)
+{
+    __builtin_prefetch(std::to_address(item.relations().begin()));
+    __builtin_prefetch(item.bufferFormMeRelation().data());
+    __builtin_prefetch(item.bufferToMeRelation().data());
+}
+
 void CriticalPathIndex::prefetch(int n, bool forward) const
 {
     const Node& node = m_nodes[n];
-    const char* item = reinterpret_cast<const char*>(node.item);
-    for (std::size_t at = 0; at < sizeof(Task); at += 64)
-        __builtin_prefetch(item + at);
+    prefetchItem(node.item);
     for (const LinkRef& link : forward ? outLinks(n) : inLinks(n))
         __builtin_prefetch(link.relation);
 }
