@@ -36,12 +36,8 @@ std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 
 } // namespace
 
-int CriticalPathIndex::indexOf(qint64 id) const
+int CriticalPathIndex::indexOfSparse(qint64 id) const
 {
-    if (!m_byID.empty()) {
-        const qint64 at = id - m_firstID;
-        return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[at] : -1;
-    }
     const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
                                         [](const Node& node, qint64 key) { return node.id < key; });
     return found != m_nodes.end() && found->id == id ? static_cast<int>(found - m_nodes.begin()) : -1;
@@ -51,39 +47,49 @@ bool CriticalPathIndex::build(Project& project)
 {
     // The items in id order. Ids are mostly dense: then each item is placed
     // at its id in a table, which the lookups by id keep; else they are sorted.
-    const std::vector<TaskProtocolMTG*> all = project.items();
+    std::vector<std::pair<qint64, TaskProtocolMTG*>> all;
+    {
+        const std::vector<TaskProtocolMTG*> items = project.items();
+        all.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + PrefetchAhead < items.size())
+                __builtin_prefetch(items[i + PrefetchAhead]);
+            all.emplace_back(items[i]->uniqueID(), items[i]);
+        }
+    }
     const std::size_t count = all.size();
     qint64 lowest = 0;
     qint64 highest = -1;
-    for (const TaskProtocolMTG* item : all) {
-        const qint64 id = item->uniqueID();
-        if (highest < lowest) {
-            lowest = highest = id;
-        } else {
-            lowest = std::min(lowest, id);
-            highest = std::max(highest, id);
-        }
+    if (count != 0) {
+        const auto [low, high] = std::minmax_element(all.begin(), all.end());
+        lowest = low->first;
+        highest = high->first;
     }
     const bool dense = count != 0 && highest - lowest < static_cast<qint64>(count) * 4 + 1024;
     std::vector<TaskProtocolMTG*> items;
+    std::vector<qint64> ids;
     items.reserve(count);
+    ids.reserve(count);
     m_byID.clear();
     if (dense) {
         m_firstID = lowest;
         std::vector<TaskProtocolMTG*> atID(static_cast<std::size_t>(highest - lowest + 1), nullptr);
-        for (TaskProtocolMTG* item : all)
-            atID[static_cast<std::size_t>(item->uniqueID() - lowest)] = item;
+        for (const auto& [id, item] : all)
+            atID[static_cast<std::size_t>(id - lowest)] = item;
         m_byID.assign(atID.size(), -1);
         for (std::size_t at = 0; at < atID.size(); ++at) {
             if (atID[at]) {
                 m_byID[at] = static_cast<int>(items.size());
                 items.push_back(atID[at]);
+                ids.push_back(lowest + static_cast<qint64>(at));
             }
         }
     } else {
-        items = all;
-        std::sort(items.begin(), items.end(),
-                  [](const TaskProtocolMTG* a, const TaskProtocolMTG* b) { return a->uniqueID() < b->uniqueID(); });
+        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [id, item] : all) {
+            items.push_back(item);
+            ids.push_back(id);
+        }
     }
     // The line numbers found for the items at each index stay with the names
     // they were found for (see resolveLines): the same name text is the same
@@ -96,7 +102,7 @@ bool CriticalPathIndex::build(Project& project)
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
         node.item = items[i];
-        node.id = items[i]->uniqueID();
+        node.id = ids[i];
         if (i < lineKeys.size())
             node.lineKey = lineKeys[i];
         if (const Group* group = node.item->asGroup()) {
@@ -184,41 +190,42 @@ void CriticalPathIndex::buildOrder(bool forward)
     // keep the order that walk adds them in, and ready nodes are taken first
     // in, first out.
     const std::size_t count = m_nodes.size();
-    std::vector<std::pair<int, int>> edges; // (earlier, later)
-    edges.reserve(m_links.size() + m_ancestors.size() * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Node& node = m_nodes[i];
-        const bool isGroup = node.kind == Kind::Group;
-        const std::uint32_t first = forward ? node.outFirst : node.inFirst;
-        const std::uint32_t links = forward ? node.outCount : node.inCount;
-        for (std::uint32_t l = first; l < first + links; ++l) {
-            const int other = m_links[l].other;
-            if (other < 0)
-                continue;
-            edges.emplace_back(other, static_cast<int>(i));
-            if (isGroup)
-                edges.emplace_back(other, static_cast<int>(count + i));
+    // The edges are walked twice in the same order, to count them and to
+    // place them, rather than held in a list of their own.
+    const auto eachEdge = [&](auto&& edge) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Node& node = m_nodes[i];
+            const bool isGroup = node.kind == Kind::Group;
+            const std::uint32_t first = forward ? node.outFirst : node.inFirst;
+            const std::uint32_t links = forward ? node.outCount : node.inCount;
+            for (std::uint32_t l = first; l < first + links; ++l) {
+                const int other = m_links[l].other;
+                if (other < 0)
+                    continue;
+                edge(other, static_cast<int>(i));
+                if (isGroup)
+                    edge(other, static_cast<int>(count + i));
+            }
+            for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+                const int ancestor = m_ancestors[a];
+                edge(static_cast<int>(i), ancestor);
+                edge(static_cast<int>(count) + ancestor, static_cast<int>(i));
+            }
         }
-        for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
-            const int ancestor = m_ancestors[a];
-            edges.emplace_back(static_cast<int>(i), ancestor);
-            edges.emplace_back(static_cast<int>(count) + ancestor, static_cast<int>(i));
-        }
-    }
+    };
     const std::size_t nodes = count * 2;
     std::vector<std::uint32_t> start(nodes + 1, 0);
     std::vector<int> waiting(nodes, 0);
-    for (const auto& [earlierNode, laterNode] : edges) {
+    eachEdge([&](int earlierNode, int laterNode) {
         ++start[earlierNode + 1];
         ++waiting[laterNode];
-    }
+    });
     for (std::size_t n = 0; n < nodes; ++n)
         start[n + 1] += start[n];
-    std::vector<int> next(edges.size());
+    std::vector<int> next(start[nodes]);
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (const auto& [earlierNode, laterNode] : edges)
-            next[fill[earlierNode]++] = laterNode;
+        eachEdge([&](int earlierNode, int laterNode) { next[fill[earlierNode]++] = laterNode; });
     }
     std::vector<int> queue;
     queue.reserve(nodes);

@@ -70,7 +70,15 @@ private:
     static void prefetchItem(const TaskProtocolMTG* item);
     static void prefetchIDLists(TaskProtocolMTG& item);
     static constexpr std::size_t PrefetchAhead = 8;
-    int indexOf(qint64 id) const;
+    int indexOf(qint64 id) const
+    {
+        if (!m_byID.empty()) {
+            const qint64 at = id - m_firstID;
+            return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[static_cast<std::size_t>(at)] : -1;
+        }
+        return indexOfSparse(id);
+    }
+    int indexOfSparse(qint64 id) const;
     void buildOrder(bool forward);
     void resolveLines();
 
