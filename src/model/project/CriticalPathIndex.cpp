@@ -45,51 +45,43 @@ int CriticalPathIndex::indexOfSparse(qint64 id) const
 
 bool CriticalPathIndex::build(Project& project)
 {
-    // The items in id order. Ids are mostly dense: then each item is placed
-    // at its id in a table, which the lookups by id keep; else they are sorted.
-    std::vector<std::pair<qint64, TaskProtocolMTG*>> all;
-    {
-        const std::vector<TaskProtocolMTG*> items = project.items();
-        all.reserve(items.size());
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i + PrefetchAhead < items.size())
-                __builtin_prefetch(items[i + PrefetchAhead]);
-            all.emplace_back(items[i]->uniqueID(), items[i]);
-        }
-    }
-    const std::size_t count = all.size();
-    qint64 lowest = 0;
-    qint64 highest = -1;
-    if (count != 0) {
-        const auto [low, high] = std::minmax_element(all.begin(), all.end());
-        lowest = low->first;
-        highest = high->first;
-    }
-    const bool dense = count != 0 && highest - lowest < static_cast<qint64>(count) * 4 + 1024;
+    // The items in id order. Ids stay below the plan's counter and are
+    // mostly dense: then they are looked up one by one on the plan's flat
+    // id list, else the items are listed and sorted.
     std::vector<TaskProtocolMTG*> items;
     std::vector<qint64> ids;
-    items.reserve(count);
-    ids.reserve(count);
-    m_byID.clear();
-    if (dense) {
-        m_firstID = lowest;
-        std::vector<TaskProtocolMTG*> atID(static_cast<std::size_t>(highest - lowest + 1), nullptr);
-        for (const auto& [id, item] : all)
-            atID[static_cast<std::size_t>(id - lowest)] = item;
-        m_byID.assign(atID.size(), -1);
-        for (std::size_t at = 0; at < atID.size(); ++at) {
-            if (atID[at]) {
-                m_byID[at] = static_cast<int>(items.size());
-                items.push_back(atID[at]);
-                ids.push_back(lowest + static_cast<qint64>(at));
+    const std::size_t expected = static_cast<std::size_t>(project.taskCount());
+    const qint64 idBound = project.taskCurID();
+    if (idBound < static_cast<qint64>(expected) * 4 + 1024) {
+        items.reserve(expected);
+        ids.reserve(expected);
+        for (qint64 id = 0; id < idBound; ++id) {
+            if (TaskProtocolMTG* item = project.taskFromIDInt(id)) {
+                items.push_back(item);
+                ids.push_back(id);
             }
         }
-    } else {
-        std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [id, item] : all) {
+    }
+    if (items.size() != expected) {
+        std::vector<std::pair<qint64, TaskProtocolMTG*>> sorted;
+        sorted.reserve(expected);
+        for (TaskProtocolMTG* item : project.items())
+            sorted.emplace_back(item->uniqueID(), item);
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        items.clear();
+        ids.clear();
+        for (const auto& [id, item] : sorted) {
             items.push_back(item);
             ids.push_back(id);
         }
+    }
+    const std::size_t count = items.size();
+    m_byID.clear();
+    if (count != 0 && ids.back() - ids.front() < static_cast<qint64>(count) * 4 + 1024) {
+        m_firstID = ids.front();
+        m_byID.assign(static_cast<std::size_t>(ids.back() - m_firstID + 1), -1);
+        for (std::size_t i = 0; i < count; ++i)
+            m_byID[static_cast<std::size_t>(ids[i] - m_firstID)] = static_cast<int>(i);
     }
     // The line numbers found for the items at each index stay with the names
     // they were found for (see resolveLines): the same name text is the same
