@@ -36,6 +36,20 @@ std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 
 } // namespace
 
+void CriticalPathIndex::prefetchItem(const TaskProtocolMTG* item)
+{
+    const char* bytes = reinterpret_cast<const char*>(item);
+    for (std::size_t at = 0; at < sizeof(Task); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void CriticalPathIndex::prefetchIDLists(TaskProtocolMTG& item)
+{
+    __builtin_prefetch(std::to_address(item.relations().begin()));
+    __builtin_prefetch(item.bufferFormMeRelation().data());
+    __builtin_prefetch(item.bufferToMeRelation().data());
+}
+
 int CriticalPathIndex::indexOfSparse(qint64 id) const
 {
     const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
@@ -378,20 +392,6 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
             prefetch(order[i + PrefetchAhead], forward);
         rules.visit(order[i], forward);
     }
-}
-
-void CriticalPathIndex::prefetchItem(const TaskProtocolMTG* item)
-{
-    const char* bytes = reinterpret_cast<const char*>(item);
-    for (std::size_t at = 0; at < sizeof(Task); at += 64)
-        __builtin_prefetch(bytes + at);
-}
-
-void CriticalPathIndex::prefetchIDLists(TaskProtocolMTG& item)
-{
-    __builtin_prefetch(std::to_address(item.relations().begin()));
-    __builtin_prefetch(item.bufferFormMeRelation().data());
-    __builtin_prefetch(item.bufferToMeRelation().data());
 }
 
 void CriticalPathIndex::prefetch(int n, bool forward) const

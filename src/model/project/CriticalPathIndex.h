@@ -67,8 +67,8 @@ private:
     // Asks the processor to bring an item's fields and its links of the
     // pass's direction into the cache.
     void prefetch(int node, bool forward) const;
-    static void prefetchItem(const TaskProtocolMTG* item);
-    static void prefetchIDLists(TaskProtocolMTG& item);
+    [[gnu::always_inline]] static inline void prefetchItem(const TaskProtocolMTG* item);
+    [[gnu::always_inline]] static inline void prefetchIDLists(TaskProtocolMTG& item);
     static constexpr std::size_t PrefetchAhead = 8;
     int indexOf(qint64 id) const
     {
