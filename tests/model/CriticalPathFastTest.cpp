@@ -384,6 +384,34 @@ TEST_F(CriticalPathFastTest, LineNumbersStayRightWhenItemsShiftInTheIndex)
     EXPECT_EQ(project->timeLines()->changeCount(), changes);
 }
 
+TEST_F(CriticalPathFastTest, APlanWithFewItemsLeftOfManyIsReadInIDOrder)
+{
+    // Most of many items taken out again: the ids left lie far apart, and
+    // the index reads the items sorted by id instead of one id after another.
+    addPeople();
+    std::vector<TaskProtocolMTG*> made;
+    for (int i = 0; i < 1200; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->duration(3600.0 * (1 + i % 7));
+        if (i % 3 == 0)
+            task->addResourceWithID(people[1]);
+        made.push_back(task);
+    }
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 400 >= 3)
+            project->removeTask(made[i]->uniqueID());
+        else
+            items.push_back(made[i]);
+    }
+    ASSERT_EQ(items.size(), 9u);
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+        links.push_back(link(items[i], items[i + 1], connectTypeFromStored(static_cast<int>(i / 2) % 4), 1800.0));
+    enable();
+    expectSamePass("with the ids far apart");
+    links.push_back(link(items[1], items[8], Relation::FS, 0));
+    expectSamePass("after a link");
+}
+
 TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
 {
     // The settings, and so the index, outlive the project they were used
