@@ -349,6 +349,69 @@ TEST_F(CriticalPathFastTest, AnItemCountsOnTheLineItNamesNow)
     EXPECT_EQ(project->timeLines()->changeCount(), changes);
 }
 
+TEST_F(CriticalPathFastTest, LineNumbersStayRightWhenItemsShiftInTheIndex)
+{
+    // Three tasks of no one's, then tasks as long as each other on Anna's
+    // and Bert's lines in turn, so that each asks the same questions on its
+    // own line. Each task of no one's taken out moves every later task a
+    // place down in the index, onto a place a task of the other line held,
+    // while the time lines stay as they were: the numbers the index kept for
+    // its places have to follow the lines the tasks name now, or a task gets
+    // the answers given on the other line.
+    addPeople();
+    enable();
+    std::vector<Task*> nobodys;
+    for (int i = 0; i < 3; ++i) {
+        nobodys.push_back(addTask(QStringLiteral("N%1").arg(i)));
+        nobodys.back()->duration(3600.0);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->duration(6 * 3600.0);
+        task->addResourceWithID(people[i % 2]);
+        items.push_back(task);
+    }
+    Task* last = addTask(QStringLiteral("last"));
+    last->duration(80 * 3600.0);
+    expectSamePass("on two lines in turn");
+    const quint64 changes = project->timeLines()->changeCount();
+    for (Task* gone : nobodys) {
+        project->removeTask(gone->uniqueID());
+        expectSamePass("after a task of no one's went");
+        if (HasFailure())
+            break;
+    }
+    EXPECT_EQ(project->timeLines()->changeCount(), changes);
+}
+
+TEST_F(CriticalPathFastTest, APlanWithFewItemsLeftOfManyIsReadInIDOrder)
+{
+    // Most of many items taken out again: the ids left lie far apart, and
+    // the index reads the items sorted by id instead of one id after another.
+    addPeople();
+    std::vector<TaskProtocolMTG*> made;
+    for (int i = 0; i < 1200; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->duration(3600.0 * (1 + i % 7));
+        if (i % 3 == 0)
+            task->addResourceWithID(people[1]);
+        made.push_back(task);
+    }
+    for (int i = 0; i < 1200; ++i) {
+        if (i % 400 >= 3)
+            project->removeTask(made[i]->uniqueID());
+        else
+            items.push_back(made[i]);
+    }
+    ASSERT_EQ(items.size(), 9u);
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
+        links.push_back(link(items[i], items[i + 1], connectTypeFromStored(static_cast<int>(i / 2) % 4), 1800.0));
+    enable();
+    expectSamePass("with the ids far apart");
+    links.push_back(link(items[1], items[8], Relation::FS, 0));
+    expectSamePass("after a link");
+}
+
 TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
 {
     // The settings, and so the index, outlive the project they were used

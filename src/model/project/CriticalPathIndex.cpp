@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,12 +36,22 @@ std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 
 } // namespace
 
-int CriticalPathIndex::indexOf(qint64 id) const
+void CriticalPathIndex::prefetchItem(const TaskProtocolMTG* item)
 {
-    if (!m_byID.empty()) {
-        const qint64 at = id - m_firstID;
-        return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[at] : -1;
-    }
+    const char* bytes = reinterpret_cast<const char*>(item);
+    for (std::size_t at = 0; at < sizeof(Task); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void CriticalPathIndex::prefetchIDLists(TaskProtocolMTG& item)
+{
+    __builtin_prefetch(std::to_address(item.relations().begin()));
+    __builtin_prefetch(item.bufferFormMeRelation().data());
+    __builtin_prefetch(item.bufferToMeRelation().data());
+}
+
+int CriticalPathIndex::indexOfSparse(qint64 id) const
+{
     const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
                                         [](const Node& node, qint64 key) { return node.id < key; });
     return found != m_nodes.end() && found->id == id ? static_cast<int>(found - m_nodes.begin()) : -1;
@@ -48,32 +59,64 @@ int CriticalPathIndex::indexOf(qint64 id) const
 
 bool CriticalPathIndex::build(Project& project)
 {
-    std::vector<std::pair<qint64, TaskProtocolMTG*>> items;
-    items.reserve(static_cast<std::size_t>(project.taskCount()));
-    for (TaskProtocolMTG* item : project.items())
-        items.emplace_back(item->uniqueID(), item);
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The items in id order. Ids stay below the plan's counter and are
+    // mostly dense: then they are looked up one by one on the plan's flat
+    // id list, else the items are listed and sorted.
+    std::vector<TaskProtocolMTG*> items;
+    std::vector<qint64> ids;
+    const std::size_t expected = static_cast<std::size_t>(project.taskCount());
+    const qint64 idBound = project.taskCurID();
+    if (idBound < static_cast<qint64>(expected) * 4 + 1024) {
+        items.reserve(expected);
+        ids.reserve(expected);
+        for (qint64 id = 0; id < idBound; ++id) {
+            if (TaskProtocolMTG* item = project.taskFromIDInt(id)) {
+                items.push_back(item);
+                ids.push_back(id);
+            }
+        }
+    }
+    if (items.size() != expected) {
+        std::vector<std::pair<qint64, TaskProtocolMTG*>> sorted;
+        sorted.reserve(expected);
+        for (TaskProtocolMTG* item : project.items())
+            sorted.emplace_back(item->uniqueID(), item);
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        items.clear();
+        ids.clear();
+        for (const auto& [id, item] : sorted) {
+            items.push_back(item);
+            ids.push_back(id);
+        }
+    }
     const std::size_t count = items.size();
+    m_byID.clear();
+    if (count != 0 && ids.back() - ids.front() < static_cast<qint64>(count) * 4 + 1024) {
+        m_firstID = ids.front();
+        m_byID.assign(static_cast<std::size_t>(ids.back() - m_firstID + 1), -1);
+        for (std::size_t i = 0; i < count; ++i)
+            m_byID[static_cast<std::size_t>(ids[i] - m_firstID)] = static_cast<int>(i);
+    }
+    // The line numbers found for the items at each index stay with the names
+    // they were found for (see resolveLines): the same name text is the same
+    // line, whichever item gives it now.
+    std::vector<int> lineKeys(std::min(count, m_lineNames.size()));
+    for (std::size_t i = 0; i < lineKeys.size(); ++i)
+        lineKeys[i] = m_nodes[i].lineKey;
     m_nodes.assign(count, Node{});
-    m_lineNames.clear();
+    m_lineNames.resize(lineKeys.size());
     for (std::size_t i = 0; i < count; ++i) {
         Node& node = m_nodes[i];
-        node.item = items[i].second;
-        node.id = items[i].first;
+        node.item = items[i];
+        node.id = ids[i];
+        if (i < lineKeys.size())
+            node.lineKey = lineKeys[i];
         if (const Group* group = node.item->asGroup()) {
             node.kind = Kind::Group;
             node.groupWithChildren = !group->allChildrens().empty();
         } else if (node.item->isMileStone()) {
             node.kind = Kind::MileStone;
         }
-    }
-    // Ids are mostly dense: a table from id to index when it stays small.
-    m_byID.clear();
-    if (count != 0 && m_nodes.back().id - m_nodes.front().id < static_cast<qint64>(count) * 4 + 1024) {
-        m_firstID = m_nodes.front().id;
-        m_byID.assign(static_cast<std::size_t>(m_nodes.back().id - m_firstID + 1), -1);
-        for (std::size_t i = 0; i < count; ++i)
-            m_byID[static_cast<std::size_t>(m_nodes[i].id - m_firstID)] = static_cast<int>(i);
     }
     m_links.clear();
     m_ancestors.clear();
@@ -82,6 +125,12 @@ bool CriticalPathIndex::build(Project& project)
     std::vector<qint64> outgoingIDs;
     std::vector<qint64> incomingIDs;
     for (std::size_t i = 0; i < count; ++i) {
+        // Each item's id lists lie apart from it: they are fetched a few
+        // turns ahead, once the item itself (fetched further ahead) is in.
+        if (i + 2 * PrefetchAhead < count)
+            prefetchItem(m_nodes[i + 2 * PrefetchAhead].item);
+        if (i + PrefetchAhead < count)
+            prefetchIDLists(*m_nodes[i + PrefetchAhead].item);
         Node& node = m_nodes[i];
         TaskProtocolMTG* item = node.item;
         // Its groups from the nearest up, as lavelSortedFathers gives them.
@@ -147,41 +196,42 @@ void CriticalPathIndex::buildOrder(bool forward)
     // keep the order that walk adds them in, and ready nodes are taken first
     // in, first out.
     const std::size_t count = m_nodes.size();
-    std::vector<std::pair<int, int>> edges; // (earlier, later)
-    edges.reserve(m_links.size() + m_ancestors.size() * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Node& node = m_nodes[i];
-        const bool isGroup = node.kind == Kind::Group;
-        const std::uint32_t first = forward ? node.outFirst : node.inFirst;
-        const std::uint32_t links = forward ? node.outCount : node.inCount;
-        for (std::uint32_t l = first; l < first + links; ++l) {
-            const int other = m_links[l].other;
-            if (other < 0)
-                continue;
-            edges.emplace_back(other, static_cast<int>(i));
-            if (isGroup)
-                edges.emplace_back(other, static_cast<int>(count + i));
+    // The edges are walked twice in the same order, to count them and to
+    // place them, rather than held in a list of their own.
+    const auto eachEdge = [&](auto&& edge) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Node& node = m_nodes[i];
+            const bool isGroup = node.kind == Kind::Group;
+            const std::uint32_t first = forward ? node.outFirst : node.inFirst;
+            const std::uint32_t links = forward ? node.outCount : node.inCount;
+            for (std::uint32_t l = first; l < first + links; ++l) {
+                const int other = m_links[l].other;
+                if (other < 0)
+                    continue;
+                edge(other, static_cast<int>(i));
+                if (isGroup)
+                    edge(other, static_cast<int>(count + i));
+            }
+            for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
+                const int ancestor = m_ancestors[a];
+                edge(static_cast<int>(i), ancestor);
+                edge(static_cast<int>(count) + ancestor, static_cast<int>(i));
+            }
         }
-        for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
-            const int ancestor = m_ancestors[a];
-            edges.emplace_back(static_cast<int>(i), ancestor);
-            edges.emplace_back(static_cast<int>(count) + ancestor, static_cast<int>(i));
-        }
-    }
+    };
     const std::size_t nodes = count * 2;
     std::vector<std::uint32_t> start(nodes + 1, 0);
     std::vector<int> waiting(nodes, 0);
-    for (const auto& [earlierNode, laterNode] : edges) {
+    eachEdge([&](int earlierNode, int laterNode) {
         ++start[earlierNode + 1];
         ++waiting[laterNode];
-    }
+    });
     for (std::size_t n = 0; n < nodes; ++n)
         start[n + 1] += start[n];
-    std::vector<int> next(edges.size());
+    std::vector<int> next(start[nodes]);
     {
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (const auto& [earlierNode, laterNode] : edges)
-            next[fill[earlierNode]++] = laterNode;
+        eachEdge([&](int earlierNode, int laterNode) { next[fill[earlierNode]++] = laterNode; });
     }
     std::vector<int> queue;
     queue.reserve(nodes);
@@ -217,8 +267,7 @@ void CriticalPathIndex::resolveLines()
     // The line each item's working time is counted on, as a small number:
     // items on one line share their answers.
     m_plainGetters = false;
-    if (m_lineNames.size() != m_nodes.size())
-        m_lineNames.assign(m_nodes.size(), QString());
+    m_lineNames.resize(m_nodes.size());
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {
         Node& node = m_nodes[i];
         const Project* owner = node.item->project();
@@ -348,9 +397,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
 void CriticalPathIndex::prefetch(int n, bool forward) const
 {
     const Node& node = m_nodes[n];
-    const char* item = reinterpret_cast<const char*>(node.item);
-    for (std::size_t at = 0; at < sizeof(Task); at += 64)
-        __builtin_prefetch(item + at);
+    prefetchItem(node.item);
     for (const LinkRef& link : forward ? outLinks(n) : inLinks(n))
         __builtin_prefetch(link.relation);
 }

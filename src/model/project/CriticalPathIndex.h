@@ -67,8 +67,18 @@ private:
     // Asks the processor to bring an item's fields and its links of the
     // pass's direction into the cache.
     void prefetch(int node, bool forward) const;
+    [[gnu::always_inline]] static inline void prefetchItem(const TaskProtocolMTG* item);
+    [[gnu::always_inline]] static inline void prefetchIDLists(TaskProtocolMTG& item);
     static constexpr std::size_t PrefetchAhead = 8;
-    int indexOf(qint64 id) const;
+    int indexOf(qint64 id) const
+    {
+        if (!m_byID.empty()) {
+            const qint64 at = id - m_firstID;
+            return at >= 0 && at < static_cast<qint64>(m_byID.size()) ? m_byID[static_cast<std::size_t>(at)] : -1;
+        }
+        return indexOfSparse(id);
+    }
+    int indexOfSparse(qint64 id) const;
     void buildOrder(bool forward);
     void resolveLines();
 
@@ -195,7 +205,8 @@ private:
     // started afresh; at most twice the lines in use plus a few.
     static constexpr std::size_t SpareLineKeys = 16;
     QHash<QString, int> m_lineKeys;
-    // Each item's line name when it was last numbered, for as long as the
-    // numbers hold (dropped with them and when the items are read again).
+    // The line name numbered at each index, for as long as the numbers hold
+    // (dropped with them); kept when the items are read again, as a name's
+    // text gets one number whatever item gives it.
     std::vector<QString> m_lineNames;
 };
