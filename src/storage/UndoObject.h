@@ -42,9 +42,10 @@ private:
 };
 
 // One undo step: the whole project and its settings as they were before a
-// change, kept as their compact archive bytes rather than as objects. The
-// project's bytes may still be in the making on a worker thread: the edit
-// goes on meanwhile, and whoever reads them first waits for them.
+// change, kept as their compact archive bytes; the steps an undo or a redo
+// restores next also keep the archive objects the bytes are written from.
+// The project's bytes may still be in the making on a worker thread: the
+// edit goes on meanwhile, and whoever reads them first waits for them.
 class UndoObject {
 public:
     UndoObject() = default;
