@@ -223,6 +223,13 @@ BENCHMARK(BM_WindowDragStep)
     ->ArgNames({"leaves", "leaf"})
     ->Unit(benchmark::kMillisecond);
 
+// The timed part of an undo or a redo, apart for a profiler.
+[[gnu::noinline]] void historyStep(OpenWindow& open, QAction* action)
+{
+    action->trigger();
+    settle();
+}
+
 // Undo, or redo, of one bar moved by a drag, until the window is idle and
 // repainted; the other direction runs between the timed ones, untimed.
 void undoRedo(benchmark::State& state, bool timeUndo)
@@ -258,10 +265,7 @@ void undoRedo(benchmark::State& state, bool timeUndo)
             settle();
             state.ResumeTiming();
         }
-        open.window->undoAction()->trigger();
-        if (!timeUndo)
-            open.window->redoAction()->trigger();
-        settle();
+        historyStep(open, timeUndo ? open.window->undoAction() : open.window->redoAction());
         if (timeUndo) {
             state.PauseTiming();
             wrong = wrong || open.startOf(taskID) != before;

@@ -10,10 +10,7 @@
 #include <mutex>
 #include <optional>
 
-// Archive bytes that a worker thread is still writing, and the archive
-// object read back from them: a restore of the step takes it ready rather
-// than reading the bytes while the user waits. Reading back is pure work on
-// the bytes; the model is never touched off the main thread.
+// Archive bytes that a worker thread is still writing.
 class PendingBytes {
 public:
     void set(QByteArray bytes)
@@ -24,24 +21,6 @@ public:
             m_done = true;
         }
         m_ready.notify_all();
-    }
-    // Whether the worker should still read the bytes back.
-    bool wantsReadBack()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_wantsReadBack;
-    }
-    void setReadBack(std::unique_ptr<ProjectSerializingFactory> project)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_wantsReadBack)
-                m_readBack = std::move(project);
-            m_readBackDone = true;
-        }
-        m_ready.notify_all();
-        // A read-back no longer wanted goes here, off the main thread.
-        project.reset();
     }
     QByteArray wait()
     {
@@ -54,51 +33,19 @@ public:
         std::lock_guard lock(m_mutex);
         return m_done;
     }
-    // The worker has nothing left to do.
-    bool isFinished()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_readBackDone;
-    }
-    void waitUntilFinished()
-    {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [this] { return m_readBackDone; });
-    }
-    // The object read back, waiting for it; nothing when it is not wanted
-    // any more or could not be read. Taken once.
-    std::unique_ptr<ProjectSerializingFactory> takeReadBack()
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_wantsReadBack)
-            return nullptr;
-        m_ready.wait(lock, [this] { return m_readBackDone; });
-        m_wantsReadBack = false;
-        return std::move(m_readBack);
-    }
-    // Lets the read-back go (or tells the worker not to keep it): only the
-    // steps next to be restored hold one.
-    std::unique_ptr<ProjectSerializingFactory> dropReadBack()
-    {
-        std::lock_guard lock(m_mutex);
-        m_wantsReadBack = false;
-        return std::move(m_readBack);
-    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     QByteArray m_bytes;
     bool m_done = false;
-    bool m_wantsReadBack = true;
-    bool m_readBackDone = false;
-    std::unique_ptr<ProjectSerializingFactory> m_readBack;
 };
 
 // One undo step: the whole project and its settings as they were before a
-// change, kept as their compact archive bytes rather than as objects. The
-// project's bytes may still be in the making on a worker thread: the edit
-// goes on meanwhile, and whoever reads them first waits for them.
+// change, kept as their compact archive bytes; the steps an undo or a redo
+// restores next also keep the archive objects the bytes are written from.
+// The project's bytes may still be in the making on a worker thread: the
+// edit goes on meanwhile, and whoever reads them first waits for them.
 class UndoObject {
 public:
     UndoObject() = default;
@@ -116,32 +63,24 @@ public:
         m_pending.reset();
         m_project = std::move(bytes);
     }
-    void setPendingProject(std::shared_ptr<PendingBytes> pending)
+    // The bytes in the making, and the archive object they are written from:
+    // while the step holds that object, a restore reads it rather than the
+    // bytes. Both threads only read the object.
+    void setPendingProject(std::shared_ptr<PendingBytes> pending,
+                           std::shared_ptr<const ProjectSerializingFactory> objects)
     {
-        m_pending = pending;
-        m_readBack = std::move(pending);
+        m_pending = std::move(pending);
+        m_objects = std::move(objects);
     }
-    // The project read back from the bytes ahead of time, or nothing (then
-    // the bytes are read).
-    std::unique_ptr<ProjectSerializingFactory> takeReadBackProject() const
-    {
-        std::shared_ptr<PendingBytes> readBack = std::move(m_readBack);
-        return readBack ? readBack->takeReadBack() : nullptr;
-    }
-    // Lets the read-back go; what was read back, for the caller to destroy.
-    std::unique_ptr<ProjectSerializingFactory> dropReadBackProject() const
-    {
-        std::shared_ptr<PendingBytes> readBack = std::move(m_readBack);
-        return readBack ? readBack->dropReadBack() : nullptr;
-    }
-    bool holdsReadBack() const { return m_readBack != nullptr; }
-    // Waits until the bytes are written and read back.
-    void waitUntilPrepared() const
-    {
-        project();
-        if (m_readBack)
-            m_readBack->waitUntilFinished();
-    }
+    // The archive object the bytes were written from, or nothing (then the
+    // bytes are read). Taken once.
+    std::shared_ptr<const ProjectSerializingFactory> takeReadBackProject() const { return std::move(m_objects); }
+    // Lets the archive object go; what the step held, for the caller to
+    // destroy.
+    std::shared_ptr<const ProjectSerializingFactory> dropReadBackProject() const { return std::move(m_objects); }
+    bool holdsReadBack() const { return m_objects != nullptr; }
+    // Waits until the bytes are written.
+    void waitUntilPrepared() const { project(); }
     bool isReady() const { return !m_pending || m_pending->isDone(); }
 
     QByteArray settings;
@@ -159,6 +98,5 @@ public:
 private:
     mutable QByteArray m_project;
     mutable std::shared_ptr<PendingBytes> m_pending;
-    // Kept apart from m_pending, which goes once the bytes are in.
-    mutable std::shared_ptr<PendingBytes> m_readBack;
+    mutable std::shared_ptr<const ProjectSerializingFactory> m_objects;
 };

@@ -7,27 +7,12 @@
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "TimeLinesHandOver.h"
 #include "UserDefaults.h"
 #include "ViewsReload.h"
 
 #include <malloc.h>
 #include <thread>
-
-namespace {
-
-// The step's project read back from its bytes on the worker, so that
-// restoring it rebuilds the model without reading the bytes first.
-void readBackAhead(PendingBytes& pending)
-{
-    if (!pending.wantsReadBack()) {
-        pending.setReadBack(nullptr);
-        return;
-    }
-    ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(pending.wait());
-    pending.setReadBack(read.ok() ? std::make_unique<ProjectSerializingFactory>(std::move(*read.archive)) : nullptr);
-}
-
-} // namespace
 
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
@@ -157,25 +142,30 @@ UndoObject UndoRedoManager::snapshot() const
         // The archive objects are a copy of the plan's values taken now; the
         // slower writing of their bytes runs on a worker thread while the
         // edit goes on.
-        auto factory =
-            std::make_shared<ProjectSerializingFactory>(ProjectSerializingFactory::initWithProject(*project, m_document));
-        // One step in the making at a time: a burst of edits waits for the
-        // previous step's bytes rather than piling up copies of the plan.
-        // (Reading back may go on beside the next step's writing.)
+        auto factory = std::make_shared<const ProjectSerializingFactory>(
+            ProjectSerializingFactory::initWithProject(*project, m_document));
+        // At most one step in the making besides this one: a burst of edits
+        // waits for an earlier step's bytes rather than piling up copies of
+        // the plan, while an undo right after a redo does not wait for the
+        // redo's.
+        std::vector<std::shared_ptr<PendingBytes>> making;
         for (const Worker& worker : m_workers) {
-            if (const std::shared_ptr<PendingBytes> pending = worker.pending.lock())
-                pending->wait();
+            if (std::shared_ptr<PendingBytes> pending = worker.pending.lock(); pending && !pending->isDone())
+                making.push_back(std::move(pending));
         }
+        for (std::size_t i = 0; i + 1 < making.size(); ++i)
+            making[i]->wait();
         joinFinishedWorkers();
         auto pending = std::make_shared<PendingBytes>();
         startWorker(
-            [factory = std::move(factory), pending]() mutable {
+            [factory, pending]() mutable {
                 pending->set(DocumentArchive::archivedData(*factory));
                 factory.reset();
-                readBackAhead(*pending);
             },
             pending);
-        object.setPendingProject(std::move(pending));
+        // The step keeps the objects its bytes are written from, so that
+        // restoring it reads no bytes; only the tops of the stacks keep them.
+        object.setPendingProject(std::move(pending), std::move(factory));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
     }
@@ -238,7 +228,7 @@ void UndoRedoManager::trim()
             if (!(*steps)[i].holdsReadBack())
                 continue;
             // A large plan's objects take a while to go: not on this thread.
-            std::shared_ptr<ProjectSerializingFactory> dropped((*steps)[i].dropReadBackProject());
+            std::shared_ptr<const ProjectSerializingFactory> dropped = (*steps)[i].dropReadBackProject();
             if (dropped) {
                 joinFinishedWorkers();
                 startWorker([dropped = std::move(dropped)]() mutable { dropped.reset(); }, {});
@@ -347,27 +337,37 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 
 bool UndoRedoManager::restoreLocked(const UndoObject& object)
 {
-    // The same archive object either way: read back ahead from these very
-    // bytes, or read now.
-    ArchiveRead<ProjectSerializingFactory> project;
-    if (std::unique_ptr<ProjectSerializingFactory> ready = object.takeReadBackProject())
-        project.archive = std::move(*ready);
-    else
-        project = DocumentArchive::unarchivedProject(object.project());
+    // The objects the step's bytes were written from, or the bytes read now:
+    // the same plan either way.
+    std::shared_ptr<const ProjectSerializingFactory> objects = object.takeReadBackProject();
+    ArchiveRead<ProjectSerializingFactory> read;
+    if (!objects) {
+        read = DocumentArchive::unarchivedProject(object.project());
+        if (!read.ok())
+            return false;
+    }
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
-    if (!project.ok() || !settings.ok())
+    if (!settings.ok())
         return false;
+    ProjectArchiveData plan = objects ? objects->readBack() : read.archive->readBack();
+    // A large plan's objects take a while to go: not on this thread.
+    if (objects) {
+        joinFinishedWorkers();
+        startWorker([objects = std::move(objects)]() mutable { objects.reset(); }, {});
+    }
     Project* live = m_document->project();
     std::unique_ptr<Project> base = live ? live->takeBase() : nullptr;
     const QString path = live ? live->path() : QString();
     const QString title = live ? live->title() : QString();
     // Undo never changes which items the filter shows.
-    project.archive->filter(live ? live->filter().stored() : 0);
+    plan.filter = live ? live->filter().stored() : 0;
 
     settings.archive->setDocument(m_document);
     m_document->setProjectSettings(settings.archive->deserializedSettings());
-    project.archive->setDocument(m_document);
-    Project* restored = project.archive->deserializedProject(true);
+    // The time lines go over to the restored plan when it would build the
+    // same ones.
+    TimeLinesHandOver handOver(live);
+    Project* restored = Project::initWithFactoryObject(plan, m_document);
     if (!restored)
         return false;
     restored->setPath(path);

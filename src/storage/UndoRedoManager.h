@@ -128,10 +128,9 @@ private:
     void noteRestored();
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
-    // Write the bytes of the snapshots taken and read them back: the last
-    // one, and those still reading back.
-    // They never own what they write: a plan's objects let go on a worker
-    // are destroyed there, not on the main thread.
+    // Write the bytes of the snapshots taken, and destroy archive objects let
+    // go: the last one, and those still writing. A plan's objects let go on a
+    // worker are destroyed there, not on the main thread.
     struct Worker {
         std::thread thread;
         std::weak_ptr<PendingBytes> pending;

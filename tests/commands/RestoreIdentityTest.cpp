@@ -5,11 +5,15 @@
 #include "DocumentFixture.h"
 #include "PlanMarks.h"
 
+#include "CVCalendar.h"
+#include "CVTimeLines.h"
+#include "CVWeekDay.h"
 #include "CriticalPaths.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectOrginizer.h"
 #include "ProjectSettings.h"
+#include "Staff.h"
 #include "UndoRedoManager.h"
 
 #include <functional>
@@ -194,6 +198,142 @@ TEST_F(RestoreIdentityTest, ThePathFollowsTheEndTheItemsGiveNotTheEndAStepHeld)
     const PlanMarks marks = marksOf(*document);
     EXPECT_GT(criticalCount(marks), 0);
     EXPECT_EQ(marks, plainMarksOf(*document));
+}
+
+// A restore hands the replaced plan's time lines over only when the plan
+// put back builds the very same ones: every answer they give equals a fresh
+// engine's over the restored plan, whichever way the step went.
+class RestoredTimeLinesTest : public RestoreIdentityTest {
+protected:
+    struct Plan {
+        std::unique_ptr<CVDocument> document;
+        qint64 personID = -1;
+        qint64 staffedID = -1;
+        qint64 otherID = -1;
+    };
+    // The chain with a person of an own calendar on its first task.
+    static Plan staffedPlan()
+    {
+        Plan plan{planWithPath(Direction::Forward)};
+        CVDocument& document = *plan.document;
+        Project* project = document.project();
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Ann"));
+        Staff* stored = person.get();
+        project->addResourcesObject(std::move(person));
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+        const std::vector<Task*> tasks = tasksOf(document);
+        Task* staffed = tasks.front();
+        staffed->addResourceWithID(id);
+        staffed->setAssigment(100.0, id);
+        project->refreshAllTasks();
+        plan.personID = id;
+        plan.staffedID = staffed->uniqueID();
+        plan.otherID = tasks.back()->uniqueID();
+        return plan;
+    }
+    static Staff* person(const Plan& plan)
+    {
+        return dynamic_cast<Staff*>(plan.document->project()->resourceFromID(plan.personID));
+    }
+    static Task* task(const Plan& plan, qint64 id)
+    {
+        return dynamic_cast<Task*>(plan.document->project()->taskFromID(id));
+    }
+    // Makes the `nth` working day of the week a day off in the calendar with
+    // that id; a calendar with no week of its own gets the project's first.
+    static void dayOff(Project& project, qint64 calendarID, int nth)
+    {
+        CVCalendar* calendar = project.calendaFromID(calendarID, false);
+        ASSERT_NE(calendar, nullptr);
+        if (calendar->weekDays().empty())
+            calendar->setWeekDays(project.calendaFromID(*project.calendarUID(), false)->weekDays());
+        for (CVWeekDay& day : calendar->weekDays()) {
+            if (day.isDayWorking() && nth-- == 0) {
+                day.setIsDayWorking(false);
+                break;
+            }
+        }
+        ASSERT_LT(nth, 0) << "no such working day";
+        calendar->refreshWeekIntervals();
+        project.calendarsWasChanged({calendar});
+    }
+
+    // The restored plan's engine answers as one built anew over it.
+    static void expectFreshAnswers(CVDocument& document)
+    {
+        Project* project = document.project();
+        CVTimeLines* kept = project->timeLines();
+        ASSERT_NE(kept, nullptr);
+        std::unique_ptr<CVTimeLines> fresh = CVTimeLines::initWithNewDocument(&document);
+        const double from = *project->startDate();
+        for (TaskProtocolMTG* item : project->items()) {
+            SCOPED_TRACE(item->title().toStdString());
+            for (double amount : {28800.0, 5 * 28800.0, 40 * 28800.0}) {
+                EXPECT_EQ(kept->addWorkTimeIntervalDuration(item, amount, from, false, true).resultDate,
+                          fresh->addWorkTimeIntervalDuration(item, amount, from, false, true).resultDate);
+                EXPECT_EQ(kept->addWorkTimeIntervalEffort(item, amount, from, false, true).resultDate,
+                          fresh->addWorkTimeIntervalEffort(item, amount, from, false, true).resultDate);
+                const double until = from + 200 * 86400.0;
+                EXPECT_EQ(kept->minusWorkTimeIntervalEffort(item, amount, until, true, false).resultDate,
+                          fresh->minusWorkTimeIntervalEffort(item, amount, until, true, false).resultDate);
+                EXPECT_EQ(kept->workSeconds(item, from, from + amount * 3.0),
+                          fresh->workSeconds(item, from, from + amount * 3.0));
+            }
+        }
+    }
+};
+
+TEST_F(RestoredTimeLinesTest, KeptOnlyWhileTheRestoredPlanWouldBuildTheSameLines)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Plan&)> change;
+        // Whether the plans before and after the change build equal lines.
+        bool sameLines;
+    };
+    const std::vector<Case> cases{
+        {"a task's duration", [](const Plan& plan) { task(plan, plan.otherID)->duration(4 * 28800.0); }, true},
+        {"a working day off in the project calendar",
+         [](const Plan& plan) {
+             Project& project = *plan.document->project();
+             dayOff(project, *project.calendarUID(), 2);
+         },
+         false},
+        {"a working day off in the person's calendar",
+         [](const Plan& plan) { dayOff(*plan.document->project(), *person(plan)->calendarID(), 1); }, false},
+        {"the person's productivity halved", [](const Plan& plan) { person(plan)->productivity(50.0); }, false},
+        {"the person's units lowered", [](const Plan& plan) { person(plan)->unit(50.0); }, false},
+        {"the person taken off the only task they work on",
+         [](const Plan& plan) {
+             Task* staffed = task(plan, plan.staffedID);
+             staffed->removeResourceWithID(plan.personID);
+             plan.document->project()->refreshAllTasks();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = staffedPlan();
+        CVDocument& document = *plan.document;
+        ProjectOrginizer organizer(&document);
+        document.undoRedoManager()->reset();
+        // The person's calendar is in use, the lines filled as edits fill them.
+        expectFreshAnswers(document);
+        edit(document, [&] { c.change(plan); });
+        ASSERT_TRUE(document.undoRedoManager()->canUndo());
+        expectFreshAnswers(document);
+        for (bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undo" : "redo");
+            // A line no plan asks for tells the engine handed over from a new one.
+            const QString marker = QStringLiteral("kept-engine-marker");
+            document.project()->timeLines()->updateCalendarLineWithTask(nullptr, marker);
+            undo ? organizer.undo() : organizer.redo();
+            EXPECT_EQ(document.project()->timeLines()->hasValuesLine(marker), c.sameLines);
+            expectFreshAnswers(document);
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "TimeLinesHandOver.h"
 #include "ResourcesProtocolGSME.h"
 #include "Staff.h"
 #include "TaskOrderings.h"
@@ -539,6 +540,11 @@ std::vector<WorkTimeItem*> Project::projectTasks() const
 
 void Project::makeTimeLines()
 {
+    // A restore hands over the lines of the plan it replaces when they fit.
+    if (std::unique_ptr<CVTimeLines> kept = TimeLinesHandOver::takeFitting(*this)) {
+        m_timeLines = std::move(kept);
+        return;
+    }
     m_timeLines = CVTimeLines::initWithNewDocument(m_document);
 }
 
