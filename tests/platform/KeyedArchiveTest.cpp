@@ -5,11 +5,13 @@
 
 #include <plist/plist.h>
 
+#include <QStringList>
 #include <QtEndian>
 
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -130,6 +132,30 @@ TEST(KeyedArchiveTest, EveryKindOfValueComesBackAsWritten)
     EXPECT_EQ(root->value(QStringLiteral("time")).toDateComponents(), DateComponents::timeOfDay(23, 59, 59));
     EXPECT_EQ(root->value(QStringLiteral("date")).toDate(), 730000000.5);
     EXPECT_EQ(root->value(QStringLiteral("missing")).type(), KeyedValue::Type::Null);
+}
+
+// A field is found by its whole key whatever the order of the look-ups:
+// keys of one length that differ in one character, a key that is the start
+// of another, the empty key and keys the object lacks.
+TEST(KeyedArchiveTest, FieldsAreFoundByTheirWholeKeyInAnyOrder)
+{
+    const QStringList keys = {QStringLiteral("red"), QStringLiteral("ref"), QStringLiteral("re"),
+                              QStringLiteral("redo"), QString(), QStringLiteral("Überprüfung")};
+    KeyedCompound compound;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        compound.add(keys[i], KeyedValue::integer(i));
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<qsizetype> order(static_cast<std::size_t>(keys.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        for (qsizetype i : order) {
+            SCOPED_TRACE(keys[i].toStdString());
+            EXPECT_EQ(compound.value(keys[i]).toInteger(), i);
+        }
+        for (const QString& missing : {QStringLiteral("rex"), QStringLiteral("r"), QStringLiteral("Uberprufung")})
+            EXPECT_TRUE(compound.value(missing).isNull());
+    }
 }
 
 // Our bytes as another reader of the format sees them.
