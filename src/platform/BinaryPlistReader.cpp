@@ -48,23 +48,7 @@ std::optional<quint64> BinaryPlistReader::readUnsigned(qsizetype offset, int siz
 {
     if (offset < 0 || size < 1 || size > 8 || offset > m_offsetTable - size)
         return std::nullopt;
-    const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
-    switch (size) {
-    case 1:
-        return data[0];
-    case 2:
-        return qFromBigEndian<quint16>(data);
-    case 4:
-        return qFromBigEndian<quint32>(data);
-    case 8:
-        return qFromBigEndian<quint64>(data);
-    default:
-        break;
-    }
-    quint64 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | data[i];
-    return value;
+    return readBigEndian(offset, size);
 }
 
 bool BinaryPlistReader::readCount(qsizetype& position, quint8 low, quint64& count) const

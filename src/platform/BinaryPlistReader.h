@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <optional>
 
@@ -67,11 +68,13 @@ private:
         case 1:
             return data[0];
         case 2:
-            return (quint64{data[0]} << 8) | data[1];
+            return qFromBigEndian<quint16>(data);
         case 3:
             return (quint64{data[0]} << 16) | (quint64{data[1]} << 8) | data[2];
         case 4:
-            return (quint64{data[0]} << 24) | (quint64{data[1]} << 16) | (quint64{data[2]} << 8) | data[3];
+            return qFromBigEndian<quint32>(data);
+        case 8:
+            return qFromBigEndian<quint64>(data);
         default:
             break;
         }
