@@ -537,7 +537,9 @@ void ChartPainter::paintHeader(QPainter& painter, const QRectF& area)
         if (period.widthOfPeriodInPixels <= 0.0f)
             continue;
         painter.setPen(m_colors.headerLabel);
-        const QString title = period.title.isEmpty() ? QStringLiteral(" ") : period.title;
+        QString title = m_axis.periodTitle(period);
+        if (title.isEmpty())
+            title = QStringLiteral(" ");
         painter.drawText(QRectF(period.X, 0.0, period.widthOfPeriodInPixels, ChartSizes::headerHeight - 2.0),
                          Qt::AlignCenter | Qt::TextWrapAnywhere, title);
         const double x = period.getPeriodEndLineXCoordinate();

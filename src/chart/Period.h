@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-
 // One column of the time axis: a day, week, month or year, as wide as the
 // working hours it holds. Periods live in the axis's list, left to right;
 // the one before a period is the previous entry of that list, so the
-// distances chain without gaps.
+// distances chain without gaps. Its title is made when it is painted
+// (TimeAxis::periodTitle): a plan over decades has thousands of periods.
 struct Period {
     // True while the period belongs to the axis in use.
     bool isDrawing = false;
@@ -18,7 +17,6 @@ struct Period {
     // Working hours from the axis start to the period's start.
     double distanceFromStartOfProjectInHours = 0.0;
     double widthInWorkHours = 0.0;
-    QString title;
 
     // x of the line that closes the period.
     float getPeriodEndLineXCoordinate() const { return X + widthOfPeriodInPixels; }

@@ -119,7 +119,7 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
         Period& period = m_periods[i];
         const double start = m_dates[i];
         const double end = DrawingNetForProject::endOfUnit(unitMode, start);
-        const bool sameDates = period.startDate == start && period.endDate == end && !period.title.isEmpty();
+        const bool sameDates = period.isDrawing && period.startDate == start && period.endDate == end;
         const double hours = cachedHours(mode, start, end);
         if (!sameDates || period.widthInWorkHours != hours || period.distanceFromStartOfProjectInHours != distance)
             hoursChanged = true;
@@ -130,8 +130,6 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
         period.distanceFromStartOfProjectInHours = distance;
         period.X = static_cast<float>(pixelsPerHour * distance);
         period.widthOfPeriodInPixels = static_cast<float>(pixelsPerHour * period.widthInWorkHours);
-        if (!sameDates || m_lastTimeMode != mode)
-            period.title = DrawingNetForProject::periodTitle(mode, start, end);
         distance += period.widthInWorkHours;
     }
     if (hoursChanged)
@@ -142,6 +140,11 @@ void TimeAxis::redrawVerticalViewLinesInAllScreen()
     // during this rebuild included: growing changes no day's working time.
     if (const Project* project = m_document ? m_document->project() : nullptr; project && project->timeLines())
         m_hoursChangeCount = project->timeLines()->changeCount();
+}
+
+QString TimeAxis::periodTitle(const Period& period) const
+{
+    return DrawingNetForProject::periodTitle(timeMode(), period.startDate, period.endDate);
 }
 
 void TimeAxis::rebuildIfAllowed()
@@ -186,7 +189,6 @@ bool TimeAxis::growAtEnd()
     period.distanceFromStartOfProjectInHours = m_periods.back().endInHours();
     period.X = static_cast<float>(pixelsPerHour * period.distanceFromStartOfProjectInHours);
     period.widthOfPeriodInPixels = static_cast<float>(pixelsPerHour * period.widthInWorkHours);
-    period.title = DrawingNetForProject::periodTitle(mode, start, end);
     m_xs.push_back(period.X);
     m_dates.push_back(start);
     m_periods.push_back(std::move(period));
@@ -216,7 +218,6 @@ void TimeAxis::addPeriodToTheBegginning()
     period.startDate = start;
     period.endDate = end;
     period.widthInWorkHours = cachedHours(mode, start, end);
-    period.title = DrawingNetForProject::periodTitle(mode, start, end);
     m_dates.insert(m_dates.begin(), start);
     m_xs.insert(m_xs.begin(), 0.0);
     m_periods.insert(m_periods.begin(), std::move(period));

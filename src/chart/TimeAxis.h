@@ -39,6 +39,8 @@ public:
     bool laidOutAtSettings() const;
 
     const std::vector<Period>& periodArray() const { return m_periods; }
+    // The period's header text in the time mode the axis is laid out at.
+    QString periodTitle(const Period& period) const;
     const std::vector<double>& datePeriodArray() const { return m_dates; }
     const std::vector<double>& widthesOfEveryPeriodInPixelsArray() const { return m_xs; }
 

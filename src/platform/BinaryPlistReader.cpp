@@ -48,23 +48,7 @@ std::optional<quint64> BinaryPlistReader::readUnsigned(qsizetype offset, int siz
 {
     if (offset < 0 || size < 1 || size > 8 || offset > m_offsetTable - size)
         return std::nullopt;
-    const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
-    switch (size) {
-    case 1:
-        return data[0];
-    case 2:
-        return qFromBigEndian<quint16>(data);
-    case 4:
-        return qFromBigEndian<quint32>(data);
-    case 8:
-        return qFromBigEndian<quint64>(data);
-    default:
-        break;
-    }
-    quint64 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | data[i];
-    return value;
+    return readBigEndian(offset, size);
 }
 
 bool BinaryPlistReader::readCount(qsizetype& position, quint8 low, quint64& count) const
@@ -90,26 +74,8 @@ BinaryPlistReader::Object BinaryPlistReader::object(quint64 index) const
     Object result;
     if (index >= m_objectCount)
         return result;
-    const std::optional<quint64> offset = [&]() -> std::optional<quint64> {
-        const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + m_offsetTable
-            + static_cast<qsizetype>(index) * m_offsetSize;
-        switch (m_offsetSize) {
-        case 1:
-            return data[0];
-        case 2:
-            return qFromBigEndian<quint16>(data);
-        case 4:
-            return qFromBigEndian<quint32>(data);
-        case 8:
-            return qFromBigEndian<quint64>(data);
-        default:
-            break;
-        }
-        quint64 value = 0;
-        for (int i = 0; i < m_offsetSize; ++i)
-            value = (value << 8) | data[i];
-        return value;
-    }();
+    const std::optional<quint64> offset =
+        readBigEndian(m_offsetTable + static_cast<qsizetype>(index) * m_offsetSize, m_offsetSize);
     if (*offset < static_cast<quint64>(MagicSize) || *offset >= static_cast<quint64>(m_offsetTable))
         return result;
     const qsizetype at = static_cast<qsizetype>(*offset);
@@ -192,18 +158,6 @@ BinaryPlistReader::Object BinaryPlistReader::object(quint64 index) const
     default:
         return result;
     }
-}
-
-std::optional<quint64> BinaryPlistReader::reference(const Object& container, quint64 n) const
-{
-    const quint64 limit = container.type == Type::Dictionary ? container.count * 2 : container.count;
-    if (n >= limit)
-        return std::nullopt;
-    const std::optional<quint64> ref =
-        readUnsigned(container.refs + static_cast<qsizetype>(n) * m_refSize, m_refSize);
-    if (!ref || *ref >= m_objectCount)
-        return std::nullopt;
-    return ref;
 }
 
 QString BinaryPlistReader::string(const Object& object) const

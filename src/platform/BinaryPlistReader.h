@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <optional>
 
@@ -39,14 +40,49 @@ public:
     quint64 topObject() const { return m_topObject; }
     // The object at `index`; Invalid when it cannot be read.
     Object object(quint64 index) const;
-    // The n-th reference of a container; nothing when out of range.
-    std::optional<quint64> reference(const Object& container, quint64 n) const;
+    // The n-th reference of a container; nothing when out of range. Inline:
+    // a large archive reads over a million of them.
+    std::optional<quint64> reference(const Object& container, quint64 n) const
+    {
+        const quint64 limit = container.type == Type::Dictionary ? container.count * 2 : container.count;
+        if (n >= limit)
+            return std::nullopt;
+        // object() checked that all of a container's references lie before
+        // the offset table.
+        const quint64 ref = readBigEndian(container.refs + static_cast<qsizetype>(n) * m_refSize, m_refSize);
+        if (ref >= m_objectCount)
+            return std::nullopt;
+        return ref;
+    }
     QString string(const Object& object) const;
     // The bytes of an ASCII string, without a copy; empty for others.
     QByteArrayView asciiBytes(const Object& object) const;
 
 private:
     BinaryPlistReader() = default;
+    // `size` bytes at `offset`, big-endian, with no bounds check.
+    quint64 readBigEndian(qsizetype offset, int size) const
+    {
+        const auto* data = reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
+        switch (size) {
+        case 1:
+            return data[0];
+        case 2:
+            return qFromBigEndian<quint16>(data);
+        case 3:
+            return (quint64{data[0]} << 16) | (quint64{data[1]} << 8) | data[2];
+        case 4:
+            return qFromBigEndian<quint32>(data);
+        case 8:
+            return qFromBigEndian<quint64>(data);
+        default:
+            break;
+        }
+        quint64 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = (value << 8) | data[i];
+        return value;
+    }
     std::optional<quint64> readUnsigned(qsizetype offset, int size) const;
     bool readCount(qsizetype& position, quint8 low, quint64& count) const;
 

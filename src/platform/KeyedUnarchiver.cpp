@@ -184,9 +184,19 @@ private:
         if (object.type != Type::Dictionary)
             return object.type == Type::Array || object.type == Type::Set || object.type == Type::Uid ? KeyedValue()
                                                                                                   : scalar(object);
+        // The keys are looked up once: the fields below take them from the
+        // stack, above which the objects they hold put their own.
+        const std::size_t keysFrom = m_keyStack.size();
+        const struct KeysTaken {
+            std::vector<const Key*>& stack;
+            std::size_t from;
+            ~KeysTaken() { stack.resize(from); }
+        } taken{m_keyStack, keysFrom};
         std::optional<quint64> classUid;
         for (quint64 i = 0; i < object.count; ++i) {
-            if (keyAt(ref(object, i), uid).isClass) {
+            const Key& key = keyAt(ref(object, i), uid);
+            m_keyStack.push_back(&key);
+            if (key.isClass) {
                 classUid = asUid(m_plist.object(ref(object, object.count + i)));
                 if (!classUid)
                     fail(QStringLiteral("The keyed archive's object %1 names no class.").arg(uid));
@@ -240,7 +250,7 @@ private:
         compound->className = className;
         compound->fields.reserve(object.count);
         for (quint64 i = 0; i < object.count; ++i) {
-            const Key& key = keyAt(ref(object, i), uid);
+            const Key& key = *m_keyStack[keysFrom + i];
             if (key.isClass)
                 continue;
             const BinaryPlistReader::Object value = m_plist.object(ref(object, object.count + i));
@@ -310,6 +320,7 @@ private:
     std::vector<State> m_states;
     std::vector<qint32> m_keySlots;
     std::deque<Key> m_keys;
+    std::vector<const Key*> m_keyStack;
     std::unordered_map<quint64, QString> m_classNames;
 };
 

@@ -1,6 +1,7 @@
 #include "KeyedValue.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -228,12 +229,28 @@ bool operator==(const KeyedValue& a, const KeyedValue& b)
     }
 }
 
+namespace {
+
+// Keys are short and mostly of different lengths: compared here without a
+// call into the string library for each field looked at.
+bool sameKey(const QString& a, const QString& b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    return x == y || std::memcmp(x, y, static_cast<std::size_t>(size) * sizeof(QChar)) == 0;
+}
+
+} // namespace
+
 const KeyedValue& KeyedCompound::value(const QString& key) const
 {
     const std::size_t count = fields.size();
-    for (std::size_t step = 0; step < count; ++step) {
-        const std::size_t index = (m_hint + step) % count;
-        if (fields[index].first == key) {
+    std::size_t index = count ? m_hint % count : 0;
+    for (std::size_t step = 0; step < count; ++step, index = index + 1 == count ? 0 : index + 1) {
+        if (sameKey(fields[index].first, key)) {
             m_hint = index + 1;
             return fields[index].second;
         }

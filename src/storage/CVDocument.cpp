@@ -87,6 +87,26 @@ std::unique_ptr<CVDocument> CVDocument::newDocument(const QString& displayName)
 
 std::unique_ptr<CVDocument> CVDocument::open(const QString& path, QString* error)
 {
+    std::unique_ptr<CVDocument> document = openPackage(path, error);
+    if (document)
+        document->releaseProjectBytes();
+    return document;
+}
+
+void CVDocument::releaseProjectBytes()
+{
+    // The live plan is what every save writes, encoded afresh: the bytes it
+    // was read from, or last written as, would only take memory (tens of
+    // megabytes for a large plan). Without a plan they are all there is.
+    if (!m_project)
+        return;
+    const auto member = m_package.find(ProjectMember);
+    if (member != m_package.end())
+        member->contents = QByteArray();
+}
+
+std::unique_ptr<CVDocument> CVDocument::openPackage(const QString& path, QString* error)
+{
     const QFileInfo info(path);
     if (!info.exists()) {
         *error = QStringLiteral("The document “%1” does not exist.").arg(path);
@@ -241,7 +261,10 @@ bool CVDocument::writePackage(const QString& path, QString* error)
         *error = QStringLiteral("The document has no file yet; choose where to save it.");
         return false;
     }
-    return PackageFolder::write(path, fileWrapper(), error);
+    if (!PackageFolder::write(path, fileWrapper(), error))
+        return false;
+    releaseProjectBytes();
+    return true;
 }
 
 bool CVDocument::save(QString* error)
@@ -296,7 +319,9 @@ bool CVDocument::revert(QString* error)
         *error = QStringLiteral("The document “%1” has no file to go back to.").arg(m_displayName);
         return false;
     }
-    std::unique_ptr<CVDocument> reread = open(m_fileURL, error);
+    // Read whole first, so that a file that cannot be read leaves the plan
+    // as it is; then read again into this document from the same bytes.
+    std::unique_ptr<CVDocument> reread = openPackage(m_fileURL, error);
     if (!reread) {
         m_unreadableFile = m_fileURL;
         return false;
@@ -311,6 +336,7 @@ bool CVDocument::revert(QString* error)
         m_unreadableFile = m_fileURL;
         return false;
     }
+    releaseProjectBytes();
     if (m_undoRedoManager)
         m_undoRedoManager->reset();
     m_savedStateID = m_undoRedoManager ? m_undoRedoManager->currentStateID() : 0;

@@ -158,6 +158,10 @@ private:
     // Rebuilds the live settings and project from the package; false with
     // `error` when the project (or settings present) cannot be read.
     bool openWithFileWrapper(const QString& describedAs, QString* error);
+    // Reads the package at `path` into a new document, keeping the bytes of
+    // the project it was read from.
+    static std::unique_ptr<CVDocument> openPackage(const QString& path, QString* error);
+    void releaseProjectBytes();
     void changeFileWrapperProject();
     void changeFileWrapperProjectSettings();
     void reanchorTemplateDates();

@@ -103,8 +103,8 @@ protected:
             return period.X <= x + 1e-3 && x < period.X + period.widthOfPeriodInPixels - 1e-3;
         });
         ASSERT_NE(drawn, periods.end()) << x;
-        EXPECT_LE(drawn->startDate, date) << drawn->title.toStdString();
-        EXPECT_GE(drawn->endDate, date) << drawn->title.toStdString();
+        EXPECT_LE(drawn->startDate, date) << axis.periodTitle(*drawn).toStdString();
+        EXPECT_GE(drawn->endDate, date) << axis.periodTitle(*drawn).toStdString();
     }
     // Under the header of the settings' time mode stand the bars on their
     // start dates, the current-time line on the present moment and the

@@ -161,12 +161,15 @@ TEST_F(TimeAxisTest, GrowingTheAxis)
     EXPECT_GE(axis.getdistanceFromStartOfProjectToDate(late), 0.0);
     // The grown periods are placed as a rebuild would place them.
     const std::vector<Period> grown = axis.periodArray();
+    std::vector<QString> grownTitles;
+    for (const Period& period : grown)
+        grownTitles.push_back(axis.periodTitle(period));
     axis.redrawVerticalViewLinesInAllScreen();
     ASSERT_EQ(axis.periodArray().size(), grown.size());
     for (std::size_t i = 0; i < grown.size(); ++i) {
         EXPECT_EQ(axis.periodArray()[i].distanceFromStartOfProjectInHours, grown[i].distanceFromStartOfProjectInHours);
         EXPECT_EQ(axis.periodArray()[i].X, grown[i].X);
-        EXPECT_EQ(axis.periodArray()[i].title, grown[i].title);
+        EXPECT_EQ(axis.periodTitle(axis.periodArray()[i]), grownTitles[i]);
     }
 
     // Growing at the start before a Monday adds the Sunday with no width.

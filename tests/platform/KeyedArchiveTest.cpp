@@ -5,11 +5,13 @@
 
 #include <plist/plist.h>
 
+#include <QStringList>
 #include <QtEndian>
 
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -130,6 +132,30 @@ TEST(KeyedArchiveTest, EveryKindOfValueComesBackAsWritten)
     EXPECT_EQ(root->value(QStringLiteral("time")).toDateComponents(), DateComponents::timeOfDay(23, 59, 59));
     EXPECT_EQ(root->value(QStringLiteral("date")).toDate(), 730000000.5);
     EXPECT_EQ(root->value(QStringLiteral("missing")).type(), KeyedValue::Type::Null);
+}
+
+// A field is found by its whole key whatever the order of the look-ups:
+// keys of one length that differ in one character, a key that is the start
+// of another, the empty key and keys the object lacks.
+TEST(KeyedArchiveTest, FieldsAreFoundByTheirWholeKeyInAnyOrder)
+{
+    const QStringList keys = {QStringLiteral("red"), QStringLiteral("ref"), QStringLiteral("re"),
+                              QStringLiteral("redo"), QString(), QStringLiteral("Überprüfung")};
+    KeyedCompound compound;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        compound.add(keys[i], KeyedValue::integer(i));
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<qsizetype> order(static_cast<std::size_t>(keys.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        for (qsizetype i : order) {
+            SCOPED_TRACE(keys[i].toStdString());
+            EXPECT_EQ(compound.value(keys[i]).toInteger(), i);
+        }
+        for (const QString& missing : {QStringLiteral("rex"), QStringLiteral("r"), QStringLiteral("Uberprufung")})
+            EXPECT_TRUE(compound.value(missing).isNull());
+    }
 }
 
 // Our bytes as another reader of the format sees them.
@@ -257,10 +283,23 @@ TEST(KeyedArchiveTest, AnArchiveWrittenByAnotherWriterReads)
     }
 }
 
+// `value` in `width` bytes, most significant first.
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray bytes(width, '\0');
+    for (int i = width - 1; i >= 0; --i, value >>= 8)
+        bytes[i] = static_cast<char>(value & 0xFF);
+    return bytes;
+}
+
 // Hand-made binary property lists: header, objects, offset table, trailer.
+// Other writers may use any width from one to eight bytes for the offsets
+// and for the references.
 struct RawPlist {
     QByteArray body = QByteArrayLiteral("bplist00");
     std::vector<quint64> offsets;
+    int offsetWidth = 2;
+    int refWidth = 1;
 
     quint64 add(const QByteArray& bytes)
     {
@@ -272,20 +311,14 @@ struct RawPlist {
     {
         QByteArray out = body;
         const quint64 table = static_cast<quint64>(out.size());
-        for (quint64 offset : offsets) {
-            quint16 big = qToBigEndian<quint16>(static_cast<quint16>(offset));
-            out.append(reinterpret_cast<const char*>(&big), 2);
-        }
+        for (quint64 offset : offsets)
+            out.append(bigEndian(offset, offsetWidth));
         out.append(QByteArray(6, '\0'));
-        out.append('\x02');
-        out.append('\x01');
-        const auto put = [&out](quint64 value) {
-            const quint64 big = qToBigEndian(value);
-            out.append(reinterpret_cast<const char*>(&big), 8);
-        };
-        put(claimedCount ? claimedCount : offsets.size());
-        put(top);
-        put(table);
+        out.append(static_cast<char>(offsetWidth));
+        out.append(static_cast<char>(refWidth));
+        out.append(bigEndian(claimedCount ? claimedCount : offsets.size(), 8));
+        out.append(bigEndian(top, 8));
+        out.append(bigEndian(table, 8));
         return out;
     }
 };
@@ -310,47 +343,59 @@ QByteArray uid(quint8 value)
     return QByteArray("\x80", 1) + QByteArray(1, static_cast<char>(value));
 }
 
-QByteArray container(quint8 marker, std::initializer_list<quint8> refs)
+QByteArray container(quint8 marker, std::initializer_list<quint64> refs, int refWidth = 1)
 {
     QByteArray bytes;
     const std::size_t count = marker == 0xD0 ? refs.size() / 2 : refs.size();
     bytes.append(static_cast<char>(marker | count));
-    for (quint8 ref : refs)
-        bytes.append(static_cast<char>(ref));
+    for (quint64 ref : refs)
+        bytes.append(bigEndian(ref, refWidth));
     return bytes;
 }
 
 // A keyed archive whose one object (UID 1) has the field "me"; `me` is the
 // reference that field holds, `classUid` the reference of its class.
-// `claimedObjects` makes the "$objects" list claim that many members.
-QByteArray archiveWithReferences(quint8 me, quint8 classUid, quint8 rootUid = 1, quint64 claimedObjects = 0)
+// `claimedObjects` makes the "$objects" list claim that many members;
+// `widths` are the offsets' and the references' widths in bytes; `filler`
+// objects come first.
+QByteArray archiveWithReferences(quint8 me, quint8 classUid, quint8 rootUid = 1, quint64 claimedObjects = 0,
+                                 std::pair<int, int> widths = {2, 1}, quint64 filler = 0)
 {
     RawPlist raw;
-    const quint8 archiverKey = raw.add(ascii("$archiver"));   // 0
-    const quint8 archiverName = raw.add(ascii("NSKeyedArchiver"));
-    const quint8 versionKey = raw.add(ascii("$version"));
-    const quint8 version = raw.add(QByteArray("\x10\x01", 2));
-    const quint8 topKey = raw.add(ascii("$top"));
-    const quint8 rootKey = raw.add(ascii("root"));
-    const quint8 rootRef = raw.add(uid(rootUid));
-    const quint8 topDict = raw.add(container(0xD0, {rootKey, rootRef}));
-    const quint8 objectsKey = raw.add(ascii("$objects"));
-    const quint8 null = raw.add(ascii("$null"));
-    const quint8 meKey = raw.add(ascii("me"));
-    const quint8 meRef = raw.add(uid(me));
-    const quint8 classKey = raw.add(ascii("$class"));
-    const quint8 classRef = raw.add(uid(classUid));
-    const quint8 object = raw.add(container(0xD0, {meKey, classKey, meRef, classRef}));
-    const quint8 classNameKey = raw.add(ascii("$classname"));
-    const quint8 className = raw.add(ascii("Thing"));
-    const quint8 description = raw.add(container(0xD0, {classNameKey, className}));
+    // Objects nobody refers to, ahead of the rest: they push the offsets
+    // and the references of the others past two bytes.
+    for (quint64 i = 0; i < filler; ++i)
+        raw.add(QByteArray(1, '\x08'));
+    raw.offsetWidth = widths.first;
+    raw.refWidth = widths.second;
+    const auto container = [&raw](quint8 marker, std::initializer_list<quint64> refs) {
+        return ::container(marker, refs, raw.refWidth);
+    };
+    const quint64 archiverKey = raw.add(ascii("$archiver"));   // 0
+    const quint64 archiverName = raw.add(ascii("NSKeyedArchiver"));
+    const quint64 versionKey = raw.add(ascii("$version"));
+    const quint64 version = raw.add(QByteArray("\x10\x01", 2));
+    const quint64 topKey = raw.add(ascii("$top"));
+    const quint64 rootKey = raw.add(ascii("root"));
+    const quint64 rootRef = raw.add(uid(rootUid));
+    const quint64 topDict = raw.add(container(0xD0, {rootKey, rootRef}));
+    const quint64 objectsKey = raw.add(ascii("$objects"));
+    const quint64 null = raw.add(ascii("$null"));
+    const quint64 meKey = raw.add(ascii("me"));
+    const quint64 meRef = raw.add(uid(me));
+    const quint64 classKey = raw.add(ascii("$class"));
+    const quint64 classRef = raw.add(uid(classUid));
+    const quint64 object = raw.add(container(0xD0, {meKey, classKey, meRef, classRef}));
+    const quint64 classNameKey = raw.add(ascii("$classname"));
+    const quint64 className = raw.add(ascii("Thing"));
+    const quint64 description = raw.add(container(0xD0, {classNameKey, className}));
     QByteArray list = container(0xA0, {null, object, description});
     if (claimedObjects) {
         const quint64 big = qToBigEndian(claimedObjects);
         list = QByteArray("\xAF\x13", 2) + QByteArray(reinterpret_cast<const char*>(&big), 8) + list.mid(1);
     }
-    const quint8 objects = raw.add(list);
-    const quint8 top = raw.add(container(0xD0, {archiverKey, versionKey, topKey, objectsKey, archiverName, version,
+    const quint64 objects = raw.add(list);
+    const quint64 top = raw.add(container(0xD0, {archiverKey, versionKey, topKey, objectsKey, archiverName, version,
                                                 topDict, objects}));
     return raw.finish(top);
 }
@@ -408,6 +453,30 @@ TEST(KeyedArchiveTest, CraftedArchivesAreRefusedWithAMessage)
     const KeyedUnarchiveResult sound = KeyedUnarchiver::unarchive(archiveWithReferences(0, 2));
     ASSERT_TRUE(sound.ok()) << sound.error.toStdString();
     ASSERT_NE(sound.root->toObject(QStringLiteral("Thing")), nullptr);
+}
+
+// Offsets and references of every width another writer may choose are read
+// whole: a misread width sends a key to the wrong object and the archive
+// fails, or refers out of range and is refused.
+TEST(KeyedArchiveTest, EveryOffsetAndReferenceWidthReads)
+{
+    const struct {
+        int offsetWidth;
+        int refWidth;
+        quint64 filler;
+    } cases[] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}, {1, 3, 0}, {3, 3, 70000}, {4, 4, 70000},
+                 {5, 5, 70000}, {8, 8, 70000}, {3, 4, 70000}, {6, 7, 70000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offsets " << c.offsetWidth << ", references " << c.refWidth);
+        const std::pair<int, int> widths{c.offsetWidth, c.refWidth};
+        const KeyedUnarchiveResult sound = KeyedUnarchiver::unarchive(archiveWithReferences(0, 2, 1, 0, widths, c.filler));
+        ASSERT_TRUE(sound.ok()) << sound.error.toStdString();
+        const KeyedCompound* thing = sound.root->toObject(QStringLiteral("Thing"));
+        ASSERT_NE(thing, nullptr);
+        EXPECT_TRUE(thing->contains(QStringLiteral("me")));
+        EXPECT_FALSE(KeyedUnarchiver::unarchive(archiveWithReferences(9, 2, 1, 0, widths, c.filler)).ok());
+        EXPECT_FALSE(KeyedUnarchiver::unarchive(archiveWithReferences(0, 77, 1, 0, widths, c.filler)).ok());
+    }
 }
 
 // Random damage to a real archive: every result is a tree or an error with

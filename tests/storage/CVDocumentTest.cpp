@@ -3,6 +3,9 @@
 #include "CVDocumentController.h"
 #include "UnprivilegedChild.h"
 
+#include <functional>
+#include <string_view>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +62,46 @@ TEST_F(CVDocumentTest, ASavedPlanOpensAsItWasSavedAndKeepsItsAttachments)
     std::unique_ptr<CVDocument> again = CVDocument::open(file, &error);
     ASSERT_NE(again, nullptr) << error.toStdString();
     EXPECT_EQ(again->project()->archiveData(), opened->project()->archiveData());
+}
+
+// An open or saved document keeps no copy of its project's bytes, and every
+// way its package is written out (save, save as, save to, zipped) still
+// holds the whole plan, byte for byte as the file it came from.
+TEST_F(CVDocumentTest, AnOpenDocumentHoldsNoCopyOfItsProjectBytesAndWritesThemWhole)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document, 5);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    EXPECT_TRUE(document->documentFileWrapper().value(CVDocument::ProjectMember).contents.isEmpty());
+    const QByteArray written = readFile(file + QStringLiteral("/Project.cbin"));
+    ASSERT_FALSE(written.isEmpty());
+
+    std::unique_ptr<CVDocument> opened = CVDocument::open(file, &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_TRUE(opened->documentFileWrapper().value(CVDocument::ProjectMember).contents.isEmpty());
+    const struct {
+        const char* name;
+        std::function<bool(CVDocument&, const QString&)> write;
+    } ways[] = {
+        {"save as", [&](CVDocument& d, const QString& to) { return d.saveAs(to, &error); }},
+        {"save to", [&](CVDocument& d, const QString& to) { return d.saveTo(to, &error); }},
+        {"save", [&](CVDocument& d, const QString&) { return d.save(&error); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString to = path(QStringLiteral("%1.cvpx").arg(QString::fromLatin1(way.name).remove(u' ')));
+        ASSERT_TRUE(way.write(*opened, to)) << error.toStdString();
+        const QString target = std::string_view(way.name) == "save" ? opened->fileURL() : to;
+        EXPECT_EQ(readFile(target + QStringLiteral("/Project.cbin")), written);
+        EXPECT_EQ(opened->fileWrapper().value(CVDocument::ProjectMember).contents, written);
+    }
+    // Reverted from its file, it reads the plan whole again.
+    firstTask(*opened)->duration(3 * 28800.0);
+    ASSERT_TRUE(opened->revert(&error)) << error.toStdString();
+    EXPECT_EQ(opened->project()->archiveData(), document->project()->archiveData());
+    EXPECT_TRUE(opened->documentFileWrapper().value(CVDocument::ProjectMember).contents.isEmpty());
 }
 
 TEST_F(CVDocumentTest, OpeningRefusesWhatIsNoReadablePackageAndNamesTheFile)

@@ -3,6 +3,7 @@
 #include "GantView.h"
 #include "ChartPainter.h"
 #include "ConnectionOrginizer.h"
+#include "DrawingNetForProject.h"
 #include "NamedColors.h"
 #include "RowOrganaizer.h"
 #include "ThemedPainting.h"
@@ -775,19 +776,20 @@ TEST_F(ChartBackgroundTest, TheHeaderTitlesAreCentredInTheLightFontAt12)
         }
         int titles = 0;
         for (const Period& period : canvas->axis().periodArray()) {
-            if (period.widthOfPeriodInPixels < metrics.horizontalAdvance(period.title) + 4.0
+            const QString title = DrawingNetForProject::periodTitle(timeModeFromStored(mode), period.startDate, period.endDate);
+            if (period.widthOfPeriodInPixels < metrics.horizontalAdvance(title) + 4.0
                 || period.getPeriodEndLineXCoordinate() > area.right())
                 continue;
-            SCOPED_TRACE(period.title.toStdString());
+            SCOPED_TRACE(title.toStdString());
             const auto step = std::find_if(recorder.steps().begin(), recorder.steps().end(), [&](const auto& each) {
-                return each.kind == PaintRecorder::Kind::Text && each.text == period.title;
+                return each.kind == PaintRecorder::Kind::Text && each.text == title;
             });
             ASSERT_NE(step, recorder.steps().end());
             EXPECT_EQ(step->pen.rgba(), named("TableHeaderLabelColor").rgba());
             EXPECT_EQ(step->font.pixelSize(), 12);
             EXPECT_EQ(step->font.weight(), expected.weight());
             EXPECT_EQ(step->font.family(), expected.family());
-            EXPECT_NEAR(step->at.x() + metrics.horizontalAdvance(period.title) / 2.0,
+            EXPECT_NEAR(step->at.x() + metrics.horizontalAdvance(title) / 2.0,
                         period.X + period.widthOfPeriodInPixels / 2.0, 1.0);
             ++titles;
         }

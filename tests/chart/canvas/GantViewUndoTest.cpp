@@ -91,9 +91,9 @@ protected:
             if (period.startDate < common || index < 0)
                 continue;
             const Period& shown = mine.periodArray()[static_cast<std::size_t>(index)];
-            SCOPED_TRACE(period.title.toStdString());
+            SCOPED_TRACE(theirs.periodTitle(period).toStdString());
             EXPECT_EQ(shown.startDate, period.startDate);
-            EXPECT_EQ(shown.title, period.title);
+            EXPECT_EQ(mine.periodTitle(shown), theirs.periodTitle(period));
             EXPECT_NEAR(shown.X, period.X + shift, 1e-3);
             EXPECT_NEAR(shown.widthOfPeriodInPixels, period.widthOfPeriodInPixels, 1e-3);
         }
