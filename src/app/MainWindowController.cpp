@@ -16,6 +16,7 @@
 #include "Project.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
+#include "ViewInspectorController.h"
 #include "ViewsReload.h"
 
 #include <QAction>
@@ -95,6 +96,10 @@ void MainWindowController::buildViews()
     m_ganttSplit->rows().setViewModeSource([this] { return m_views->currentWidget() == m_network ? 1 : 0; });
 
     m_inspector = new CVTabBarController(m_document.get(), m_mainSplit);
+    // The view inspector's baseline commands are the window's, with its
+    // checks and menus.
+    m_inspector->viewInspectorController()->setBaselineActions(
+        {[this](const QString& name) { chooseBaseline(name); }, [this] { deleteShownBaseline(); }});
     // The inspector side may be collapsed but never resized.
     m_inspector->setMinimumWidth(InspectorWidth);
     m_inspector->setMaximumWidth(InspectorWidth);
@@ -123,6 +128,8 @@ bool MainWindowController::inspectorCollapsed() const
 void MainWindowController::showNetworkDiagram(bool network)
 {
     m_views->setCurrentWidget(network ? m_network : static_cast<QWidget*>(m_ganttSplit));
+    if (ViewInspectorController* view = m_inspector->viewInspectorController())
+        view->setViewMode(network ? 1 : 0);
 }
 
 void MainWindowController::buildMenus()
@@ -464,8 +471,19 @@ void MainWindowController::refreshState()
     refreshBaselineCommands();
 }
 
+void MainWindowController::commitPendingEdits()
+{
+    // A field of the inspector being typed in stores its text when it loses
+    // the focus: that must happen before the window saves or decides whether
+    // there is anything to save.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && m_inspector && m_inspector->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
 bool MainWindowController::save()
 {
+    commitPendingEdits();
     if (m_document->fileURL().isEmpty())
         return saveAs();
     QString error;
@@ -474,6 +492,7 @@ bool MainWindowController::save()
 
 bool MainWindowController::saveAs()
 {
+    commitPendingEdits();
     QString path = m_controller->prompts().savePath(this, m_document->displayName());
     if (path.isEmpty())
         return false;
@@ -525,6 +544,7 @@ void MainWindowController::closeEvent(QCloseEvent* event)
 {
     // The chart as it stands goes into the package first, so that a save on
     // the way out writes it along.
+    commitPendingEdits();
     m_document->addPreviewImage(m_ganttSplit->previewJpeg());
     const bool edited = m_document->isDocumentEdited();
     if (edited) {

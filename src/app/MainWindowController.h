@@ -101,6 +101,8 @@ private:
     // After a save: tells the user what failed, or notes the file among the
     // recent ones; the window's state follows either way.
     bool saved(bool done, const QString& error);
+    // Stores what an inspector field holds unstored (a note being typed).
+    void commitPendingEdits();
     // Whether the keyboard focus is in the view or one of its children.
     bool hasFocusIn(const QWidget* view) const;
     // Whether the chart's pointer gesture holds its undo step open: the

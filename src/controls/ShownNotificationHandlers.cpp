@@ -47,3 +47,11 @@ bool ShownNotificationHandlers::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+void ShownNotificationHandlers::detach(QWidget* view, ShownNotificationHandlers*& handlers)
+{
+    delete handlers;
+    handlers = nullptr;
+    for (QObject* child : view->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, view, nullptr);
+}

@@ -25,6 +25,12 @@ public:
     void add();
     void remove();
 
+    // For a view's destructor: deletes `handlers` and cuts every signal of
+    // the view's children to the view. The children die after the view's
+    // own part and still send focus and hide events on the way (a field
+    // losing the focus ends its editing); none of that may reach the view.
+    static void detach(QWidget* view, ShownNotificationHandlers*& handlers);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

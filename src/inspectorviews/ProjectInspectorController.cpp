@@ -104,6 +104,7 @@ ProjectInspectorController::ProjectInspectorController(CVDocument* document, QWi
 
 ProjectInspectorController::~ProjectInspectorController()
 {
+    ShownNotificationHandlers::detach(this, m_shownHandlers);
     m_handlers.remove();
 }
 

@@ -173,6 +173,7 @@ ResourceInspectorController::ResourceInspectorController(CVDocument* document, Q
 
 ResourceInspectorController::~ResourceInspectorController()
 {
+    ShownNotificationHandlers::detach(this, m_shown);
     removeNotifications();
 }
 

@@ -100,8 +100,7 @@ TaskInspectorController::TaskInspectorController(CVDocument* document, QWidget* 
 
 TaskInspectorController::~TaskInspectorController()
 {
-    delete m_shown;
-    m_shown = nullptr;
+    ShownNotificationHandlers::detach(this, m_shown);
     // The sections' widgets sit in this inspector's layout; they go first,
     // with the tables' models.
     delete m_linkSections;
@@ -329,6 +328,9 @@ void TaskInspectorController::declareNotifications()
 void TaskInspectorController::addNotification()
 {
     m_handlers.add();
+    // What changed while the inspector was away (an undo, say) shows before
+    // anything is edited: a stale note would otherwise be stored back.
+    getAndShowInfo();
     observeItem();
     if (m_linkSections)
         m_linkSections->addNotification();

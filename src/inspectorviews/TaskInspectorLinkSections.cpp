@@ -63,7 +63,7 @@ TaskInspectorLinkSections::TaskInspectorLinkSections(ProjectDocument* document, 
     m_expandedViewAssignts = makeSection(Assignts, tr("Assignments"), QStringLiteral("ShowSectionAssignts"));
 
     // Every change that can add, drop or alter a row, a title or an amount.
-    const auto again = [this](const Notification&) { reload(); };
+    const auto again = [this](const Notification&) { scheduleReload(); };
     for (const QString& name :
          {Notifications::ChangeRelation, Notifications::RemoveRelation, Notifications::ChangeRelationsCount,
           Notifications::ConnectionTimeBuffer, Notifications::GConnectTask, Notifications::PDidDeleteTask,
@@ -214,8 +214,24 @@ void TaskInspectorLinkSections::setTaskID(qint64 id)
     reload();
 }
 
+void TaskInspectorLinkSections::scheduleReload()
+{
+    if (m_reloadScheduled)
+        return;
+    m_reloadScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_reloadScheduled)
+                reload();
+        },
+        Qt::QueuedConnection);
+}
+
 void TaskInspectorLinkSections::reload()
 {
+    // A reading now serves the one asked for later too.
+    m_reloadScheduled = false;
     const Project* project = m_document->project();
     const TaskProtocolMTG* item = project ? project->taskFromIDInt(m_taskID) : nullptr;
     m_linkModels[Prerequisites]->loadRows();

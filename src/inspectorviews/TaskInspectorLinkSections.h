@@ -43,6 +43,11 @@ public:
     qint64 taskID() const { return m_taskID; }
     // Reads the item's links and assignments again.
     void reload();
+    // Reads them once the current event is handled: a re-date that moves
+    // thousands of items announces each of them, and the tables need one
+    // reading after the last.
+    void scheduleReload();
+    bool reloadScheduled() const { return m_reloadScheduled; }
     // Listens to the bus (while the inspector is shown).
     void addNotification();
     void removeNotifications();
@@ -102,6 +107,7 @@ private:
     ProjectDocument* m_document;
     QWidget* m_popoverParent;
     qint64 m_taskID = -1;
+    bool m_reloadScheduled = false;
     QPointer<ExpandedView> m_expandedViewPrerequisites;
     QPointer<ExpandedView> m_expandedViewDependends;
     QPointer<ExpandedView> m_expandedViewAssignts;

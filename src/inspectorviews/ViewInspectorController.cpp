@@ -62,6 +62,7 @@ ViewInspectorController::ViewInspectorController(CVDocument* document, QWidget* 
 
 ViewInspectorController::~ViewInspectorController()
 {
+    ShownNotificationHandlers::detach(this, m_shown);
     removeNotifications();
 }
 

@@ -7,7 +7,11 @@
 #include "Project.h"
 #include "ProjectInspectorController.h"
 #include "TaskInspectorController.h"
+#include "ViewInspectorController.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -96,6 +100,64 @@ TEST_F(InspectorPaneWindowTest, AnUnsavedWindowTakesTheProjectTitleAsItsName)
     EXPECT_EQ(window->document()->displayName(), QStringLiteral("Launch"));
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Launch")));
     EXPECT_TRUE(window->document()->fileURL().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The view inspector follows the window's view: the network diagram leaves
+// it only the controls that apply there.
+TEST_F(InspectorPaneWindowTest, TheViewInspectorFollowsTheWindowsView)
+{
+    MainWindowController* window = controller->newDocument();
+    settle();
+    ViewInspectorController* view = window->inspectorSide()->viewInspectorController();
+    ASSERT_NE(view, nullptr);
+    for (bool network : {true, false, true}) {
+        SCOPED_TRACE(network);
+        window->showNetworkDiagram(network);
+        EXPECT_EQ(view->viewMode(), network ? 1 : 0);
+        EXPECT_EQ(view->popUpButtonFilterBy()->isEnabled(), !network);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A note still being typed when the window closes counts as an edit: the
+// window asks about saving it instead of closing as if nothing changed.
+class AskingPrompts : public NoPrompts {
+public:
+    int asked = 0;
+    SaveChoice askToSave(QWidget*, const QString&) override
+    {
+        ++asked;
+        return SaveChoice::Cancel;
+    }
+};
+
+using PendingEditWindowTest = DocumentControllerFixture<AskingPrompts>;
+
+TEST_F(PendingEditWindowTest, ANoteBeingTypedIsStoredBeforeTheWindowDecidesToClose)
+{
+    MainWindowController* window = controller->newDocument();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    ASSERT_FALSE(window->document()->project()->filteredTaskIDs().empty());
+    const qint64 id = window->document()->project()->filteredTaskIDs().front();
+    select(window->document(), QVariantList{id});
+    window->document()->updateChangeCount(CVDocument::NSChangeCleared);
+    TaskInspectorController* task = window->inspectorSide()->taskInspectorController();
+    ASSERT_EQ(task->taskID(), id);
+    task->textViewTaskNote()->setFocus();
+    QTest::keyClicks(task->textViewTaskNote(), QStringLiteral("call the supplier"));
+    ASSERT_FALSE(window->document()->isDocumentEdited());
+
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts->asked, 1);
+    EXPECT_EQ(window->document()->project()->taskFromID(id)->notes(), QStringLiteral("call the supplier"));
 }
 
 } // namespace

@@ -684,3 +684,26 @@ TEST_F(TaskInspectorTest, ClosingWithACandidateListFocusedTouchesNothingFreed)
     }
     EXPECT_EQ(inspector->taskID(), -1);
 }
+
+// A note stored on hiding and undone while the inspector was away shows as
+// undone when the inspector comes back, and is not stored again when the
+// selection moves on.
+TEST_F(TaskInspectorTest, ComingBackShowsWhatChangedWhileAwayAndStoresNothingStale)
+{
+    inspector->setTaskID(a);
+    inspector->textViewTaskNote()->setFocus();
+    QTest::keyClicks(inspector->textViewTaskNote(), QStringLiteral("draft"));
+    inspector->hide();
+    ASSERT_EQ(item(a)->notes(), QStringLiteral("draft"));
+    ASSERT_EQ(steps(), 1);
+    undo();
+    ASSERT_EQ(item(a)->notes(), QString());
+
+    inspector->show();
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->textViewTaskNote()->toPlainText(), QString());
+    inspector->setTaskID(b);
+    EXPECT_EQ(item(a)->notes(), QString());
+    EXPECT_EQ(steps(), 0);
+    EXPECT_EQ(document->undoRedoManager()->redoArr().size(), 1u);
+}

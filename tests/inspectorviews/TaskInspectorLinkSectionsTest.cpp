@@ -240,6 +240,7 @@ TEST_F(LinkSectionsFixture, AssignmentRemovalAndAmountAreOneStepEach)
     EXPECT_FALSE(TaskInspectorLinkEdits::amount(*project(), ids.at("B"), anna).has_value());
     manager->undo();
     EXPECT_EQ(planState(), before);
+    QApplication::processEvents();
     EXPECT_EQ(sections->assigntsModel()->resourceIDs(), std::vector<qint64>{anna});
 }
 
@@ -332,6 +333,7 @@ TEST_F(LinkSectionsFixture, AReloadRepaintsTheRowsThatShowSomethingNew)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.change();
+        QApplication::processEvents();
         EXPECT_EQ(rowsRepainted(), c.rows);
     }
 }
@@ -653,7 +655,14 @@ TEST_F(LinkSectionsFixture, WithoutAnItemTheTablesShowTheirEmptyTexts)
     QTableView* table = sections->tableViewPrerequisites();
     EXPECT_TRUE(sections->emptyLabel(table)->isVisible());
     const qint64 made = Relation::createDefaultFrom(ids.at("A"), ids.at("B"), document.get())->uniqueID();
-    NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, made, document.get());
+    // A burst of announcements (a re-date announces every item it moves)
+    // is read once, after the event that made it.
+    for (int i = 0; i < 3; ++i)
+        NotificationCenter::defaultCenter().post(Notifications::ChangeRelation, made, document.get());
+    EXPECT_TRUE(sections->reloadScheduled());
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(sections->reloadScheduled());
     EXPECT_EQ(table->model()->rowCount(), 1);
     EXPECT_FALSE(sections->emptyLabel(table)->isVisible());
 }
