@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -310,6 +311,7 @@ void ResourceInspectorController::buildLayout()
                 [this, kind](const QVariant& value) { numberCommitted(kind, value.toDouble()); });
         field->setCvDelegate({[this, kind](CVTextField*) { numberStep(kind, true); },
                               [this, kind](CVTextField*) { numberStep(kind, false); }, {}});
+        field->installEventFilter(this);
     }
 }
 
@@ -322,12 +324,30 @@ void ResourceInspectorController::declareHandlers()
 
 bool ResourceInspectorController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (std::find(std::begin(m_numberFields), std::end(m_numberFields), watched) != std::end(m_numberFields)) {
+        auto* key = event->type() == QEvent::KeyRelease ? static_cast<QKeyEvent*>(event) : nullptr;
+        // The field steps on the release it is handed next; the run ends
+        // after the last one, when the key is let go, or with the focus.
+        if (key && !key->isAutoRepeat() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down))
+            QMetaObject::invokeMethod(this, [this] { endStepRun(); }, Qt::QueuedConnection);
+        else if (event->type() == QEvent::FocusOut)
+            endStepRun();
+    }
     const bool opening = event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress;
     if (watched == m_popUpButtonResource && opening) {
         loadData();
         showInfoResource();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ResourceInspectorController::endStepRun()
+{
+    if (!m_stepRun.open)
+        return;
+    const bool changed = m_stepRun.changed;
+    m_stepRun = {};
+    post(changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
 }
 
 void ResourceInspectorController::addNotification()
@@ -337,6 +357,7 @@ void ResourceInspectorController::addNotification()
 
 void ResourceInspectorController::removeNotifications()
 {
+    endStepRun();
     m_handlers.remove();
 }
 
@@ -607,9 +628,15 @@ void ResourceInspectorController::numberStep(NumberKind kind, bool up)
     const double before = valueOf(kind, *resource);
     const double after = std::clamp(before + (up ? 1.0 : -1.0), lowerLimit(kind),
                                     InspectorFields::upperLimit(fieldOf(kind, *resource)));
+    if (!m_stepRun.open) {
+        post(Notifications::UndoManagerAddProjectToBuffer);
+        m_stepRun = {true, false};
+    }
     // At a limit the step changes nothing and records nothing.
-    if (after != before)
+    if (after != before) {
         store(kind, *resource, after);
+        m_stepRun.changed = true;
+    }
     showNumber(kind);
     post(announcementOf(kind));
 }

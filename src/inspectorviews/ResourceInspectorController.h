@@ -139,6 +139,14 @@ private:
     QComboBox* m_popUpButtonResource = nullptr;
     ValidationTextField* m_textFieldName = nullptr;
     CVTextField* m_numberFields[4] = {};
+    // A held arrow key's steps wait in one buffered snapshot: one undo step
+    // for the run, none when it changed nothing.
+    struct StepRun {
+        bool open = false;
+        bool changed = false;
+    };
+    StepRun m_stepRun;
+    void endStepRun();
     RVSegmentView* m_segmentViewType = nullptr;
     CWColorWell* m_colorWell = nullptr;
     QRadioButton* m_radioButtonShowAll = nullptr;

@@ -237,11 +237,32 @@ TEST_F(ResourceInspectorTest, ArrowKeysStepWithinTheLimitsAndRecordNothingAtThem
         CVTextField* field = inspector->numberField(c.kind);
         field->setFocus();
         QTest::keyClick(field, c.key);
+        QApplication::processEvents();
         p = person(anna);
         const double now = c.kind == Kind::Units ? p->unit() : c.kind == Kind::CostUse ? p->costToUse() : p->productivity();
         EXPECT_DOUBLE_EQ(now, c.after);
         EXPECT_EQ(undoSteps(), c.steps);
     }
+
+    // A held key: the repeated presses and releases, then the last release,
+    // make one step for the whole run, undone at once.
+    person(anna)->setUnit(100);
+    inspector->reload();
+    startClean();
+    CVTextField* units = inspector->numberField(Kind::Units);
+    units->setFocus();
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), i > 0);
+        QApplication::sendEvent(units, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier, QString(), i < 4);
+        QApplication::sendEvent(units, &release);
+        QApplication::processEvents();
+    }
+    EXPECT_DOUBLE_EQ(person(anna)->unit(), 105);
+    EXPECT_EQ(undoSteps(), 1u);
+    undo();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(person(anna)->unit(), 100);
 }
 
 TEST_F(ResourceInspectorTest, ChangingTheKindIsOneStepAndDisablesWhatAMaterialLacks)
