@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -492,8 +493,15 @@ void TaskInspectorController::getAndShowInfo()
     m_colorWell->setEnabled(true);
     m_textFieldTaskName->setValue(item->title(), item->title());
     m_textFieldTaskName->setToolTip(QString());
-    if (!m_textViewTaskNote->hasFocus() || m_textViewTaskNote->toPlainText() != item->notes())
+    // A note being typed for this item stays until it is stored (on leaving
+    // the field); everything else shows the item's note.
+    const bool typing = m_textViewTaskNote->hasFocus() && m_textViewTaskNote->document()->isModified()
+                        && m_noteTaskID == m_taskID;
+    if (!typing && m_textViewTaskNote->toPlainText() != item->notes())
         m_textViewTaskNote->setPlainText(item->notes());
+    if (!typing)
+        m_textViewTaskNote->document()->setModified(false);
+    m_noteTaskID = m_taskID;
     showColor();
     infoTaskType();
     dateInfo();

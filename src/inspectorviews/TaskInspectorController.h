@@ -139,6 +139,8 @@ private:
 
     CVDocument* m_document;
     qint64 m_taskID = -1;
+    // The item whose note the note field holds.
+    qint64 m_noteTaskID = -1;
     std::vector<qint64> m_selectedTaskIDs;
     // The item object whose changes are observed, and its id; compared with
     // the plan's object before it is touched (undo may have deleted it).

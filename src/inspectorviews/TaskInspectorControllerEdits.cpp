@@ -277,6 +277,7 @@ void TaskInspectorController::saveNote()
     if (!item || m_textViewTaskNote->isReadOnly())
         return;
     const QString text = m_textViewTaskNote->toPlainText();
+    m_textViewTaskNote->document()->setModified(false);
     if (text == item->notes())
         return;
     const qint64 id = item->uniqueID();

@@ -707,3 +707,27 @@ TEST_F(TaskInspectorTest, ComingBackShowsWhatChangedWhileAwayAndStoresNothingSta
     EXPECT_EQ(steps(), 0);
     EXPECT_EQ(document->undoRedoManager()->redoArr().size(), 1u);
 }
+
+// A note being typed survives a re-reading of the item (an undo elsewhere)
+// and is stored for its own item when the selection moves on.
+TEST_F(TaskInspectorTest, ANoteBeingTypedSurvivesARereadAndGoesToItsOwnItem)
+{
+    item(b)->setNotes(QStringLiteral("b's note"));
+    inspector->setTaskID(a);
+    QApplication::setActiveWindow(inspector.get());
+    inspector->textViewTaskNote()->setFocus();
+    QTest::keyClicks(inspector->textViewTaskNote(), QStringLiteral("typed"));
+    NotificationCenter::defaultCenter().post(Notifications::PDidUndo, QVariant(), document.get());
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->textViewTaskNote()->toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(item(a)->notes(), QString());
+
+    inspector->setTaskID(b);
+    EXPECT_EQ(item(a)->notes(), QStringLiteral("typed"));
+    EXPECT_EQ(inspector->textViewTaskNote()->toPlainText(), QStringLiteral("b's note"));
+    // Not typed in: a re-reading shows the item's note again.
+    item(b)->setNotes(QStringLiteral("changed elsewhere"));
+    NotificationCenter::defaultCenter().post(Notifications::PDidUndo, QVariant(), document.get());
+    QApplication::processEvents();
+    EXPECT_EQ(inspector->textViewTaskNote()->toPlainText(), QStringLiteral("changed elsewhere"));
+}
