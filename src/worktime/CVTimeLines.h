@@ -59,6 +59,10 @@ public:
     // effort line made, carried on or dropped leaves it as it is, so what
     // is worked out from the days may be kept while it stays.
     quint64 daysChangeCount() const { return m_daysChangeCount; }
+    // The project's start when the window was first built: how far the
+    // window may grow is counted from it, so an engine built around another
+    // start answers differently near those limits.
+    std::optional<double> anchoredOnStart() const { return m_anchoredOnStart; }
 
     // --- Calendars in use and how a day is cut.
     // The calendars in use, resolved anew from the project each time, so a
@@ -265,6 +269,7 @@ private:
     // growth limit is counted from them.
     std::optional<double> m_anchorFirst;
     std::optional<double> m_anchorLast;
+    std::optional<double> m_anchoredOnStart;
     // How far growth has built, days without working time included, so that
     // a search that found nothing does not build the same days again.
     std::optional<double> m_scannedFirst;

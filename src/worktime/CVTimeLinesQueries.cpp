@@ -230,11 +230,13 @@ void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeS
         // The same span again: the growth limit stays where it was.
         const std::optional<double> anchorFirst = m_anchorFirst;
         const std::optional<double> anchorLast = m_anchorLast;
+        const std::optional<double> anchoredOnStart = m_anchoredOnStart;
         removeAllWithStaffs(staffs);
         setWithStartDate(*first, *last);
         if (anchorFirst) {
             m_anchorFirst = anchorFirst;
             m_anchorLast = anchorLast;
+            m_anchoredOnStart = anchoredOnStart;
         }
     }
     letEffortLinesFollow();

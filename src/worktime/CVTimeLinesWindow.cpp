@@ -49,6 +49,8 @@ void CVTimeLines::setWithStartDate(double startDate, double endDate)
     if (m_days.empty()) {
         m_anchorFirst = run.front().date;
         m_anchorLast = run.back().date;
+        WorkTimeProject* owner = project();
+        m_anchoredOnStart = owner ? owner->startDate() : std::nullopt;
     }
     addForward(std::move(run));
     renumber();
@@ -166,6 +168,7 @@ void CVTimeLines::resetGrowthState()
 {
     m_anchorFirst.reset();
     m_anchorLast.reset();
+    m_anchoredOnStart.reset();
     m_scannedFirst.reset();
     m_scannedLast.reset();
 }

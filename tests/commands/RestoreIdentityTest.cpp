@@ -336,4 +336,27 @@ TEST_F(RestoredTimeLinesTest, KeptOnlyWhileTheRestoredPlanWouldBuildTheSameLines
     }
 }
 
+// A moved start leaves the engine built around the old one; an undo after
+// it builds the restored plan's own, and the next undo keeps that one.
+TEST_F(RestoredTimeLinesTest, AnEngineBuiltAroundAnEarlierStartIsNotKept)
+{
+    Plan plan = staffedPlan();
+    CVDocument& document = *plan.document;
+    ProjectOrginizer organizer(&document);
+    document.undoRedoManager()->reset();
+    Project* project = document.project();
+    const double moved = *project->startDate() + 30 * 86400.0;
+    edit(document, [&] { project->startDate(moved); });
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "engine of the moved start" : "engine of the first start");
+        edit(document, [&] { task(plan, plan.otherID)->duration((kept ? 3 : 4) * 28800.0); });
+        const QString marker = QStringLiteral("kept-engine-marker");
+        document.project()->timeLines()->updateCalendarLineWithTask(nullptr, marker);
+        organizer.undo();
+        EXPECT_EQ(*document.project()->startDate(), moved);
+        EXPECT_EQ(document.project()->timeLines()->hasValuesLine(marker), kept);
+        expectFreshAnswers(document);
+    }
+}
+
 } // namespace

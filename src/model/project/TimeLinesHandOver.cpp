@@ -30,6 +30,10 @@ std::unique_ptr<CVTimeLines> TimeLinesHandOver::takeFitting(const Project& proje
     // which no kept engine matches).
     if (!project.startDate() || handOver->m_inputs != TimeLinesInputs::of(project))
         return nullptr;
+    // Moving the start leaves the engine where it was built: its growth
+    // limits are those of the old start, a fresh engine's those of the new.
+    if (handOver->m_lines->anchoredOnStart() != project.startDate())
+        return nullptr;
     handOver->m_inputs.reset();
     return std::move(handOver->m_lines);
 }
