@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString TTAssigned = QStringLiteral("TTAssigned");
-
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -165,7 +163,7 @@ void ResourceSettingsViewController::startValue()
 
 void ResourceSettingsViewController::announce()
 {
-    NotificationCenter::defaultCenter().post(TTAssigned, QVariant(), m_document);
+    NotificationCenter::defaultCenter().post(Notifications::TTAssigned, QVariant(), m_document);
 }
 
 void ResourceSettingsViewController::commitTyped(const QVariant& value)

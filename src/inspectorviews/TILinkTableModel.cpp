@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString TTTitle = QStringLiteral("TTTitle");
 const QString TTConnectType = QStringLiteral("TTConnectType");
 
 } // namespace
@@ -104,7 +103,7 @@ bool TILinkTableModel::setData(const QModelIndex& index, const QVariant& value, 
     case TaskTitleColumn:
         outcome = TaskInspectorLinkEdits::renameItem(*m_document, TaskInspectorLinkEdits::otherItem(*link, m_isPrerequisites),
                                                      value.toString());
-        announcement = TTTitle;
+        announcement = Notifications::TTTitle;
         break;
     case ConnectColumn:
         outcome = TaskInspectorLinkEdits::setType(*m_document, taskID(), linkID, connectTypeFromStored(value.toLongLong()));

@@ -43,9 +43,6 @@
 
 namespace {
 
-// Announced after a title edit, refused or not; nothing listens to it, it
-// is posted all the same.
-const QString TTTitle = QStringLiteral("TTTitle");
 // Changes made elsewhere after which the whole item is read again.
 const char* const ReReadAll[] = {"GCMType", "PDidUndo", "PDidRedo", "PTDirection", "PDirection", "PTStartDate",
                                  "PTEndDate", "RTCostUse", "RTCostHoure", "GConnectTask", "PDidDeleteTask"};
@@ -162,7 +159,7 @@ void TaskInspectorController::buildLayout()
             [this](const QVariant& value) { commitTitle(value.toString()); });
     connect(m_textFieldTaskName, &ValidationTextField::valueRejected, this, [this] {
         m_textFieldTaskName->setToolTip(m_readError);
-        post(TTTitle);
+        post(Notifications::TTTitle);
     });
     infoGrid->addWidget(m_textFieldTaskName, 0, 0, 1, 2);
 

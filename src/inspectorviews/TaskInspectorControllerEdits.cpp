@@ -5,6 +5,7 @@
 #include "AppColors.h"
 #include "CVDocument.h"
 #include "CVTextField.h"
+#include "CriticalPathBlock.h"
 #include "CWColorWell.h"
 #include "DurationEffortSettingsViewController.h"
 #include "EditStep.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString TTTitle = QStringLiteral("TTTitle");
 const QString TTNotes = QStringLiteral("TTNotes");
 const QString TTCost = QStringLiteral("TTCost");
 const QString TTStartDate = QStringLiteral("TTStartDate");
@@ -37,32 +37,6 @@ const QString TTEndDate = QStringLiteral("TTEndDate");
 const QString TTOptions = QStringLiteral("TTOptions");
 const QString TTColor = QStringLiteral("TTColor");
 const QString TTType = QStringLiteral("TTType");
-
-// Critical-path work waits until the change is made, then runs once.
-class CriticalPathHold {
-public:
-    explicit CriticalPathHold(Project* project)
-        : m_project(project)
-        , m_held(project && project->blockCalculatingCriticalPath())
-    {
-        if (m_project)
-            m_project->setBlockCalculatingCriticalPath(true);
-    }
-    ~CriticalPathHold()
-    {
-        if (!m_project)
-            return;
-        m_project->setBlockCalculatingCriticalPath(m_held);
-        if (!m_held)
-            m_project->calculatingCriticalPath(false);
-    }
-    CriticalPathHold(const CriticalPathHold&) = delete;
-    CriticalPathHold& operator=(const CriticalPathHold&) = delete;
-
-private:
-    Project* m_project;
-    bool m_held;
-};
 
 } // namespace
 
@@ -76,7 +50,7 @@ void TaskInspectorController::commitTitle(const QString& title)
     }
     if ((item = selectedTask()))
         m_textFieldTaskName->setValue(item->title(), item->title());
-    post(TTTitle);
+    post(Notifications::TTTitle);
 }
 
 void TaskInspectorController::commitNumber(CVTextField* field, double value)
@@ -114,7 +88,7 @@ void TaskInspectorController::commitSpan(bool duration, double seconds)
         return;
     if (seconds != (duration ? task->duration() : task->effort())) {
         {
-            CriticalPathHold hold(project());
+            CriticalPathBlock hold(project());
             duration ? task->setDurationWithNumber(seconds) : task->setEffortWithNumber(seconds);
         }
         post(duration ? Notifications::TTDuration : Notifications::TTEffort);
@@ -164,7 +138,7 @@ void TaskInspectorController::commitDate(PDDatePicker* picker)
     {
         EditStep step(m_document, item->uniqueID(), {EditStep::Undo::Buffer});
         {
-            CriticalPathHold hold(project());
+            CriticalPathBlock hold(project());
             if (Task* task = item->asTask())
                 start ? task->startDate(date) : task->endDate(date);
             else if (MileStone* milestone = item->asMileStone())
@@ -331,7 +305,7 @@ bool TaskInspectorController::step(QWidget* field, bool up)
         const double amount = TypedSpans::spanStep(m_document->projectSettings(), duration);
         before = duration ? task->duration() : task->effort();
         {
-            CriticalPathHold hold(plan);
+            CriticalPathBlock hold(plan);
             if (duration)
                 up ? task->addDuration(amount) : task->minusDuration(amount);
             else
@@ -411,7 +385,7 @@ void TaskInspectorController::openSpanSettings(bool duration)
         Task* live = plan ? TaskProtocolMTG::asTask(plan->taskFromIDInt(id)) : nullptr;
         if (!live || seconds == (duration ? live->duration() : live->effort()))
             return;
-        CriticalPathHold hold(plan);
+        CriticalPathBlock hold(plan);
         duration ? live->setDurationWithNumber(seconds) : live->setEffortWithNumber(seconds);
     });
     popover->setReload([this] { reloadTextField(); });

@@ -40,7 +40,6 @@ namespace {
 const QString TTDeleteConnect = QStringLiteral("TTDeleteConnect");
 const QString TTPrerequisite = QStringLiteral("TTPrerequisite");
 const QString TTDependents = QStringLiteral("TTDependents");
-const QString TTAssigned = QStringLiteral("TTAssigned");
 const QString TTDeleteResource = QStringLiteral("TTDeleteResource");
 
 constexpr int LinkRowHeight = 22;
@@ -339,7 +338,7 @@ void TaskInspectorLinkSections::chooseCandidate(CBComboBox* combo, int index)
     TaskInspectorLinkEdits::Outcome outcome;
     if (s == Assignts) {
         outcome = TaskInspectorLinkEdits::assign(*m_document, m_taskID, chosen);
-        center.post(TTAssigned, QVariant(), m_document);
+        center.post(Notifications::TTAssigned, QVariant(), m_document);
     } else {
         qint64 linkID = -1;
         outcome = TaskInspectorLinkEdits::addLink(*m_document, m_taskID, chosen, s == Prerequisites, &linkID);

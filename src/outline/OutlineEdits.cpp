@@ -1,5 +1,6 @@
 #include "OutlineEdits.h"
 
+#include "CriticalPathBlock.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -73,31 +74,6 @@ private:
 
     ProjectDocument* m_document;
     bool m_changed = false;
-};
-
-// Critical-path work waits until the edit is done, then runs once.
-class CriticalPathBlock {
-public:
-    CriticalPathBlock(Project* project, bool afterStructureChange)
-        : m_project(project)
-        , m_structure(afterStructureChange)
-    {
-        if (m_project)
-            m_project->setBlockCalculatingCriticalPath(true);
-    }
-    ~CriticalPathBlock()
-    {
-        if (!m_project)
-            return;
-        m_project->setBlockCalculatingCriticalPath(false);
-        m_project->calculatingCriticalPath(m_structure);
-    }
-    CriticalPathBlock(const CriticalPathBlock&) = delete;
-    CriticalPathBlock& operator=(const CriticalPathBlock&) = delete;
-
-private:
-    Project* m_project;
-    bool m_structure;
 };
 
 QString durationText(const TaskProtocolMTG& item, bool duration)

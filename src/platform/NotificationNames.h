@@ -88,8 +88,12 @@ inline const QString GConnectTask = QStringLiteral("GConnectTask");
 inline const QString GTVCompleteTask = QStringLiteral("GTVCompleteTask");
 inline const QString GTVNotesTask = QStringLiteral("GTVNotesTask");
 inline const QString GTVAssignedTask = QStringLiteral("GTVAssignedTask");
+inline const QString TTAssigned = QStringLiteral("TTAssigned");
 inline const QString TTComplation = QStringLiteral("TTComplation");
 inline const QString TTDuration = QStringLiteral("TTDuration");
+// Announced after a title edit in the task inspector, refused or not;
+// nothing listens to it, it is posted all the same.
+inline const QString TTTitle = QStringLiteral("TTTitle");
 inline const QString TTEffort = QStringLiteral("TTEffort");
 inline const QString TTConnectBuffer = QStringLiteral("TTConnectBuffer");
 // The outline's duration popover closed.
