@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CVTabBarController.h"
+#include "CommandActions.h"
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "NotificationHandlers.h"
@@ -93,6 +94,8 @@ public:
     // What the toolbar and the inspector show for the current selection,
     // worked out once the selection changed.
     const SelectionCommandState& commandState() const { return m_commandState; }
+    // The window's one action per command, shared by every surface.
+    CommandActions* commandActions() const { return m_commandActions; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -155,5 +158,6 @@ private:
     NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     SelectionCommandState m_commandState;
+    CommandActions* m_commandActions = nullptr;
     bool m_commandStatePending = false;
 };
