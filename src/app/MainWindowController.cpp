@@ -54,6 +54,7 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
     m_commandActions = new CommandActions(this);
     buildViews();
     buildMenus();
+    buildToolbar();
     restoreFrame();
     installShellHooks();
 
