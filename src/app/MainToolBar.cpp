@@ -99,6 +99,28 @@ QWidget* MainToolBar::labelled(QWidget* control, const QString& label)
     return item;
 }
 
+template <class Button>
+Button* MainToolBar::addButton(const char* name, Command command, const QString& label, const QString& image,
+                               const QString& alternateImage)
+{
+    auto* button = new Button(this);
+    button->setObjectName(QLatin1String(name));
+    bind(button, command, label, image, alternateImage);
+    addWidget(button);
+    return button;
+}
+
+QMenu* MainToolBar::dropDown(ButtonMenu* button, const char* name, void (MainToolBar::*build)())
+{
+    // Only opens its menu, rebuilt each time it opens.
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QLatin1String(name));
+    connect(menu, &QMenu::aboutToShow, this, build);
+    button->setButtonMenu(menu);
+    return menu;
+}
+
 void MainToolBar::buildButtons()
 {
     // The view switch first: its two segments are the window's exclusive
@@ -110,85 +132,40 @@ void MainToolBar::buildButtons()
     addSeparator();
 
     // Add: a click adds a task, the arrow offers the three kinds.
-    m_buttonAdd = new ButtonMenu(this);
-    m_buttonAdd->setObjectName(QStringLiteral("buttonAdd"));
-    bind(m_buttonAdd, Command::AddTask, tr("Add"), QStringLiteral("add"));
+    m_buttonAdd = addButton<ButtonMenu>("buttonAdd", Command::AddTask, tr("Add"), QStringLiteral("add"));
     initMenuAddTask();
-    addWidget(m_buttonAdd);
-
-    m_buttonUndo = new ButtonMenu2(this);
-    m_buttonUndo->setObjectName(QStringLiteral("buttonUndo"));
-    bind(m_buttonUndo, Command::Undo, tr("Undo"), QStringLiteral("undo"));
-    addWidget(m_buttonUndo);
-    m_buttonRedo = new ButtonMenu2(this);
-    m_buttonRedo->setObjectName(QStringLiteral("buttonRedo"));
-    bind(m_buttonRedo, Command::Redo, tr("Redo"), QStringLiteral("redo"));
-    addWidget(m_buttonRedo);
+    m_buttonUndo = addButton<ButtonMenu2>("buttonUndo", Command::Undo, tr("Undo"), QStringLiteral("undo"));
+    m_buttonRedo = addButton<ButtonMenu2>("buttonRedo", Command::Redo, tr("Redo"), QStringLiteral("redo"));
     addSeparator();
 
     // Connect: a click links finish-to-start, the arrow offers the four types.
-    m_buttonConnect = new ButtonMenu(this);
-    m_buttonConnect->setObjectName(QStringLiteral("buttonConnect"));
-    bind(m_buttonConnect, Command::Connect, tr("Connect"), QStringLiteral("connect"));
+    m_buttonConnect =
+        addButton<ButtonMenu>("buttonConnect", Command::Connect, tr("Connect"), QStringLiteral("connect"));
     settingsConnect();
-    addWidget(m_buttonConnect);
-
-    m_buttonSetDisconnect = new ButtonMenu2(this);
-    m_buttonSetDisconnect->setObjectName(QStringLiteral("buttonSetDisconnect"));
-    bind(m_buttonSetDisconnect, Command::Disconnect, tr("Disconnect"), m_disconnectImage);
-    addWidget(m_buttonSetDisconnect);
-
+    m_buttonSetDisconnect =
+        addButton<ButtonMenu2>("buttonSetDisconnect", Command::Disconnect, tr("Disconnect"), m_disconnectImage);
     // "Group create", or "Ungroup" while one group is selected: the label
     // is the command's as the window's state names it.
-    m_buttonGroup = new ButtonMenu2(this);
-    m_buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
-    bind(m_buttonGroup, Command::GroupOrUngroup, QString(), m_groupImage);
-    addWidget(m_buttonGroup);
-
-    // Resources and Baseline only open their menus.
-    m_buttonAssigment = new ButtonMenu(this);
-    m_buttonAssigment->setObjectName(QStringLiteral("buttonAssigment"));
-    m_buttonAssigment->setPopupMode(QToolButton::InstantPopup);
-    bind(m_buttonAssigment, Command::Assignments, tr("Resources"), QStringLiteral("resources"));
-    m_assignmentMenu = new QMenu(m_buttonAssigment);
-    m_assignmentMenu->setObjectName(QStringLiteral("assignmentMenu"));
-    connect(m_assignmentMenu, &QMenu::aboutToShow, this, &MainToolBar::settingsAssignments);
-    m_buttonAssigment->setButtonMenu(m_assignmentMenu);
-    addWidget(m_buttonAssigment);
+    m_buttonGroup = addButton<ButtonMenu2>("buttonGroup", Command::GroupOrUngroup, QString(), m_groupImage);
+    m_buttonAssigment =
+        addButton<ButtonMenu>("buttonAssigment", Command::Assignments, tr("Resources"), QStringLiteral("resources"));
+    m_assignmentMenu = dropDown(m_buttonAssigment, "assignmentMenu", &MainToolBar::settingsAssignments);
     addSeparator();
 
-    m_buttonSetBaseline = new ButtonMenu2(this);
-    m_buttonSetBaseline->setObjectName(QStringLiteral("buttonSetBaseline"));
-    bind(m_buttonSetBaseline, Command::SetBaseline, tr("Set Baseline"), QStringLiteral("set_baseline"));
-    addWidget(m_buttonSetBaseline);
-
-    m_buttonBaseline = new ButtonMenu(this);
-    m_buttonBaseline->setObjectName(QStringLiteral("buttonBaseline"));
-    m_buttonBaseline->setPopupMode(QToolButton::InstantPopup);
-    bind(m_buttonBaseline, Command::BaselineMenu, tr("Baseline"), QStringLiteral("baseline"));
-    m_baselineMenu = new QMenu(m_buttonBaseline);
-    m_baselineMenu->setObjectName(QStringLiteral("toolbarBaselineMenu"));
-    connect(m_baselineMenu, &QMenu::aboutToShow, this, &MainToolBar::settingsBaselineButton);
-    m_buttonBaseline->setButtonMenu(m_baselineMenu);
-    addWidget(m_buttonBaseline);
+    m_buttonSetBaseline = addButton<ButtonMenu2>("buttonSetBaseline", Command::SetBaseline, tr("Set Baseline"),
+                                                 QStringLiteral("set_baseline"));
+    m_buttonBaseline =
+        addButton<ButtonMenu>("buttonBaseline", Command::BaselineMenu, tr("Baseline"), QStringLiteral("baseline"));
+    m_baselineMenu = dropDown(m_buttonBaseline, "toolbarBaselineMenu", &MainToolBar::settingsBaselineButton);
     addSeparator();
 
-    m_buttonCalendar = new ButtonMenu2(this);
-    m_buttonCalendar->setObjectName(QStringLiteral("buttonCalendar"));
-    bind(m_buttonCalendar, Command::Calendar, tr("Calendar"), QStringLiteral("calendar"));
-    addWidget(m_buttonCalendar);
-
-    m_buttonSetCriticalPath = new ButtonMenu2(this);
-    m_buttonSetCriticalPath->setObjectName(QStringLiteral("buttonSetCriticalPath"));
-    bind(m_buttonSetCriticalPath, Command::CriticalPath, tr("Critical Path"), QStringLiteral("critical_path"),
-         QStringLiteral("critical_path_on"));
-    addWidget(m_buttonSetCriticalPath);
-
-    m_buttonInspector = new ButtonMenu2(this);
-    m_buttonInspector->setObjectName(QStringLiteral("buttonInspector"));
-    bind(m_buttonInspector, Command::Inspectors, tr("Inspectors"), QStringLiteral("inspectors"),
-         QStringLiteral("inspectors_on"));
-    addWidget(m_buttonInspector);
+    m_buttonCalendar =
+        addButton<ButtonMenu2>("buttonCalendar", Command::Calendar, tr("Calendar"), QStringLiteral("calendar"));
+    m_buttonSetCriticalPath = addButton<ButtonMenu2>("buttonSetCriticalPath", Command::CriticalPath,
+                                                     tr("Critical Path"), QStringLiteral("critical_path"),
+                                                     QStringLiteral("critical_path_on"));
+    m_buttonInspector = addButton<ButtonMenu2>("buttonInspector", Command::Inspectors, tr("Inspectors"),
+                                               QStringLiteral("inspectors"), QStringLiteral("inspectors_on"));
     showImages();
 }
 

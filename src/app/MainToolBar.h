@@ -75,6 +75,11 @@ private:
     // the action's own text.
     void bind(QToolButton* button, Command command, const QString& label, const QString& image,
               const QString& alternateImage = QString());
+    template <class Button>
+    Button* addButton(const char* name, Command command, const QString& label, const QString& image,
+                      const QString& alternateImage = QString());
+    // Makes the button a drop-down whose menu `build` fills as it opens.
+    QMenu* dropDown(ButtonMenu* button, const char* name, void (MainToolBar::*build)());
     QWidget* labelled(QWidget* control, const QString& label);
     void buildButtons();
     void initMenuAddTask();

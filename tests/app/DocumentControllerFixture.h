@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DocumentController.h"
+#include "MainWindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,21 @@ protected:
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
+    // A window on the built-in software plan, unpacked into `name` in the
+    // test's folder (for prompts that unzip where `unzipTo` says).
+    MainWindowController* openSoftwarePlan(const QString& name, QSize size = QSize(1200, 560))
+    {
+        prompts->unzipTo = path(name);
+        MainWindowController* window =
+            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        return window;
+    }
     // Lets deferred title updates and window deletions run.
     static void settle()
     {

@@ -69,20 +69,6 @@ protected:
         settle();
         return window;
     }
-    MainWindowController* openPlan(const QString& folder)
-    {
-        prompts->unzipTo = path(folder);
-        MainWindowController* window =
-            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return nullptr;
-        window->resize(1200, 560);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
-        return window;
-    }
     static void post(MainWindowController* window, const QString& name, const QVariant& object = QVariant())
     {
         NotificationCenter::defaultCenter().post(name, object, window->document());
@@ -428,7 +414,7 @@ TEST_F(MainToolBarTest, TheResourceMenuListsResourcesByTitleWithTheirIdsAndMarks
 
 TEST_F(MainToolBarTest, TheBaselineMenuListsNoneAndTheBaselinesOldestFirstAndShowsTheChosenOne)
 {
-    MainWindowController* window = openPlan(QStringLiteral("plan.cvpx"));
+    MainWindowController* window = openSoftwarePlan(QStringLiteral("plan.cvpx"));
     ASSERT_NE(window, nullptr);
     CVDocument& document = *window->document();
     MainToolBar* bar = window->toolBar();
