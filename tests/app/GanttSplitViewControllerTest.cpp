@@ -81,16 +81,7 @@ protected:
     // The software plan unpacked as the package `name`.cvpx and shown.
     MainWindowController* openPlan(const QString& name, QSize size = QSize(1200, 760))
     {
-        prompts->unzipTo = path(name);
-        MainWindowController* window =
-            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return nullptr;
-        window->resize(size);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
-        return window;
+        return openSoftwarePlan(name, size);
     }
 
     static GanttSplitViewController* split(MainWindowController* window) { return window->ganttSplitView(); }
