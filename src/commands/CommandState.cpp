@@ -4,6 +4,7 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
+#include "Task.h"
 #include "TaskProtocolMTG.h"
 
 #include <QCoreApplication>
@@ -246,8 +247,14 @@ CommandState CommandState::compute(const CommandInputs& in)
     for (const TaskProtocolMTG* item : facts.items) {
         if (item->kind() != TaskType::Group)
             ++state.m_assignable;
-        for (const auto& [resourceID, amount] : item->resources())
-            ++state.m_holders[resourceID];
+        // A task's people are read in place; the other kinds answer a copy.
+        if (const Task* task = item->asTask()) {
+            for (const auto& [resourceID, amount] : task->assignments())
+                ++state.m_holders[resourceID];
+        } else {
+            for (const auto& [resourceID, amount] : item->resources())
+                ++state.m_holders[resourceID];
+        }
     }
 
     // Completion of the last selected item.
