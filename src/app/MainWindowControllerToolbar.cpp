@@ -81,7 +81,7 @@ void MainWindowController::buildToolbar()
     for (const QString& name :
          {Notifications::ChangedSelectedTask, Notifications::SelectTask, Notifications::PDidUndo,
           Notifications::PDidRedo, Notifications::DocumentStateChanged, Notifications::PBaselineChange,
-          Notifications::PAssignmentsChange}) {
+          Notifications::PAssignmentsChange, ViewInspectorController::VTShowCriticalPath}) {
         m_handlers.on(name, [commands](const Notification&) { commands->scheduleRecompute(); });
     }
     connect(m_views, &QStackedWidget::currentChanged, commands, &CommandActions::scheduleRecompute);

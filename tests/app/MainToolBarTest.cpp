@@ -2,6 +2,7 @@
 #include "ButtonMenu.h"
 #include "ButtonMenu2.h"
 #include "CVDocument.h"
+#include "CVTabBarController.h"
 #include "CommandActions.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
@@ -15,8 +16,10 @@
 #include "TBSegmentedController.h"
 #include "TaskProtocolMTG.h"
 #include "UndoRedoManager.h"
+#include "ViewInspectorController.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
@@ -494,12 +497,17 @@ TEST_F(MainToolBarTest, CriticalPathIsOneUndoableSwitchAndInspectorsShowsOrHides
     MainWindowController* window = openWindow();
     MainToolBar* bar = window->toolBar();
     ProjectSettings* settings = window->document()->projectSettings();
+    // The view inspector in front shows the same switch.
+    window->inspectorSide()->selectItem(1);
+    settle();
+    QCheckBox* inspectorBox = window->inspectorSide()->viewInspectorController()->checkBoxShowCriticalPath();
     const bool start = settings->criticalPathEnabled();
     EXPECT_EQ(bar->buttonSetCriticalPath()->isChecked(), start);
     heard.clear();
     click(bar->buttonSetCriticalPath());
     EXPECT_EQ(settings->criticalPathEnabled(), !start);
     EXPECT_EQ(bar->buttonSetCriticalPath()->isChecked(), !start);
+    EXPECT_EQ(inspectorBox->isChecked(), !start);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back().name, QStringLiteral("VTShowCriticalPath"));
     EXPECT_EQ(heard.back().document, window->document());
@@ -508,6 +516,12 @@ TEST_F(MainToolBarTest, CriticalPathIsOneUndoableSwitchAndInspectorsShowsOrHides
     settings = window->document()->projectSettings();
     EXPECT_EQ(settings->criticalPathEnabled(), start);
     EXPECT_EQ(bar->buttonSetCriticalPath()->isChecked(), start);
+    EXPECT_EQ(inspectorBox->isChecked(), start);
+    // Switched in the inspector, the button follows.
+    inspectorBox->click();
+    settle();
+    EXPECT_EQ(window->document()->projectSettings()->criticalPathEnabled(), !start);
+    EXPECT_EQ(bar->buttonSetCriticalPath()->isChecked(), !start);
 
     EXPECT_FALSE(window->inspectorCollapsed());
     EXPECT_TRUE(bar->buttonInspector()->isChecked());
