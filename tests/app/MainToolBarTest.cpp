@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "BaselineCommands.h"
 #include "ButtonMenu.h"
 #include "ButtonMenu2.h"
@@ -8,6 +9,7 @@
 #include "DocumentControllerFixture.h"
 #include "MainToolBar.h"
 #include "MainWindowController.h"
+#include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
@@ -19,6 +21,7 @@
 #include "ViewInspectorController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QStackedWidget>
@@ -386,6 +389,8 @@ TEST_F(MainToolBarTest, TheResourceMenuListsResourcesByTitleWithTheirIdsAndMarks
                 EXPECT_EQ(item.enabled, c.enabled);
             EXPECT_TRUE(separator);
             EXPECT_EQ(last, QStringLiteral("Clear Assignments"));
+            // Nothing to clear without a selection.
+            EXPECT_EQ(menu->actions().back()->isEnabled(), c.enabled);
         });
     }
 
@@ -546,6 +551,45 @@ TEST_F(MainToolBarTest, TheToolbarIsShownOrHiddenByTheWindowsCommand)
     settle();
     EXPECT_FALSE(window->toolBar()->isHidden());
     EXPECT_TRUE(show->isChecked());
+}
+
+// The lightness of the most opaque pixel of the button's picture as it shows.
+int inkLightness(const QToolButton* button)
+{
+    const QImage image = button->icon().pixmap(QSize(20, 20), 2.0, QIcon::Normal).toImage();
+    int alpha = 0;
+    int lightness = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > alpha) {
+                alpha = c.alpha();
+                lightness = c.lightness();
+            }
+    return lightness;
+}
+
+TEST_F(MainToolBarTest, ThePicturesFollowTheDesktopsColourSchemeWhileTheWindowIsOpen)
+{
+    ApplicationSetup::configure(*qApp);
+    const QPalette start = QApplication::palette();
+    MainWindowController* window = openWindow();
+    MainToolBar* bar = window->toolBar();
+    QPalette dark = start;
+    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
+    QPalette light = start;
+    light.setColor(QPalette::Window, QColor(0xF6, 0xF5, 0xF4));
+    light.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    QApplication::setPalette(dark);
+    settle();
+    EXPECT_GT(inkLightness(bar->buttonAdd()), 180);
+    EXPECT_GT(inkLightness(bar->segmentedControlView()->segment(1)), 180);
+    QApplication::setPalette(light);
+    settle();
+    EXPECT_LT(inkLightness(bar->buttonAdd()), 100);
+    EXPECT_LT(inkLightness(bar->segmentedControlView()->segment(1)), 100);
+    QApplication::setPalette(start);
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 }
 
 } // namespace
