@@ -34,6 +34,12 @@ QString buttonText(QString text)
     return text;
 }
 
+// A stored name in full, shown as it is even when it looks like markup.
+QString plainToolTip(const QString& name)
+{
+    return name.isEmpty() ? QString() : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(name.toHtmlEscaped());
+}
+
 } // namespace
 
 MainToolBar::MainToolBar(MainWindowController* windowController)
@@ -116,6 +122,7 @@ QMenu* MainToolBar::dropDown(ButtonMenu* button, const char* name, void (MainToo
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
     menu->setObjectName(QLatin1String(name));
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, build);
     button->setButtonMenu(menu);
     return menu;
@@ -226,7 +233,7 @@ void MainToolBar::settingsAssignments()
         const CommandState::Mark mark = state.resourceState(id);
         QAction* item = m_assignmentMenu->addAction(QString());
         item->setText(menuItemText(resource ? resource->resourceTitle() : QString()));
-        item->setToolTip(resource ? resource->resourceTitle() : QString());
+        item->setToolTip(plainToolTip(resource ? resource->resourceTitle() : QString()));
         item->setData(id);
         item->setProperty("mark", static_cast<int>(mark));
         item->setIcon(ToolbarImages::icon(markImage(mark)));
@@ -252,6 +259,7 @@ void MainToolBar::settingsBaselineButton()
         const CommandState::Mark mark = state.baselineState(name);
         QAction* item = m_baselineMenu->addAction(QString());
         item->setText(text);
+        item->setToolTip(plainToolTip(name));
         item->setData(name);
         item->setProperty("mark", static_cast<int>(mark));
         item->setIcon(ToolbarImages::icon(markImage(mark)));

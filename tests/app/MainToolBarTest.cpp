@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -551,6 +553,41 @@ TEST_F(MainToolBarTest, TheToolbarIsShownOrHiddenByTheWindowsCommand)
     settle();
     EXPECT_FALSE(window->toolBar()->isHidden());
     EXPECT_TRUE(show->isChecked());
+
+    // The toolbar's own context menu offers the same command, and it hides it.
+    QList<QAction*> offered;
+    QTimer::singleShot(0, window, [&offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            offered = menu->actions();
+            menu->close();
+        }
+    });
+    emit window->toolBar()->customContextMenuRequested(QPoint(4, 4));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.front(), show);
+    offered.front()->trigger();
+    settle();
+    EXPECT_TRUE(window->toolBar()->isHidden());
+}
+
+TEST_F(MainToolBarTest, AResourcesNameShowsAsStoredAndInFullInItsToolTip)
+{
+    MainWindowController* window = openWindow();
+    Project* project = window->document()->project();
+    const QString stored = QStringLiteral("R&D\t<b>team</b> ") + QString(80, QLatin1Char('x'));
+    const qint64 id = project->resourcesOrder().front();
+    project->resourceFromID(id)->setTitle(stored);
+    withMenu(window->toolBar()->assignmentMenu(), [&stored](QMenu* menu) {
+        ASSERT_TRUE(menu->toolTipsVisible());
+        QAction* item = menu->actions().front();
+        const QString text = item->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("R&&D <b>team</b> xx"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+        EXPECT_LT(text.size(), stored.size());
+        QTextDocument tip;
+        tip.setHtml(item->toolTip());
+        EXPECT_EQ(tip.toPlainText(), stored);
+    });
 }
 
 // The lightness of the most opaque pixel of the button's picture as it shows.
