@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,12 +73,31 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // The item of that title the window's menu bar offers (where the user
+    // picks it), else any action of the window with that title.
     static QAction* action(QWidget* window, const QString& text)
     {
+        if (auto* main = qobject_cast<QMainWindow*>(window)) {
+            if (QAction* offered = menuAction(main->menuBar()->actions(), text))
+                return offered;
+        }
         for (QAction* candidate : window->findChildren<QAction*>())
             if (candidate->text() == text)
                 return candidate;
         ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+
+private:
+    static QAction* menuAction(const QList<QAction*>& actions, const QString& text)
+    {
+        for (QAction* candidate : actions) {
+            if (candidate->text() == text && !candidate->menu())
+                return candidate;
+            if (QMenu* menu = candidate->menu())
+                if (QAction* found = menuAction(menu->actions(), text))
+                    return found;
+        }
         return nullptr;
     }
 };
