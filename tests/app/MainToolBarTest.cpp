@@ -18,6 +18,7 @@
 #include "TBSegmentedController.h"
 #include "TaskProtocolMTG.h"
 #include "UndoRedoManager.h"
+#include "WorkWithFileSystem.h"
 #include "ViewInspectorController.h"
 
 #include <QAction>
@@ -39,7 +40,9 @@ namespace {
 class ToolbarPrompts : public NoPrompts {
 public:
     QString unzipTo;
+    QStringList errors;
     QString unzipPath(QWidget*, const QString&) override { return unzipTo; }
+    void showError(QWidget*, const QString& message) override { errors << message; }
 };
 
 // What the bus carried: name, "Object" and "Document".
@@ -463,6 +466,18 @@ TEST_F(MainToolBarTest, TheBaselineMenuListsNoneAndTheBaselinesOldestFirstAndSho
     EXPECT_EQ(shown().second, QStringLiteral("None"));
     const QStringList names = stored + QStringList{"First", "Second"};
     EXPECT_EQ(bar->baselines(), names);
+    EXPECT_TRUE(prompts->errors.isEmpty());
+
+    // A stored baseline that cannot be read: the user is told, the chart
+    // keeps comparing with the one it showed, and the menu says so.
+    choose(bar->baselineMenu(), static_cast<int>(listed.first.indexOf(QStringLiteral("Second"))));
+    ASSERT_TRUE(WorkWithFileSystem::saveBaseline(QStringLiteral("Broken"), document, QByteArray("not an archive")));
+    settle();
+    const auto withBroken = shown();
+    choose(bar->baselineMenu(), static_cast<int>(withBroken.first.indexOf(QStringLiteral("Broken"))));
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_EQ(BaselineCommands::shownBaseline(document), QStringLiteral("Second"));
+    EXPECT_EQ(shown().second, QStringLiteral("Second"));
 }
 
 TEST_F(MainToolBarTest, TheViewSwitchAndTheViewCommandsAreOneExclusivePairPerWindow)
