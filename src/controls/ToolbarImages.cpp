@@ -38,8 +38,8 @@ void addForms(QIcon& icon, const QString& name, QIcon::State state)
     const QByteArray svg = svgOf(name);
     if (svg.isEmpty())
         return;
+    // The hovered form is the normal one.
     icon.addPixmap(rendered(svg, QStringLiteral("ControlViewType1FontColor")), QIcon::Normal, state);
-    icon.addPixmap(rendered(svg, QStringLiteral("ControlViewType1FontColor")), QIcon::Active, state);
     icon.addPixmap(rendered(svg, QStringLiteral("ControlViewType1FontDisableColor")), QIcon::Disabled, state);
 }
 
