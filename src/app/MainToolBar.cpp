@@ -16,23 +16,11 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// The visible text of an action's title: no shortcut marks, no trailing
-// ellipsis.
-QString buttonText(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    if (text.endsWith(QChar(0x2026)))
-        text.chop(1);
-    return text;
-}
 
 // A stored name in full, shown as it is even when it looks like markup.
 QString plainToolTip(const QString& name)
@@ -81,7 +69,8 @@ void MainToolBar::bind(QToolButton* button, Command command, const QString& labe
     const auto follow = [button, action, label] {
         button->setEnabled(action->isEnabled());
         button->setChecked(action->isCheckable() && action->isChecked());
-        const QString text = label.isEmpty() ? buttonText(action->text()) : label;
+        // The title without shortcut marks, as toolbars show it.
+        const QString text = label.isEmpty() ? action->iconText() : label;
         button->setText(text);
         button->setToolTip(text);
     };
