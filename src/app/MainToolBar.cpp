@@ -157,9 +157,9 @@ void MainToolBar::buildButtons()
 
     m_buttonCalendar =
         addButton<ButtonMenu2>("buttonCalendar", Command::Calendar, tr("Calendar"), QStringLiteral("calendar"));
-    m_buttonSetCriticalPath = addButton<ButtonMenu2>("buttonSetCriticalPath", Command::CriticalPath,
-                                                     tr("Critical Path"), QStringLiteral("critical_path"),
-                                                     QStringLiteral("critical_path_on"));
+    m_buttonSetCriticalPath =
+        addButton<ButtonMenu2>("buttonSetCriticalPath", Command::CriticalPath, tr("Critical Path"),
+                               QStringLiteral("critical_path"), QStringLiteral("critical_path_on"));
     m_buttonInspector = addButton<ButtonMenu2>("buttonInspector", Command::Inspectors, tr("Inspectors"),
                                                QStringLiteral("inspectors"), QStringLiteral("inspectors_on"));
     showImages();
@@ -228,9 +228,8 @@ void MainToolBar::settingsAssignments()
         item->setIcon(ToolbarImages::icon(markImage(mark)));
         item->setEnabled(state.resourceEnabled());
         // The mark the user saw decides: held by all, it is taken off.
-        connect(item, &QAction::triggered, this, [document, id, mark] {
-            ToolbarMenus::toggleAssignment(document, id, mark);
-        });
+        connect(item, &QAction::triggered, this,
+                [document, id, mark] { ToolbarMenus::toggleAssignment(document, id, mark); });
     }
     if (!m_assigmments.empty())
         m_assignmentMenu->addSeparator();

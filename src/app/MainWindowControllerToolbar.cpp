@@ -121,6 +121,5 @@ void MainWindowController::switchCriticalPath()
         return;
     // One undoable change: computed when switched on, the rows redrawn when off.
     settings->criticalPath().setEnabled(!settings->criticalPathEnabled());
-    NotificationCenter::defaultCenter().post(ViewInspectorController::VTShowCriticalPath, QVariant(),
-                                             m_document.get());
+    NotificationCenter::defaultCenter().post(ViewInspectorController::VTShowCriticalPath, QVariant(), m_document.get());
 }

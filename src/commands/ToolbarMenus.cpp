@@ -39,8 +39,8 @@ int linkTypeAtPosition(int position)
 QString linkTypeTitle(int position)
 {
     return inMenu(position)
-               ? QCoreApplication::translate("MainToolBar", LinkTypeItems[static_cast<std::size_t>(position)].title)
-               : QString();
+        ? QCoreApplication::translate("MainToolBar", LinkTypeItems[static_cast<std::size_t>(position)].title)
+        : QString();
 }
 
 Command connectCommand(int linkType)

@@ -1,3 +1,4 @@
+#include "MainToolBar.h"
 #include "ApplicationSetup.h"
 #include "BaselineCommands.h"
 #include "ButtonMenu.h"
@@ -7,7 +8,6 @@
 #include "CommandActions.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
-#include "MainToolBar.h"
 #include "MainWindowController.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -18,8 +18,8 @@
 #include "TBSegmentedController.h"
 #include "TaskProtocolMTG.h"
 #include "UndoRedoManager.h"
-#include "WorkWithFileSystem.h"
 #include "ViewInspectorController.h"
+#include "WorkWithFileSystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,10 +64,10 @@ protected:
              {Notifications::WillAddTask, Notifications::WillConnectTasks, Notifications::WillDisconnectTasks,
               Notifications::GroupTasks, Notifications::UngroupTasks, Notifications::WillUndo, Notifications::WillRedo,
               Notifications::WillSelectAssignments, Notifications::WillDeleteAssignments,
-              Notifications::WillClearAssignments, Notifications::TTAssigned,
-              QStringLiteral("VTShowCriticalPath")}) {
-            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
-                name, this, [this](const Notification& n) { heard.push_back({n.name(), n.object(), n.document()}); }));
+              Notifications::WillClearAssignments, Notifications::TTAssigned, QStringLiteral("VTShowCriticalPath")}) {
+            tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, this, [this](const Notification& n) {
+                heard.push_back({n.name(), n.object(), n.document()});
+            }));
         }
     }
 
@@ -320,8 +320,8 @@ std::vector<ResourceItem> resourceItems(QMenu* menu, bool* separator = nullptr, 
         if (last)
             *last = action->text();
         if (action->data().isValid())
-            items.push_back({action->text(), action->data().toLongLong(), action->property("mark").toInt(),
-                             action->isEnabled()});
+            items.push_back(
+                {action->text(), action->data().toLongLong(), action->property("mark").toInt(), action->isEnabled()});
     }
     return items;
 }
@@ -505,7 +505,8 @@ TEST_F(MainToolBarTest, TheViewSwitchAndTheViewCommandsAreOneExclusivePairPerWin
         EXPECT_EQ(views->selectedSegment(), step.network ? 1 : 0);
         EXPECT_EQ(commands->action(Command::ViewNetwork)->isChecked(), step.network);
         EXPECT_EQ(commands->action(Command::ViewGantt)->isChecked(), !step.network);
-        EXPECT_EQ(views->segmentImage(0), step.network ? QStringLiteral("tb_gantt") : QStringLiteral("tb_gantt_selected"));
+        EXPECT_EQ(views->segmentImage(0),
+                  step.network ? QStringLiteral("tb_gantt") : QStringLiteral("tb_gantt_selected"));
         EXPECT_EQ(views->segmentImage(1),
                   step.network ? QStringLiteral("tb_network_selected") : QStringLiteral("tb_network"));
         // The other window keeps its own view.

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct TestDocument : DocumentIdentity {};
+struct TestDocument : DocumentIdentity { };
 
 TEST(ToolbarMenusTest, TheLinkTypeMenuPostsTheTypeOfEachPositionNotOfTheCodeOrder)
 {
@@ -47,8 +47,8 @@ TEST(ToolbarMenusTest, ChoosingAResourceTakesItOffOnlyWhenEveryItemHoldsIt)
     };
     std::vector<Heard> heard;
     std::vector<ObserverToken> tokens;
-    for (const QString& name : {Notifications::WillSelectAssignments, Notifications::WillDeleteAssignments,
-                                Notifications::TTAssigned})
+    for (const QString& name :
+         {Notifications::WillSelectAssignments, Notifications::WillDeleteAssignments, Notifications::TTAssigned})
         tokens.push_back(NotificationCenter::defaultCenter().addObserver(name, &heard, [&heard](const Notification& n) {
             qint64 id = -1;
             n.objectID(id);

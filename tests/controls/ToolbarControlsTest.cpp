@@ -150,10 +150,29 @@ QColor inkOf(const QIcon& icon, QIcon::Mode mode, QIcon::State state = QIcon::Of
 
 TEST(ToolbarControlsTest, ThePicturesAreDrawnInTheAppearancesColours)
 {
-    for (const char* name : {"tb_gantt", "tb_gantt_selected", "tb_network", "tb_network_selected", "add", "undo",
-                             "redo", "connect", "Disconnect_active", "Disconnect_inactive", "Group", "Ungroup",
-                             "resources", "set_baseline", "baseline", "calendar", "critical_path", "critical_path_on",
-                             "inspectors", "inspectors_on", "icon_selected", "icon_mixed", "cleanImage"})
+    for (const char* name : {"tb_gantt",
+                             "tb_gantt_selected",
+                             "tb_network",
+                             "tb_network_selected",
+                             "add",
+                             "undo",
+                             "redo",
+                             "connect",
+                             "Disconnect_active",
+                             "Disconnect_inactive",
+                             "Group",
+                             "Ungroup",
+                             "resources",
+                             "set_baseline",
+                             "baseline",
+                             "calendar",
+                             "critical_path",
+                             "critical_path_on",
+                             "inspectors",
+                             "inspectors_on",
+                             "icon_selected",
+                             "icon_mixed",
+                             "cleanImage"})
         EXPECT_TRUE(ToolbarImages::contains(QLatin1String(name))) << name;
     EXPECT_FALSE(ToolbarImages::contains(QStringLiteral("no_such_picture")));
     EXPECT_TRUE(ToolbarImages::icon(QStringLiteral("no_such_picture")).isNull());
