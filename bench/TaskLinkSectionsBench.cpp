@@ -2,17 +2,21 @@
 // an item with many links and assignments, refreshing it after an edit, and
 // building a candidate list into its combo box.
 
+#include "BenchPackages.h"
 #include "BenchPlans.h"
 
 #include "CBComboBox.h"
+#include "CVDocument.h"
 #include "ExpandedView.h"
 #include "TILinkTableModel.h"
 #include "TableViewExtended.h"
+#include "TaskInspectorController.h"
 #include "TaskInspectorLinkSections.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,5 +164,40 @@ void BM_CandidateListIntoComboBox(benchmark::State& state)
     state.counters["offered"] = static_cast<double>(combo->count());
 }
 BENCHMARK(BM_CandidateListIntoComboBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same plan saved and opened as a document, for the whole task inspector.
+struct StoredInspectedPlan {
+    QTemporaryDir folder;
+    std::unique_ptr<CVDocument> document;
+    std::vector<qint64> inspected = plan().inspected;
+
+    StoredInspectedPlan()
+    {
+        const QString path = folder.filePath(QStringLiteral("Inspected.cvpx"));
+        writePlanPackage(plan().document, path);
+        QString error;
+        document = CVDocument::open(path, &error);
+        if (!document)
+            qFatal("%s", qPrintable(error));
+    }
+};
+
+// The whole task inspector in its 300-point pane showing one of the two
+// items and then the other, as a selection change does, until the frame is
+// drawn: its fields and its three sections together.
+void BM_TaskInspectorShowItemWithManyLinks(benchmark::State& state)
+{
+    static StoredInspectedPlan stored;
+    TaskInspectorController inspector(stored.document.get());
+    inspector.resize(300, 900);
+    inspector.show();
+    QApplication::processEvents();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        inspector.setTaskID(stored.inspected[turn++ % 2]);
+        QApplication::sendPostedEvents();
+    }
+}
+BENCHMARK(BM_TaskInspectorShowItemWithManyLinks)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -60,10 +60,12 @@ int compareTitles(const QString& a, const QString& b)
     return restA == restB ? 0 : (restA < restB ? -1 : 1);
 }
 
-std::vector<qint64> resourcesByTitle(const Project& project)
+std::vector<qint64> resourcesByTitle(const Project& project, const std::function<bool(qint64)>& keep)
 {
     std::vector<std::pair<QString, qint64>> titled;
     for (qint64 id : project.resourcesOrder()) {
+        if (keep && !keep(id))
+            continue;
         if (const ResourcesProtocolGSME* resource = project.resourceFromID(id))
             titled.emplace_back(resource->resourceTitle(), id);
     }

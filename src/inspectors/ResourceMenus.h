@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace ResourceMenus {
 // Negative, zero or positive.
 int compareTitles(const QString& a, const QString& b);
 // The project's resources in that order of their titles (equal titles in
-// the project's resource order).
-std::vector<qint64> resourcesByTitle(const Project& project);
+// the project's resource order). With `keep`, only the resources it keeps:
+// sorting those alone gives the same order as picking them from the whole
+// sorted list.
+std::vector<qint64> resourcesByTitle(const Project& project, const std::function<bool(qint64)>& keep = {});
 
 // The groups of the "Filter by" menu, in menu order.
 enum class FilterGroup { None, Resource, Status, Type };

@@ -26,26 +26,32 @@ void TITextCellView::paintText(QPainter* painter, const QRect& rect, const QStri
     if (text.isEmpty())
         return;
     static const QFont font = ThemedPainting::systemFont(13);
+    const auto laidOut = [](const QString& shown) {
+        QStaticText result(shown);
+        result.setTextFormat(Qt::PlainText);
+        result.prepare(QTransform(), font);
+        return result;
+    };
     if (m_laidOut.size() > MaxLaidOut)
         m_laidOut.clear();
     auto found = m_laidOut.find(text);
-    if (found == m_laidOut.end()) {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font);
-        found = m_laidOut.insert(text, laidOut);
-    }
+    if (found == m_laidOut.end())
+        found = m_laidOut.insert(text, laidOut(text));
     const QRect area = rect.adjusted(Inset, 0, -Inset, 0);
+    const QStaticText* shown = &*found;
+    if (shown->size().width() > area.width()) {
+        if (m_cut.size() > MaxLaidOut)
+            m_cut.clear();
+        const CutKey key{text, area.width()};
+        auto cut = m_cut.find(key);
+        if (cut == m_cut.end())
+            cut = m_cut.insert(key, laidOut(QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width())));
+        shown = &*cut;
+    }
     painter->save();
     painter->setFont(font);
     painter->setPen(color);
-    const QSizeF size = found->size();
-    if (size.width() <= area.width()) {
-        painter->drawStaticText(QPointF(area.left(), area.top() + (area.height() - size.height()) / 2.0), *found);
-    } else {
-        const QFontMetrics metrics(font);
-        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, area.width()));
-    }
+    painter->drawStaticText(QPointF(area.left(), area.top() + (area.height() - shown->size().height()) / 2.0), *shown);
     painter->restore();
 }
 
@@ -53,7 +59,7 @@ void TITextCellView::paintGlyph(QPainter* painter, const QRect& rect, const QStr
                                 const std::function<void(QPainter&, const QRectF&)>& draw) const
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QString key = QStringLiteral("%1/%2x%3@%4").arg(look).arg(rect.width()).arg(rect.height()).arg(ratio);
+    const GlyphKey key{look, rect.width(), rect.height(), ratio};
     auto found = m_glyphs.find(key);
     if (found == m_glyphs.end()) {
         QPixmap picture(rect.size() * ratio);

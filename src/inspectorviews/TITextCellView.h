@@ -29,6 +29,27 @@ protected:
                     const std::function<void(QPainter&, const QRectF&)>& draw) const;
 
 private:
+    // A glyph's picture depends on its look, its size and the screen's ratio.
+    struct GlyphKey {
+        QString look;
+        int width = 0;
+        int height = 0;
+        qreal ratio = 1.0;
+        friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+        friend size_t qHash(const GlyphKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.look, key.width, key.height, key.ratio);
+        }
+    };
+    // A text too wide for its cell is kept cut to each width it was drawn at.
+    struct CutKey {
+        QString text;
+        int width = 0;
+        friend bool operator==(const CutKey&, const CutKey&) = default;
+        friend size_t qHash(const CutKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.width); }
+    };
+
     mutable QHash<QString, QStaticText> m_laidOut;
-    mutable QHash<QString, QPixmap> m_glyphs;
+    mutable QHash<CutKey, QStaticText> m_cut;
+    mutable QHash<GlyphKey, QPixmap> m_glyphs;
 };

@@ -138,12 +138,7 @@ std::vector<qint64> assignmentRows(const Project& project, qint64 itemID)
     if (!item)
         return {};
     const std::map<qint64, double> assigned = item->resources();
-    std::vector<qint64> rows;
-    for (qint64 id : ResourceMenus::resourcesByTitle(project)) {
-        if (assigned.count(id))
-            rows.push_back(id);
-    }
-    return rows;
+    return ResourceMenus::resourcesByTitle(project, [&](qint64 id) { return assigned.count(id) > 0; });
 }
 
 std::vector<qint64> resourceCandidates(const Project& project, qint64 itemID)
@@ -152,12 +147,7 @@ std::vector<qint64> resourceCandidates(const Project& project, qint64 itemID)
     if (!item || item->isGroup())
         return {};
     const std::map<qint64, double> assigned = item->resources();
-    std::vector<qint64> offered;
-    for (qint64 id : ResourceMenus::resourcesByTitle(project)) {
-        if (!assigned.count(id))
-            offered.push_back(id);
-    }
-    return offered;
+    return ResourceMenus::resourcesByTitle(project, [&](qint64 id) { return assigned.count(id) == 0; });
 }
 
 namespace {

@@ -56,6 +56,17 @@ TEST_F(ResourceMenusModelTest, ResourcesAreListedByTitle)
               (QStringList{"Resource 2", "Resource 2", "Resource 10", "resource 3"}));
     // Equal titles keep the project's order: the material came first.
     EXPECT_EQ(resourcesByTitle(*project)[0], 2);
+
+    // A kept subset comes in the order the whole list has it.
+    for (int i = 0; i < 40; ++i)
+        addPerson(QStringLiteral("Res %1").arg((i * 17) % 13));
+    const std::vector<qint64> whole = resourcesByTitle(*project);
+    for (int modulus : {2, 3, 5}) {
+        const auto keep = [modulus](qint64 id) { return id % modulus == 1; };
+        std::vector<qint64> picked;
+        std::copy_if(whole.begin(), whole.end(), std::back_inserter(picked), keep);
+        EXPECT_EQ(resourcesByTitle(*project, keep), picked) << modulus;
+    }
 }
 
 TEST_F(ResourceMenusModelTest, FilterMenusAndTheCodesTheySet)
