@@ -3,6 +3,7 @@
 #include "BaselineCommands.h"
 #include "ButtonMenu.h"
 #include "ButtonMenu2.h"
+#include "DarkDesktopPalette.h"
 #include "CVDocument.h"
 #include "CVTabBarController.h"
 #include "CommandActions.h"
@@ -627,12 +628,10 @@ TEST_F(MainToolBarTest, ThePicturesFollowTheDesktopsColourSchemeWhileTheWindowIs
     const QPalette start = QApplication::palette();
     MainWindowController* window = openWindow();
     MainToolBar* bar = window->toolBar();
-    QPalette dark = start;
-    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
-    QPalette light = start;
-    light.setColor(QPalette::Window, QColor(0xF6, 0xF5, 0xF4));
-    light.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    // The test program starts with a light palette.
+    const QPalette& light = start;
+    ASSERT_GT(light.color(QPalette::Window).lightness(), light.color(QPalette::WindowText).lightness());
+    const QPalette dark = darkDesktopPalette();
     QApplication::setPalette(dark);
     settle();
     EXPECT_GT(inkLightness(bar->buttonAdd()), 180);
