@@ -36,5 +36,10 @@ void ButtonMenu::downButtonClick()
 
 QSize ButtonMenu::sizeHint() const
 {
-    return QToolButton::sizeHint().expandedTo(SmallestButton);
+    QSize size = QToolButton::sizeHint().expandedTo(SmallestButton);
+    // The style draws a menu-only button's arrow in its corner, over the
+    // label's end unless there is room beside it.
+    if (menu() && popupMode() == QToolButton::InstantPopup && toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        size.rwidth() += 10;
+    return size;
 }
