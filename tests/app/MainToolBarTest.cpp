@@ -329,6 +329,7 @@ std::vector<ResourceItem> resourceItems(QMenu* menu, bool* separator = nullptr, 
 
 TEST_F(MainToolBarTest, TheResourceMenuListsResourcesByTitleWithTheirIdsAndMarks)
 {
+    MainWindowController* other = openWindow();
     MainWindowController* window = openWindow();
     Project* project = window->document()->project();
     // The new plan's one person first goes: a plan without resources.
@@ -422,6 +423,8 @@ TEST_F(MainToolBarTest, TheResourceMenuListsResourcesByTitleWithTheirIdsAndMarks
         EXPECT_EQ(heard[1].name, Notifications::TTAssigned);
         EXPECT_EQ(heard[1].object.toLongLong(), c.id);
         EXPECT_EQ(heard[0].document, window->document());
+        EXPECT_EQ(heard[1].document, window->document());
+        EXPECT_TRUE(heardFor(other->document()).empty());
     }
     EXPECT_EQ(bar->assigmments().size(), 4u);
 }
