@@ -51,8 +51,10 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
     m_handlers.add();
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1200, 760);
+    m_commandActions = new CommandActions(this);
     buildViews();
     buildMenus();
+    buildToolbar();
     restoreFrame();
     installShellHooks();
 

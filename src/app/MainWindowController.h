@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CVTabBarController.h"
+#include "CommandActions.h"
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "NotificationHandlers.h"
@@ -15,6 +16,7 @@
 class CVDocument;
 class DocumentController;
 class DocumentDrawingResources;
+class MainToolBar;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -93,6 +95,16 @@ public:
     // What the toolbar and the inspector show for the current selection,
     // worked out once the selection changed.
     const SelectionCommandState& commandState() const { return m_commandState; }
+    // The window's one action per command, shared by every surface.
+    CommandActions* commandActions() const { return m_commandActions; }
+    // What the commands' rules read from this window now.
+    CommandInputs commandInputs() const;
+
+    // The document toolbar, and View > Show Toolbar's switch of it.
+    MainToolBar* toolBar() const { return m_toolBar; }
+    void setToolbarShown(bool shown);
+    // Switches the critical path on or off as one undoable change.
+    void switchCriticalPath();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +140,8 @@ private:
     // of an untitled window (MainWindowControllerShell.cpp).
     void installShellHooks();
     void buildHelpMenu();
+    // The toolbar and the handlers of its commands (MainWindowControllerToolbar.cpp).
+    void buildToolbar();
 
     std::unique_ptr<CVDocument> m_document;
     DocumentController* m_controller;
@@ -155,5 +169,7 @@ private:
     NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     SelectionCommandState m_commandState;
+    CommandActions* m_commandActions = nullptr;
+    MainToolBar* m_toolBar = nullptr;
     bool m_commandStatePending = false;
 };

@@ -167,6 +167,11 @@ void ViewInspectorController::declareHandlers()
             m_popUpButtonBaseline->setCurrentIndex(index);
         }
     });
+    // The critical path switched from the toolbar or the menu.
+    m_handlers.on(VTShowCriticalPath, [this](const Notification&) {
+        if (const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr)
+            m_checkBoxShowCriticalPath->setChecked(settings->criticalPathEnabled());
+    });
     // An undo or redo replaces the plan and its settings: everything is read again.
     for (const QString& name : {Notifications::PDidUndo, Notifications::PDidRedo})
         m_handlers.on(name, [this](const Notification&) { reload(); });

@@ -47,19 +47,7 @@ public:
 // Windows showing the built-in software plan, driven through their menus.
 class BaselineMenusTest : public DocumentControllerFixture<BaselinePrompts> {
 protected:
-    MainWindowController* openPlan(const QString& name)
-    {
-        prompts->unzipTo = path(name);
-        MainWindowController* window =
-            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return nullptr;
-        window->resize(1200, 560);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
-        return window;
-    }
+    MainWindowController* openPlan(const QString& name) { return openSoftwarePlan(name); }
     static QMenu* menuTitled(MainWindowController* window, const QString& title)
     {
         for (QAction* action : window->menuBar()->actions())

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "DocumentController.h"
+#include "MainWindowController.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +51,21 @@ protected:
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
+    // A window on the built-in software plan, unpacked into `name` in the
+    // test's folder (for prompts that unzip where `unzipTo` says).
+    MainWindowController* openSoftwarePlan(const QString& name, QSize size = QSize(1200, 560))
+    {
+        prompts->unzipTo = path(name);
+        MainWindowController* window =
+            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return nullptr;
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        settle();
+        return window;
+    }
     // Lets deferred title updates and window deletions run.
     static void settle()
     {
@@ -53,12 +73,31 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // The item of that title the window's menu bar offers (where the user
+    // picks it), else any action of the window with that title.
     static QAction* action(QWidget* window, const QString& text)
     {
+        if (auto* main = qobject_cast<QMainWindow*>(window)) {
+            if (QAction* offered = menuAction(main->menuBar()->actions(), text))
+                return offered;
+        }
         for (QAction* candidate : window->findChildren<QAction*>())
             if (candidate->text() == text)
                 return candidate;
         ADD_FAILURE() << "no action " << text.toStdString();
+        return nullptr;
+    }
+
+private:
+    static QAction* menuAction(const QList<QAction*>& actions, const QString& text)
+    {
+        for (QAction* candidate : actions) {
+            if (candidate->text() == text && !candidate->menu())
+                return candidate;
+            if (QMenu* menu = candidate->menu())
+                if (QAction* found = menuAction(menu->actions(), text))
+                    return found;
+        }
         return nullptr;
     }
 };

@@ -81,16 +81,7 @@ protected:
     // The software plan unpacked as the package `name`.cvpx and shown.
     MainWindowController* openPlan(const QString& name, QSize size = QSize(1200, 760))
     {
-        prompts->unzipTo = path(name);
-        MainWindowController* window =
-            controller->openDocument(QStringLiteral(CORVANE_TEMPLATES_DIR "/Software Development.cvpz"));
-        EXPECT_NE(window, nullptr);
-        if (!window)
-            return nullptr;
-        window->resize(size);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        settle();
-        return window;
+        return openSoftwarePlan(name, size);
     }
 
     static GanttSplitViewController* split(MainWindowController* window) { return window->ganttSplitView(); }
@@ -1511,12 +1502,6 @@ TEST_F(GanttSplitViewControllerTest, TheOutlinesContextMenuEditsItsOwnWindowsPla
     EXPECT_EQ(chartSelection(first), std::vector<qint64>{inside});
     EXPECT_EQ(chartRows(second), ids);
 
-    const auto action = [](MainWindowController* window, const QString& text) -> QAction* {
-        for (QAction* found : window->findChildren<QAction*>())
-            if (found->text() == text)
-                return found;
-        return nullptr;
-    };
     first->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(first));
     outline(first)->setFocus();
@@ -1581,12 +1566,7 @@ TEST_F(GanttSplitViewControllerTest, TheEditMenuActsInTheViewWithTheFocus)
 {
     MainWindowController* window = openPlan(QStringLiteral("Software"));
     ASSERT_NE(window, nullptr);
-    const auto action = [window](const QString& text) -> QAction* {
-        for (QAction* found : window->findChildren<QAction*>())
-            if (found->text() == text)
-                return found;
-        return nullptr;
-    };
+    const auto action = [window](const QString& text) { return GanttSplitViewControllerTest::action(window, text); };
     for (const QString& text : {QStringLiteral("&Paste"), QStringLiteral("&Delete"), QStringLiteral("Select &All")})
         ASSERT_NE(action(text), nullptr) << text.toStdString();
     CVDocument* document = window->document();

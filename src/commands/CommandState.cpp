@@ -1,0 +1,306 @@
+#include "CommandState.h"
+
+#include "Group.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "Task.h"
+#include "TaskProtocolMTG.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CommandState", text);
+}
+
+// What the rules read of the selection, gathered in one pass over it.
+struct SelectionFacts {
+    std::vector<const TaskProtocolMTG*> items; // known, each once, in selection order
+    std::unordered_set<qint64> ids;
+    const TaskProtocolMTG* last = nullptr;
+    const Group* lastGroup = nullptr;
+};
+
+SelectionFacts gather(const Project& project, const std::vector<qint64>& selection)
+{
+    SelectionFacts facts;
+    facts.ids.reserve(selection.size());
+    facts.items.reserve(selection.size());
+    for (qint64 id : selection) {
+        if (!facts.ids.insert(id).second)
+            continue;
+        if (const TaskProtocolMTG* item = project.taskFromID(id))
+            facts.items.push_back(item);
+    }
+    if (!selection.empty()) {
+        facts.last = project.taskFromID(selection.back());
+        facts.lastGroup = TaskProtocolMTG::asGroup(facts.last);
+    }
+    return facts;
+}
+
+// Some selected item has a link of its own (it is the link's start) that
+// ends at another selected item: the links Disconnect removes.
+bool linksAmongSelection(const Project& project, const SelectionFacts& facts)
+{
+    for (const TaskProtocolMTG* item : facts.items)
+        for (qint64 linkID : item->relations())
+            if (const Relation* link = project.relation(linkID);
+                link && link->from() == item->uniqueID() && facts.ids.contains(link->to()))
+                return true;
+    return false;
+}
+
+struct MoveFlags {
+    bool up = false, down = false, left = false, right = false;
+};
+
+// Rows are numbered densely in outline order, so a position is its own
+// index among all rows, and a group's first child sits right after it:
+// no list of all items is built or sorted.
+MoveFlags moveFlags(const Project& project, const SelectionFacts& facts)
+{
+    MoveFlags flags;
+    if (facts.items.empty())
+        return flags;
+    const qint64 rows = project.taskCount();
+    std::unordered_set<qint64> positions;
+    positions.reserve(facts.items.size());
+    for (const TaskProtocolMTG* item : facts.items)
+        positions.insert(item->curentPosition());
+
+    for (const TaskProtocolMTG* item : facts.items) {
+        const qint64 position = item->curentPosition();
+        // A block starts where the row above is not selected, ends where
+        // the row below is not.
+        if (!flags.up && position != 0 && !positions.contains(position - 1))
+            flags.up = true;
+        if (!flags.down && !positions.contains(position + 1)) {
+            qint64 after = position + 1;
+            if (const Group* group = item->asGroup())
+                after += static_cast<qint64>(group->childrens().size());
+            flags.down = after < rows;
+        }
+        // The top level of the selection: no selected group holds the item.
+        bool upper = true;
+        const TaskProtocolMTG* father = nullptr;
+        for (const TaskProtocolMTG* above = item; above && above->father() >= 0;) {
+            above = project.taskFromID(above->father());
+            if (!father)
+                father = above;
+            if (above && facts.ids.contains(above->uniqueID())) {
+                upper = false;
+                break;
+            }
+        }
+        if (!upper)
+            continue;
+        if (item->father() >= 0)
+            flags.left = true;
+        // An earlier sibling: the first child of a group is the row right
+        // after it, and row 0 is the first of the top level.
+        const qint64 first = item->father() >= 0 ? (father ? father->curentPosition() + 1 : position) : 0;
+        if (position > first)
+            flags.right = true;
+        if (flags.up && flags.down && flags.left && flags.right)
+            break;
+    }
+    return flags;
+}
+
+} // namespace
+
+QString menuItemText(const QString& name, int maxLength)
+{
+    QString text;
+    text.reserve(name.size());
+    for (QChar c : name) {
+        if (c == QLatin1Char('&'))
+            text += QStringLiteral("&&");
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            text += QLatin1Char(' ');
+        else
+            text += c;
+    }
+    if (maxLength > 0 && name.size() > maxLength) {
+        // Cut on the name, not on the doubled text, and never between "&&".
+        return menuItemText(name.left(maxLength - 1), 0) + QChar(0x2026);
+    }
+    return text;
+}
+
+CommandState CommandState::compute(const CommandInputs& in)
+{
+    CommandState state;
+    auto set = [&state](Command command, bool enabled, bool checked = false) {
+        CommandFlags& flags = state.at(command);
+        flags.enabled = enabled;
+        flags.checked = checked;
+    };
+    // Always on: they need no document.
+    for (Command command : {Command::New, Command::Open, Command::OpenRecent, Command::Quit, Command::Preferences,
+                            Command::Help, Command::KeyboardShortcuts, Command::OnlineSupport, Command::HowToVideos,
+                            Command::Feedback, Command::About})
+        set(command, true);
+    set(Command::CheckForUpdates, in.updatesAvailable);
+    set(Command::ShowToolbar, true, in.toolbarShown);
+    set(Command::ShowQuickActions, true, in.quickActionsShown);
+    set(Command::FullScreen, true, in.fullScreen);
+    state.at(Command::FullScreen).label = in.fullScreen ? tr("Exit &Full Screen") : QString();
+    state.at(Command::GroupOrUngroup).label = tr("Group create");
+    state.m_shownBaseline = in.shownBaseline;
+
+    const Project* project = in.project;
+    if (!project)
+        return state;
+    const bool network = in.viewMode == 1;
+    const SelectionFacts facts = gather(*project, in.selection);
+    const std::size_t count = in.selection.empty() ? 0 : facts.ids.size();
+    const TaskProtocolMTG* last = facts.last;
+    const Group* lastGroup = facts.lastGroup;
+
+    // File
+    for (Command command : {Command::Close, Command::Save, Command::SaveAs, Command::Duplicate, Command::Export})
+        set(command, true);
+    set(Command::Revert, in.hasFile && in.edited);
+    set(Command::ImportLog, in.hasImportLog);
+    set(Command::NewFromTemplate, in.templatesAvailable);
+    set(Command::SaveAsTemplate, in.templatesAvailable);
+    set(Command::Reports, in.reportsAvailable);
+    set(Command::Print, in.printAvailable);
+
+    // Edit
+    set(Command::Undo, in.canUndo);
+    set(Command::Redo, in.canRedo);
+    for (Command command : {Command::Cut, Command::Copy, Command::Delete, Command::DeselectAll})
+        set(command, count > 0);
+    set(Command::Paste, in.canPaste);
+    set(Command::SelectAll, true);
+
+    // View
+    set(Command::ViewGantt, true, !network);
+    set(Command::ViewNetwork, true, network);
+    set(Command::TimeScale, true);
+    set(Command::ZoomIn, in.canZoomIn);
+    set(Command::ZoomOut, in.canZoomOut);
+    set(Command::ExpandAll, !in.allExpanded);
+    set(Command::CollapseAll, !in.allCollapsed);
+    set(Command::Expand, !in.selectionExpanded);
+    set(Command::Collapse, !in.selectionCollapsed);
+    set(Command::BaselineMenu, true);
+
+    // Project
+    set(Command::SetBaseline, true);
+    set(Command::DeleteBaseline, !in.shownBaseline.isEmpty());
+    if (!in.shownBaseline.isEmpty())
+        state.at(Command::DeleteBaseline).label =
+            tr("%1 '%2'").arg(tr("&Delete"), menuItemText(in.shownBaseline));
+    set(Command::Calendar, in.calendarsAvailable);
+    set(Command::Direction, true);
+    set(Command::DirectionForward, true, project->direction() == Direction::Forward);
+    set(Command::DirectionBackward, true, project->direction() == Direction::Backward);
+    const ProjectSettings* settings = in.settings;
+    set(Command::Granularity, true);
+    set(Command::GranularityExact, true, settings && settings->granuality() == DetailingModeExact);
+    set(Command::GranularityHourly, true, settings && settings->granuality() == DetailingModeHourly);
+    set(Command::GranularityDaily, true, settings && settings->granuality() == DetailingModeDaily);
+    set(Command::CriticalPath, true, settings && settings->criticalPath().enabled());
+
+    // Editor: adding, moving, grouping, linking.
+    for (Command command : {Command::Add, Command::AddTask, Command::AddGroup, Command::AddMilestone, Command::Move,
+                            Command::ConnectMenu, Command::AssignedResource, Command::Assignments, Command::Completed})
+        set(command, true);
+    if (!network) {
+        const MoveFlags move = moveFlags(*project, facts);
+        set(Command::MoveUp, move.up);
+        set(Command::MoveDown, move.down);
+        set(Command::MoveLeft, move.left);
+        set(Command::MoveRight, move.right);
+    }
+    const bool oneGroup = count == 1 && lastGroup;
+    set(Command::Group, !network && (count >= 2 || (count == 1 && last && !lastGroup)));
+    set(Command::Ungroup, !network && oneGroup);
+    set(Command::GroupOrUngroup, !network && count >= 1);
+    if (oneGroup) {
+        state.at(Command::GroupOrUngroup).label = tr("Ungroup");
+        state.m_groupImage = QStringLiteral("Ungroup");
+    }
+    for (Command command : {Command::Connect, Command::ConnectSS, Command::ConnectSF, Command::ConnectFS,
+                            Command::ConnectFF})
+        set(command, count >= 2);
+    const bool disconnect = count >= 2 && linksAmongSelection(*project, facts);
+    set(Command::Disconnect, disconnect);
+    if (disconnect)
+        state.m_disconnectImage = QStringLiteral("Disconnect_active");
+
+    // Resources: the toolbar's button is off for one group alone; the marks
+    // count the holders among the selected items in one pass.
+    set(Command::Assignments, count >= 1 && !oneGroup);
+    set(Command::ClearAssignments, count >= 1);
+    state.m_resourceEnabled = count >= 1;
+    for (const TaskProtocolMTG* item : facts.items) {
+        if (item->kind() != TaskType::Group)
+            ++state.m_assignable;
+        // A task's people are read in place; the other kinds answer a copy.
+        if (const Task* task = item->asTask()) {
+            for (const auto& [resourceID, amount] : task->assignments())
+                ++state.m_holders[resourceID];
+        } else {
+            for (const auto& [resourceID, amount] : item->resources())
+                ++state.m_holders[resourceID];
+        }
+    }
+
+    // Completion of the last selected item.
+    set(Command::CompletionIncrease, last && last->complited() != 100.0f);
+    set(Command::CompletionDecrease, last && last->complited() != 0.0f);
+    set(Command::CompletionSlider, last != nullptr);
+    set(Command::BarColor, count >= 1);
+
+    // The context menu's group and type items.
+    set(Command::ExpandGroup, oneGroup && lastGroup->collapsedInUI());
+    set(Command::CollapseGroup, oneGroup && !lastGroup->collapsedInUI());
+    set(Command::TypeMenu, true);
+    const bool groupWithChildren = lastGroup && !lastGroup->allChildrens().empty();
+    set(Command::TypeTask, count == 1 && last && !groupWithChildren, last && last->kind() == TaskType::Task);
+    set(Command::TypeGroup, count == 1 && last, last && last->kind() == TaskType::Group);
+    set(Command::TypeMilestone, count == 1 && last && !groupWithChildren, last && last->kind() == TaskType::MileStone);
+
+    // Inspectors, windows, quick actions.
+    set(Command::Inspectors, true, in.inspectorShown);
+    for (Command command : {Command::InspectorView, Command::InspectorProject, Command::InspectorResource,
+                            Command::InspectorTask, Command::Minimize, Command::WindowZoom, Command::BringAllToFront,
+                            Command::Info})
+        set(command, true);
+
+    if (count == 0)
+        state.m_touchBar = TouchBar::Nothing;
+    else if (count == 1)
+        state.m_touchBar = oneGroup ? TouchBar::OneGroup : TouchBar::OneItem;
+    else
+        state.m_touchBar = TouchBar::SeveralItems;
+    state.m_inspectorTaskID = count == 1 ? in.selection.back() : -1;
+    return state;
+}
+
+CommandState::Mark CommandState::resourceState(qint64 resourceID) const
+{
+    if (!m_resourceEnabled)
+        return Mark::Off;
+    const auto found = m_holders.find(resourceID);
+    const int holders = found == m_holders.end() ? 0 : found->second;
+    if (holders == 0)
+        return Mark::Off;
+    return holders == m_assignable ? Mark::On : Mark::Mixed;
+}
+
+CommandState::Mark CommandState::baselineState(const QString& name) const
+{
+    return name == m_shownBaseline ? Mark::On : Mark::Off;
+}

@@ -1,0 +1,8 @@
+#include "ButtonMenu2.h"
+
+#include "ButtonMenu.h"
+
+QSize ButtonMenu2::sizeHint() const
+{
+    return QToolButton::sizeHint().expandedTo(ButtonMenu::SmallestButton);
+}
