@@ -296,7 +296,7 @@ TEST_F(ExportPanelTest, XmlAndArchiveAreWrittenAndReadBackAndTheDocumentIsUntouc
     ASSERT_TRUE(archived) << error.toStdString();
     EXPECT_EQ(titles(*archived->project()), live);
 
-    EXPECT_EQ(filesIn(QStringLiteral("out")), (QStringList{QStringLiteral("Kitchen.cvpz"), QStringLiteral("Kitchen.xml")}));
+    EXPECT_EQ(filesIn(QStringLiteral("out")).join(u' '), QStringLiteral("Kitchen.cvpz Kitchen.xml"));
     EXPECT_EQ(document->isDocumentEdited(), edited);
     EXPECT_EQ(document->undoRedoManager()->undoArr().size(), undoSteps);
     EXPECT_EQ(document->fileURL(), file);
@@ -539,7 +539,7 @@ TEST_F(ExportPanelTest, AFullDiskLeavesNoFileNamesTheFileAndTheReasonAndKeepsThe
         EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << error.toStdString();
         EXPECT_TRUE(panel->isVisible());
         // Nothing half-written, no temporary file left, the older file whole.
-        EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{QStringLiteral("older.cvpz")});
+        EXPECT_EQ(filesIn(QStringLiteral("out")).join(u' '), QStringLiteral("older.cvpz"));
         ASSERT_TRUE(older.open(QIODevice::ReadOnly));
         EXPECT_EQ(older.readAll(), QByteArray("an older archive"));
         older.close();
