@@ -13,6 +13,7 @@
 #include "UndoRedoManager.h"
 #include "UnprivilegedChild.h"
 #include "XMLProjectDocument.h"
+#include "../inspectorviews/DarkDesktopPalette.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -648,14 +649,7 @@ TEST_F(ExportPanelTest, ThePanelInLightAndDark)
 {
     MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
     const QPalette start = QApplication::palette();
-    QPalette dark = start;
-    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
-    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::Text, QColor(0xF0, 0xF0, 0xF0));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::ButtonText, QColor(0xF0, 0xF0, 0xF0));
-    dark.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
+    QPalette dark = darkDesktopPalette();
     dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
     const struct {
