@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("exportNote"));
     m_note->setWordWrap(true);
-    m_note->setForegroundRole(QPalette::PlaceholderText);
+    paintNoteSecondary();
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     m_buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -200,6 +201,24 @@ void ExportPanel::browse()
     fileNameEdited(path);
     // The file dialog asked before choosing a file that is there.
     m_replaceConfirmed = ExportFormats::asksToReplace(target()) ? target() : QString();
+}
+
+void ExportPanel::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintNoteSecondary();
+}
+
+void ExportPanel::paintNoteSecondary()
+{
+    // The window's text, lighter: readable on a light and a dark desktop
+    // alike, whatever secondary colour the desktop's palette has.
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6f);
+    QPalette note = m_note->palette();
+    note.setColor(QPalette::WindowText, secondary);
+    m_note->setPalette(note);
 }
 
 DocumentPrompts& ExportPanel::prompts() const

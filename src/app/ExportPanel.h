@@ -55,6 +55,9 @@ public:
 
     void accept() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void selectFormat(int index);
     void selectContentType(int index);
@@ -63,6 +66,7 @@ private:
     // The enabled formats and contents, the content row, the note and
     // Export as the choice stands.
     void refresh();
+    void paintNoteSecondary();
     DocumentPrompts& prompts() const;
 
     MainWindowController& m_window;

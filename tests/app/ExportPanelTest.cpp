@@ -671,6 +671,13 @@ TEST_F(ExportPanelTest, ThePanelInLightAndDark)
                           .filePath(QStringLiteral("export-panel-%1-%2.png")
                                         .arg(QString::fromUtf8(look.name), ExportFormats::extension(format))));
         }
+        // The note is the window's text, lighter, in either look.
+        auto* note = panel->findChild<QLabel*>(QStringLiteral("exportNote"));
+        ASSERT_NE(note, nullptr);
+        const QColor text = panel->palette().color(QPalette::WindowText);
+        const QColor shown = note->palette().color(QPalette::WindowText);
+        EXPECT_EQ(shown.rgb(), text.rgb()) << look.name;
+        EXPECT_LT(shown.alpha(), 255) << look.name;
         // The picture formats show their content and the note: taller.
         choose(panel, ExportFormat::MicrosoftProject);
         QCoreApplication::processEvents();
