@@ -447,6 +447,23 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
     EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Kitchen.tiff"))) << prompts->errors.front().toStdString();
     EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("No space left"))) << prompts->errors.front().toStdString();
     EXPECT_TRUE(panel->isVisible());
+
+    // The application shows it in a box over the panel.
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    QString shown;
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        over = box->parentWidget();
+        box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("export-failed.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    clickExport(panel);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Kitchen.tiff"))) << shown.toStdString();
+    EXPECT_EQ(over, panel);
+    EXPECT_TRUE(panel->isVisible());
     panel->reject();
 }
 
@@ -508,6 +525,10 @@ TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
 TEST_F(ExportPanelTest, AFullDiskLeavesNoFileNamesTheFileAndTheReasonAndKeepsTheOlderOne)
 {
     MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 40);
+    CVDocument* document = window->document();
+    const bool edited = document->isDocumentEdited();
+    const std::size_t undoSteps = document->undoRedoManager()->undoArr().size();
+    const QStringList live = titles(*document->project());
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
     QFile older(path(QStringLiteral("out/older.cvpz")));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
@@ -544,6 +565,9 @@ TEST_F(ExportPanelTest, AFullDiskLeavesNoFileNamesTheFileAndTheReasonAndKeepsThe
         ASSERT_TRUE(older.open(QIODevice::ReadOnly));
         EXPECT_EQ(older.readAll(), QByteArray("an older archive"));
         older.close();
+        EXPECT_EQ(document->isDocumentEdited(), edited);
+        EXPECT_EQ(document->undoRedoManager()->undoArr().size(), undoSteps);
+        EXPECT_EQ(titles(*document->project()), live);
     }
     // With room again, the same export goes through.
     prompts->replaceAnswers = {true};
