@@ -96,7 +96,7 @@ bool DocumentPrompts::confirmDeleteBaseline(QWidget* window, const QString& name
 }
 
 QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedPath, const QString& nameFilter,
-                                   const QString& extension)
+                                    const QString& extension)
 {
     QFileDialog dialog(window, QObject::tr("Export file"), suggestedPath, nameFilter);
     return askSavePath(dialog, extension);
@@ -107,7 +107,8 @@ bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
                     QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
                     QMessageBox::Yes | QMessageBox::No, window);
-    box.setInformativeText(QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
+    box.setInformativeText(
+        QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
     box.setDefaultButton(QMessageBox::No);
     box.setWindowModality(Qt::WindowModal);
     return box.exec() == QMessageBox::Yes;

@@ -193,8 +193,8 @@ void ExportPanel::fileNameEdited(const QString& text)
 void ExportPanel::browse()
 {
     const ExportFormat chosen = format();
-    const QString path = prompts().exportPath(this, target(), ExportFormats::nameFilter(chosen),
-                                              ExportFormats::extension(chosen));
+    const QString path =
+        prompts().exportPath(this, target(), ExportFormats::nameFilter(chosen), ExportFormats::extension(chosen));
     if (path.isEmpty())
         return;
     m_fileField->setText(path);

@@ -87,8 +87,7 @@ ExportFormat ExportFormats::formatFromIndex(int index)
 
 ExportContent ExportFormats::contentFromIndex(int index)
 {
-    return index >= 1 && index < ContentCount ? static_cast<ExportContent>(index)
-                                              : ExportContent::GanttChartAndOutline;
+    return index >= 1 && index < ContentCount ? static_cast<ExportContent>(index) : ExportContent::GanttChartAndOutline;
 }
 
 QString ExportFormats::extension(ExportFormat format)
@@ -160,9 +159,8 @@ QString ExportFormats::formatUnavailable(ExportFormat format, const ExportAvaila
     case ExportFormat::MicrosoftProject:
         return {};
     case ExportFormat::Archive:
-        return availability.documentSaved
-            ? QString()
-            : QObject::tr("The archive is made from the saved document: save it first.");
+        return availability.documentSaved ? QString()
+                                          : QObject::tr("The archive is made from the saved document: save it first.");
     case ExportFormat::TIFF:
         if (!availability.tiffWritable)
             return QObject::tr("TIFF images cannot be written: Qt's image-formats plugin for TIFF is not "

@@ -1,9 +1,10 @@
+#include "ExportPanel.h"
+#include "../inspectorviews/DarkDesktopPalette.h"
 #include "CVDocument.h"
 #include "CVZDocument.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
 #include "DocumentExport.h"
-#include "ExportPanel.h"
 #include "MainWindowController.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -13,7 +14,6 @@
 #include "UndoRedoManager.h"
 #include "UnprivilegedChild.h"
 #include "XMLProjectDocument.h"
-#include "../inspectorviews/DarkDesktopPalette.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -207,9 +207,9 @@ TEST_F(ExportPanelTest, ChoosingAFormatRewritesTheExtensionAndShowsTheContentFor
         bool contentShown;
     };
     const Step steps[] = {
-        {ExportFormat::PNG, "Kitchen v1.2.png", true},     {ExportFormat::Archive, "Kitchen v1.2.cvpz", false},
-        {ExportFormat::TIFF, "Kitchen v1.2.tiff", true},   {ExportFormat::JPEG, "Kitchen v1.2.jpeg", true},
-        {ExportFormat::PDF, "Kitchen v1.2.pdf", true},     {ExportFormat::MicrosoftProject, "Kitchen v1.2.xml", false},
+        {ExportFormat::PNG, "Kitchen v1.2.png", true},   {ExportFormat::Archive, "Kitchen v1.2.cvpz", false},
+        {ExportFormat::TIFF, "Kitchen v1.2.tiff", true}, {ExportFormat::JPEG, "Kitchen v1.2.jpeg", true},
+        {ExportFormat::PDF, "Kitchen v1.2.pdf", true},   {ExportFormat::MicrosoftProject, "Kitchen v1.2.xml", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.fileName);
@@ -236,14 +236,10 @@ TEST_F(ExportPanelTest, ATypedKnownExtensionChoosesItsFormatAndKeepsItsSpelling)
     };
     // In order: a name with no known extension keeps the format before it.
     const Case cases[] = {
-        {"plan.png", ExportFormat::PNG, "plan.png"},
-        {"plan.jpg", ExportFormat::JPEG, "plan.jpg"},
-        {"plan.TIF", ExportFormat::TIFF, "plan.TIF"},
-        {"plan.txt", ExportFormat::TIFF, "plan.txt.tiff"},
-        {"plan.cvpz", ExportFormat::Archive, "plan.cvpz"},
-        {"plan", ExportFormat::Archive, "plan.cvpz"},
-        {"plan.pdf", ExportFormat::PDF, "plan.pdf"},
-        {"plan.XML", ExportFormat::MicrosoftProject, "plan.XML"},
+        {"plan.png", ExportFormat::PNG, "plan.png"},       {"plan.jpg", ExportFormat::JPEG, "plan.jpg"},
+        {"plan.TIF", ExportFormat::TIFF, "plan.TIF"},      {"plan.txt", ExportFormat::TIFF, "plan.txt.tiff"},
+        {"plan.cvpz", ExportFormat::Archive, "plan.cvpz"}, {"plan", ExportFormat::Archive, "plan.cvpz"},
+        {"plan.pdf", ExportFormat::PDF, "plan.pdf"},       {"plan.XML", ExportFormat::MicrosoftProject, "plan.XML"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -425,8 +421,10 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
         {ExportFormat::PNG, ExportContent::Outline, QStringLiteral("chart 0 2 ") + png},
         {ExportFormat::PDF, ExportContent::GanttChartAndOutline,
          QStringLiteral("chart 2 1 ") + path(QStringLiteral("Kitchen.pdf"))},
-        {ExportFormat::JPEG, ExportContent::GanttChart, QStringLiteral("chart 1 4 ") + path(QStringLiteral("Kitchen.jpeg"))},
-        {ExportFormat::TIFF, ExportContent::NetworkDiagram, QStringLiteral("network 3 ") + path(QStringLiteral("Kitchen.tiff"))},
+        {ExportFormat::JPEG, ExportContent::GanttChart,
+         QStringLiteral("chart 1 4 ") + path(QStringLiteral("Kitchen.jpeg"))},
+        {ExportFormat::TIFF, ExportContent::NetworkDiagram,
+         QStringLiteral("network 3 ") + path(QStringLiteral("Kitchen.tiff"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call.toStdString());
@@ -444,8 +442,10 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
     recording->fail = true;
     clickExport(panel);
     ASSERT_EQ(prompts->errors.size(), 1);
-    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Kitchen.tiff"))) << prompts->errors.front().toStdString();
-    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("No space left"))) << prompts->errors.front().toStdString();
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Kitchen.tiff")))
+        << prompts->errors.front().toStdString();
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("No space left")))
+        << prompts->errors.front().toStdString();
     EXPECT_TRUE(panel->isVisible());
 
     // The application shows it in a box over the panel.
@@ -586,9 +586,9 @@ TEST_F(ExportPanelTest, AReadOnlyFolderIsReportedWithTheFileAndNothingIsWrittenT
     ASSERT_TRUE(QDir().mkpath(locked));
     if (!UnprivilegedChild::handOver(locked))
         GTEST_SKIP() << "the folder cannot be handed to an unprivileged user";
-    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                  | QFileDevice::ExeOther | QFileDevice::ReadGroup
-                                                  | QFileDevice::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(locked,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     const UnprivilegedChild::Outcome outcome = UnprivilegedChild::run([&]() -> QString {
         DocumentExport writers(*window);
         QString failures;
@@ -597,12 +597,14 @@ TEST_F(ExportPanelTest, AReadOnlyFolderIsReportedWithTheFileAndNothingIsWrittenT
             const DocumentExport::Result written = writers.write(format, ExportContent::GanttChart, target);
             if (written.ok)
                 failures += QStringLiteral("written: %1\n").arg(target);
-            else if (!written.error.contains(QStringLiteral("Kitchen.")) || !written.error.contains(qt_error_string(EACCES)))
+            else if (!written.error.contains(QStringLiteral("Kitchen."))
+                     || !written.error.contains(qt_error_string(EACCES)))
                 failures += QStringLiteral("unclear: %1\n").arg(written.error);
         }
         if (!QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
-            failures += QStringLiteral("left in the folder: %1\n")
-                            .arg(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '));
+            failures +=
+                QStringLiteral("left in the folder: %1\n")
+                    .arg(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '));
         return failures;
     });
     if (!outcome.notRun.isEmpty())

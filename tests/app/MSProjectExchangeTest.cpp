@@ -404,14 +404,13 @@ TEST_F(MSProjectExchangeTest, AFileTypedWithoutItsExtensionIsNotReplacedUnasked)
         QString existing;
         bool asksToReplace;
     };
+    const auto exportPath = [&] {
+        return real.exportPath(nullptr, QDir::home().filePath(QStringLiteral("Untitled.xml")),
+                               ExportFormats::nameFilter(ExportFormat::MicrosoftProject),
+                               ExportFormats::extension(ExportFormat::MicrosoftProject));
+    };
     const Case cases[] = {
-        {"export",
-         [&] {
-             return real.exportPath(nullptr, QDir::home().filePath(QStringLiteral("Untitled.xml")),
-                                    ExportFormats::nameFilter(ExportFormat::MicrosoftProject),
-                                    ExportFormats::extension(ExportFormat::MicrosoftProject));
-         },
-         path(QStringLiteral("plan.xml")), true},
+        {"export", exportPath, path(QStringLiteral("plan.xml")), true},
         {"save as", [&] { return real.savePath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),
          false},
         {"unzip", [&] { return real.unzipPath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),

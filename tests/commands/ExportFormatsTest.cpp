@@ -56,9 +56,12 @@ TEST(ExportFormats, ContentIndexesMapToThePrintContentTypeAndOddOnesMeanChartAnd
         int printContentType;
     };
     const Case cases[] = {
-        {0, ExportContent::GanttChartAndOutline, 2}, {1, ExportContent::GanttChart, 1},
-        {2, ExportContent::Outline, 0},              {3, ExportContent::NetworkDiagram, -1},
-        {4, ExportContent::GanttChartAndOutline, 2}, {-1, ExportContent::GanttChartAndOutline, 2},
+        {0, ExportContent::GanttChartAndOutline, 2},
+        {1, ExportContent::GanttChart, 1},
+        {2, ExportContent::Outline, 0},
+        {3, ExportContent::NetworkDiagram, -1},
+        {4, ExportContent::GanttChartAndOutline, 2},
+        {-1, ExportContent::GanttChartAndOutline, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -168,8 +171,7 @@ TEST(ExportFormats, WhatCannotBeWrittenSaysWhy)
         {"no tiff plugin, tiff", noTiff, ExportFormat::TIFF, ExportContent::Outline, "plugin for TIFF",
          "plugin for TIFF"},
         {"no tiff plugin, png", noTiff, ExportFormat::PNG, ExportContent::Outline, "", ""},
-        {"no chart, png of the chart", noChart, ExportFormat::PNG, ExportContent::GanttChart, "",
-         "no chart pictures"},
+        {"no chart, png of the chart", noChart, ExportFormat::PNG, ExportContent::GanttChart, "", "no chart pictures"},
         {"no chart, png of the network", noChart, ExportFormat::PNG, ExportContent::NetworkDiagram, "", ""},
         // The content popup is not used for the non-picture formats.
         {"no chart, xml", noChart, ExportFormat::MicrosoftProject, ExportContent::GanttChart, "", ""},
