@@ -347,6 +347,29 @@ TEST_F(ExportPanelTest, TheDocumentsOwnPackageIsRefusedAndAFileThereIsReplacedOn
     EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
     older.close();
 
+    // The application asks in a box over the panel, No being the default.
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    QString question;
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        over = box->parentWidget();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->defaultButton()->click();
+    });
+    clickExport(panel);
+    EXPECT_TRUE(question.contains(QStringLiteral("“older.xml” already exists"))) << question.toStdString();
+    EXPECT_EQ(over, panel);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
+    older.close();
+    auto scripted = std::make_unique<ExportPrompts>();
+    prompts = scripted.get();
+    controller->setPrompts(std::move(scripted));
+
     // Agreed: replaced whole.
     prompts->replaceAnswers = {true};
     clickExport(panel);
@@ -631,6 +654,15 @@ TEST_F(ExportPanelTest, EachWindowKeepsItsLastChoiceAndExportsItsOwnDocument)
     EXPECT_EQ(again, panel);
     EXPECT_EQ(again->format(), ExportFormat::Archive);
     EXPECT_EQ(again->fileField()->text(), path(QStringLiteral("out/First.cvpz")));
+    // Cancelled, the choice stands too: a picture format with its content.
+    choose(again, ExportFormat::PNG);
+    again->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::Outline));
+    again->reject();
+    again = openPanel(first);
+    EXPECT_EQ(again->format(), ExportFormat::PNG);
+    EXPECT_EQ(again->content(), ExportContent::Outline);
+    EXPECT_EQ(again->fileField()->text(), path(QStringLiteral("out/First.png")));
+    EXPECT_TRUE(again->popupButtonContentType()->isVisible());
     again->reject();
 
     // The other window starts afresh and writes its own plan.
