@@ -172,6 +172,26 @@ protected:
         panel->popupButtonFormat()->setCurrentIndex(static_cast<int>(format));
     }
     static void clickExport(ExportPanel* panel) { QTest::mouseClick(panel->exportButton(), Qt::LeftButton); }
+    struct ShownBox {
+        QString text;
+        QWidget* parent = nullptr;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    // Export pressed with the application's own prompts: the message box it
+    // brings is kept as `shot` and answered with `press`.
+    static ShownBox exportAnsweringTheBox(ExportPanel* panel, QMessageBox::StandardButton press, const QString& shot)
+    {
+        ShownBox shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->text(), box->parentWidget(), box->standardButton(box->defaultButton())};
+            box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(shot));
+            box->button(press)->click();
+        });
+        clickExport(panel);
+        return shown;
+    }
     QStringList filesIn(const QString& folderName = QString()) const
     {
         return QDir(path(folderName)).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -349,19 +369,10 @@ TEST_F(ExportPanelTest, TheDocumentsOwnPackageIsRefusedAndAFileThereIsReplacedOn
 
     // The application asks in a box over the panel, No being the default.
     controller->setPrompts(std::make_unique<DocumentPrompts>());
-    QString question;
-    QWidget* over = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        question = box->text();
-        over = box->parentWidget();
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-        box->defaultButton()->click();
-    });
-    clickExport(panel);
-    EXPECT_TRUE(question.contains(QStringLiteral("“older.xml” already exists"))) << question.toStdString();
-    EXPECT_EQ(over, panel);
+    const ShownBox question = exportAnsweringTheBox(panel, QMessageBox::No, QStringLiteral("export-replace.png"));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("“older.xml” already exists"))) << question.text.toStdString();
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_EQ(question.parent, panel);
     EXPECT_TRUE(panel->isVisible());
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
@@ -473,19 +484,9 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
 
     // The application shows it in a box over the panel.
     controller->setPrompts(std::make_unique<DocumentPrompts>());
-    QString shown;
-    QWidget* over = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        over = box->parentWidget();
-        box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("export-failed.png")));
-        box->button(QMessageBox::Ok)->click();
-    });
-    clickExport(panel);
-    EXPECT_TRUE(shown.contains(QStringLiteral("Kitchen.tiff"))) << shown.toStdString();
-    EXPECT_EQ(over, panel);
+    const ShownBox shown = exportAnsweringTheBox(panel, QMessageBox::Ok, QStringLiteral("export-failed.png"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Kitchen.tiff"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.parent, panel);
     EXPECT_TRUE(panel->isVisible());
     panel->reject();
 }
