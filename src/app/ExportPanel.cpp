@@ -96,8 +96,11 @@ ExportPanel::~ExportPanel() = default;
 void ExportPanel::begin()
 {
     CVDocument& document = *m_window.document();
-    if (m_folder.isEmpty())
-        m_folder = document.fileURL().isEmpty() ? QDir::homePath() : QFileInfo(document.fileURL()).absolutePath();
+    // The folder of the last export, else the document's own (which a Save
+    // As since the panel was made may have moved).
+    m_folder = !m_exportFolder.isEmpty() ? m_exportFolder
+        : document.fileURL().isEmpty()   ? QDir::homePath()
+                                         : QFileInfo(document.fileURL()).absolutePath();
     m_fileField->setText(QDir(m_folder).filePath(document.displayName() + u'.' + ExportFormats::extension(format())));
     m_replaceConfirmed.clear();
     refresh();
@@ -161,7 +164,7 @@ void ExportPanel::accept()
         prompts().showError(this, written.error);
         return;
     }
-    m_folder = QFileInfo(path).absolutePath();
+    m_exportFolder = QFileInfo(path).absolutePath();
     QDialog::accept();
     if (!written.notes.isEmpty())
         prompts().showExportNotes(&m_window, written.notes);

@@ -80,8 +80,10 @@ private:
     QPushButton* m_browseButton = nullptr;
     QLabel* m_note = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
-    // The folder of the last export, offered again.
+    // Where a bare file name goes: the folder offered when the panel opened.
     QString m_folder;
+    // The folder of the last export, offered again.
+    QString m_exportFolder;
     // The file the Browse dialog already asked to replace.
     QString m_replaceConfirmed;
 };

@@ -491,6 +491,33 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
     panel->reject();
 }
 
+TEST_F(ExportPanelTest, ThePanelOffersTheDocumentsFolderUntilAnExportWentElsewhere)
+{
+    MainWindowController* window = controller->newDocument();
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fileField()->text(), QDir::home().filePath(QStringLiteral("Untitled.xml")));
+    panel->reject();
+
+    // Saved since: beside its file, under its new name.
+    prompts->savePathTo = path(QStringLiteral("Kitchen"));
+    ASSERT_TRUE(window->saveAs());
+    panel = openPanel(window);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("Kitchen.xml")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+    type(panel, path(QStringLiteral("out/first.xml")));
+    clickExport(panel);
+    EXPECT_FALSE(panel->isVisible());
+
+    // Exported elsewhere: that folder is offered again, and a bare name
+    // goes there.
+    panel = openPanel(window);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("out/Kitchen.xml")));
+    type(panel, QStringLiteral("second"));
+    EXPECT_EQ(panel->target(), path(QStringLiteral("out/second.xml")));
+    panel->reject();
+}
+
 TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
 {
     // This build: pictures wait for their writers; an untitled document has
