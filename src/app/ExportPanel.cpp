@@ -43,6 +43,19 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     // A sheet of its window: the other windows stay at hand.
     setWindowModality(Qt::WindowModal);
 
+    makeControls();
+    layOut();
+    connect(m_popupButtonFormat, &QComboBox::currentIndexChanged, this, &ExportPanel::selectFormat);
+    connect(m_popupButtonContentType, &QComboBox::currentIndexChanged, this, &ExportPanel::selectContentType);
+    connect(m_fileField, &QLineEdit::textEdited, this, &ExportPanel::fileNameEdited);
+    connect(m_browseButton, &QPushButton::clicked, this, &ExportPanel::browse);
+    refresh();
+}
+
+ExportPanel::~ExportPanel() = default;
+
+void ExportPanel::makeControls()
+{
     m_popupButtonFormat = new QComboBox(this);
     m_popupButtonFormat->setObjectName(QStringLiteral("popupButtonFormat"));
     m_popupButtonFormat->addItems(ExportFormats::buttonItems());
@@ -56,7 +69,20 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     m_browseButton = new QPushButton(tr("Browse…"), this);
     m_browseButton->setObjectName(QStringLiteral("exportBrowse"));
     m_browseButton->setAutoDefault(false);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("exportNote"));
+    m_note->setWordWrap(true);
+    paintNoteSecondary();
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &ExportPanel::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
 
+// The labels right-aligned before their controls, the note and the buttons
+// below; the panel grows and shrinks with the content row and the note.
+void ExportPanel::layOut()
+{
     auto* form = new QFormLayout();
     form->setLabelAlignment(Qt::AlignRight);
     m_labelFormat = new QLabel(tr("%1:").arg(tr("Formats")), this);
@@ -68,30 +94,12 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     fileRow->addWidget(m_browseButton);
     form->addRow(tr("%1:").arg(tr("File")), fileRow);
 
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("exportNote"));
-    m_note->setWordWrap(true);
-    paintNoteSecondary();
-
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &ExportPanel::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_note);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(m_popupButtonFormat, &QComboBox::currentIndexChanged, this, &ExportPanel::selectFormat);
-    connect(m_popupButtonContentType, &QComboBox::currentIndexChanged, this, &ExportPanel::selectContentType);
-    connect(m_fileField, &QLineEdit::textEdited, this, &ExportPanel::fileNameEdited);
-    connect(m_browseButton, &QPushButton::clicked, this, &ExportPanel::browse);
-    refresh();
 }
-
-ExportPanel::~ExportPanel() = default;
 
 void ExportPanel::begin()
 {

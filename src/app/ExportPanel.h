@@ -59,6 +59,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void makeControls();
+    void layOut();
     void selectFormat(int index);
     void selectContentType(int index);
     void fileNameEdited(const QString& text);
