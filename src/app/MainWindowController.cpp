@@ -160,8 +160,8 @@ void MainWindowController::buildMenus()
     saveAsAction->setShortcut(QKeySequence::SaveAs);
     m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
     file->addSeparator();
-    QAction* exportAction = file->addAction(tr("&Export…"), this, [this] { actionExport(); });
-    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    m_commandActions->setHandler(Command::Export, [this] { actionExport(); });
+    file->addAction(m_commandActions->action(Command::Export));
     // Only a document made by an import has a log to show.
     file->addAction(tr("Import &Log"), this,
                     [this] { m_controller->prompts().showImportLog(this, m_document->logImport()); })

@@ -309,9 +309,10 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
     // The command sits in the File menu, Microsoft Project XML first.
     QAction* exportAction = action(window, QStringLiteral("&Export…"));
     ASSERT_NE(exportAction, nullptr);
-    QMenu* fileMenu = qobject_cast<QMenu*>(exportAction->parent());
+    QMenu* fileMenu = window->menuBar()->actions().value(0)->menu();
     ASSERT_NE(fileMenu, nullptr);
     EXPECT_EQ(fileMenu->title(), QStringLiteral("&File"));
+    EXPECT_TRUE(fileMenu->actions().contains(exportAction));
 
     // Cancelled: nothing written, nothing said.
     exportAction->trigger();
