@@ -95,11 +95,23 @@ bool DocumentPrompts::confirmDeleteBaseline(QWidget* window, const QString& name
     return BaselineDeletePrompt::confirm(window, name);
 }
 
-QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedName)
+QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedPath, const QString& nameFilter,
+                                    const QString& extension)
 {
-    QFileDialog dialog(window, QObject::tr("Export"), QDir::home().filePath(suggestedName + QStringLiteral(".xml")),
-                       QObject::tr("Microsoft Project (XML) (*.xml)"));
-    return askSavePath(dialog, XMLProjectDocument::extension());
+    QFileDialog dialog(window, QObject::tr("Export file"), suggestedPath, nameFilter);
+    return askSavePath(dialog, extension);
+}
+
+bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                    QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+                    QMessageBox::Yes | QMessageBox::No, window);
+    box.setInformativeText(
+        QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void DocumentPrompts::showExportNotes(QWidget* window, const QStringList& notes)
@@ -258,22 +270,6 @@ MainWindowController* DocumentController::openWithDialog(QWidget* parent)
 {
     const QString path = m_prompts->openPath(parent);
     return path.isEmpty() ? nullptr : openDocument(path);
-}
-
-bool DocumentController::exportMicrosoftProject(MainWindowController* window)
-{
-    QString path = m_prompts->exportPath(window, window->document()->displayName());
-    if (path.isEmpty())
-        return false;
-    const QString extension = QStringLiteral(".") + XMLProjectDocument::extension();
-    if (!path.endsWith(extension, Qt::CaseInsensitive))
-        path += extension;
-    const MSPExport::Result written = XMLProjectDocument::saveToFileWithUrl(path, *window->document());
-    if (!written.ok)
-        m_prompts->showError(window, written.error);
-    else if (!written.notes.isEmpty())
-        m_prompts->showExportNotes(window, written.notes);
-    return written.ok;
 }
 
 bool DocumentController::closeAll()

@@ -28,9 +28,14 @@ public:
     virtual void showError(QWidget* window, const QString& message);
     // Whether the stored baseline `name` may be deleted (it cannot be undone).
     virtual bool confirmDeleteBaseline(QWidget* window, const QString& name);
-    // Where a plan is exported as Microsoft Project XML, or empty when
-    // cancelled.
-    virtual QString exportPath(QWidget* window, const QString& suggestedName);
+    // Where the export writes, chosen in a file dialog offering
+    // `nameFilter` and adding `extension` to a name typed without one;
+    // empty when cancelled. A file there is replaced only when the user
+    // said so in that dialog.
+    virtual QString exportPath(QWidget* window, const QString& suggestedPath, const QString& nameFilter,
+                               const QString& extension);
+    // Whether the existing file `path` may be replaced by an export.
+    virtual bool confirmReplace(QWidget* window, const QString& path);
     // An export that wrote its file but had to change some values to fit
     // the format: what it changed.
     virtual void showExportNotes(QWidget* window, const QStringList& notes);
@@ -65,10 +70,6 @@ public:
     bool openAtStartUp(const QStringList& files);
     // Asks for a file and opens it.
     MainWindowController* openWithDialog(QWidget* parent);
-    // Asks where and writes the window's plan as a Microsoft Project XML
-    // file; false when cancelled or not written (the user was told, and a
-    // file that was there is kept).
-    bool exportMicrosoftProject(MainWindowController* window);
     // Closes every window, asking about each unsaved one; false (and the
     // rest left open) when the user cancelled.
     bool closeAll();

@@ -8,6 +8,7 @@
 #include "DrawingLock.h"
 #include "DocumentController.h"
 #include "NotificationCenter.h"
+#include "ExportPanel.h"
 #include "NewBaselineDialog.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
@@ -159,9 +160,8 @@ void MainWindowController::buildMenus()
     saveAsAction->setShortcut(QKeySequence::SaveAs);
     m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
     file->addSeparator();
-    file->addMenu(tr("&Export"))->addAction(tr("Microsoft Project (XML)…"), this, [this] {
-        m_controller->exportMicrosoftProject(this);
-    });
+    m_commandActions->setHandler(Command::Export, [this] { actionExport(); });
+    file->addAction(m_commandActions->action(Command::Export));
     // Only a document made by an import has a log to show.
     file->addAction(tr("Import &Log"), this,
                     [this] { m_controller->prompts().showImportLog(this, m_document->logImport()); })
@@ -356,6 +356,16 @@ void MainWindowController::setBaseline()
             m_controller->prompts().showError(this, tr("The baseline was not set. %1").arg(sheet->error()));
     });
     sheet->open();
+}
+
+void MainWindowController::actionExport()
+{
+    // One panel per window, kept: it offers the last format, content and folder again.
+    auto* panel = findChild<ExportPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel)
+        panel = new ExportPanel(*this, *m_controller);
+    if (!panel->isVisible())
+        panel->begin();
 }
 
 void MainWindowController::chooseBaseline(const QString& name)

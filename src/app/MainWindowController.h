@@ -59,6 +59,8 @@ public:
     // Shows the stored baseline `name` in the chart, or none for an empty name.
     void chooseBaseline(const QString& name);
     void deleteShownBaseline();
+    // File > Export…: the export panel as a sheet on this window.
+    void actionExport();
 
     CVDocument* document() const { return m_document.get(); }
     GanttSplitViewController* ganttSplitView() const { return m_ganttSplit; }

@@ -554,9 +554,20 @@ MSPExport::Result MSPExport::exportToFile(Project& project, const ProjectSetting
     for (const QString& note : notes.lines())
         logLine(log, note);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered and written until a write fails, a full disk gives the
+    // system's reason rather than a short count.
+    const auto writeAll = [&file, &data] {
+        for (qint64 done = 0; done < data.size();) {
+            const qint64 written = file.write(data.constData() + done, data.size() - done);
+            if (written <= 0)
+                return false;
+            done += written;
+        }
+        return true;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());
-    } else if (file.write(data) != data.size()) {
+    } else if (!writeAll()) {
         result.error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString());
         file.cancelWriting();
     } else if (!file.commit()) {

@@ -8,6 +8,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -245,11 +246,15 @@ bool ZipArchive::write(const QString& path, const PackageMembers& members, QStri
     const QString fresh = QStringLiteral("%1/.%2.saving-%3")
                               .arg(target.absolutePath(), target.fileName())
                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    errno = 0;
     zipFile zip = zipOpen64(QFile::encodeName(fresh).constData(), APPEND_STATUS_CREATE);
     if (!zip) {
-        *error = QStringLiteral("The archive could not be written in “%1”.").arg(target.absolutePath());
+        *error = QStringLiteral("The archive could not be written in “%1”: %2.")
+                     .arg(target.absolutePath(), qt_error_string(errno));
         return false;
     }
+    // The system's word for the last failure, as minizip keeps none of its own.
+    const auto reason = [] { return errno ? qt_error_string(errno) : QStringLiteral("the file could not be written"); };
     bool ok = true;
     for (auto it = members.cbegin(); ok && it != members.cend(); ++it) {
         zip_fileinfo info{};
@@ -273,15 +278,15 @@ bool ZipArchive::write(const QString& path, const PackageMembers& members, QStri
         if (ok)
             ok = zipCloseFileInZip(zip) == ZIP_OK;
         if (!ok)
-            *error = QStringLiteral("“%1” could not be added to the archive.").arg(it.key());
+            *error = QStringLiteral("“%1” could not be added to the archive: %2.").arg(it.key(), reason());
     }
     if (zipClose(zip, nullptr) != ZIP_OK && ok) {
         ok = false;
-        *error = QStringLiteral("The archive “%1” could not be completed.").arg(path);
+        *error = QStringLiteral("The archive “%1” could not be completed: %2.").arg(path, reason());
     }
     if (ok && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         ok = false;
-        *error = QStringLiteral("The archive could not be saved as “%1”.").arg(path);
+        *error = QStringLiteral("The archive could not be saved as “%1”: %2.").arg(path, reason());
     }
     if (!ok)
         QFile::remove(fresh);

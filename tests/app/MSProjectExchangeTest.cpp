@@ -2,6 +2,7 @@
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
+#include "ExportPanel.h"
 #include "ImportLogWindow.h"
 #include "MSPXml.h"
 #include "MainWindowController.h"
@@ -18,10 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +56,8 @@ const QByteArray Kitchen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project
 // Answers the dialogs as the test tells it, and remembers what was shown.
 class ExchangePrompts : public DocumentPrompts {
 public:
-    QString exportTo;
     QStringList errors;
+    QStringList replaceAsked;
     QStringList failures;
     QStringList failureLogs;
     QStringList logsShown;
@@ -63,7 +66,11 @@ public:
     QString openPath(QWidget*) override { return {}; }
     QString savePath(QWidget*, const QString&) override { return {}; }
     void showError(QWidget*, const QString& message) override { errors << message; }
-    QString exportPath(QWidget*, const QString&) override { return exportTo; }
+    bool confirmReplace(QWidget*, const QString& path) override
+    {
+        replaceAsked << path;
+        return true;
+    }
     void showImportFailure(QWidget*, const QString& message, const QString& log) override
     {
         failures << message;
@@ -73,21 +80,31 @@ public:
     void showExportNotes(QWidget*, const QStringList& notes) override { exportNotes << notes; }
 };
 
-// The application's own prompts, but for where the export goes.
-class ExportToPrompts : public DocumentPrompts {
+// The application's own prompts, but for replacing a file, which is allowed.
+class ReplacingPrompts : public DocumentPrompts {
 public:
-    explicit ExportToPrompts(const QString& to)
-        : m_to(to)
-    {
-    }
-    QString exportPath(QWidget*, const QString&) override { return m_to; }
-
-private:
-    QString m_to;
+    bool confirmReplace(QWidget*, const QString&) override { return true; }
 };
 
 class MSProjectExchangeTest : public DocumentControllerFixture<ExchangePrompts> {
 protected:
+    // File > Export… with the file typed into the panel and Export pressed;
+    // the panel, still open when the export did not write.
+    static ExportPanel* exportTo(MainWindowController* window, const QString& file)
+    {
+        QAction* exportAction = action(window, QStringLiteral("&Export…"));
+        if (!exportAction)
+            return nullptr;
+        exportAction->trigger();
+        auto* panel = window->findChild<ExportPanel*>();
+        if (!panel || !panel->isVisible()) {
+            ADD_FAILURE() << "no export panel";
+            return nullptr;
+        }
+        panel->fileField()->setText(file);
+        QTest::mouseClick(panel->exportButton(), Qt::LeftButton);
+        return panel;
+    }
     QString write(const QString& name, const QByteArray& contents) const
     {
         QFile file(path(name));
@@ -289,25 +306,28 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
     CVDocument* document = window->document();
     const bool edited = document->isDocumentEdited();
 
-    // The command sits in the File menu's Export menu.
-    QAction* exportAction = action(window, QStringLiteral("Microsoft Project (XML)…"));
+    // The command sits in the File menu, Microsoft Project XML first.
+    QAction* exportAction = action(window, QStringLiteral("&Export…"));
     ASSERT_NE(exportAction, nullptr);
-    QMenu* exportMenu = qobject_cast<QMenu*>(exportAction->parent());
-    ASSERT_NE(exportMenu, nullptr);
-    EXPECT_EQ(exportMenu->title(), QStringLiteral("&Export"));
-    QMenu* fileMenu = qobject_cast<QMenu*>(exportMenu->parent());
+    QMenu* fileMenu = window->menuBar()->actions().value(0)->menu();
     ASSERT_NE(fileMenu, nullptr);
     EXPECT_EQ(fileMenu->title(), QStringLiteral("&File"));
+    EXPECT_TRUE(fileMenu->actions().contains(exportAction));
 
     // Cancelled: nothing written, nothing said.
     exportAction->trigger();
+    auto* panel = window->findChild<ExportPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->format(), ExportFormat::MicrosoftProject);
+    panel->reject();
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty());
 
-    // An older file of the name is replaced whole; the extension is added.
+    // An older file of the name is replaced whole, once the user said so;
+    // the extension is added.
     write(QStringLiteral("plan.xml"), "an older plan");
-    prompts->exportTo = path(QStringLiteral("plan"));
-    exportAction->trigger();
+    EXPECT_FALSE(exportTo(window, path(QStringLiteral("plan")))->isVisible());
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    EXPECT_EQ(prompts->replaceAsked, QStringList{path(QStringLiteral("plan.xml"))});
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("plan*")}, QDir::Files),
               QStringList{QStringLiteral("plan.xml")});
     XMLProjectDocument::ImportResult back =
@@ -322,13 +342,11 @@ TEST_F(MSProjectExchangeTest, FileExportWritesTheFileWholeAndReportsAFailure)
     // A place that cannot be written is reported and what is there stays.
     const QByteArray before = "an older plan";
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("taken.xml/inside")));
-    prompts->exportTo = path(QStringLiteral("taken.xml"));
-    exportAction->trigger();
+    EXPECT_TRUE(exportTo(window, path(QStringLiteral("taken.xml")))->isVisible());
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("taken.xml"))) << prompts->errors.front().toStdString();
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("taken.xml/inside"))).isDir());
-    prompts->exportTo = path(QStringLiteral("no folder/plan.xml"));
-    exportAction->trigger();
+    EXPECT_TRUE(exportTo(window, path(QStringLiteral("no folder/plan.xml")))->isVisible());
     EXPECT_EQ(prompts->errors.size(), 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("no folder/plan.xml"))));
 }
@@ -337,19 +355,16 @@ TEST_F(MSProjectExchangeTest, AnExportThatCutValuesToFitTheFormatSaysSoOnceTheFi
 {
     MainWindowController* window = controller->newDocument();
     settle();
-    QAction* exportAction = action(window, QStringLiteral("Microsoft Project (XML)…"));
-    ASSERT_NE(exportAction, nullptr);
     const QString file = path(QStringLiteral("plan.xml"));
 
     // All fits: nothing to say.
-    prompts->exportTo = file;
-    exportAction->trigger();
+    exportTo(window, file);
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
     EXPECT_TRUE(prompts->exportNotes.isEmpty());
 
     // A title past the format's 512 characters is written cut, and said so.
     window->document()->project()->setTitle(QString(600, u't'));
-    exportAction->trigger();
+    exportTo(window, file);
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
     ASSERT_EQ(prompts->exportNotes.size(), 1);
     EXPECT_TRUE(prompts->exportNotes[0].join(u'\n').contains(QStringLiteral("Project Title")))
@@ -361,7 +376,7 @@ TEST_F(MSProjectExchangeTest, AnExportThatCutValuesToFitTheFormatSaysSoOnceTheFi
     EXPECT_EQ(*read.project->pTitle, QString(512, u't'));
 
     // The application tells it in a box of its own.
-    controller->setPrompts(std::make_unique<ExportToPrompts>(file));
+    controller->setPrompts(std::make_unique<ReplacingPrompts>());
     QString text;
     QString informative;
     answerModal<QMessageBox>([&](QMessageBox* box) {
@@ -370,7 +385,7 @@ TEST_F(MSProjectExchangeTest, AnExportThatCutValuesToFitTheFormatSaysSoOnceTheFi
         box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("export-notes.png")));
         box->button(QMessageBox::Ok)->click();
     });
-    exportAction->trigger();
+    exportTo(window, file);
     EXPECT_TRUE(text.contains(QStringLiteral("exported"))) << text.toStdString();
     EXPECT_TRUE(informative.contains(QStringLiteral("Project Title"))) << informative.toStdString();
 }
@@ -390,9 +405,13 @@ TEST_F(MSProjectExchangeTest, AFileTypedWithoutItsExtensionIsNotReplacedUnasked)
         QString existing;
         bool asksToReplace;
     };
+    const auto exportPath = [&] {
+        return real.exportPath(nullptr, QDir::home().filePath(QStringLiteral("Untitled.xml")),
+                               ExportFormats::nameFilter(ExportFormat::MicrosoftProject),
+                               ExportFormats::extension(ExportFormat::MicrosoftProject));
+    };
     const Case cases[] = {
-        {"export", [&] { return real.exportPath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.xml")),
-         true},
+        {"export", exportPath, path(QStringLiteral("plan.xml")), true},
         {"save as", [&] { return real.savePath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),
          false},
         {"unzip", [&] { return real.unzipPath(nullptr, QStringLiteral("Untitled")); }, path(QStringLiteral("plan.cvpx")),

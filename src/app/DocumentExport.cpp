@@ -1,0 +1,76 @@
+#include "DocumentExport.h"
+
+#include "CVDocument.h"
+#include "CVZDocument.h"
+#include "MainWindowController.h"
+#include "XMLProjectDocument.h"
+
+#include <QImageWriter>
+#include <QObject>
+
+DocumentExport::DocumentExport(MainWindowController& window)
+    : m_window(window)
+{
+}
+
+DocumentExport::~DocumentExport() = default;
+
+ExportAvailability DocumentExport::availability() const
+{
+    ExportAvailability can;
+    can.documentSaved = !m_window.document()->fileURL().isEmpty();
+    can.tiffWritable = tiffWritable();
+    can.chartPictures = QObject::tr("Pictures and PDF of the chart and the outline come with printing, which "
+                                    "this version does not have yet.");
+    can.networkPictures = QObject::tr("Pictures and PDF of the network diagram come with the diagram, which this "
+                                      "version does not have yet.");
+    return can;
+}
+
+bool DocumentExport::exportFrom(int, int, const QString& fileURL, QString* error)
+{
+    *error = QObject::tr("“%1” was not exported: %2").arg(fileURL, availability().chartPictures);
+    return false;
+}
+
+bool DocumentExport::exportNetworkDiagram(int, const QString& fileURL, QString* error)
+{
+    *error = QObject::tr("“%1” was not exported: %2").arg(fileURL, availability().networkPictures);
+    return false;
+}
+
+DocumentExport::Result DocumentExport::write(ExportFormat format, ExportContent content, const QString& path)
+{
+    Result result;
+    if (const QString why = ExportFormats::exportUnavailable(format, content, availability()); !why.isEmpty()) {
+        result.error = QObject::tr("“%1” was not exported: %2").arg(path, why);
+        return result;
+    }
+    CVDocument& document = *m_window.document();
+    switch (format) {
+    case ExportFormat::MicrosoftProject: {
+        const MSPExport::Result written = XMLProjectDocument::saveToFileWithUrl(path, document);
+        return {written.ok, written.error, written.notes};
+    }
+    case ExportFormat::Archive:
+        result.ok = CVZDocument::save_CVPZ_Format(document, path, &result.error);
+        break;
+    case ExportFormat::PDF:
+    case ExportFormat::PNG:
+    case ExportFormat::TIFF:
+    case ExportFormat::JPEG:
+        result.ok = content == ExportContent::NetworkDiagram
+            ? exportNetworkDiagram(ExportFormats::formatType(format), path, &result.error)
+            : exportFrom(ExportFormats::printContentType(content), ExportFormats::formatType(format), path,
+                         &result.error);
+        return result;
+    }
+    if (!result.ok)
+        result.error = QObject::tr("“%1” was not exported: %2").arg(path, result.error);
+    return result;
+}
+
+bool DocumentExport::tiffWritable()
+{
+    return QImageWriter::supportedImageFormats().contains("tiff");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ExportFormats.h"
+
+#include <QString>
+#include <QStringList>
+
+class CVDocument;
+class MainWindowController;
+
+// The writers File > Export hands a file to, for one window's document:
+// Microsoft Project XML, the zipped archive, and the pictures and PDF of the
+// chart and outline or of the network diagram. Every writer writes its file
+// whole or not at all, and the document is not changed.
+class DocumentExport {
+public:
+    struct Result {
+        bool ok = false;
+        // Names the file and says why it was not written.
+        QString error;
+        // Values the file holds changed to fit its format.
+        QStringList notes;
+    };
+
+    explicit DocumentExport(MainWindowController& window);
+    virtual ~DocumentExport();
+    DocumentExport(const DocumentExport&) = delete;
+    DocumentExport& operator=(const DocumentExport&) = delete;
+
+    // What can be written for the window's document now.
+    virtual ExportAvailability availability() const;
+
+    // The pictures and PDF of the chart with or without the outline
+    // (`printContentType` 2, 1, 0) and of the network diagram, in
+    // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG. They come with the print
+    // layout and the network diagram; until then they write nothing and
+    // say why, and availability() keeps them off.
+    virtual bool exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error);
+    virtual bool exportNetworkDiagram(int formatType, const QString& fileURL, QString* error);
+
+    // Writes `path` in the format. The caller has checked the target
+    // (ExportFormats::refusal) and asked before replacing a file.
+    Result write(ExportFormat format, ExportContent content, const QString& path);
+
+    // Whether this Qt can write TIFF images (its image-formats plugin).
+    static bool tiffWritable();
+
+protected:
+    MainWindowController& window() const { return m_window; }
+
+private:
+    MainWindowController& m_window;
+};

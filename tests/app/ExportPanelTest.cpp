@@ -1,0 +1,778 @@
+#include "ExportPanel.h"
+#include "../inspectorviews/DarkDesktopPalette.h"
+#include "CVDocument.h"
+#include "CVZDocument.h"
+#include "DocumentController.h"
+#include "DocumentControllerFixture.h"
+#include "DocumentExport.h"
+#include "MainWindowController.h"
+#include "NamedColors.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "TaskProtocolMTG.h"
+#include "UndoRedoManager.h"
+#include "UnprivilegedChild.h"
+#include "XMLProjectDocument.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <sys/resource.h>
+
+namespace {
+
+// Answers the panel's questions as the test tells it and keeps what it was
+// told.
+class ExportPrompts : public NoPrompts {
+public:
+    QStringList errors;
+    QStringList replaceAsked;
+    std::deque<bool> replaceAnswers;
+    QList<QStringList> notes;
+    QString browseTo;
+    QStringList browseFilters;
+    QString savePathTo;
+
+    void showError(QWidget*, const QString& message) override { errors << message; }
+    bool confirmReplace(QWidget*, const QString& path) override
+    {
+        replaceAsked << path;
+        if (replaceAnswers.empty())
+            return false;
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
+    void showExportNotes(QWidget*, const QStringList& shown) override { notes << shown; }
+    QString exportPath(QWidget*, const QString&, const QString& nameFilter, const QString&) override
+    {
+        browseFilters << nameFilter;
+        return browseTo;
+    }
+    QString savePath(QWidget*, const QString&) override { return savePathTo; }
+};
+
+// Picture writers that are there, for the routing to them; each call is
+// noted, and `fail` makes them fail as a full disk would.
+class RecordingExport : public DocumentExport {
+public:
+    using DocumentExport::DocumentExport;
+    QStringList calls;
+    bool fail = false;
+    bool tiff = true;
+
+    ExportAvailability availability() const override
+    {
+        ExportAvailability can = DocumentExport::availability();
+        can.chartPictures.clear();
+        can.networkPictures.clear();
+        can.tiffWritable = tiff;
+        return can;
+    }
+    bool exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error) override
+    {
+        calls << QStringLiteral("chart %1 %2 %3").arg(printContentType).arg(formatType).arg(fileURL);
+        return answer(fileURL, error);
+    }
+    bool exportNetworkDiagram(int formatType, const QString& fileURL, QString* error) override
+    {
+        calls << QStringLiteral("network %1 %2").arg(formatType).arg(fileURL);
+        return answer(fileURL, error);
+    }
+
+private:
+    bool answer(const QString& fileURL, QString* error) const
+    {
+        if (fail)
+            *error = QStringLiteral("“%1” was not exported: No space left on device").arg(fileURL);
+        return !fail;
+    }
+};
+
+// Writing past `bytes` fails as a full disk does ("File too large"),
+// for this process, while the guard lives.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+QStringList titles(const Project& project)
+{
+    QStringList found;
+    for (const TaskProtocolMTG* item : project.items())
+        found << item->title();
+    found.sort();
+    return found;
+}
+
+class ExportPanelTest : public DocumentControllerFixture<ExportPrompts> {
+protected:
+    // A window on a saved document of `items` tasks, and one more added
+    // after the save.
+    MainWindowController* savedWindow(const QString& name, int items)
+    {
+        MainWindowController* window = controller->newDocument();
+        for (int i = 0; i < items; ++i)
+            NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+        prompts->savePathTo = path(name);
+        EXPECT_TRUE(window->saveAs());
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, window->document());
+        settle();
+        return window;
+    }
+    static ExportPanel* openPanel(MainWindowController* window)
+    {
+        window->actionExport();
+        auto* panel = window->findChild<ExportPanel*>();
+        EXPECT_TRUE(panel && panel->isVisible());
+        return panel;
+    }
+    static void type(ExportPanel* panel, const QString& text)
+    {
+        panel->fileField()->clear();
+        QTest::keyClicks(panel->fileField(), text);
+    }
+    static void choose(ExportPanel* panel, ExportFormat format)
+    {
+        panel->popupButtonFormat()->setCurrentIndex(static_cast<int>(format));
+    }
+    static void clickExport(ExportPanel* panel) { QTest::mouseClick(panel->exportButton(), Qt::LeftButton); }
+    struct ShownBox {
+        QString text;
+        QWidget* parent = nullptr;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    };
+    // Export pressed with the application's own prompts: the message box it
+    // brings is kept as `shot` and answered with `press`.
+    static ShownBox exportAnsweringTheBox(ExportPanel* panel, QMessageBox::StandardButton press, const QString& shot)
+    {
+        ShownBox shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = {box->text(), box->parentWidget(), box->standardButton(box->defaultButton())};
+            box->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(shot));
+            box->button(press)->click();
+        });
+        clickExport(panel);
+        return shown;
+    }
+    QStringList filesIn(const QString& folderName = QString()) const
+    {
+        return QDir(path(folderName)).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    static bool itemEnabled(QComboBox* popup, int index)
+    {
+        return qobject_cast<QStandardItemModel*>(popup->model())->item(index)->isEnabled();
+    }
+};
+
+} // namespace
+
+TEST_F(ExportPanelTest, ChoosingAFormatRewritesTheExtensionAndShowsTheContentForPicturesOnly)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isModal());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(panel->parentWidget(), window);
+    // Opened the first time: Microsoft Project, named after the document,
+    // beside it.
+    EXPECT_EQ(panel->format(), ExportFormat::MicrosoftProject);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("Kitchen.xml")));
+    EXPECT_TRUE(panel->popupButtonContentType()->isHidden());
+    EXPECT_EQ(panel->labelFormat()->text(), QStringLiteral("Formats:"));
+    panel->setWriters(std::make_unique<RecordingExport>(*window));
+
+    type(panel, QStringLiteral("Kitchen v1.2.xml"));
+    struct Step {
+        ExportFormat format;
+        const char* fileName;
+        bool contentShown;
+    };
+    const Step steps[] = {
+        {ExportFormat::PNG, "Kitchen v1.2.png", true},   {ExportFormat::Archive, "Kitchen v1.2.cvpz", false},
+        {ExportFormat::TIFF, "Kitchen v1.2.tiff", true}, {ExportFormat::JPEG, "Kitchen v1.2.jpeg", true},
+        {ExportFormat::PDF, "Kitchen v1.2.pdf", true},   {ExportFormat::MicrosoftProject, "Kitchen v1.2.xml", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fileName);
+        choose(panel, step.format);
+        EXPECT_EQ(panel->fileField()->text(), QString::fromUtf8(step.fileName));
+        EXPECT_EQ(panel->target(), path(QString::fromUtf8(step.fileName)));
+        EXPECT_EQ(panel->popupButtonContentType()->isVisible(), step.contentShown);
+        EXPECT_TRUE(panel->exportButton()->isEnabled());
+        EXPECT_TRUE(panel->note().isEmpty());
+    }
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, ATypedKnownExtensionChoosesItsFormatAndKeepsItsSpelling)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    panel->setWriters(std::make_unique<RecordingExport>(*window));
+    struct Case {
+        const char* typed;
+        ExportFormat format;
+        const char* target;
+    };
+    // In order: a name with no known extension keeps the format before it.
+    const Case cases[] = {
+        {"plan.png", ExportFormat::PNG, "plan.png"},       {"plan.jpg", ExportFormat::JPEG, "plan.jpg"},
+        {"plan.TIF", ExportFormat::TIFF, "plan.TIF"},      {"plan.txt", ExportFormat::TIFF, "plan.txt.tiff"},
+        {"plan.cvpz", ExportFormat::Archive, "plan.cvpz"}, {"plan", ExportFormat::Archive, "plan.cvpz"},
+        {"plan.pdf", ExportFormat::PDF, "plan.pdf"},       {"plan.XML", ExportFormat::MicrosoftProject, "plan.XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(panel, path(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(panel->format(), c.format);
+        // Typing never rewrites what is typed.
+        EXPECT_EQ(panel->fileField()->text(), path(QString::fromUtf8(c.typed)));
+        EXPECT_EQ(panel->target(), path(QString::fromUtf8(c.target)));
+        EXPECT_EQ(panel->popupButtonContentType()->isVisible(), ExportFormats::isPicture(c.format));
+    }
+    // A bare name is in the folder the panel offers.
+    type(panel, QStringLiteral("bare.png"));
+    EXPECT_EQ(panel->target(), path(QStringLiteral("bare.png")));
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, XmlAndArchiveAreWrittenAndReadBackAndTheDocumentIsUntouched)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 2);
+    CVDocument* document = window->document();
+    const QStringList live = titles(*document->project());
+    QString error;
+    const std::unique_ptr<CVDocument> saved = CVDocument::open(document->fileURL(), &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    ASSERT_EQ(titles(*saved->project()).size() + 1, live.size());
+    const bool edited = document->isDocumentEdited();
+    const std::size_t undoSteps = document->undoRedoManager()->undoArr().size();
+    const QString file = document->fileURL();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    type(panel, path(QStringLiteral("out/Kitchen.xml")));
+    clickExport(panel);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    EXPECT_FALSE(panel->isVisible());
+    XMLProjectDocument::ImportResult xml =
+        XMLProjectDocument::importFile(path(QStringLiteral("out/Kitchen.xml")), QStringLiteral("Back"));
+    ASSERT_TRUE(xml.document) << xml.error.toStdString();
+    EXPECT_EQ(titles(*xml.document->project()), live);
+
+    // The archive holds the plan as it is now, the task added after the
+    // save included.
+    panel = openPanel(window);
+    choose(panel, ExportFormat::Archive);
+    EXPECT_EQ(panel->target(), path(QStringLiteral("out/Kitchen.cvpz")));
+    clickExport(panel);
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    std::unique_ptr<CVDocument> archived = CVZDocument::addProjectFromURL(
+        path(QStringLiteral("out/Kitchen.cvpz")), path(QStringLiteral("unpacked.cvpx")), &error);
+    ASSERT_TRUE(archived) << error.toStdString();
+    EXPECT_EQ(titles(*archived->project()), live);
+
+    EXPECT_EQ(filesIn(QStringLiteral("out")).join(u' '), QStringLiteral("Kitchen.cvpz Kitchen.xml"));
+    EXPECT_EQ(document->isDocumentEdited(), edited);
+    EXPECT_EQ(document->undoRedoManager()->undoArr().size(), undoSteps);
+    EXPECT_EQ(document->fileURL(), file);
+    EXPECT_EQ(titles(*document->project()), live);
+}
+
+TEST_F(ExportPanelTest, TheDocumentsOwnPackageIsRefusedAndAFileThereIsReplacedOnlyWhenTheUserSaysSo)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    const QString package = window->document()->fileURL();
+    const QStringList packageFiles = QDir(package).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+
+    // Files inside the package: refused, nothing written.
+    struct Refused {
+        const char* name;
+        QString typed;
+        ExportFormat format;
+    };
+    const Refused refused[] = {
+        {"inside the package", QDir(package).filePath(QStringLiteral("Kitchen.xml")), ExportFormat::MicrosoftProject},
+        {"among its baselines", QDir(package).filePath(QStringLiteral("Bases/Kitchen.cvpz")), ExportFormat::Archive},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        prompts->errors.clear();
+        choose(panel, r.format);
+        type(panel, r.typed);
+        clickExport(panel);
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors.front().contains(r.typed)) << prompts->errors.front().toStdString();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_TRUE(prompts->replaceAsked.isEmpty());
+    }
+    EXPECT_EQ(QDir(package).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), packageFiles);
+    prompts->errors.clear();
+
+    // An existing file: declined, it stays as it was and the panel open.
+    QFile older(path(QStringLiteral("older.xml")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older plan");
+    older.close();
+    choose(panel, ExportFormat::MicrosoftProject);
+    type(panel, path(QStringLiteral("older")));
+    prompts->replaceAnswers = {false};
+    clickExport(panel);
+    EXPECT_EQ(prompts->replaceAsked, QStringList{path(QStringLiteral("older.xml"))});
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
+    older.close();
+
+    // The application asks in a box over the panel, No being the default.
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    const ShownBox question = exportAnsweringTheBox(panel, QMessageBox::No, QStringLiteral("export-replace.png"));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("“older.xml” already exists"))) << question.text.toStdString();
+    EXPECT_EQ(question.defaultButton, QMessageBox::No);
+    EXPECT_EQ(question.parent, panel);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("an older plan"));
+    older.close();
+    auto scripted = std::make_unique<ExportPrompts>();
+    prompts = scripted.get();
+    controller->setPrompts(std::move(scripted));
+
+    // Agreed: replaced whole.
+    prompts->replaceAnswers = {true};
+    clickExport(panel);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+    EXPECT_TRUE(XMLProjectDocument::importFile(path(QStringLiteral("older.xml")), QStringLiteral("Back")).document);
+}
+
+TEST_F(ExportPanelTest, BrowseOffersTheFormatsFilterAndWhatItChoseIsNotAskedAboutAgain)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    panel->setWriters(std::make_unique<RecordingExport>(*window));
+    choose(panel, ExportFormat::JPEG);
+
+    // Cancelled: the field stays.
+    const QString before = panel->fileField()->text();
+    QTest::mouseClick(panel->browseButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts->browseFilters, QStringList{QStringLiteral("JPEG image (*.jpeg *.jpg)")});
+    EXPECT_EQ(panel->fileField()->text(), before);
+
+    // A file of another format chosen there: the format follows.
+    QFile existing(path(QStringLiteral("chosen.xml")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    prompts->browseTo = path(QStringLiteral("chosen.xml"));
+    QTest::mouseClick(panel->browseButton(), Qt::LeftButton);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("chosen.xml")));
+    EXPECT_EQ(panel->format(), ExportFormat::MicrosoftProject);
+    clickExport(panel);
+    // The file dialog asked about that file already.
+    EXPECT_TRUE(prompts->replaceAsked.isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(XMLProjectDocument::importFile(path(QStringLiteral("chosen.xml")), QStringLiteral("Back")).document);
+
+    // The application's own dialog offers the format's filter and extension.
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    panel = openPanel(window);
+    choose(panel, ExportFormat::TIFF);
+    QStringList filters;
+    QString suffix;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        dialog->reject();
+    });
+    QTest::mouseClick(panel->browseButton(), Qt::LeftButton);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("TIFF image (*.tiff *.tif)")});
+    EXPECT_EQ(suffix, QStringLiteral("tiff"));
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    auto writers = std::make_unique<RecordingExport>(*window);
+    RecordingExport* recording = writers.get();
+    panel->setWriters(std::move(writers));
+    struct Case {
+        ExportFormat format;
+        ExportContent content;
+        QString call;
+    };
+    const QString png = path(QStringLiteral("Kitchen.png"));
+    const Case cases[] = {
+        {ExportFormat::PNG, ExportContent::NetworkDiagram, QStringLiteral("network 2 ") + png},
+        {ExportFormat::PNG, ExportContent::Outline, QStringLiteral("chart 0 2 ") + png},
+        {ExportFormat::PDF, ExportContent::GanttChartAndOutline,
+         QStringLiteral("chart 2 1 ") + path(QStringLiteral("Kitchen.pdf"))},
+        {ExportFormat::JPEG, ExportContent::GanttChart,
+         QStringLiteral("chart 1 4 ") + path(QStringLiteral("Kitchen.jpeg"))},
+        {ExportFormat::TIFF, ExportContent::NetworkDiagram,
+         QStringLiteral("network 3 ") + path(QStringLiteral("Kitchen.tiff"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.toStdString());
+        panel = openPanel(window);
+        choose(panel, c.format);
+        panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(c.content));
+        recording->calls.clear();
+        clickExport(panel);
+        EXPECT_EQ(recording->calls, QStringList{c.call});
+        EXPECT_FALSE(panel->isVisible());
+    }
+
+    // A writer that fails: its message is shown and the panel stays.
+    panel = openPanel(window);
+    recording->fail = true;
+    clickExport(panel);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Kitchen.tiff")))
+        << prompts->errors.front().toStdString();
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("No space left")))
+        << prompts->errors.front().toStdString();
+    EXPECT_TRUE(panel->isVisible());
+
+    // The application shows it in a box over the panel.
+    controller->setPrompts(std::make_unique<DocumentPrompts>());
+    const ShownBox shown = exportAnsweringTheBox(panel, QMessageBox::Ok, QStringLiteral("export-failed.png"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Kitchen.tiff"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.parent, panel);
+    EXPECT_TRUE(panel->isVisible());
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, ThePanelOffersTheDocumentsFolderUntilAnExportWentElsewhere)
+{
+    MainWindowController* window = controller->newDocument();
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fileField()->text(), QDir::home().filePath(QStringLiteral("Untitled.xml")));
+    panel->reject();
+
+    // Saved since: beside its file, under its new name.
+    prompts->savePathTo = path(QStringLiteral("Kitchen"));
+    ASSERT_TRUE(window->saveAs());
+    panel = openPanel(window);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("Kitchen.xml")));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+    type(panel, path(QStringLiteral("out/first.xml")));
+    clickExport(panel);
+    EXPECT_FALSE(panel->isVisible());
+
+    // Exported elsewhere: that folder is offered again, and a bare name
+    // goes there.
+    panel = openPanel(window);
+    EXPECT_EQ(panel->fileField()->text(), path(QStringLiteral("out/Kitchen.xml")));
+    type(panel, QStringLiteral("second"));
+    EXPECT_EQ(panel->target(), path(QStringLiteral("out/second.xml")));
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
+{
+    // This build: pictures wait for their writers; an untitled document has
+    // no archive.
+    MainWindowController* untitled = controller->newDocument();
+    ExportPanel* panel = openPanel(untitled);
+    ASSERT_NE(panel, nullptr);
+    QComboBox* formats = panel->popupButtonFormat();
+    EXPECT_TRUE(itemEnabled(formats, 0));
+    for (int index = 1; index < ExportFormats::FormatCount; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(itemEnabled(formats, index));
+        EXPECT_FALSE(formats->itemData(index, Qt::ToolTipRole).toString().isEmpty());
+    }
+    type(panel, path(QStringLiteral("plan.png")));
+    EXPECT_EQ(panel->format(), ExportFormat::PNG);
+    EXPECT_FALSE(panel->exportButton()->isEnabled());
+    auto* note = panel->findChild<QLabel*>(QStringLiteral("exportNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), panel->note());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("printing"))) << note->text().toStdString();
+    // Return in the field does not get past a disabled Export.
+    QTest::keyClick(panel->fileField(), Qt::Key_Return);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("plan.png"))));
+    type(panel, path(QStringLiteral("plan.cvpz")));
+    EXPECT_TRUE(panel->note().contains(QStringLiteral("save it first"))) << panel->note().toStdString();
+    EXPECT_FALSE(panel->exportButton()->isEnabled());
+    panel->reject();
+
+    // Without the TIFF plugin only TIFF is off; with pictures there, the
+    // contents are on.
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    panel = openPanel(window);
+    auto writers = std::make_unique<RecordingExport>(*window);
+    writers->tiff = false;
+    panel->setWriters(std::move(writers));
+    for (int index = 0; index < ExportFormats::FormatCount; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(itemEnabled(panel->popupButtonFormat(), index), index != static_cast<int>(ExportFormat::TIFF));
+    }
+    for (int index = 0; index < ExportFormats::ContentCount; ++index)
+        EXPECT_TRUE(itemEnabled(panel->popupButtonContentType(), index));
+    EXPECT_TRUE(panel->popupButtonFormat()
+                    ->itemData(static_cast<int>(ExportFormat::TIFF), Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("plugin")));
+    type(panel, path(QStringLiteral("plan.tif")));
+    EXPECT_EQ(panel->format(), ExportFormat::TIFF);
+    EXPECT_FALSE(panel->exportButton()->isEnabled());
+    EXPECT_TRUE(panel->note().contains(QStringLiteral("plugin")));
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, AFullDiskLeavesNoFileNamesTheFileAndTheReasonAndKeepsTheOlderOne)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 40);
+    CVDocument* document = window->document();
+    const bool edited = document->isDocumentEdited();
+    const std::size_t undoSteps = document->undoRedoManager()->undoArr().size();
+    const QStringList live = titles(*document->project());
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+    QFile older(path(QStringLiteral("out/older.cvpz")));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older archive");
+    older.close();
+    struct Case {
+        ExportFormat format;
+        const char* name;
+    };
+    const Case cases[] = {
+        {ExportFormat::MicrosoftProject, "Kitchen.xml"},
+        {ExportFormat::Archive, "Kitchen.cvpz"},
+        {ExportFormat::Archive, "older.cvpz"},
+    };
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->errors.clear();
+        prompts->replaceAnswers = {true};
+        choose(panel, c.format);
+        type(panel, path(QStringLiteral("out/") + QString::fromUtf8(c.name)));
+        {
+            const FullDisk full(1024);
+            clickExport(panel);
+        }
+        ASSERT_EQ(prompts->errors.size(), 1);
+        const QString error = prompts->errors.front();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.name))) << error.toStdString();
+        EXPECT_TRUE(error.contains(qt_error_string(EFBIG))) << error.toStdString();
+        EXPECT_TRUE(panel->isVisible());
+        // Nothing half-written, no temporary file left, the older file whole.
+        EXPECT_EQ(filesIn(QStringLiteral("out")).join(u' '), QStringLiteral("older.cvpz"));
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+        EXPECT_EQ(older.readAll(), QByteArray("an older archive"));
+        older.close();
+        EXPECT_EQ(document->isDocumentEdited(), edited);
+        EXPECT_EQ(document->undoRedoManager()->undoArr().size(), undoSteps);
+        EXPECT_EQ(titles(*document->project()), live);
+    }
+    // With room again, the same export goes through.
+    prompts->replaceAnswers = {true};
+    clickExport(panel);
+    EXPECT_FALSE(panel->isVisible());
+    QString error;
+    EXPECT_TRUE(CVZDocument::addProjectFromURL(path(QStringLiteral("out/older.cvpz")),
+                                               path(QStringLiteral("unpacked.cvpx")), &error))
+        << error.toStdString();
+}
+
+TEST_F(ExportPanelTest, AReadOnlyFolderIsReportedWithTheFileAndNothingIsWrittenThere)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    const QString locked = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    if (!UnprivilegedChild::handOver(locked))
+        GTEST_SKIP() << "the folder cannot be handed to an unprivileged user";
+    ASSERT_TRUE(QFile::setPermissions(locked,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const UnprivilegedChild::Outcome outcome = UnprivilegedChild::run([&]() -> QString {
+        DocumentExport writers(*window);
+        QString failures;
+        for (const ExportFormat format : {ExportFormat::MicrosoftProject, ExportFormat::Archive}) {
+            const QString target = QDir(locked).filePath(QStringLiteral("Kitchen.") + ExportFormats::extension(format));
+            const DocumentExport::Result written = writers.write(format, ExportContent::GanttChart, target);
+            if (written.ok)
+                failures += QStringLiteral("written: %1\n").arg(target);
+            else if (!written.error.contains(QStringLiteral("Kitchen."))
+                     || !written.error.contains(qt_error_string(EACCES)))
+                failures += QStringLiteral("unclear: %1\n").arg(written.error);
+        }
+        if (!QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+            failures +=
+                QStringLiteral("left in the folder: %1\n")
+                    .arg(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' '));
+        return failures;
+    });
+    if (!outcome.notRun.isEmpty())
+        GTEST_SKIP() << outcome.notRun.toStdString();
+    EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+}
+
+TEST_F(ExportPanelTest, EachWindowKeepsItsLastChoiceAndExportsItsOwnDocument)
+{
+    MainWindowController* first = savedWindow(QStringLiteral("First"), 1);
+    MainWindowController* second = savedWindow(QStringLiteral("Second"), 3);
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+
+    ExportPanel* panel = openPanel(first);
+    ASSERT_NE(panel, nullptr);
+    choose(panel, ExportFormat::Archive);
+    type(panel, path(QStringLiteral("out/First.cvpz")));
+    clickExport(panel);
+    EXPECT_FALSE(panel->isVisible());
+
+    // Opened again: the same format, in the folder of the last export, and
+    // the panel is the window's one.
+    ExportPanel* again = openPanel(first);
+    EXPECT_EQ(again, panel);
+    EXPECT_EQ(again->format(), ExportFormat::Archive);
+    EXPECT_EQ(again->fileField()->text(), path(QStringLiteral("out/First.cvpz")));
+    // Cancelled, the choice stands too: a picture format with its content.
+    choose(again, ExportFormat::PNG);
+    again->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::Outline));
+    again->reject();
+    again = openPanel(first);
+    EXPECT_EQ(again->format(), ExportFormat::PNG);
+    EXPECT_EQ(again->content(), ExportContent::Outline);
+    EXPECT_EQ(again->fileField()->text(), path(QStringLiteral("out/First.png")));
+    EXPECT_TRUE(again->popupButtonContentType()->isVisible());
+    again->reject();
+
+    // The other window starts afresh and writes its own plan.
+    ExportPanel* other = openPanel(second);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, panel);
+    EXPECT_EQ(other->format(), ExportFormat::MicrosoftProject);
+    EXPECT_EQ(other->fileField()->text(), path(QStringLiteral("Second.xml")));
+    clickExport(other);
+    XMLProjectDocument::ImportResult back =
+        XMLProjectDocument::importFile(path(QStringLiteral("Second.xml")), QStringLiteral("Back"));
+    ASSERT_TRUE(back.document) << back.error.toStdString();
+    EXPECT_EQ(titles(*back.document->project()), titles(*second->document()->project()));
+    EXPECT_NE(titles(*back.document->project()), titles(*first->document()->project()));
+}
+
+TEST_F(ExportPanelTest, FileExportIsOneItemWithItsKey)
+{
+    MainWindowController* window = controller->newDocument();
+    settle();
+    QAction* exportAction = action(window, QStringLiteral("&Export…"));
+    ASSERT_NE(exportAction, nullptr);
+    EXPECT_EQ(exportAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    EXPECT_EQ(exportAction->menu(), nullptr);
+    // No other item of the window answers to that key.
+    for (QAction* other : window->findChildren<QAction*>())
+        if (other != exportAction)
+            EXPECT_NE(other->shortcut(), exportAction->shortcut()) << other->text().toStdString();
+    exportAction->trigger();
+    auto* panel = window->findChild<ExportPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    // Asked again while it is open: still the one panel, as it stands.
+    type(panel, QStringLiteral("typed.png"));
+    exportAction->trigger();
+    EXPECT_EQ(window->findChildren<ExportPanel*>().size(), 1);
+    EXPECT_EQ(panel->fileField()->text(), QStringLiteral("typed.png"));
+    panel->reject();
+}
+
+TEST_F(ExportPanelTest, ThePanelInLightAndDark)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    const QPalette start = QApplication::palette();
+    QPalette dark = darkDesktopPalette();
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x70, 0x70));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x70, 0x70));
+    const struct {
+        const char* name;
+        QPalette palette;
+        NamedColors::Appearance appearance;
+    } looks[] = {{"light", start, NamedColors::Appearance::Light}, {"dark", dark, NamedColors::Appearance::Dark}};
+    for (const auto& look : looks) {
+        QApplication::setPalette(look.palette);
+        NamedColors::setCurrentAppearance(look.appearance);
+        ExportPanel* panel = openPanel(window);
+        ASSERT_NE(panel, nullptr);
+        for (const ExportFormat format : {ExportFormat::MicrosoftProject, ExportFormat::PNG}) {
+            choose(panel, format);
+            QCoreApplication::processEvents();
+            const QImage shot = panel->grab().toImage();
+            EXPECT_FALSE(shot.isNull());
+            shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR))
+                          .filePath(QStringLiteral("export-panel-%1-%2.png")
+                                        .arg(QString::fromUtf8(look.name), ExportFormats::extension(format))));
+        }
+        // The note is the window's text, lighter, in either look.
+        auto* note = panel->findChild<QLabel*>(QStringLiteral("exportNote"));
+        ASSERT_NE(note, nullptr);
+        const QColor text = panel->palette().color(QPalette::WindowText);
+        const QColor shown = note->palette().color(QPalette::WindowText);
+        EXPECT_EQ(shown.rgb(), text.rgb()) << look.name;
+        EXPECT_LT(shown.alpha(), 255) << look.name;
+        // The picture formats show their content and the note: taller.
+        choose(panel, ExportFormat::MicrosoftProject);
+        QCoreApplication::processEvents();
+        const int plain = panel->sizeHint().height();
+        choose(panel, ExportFormat::PNG);
+        QCoreApplication::processEvents();
+        EXPECT_GT(panel->sizeHint().height(), plain);
+        panel->reject();
+    }
+    QApplication::setPalette(start);
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+}
