@@ -1,4 +1,5 @@
 #include "BenchPlans.h"
+#include "MonthCalendarModel.h"
 #include "RVCDayTimeLines.h"
 #include "RVCWeekTimeLines.h"
 
@@ -108,6 +109,24 @@ void BM_DayEditInheritedDate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DayEditInheritedDate)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// What a month paint asks: the looks of every day of a month in the
+// middle of both calendars' exceptions.
+void BM_MonthLooks(benchmark::State& state)
+{
+    ExceptionPlan plan;
+    MonthCalendarModel month(DateHelper::addDays(plan.firstDay, 5000), 2);
+    month.setSize(QSizeF(280, 261));
+    month.setCalendar(plan.person);
+    const QDate today(2030, 1, 1);
+    for (auto _ : state) {
+        int working = 0;
+        for (const RVCalendarItem& item : month.dayItems())
+            working += month.look(item, today).working;
+        benchmark::DoNotOptimize(working);
+    }
+}
+BENCHMARK(BM_MonthLooks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
