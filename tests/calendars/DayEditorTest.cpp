@@ -192,8 +192,9 @@ TEST_F(DayEditorTest, DrawnBlocksKeepTheirTimes)
         draw(c.from, c.to < 0 ? bottom() : c.to);
         EXPECT_EQ(shown(), c.shown);
         ASSERT_EQ(follower->exceptions().size(), c.written ? 1u : 0u);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(exceptions(follower).front(), "2024-03-05..2024-03-05 " + c.shown);
+        }
     }
 }
 

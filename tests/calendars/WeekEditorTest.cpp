@@ -333,8 +333,9 @@ TEST_F(WeekEditorTest, DeletingBlocks)
             const bool on = std::find(c.restBoxes.begin(), c.restBoxes.end(), column) != c.restBoxes.end();
             EXPECT_EQ(editor.isRestDayBoxOn(column), on) << column;
         }
-        if (c.deleted)
+        if (c.deleted) {
             EXPECT_TRUE(editor.selectedTimeIntervalIndex().isNone());
+        }
     }
 }
 

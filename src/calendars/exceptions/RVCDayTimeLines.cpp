@@ -13,7 +13,7 @@ void RVCDayTimeLines::setCalendar(CVCalendar* calendar)
 {
     m_calendar = calendar;
     m_selected = -1;
-    m_isNewDrawing = false;
+    m_rubberBand.finish();
     reload();
 }
 
@@ -21,7 +21,7 @@ void RVCDayTimeLines::setCurrentDate(std::optional<double> date)
 {
     if (date != m_currentDate) {
         m_selected = -1;
-        m_isNewDrawing = false;
+        m_rubberBand.finish();
     }
     m_currentDate = date;
     reload();
@@ -34,34 +34,36 @@ void RVCDayTimeLines::reload()
     loadDayIntervals();
 }
 
-void RVCDayTimeLines::take(const std::vector<TimeIntervale>& list)
+std::optional<RVCDayTimeLines::Taken> RVCDayTimeLines::dayIntervals(double date) const
 {
-    for (const TimeIntervale& interval : list)
-        m_intervals->push_back({interval, CalendarIntervalType::Regular});
+    const qint64 weekDay = DateHelper::weekday(date);
+    if (m_calendar->isRestDay(date))
+        return std::nullopt;
+    if (const auto& own = m_calendar->exceptionInDayIntervals(date); !own.empty())
+        return Taken{own, true};
+    if (m_calendar->isRestWeekDayBool(weekDay))
+        return std::nullopt;
+    if (const auto& based = m_calendar->exceptionInDayIntervalsBaseCalendar(date, true); !based.empty())
+        return Taken{based, false};
+    if (m_calendar->isRestDayBaseCalendar(date, true))
+        return std::nullopt;
+    if (const auto& week = m_calendar->weekDayIntervals(weekDay); !week.empty())
+        return Taken{week, false};
+    if (m_calendar->isRestWeekDayBaseCalendarBool(weekDay, true))
+        return std::nullopt;
+    return Taken{m_calendar->weekDayIntervalsBaseCalendar(weekDay, true), false};
 }
 
 void RVCDayTimeLines::loadDayIntervals()
 {
     if (!m_calendar || !m_currentDate)
         return;
-    const double date = *m_currentDate;
-    const qint64 weekDay = DateHelper::weekday(date);
     m_intervals.emplace();
-    if (m_calendar->isRestDay(date)) {
-    } else if (const auto& own = m_calendar->exceptionInDayIntervals(date); !own.empty()) {
-        take(own);
-        m_dayNotUsedBaseCalendar = true;
-    } else if (m_calendar->isRestWeekDayBool(weekDay)) {
-    } else if (const auto& based = m_calendar->exceptionInDayIntervalsBaseCalendar(date, true); !based.empty()) {
-        take(based);
-        m_dayNotUsedBaseCalendar = false;
-    } else if (m_calendar->isRestDayBaseCalendar(date, true)) {
-    } else if (const auto& week = m_calendar->weekDayIntervals(weekDay); !week.empty()) {
-        take(week);
-        m_dayNotUsedBaseCalendar = false;
-    } else if (!m_calendar->isRestWeekDayBaseCalendarBool(weekDay, true)) {
-        take(m_calendar->weekDayIntervalsBaseCalendar(weekDay, true));
-        m_dayNotUsedBaseCalendar = false;
+    // A date without working time leaves the flag as it was.
+    if (const std::optional<Taken> taken = dayIntervals(*m_currentDate)) {
+        for (const TimeIntervale& interval : taken->intervals)
+            m_intervals->push_back({interval, CalendarIntervalType::Regular});
+        m_dayNotUsedBaseCalendar = taken->own;
     }
     m_nonWorkingBox = m_intervals->empty();
     if (m_nonWorkingBox)
@@ -185,31 +187,23 @@ int RVCDayTimeLines::blockAt(const QPointF& point) const
 
 void RVCDayTimeLines::mouseDown(const QPointF& point)
 {
-    const QRectF area = m_geometry.gridArea();
     m_selected = -1;
-    m_newIntervalStartY = std::clamp(point.y(), area.top(), area.bottom());
-    m_rubberBand = QRectF();
-    m_isNewDrawing = point.x() >= area.left() && point.y() > area.top();
+    m_rubberBand.press(m_geometry, point);
 }
 
 void RVCDayTimeLines::mouseDragged(const QPointF& point)
 {
-    if (!m_isNewDrawing)
+    if (!m_rubberBand.isNewDrawing())
         return;
+    const std::optional<RubberBand::Vertical> reach = m_rubberBand.stretch(m_geometry, point);
     const QRectF area = m_geometry.gridArea();
-    const double y = std::clamp(point.y(), area.top(), area.bottom());
-    const double top = std::min(m_newIntervalStartY, y);
-    const double height = std::abs(m_newIntervalStartY - y);
-    if (height > m_geometry.rowHeight() * 0.25)
-        m_rubberBand = QRectF(area.left(), top, area.width(), height);
-    else
-        m_rubberBand = QRectF();
+    m_rubberBand.setFrame(reach ? QRectF(area.left(), reach->top, area.width(), reach->height) : QRectF());
 }
 
 void RVCDayTimeLines::mouseUp()
 {
-    if (m_isNewDrawing && m_calendar && m_currentDate && !m_rubberBand.isEmpty()) {
-        if (const std::optional<DaySeconds::Span> span = m_geometry.drawnSpan(m_rubberBand)) {
+    if (m_rubberBand.isNewDrawing() && m_calendar && m_currentDate && !m_rubberBand.frame().isEmpty()) {
+        if (const std::optional<DaySeconds::Span> span = m_geometry.drawnSpan(m_rubberBand.frame())) {
             if (!m_intervals)
                 m_intervals.emplace();
             m_intervals->push_back({DaySeconds::interval(span->begin, span->end), CalendarIntervalType::Regular});
@@ -217,8 +211,7 @@ void RVCDayTimeLines::mouseUp()
             finishEdit();
         }
     }
-    m_rubberBand = QRectF();
-    m_isNewDrawing = false;
+    m_rubberBand.finish();
 }
 
 void RVCDayTimeLines::selectedTimeInterval(int index)

@@ -2,6 +2,7 @@
 
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalItem.h"
+#include "RubberBand.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -65,8 +66,9 @@ public:
     void mouseDown(const QPointF& point);
     void mouseDragged(const QPointF& point);
     void mouseUp();
-    bool isNewDrawing() const { return m_isNewDrawing; }
-    const QRectF& rubberBand() const { return m_rubberBand; }
+    bool isNewDrawing() const { return m_rubberBand.isNewDrawing(); }
+    // The rubber band; empty while it is hidden.
+    const QRectF& rubberBand() const { return m_rubberBand.frame(); }
 
     // What the block views report, each naming its own block.
     void selectedTimeInterval(int index);
@@ -83,7 +85,15 @@ private:
     // The calendar's own exception on the date, made when there is none.
     CVException& targetException();
     void addOwnException();
-    void take(const std::vector<TimeIntervale>& list);
+    struct Taken {
+        std::vector<TimeIntervale> intervals;
+        // Taken from the date's own exception.
+        bool own = false;
+    };
+    // The first rule that gives the date its working time: its own
+    // exception, its own week day off, a base exception, a base day off, its
+    // own week day, the base week day. None for a date without working time.
+    std::optional<Taken> dayIntervals(double date) const;
 
     std::optional<std::vector<RVTimeIntervalItem>> m_intervals;
     int m_selected = -1;
@@ -93,7 +103,5 @@ private:
     CVCalendar* m_calendar = nullptr;
     std::optional<double> m_currentDate;
     HourGridGeometry m_geometry = HourGridGeometry::timeLineGrid(QSizeF());
-    bool m_isNewDrawing = false;
-    double m_newIntervalStartY = 0.0;
-    QRectF m_rubberBand;
+    RubberBand m_rubberBand;
 };

@@ -106,30 +106,30 @@ std::vector<HourGridGeometry::HourLabel> HourGridGeometry::hourLabels(double tex
     return labels;
 }
 
-std::optional<DaySeconds::Span> HourGridGeometry::drawnSpan(const QRectF& frame) const
+std::optional<DaySeconds::Span> HourGridGeometry::snappedSpan(const QRectF& frame) const
 {
     const std::optional<int> top = timeAtY(frame.top());
     const std::optional<int> bottom = timeAtY(frame.bottom());
     if (!top || !bottom)
         return std::nullopt;
-    const int start = TimeSnapping::toNearest15Minutes(std::min(*top, *bottom));
-    const int end = TimeSnapping::toNearest15MinutesEnd(std::max(*top, *bottom));
-    if ((end - start) / 60 < 14)
+    return DaySeconds::Span{TimeSnapping::toNearest15Minutes(std::min(*top, *bottom)),
+                            TimeSnapping::toNearest15MinutesEnd(std::max(*top, *bottom))};
+}
+
+std::optional<DaySeconds::Span> HourGridGeometry::drawnSpan(const QRectF& frame) const
+{
+    const std::optional<DaySeconds::Span> span = snappedSpan(frame);
+    if (!span || (span->end - span->begin) / 60 < 14)
         return std::nullopt;
-    return DaySeconds::Span{start, end};
+    return span;
 }
 
 std::optional<DaySeconds::Span> HourGridGeometry::movedSpan(const QRectF& frame) const
 {
-    const std::optional<int> top = timeAtY(frame.top());
-    const std::optional<int> bottom = timeAtY(frame.bottom());
-    if (!top || !bottom)
-        return std::nullopt;
-    const int start = TimeSnapping::toNearest15Minutes(std::min(*top, *bottom));
-    int end = TimeSnapping::toNearest15MinutesEnd(std::max(*top, *bottom));
-    if (end <= start)
-        end = std::min(start + 900, static_cast<int>(DaySeconds::DayEnd));
-    return DaySeconds::Span{start, end};
+    std::optional<DaySeconds::Span> span = snappedSpan(frame);
+    if (span && span->end <= span->begin)
+        span->end = std::min(span->begin + 900, static_cast<int>(DaySeconds::DayEnd));
+    return span;
 }
 
 std::pair<double, double> HourGridGeometry::verticalExtent(const std::optional<DaySeconds::Span>& span) const

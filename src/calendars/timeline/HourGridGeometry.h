@@ -69,6 +69,7 @@ public:
     std::vector<HourLabel> hourLabels(double textHeight) const;
 
 private:
+    std::optional<DaySeconds::Span> snappedSpan(const QRectF& frame) const;
     HourGridGeometry(double headerBlockHeight, double hourBlockWidth, int columnCount, const QSizeF& size);
 
     double m_headerBlockHeight;

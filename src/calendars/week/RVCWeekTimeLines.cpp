@@ -275,30 +275,24 @@ RVWHIndexPath RVCWeekTimeLines::blockAt(const QPointF& point) const
 
 void RVCWeekTimeLines::mouseDown(const QPointF& point)
 {
-    const QRectF area = m_geometry.gridArea();
     m_drawStartColumn = m_geometry.clampedColumnAtX(point.x());
     m_selected = {-1, {m_drawStartColumn, 1}};
-    m_newIntervalStartY = std::clamp(point.y(), area.top(), area.bottom());
-    m_rubberBand = QRectF();
-    m_isNewDrawing = point.x() >= area.left() && point.y() > area.top();
+    m_rubberBand.press(m_geometry, point);
 }
 
 void RVCWeekTimeLines::mouseDragged(const QPointF& point)
 {
-    if (!m_isNewDrawing)
+    if (!m_rubberBand.isNewDrawing())
         return;
+    const std::optional<RubberBand::Vertical> reach = m_rubberBand.stretch(m_geometry, point);
     const QRectF area = m_geometry.gridArea();
-    const double y = std::clamp(point.y(), area.top(), area.bottom());
-    const double top = std::min(m_newIntervalStartY, y);
-    const double height = std::abs(m_newIntervalStartY - y);
-    const double x = std::clamp(point.x(), area.left(), area.right());
-    const int column = std::clamp(m_geometry.columnAtX(x), 0, ColumnCount - 1);
+    const int column = std::clamp(m_geometry.columnAtX(std::clamp(point.x(), area.left(), area.right())), 0,
+                                  ColumnCount - 1);
     const int first = std::min(column, m_drawStartColumn);
     const int span = std::abs(column - m_drawStartColumn);
-    if (height > m_geometry.rowHeight() * 0.25)
-        m_rubberBand = QRectF(m_geometry.blockX(first), top, m_geometry.blockWidth(span + 1), height);
-    else
-        m_rubberBand = QRectF();
+    m_rubberBand.setFrame(reach ? QRectF(m_geometry.blockX(first), reach->top, m_geometry.blockWidth(span + 1),
+                                         reach->height)
+                                : QRectF());
 }
 
 int RVCWeekTimeLines::columnSpanFromFrame(const QRectF& frame, int& first) const
@@ -320,11 +314,11 @@ void RVCWeekTimeLines::makeWorkingWith(qint64 day, const TimeIntervale& interval
 
 void RVCWeekTimeLines::mouseUp()
 {
-    if (m_isNewDrawing && m_calendar && !m_rubberBand.isEmpty()) {
-        if (const std::optional<DaySeconds::Span> span = m_geometry.drawnSpan(m_rubberBand)) {
+    if (m_rubberBand.isNewDrawing() && m_calendar && !m_rubberBand.frame().isEmpty()) {
+        if (const std::optional<DaySeconds::Span> span = m_geometry.drawnSpan(m_rubberBand.frame())) {
             const TimeIntervale interval = DaySeconds::interval(span->begin, span->end);
             int first = 0;
-            const int further = columnSpanFromFrame(m_rubberBand, first);
+            const int further = columnSpanFromFrame(m_rubberBand.frame(), first);
             m_intervalsDic[weekDayOfColumn(first)].push_back(
                 RVTimeIntervalWeekItem::working(interval, {first, further}));
             for (int column = first; column <= first + further; ++column)
@@ -332,8 +326,7 @@ void RVCWeekTimeLines::mouseUp()
             mergeWeekIntervals();
         }
     }
-    m_rubberBand = QRectF();
-    m_isNewDrawing = false;
+    m_rubberBand.finish();
 }
 
 void RVCWeekTimeLines::selectedTimeInterval(const RVWHIndexPath& path)

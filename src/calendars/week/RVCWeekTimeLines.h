@@ -3,6 +3,7 @@
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalWeekItem.h"
 #include "RVWHIndexPath.h"
+#include "RubberBand.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -81,9 +82,9 @@ public:
     void mouseDown(const QPointF& point);
     void mouseDragged(const QPointF& point);
     void mouseUp();
-    bool isNewDrawing() const { return m_isNewDrawing; }
+    bool isNewDrawing() const { return m_rubberBand.isNewDrawing(); }
     // The rubber band; empty while it is hidden.
-    const QRectF& rubberBand() const { return m_rubberBand; }
+    const QRectF& rubberBand() const { return m_rubberBand.frame(); }
 
     // What the block views report.
     void selectedTimeInterval(const RVWHIndexPath& path);
@@ -117,8 +118,6 @@ private:
     std::array<double, 7> m_workSeconds{};
     CVCalendar* m_calendar = nullptr;
     HourGridGeometry m_geometry = HourGridGeometry::regularGrid(QSizeF());
-    bool m_isNewDrawing = false;
-    double m_newIntervalStartY = 0.0;
     int m_drawStartColumn = 0;
-    QRectF m_rubberBand;
+    RubberBand m_rubberBand;
 };
