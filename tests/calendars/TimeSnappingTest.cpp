@@ -47,8 +47,9 @@ TEST(TimeSnappingTest, ResultsStayInsideTheDay)
         const int end = TimeSnapping::toNearest15MinutesEnd(seconds);
         ASSERT_GE(start, 0);
         ASSERT_LE(end, DaySeconds::DayEnd);
-        if (seconds < hms(23, 46))
+        if (seconds < hms(23, 46)) {
             ASSERT_LE(std::abs(start - seconds), 8 * 60) << seconds;
+        }
     }
 }
 

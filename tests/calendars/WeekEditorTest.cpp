@@ -425,3 +425,35 @@ TEST_F(WeekEditorTest, PressingABlockMovesTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+// Calendars read from damaged files are shown and edited without harm.
+TEST_F(WeekEditorTest, DamagedWeeks)
+{
+    // The day twice, reversed and overlapping intervals.
+    base->setWeekDays({working(Monday, {iv(17, 0, 13, 0), iv(8, 0, 12, 0), iv(10, 0, 14, 0)}), rest(Monday),
+                       rest(Tuesday)});
+    show(base);
+    // The total is the plain sum: the reversed interval counts negative.
+    EXPECT_EQ(editor.workTimeSeconds(0), 4 * 3600.0);
+    editor.mergeWeekIntervals();
+    EXPECT_EQ(stored(base, Monday), "08:00-17:00");
+    EXPECT_EQ(std::count_if(base->weekDays().begin(), base->weekDays().end(),
+                            [](const CVWeekDay& day) { return day.dayType() == Monday; }),
+              1);
+
+    // A base that is missing, and bases that follow each other round.
+    follower->setBaseCalendarID(9999);
+    show(follower);
+    for (int column = 0; column < 7; ++column)
+        EXPECT_TRUE(editor.isRestDayBoxOn(column)) << column;
+    follower->setBaseCalendarID(base->uniqueID());
+    base->setBaseCalendarID(follower->uniqueID());
+    show(follower);
+    EXPECT_FALSE(editor.isRestDayBoxOn(0));
+    draw(2, y(9, 0), 2, y(11, 0));
+    EXPECT_EQ(stored(follower, Wednesday), "09:00-11:00");
+}
+
+} // namespace

@@ -25,6 +25,11 @@ int DaySeconds::clamp(int seconds)
 
 std::vector<DaySeconds::Span> DaySeconds::merged(std::vector<Span> spans)
 {
+    // A reversed interval from a damaged file counts as the time it spans.
+    for (Span& span : spans) {
+        if (span.end < span.begin)
+            std::swap(span.begin, span.end);
+    }
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
     std::vector<Span> result;
     for (const Span& next : spans) {

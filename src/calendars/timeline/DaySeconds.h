@@ -28,7 +28,7 @@ public:
 
     // Folds spans that overlap or touch within one second into one, earliest
     // first: sorted by start, then swept once, so no overlap survives
-    // whatever order the spans come in.
+    // whatever order the spans come in. A reversed span is turned round.
     static std::vector<Span> merged(std::vector<Span> spans);
     // The same over intervals; every result is a new interval of its own.
     static std::vector<TimeIntervale> merged(const std::vector<TimeIntervale>& intervals);

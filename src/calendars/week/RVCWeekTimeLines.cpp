@@ -192,6 +192,7 @@ void RVCWeekTimeLines::commitWeekDays()
 {
     if (!m_calendar)
         return;
+    dropRepeatedWeekDays();
     DayLists lists = dayLists();
     for (int column = 0; column < ColumnCount; ++column) {
         const qint64 day = weekDayOfColumn(column);
@@ -204,18 +205,32 @@ void RVCWeekTimeLines::commitWeekDays()
                 own.setIsDayWorking(!rest);
                 own.setWorkingTimes(list);
             } else {
-                // Every copy of the day goes, so that a damaged week with the
-                // day twice follows its base calendar too.
-                auto& days = m_calendar->weekDays();
-                days.erase(std::remove_if(days.begin(), days.end(),
-                                          [day](const CVWeekDay& each) { return each.dayType() == day; }),
-                           days.end());
+                m_calendar->weekDays().erase(std::remove_if(m_calendar->weekDays().begin(),
+                                                            m_calendar->weekDays().end(),
+                                                            [day](const CVWeekDay& each) { return each.dayType() == day; }),
+                                             m_calendar->weekDays().end());
             }
         } else if (isOwnDay(day)) {
             ownWeekDay(day).setIsDayWorking(!rest);
         }
     }
     m_calendar->refreshWeekIntervals();
+}
+
+void RVCWeekTimeLines::dropRepeatedWeekDays()
+{
+    // A damaged week may hold a day twice: the first, which every lookup
+    // answers from, is the one that stays.
+    unsigned seen = 0;
+    auto& days = m_calendar->weekDays();
+    days.erase(std::remove_if(days.begin(), days.end(),
+                              [&seen](const CVWeekDay& each) {
+                                  const unsigned bit = dayBit(each.dayType());
+                                  const bool again = (seen & bit) != 0;
+                                  seen |= bit;
+                                  return again;
+                              }),
+               days.end());
 }
 
 void RVCWeekTimeLines::mergeWeekIntervals()

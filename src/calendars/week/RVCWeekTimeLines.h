@@ -105,6 +105,7 @@ private:
     // Makes a day the calendar's own and working with at least the interval.
     void makeWorkingWith(qint64 day, const TimeIntervale& interval);
     void reload();
+    void dropRepeatedWeekDays();
     int columnSpanFromFrame(const QRectF& frame, int& first) const;
 
     int m_firstWeekday;
