@@ -1,3 +1,4 @@
+#include "BlockGesture.h"
 #include "CalendarEditorFixture.h"
 #include "DateHelper.h"
 #include "RVCDayTimeLines.h"
@@ -272,6 +273,25 @@ TEST_F(DayEditorTest, DeletingRemovesTheBlockThatGotTheKey)
     editor.reload();
     EXPECT_EQ(shown(), "rest");
     EXPECT_FALSE(editor.deletedTimeInterval(0));
+}
+
+} // namespace
+
+namespace {
+
+// What a painted day grid does with a drag on a block: the gesture gives
+// the frame, the editor the times.
+TEST_F(DayEditorTest, AGestureFrameIsTheEdit)
+{
+    show(follower, at(2024, 3, 5));
+    BlockGesture gesture;
+    const QRectF morning = editor.blockFrames().at(0).frame;
+    gesture.press(editor.geometry(), morning, morning.center(), false);
+    gesture.drag(morning.center() + QPointF(0, 60));
+    ASSERT_TRUE(gesture.changed());
+    editor.changedTimeInterval(0, gesture.frame());
+    EXPECT_EQ(shown(), "09:00-17:00");
+    EXPECT_EQ(exceptions(follower), QStringList{"2024-03-05..2024-03-05 09:00-17:00"});
 }
 
 } // namespace
