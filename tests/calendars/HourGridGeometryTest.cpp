@@ -1,3 +1,5 @@
+#include "DateHelper.h"
+#include "DayLabel.h"
 #include "HourGridGeometry.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,33 @@ TEST(HourGridGeometryTest, BlocksThatEndTheDayReachTheBottom)
     EXPECT_DOUBLE_EQ(restBottom, 547);
     EXPECT_DOUBLE_EQ(week.blockX(1), 55 + 100 + 2);
     EXPECT_DOUBLE_EQ(week.blockWidth(5), 496);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DayLabelTest, ThePeriodShownOrTheDate)
+{
+    auto day = [](int year, int month, int date) { return DateHelper::dateFrom(year, month, date); };
+    auto end = [&](int year, int month, int date) { return DateHelper::endOfDay(day(year, month, date)); };
+    struct Case {
+        std::optional<std::pair<double, double>> period;
+        std::optional<double> date;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {std::make_pair(day(2024, 3, 2), end(2024, 3, 2)), day(2024, 3, 5), QStringLiteral("Sat, Mar 2, 2024")},
+        {std::make_pair(day(2024, 3, 2), end(2024, 3, 5)), std::nullopt, QStringLiteral("Mar 2 - Mar 5, 2024")},
+        {std::make_pair(day(2023, 12, 30), end(2024, 1, 2)), std::nullopt,
+         QStringLiteral("Dec 30, 2023 - Jan 2, 2024")},
+        {std::nullopt, day(2024, 3, 5), QStringLiteral("Tue, Mar 5, 2024")},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or(QStringLiteral("none")).toStdString());
+        EXPECT_EQ(DayLabel::text(c.period, c.date), c.text);
+    }
 }
 
 } // namespace

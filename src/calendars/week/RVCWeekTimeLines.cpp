@@ -365,7 +365,7 @@ bool RVCWeekTimeLines::deletedTimeInterval(const RVWHIndexPath& path)
     if (!m_calendar || !item || !item->isWorking() || !item->columnIndex || m_countWorkingInterval < 2)
         return false;
     const RVWHColumnIndex columns = *item->columnIndex;
-    auto& list = m_intervalsDic[weekDayOfColumn(columns.startColumn)];
+    auto& list = m_intervalsDic[weekDayOfColumn(path.column.startColumn)];
     list.erase(list.begin() + path.indexElement);
     // Exactly the deleted interval leaves each day it covered: a day that
     // other blocks still cover keeps theirs, a day left bare becomes a rest day.
@@ -397,7 +397,7 @@ void RVCWeekTimeLines::changedTimeInterval(const RVWHIndexPath& path, const QRec
     for (int column = before.startColumn; column <= std::min(before.endColumn(), ColumnCount - 1); ++column)
         markOwn(weekDayOfColumn(column));
     const TimeIntervale interval = DaySeconds::interval(span->begin, span->end);
-    auto& oldList = m_intervalsDic[weekDayOfColumn(before.startColumn)];
+    auto& oldList = m_intervalsDic[weekDayOfColumn(path.column.startColumn)];
     oldList.erase(oldList.begin() + path.indexElement);
 
     int first = 0;
