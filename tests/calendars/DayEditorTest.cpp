@@ -295,3 +295,19 @@ TEST_F(DayEditorTest, AGestureFrameIsTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DayEditorTest, DrawingOnARestDateMakesItWork)
+{
+    const double tuesday = at(2024, 3, 5);
+    addException(follower, tuesday, tuesday, false, {iv(6, 0, 7, 0)});
+    show(follower, tuesday);
+    ASSERT_TRUE(editor.isNonWorkingBoxOn());
+    draw(y(9, 0), y(10, 0));
+    EXPECT_EQ(shown(), "09:00-10:00");
+    EXPECT_FALSE(editor.isNonWorkingBoxOn());
+    EXPECT_EQ(exceptions(follower), QStringList{"2024-03-05..2024-03-05 09:00-10:00"});
+}
+
+} // namespace

@@ -5,7 +5,6 @@
 #include "TimePoint.h"
 
 #include <algorithm>
-#include <cmath>
 
 RVCDayTimeLines::RVCDayTimeLines() = default;
 

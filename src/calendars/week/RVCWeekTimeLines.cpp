@@ -5,7 +5,6 @@
 #include "DaySeconds.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
