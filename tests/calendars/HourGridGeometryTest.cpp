@@ -83,6 +83,30 @@ TEST(HourGridGeometryTest, HourLabelsReadOneToTwentyThreeBesideTheirRows)
     }
 }
 
+TEST(HourGridGeometryTest, GridLines)
+{
+    const std::vector<QRectF> lines = week.hourLines();
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], QRectF(55 - 18, 65, 718, 2));
+    EXPECT_EQ(lines[1], QRectF(55, 87, 700, 0.5));
+    EXPECT_EQ(lines[24], QRectF(55 - 18, 547, 718, 2));
+    const HourGridGeometry day = HourGridGeometry::timeLineGrid(QSizeF(334, 556));
+    EXPECT_EQ(day.hourLines().front(), QRectF(0, 70, 334, 2));
+    EXPECT_EQ(day.hourLines().back(), QRectF(0, 552, 334, 2));
+    EXPECT_TRUE(day.columnLines().empty());
+
+    const std::vector<QRectF> columns = week.columnLines();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(columns.front(), QRectF(155, 0, 0.5, 549));
+    EXPECT_EQ(columns.back(), QRectF(655, 0, 0.5, 549));
+}
+
+TEST(HourGridGeometryTest, WeekHeaderLabelsAndBoxes)
+{
+    EXPECT_EQ(week.workTimeLabelRect(2, 16, 14), QRectF(255, 16, 100, 14));
+    EXPECT_EQ(week.checkBoxRect(2, QSizeF(18, 18), 30), QRectF(255 + 41 - 1, 35, 19, 18));
+}
+
 TEST(HourGridGeometryTest, DrawnAndMovedSpans)
 {
     // One point a minute: row height 60.

@@ -93,6 +93,39 @@ double HourGridGeometry::blockWidth(int columnSpan) const
     return columnWidth() * columnSpan - 4.0;
 }
 
+std::vector<QRectF> HourGridGeometry::hourLines() const
+{
+    const QRectF area = gridArea();
+    const double reach = m_columnCount == 1 ? area.left() : 18.0;
+    std::vector<QRectF> lines;
+    for (int line = 0; line <= RowCount; ++line) {
+        const bool edge = line == 0 || line == RowCount;
+        const double into = edge ? reach : 0.0;
+        const double y = area.top() + line * rowHeight() - (line == 0 ? 2.0 : 0.0);
+        lines.emplace_back(area.left() - into, y, area.width() + into, edge ? 2.0 : 0.5);
+    }
+    return lines;
+}
+
+std::vector<QRectF> HourGridGeometry::columnLines() const
+{
+    std::vector<QRectF> lines;
+    for (int column = 1; column < m_columnCount; ++column)
+        lines.emplace_back(gridArea().left() + columnWidth() * column, 0.0, 0.5, m_size.height() - 2.0);
+    return lines;
+}
+
+QRectF HourGridGeometry::workTimeLabelRect(int column, double top, double height) const
+{
+    return QRectF(gridArea().left() + columnWidth() * column, top, columnWidth(), height);
+}
+
+QRectF HourGridGeometry::checkBoxRect(int column, const QSizeF& imageSize, double labelBottom) const
+{
+    const double x = gridArea().left() + columnWidth() * column + (columnWidth() - imageSize.width()) / 2.0 - 1.0;
+    return QRectF(x, labelBottom + 5.0, imageSize.width() + 1.0, imageSize.height());
+}
+
 std::vector<HourGridGeometry::HourLabel> HourGridGeometry::hourLabels(double textHeight) const
 {
     const QRectF area = gridArea();

@@ -59,6 +59,19 @@ public:
     double blockX(int firstColumn) const;
     double blockWidth(int columnSpan) const;
 
+    // The 25 hour lines, top to bottom: the first and last are 2 points
+    // thick, lie just outside the grid area and reach into the hour column
+    // (18 points on the week grid, all of it on the day grid); the others
+    // are half a point thick and span the grid area.
+    std::vector<QRectF> hourLines() const;
+    // The lines between day columns, through the header; none at the edges.
+    std::vector<QRectF> columnLines() const;
+
+    // A day column's work-time label in the week header, at the given top
+    // and height (the text measures give them), and its day box below it.
+    QRectF workTimeLabelRect(int column, double top, double height) const;
+    QRectF checkBoxRect(int column, const QSizeF& imageSize, double labelBottom) const;
+
     // The hour numbers 1 to 23 of the hour column, each beside its own row
     // line; the day's clock changes play no part.
     struct HourLabel {
