@@ -70,9 +70,10 @@ TEST_F(DayEditorTest, LoadingADate)
         std::function<void(DayEditorTest&)> prepare;
         QString shown;
         bool own;
+        double seconds = 0;
     };
     const Case cases[] = {
-        {"a week day", [](DayEditorTest&) {}, "08:00-12:00 13:00-17:00", false},
+        {"a week day", [](DayEditorTest&) {}, "08:00-12:00 13:00-17:00", false, 8 * 3600},
         {"a rest week day", [](DayEditorTest& t) { t.follower->setWeekDays({CalendarEditorTest::rest(3)}); },
          "rest", false},
         {"an own rest day",
@@ -80,12 +81,12 @@ TEST_F(DayEditorTest, LoadingADate)
          "rest", false},
         {"an own working exception",
          [tuesday](DayEditorTest& t) { t.addException(t.follower, tuesday, tuesday, true, {iv(9, 0, 10, 0)}); },
-         "09:00-10:00", true},
+         "09:00-10:00", true, 3600},
         {"a base exception",
          [tuesday](DayEditorTest& t) {
              t.addException(t.base, tuesday - 86400, tuesday + 86400, true, {iv(6, 0, 7, 0)});
          },
-         "06:00-07:00", false},
+         "06:00-07:00", false, 3600},
         {"a base rest day",
          [tuesday](DayEditorTest& t) { t.addException(t.base, tuesday, tuesday, false); }, "rest", false},
     };
@@ -97,7 +98,7 @@ TEST_F(DayEditorTest, LoadingADate)
         EXPECT_EQ(shown(), c.shown);
         EXPECT_EQ(editor.dayNotUsedBaseCalendar(), c.own);
         EXPECT_EQ(editor.isNonWorkingBoxOn(), c.shown == "rest");
-        EXPECT_EQ(editor.workTimeSeconds(), c.shown == "rest" ? 0.0 : editor.workTimeSeconds());
+        EXPECT_EQ(editor.workTimeSeconds(), c.seconds);
     }
 }
 
@@ -120,7 +121,6 @@ TEST_F(DayEditorTest, LookingWritesNothingAndTheFirstEditWritesTheDate)
 
     editor.changedTimeInterval(0, frame(7, 0, 11, 0));
     EXPECT_EQ(exceptions(follower), QStringList{"2024-03-05..2024-03-05 07:00-11:00 13:00-17:00"});
-    EXPECT_EQ(exceptions(follower).front(), exceptions(follower).front());
     EXPECT_EQ(follower->exceptions().front().calendarID(), follower->uniqueID());
     EXPECT_EQ(refreshed, 1);
 }
