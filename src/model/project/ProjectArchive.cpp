@@ -163,7 +163,10 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     const double setting = settings ? settings->oneWorkingDay() : 28800.0;
     const double oneWorkingDay =
         std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
-    repairStoredPlan(factory, oneWorkingDay);
+    // A plan stored from this program's own objects needs none, and most
+    // of a restore's reading would go into finding that out by repairing.
+    if (storedPlanNeedsRepair(factory, oneWorkingDay))
+        repairStoredPlan(factory, oneWorkingDay);
 
     m_direction = directionFromStored(factory.direction);
     m_duration = factory.duration;
