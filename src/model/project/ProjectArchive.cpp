@@ -57,14 +57,14 @@ std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::uniqu
 
 } // namespace
 
-Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document)
+Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document)
 {
     if (!document)
         return nullptr;
     // The objects built below reach their project through the document.
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
-    project->readFactoryObject(factory);
+    project->readFactoryObject(std::move(factory));
     project->criticalPathOfReadPlan();
     return project;
 }

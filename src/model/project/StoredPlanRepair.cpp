@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -1015,11 +1016,54 @@ private:
 
     bool noLoops() const
     {
-        // Without a cycle in the walks' graph no link is tried, so none is
-        // dropped; with one, some link is.
+        // Without a cycle in the walks' graph (LoopCheck::WalkGraph) no link
+        // is tried, so none is dropped; with one, some link is. The graph is
+        // laid out flat here: this runs on every read.
         if (m_data.relations.empty())
             return true;
-        return !walksGraphOf(m_data, [this](qint64 id) { return m_items.find(id); }).order().empty();
+        const std::size_t items = m_data.tasks.size();
+        const auto entry = [](std::size_t place) { return 2 * place; };
+        const auto exit = [](std::size_t place) { return 2 * place + 1; };
+        std::vector<std::pair<std::size_t, std::size_t>> edges;
+        edges.reserve(3 * items + m_data.relations.size());
+        for (std::size_t i = 0; i < items; ++i) {
+            edges.emplace_back(entry(i), exit(i));
+            if (m_data.tasks[i].father >= 0) {
+                const auto parent = static_cast<std::size_t>(m_items.find(m_data.tasks[i].father));
+                edges.emplace_back(entry(parent), entry(i));
+                edges.emplace_back(exit(i), exit(parent));
+            }
+        }
+        for (const RelationArchiveData& link : m_data.relations)
+            edges.emplace_back(exit(static_cast<std::size_t>(m_items.find(link.from))),
+                               entry(static_cast<std::size_t>(m_items.find(link.to))));
+        // Kahn's order over the edges grouped by their start.
+        const std::size_t nodes = 2 * items;
+        std::vector<std::size_t> first(nodes + 1, 0);
+        std::vector<int> waiting(nodes, 0);
+        for (const auto& [from, to] : edges) {
+            ++first[from + 1];
+            ++waiting[to];
+        }
+        std::partial_sum(first.begin(), first.end(), first.begin());
+        std::vector<std::size_t> targets(edges.size());
+        std::vector<std::size_t> filled(first.begin(), first.end() - 1);
+        for (const auto& [from, to] : edges)
+            targets[filled[from]++] = to;
+        std::vector<std::size_t> ready;
+        for (std::size_t node = 0; node < nodes; ++node)
+            if (waiting[node] == 0)
+                ready.push_back(node);
+        std::size_t placed = 0;
+        while (!ready.empty()) {
+            const std::size_t node = ready.back();
+            ready.pop_back();
+            ++placed;
+            for (std::size_t k = first[node]; k < first[node + 1]; ++k)
+                if (--waiting[targets[k]] == 0)
+                    ready.push_back(targets[k]);
+        }
+        return placed == nodes;
     }
 
     bool referencesOnBothEnds() const
