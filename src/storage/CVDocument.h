@@ -103,6 +103,8 @@ public:
     Project* project() const override { return m_project.get(); }
     ProjectSettings* projectSettings() const override { return m_settings.get(); }
     void setProject(std::unique_ptr<Project> project) override;
+    // The project, which the document no longer holds.
+    std::unique_ptr<Project> takeProject() { return std::move(m_project); }
     void setProjectSettings(std::unique_ptr<ProjectSettings> settings) override;
     ProjectOrganizer* projectOrganizer() override { return &m_organizer; }
     // The window's views register themselves here while they exist.

@@ -367,9 +367,18 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     // The time lines go over to the restored plan when it would build the
     // same ones.
     TimeLinesHandOver handOver(live);
-    Project* restored = Project::initWithFactoryObject(plan, m_document);
-    if (!restored)
+    // Nothing reaches the replaced plan once the new one is read, and a
+    // large plan takes a while to free: a worker frees it, whole.
+    std::unique_ptr<Project> replaced = m_document->takeProject();
+    Project* restored = Project::initWithFactoryObject(std::move(plan), m_document);
+    if (!restored) {
+        m_document->setProject(std::move(replaced));
         return false;
+    }
+    if (replaced) {
+        joinFinishedWorkers();
+        startWorker([replaced = std::shared_ptr<Project>(std::move(replaced))]() mutable { replaced.reset(); }, {});
+    }
     restored->setPath(path);
     restored->setTitle(title);
     if (base)

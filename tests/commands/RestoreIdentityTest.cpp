@@ -6,6 +6,7 @@
 #include "PlanMarks.h"
 
 #include "CVCalendar.h"
+#include "DocumentArchive.h"
 #include "CVTimeLines.h"
 #include "CVWeekDay.h"
 #include "CriticalPaths.h"
@@ -198,6 +199,40 @@ TEST_F(RestoreIdentityTest, ThePathFollowsTheEndTheItemsGiveNotTheEndAStepHeld)
     const PlanMarks marks = marksOf(*document);
     EXPECT_GT(criticalCount(marks), 0);
     EXPECT_EQ(marks, plainMarksOf(*document));
+}
+
+// A step read back without a repair is one the repair would leave as it
+// is; a step that holds what the repair puts right still gets it, and the
+// restored plan equals a plain reading of the step's bytes.
+TEST_F(RestoreIdentityTest, AStepThatNeedsTheRepairIsStillRepaired)
+{
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "rows with a gap" : "as stored");
+        std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+        UndoRedoManager* manager = document->undoRedoManager();
+        std::vector<TaskProtocolMTG*> items = document->project()->items();
+        TaskProtocolMTG* last = *std::max_element(items.begin(), items.end(), [](const auto* a, const auto* b) {
+            return a->curentPosition() < b->curentPosition();
+        });
+        const qint64 lastID = last->uniqueID();
+        if (damaged)
+            last->setCurentPosition(last->curentPosition() + 40);
+        const UndoObject step = manager->snapshot();
+        ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(step.project());
+        ASSERT_TRUE(read.ok());
+        // The step read into a document of its own, as an opened file is.
+        std::unique_ptr<CVDocument> other = CVDocument::newDocument();
+        ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(step.settings);
+        ASSERT_TRUE(settings.ok());
+        settings.archive->setDocument(other.get());
+        other->setProjectSettings(settings.archive->deserializedSettings());
+        Project* plain = Project::initWithFactoryObject(read.archive->readBack(), other.get());
+        ASSERT_TRUE(manager->restoreProjectWithUndoObject(step));
+        Project* restored = document->project();
+        EXPECT_TRUE(restored->archiveData() == plain->archiveData());
+        // Rows run from 0 without a gap, the last item in the last row.
+        EXPECT_EQ(restored->taskFromID(lastID)->curentPosition(), static_cast<qint64>(restored->items().size()) - 1);
+    }
 }
 
 // A restore hands the replaced plan's time lines over only when the plan

@@ -100,6 +100,41 @@ TEST_F(GroupTest, OutlineNumbersFollowTheRows)
     EXPECT_EQ(leaf->WBSString(), QStringLiteral("2.4.1"));
 }
 
+// A number is stored, and announced, exactly when it differs from the one
+// the item holds, however alike the two look.
+TEST_F(GroupTest, AnOutlineNumberIsStoredOnlyWhenItDiffers)
+{
+    struct Case {
+        QString heldParent;
+        quint64 heldIndex;
+        QString parent;
+        quint64 index;
+        QString expected;
+        bool announced;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("1"), 1, QStringLiteral("1"), 1, QStringLiteral("1.1"), false},
+        {QString(), 7, QString(), 7, QStringLiteral("7"), false},
+        {QStringLiteral("1"), 10, QStringLiteral("1"), 1, QStringLiteral("1.1"), true},
+        {QString(), 11, QStringLiteral("1"), 1, QStringLiteral("1.1"), true},
+        {QStringLiteral("12"), 3, QStringLiteral("1"), 23, QStringLiteral("1.23"), true},
+        {QString(), 123, QStringLiteral("1"), 3, QStringLiteral("1.3"), true},
+        {QStringLiteral("2"), 1, QStringLiteral("1"), 1, QStringLiteral("1.1"), true},
+        {QStringLiteral("1.1"), 1, QStringLiteral("1"), 11, QStringLiteral("1.11"), true},
+        {QStringLiteral("1"), 1, QString(), 1, QStringLiteral("1"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.heldParent + QLatin1Char('/') + QString::number(c.heldIndex) + QStringLiteral(" to ") + c.expected)
+                         .toStdString());
+        Task* task = addTask();
+        task->formWBSStringFromString(c.heldParent, c.heldIndex);
+        PostCounter posts({Notifications::RefrashSideInfoViews});
+        task->formWBSStringFromString(c.parent, c.index);
+        EXPECT_EQ(task->WBSString(), c.expected);
+        EXPECT_EQ(posts.count(Notifications::RefrashSideInfoViews), c.announced ? 1 : 0);
+    }
+}
+
 TEST_F(GroupTest, AGroupIsNeverPutInsideItself)
 {
     Group* outer = addGroup(QStringLiteral("Outer"));

@@ -3,6 +3,7 @@
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
 #include "LoopCheck.h"
+#include "StoredPlanRepair.h"
 #include "TimePoint.h"
 
 #include <algorithm>
@@ -701,6 +702,154 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
         InMemoryDocument again;
         EXPECT_EQ(Project::initWithFactoryObject(loaded->archiveData(), &again)->archiveData(), loaded->archiveData());
     }
+}
+
+// A plan read and stored again is read without a repair; the check that
+// lets it skip the repair says yes to every change the repair would make.
+TEST_F(ProjectArchiveTest, TheRepairIsLeftOutOnlyWhereItWouldChangeNothing)
+{
+    constexpr double Day = 28800.0;
+    InMemoryDocument reader;
+    const ProjectArchiveData plan = Project::initWithFactoryObject(ninePlan(), &reader)->archiveData();
+    EXPECT_FALSE(storedPlanNeedsRepair(plan, Day));
+
+    const auto itemOf = [](ProjectArchiveData& d, TaskType kind, bool assigned) -> TaskArchiveData& {
+        for (TaskArchiveData& item : d.tasks)
+            if (item.type == TaskProtocolMTG::storedKind(kind) && assigned == !item.resourcesKeys.empty())
+                return item;
+        throw std::logic_error("no such item in the plan");
+    };
+    const auto resourceOf = [](ProjectArchiveData& d, ResourceType kind) -> ResourceArchiveData& {
+        for (ResourceArchiveData& resource : d.resources)
+            if (resource.typeR == storedResourceType(kind))
+                return resource;
+        throw std::logic_error("no such resource in the plan");
+    };
+    const auto task = [&](ProjectArchiveData& d) -> TaskArchiveData& { return itemOf(d, TaskType::Task, false); };
+    const auto group = [&](ProjectArchiveData& d) -> TaskArchiveData& { return itemOf(d, TaskType::Group, false); };
+    const auto linkedTwice = [](ProjectArchiveData& d) -> TaskArchiveData& {
+        return *std::find_if(d.tasks.begin(), d.tasks.end(), [](const TaskArchiveData& t) { return t.relations.size() == 2; });
+    };
+    // A new link with the next id, listed by both its items.
+    const auto addLink = [](ProjectArchiveData& d, RelationArchiveData link) {
+        link.uniqueID = d.relationCurID++;
+        for (TaskArchiveData& item : d.tasks)
+            if (item.uniqueID == link.from || item.uniqueID == link.to)
+                item.relations.push_back(link.uniqueID);
+        d.relations.push_back(link);
+    };
+    const std::vector<std::pair<const char*, std::function<void(ProjectArchiveData&)>>> damages{
+        {"a counter below nothing", [](ProjectArchiveData& d) { d.taskCurID = -1; }},
+        {"a counter below the ids it handed out", [](ProjectArchiveData& d) { d.relationCurID = 1; }},
+        {"a base calendar id no counter reaches",
+         [](ProjectArchiveData& d) { d.calendars->front().baseCalendarID = Project::MaxStoredID + 5; }},
+        {"a resource of no known kind", [](ProjectArchiveData& d) { d.resources.front().typeR = 7; }},
+        {"a person's units out of range", [&](ProjectArchiveData& d) { resourceOf(d, ResourceType::Staff).unit = 0; }},
+        {"the resource order missing one", [](ProjectArchiveData& d) { d.resourcesOrder.pop_back(); }},
+        {"a resource shown twice",
+         [](ProjectArchiveData& d) { d.showingResources = {d.resources[0].uniqueID, d.resources[0].uniqueID}; }},
+        {"an item of no known kind", [&](ProjectArchiveData& d) { task(d).type = 9; }},
+        {"two items with one id", [](ProjectArchiveData& d) { d.tasks[2].uniqueID = d.tasks[1].uniqueID; }},
+        {"an assignment to no resource",
+         [&](ProjectArchiveData& d) {
+             task(d).resourcesKeys.push_back(999);
+             task(d).resourcesValues.push_back(100);
+         }},
+        {"an amount without its resource",
+         [&](ProjectArchiveData& d) { itemOf(d, TaskType::Task, true).resourcesValues.push_back(5); }},
+        {"an amount over what the person has",
+         [&](ProjectArchiveData& d) {
+             TaskArchiveData& item = itemOf(d, TaskType::Task, true);
+             item.resourcesValues.front() = item.resourcesKeys.front() == resourceOf(d, ResourceType::Staff).uniqueID ? 900 : -1;
+         }},
+        {"a duration below nothing", [&](ProjectArchiveData& d) { task(d).duration = -5; }},
+        {"a completion over the whole", [&](ProjectArchiveData& d) { task(d).comlited = 150; }},
+        {"a date that is no number",
+         [&](ProjectArchiveData& d) { task(d).startDate = std::numeric_limits<double>::quiet_NaN(); }},
+        {"a conflict naming no record", [&](ProjectArchiveData& d) { task(d).conflictes.push_back(77); }},
+        {"a parent that is no group",
+         [](ProjectArchiveData& d) { d.tasks.back().father = d.tasks[d.tasks.size() - 2].uniqueID; }},
+        {"a group its own parent", [&](ProjectArchiveData& d) { group(d).father = group(d).uniqueID; }},
+        {"children listed out of order",
+         [&](ProjectArchiveData& d) { std::reverse(group(d).childrens.begin(), group(d).childrens.end()); }},
+        {"a child its group does not list", [&](ProjectArchiveData& d) { group(d).childrens.pop_back(); }},
+        {"a gap in the rows",
+         [](ProjectArchiveData& d) {
+             std::max_element(d.tasks.begin(), d.tasks.end(), [](const auto& a, const auto& b) {
+                 return a.curentPosition < b.curentPosition;
+             })->curentPosition += 3;
+         }},
+        {"links out of id order", [](ProjectArchiveData& d) { std::swap(d.relations[0], d.relations[1]); }},
+        {"a link to its own item", [](ProjectArchiveData& d) { d.relations[0].to = d.relations[0].from; }},
+        {"a link of no known type", [](ProjectArchiveData& d) { d.relations[0].type = 9; }},
+        {"a lag past the longest task",
+         [](ProjectArchiveData& d) { d.relations[0].connectionTimeBuffer = 2 * Task::MaxDuration; }},
+        {"the same link twice", [&](ProjectArchiveData& d) { addLink(d, d.relations[1]); }},
+        {"a link that closes a loop",
+         [&](ProjectArchiveData& d) {
+             RelationArchiveData back = d.relations.back();
+             std::swap(back.from, back.to);
+             addLink(d, back);
+         }},
+        {"an item's links out of order",
+         [&](ProjectArchiveData& d) { std::reverse(linkedTwice(d).relations.begin(), linkedTwice(d).relations.end()); }},
+        {"a resource missing one of its items",
+         [&](ProjectArchiveData& d) { resourceOf(d, ResourceType::Staff).tasks.pop_back(); }},
+        {"a material's units cut to a whole number",
+         [&](ProjectArchiveData& d) {
+             ResourceArchiveData& cement = resourceOf(d, ResourceType::Materials);
+             for (TaskArchiveData& item : d.tasks)
+                 for (std::size_t i = 0; i < item.resourcesKeys.size(); ++i)
+                     if (item.resourcesKeys[i] == cement.uniqueID)
+                         item.resourcesValues[i] = 2.5;
+             cement.unit = 2;
+         }},
+        {"a plan without an end", [](ProjectArchiveData& d) { d.endDate.reset(); }},
+        {"a plan's start no number", [](ProjectArchiveData& d) { d.startDate = std::numeric_limits<double>::infinity(); }},
+        {"a direction of no kind", [](ProjectArchiveData& d) { d.direction = 5; }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        ProjectArchiveData damaged = plan;
+        damage(damaged);
+        ProjectArchiveData repaired = damaged;
+        repairStoredPlan(repaired, Day);
+        ASSERT_FALSE(repaired == damaged) << "the damage is one the repair leaves";
+        EXPECT_TRUE(storedPlanNeedsRepair(damaged, Day));
+        // The repaired plan is one a repair leaves as it is.
+        EXPECT_FALSE(storedPlanNeedsRepair(repaired, Day));
+    }
+
+    // Random damage, light and heavy: whenever the check lets the repair
+    // out, the repair would have changed nothing.
+    std::mt19937 random(20261217);
+    const auto pick = [&](qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(random); };
+    int skipped = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        ProjectArchiveData damaged = plan;
+        if (round % 2 == 0) {
+            damages[static_cast<std::size_t>(pick(0, qint64(damages.size()) - 1))].second(damaged);
+            damageWithExtremes(damaged, random);
+        } else {
+            TaskArchiveData& item = damaged.tasks[static_cast<std::size_t>(pick(0, qint64(damaged.tasks.size()) - 1))];
+            switch (pick(0, 5)) {
+            case 0: item.curentPosition = pick(-1, 10); break;
+            case 1: item.father = pick(-2, 9); break;
+            case 2: item.duration = static_cast<double>(pick(-1, 3)) * Task::MaxDuration; break;
+            case 3: damaged.relations[static_cast<std::size_t>(pick(0, 6))].to = pick(-1, 9); break;
+            case 4: item.effortDone = static_cast<double>(pick(-1, 2)) * item.effort; break;
+            default: break;
+            }
+        }
+        ProjectArchiveData repaired = damaged;
+        repairStoredPlan(repaired, Day);
+        if (!storedPlanNeedsRepair(damaged, Day)) {
+            ++skipped;
+            EXPECT_TRUE(repaired == damaged);
+        }
+    }
+    EXPECT_GT(skipped, 0);
 }
 
 TEST_F(ProjectArchiveTest, IdsBeyondWhatACounterCanPassAreRefused)

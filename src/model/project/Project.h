@@ -85,7 +85,7 @@ public:
     // other than backward is forward, and a project calendar that is missing
     // is made a "Standard" calendar (none named: the first base calendar).
     // Installed in the document, it marks its critical path when that is on.
-    static Project* initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document);
+    static Project* initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
     static std::unique_ptr<Project> initCopyWithFactoryObject(const ProjectArchiveData& factory,

@@ -57,14 +57,14 @@ std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::uniqu
 
 } // namespace
 
-Project* Project::initWithFactoryObject(const ProjectArchiveData& factory, ProjectDocument* document)
+Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document)
 {
     if (!document)
         return nullptr;
     // The objects built below reach their project through the document.
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
-    project->readFactoryObject(factory);
+    project->readFactoryObject(std::move(factory));
     project->criticalPathOfReadPlan();
     return project;
 }
@@ -163,7 +163,10 @@ void Project::readFactoryObject(ProjectArchiveData factory)
     const double setting = settings ? settings->oneWorkingDay() : 28800.0;
     const double oneWorkingDay =
         std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
-    repairStoredPlan(factory, oneWorkingDay);
+    // A plan stored from this program's own objects needs none, and most
+    // of a restore's reading would go into finding that out by repairing.
+    if (storedPlanNeedsRepair(factory, oneWorkingDay))
+        repairStoredPlan(factory, oneWorkingDay);
 
     m_direction = directionFromStored(factory.direction);
     m_duration = factory.duration;

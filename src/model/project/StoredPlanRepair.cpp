@@ -14,9 +14,11 @@
 #include "TimePoint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -58,6 +60,135 @@ void dropUnusableDate(std::optional<double>& date)
 double within(double value, double low, double high, double fallback)
 {
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+
+// A resource's values as the editor keeps them.
+void keepResourceValues(ResourceArchiveData& resource, qint64 calendarCounter)
+{
+    // Costs as the cost fields take them; a person's units and
+    // productivity as their steppers keep them.
+    resource.costToUse = within(resource.costToUse, 0.0, Task::MaxTaskCost, 0.0);
+    resource.costPerHour = within(resource.costPerHour, 0.0, Task::MaxTaskCost, 0.0);
+    resource.totalCost = within(resource.totalCost, 0.0, std::numeric_limits<double>::max(), 0.0);
+    resource.totalHours = std::max<qint64>(resource.totalHours, 0);
+    if (resource.typeR == storedResourceType(ResourceType::Staff)) {
+        resource.unit = within(resource.unit, 1.0, Staff::MaxUnit, 100.0);
+        resource.productivity = within(resource.productivity, 1.0, Staff::MaxProductivity, 100.0);
+    } else {
+        // The quantity a material's items use in all: it only has to be
+        // a number, as many items may each use the most one can.
+        resource.unit = within(resource.unit, 0.0, std::numeric_limits<double>::max(), 0.0);
+    }
+    if (resource.calendarID && !usableID(*resource.calendarID, calendarCounter))
+        resource.calendarID.reset();
+    // The load bars as last worked out: periods without usable dates
+    // are not drawn.
+    if (resource.periodsForVisualDiagram) {
+        LPTimePeriodCollectionArchiveData& load = *resource.periodsForVisualDiagram;
+        load.maxUnitVal = within(load.maxUnitVal, 0.0, std::numeric_limits<double>::max(), 0.0);
+        std::erase_if(load.periods, [](const LPTimePeriodArchiveData& period) {
+            return !usableDate(period.StartDate) || !usableDate(period.EndDate)
+                || (period.unitsSum && !std::isfinite(*period.unitsSum));
+        });
+    }
+}
+
+// An assignment's amount as the edits keep it for the resource.
+double assignmentAmount(const ResourceArchiveData& resource, double amount)
+{
+    return ResourcesProtocolGSME::keptAmount(resourceTypeFromStored(resource.typeR), resource.unit, amount);
+}
+
+// The dates and numbers of an item that the repair keeps within range.
+struct ItemValues {
+    std::optional<double> startDate;
+    std::optional<double> endDate;
+    std::optional<double> constraintDate;
+    double duration;
+    double effort;
+    double effortDone;
+    double comlited;
+    double taskCost;
+    double resourcesCost;
+
+    static ItemValues of(const TaskArchiveData& item)
+    {
+        return {item.startDate, item.endDate,  item.constraintDate, item.duration,     item.effort,
+                item.effortDone, item.comlited, item.taskCost,      item.resourcesCost};
+    }
+    void storeIn(TaskArchiveData& item) const
+    {
+        item.startDate = startDate;
+        item.endDate = endDate;
+        item.constraintDate = constraintDate;
+        item.duration = duration;
+        item.effort = effort;
+        item.effortDone = effortDone;
+        item.comlited = comlited;
+        item.taskCost = taskCost;
+        item.resourcesCost = resourcesCost;
+    }
+    friend bool operator==(const ItemValues&, const ItemValues&) = default;
+};
+
+ItemValues keptItemValues(const TaskArchiveData& item, bool withPeople, double oneWorkingDay)
+{
+    ItemValues values = ItemValues::of(item);
+    for (std::optional<double>* date : {&values.startDate, &values.endDate, &values.constraintDate})
+        dropUnusableDate(*date);
+    const double any = std::numeric_limits<double>::max();
+    if (storedAs(item, TaskType::Task)) {
+        // Without people the duration and the effort are one, kept as
+        // the edits keep them: at most the longest task, and under a
+        // minute when an effort edit made it so (a task whose type
+        // changed keeps such a duration too). A negative one, which no
+        // edit makes, takes the least duration, as an effort edit gives
+        // it. With people, the one the task's type fixes is kept so; the
+        // other follows from it and the people's units and productivity,
+        // and may lie far outside that range: it only has to be a number.
+        const bool fixedDuration = item.fixedTaskType == 1;
+        double& kept = fixedDuration ? values.duration : values.effort;
+        double& follows = fixedDuration ? values.effort : values.duration;
+        const auto field = [oneWorkingDay](double value) {
+            return value < 0 ? Task::MinDuration : within(value, 0.0, Task::MaxDuration, oneWorkingDay);
+        };
+        kept = field(kept);
+        follows = withPeople ? within(follows, 0.0, any, kept) : field(follows);
+        values.effortDone = within(values.effortDone, 0.0, values.effort, 0.0);
+    } else {
+        // A group's span and sums follow its children, a milestone has
+        // none of its own: only numbers.
+        values.duration = within(values.duration, -any, any, 0.0);
+        values.effort = within(values.effort, -any, any, 0.0);
+        values.effortDone = within(values.effortDone, -any, any, 0.0);
+    }
+    values.comlited = within(values.comlited, 0.0, 100.0, 0.0);
+    // A group's cost is its children's, summed.
+    const double costliest = storedAs(item, TaskType::Group) ? any : Task::MaxTaskCost;
+    values.taskCost = within(values.taskCost, 0.0, costliest, 0.0);
+    values.resourcesCost = within(values.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
+    return values;
+}
+
+// The graph the loop check walks (LoopCheck::WalkGraph), the items
+// numbered by their place in the stored list (`indexOf` an id) and the
+// links by theirs.
+template <typename IndexOf>
+LoopCheck::WalkGraph walksGraphOf(const ProjectArchiveData& data, IndexOf indexOf)
+{
+    const int items = static_cast<int>(data.tasks.size());
+    LoopCheck::WalkGraph graph(static_cast<std::size_t>(items));
+    for (int i = 0; i < items; ++i) {
+        graph.addItem(i);
+        const qint64 father = data.tasks[i].father;
+        if (father >= 0)
+            graph.addChild(indexOf(father), i);
+    }
+    for (std::size_t k = 0; k < data.relations.size(); ++k) {
+        const RelationArchiveData& link = data.relations[k];
+        graph.addLink(indexOf(link.from), indexOf(link.to), static_cast<int>(k));
+    }
+    return graph;
 }
 
 class StoredPlanRepair {
@@ -147,7 +278,7 @@ private:
                 return r.typeR == storedResourceType(ResourceType::Staff) || r.typeR == storedResourceType(ResourceType::Materials);
             });
         for (ResourceArchiveData& resource : m_data.resources) {
-            keepResourceValues(resource);
+            keepResourceValues(resource, m_data.calendarCurID);
             m_resourceIDs.insert(resource.uniqueID);
             m_resourceKinds.emplace(resource.uniqueID, &resource);
         }
@@ -184,78 +315,10 @@ private:
             m_conflictIDs.insert(record.uniqueID);
     }
 
-    void keepResourceValues(ResourceArchiveData& resource) const
-    {
-        // Costs as the cost fields take them; a person's units and
-        // productivity as their steppers keep them.
-        resource.costToUse = within(resource.costToUse, 0.0, Task::MaxTaskCost, 0.0);
-        resource.costPerHour = within(resource.costPerHour, 0.0, Task::MaxTaskCost, 0.0);
-        resource.totalCost = within(resource.totalCost, 0.0, std::numeric_limits<double>::max(), 0.0);
-        resource.totalHours = std::max<qint64>(resource.totalHours, 0);
-        if (resource.typeR == storedResourceType(ResourceType::Staff)) {
-            resource.unit = within(resource.unit, 1.0, Staff::MaxUnit, 100.0);
-            resource.productivity = within(resource.productivity, 1.0, Staff::MaxProductivity, 100.0);
-        } else {
-            // The quantity a material's items use in all: it only has to be
-            // a number, as many items may each use the most one can.
-            resource.unit = within(resource.unit, 0.0, std::numeric_limits<double>::max(), 0.0);
-        }
-        if (resource.calendarID && !usableID(*resource.calendarID, m_data.calendarCurID))
-            resource.calendarID.reset();
-        // The load bars as last worked out: periods without usable dates
-        // are not drawn.
-        if (resource.periodsForVisualDiagram) {
-            LPTimePeriodCollectionArchiveData& load = *resource.periodsForVisualDiagram;
-            load.maxUnitVal = within(load.maxUnitVal, 0.0, std::numeric_limits<double>::max(), 0.0);
-            std::erase_if(load.periods, [](const LPTimePeriodArchiveData& period) {
-                return !usableDate(period.StartDate) || !usableDate(period.EndDate)
-                    || (period.unitsSum && !std::isfinite(*period.unitsSum));
-            });
-        }
-    }
-
     // An assignment's amount as the edits keep it for the resource.
     double assignmentAmount(qint64 resourceID, double amount) const
     {
-        const ResourceArchiveData& resource = *m_resourceKinds.at(resourceID);
-        return ResourcesProtocolGSME::keptAmount(resourceTypeFromStored(resource.typeR), resource.unit, amount);
-    }
-
-    void keepItemValues(TaskArchiveData& item, bool withPeople) const
-    {
-        for (std::optional<double>* date : {&item.startDate, &item.endDate, &item.constraintDate})
-            dropUnusableDate(*date);
-        const double any = std::numeric_limits<double>::max();
-        if (storedAs(item, TaskType::Task)) {
-            // Without people the duration and the effort are one, kept as
-            // the edits keep them: at most the longest task, and under a
-            // minute when an effort edit made it so (a task whose type
-            // changed keeps such a duration too). A negative one, which no
-            // edit makes, takes the least duration, as an effort edit gives
-            // it. With people, the one the task's type fixes is kept so; the
-            // other follows from it and the people's units and productivity,
-            // and may lie far outside that range: it only has to be a number.
-            const bool fixedDuration = item.fixedTaskType == 1;
-            double& kept = fixedDuration ? item.duration : item.effort;
-            double& follows = fixedDuration ? item.effort : item.duration;
-            const auto field = [this](double value) {
-                return value < 0 ? Task::MinDuration : within(value, 0.0, Task::MaxDuration, m_oneWorkingDay);
-            };
-            kept = field(kept);
-            follows = withPeople ? within(follows, 0.0, any, kept) : field(follows);
-            item.effortDone = within(item.effortDone, 0.0, item.effort, 0.0);
-        } else {
-            // A group's span and sums follow its children, a milestone has
-            // none of its own: only numbers.
-            item.duration = within(item.duration, -any, any, 0.0);
-            item.effort = within(item.effort, -any, any, 0.0);
-            item.effortDone = within(item.effortDone, -any, any, 0.0);
-        }
-        item.comlited = within(item.comlited, 0.0, 100.0, 0.0);
-        // A group's cost is its children's, summed.
-        const double costliest = storedAs(item, TaskType::Group) ? any : Task::MaxTaskCost;
-        item.taskCost = within(item.taskCost, 0.0, costliest, 0.0);
-        item.resourcesCost = within(item.resourcesCost, 0.0, std::numeric_limits<double>::max(), 0.0);
+        return ::assignmentAmount(*m_resourceKinds.at(resourceID), amount);
     }
 
     void keepKnownItems()
@@ -289,7 +352,7 @@ private:
             });
             item.resourcesKeys = std::move(keys);
             item.resourcesValues = std::move(amounts);
-            keepItemValues(item, withPeople);
+            keptItemValues(item, withPeople, m_oneWorkingDay).storeIn(item);
             std::erase_if(item.conflictes, [this](qint64 id) { return !m_conflictIDs.count(id); });
         }
     }
@@ -391,20 +454,7 @@ private:
 
     LoopCheck::WalkGraph walksGraph() const
     {
-        const int items = static_cast<int>(m_data.tasks.size());
-        LoopCheck::WalkGraph graph(static_cast<std::size_t>(items));
-        for (int i = 0; i < items; ++i) {
-            graph.addItem(i);
-            const qint64 father = m_data.tasks[i].father;
-            if (father >= 0)
-                graph.addChild(static_cast<int>(m_itemIndex.at(father)), i);
-        }
-        for (std::size_t k = 0; k < m_data.relations.size(); ++k) {
-            const RelationArchiveData& link = m_data.relations[k];
-            graph.addLink(static_cast<int>(m_itemIndex.at(link.from)), static_cast<int>(m_itemIndex.at(link.to)),
-                          static_cast<int>(k));
-        }
-        return graph;
+        return walksGraphOf(m_data, [this](qint64 id) { return static_cast<int>(m_itemIndex.at(id)); });
     }
 
     // Drops the links the editor would have refused, as if they were made
@@ -724,9 +774,401 @@ private:
     std::unordered_map<qint64, std::size_t> m_itemIndex;
 };
 
+
+// The same number, to the bit: a repair that turns -0 into 0 changes what
+// is stored.
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// Places of records by id: a table when the ids are dense, as ids handed
+// out one after another are, a hash otherwise.
+class IDPlaces {
+public:
+    // The ids are usable ones (not below 0).
+    template <typename Records, typename IdOf>
+    IDPlaces(const Records& records, IdOf idOf)
+    {
+        qint64 high = -1;
+        for (const auto& record : records)
+            high = std::max(high, idOf(record));
+        m_dense = high >= 0 && static_cast<quint64>(high) < 4 * static_cast<quint64>(records.size()) + 64;
+        if (m_dense)
+            m_table.assign(static_cast<std::size_t>(high) + 1, -1);
+        else
+            m_hash.reserve(records.size());
+    }
+    // False when the id has a place already.
+    bool add(qint64 id, int place)
+    {
+        if (!m_dense)
+            return m_hash.emplace(id, place).second;
+        int& slot = m_table[static_cast<std::size_t>(id)];
+        if (slot >= 0)
+            return false;
+        slot = place;
+        return true;
+    }
+    // -1 for an id without a place.
+    int find(qint64 id) const
+    {
+        if (m_dense)
+            return id >= 0 && static_cast<quint64>(id) < m_table.size() ? m_table[static_cast<std::size_t>(id)] : -1;
+        const auto found = m_hash.find(id);
+        return found == m_hash.end() ? -1 : found->second;
+    }
+
+private:
+    bool m_dense = false;
+    std::vector<int> m_table;
+    std::unordered_map<qint64, int> m_hash;
+};
+
+// Whether the repair would change anything, found without changing
+// anything, so that a plan already as the repair leaves it (one this
+// program stored from its own objects) is read without it. Each test
+// mirrors one step of the repair, in its order: a step is tested only on
+// values the steps before it would leave alone. A test may say yes where
+// the repair then changes nothing, never the other way round.
+class StoredPlanCheck {
+public:
+    StoredPlanCheck(const ProjectArchiveData& data, double oneWorkingDay)
+        : m_data(data)
+        , m_oneWorkingDay(oneWorkingDay)
+        , m_items(data.tasks, [](const TaskArchiveData& t) { return t.uniqueID; })
+    {
+    }
+
+    bool needsRepair()
+    {
+        return !(usableCounters() && usableCalendarIDs() && knownResources() && knownItems() && soundOutline()
+                 && knownLinks() && noLoops() && referencesOnBothEnds() && materialTotals() && raisedCounters()
+                 && projectValues());
+    }
+
+private:
+    const TaskArchiveData* item(qint64 id) const
+    {
+        const int place = m_items.find(id);
+        return place < 0 ? nullptr : &m_data.tasks[static_cast<std::size_t>(place)];
+    }
+    const ResourceArchiveData* resource(qint64 id) const
+    {
+        const auto found = m_resources.find(id);
+        return found == m_resources.end() ? nullptr : found->second;
+    }
+
+    bool usableCounters() const
+    {
+        for (qint64 counter : {m_data.taskCurID, m_data.relationCurID, m_data.resourceCurID, m_data.conflictCurID,
+                               m_data.calendarCurID}) {
+            if (counter < 0 || counter > Project::MaxStoredCounter)
+                return false;
+        }
+        return true;
+    }
+
+    bool usableCalendarIDs() const
+    {
+        const auto usable = [this](const std::optional<qint64>& id) { return !id || usableID(*id, m_data.calendarCurID); };
+        if (m_data.calendars) {
+            for (const CalendarArchiveData& calendar : *m_data.calendars) {
+                if (!usable(calendar.uniqueID) || !usable(calendar.baseCalendarID))
+                    return false;
+            }
+        }
+        return usable(m_data.calendarUID);
+    }
+
+    bool knownResources()
+    {
+        for (const ResourceArchiveData& stored : m_data.resources) {
+            if (!usableID(stored.uniqueID, m_data.resourceCurID)
+                || (stored.typeR != storedResourceType(ResourceType::Staff)
+                    && stored.typeR != storedResourceType(ResourceType::Materials))
+                || !m_resources.emplace(stored.uniqueID, &stored).second)
+                return false;
+            ResourceArchiveData kept = stored;
+            keepResourceValues(kept, m_data.calendarCurID);
+            if (!(kept == stored))
+                return false;
+        }
+        // Each resource once in the order; shown ones once each.
+        if (m_data.resourcesOrder.size() != m_data.resources.size() || !eachKnownOnce(m_data.resourcesOrder)
+            || !eachKnownOnce(m_data.showingResources))
+            return false;
+        for (const ConflictArchiveData& record : m_data.conflicts) {
+            if (!usableID(record.uniqueID, m_data.conflictCurID) || record.type < 0 || record.type > 2
+                || !m_conflicts.insert(record.uniqueID).second)
+                return false;
+        }
+        return true;
+    }
+
+    bool eachKnownOnce(const std::vector<qint64>& ids) const
+    {
+        std::unordered_set<qint64> seen;
+        for (qint64 id : ids) {
+            if (!m_resources.count(id) || !seen.insert(id).second)
+                return false;
+        }
+        return true;
+    }
+
+    bool knownItems()
+    {
+        for (std::size_t i = 0; i < m_data.tasks.size(); ++i) {
+            const TaskArchiveData& entry = m_data.tasks[i];
+            if (!usableID(entry.uniqueID, m_data.taskCurID) || !TaskProtocolMTG::kindFromStored(entry.type)
+                || !m_items.add(entry.uniqueID, static_cast<int>(i)))
+                return false;
+        }
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            const std::vector<qint64>& keys = entry.resourcesKeys;
+            if (keys.size() != entry.resourcesValues.size() || (storedAs(entry, TaskType::Group) && !keys.empty()))
+                return false;
+            bool withPeople = false;
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const ResourceArchiveData* assigned = resource(keys[k]);
+                if (!assigned || std::find(keys.begin(), keys.begin() + k, keys[k]) != keys.begin() + k
+                    || !sameBits(assignmentAmount(*assigned, entry.resourcesValues[k]), entry.resourcesValues[k]))
+                    return false;
+                withPeople = withPeople || assigned->typeR == storedResourceType(ResourceType::Staff);
+            }
+            if (!(keptItemValues(entry, withPeople, m_oneWorkingDay) == ItemValues::of(entry)))
+                return false;
+            for (qint64 id : entry.conflictes) {
+                if (!m_conflicts.count(id))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool soundOutline() const
+    {
+        // Parents are groups of the plan other than the item itself; each
+        // group lists exactly its children, by stored row then id.
+        const auto byStoredRow = [](const TaskArchiveData* a, const TaskArchiveData* b) {
+            return a->curentPosition != b->curentPosition ? a->curentPosition < b->curentPosition
+                                                          : a->uniqueID < b->uniqueID;
+        };
+        std::size_t withParent = 0;
+        std::size_t listed = 0;
+        std::vector<const TaskArchiveData*> topLevel;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            if (entry.father >= 0) {
+                const TaskArchiveData* parent = item(entry.father);
+                if (!parent || !storedAs(*parent, TaskType::Group) || entry.father == entry.uniqueID)
+                    return false;
+                ++withParent;
+            } else if (entry.father != -1) {
+                return false;
+            } else {
+                topLevel.push_back(&entry);
+            }
+            const TaskArchiveData* previous = nullptr;
+            for (qint64 id : entry.childrens) {
+                const TaskArchiveData* child = item(id);
+                if (!child || child->father != entry.uniqueID || (previous && !byStoredRow(previous, child)))
+                    return false;
+                previous = child;
+                ++listed;
+            }
+        }
+        if (listed != withParent)
+            return false;
+        // Rows numbered in outline order from 0; an item under a loop of
+        // parents is never reached.
+        std::sort(topLevel.begin(), topLevel.end(), byStoredRow);
+        qint64 row = 0;
+        std::vector<const TaskArchiveData*> stack(topLevel.rbegin(), topLevel.rend());
+        while (!stack.empty()) {
+            const TaskArchiveData* next = stack.back();
+            stack.pop_back();
+            if (next->curentPosition != row++)
+                return false;
+            for (auto child = next->childrens.rbegin(); child != next->childrens.rend(); ++child)
+                stack.push_back(item(*child));
+        }
+        return row == static_cast<qint64>(m_data.tasks.size());
+    }
+
+    bool knownLinks() const
+    {
+        std::vector<std::tuple<qint64, qint64, qint64>> ends;
+        ends.reserve(m_data.relations.size());
+        qint64 previous = -1;
+        for (const RelationArchiveData& link : m_data.relations) {
+            // In id order, each id once.
+            if (!usableID(link.uniqueID, m_data.relationCurID) || link.uniqueID <= previous || link.from == link.to
+                || !item(link.from) || !item(link.to) || !isKnownConnectType(connectTypeFromStored(link.type))
+                || !(within(link.connectionTimeBuffer, -Task::MaxDuration, Task::MaxDuration, 0.0)
+                     == link.connectionTimeBuffer))
+                return false;
+            previous = link.uniqueID;
+            ends.emplace_back(link.from, link.to, link.type);
+        }
+        std::sort(ends.begin(), ends.end());
+        return std::adjacent_find(ends.begin(), ends.end()) == ends.end();
+    }
+
+    bool noLoops() const
+    {
+        // Without a cycle in the walks' graph (LoopCheck::WalkGraph) no link
+        // is tried, so none is dropped; with one, some link is. The graph is
+        // laid out flat here: this runs on every read.
+        if (m_data.relations.empty())
+            return true;
+        const std::size_t items = m_data.tasks.size();
+        const auto entry = [](std::size_t place) { return 2 * place; };
+        const auto exit = [](std::size_t place) { return 2 * place + 1; };
+        std::vector<std::pair<std::size_t, std::size_t>> edges;
+        edges.reserve(3 * items + m_data.relations.size());
+        for (std::size_t i = 0; i < items; ++i) {
+            edges.emplace_back(entry(i), exit(i));
+            if (m_data.tasks[i].father >= 0) {
+                const auto parent = static_cast<std::size_t>(m_items.find(m_data.tasks[i].father));
+                edges.emplace_back(entry(parent), entry(i));
+                edges.emplace_back(exit(i), exit(parent));
+            }
+        }
+        for (const RelationArchiveData& link : m_data.relations)
+            edges.emplace_back(exit(static_cast<std::size_t>(m_items.find(link.from))),
+                               entry(static_cast<std::size_t>(m_items.find(link.to))));
+        // Kahn's order over the edges grouped by their start.
+        const std::size_t nodes = 2 * items;
+        std::vector<std::size_t> first(nodes + 1, 0);
+        std::vector<int> waiting(nodes, 0);
+        for (const auto& [from, to] : edges) {
+            ++first[from + 1];
+            ++waiting[to];
+        }
+        std::partial_sum(first.begin(), first.end(), first.begin());
+        std::vector<std::size_t> targets(edges.size());
+        std::vector<std::size_t> filled(first.begin(), first.end() - 1);
+        for (const auto& [from, to] : edges)
+            targets[filled[from]++] = to;
+        std::vector<std::size_t> ready;
+        for (std::size_t node = 0; node < nodes; ++node)
+            if (waiting[node] == 0)
+                ready.push_back(node);
+        std::size_t placed = 0;
+        while (!ready.empty()) {
+            const std::size_t node = ready.back();
+            ready.pop_back();
+            ++placed;
+            for (std::size_t k = first[node]; k < first[node + 1]; ++k)
+                if (--waiting[targets[k]] == 0)
+                    ready.push_back(targets[k]);
+        }
+        return placed == nodes;
+    }
+
+    bool referencesOnBothEnds() const
+    {
+        // An item lists its links in id order; a resource its items in the
+        // plan's order.
+        std::vector<std::size_t> seen(m_data.tasks.size(), 0);
+        for (const RelationArchiveData& link : m_data.relations) {
+            for (qint64 end : {link.from, link.to}) {
+                const std::size_t place = static_cast<std::size_t>(m_items.find(end));
+                const std::vector<qint64>& listed = m_data.tasks[place].relations;
+                if (seen[place] >= listed.size() || listed[seen[place]] != link.uniqueID)
+                    return false;
+                ++seen[place];
+            }
+        }
+        for (std::size_t place = 0; place < seen.size(); ++place) {
+            if (seen[place] != m_data.tasks[place].relations.size())
+                return false;
+        }
+        std::unordered_map<qint64, std::size_t> found;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            for (qint64 id : entry.resourcesKeys) {
+                const std::vector<qint64>& listed = resource(id)->tasks;
+                std::size_t& at = found[id];
+                if (at >= listed.size() || listed[at] != entry.uniqueID)
+                    return false;
+                ++at;
+            }
+        }
+        for (const ResourceArchiveData& stored : m_data.resources) {
+            const auto at = found.find(stored.uniqueID);
+            if (stored.tasks.size() != (at == found.end() ? 0 : at->second))
+                return false;
+        }
+        return true;
+    }
+
+    bool materialTotals() const
+    {
+        // Summed in the repair's order, so to the same bits.
+        std::unordered_map<qint64, double> totals;
+        for (const TaskArchiveData& entry : m_data.tasks) {
+            for (std::size_t i = 0; i < entry.resourcesKeys.size(); ++i)
+                totals[entry.resourcesKeys[i]] += entry.resourcesValues[i];
+        }
+        for (const ResourceArchiveData& stored : m_data.resources) {
+            const auto found = totals.find(stored.uniqueID);
+            const double total = found == totals.end() ? 0.0 : found->second;
+            if (stored.typeR == storedResourceType(ResourceType::Materials) && std::isfinite(total)
+                && stored.unit == std::trunc(stored.unit) && std::trunc(total) == stored.unit
+                && !sameBits(total, stored.unit))
+                return false;
+        }
+        return true;
+    }
+
+    bool raisedCounters() const
+    {
+        const auto below = [](qint64 counter, const auto& records, auto idOf) {
+            return std::all_of(records.begin(), records.end(),
+                               [&](const auto& record) { return idOf(record) < counter; });
+        };
+        return below(m_data.taskCurID, m_data.tasks, [](const TaskArchiveData& t) { return t.uniqueID; })
+            && below(m_data.relationCurID, m_data.relations, [](const RelationArchiveData& l) { return l.uniqueID; })
+            && below(m_data.resourceCurID, m_data.resources, [](const ResourceArchiveData& r) { return r.uniqueID; })
+            && below(m_data.conflictCurID, m_data.conflicts, [](const ConflictArchiveData& c) { return c.uniqueID; })
+            && (!m_data.calendars
+                || below(m_data.calendarCurID, *m_data.calendars,
+                         [](const CalendarArchiveData& c) { return c.uniqueID.value_or(-1); }))
+            && (!m_data.calendarUID || *m_data.calendarUID < m_data.calendarCurID);
+    }
+
+    bool projectValues() const
+    {
+        const double any = std::numeric_limits<double>::max();
+        if (m_data.direction != storedDirection(directionFromStored(m_data.direction))
+            || !(within(m_data.duration, -any, any, 0.0) == m_data.duration))
+            return false;
+        for (const std::optional<double>& date : {m_data.startDate, m_data.endDate})
+            if (date && !usableDate(date))
+                return false;
+        const std::optional<double>& anchor =
+            directionFromStored(m_data.direction) == Direction::Backward ? m_data.endDate : m_data.startDate;
+        if (anchor && !(*anchor >= TimePoint::DistantPast && *anchor <= TimePoint::DistantFuture))
+            return false;
+        // A missing start or end is taken from the items.
+        return m_data.startDate && m_data.endDate;
+    }
+
+    const ProjectArchiveData& m_data;
+    const double m_oneWorkingDay;
+    IDPlaces m_items;
+    std::unordered_map<qint64, const ResourceArchiveData*> m_resources;
+    std::unordered_set<qint64> m_conflicts;
+};
+
 } // namespace
 
 void repairStoredPlan(ProjectArchiveData& data, double oneWorkingDay)
 {
     StoredPlanRepair(data, oneWorkingDay).run();
+}
+
+bool storedPlanNeedsRepair(const ProjectArchiveData& data, double oneWorkingDay)
+{
+    return StoredPlanCheck(data, oneWorkingDay).needsRepair();
 }

@@ -9,3 +9,7 @@
 // would refuse, and numbers outside the ranges the editor keeps them in.
 // `oneWorkingDay` is what a task without a usable duration or effort takes.
 void repairStoredPlan(ProjectArchiveData& data, double oneWorkingDay);
+
+// Whether `repairStoredPlan` would change anything in `data`. A plan read
+// without a repair when this says no is the plan a repair would have given.
+bool storedPlanNeedsRepair(const ProjectArchiveData& data, double oneWorkingDay);

@@ -1,5 +1,7 @@
 #include "TaskProtocolMTG.h"
 
+#include <charconv>
+
 #include "AppColors.h"
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
@@ -19,6 +21,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 
 Project* TaskProtocolMTG::project() const
 {
@@ -164,6 +167,16 @@ void TaskProtocolMTG::recordUndo()
 
 bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber, quint64 index)
 {
+    // Reading a plan forms every number again, mostly as it stands: that is
+    // told without building the number.
+    char digits[24];
+    const qsizetype count = std::to_chars(digits, digits + sizeof digits, index).ptr - digits;
+    const qsizetype prefix = parentNumber.isEmpty() ? 0 : parentNumber.size() + 1;
+    if (field.size() == prefix + count
+        && (prefix == 0
+            || (QStringView(field).first(prefix - 1) == QStringView(parentNumber) && field[prefix - 1] == u'.'))
+        && QStringView(field).sliced(prefix).compare(QLatin1String(digits, count)) == 0)
+        return false;
     const QString number = parentNumber.isEmpty() ? QString::number(index)
                                                   : parentNumber + QLatin1Char('.') + QString::number(index);
     if (number == field)
