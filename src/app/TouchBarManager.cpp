@@ -13,6 +13,7 @@
 #include "TouchBarItemTaskColor.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -106,8 +107,8 @@ TouchBarManager::TouchBarManager(CVDocument* document, CommandActions* actions, 
     m_taskColor = new TouchBarItemTaskColor(document, actions->action(Command::BarColor));
     addItem(TaskColor, m_taskColor);
     addButton(Info, Command::Info, tr("Inspectors"));
-    for (const auto& [identifier, holder] : m_items)
-        holder->setVisible(false);
+    for (const auto& [identifier, shown] : m_items)
+        shown.holder->setVisible(false);
 
     connect(actions, &CommandActions::stateApplied, this, &TouchBarManager::refresh);
     // Values changed by edits elsewhere, and a plan put back by undo.
@@ -125,11 +126,17 @@ TouchBarManager::~TouchBarManager()
 
 void TouchBarManager::addItem(const QString& identifier, QWidget* widget)
 {
+    // The holder enables its widget whenever it is shown or hidden: the item
+    // sits in a frame of its own, so that its own enabled state stays.
+    auto* frame = new QWidget;
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
     auto* holder = new QWidgetAction(this);
     holder->setObjectName(identifier);
-    holder->setDefaultWidget(widget);
+    holder->setDefaultWidget(frame);
     m_toolBar->addAction(holder);
-    m_items[identifier] = holder;
+    m_items[identifier] = {holder, widget};
 }
 
 void TouchBarManager::addButton(const QString& identifier, Command command, const QString& label)
@@ -140,7 +147,7 @@ void TouchBarManager::addButton(const QString& identifier, Command command, cons
 QWidget* TouchBarManager::item(const QString& identifier) const
 {
     const auto found = m_items.find(identifier);
-    return found == m_items.end() ? nullptr : found->second->defaultWidget();
+    return found == m_items.end() ? nullptr : found->second.widget;
 }
 
 QStringList TouchBarManager::shownItems() const
@@ -163,8 +170,8 @@ void TouchBarManager::install(Bar bar)
         return;
     m_installed = bar;
     const QStringList shown = defaultItems(bar);
-    for (const auto& [identifier, holder] : m_items)
-        holder->setVisible(shown.contains(identifier));
+    for (const auto& [identifier, item] : m_items)
+        item.holder->setVisible(shown.contains(identifier));
 }
 
 void TouchBarManager::refresh()

@@ -66,7 +66,11 @@ private:
     CVDocument* m_document;
     CommandActions* m_actions;
     QToolBar* m_toolBar;
-    std::map<QString, QWidgetAction*> m_items;
+    struct Item {
+        QWidgetAction* holder;
+        QWidget* widget;
+    };
+    std::map<QString, Item> m_items;
     TouchBarItemComplition* m_complition = nullptr;
     TouchBarItemTaskColor* m_taskColor = nullptr;
     TouchBarItemAssigments* m_assigments = nullptr;

@@ -136,19 +136,32 @@ TEST_F(QuickActionsWindowTest, TheButtonsAreTheWindowsSharedActionsEnabledAsThey
         {"touchBarItemMoveUp", Command::MoveUp},       {"touchBarItemMoveDown", Command::MoveDown},
         {"touchBarItemMoveLeft", Command::MoveLeft},   {"touchBarItemMoveRight", Command::MoveRight},
     };
-    // The first row selected: nothing moves up, nothing to the left.
-    select({"t1"});
-    for (const auto& [identifier, command] : buttons) {
-        SCOPED_TRACE(identifier);
-        auto* button = qobject_cast<TouchBarButton*>(manager->item(QString::fromLatin1(identifier)));
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->commandAction(), action(command));
-        EXPECT_EQ(button->isEnabled(), action(command)->isEnabled());
+    // Each bar's buttons as it shows them.
+    for (const QStringList& selection : {QStringList{}, QStringList{"t1"}, QStringList{"t1", "t2"},
+                                         QStringList{"G"}}) {
+        select(selection);
+        for (const auto& [identifier, command] : buttons) {
+            SCOPED_TRACE(identifier);
+            auto* button = qobject_cast<TouchBarButton*>(manager->item(QString::fromLatin1(identifier)));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->commandAction(), action(command));
+            if (manager->shownItems().contains(QString::fromLatin1(identifier)))
+                EXPECT_EQ(button->isEnabled(), action(command)->isEnabled());
+        }
     }
+    // The first row (a new document's own task) moves neither up nor right,
+    // t1 below it moves up and right, and nothing moves left at the top level.
+    document->projectOrganizer()->selectedTaskID.clear();
+    qint64 top = -1;
+    for (const TaskProtocolMTG* row : document->project()->items())
+        if (row->curentPosition() == 0)
+            top = row->uniqueID();
+    select(document, QVariantList{top});
     EXPECT_FALSE(manager->item("touchBarItemMoveUp")->isEnabled());
     EXPECT_TRUE(manager->item("touchBarItemMoveDown")->isEnabled());
     EXPECT_FALSE(manager->item("touchBarItemMoveRight")->isEnabled());
-    select({"t2"});
+    EXPECT_FALSE(manager->item("touchBarItemMoveLeft")->isEnabled());
+    select({"t1"});
     EXPECT_TRUE(manager->item("touchBarItemMoveUp")->isEnabled());
     EXPECT_TRUE(manager->item("touchBarItemMoveRight")->isEnabled());
 
@@ -189,7 +202,9 @@ TEST_F(QuickActionsWindowTest, TheNetworkDiagramKeepsTheBarButItsRulesHold)
     select({"t2"});
     EXPECT_EQ(manager->installedBar(), Bar::TouchBar2_1);
     window->showNetworkDiagram(true);
-    select({"t1", "t2"});
+    // The network diagram's own selection, stored as its view stores it.
+    document->projectOrganizer()->selectedTaskID = {ids.at("t1"), ids.at("t2")};
+    select(document, QVariantList{ids.at("t1"), ids.at("t2")});
     EXPECT_EQ(manager->installedBar(), Bar::TouchBar2_1);
     // Nothing moves or groups in the network diagram.
     for (const char* identifier : {"touchBarItemMoveUp", "touchBarItemMoveDown", "touchBarItemMoveLeft",
@@ -324,16 +339,18 @@ TEST_F(QuickActionsWindowTest, TheAssignmentListIsInTitleOrderAndAChoiceIsOneSte
     };
     select({"t1"});
     EXPECT_TRUE(assignments->isEnabled());
-    EXPECT_EQ(entries(), (QStringList{"Anna", "Res 2", "Res 10"}));
+    // A new document's own resource comes last.
+    EXPECT_EQ(entries(), (QStringList{"Anna", "Res 2", "Res 10", "Resource 1"}));
     for (const QAction* entry : assignments->popup()->actions())
-        EXPECT_EQ(entry->data().toLongLong(), people.at(entry->text()));
+        if (people.contains(entry->text()))
+            EXPECT_EQ(entry->data().toLongLong(), people.at(entry->text()));
 
     QAction* res2 = assignments->popup()->actions().at(1);
     res2->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(item("t1")->assignmentAmount(people.at("Res 2")).has_value());
     EXPECT_EQ(steps(), 1u);
-    EXPECT_EQ(entries(), (QStringList{"Anna", "*Res 2", "Res 10"}));
+    EXPECT_EQ(entries(), (QStringList{"Anna", "*Res 2", "Res 10", "Resource 1"}));
     // Chosen again, it comes off.
     assignments->popup()->actions().at(1)->trigger();
     EXPECT_FALSE(item("t1")->assignmentAmount(people.at("Res 2")).has_value());
