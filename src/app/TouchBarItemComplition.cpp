@@ -24,12 +24,14 @@ TouchBarItemComplition::TouchBarItemComplition(CVDocument* document, QAction* en
     m_slider->setObjectName(QStringLiteral("tbslider"));
     m_slider->setRange(0, 100);
     m_slider->setValue(50);
-    m_slider->setMaximumWidth(160);
-    m_slider->setMinimumWidth(100);
+    // No wider than a touch bar's slider.
+    m_slider->setFixedWidth(160);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_slider->installEventFilter(this);
     layout->addWidget(m_slider);
 
     connect(m_slider, &QSlider::valueChanged, this, &TouchBarItemComplition::sliderChanged);
+    connect(m_slider, &QSlider::sliderPressed, this, &TouchBarItemComplition::beginRun);
     connect(m_slider, &QSlider::sliderReleased, this, &TouchBarItemComplition::endRun);
 
     auto follow = [this, enabledBy] { setEnabled(enabledBy->isEnabled()); };
@@ -59,6 +61,14 @@ void TouchBarItemComplition::sliderChanged(int value)
     // A click on the groove or a turn of the wheel is a run of its own.
     if (!m_slider->isSliderDown() && !m_keyHeld)
         endRun();
+}
+
+void TouchBarItemComplition::beginRun()
+{
+    // The snapshot is taken at the press, so that no value of the drag waits for it.
+    const ProjectOrganizer* organizer = m_document->projectOrganizer();
+    if (organizer && !organizer->selectedTaskID.empty())
+        m_run.begin(*m_document, organizer->selectedTaskID.back());
 }
 
 void TouchBarItemComplition::endRun()

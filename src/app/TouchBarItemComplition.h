@@ -30,6 +30,7 @@ protected:
 
 private:
     void sliderChanged(int value);
+    void beginRun();
 
     CVDocument* m_document;
     QSlider* m_slider;

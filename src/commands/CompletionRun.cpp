@@ -7,23 +7,41 @@
 #include "ProjectDocument.h"
 #include "Task.h"
 
-std::optional<float> CompletionRun::set(ProjectDocument& document, qint64 itemID, float percent)
+namespace {
+
+TaskProtocolMTG* editable(ProjectDocument& document, qint64 itemID)
 {
     Project* plan = document.project();
     TaskProtocolMTG* item = plan ? plan->taskFromID(itemID) : nullptr;
-    if (!item || item->isGroup())
+    return item && !item->isGroup() ? item : nullptr;
+}
+
+} // namespace
+
+bool CompletionRun::begin(ProjectDocument& document, qint64 itemID)
+{
+    TaskProtocolMTG* item = editable(document, itemID);
+    if (!item)
+        return false;
+    if (isOpen() && m_document == &document && m_itemID == itemID)
+        return true;
+    finish();
+    // The whole run waits in one buffered snapshot.
+    document.project()->setLastTaskEditedID(itemID);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), &document);
+    m_document = &document;
+    m_itemID = itemID;
+    m_start = item->complited();
+    return true;
+}
+
+std::optional<float> CompletionRun::set(ProjectDocument& document, qint64 itemID, float percent)
+{
+    if (!begin(document, itemID))
         return std::nullopt;
-    if (isOpen() && (m_document != &document || m_itemID != itemID))
-        finish();
+    Project* plan = document.project();
+    TaskProtocolMTG* item = plan->taskFromID(itemID);
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    if (!isOpen()) {
-        // The whole run waits in one buffered snapshot.
-        plan->setLastTaskEditedID(itemID);
-        center.post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), &document);
-        m_document = &document;
-        m_itemID = itemID;
-        m_start = item->complited();
-    }
     const float before = item->complited();
     if (MileStone* milestone = item->asMileStone()) {
         const float done = percent > 50.0f ? 100.0f : 0.0f;

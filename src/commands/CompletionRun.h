@@ -18,6 +18,10 @@ public:
     bool isOpen() const { return m_document != nullptr; }
     qint64 itemID() const { return m_itemID; }
 
+    // Opens a run for the item before its first value (a press on the
+    // slider), so that the values that follow take no snapshot. Nothing
+    // when no task or milestone has the id.
+    bool begin(ProjectDocument& document, qint64 itemID);
     // Sets the item's completion within the run, opening one for the item
     // (ending a run of another item first). A milestone is done above 50
     // and not done otherwise; a group's completion follows its children and

@@ -190,6 +190,14 @@ TEST_F(TouchBarEditsTest, ARunThatEndsWhereItBeganLeavesNoStep)
         // The step before the run is still the one undo takes back.
         EXPECT_TRUE(history->canUndo());
     }
+    // A press and a release with no value between them.
+    CompletionRun pressed;
+    EXPECT_TRUE(pressed.begin(*document, id));
+    EXPECT_FALSE(history->canUndo());
+    pressed.finish();
+    EXPECT_EQ(steps(), stepsBefore);
+    EXPECT_FALSE(pressed.begin(*document, first(TaskType::Group)->uniqueID()));
+    EXPECT_FALSE(pressed.isOpen());
 }
 
 TEST_F(TouchBarEditsTest, MilestonesSnapToTheEndsAndGroupsDoNotMove)
