@@ -408,9 +408,15 @@ void BM_QuickActionsRecolour(benchmark::State& state)
     TouchBarItemTaskColor* colors = showQuickActions(open, ids)->touchBarItemTaskColor();
     const UndoRedoManager* history = open.document()->undoRedoManager();
     std::size_t swatch = 1;
+    double edit = 0.0;
+    int runs = 0;
     for (auto _ : state) {
         const std::size_t steps = history->undoArr().size();
+        QElapsedTimer timer;
+        timer.start();
         colors->items()[swatch]->click();
+        edit += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        ++runs;
         settle();
         swatch = swatch == 1 ? 2 : 1;
         state.PauseTiming();
@@ -418,6 +424,8 @@ void BM_QuickActionsRecolour(benchmark::State& state)
             state.SkipWithError("the recolour was not one undo step");
         state.ResumeTiming();
     }
+    // The edit itself, before the window's deferred refreshes and paints.
+    state.counters["edit_ms"] = runs ? edit / runs : 0.0;
 }
 BENCHMARK(BM_QuickActionsRecolour)->Arg(10000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
 
