@@ -7,6 +7,7 @@
 #include "Project.h"
 #include "ResourceMenus.h"
 #include "ResourcesProtocolGSME.h"
+#include "TouchBarButton.h"
 #include "TouchBarEdits.h"
 
 #include <QAction>
@@ -35,13 +36,7 @@ TouchBarItemAssigments::TouchBarItemAssigments(CVDocument* document, CommandActi
     , m_actions(actions)
     , m_popup(new QMenu(this))
 {
-    setObjectName(QStringLiteral("touchBarItemAssigments"));
-    setText(tr("Assignments"));
-    setToolTip(tr("Assignments"));
-    setAutoRaise(true);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setPopupMode(QToolButton::InstantPopup);
-    setMenu(m_popup);
+    dressTouchBarButton(*this, QStringLiteral("touchBarItemAssigments"), tr("Assignments"), m_popup);
     m_popup->setObjectName(QStringLiteral("TaskAssigmentsTouchItems"));
     m_popup->setToolTipsVisible(true);
     connect(m_popup, &QMenu::aboutToShow, this, &TouchBarItemAssigments::loadData);

@@ -4,6 +4,7 @@
 #include "CVDocument.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "TouchBarButton.h"
 #include "TouchBarColorViewItem.h"
 #include "TouchBarEdits.h"
 
@@ -17,13 +18,7 @@ TouchBarItemTaskColor::TouchBarItemTaskColor(CVDocument* document, QAction* enab
     , m_document(document)
     , m_popup(new QMenu(this))
 {
-    setObjectName(QStringLiteral("touchBarItemTaskColor"));
-    setText(tr("Bar Color"));
-    setToolTip(tr("Bar Color"));
-    setAutoRaise(true);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setPopupMode(QToolButton::InstantPopup);
-    setMenu(m_popup);
+    dressTouchBarButton(*this, QStringLiteral("touchBarItemTaskColor"), tr("Bar Color"), m_popup);
 
     auto* row = new QWidget(m_popup);
     row->setObjectName(QStringLiteral("TaskColorsTouchItem"));
