@@ -145,8 +145,9 @@ TEST_F(QuickActionsWindowTest, TheButtonsAreTheWindowsSharedActionsEnabledAsThey
             auto* button = qobject_cast<TouchBarButton*>(manager->item(QString::fromLatin1(identifier)));
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->commandAction(), action(command));
-            if (manager->shownItems().contains(QString::fromLatin1(identifier)))
+            if (manager->shownItems().contains(QString::fromLatin1(identifier))) {
                 EXPECT_EQ(button->isEnabled(), action(command)->isEnabled());
+            }
         }
     }
     // The first row (a new document's own task) moves neither up nor right,
@@ -341,9 +342,11 @@ TEST_F(QuickActionsWindowTest, TheAssignmentListIsInTitleOrderAndAChoiceIsOneSte
     EXPECT_TRUE(assignments->isEnabled());
     // A new document's own resource comes last.
     EXPECT_EQ(entries(), (QStringList{"Anna", "Res 2", "Res 10", "Resource 1"}));
-    for (const QAction* entry : assignments->popup()->actions())
-        if (people.contains(entry->text()))
+    for (const QAction* entry : assignments->popup()->actions()) {
+        if (people.contains(entry->text())) {
             EXPECT_EQ(entry->data().toLongLong(), people.at(entry->text()));
+        }
+    }
 
     QAction* res2 = assignments->popup()->actions().at(1);
     res2->trigger();

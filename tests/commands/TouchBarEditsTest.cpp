@@ -86,9 +86,11 @@ TEST_F(TouchBarEditsTest, ARecolourIsOneStepForAllItemsAndNoneWithoutAChange)
     const QByteArray before = archived(*document);
     const std::size_t stepsBefore = steps();
     ASSERT_TRUE(TouchBarEdits::recolor(*document, all, colors[3]));
-    for (qint64 id : all)
-        if (const TaskProtocolMTG* item = document->project()->taskFromID(id))
+    for (qint64 id : all) {
+        if (const TaskProtocolMTG* item = document->project()->taskFromID(id)) {
             EXPECT_TRUE(isColorEqualToColor(item->color(), colors[3])) << id;
+        }
+    }
     // The same colour again: no step.
     const std::size_t stepsAfter = steps();
     EXPECT_FALSE(TouchBarEdits::recolor(*document, all, colors[3]));
