@@ -450,3 +450,73 @@ TEST_F(QuickActionsWindowTest, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+// The buttons reach the view on screen over the bus for this window's
+// document only, or act on the window itself.
+TEST_F(QuickActionsWindowTest, TheButtonsPostForTheirOwnDocument)
+{
+    std::map<QString, qint64> otherIDs;
+    std::map<QString, qint64> otherPeople;
+    MainWindowController* other = open(otherIDs, otherPeople);
+    struct Heard {
+        QString name;
+        QVariant object;
+        bool mine;
+        bool others;
+    };
+    std::vector<Heard> heard;
+    std::vector<ObserverToken> listening;
+    for (const QString& name : {Notifications::WillAddTask, Notifications::GroupTasks, Notifications::UngroupTasks}) {
+        listening.push_back(NotificationCenter::defaultCenter().addObserver(
+            name, this, [&heard, name, mine = document, others = other->document()](const Notification& n) {
+                heard.push_back({name, n.object(), n.concerns(mine), n.concerns(others)});
+            }));
+    }
+    struct Case {
+        QStringList selection;
+        const char* identifier;
+        QString name;
+        QVariant object;
+    };
+    const Case cases[] = {
+        {{}, "touchBarItemAddTask", Notifications::WillAddTask, 2},
+        {{}, "touchBarItemAddMilestone", Notifications::WillAddTask, 1},
+        {{}, "touchBarItemAddGroup", Notifications::WillAddTask, 3},
+        {{"t1", "t2"}, "touchBarItemGroupe", Notifications::GroupTasks, QVariant()},
+        {{"G"}, "touchBarItemUngroupe", Notifications::UngroupTasks, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        select(c.selection);
+        heard.clear();
+        auto* button = qobject_cast<TouchBarButton*>(manager->item(QString::fromLatin1(c.identifier)));
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front().name, c.name);
+        EXPECT_EQ(heard.front().object.toInt(), c.object.toInt());
+        EXPECT_TRUE(heard.front().mine);
+        for (const Heard& each : heard)
+            EXPECT_FALSE(each.others);
+        QCoreApplication::processEvents();
+    }
+
+    // Move Down moves the selected row one down, as one step of its own.
+    select({"t1"});
+    const qint64 row = item("t1")->curentPosition();
+    const std::size_t stepsBefore = steps();
+    qobject_cast<TouchBarButton*>(manager->item("touchBarItemMoveDown"))->click();
+    EXPECT_EQ(item("t1")->curentPosition(), row + 1);
+    EXPECT_EQ(steps(), stepsBefore + 1);
+
+    // Inspectors collapses the side and shows it again.
+    auto* info = qobject_cast<TouchBarButton*>(manager->item("touchBarItemInfo"));
+    const bool collapsed = window->inspectorCollapsed();
+    info->commandAction()->trigger();
+    EXPECT_EQ(window->inspectorCollapsed(), !collapsed);
+    EXPECT_EQ(other->inspectorCollapsed(), collapsed);
+}
+
+} // namespace
