@@ -19,8 +19,17 @@
 #include "TimeAxis.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
+#include "CommandActions.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "TouchBarColorViewItem.h"
+#include "TouchBarItemComplition.h"
+#include "TouchBarItemTaskColor.h"
+#include "TouchBarManager.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QSlider>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSettings>
@@ -319,5 +328,105 @@ void BM_WindowOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowOpen)->Arg(10000)->Arg(100000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
+
+// The quick actions shown with `ids` selected, the history large enough to
+// keep every step the benchmark makes.
+TouchBarManager* showQuickActions(OpenWindow& open, const QVariantList& ids)
+{
+    open.document()->undoRedoManager()->setLimits(UndoLimits{100000, qint64(1) << 40});
+    open.window->commandActions()->action(Command::ShowQuickActions)->trigger();
+    NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, open.document());
+    settle();
+    return open.window->touchBarManager();
+}
+
+// A drag of the quick actions' completion slider over 50 values on one leaf:
+// each value's edit, announcements and repaints until the window is idle.
+// The whole drag must be one undo step; the counters give the time of the
+// average and of the slowest value, and of the press that takes the
+// drag's snapshot.
+void BM_QuickActionsSliderDrag(benchmark::State& state)
+{
+    const int leafCount = static_cast<int>(state.range(0));
+    OpenWindow open(leafCount);
+    if (!open.window) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
+    TouchBarManager* manager = showQuickActions(open, {leafID(leafCount, leafCount / 2)});
+    QSlider* slider = manager->touchBarItemComplition()->tbslider();
+    const UndoRedoManager* history = open.document()->undoRedoManager();
+    double total = 0.0;
+    double worst = 0.0;
+    double press = 0.0;
+    int values = 0;
+    bool up = true;
+    for (auto _ : state) {
+        const std::size_t steps = history->undoArr().size();
+        QElapsedTimer pressTimer;
+        pressTimer.start();
+        slider->setSliderDown(true);
+        settle();
+        press = std::max(press, static_cast<double>(pressTimer.nsecsElapsed()) / 1e6);
+        for (int i = 1; i <= 50; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            slider->setValue(up ? i * 2 : 100 - i * 2);
+            settle();
+            const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            total += ms;
+            worst = std::max(worst, ms);
+            ++values;
+        }
+        slider->setSliderDown(false);
+        settle();
+        up = !up;
+        if (history->undoArr().size() != steps + 1) {
+            state.SkipWithError("the drag was not one undo step");
+            break;
+        }
+    }
+    state.counters["value_ms"] = values ? total / values : 0.0;
+    state.counters["worst_value_ms"] = worst;
+    state.counters["worst_press_ms"] = press;
+}
+BENCHMARK(BM_QuickActionsSliderDrag)->Arg(10000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
+
+// A bar colour chosen in the quick actions for 5,000 selected leaves, until
+// the window is idle again: one undo step for all of them.
+void BM_QuickActionsRecolour(benchmark::State& state)
+{
+    const int leafCount = static_cast<int>(state.range(0));
+    OpenWindow open(leafCount);
+    if (!open.window) {
+        state.SkipWithError("the plan did not open");
+        return;
+    }
+    QVariantList ids;
+    for (std::size_t leaf = 0; leaf < 5000; ++leaf)
+        ids.append(leafID(leafCount, leaf));
+    TouchBarItemTaskColor* colors = showQuickActions(open, ids)->touchBarItemTaskColor();
+    const UndoRedoManager* history = open.document()->undoRedoManager();
+    std::size_t swatch = 1;
+    double edit = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const std::size_t steps = history->undoArr().size();
+        QElapsedTimer timer;
+        timer.start();
+        colors->items()[swatch]->click();
+        edit += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        ++runs;
+        settle();
+        swatch = swatch == 1 ? 2 : 1;
+        state.PauseTiming();
+        if (history->undoArr().size() != steps + 1)
+            state.SkipWithError("the recolour was not one undo step");
+        state.ResumeTiming();
+    }
+    // The edit itself, before the window's deferred refreshes and paints.
+    state.counters["edit_ms"] = runs ? edit / runs : 0.0;
+}
+BENCHMARK(BM_QuickActionsRecolour)->Arg(10000)->ArgName("leaves")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,6 +58,7 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
     buildToolbar();
     restoreFrame();
     installShellHooks();
+    installQuickActions();
 
     // The title, the edited mark and Undo and Redo follow the document.
     m_handlers.on(Notifications::DocumentStateChanged, [this](const Notification&) { scheduleRefresh(); });
@@ -272,6 +273,8 @@ void MainWindowController::buildMenus()
     connect(view, &QMenu::aboutToShow, this, [this] { refreshViewCommands(); });
     connect(m_views, &QStackedWidget::currentChanged, this, [this] { refreshViewCommands(); });
     buildBaselineMenus(view);
+    view->addSeparator();
+    view->addAction(m_commandActions->action(::Command::ShowQuickActions));
 }
 
 void MainWindowController::buildBaselineMenus(QMenu* view)

@@ -20,6 +20,7 @@ class MainToolBar;
 class QAction;
 class QMenu;
 class QStackedWidget;
+class TouchBarManager;
 
 // The window of one document: the views container (the outline and chart
 // split, or the network diagram) beside the inspector side, 300 points wide.
@@ -107,6 +108,8 @@ public:
     void setToolbarShown(bool shown);
     // Switches the critical path on or off as one undoable change.
     void switchCriticalPath();
+    // The quick actions: a toolbar, hidden at first, chosen by the selection.
+    TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,6 +147,8 @@ private:
     void buildHelpMenu();
     // The toolbar and the handlers of its commands (MainWindowControllerToolbar.cpp).
     void buildToolbar();
+    // The quick-actions bar and what it reads (MainWindowControllerQuickActions.cpp).
+    void installQuickActions();
 
     std::unique_ptr<CVDocument> m_document;
     DocumentController* m_controller;
@@ -174,4 +179,5 @@ private:
     CommandActions* m_commandActions = nullptr;
     MainToolBar* m_toolBar = nullptr;
     bool m_commandStatePending = false;
+    TouchBarManager* m_touchBarManager = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectSettings.h"
+#include "RowOrganaizer.h"
+#include "TouchBarManager.h"
 #include "UndoRedoManager.h"
 #include "ViewInspectorController.h"
 
@@ -105,6 +107,13 @@ CommandInputs MainWindowController::commandInputs() const
     in.edited = m_document->isDocumentEdited();
     in.inspectorShown = !inspectorCollapsed();
     in.toolbarShown = m_toolBar && !m_toolBar->isHidden();
+    in.quickActionsShown = m_touchBarManager && !m_touchBarManager->toolBar()->isHidden();
+    // What the row organiser answers for the view on screen.
+    const RowOrganaizer& rows = m_ganttSplit->rows();
+    in.allExpanded = rows.isCollapseAll(false);
+    in.allCollapsed = rows.isCollapseAll(true);
+    in.selectionExpanded = rows.isCollapseSelections(false);
+    in.selectionCollapsed = rows.isCollapseSelections(true);
     return in;
 }
 

@@ -9,6 +9,7 @@
 #include "Project.h"
 #include "Relation.h"
 #include "TaskOrderings.h"
+#include "TouchBarEdits.h"
 #include "UndoRedoManager.h"
 
 #include <algorithm>
@@ -159,27 +160,6 @@ bool ProjectOrginizer::disconnectTasks()
     return true;
 }
 
-namespace {
-
-// Each kind of item takes a resource its own way; the common interface
-// has no such call.
-void assignResource(TaskProtocolMTG* item, qint64 resourceID)
-{
-    switch (item->kind()) {
-    case TaskType::Task:
-        static_cast<Task*>(item)->addResourceWithID(resourceID);
-        break;
-    case TaskType::MileStone:
-        static_cast<MileStone*>(item)->addResourceWithID(resourceID);
-        break;
-    case TaskType::Group:
-        static_cast<Group*>(item)->addResourceWithID(resourceID);
-        break;
-    }
-}
-
-} // namespace
-
 bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
 {
     if (!project())
@@ -193,7 +173,7 @@ bool ProjectOrginizer::changeAssignments(qint64 resourceID, bool assign)
     for (qint64 id : sorted) {
         if (TaskProtocolMTG* item = plan->taskFromID(id)) {
             if (assign)
-                assignResource(item, resourceID);
+                TouchBarEdits::assignResource(*item, resourceID);
             else
                 item->removeResourceWithID(resourceID);
         }

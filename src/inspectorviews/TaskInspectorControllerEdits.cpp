@@ -20,6 +20,7 @@
 #include "Task.h"
 #include "TextFieldClicked.h"
 #include "TimePoint.h"
+#include "TouchBarEdits.h"
 #include "TypedSpans.h"
 
 #include <QKeyEvent>
@@ -173,19 +174,6 @@ void TaskInspectorController::chooseFixedTaskType(quint64 type)
     post(TTOptions);
 }
 
-namespace {
-
-void recolor(TaskProtocolMTG& item, const Color& color)
-{
-    if (Task* task = item.asTask())
-        task->color(color);
-    else if (MileStone* milestone = item.asMileStone())
-        milestone->color(color);
-    else if (Group* group = item.asGroup())
-        group->color(color);
-}
-
-} // namespace
 
 void TaskInspectorController::colorWellAction(const Color& color)
 {
@@ -197,20 +185,8 @@ void TaskInspectorController::colorWellAction(const Color& color)
         ids.push_back(m_taskID);
     else
         ids = m_selectedTaskIDs;
-    std::vector<qint64> changing;
-    for (qint64 id : ids) {
-        const TaskProtocolMTG* item = plan->taskFromIDInt(id);
-        if (item && item->color() && !isColorEqualToColor(item->color(), color))
-            changing.push_back(id);
-    }
-    if (!changing.empty()) {
-        // Several items recoloured together are one step.
-        EditStep step(m_document, changing.front());
-        for (qint64 id : changing) {
-            if (TaskProtocolMTG* item = plan->taskFromIDInt(id))
-                recolor(*item, color);
-        }
-    }
+    // Several items recoloured together are one step.
+    TouchBarEdits::recolor(*m_document, ids, color);
     showColor();
     // The touch bar shows the shown item's colour, or the first selected one's.
     const qint64 first = m_taskID >= 0 ? m_taskID : ids.empty() ? -1 : ids.front();

@@ -568,11 +568,31 @@ void OutlineViewHideableOutline::selectItems()
     const ProjectOrganizer* organizer = document ? document->projectOrganizer() : nullptr;
     if (!organizer || !selectionModel())
         return;
-    QItemSelection selection;
+    // Runs of rows under one parent become one range each: a range per row
+    // of thousands of selected items is slow to build and to let go.
+    struct Row {
+        QModelIndex parent;
+        QModelIndex index;
+    };
+    std::vector<Row> rows;
+    rows.reserve(organizer->selectedTaskID.size());
     for (qint64 id : organizer->selectedTaskID) {
         const QModelIndex index = m_model->indexForTask(id);
         if (index.isValid())
-            selection.select(index, index.siblingAtColumn(GantaTableModel::ColumnCount - 1));
+            rows.push_back({index.parent(), index});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.parent != b.parent ? a.parent < b.parent : a.index.row() < b.index.row();
+    });
+    QItemSelection selection;
+    const int lastColumn = GantaTableModel::ColumnCount - 1;
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1].parent == rows[first].parent
+               && rows[last + 1].index.row() <= rows[last].index.row() + 1)
+            ++last;
+        selection.append(QItemSelectionRange(rows[first].index, rows[last].index.siblingAtColumn(lastColumn)));
+        first = last + 1;
     }
     m_applying = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);

@@ -702,3 +702,24 @@ TEST_F(OutlineCommandsTest, EffortDoneRemainingAndCostColumns)
                        GantaTableModel::TotalTaskCostColumn, GantaTableModel::ResourceCostColumn})
         EXPECT_FALSE(model->flags(cell(4, column)) & Qt::ItemIsEditable);
 }
+
+// The document's selection marked in the outline: in any order, with an id
+// twice and one the plan does not hold, under two parents with a gap. Runs
+// of rows under one parent are one range each (thousands of one-row ranges
+// are slow to make and to let go).
+TEST_F(OutlineCommandsTest, TheDocumentsSelectionIsMarkedInRunsOfRows)
+{
+    showView();
+    document.projectOrganizer()->selectedTaskID = {d->uniqueID(), a->uniqueID(), m->uniqueID(), c->uniqueID(),
+                                                   a->uniqueID(), 9999};
+    view->selectItems();
+    std::vector<qint64> marked;
+    for (const QModelIndex& index : view->selectionModel()->selectedRows())
+        marked.push_back(model->taskIdOf(index));
+    std::sort(marked.begin(), marked.end());
+    std::vector<qint64> expected{a->uniqueID(), m->uniqueID(), c->uniqueID(), d->uniqueID()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(marked, expected);
+    // a and m (b between them is not selected), and c with d.
+    EXPECT_EQ(view->selectionModel()->selection().size(), 3);
+}
