@@ -1,4 +1,6 @@
+#include "BenchPlans.h"
 #include "CVDocument.h"
+#include "CommandState.h"
 #include "GanttCommandReceiver.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -100,6 +102,66 @@ void BM_PasteTextLines(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PasteTextLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The outline of 10,110 items and 15,000 links with 200 resources on its
+// tasks: the whole command state for one selection, with the mark of every
+// resource as the drop-downs read them.
+struct CommandPlan : LinkedOutline {
+    std::vector<qint64> byRow;
+
+    CommandPlan()
+    {
+        addStaffAndMaterials(*this, leaves, 50);
+        byRow.resize(static_cast<std::size_t>(project->taskCount()));
+        for (const auto& [id, item] : project->tasks())
+            byRow[static_cast<std::size_t>(item->curentPosition())] = id;
+    }
+};
+
+CommandPlan& commandPlan()
+{
+    static CommandPlan shared;
+    return shared;
+}
+
+void computeCommandState(benchmark::State& state, const std::vector<qint64>& selection)
+{
+    CommandPlan& p = commandPlan();
+    CommandInputs inputs;
+    inputs.project = p.project;
+    inputs.settings = p.document.projectSettings();
+    inputs.selection = selection;
+    for (auto _ : state) {
+        const CommandState computed = CommandState::compute(inputs);
+        int marked = 0;
+        for (qint64 resourceID : p.project->resourcesOrder())
+            marked += computed.resourceState(resourceID) != CommandState::Mark::Off;
+        benchmark::DoNotOptimize(marked);
+        if (!computed.enabled(Command::Cut)) {
+            state.SkipWithError("the selection was not read");
+            break;
+        }
+    }
+    state.counters["items"] = double(p.project->taskCount());
+    state.counters["links"] = double(p.project->relations().size());
+    state.counters["resources"] = double(p.project->resourcesOrder().size());
+    state.counters["selected"] = double(selection.size());
+}
+
+// One task in the middle of the plan.
+void BM_CommandStateOneSelected(benchmark::State& state)
+{
+    CommandPlan& p = commandPlan();
+    computeCommandState(state, {p.leaves[p.leaves.size() / 2]->uniqueID()});
+}
+BENCHMARK(BM_CommandStateOneSelected)->Unit(benchmark::kMicrosecond);
+
+// Every item, in row order as Select All gives them.
+void BM_CommandStateAllSelected(benchmark::State& state)
+{
+    computeCommandState(state, commandPlan().byRow);
+}
+BENCHMARK(BM_CommandStateAllSelected)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -52,10 +52,13 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
     m_handlers.add();
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1200, 760);
-    m_commandActions = new CommandActions(this);
+    // Not a child of the window: the window's own actions are found by
+    // their texts among its children, and the shared ones stand apart.
+    m_commandActions = new CommandActions();
     buildViews();
     buildMenus();
     buildToolbar();
+    buildEditorMenu();
     restoreFrame();
     installShellHooks();
     installQuickActions();
@@ -70,6 +73,7 @@ MainWindowController::~MainWindowController()
     m_handlers.remove();
     // The views (and the receiver registered with them) go before their document.
     delete takeCentralWidget();
+    delete m_commandActions;
 }
 
 void MainWindowController::buildViews()

@@ -135,6 +135,9 @@ private:
     void collapseGroups(bool all, bool collapsed);
     void buildViews();
     void buildMenus();
+    // The Editor menu over the shared actions (MainWindowCommands.cpp).
+    void buildEditorMenu();
+    void rebuildAssignedResourceMenu(QMenu* menu);
     void buildBaselineMenus(QMenu* view);
     void rebuildBaselineMenu();
     void refreshBaselineCommands();

@@ -8,6 +8,7 @@
 #include "MainToolBar.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "Pasteboard.h"
 #include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "TouchBarManager.h"
@@ -15,6 +16,7 @@
 #include "ViewInspectorController.h"
 
 #include <QActionGroup>
+#include <QMimeData>
 #include <QStackedWidget>
 
 void MainWindowController::buildToolbar()
@@ -108,12 +110,19 @@ CommandInputs MainWindowController::commandInputs() const
     in.inspectorShown = !inspectorCollapsed();
     in.toolbarShown = m_toolBar && !m_toolBar->isHidden();
     in.quickActionsShown = m_touchBarManager && !m_touchBarManager->toolBar()->isHidden();
+    const QMimeData* pasted = Pasteboard::general().mimeData();
+    in.canPaste = pasted && (pasted->hasFormat(PasteboardTypes::CVTaskCopyType) || pasted->hasText());
     // What the row organiser answers for the view on screen.
     const RowOrganaizer& rows = m_ganttSplit->rows();
     in.allExpanded = rows.isCollapseAll(false);
     in.allCollapsed = rows.isCollapseAll(true);
     in.selectionExpanded = rows.isCollapseSelections(false);
     in.selectionCollapsed = rows.isCollapseSelections(true);
+    // The network diagram has no zoom of its own yet.
+    in.canZoomIn = in.viewMode == 0;
+    in.canZoomOut = in.viewMode == 0;
+    in.hasImportLog = !m_document->logImport().isEmpty();
+    in.fullScreen = isFullScreen();
     return in;
 }
 

@@ -244,12 +244,30 @@ CommandState CommandState::compute(const CommandInputs& in)
     set(Command::Assignments, count >= 1 && !oneGroup);
     set(Command::ClearAssignments, count >= 1);
     state.m_resourceEnabled = count >= 1;
+    std::unordered_set<qint64> groupHeld;
     for (const TaskProtocolMTG* item : facts.items) {
         if (item->kind() != TaskType::Group)
             ++state.m_assignable;
-        // A task's people are read in place; the other kinds answer a copy.
+        // A task's people are read in place; a group holds what its direct
+        // children that are not groups hold, read in place too.
         if (const Task* task = item->asTask()) {
             for (const auto& [resourceID, amount] : task->assignments())
+                ++state.m_holders[resourceID];
+        } else if (const Group* group = item->asGroup()) {
+            groupHeld.clear();
+            for (qint64 childID : group->allChildrens()) {
+                const TaskProtocolMTG* child = project->taskFromID(childID);
+                if (!child || child->isGroup())
+                    continue;
+                if (const Task* task = child->asTask()) {
+                    for (const auto& [resourceID, amount] : task->assignments())
+                        groupHeld.insert(resourceID);
+                } else {
+                    for (const auto& [resourceID, amount] : child->resources())
+                        groupHeld.insert(resourceID);
+                }
+            }
+            for (qint64 resourceID : groupHeld)
                 ++state.m_holders[resourceID];
         } else {
             for (const auto& [resourceID, amount] : item->resources())

@@ -1,0 +1,132 @@
+// The Editor menu, built over the window's shared command actions.
+
+#include "MainWindowController.h"
+
+#include "CompletionStep.h"
+#include "CVDocument.h"
+#include "Project.h"
+#include "ResourceMenus.h"
+#include "ResourcesProtocolGSME.h"
+#include "ToolbarMenus.h"
+#include "RowOrganaizer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+void MainWindowController::buildEditorMenu()
+{
+    // The posted commands' handlers are set with the toolbar's.
+    CommandActions* actions = m_commandActions;
+    auto bind = [actions](Command command, std::function<void()> handler) {
+        actions->setHandler(command, std::move(handler));
+        return actions->action(command);
+    };
+    auto shared = [actions](Command command) { return actions->action(command); };
+
+    QMenu* editor = menuBar()->addMenu(tr("E&ditor"));
+    editor->setObjectName(QStringLiteral("editorMenu"));
+    connect(editor, &QMenu::aboutToShow, actions, &CommandActions::recompute);
+
+    QMenu* add = editor->addMenu(QString());
+    actions->bindMenu(Command::Add, add);
+    add->addAction(shared(Command::AddTask));
+    add->addAction(shared(Command::AddMilestone));
+    add->addAction(shared(Command::AddGroup));
+
+    QMenu* move = editor->addMenu(QString());
+    actions->bindMenu(Command::Move, move);
+    // Each move is one undo step of the project's; the same id selected
+    // twice is passed once.
+    auto moving = [this](void (*run)(Project&, const std::vector<qint64>&)) {
+        return [this, run] {
+            Project* project = m_document->project();
+            if (chartGestureUnderWay() || !project)
+                return;
+            std::vector<qint64> ids = m_document->projectOrganizer()->selectedTaskID;
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            project->generateBlocks(m_document->projectOrganizer()->selectedTaskID);
+            run(*project, ids);
+        };
+    };
+    move->addAction(bind(Command::MoveUp, moving([](Project& p, const std::vector<qint64>&) { p.moveTasksUp(); })));
+    move->addAction(
+        bind(Command::MoveDown, moving([](Project& p, const std::vector<qint64>&) { p.moveTasksDown(); })));
+    move->addAction(
+        bind(Command::MoveLeft, moving([](Project& p, const std::vector<qint64>& ids) { p.moveTasksLeft(ids); })));
+    move->addAction(
+        bind(Command::MoveRight, moving([](Project& p, const std::vector<qint64>& ids) { p.moveTasksRight(ids); })));
+
+    editor->addSeparator();
+    editor->addAction(shared(Command::Group));
+    editor->addAction(shared(Command::Ungroup));
+    editor->addSeparator();
+    QMenu* connectMenu = editor->addMenu(QString());
+    actions->bindMenu(Command::ConnectMenu, connectMenu);
+    connectMenu->addAction(shared(Command::ConnectSS));
+    connectMenu->addAction(shared(Command::ConnectSF));
+    connectMenu->addAction(shared(Command::ConnectFS));
+    connectMenu->addAction(shared(Command::ConnectFF));
+    editor->addAction(shared(Command::Disconnect));
+    editor->addSeparator();
+    editor->addAction(bind(Command::CollapseAll, [this] { collapseGroups(true, true); }));
+    editor->addAction(bind(Command::ExpandAll, [this] { collapseGroups(true, false); }));
+    editor->addAction(bind(Command::Collapse, [this] { collapseGroups(false, true); }));
+    editor->addAction(bind(Command::Expand, [this] { collapseGroups(false, false); }));
+    editor->addSeparator();
+    QMenu* assigned = editor->addMenu(QString());
+    actions->bindMenu(Command::AssignedResource, assigned);
+    connect(assigned, &QMenu::aboutToShow, this, [this, assigned] { rebuildAssignedResourceMenu(assigned); });
+    editor->addAction(shared(Command::ClearAssignments));
+    editor->addSeparator();
+    QMenu* completed = editor->addMenu(QString());
+    actions->bindMenu(Command::Completed, completed);
+    // The window's Alt+= and Alt+- carry out the steps; the items show the
+    // keys without taking them.
+    for (Command step : {Command::CompletionIncrease, Command::CompletionDecrease}) {
+        QAction* item = bind(step, [this, raise = step == Command::CompletionIncrease] {
+            if (!chartGestureUnderWay())
+                CompletionStep::apply(*m_document, raise);
+        });
+        item->setShortcutContext(Qt::WidgetShortcut);
+        completed->addAction(item);
+    }
+
+    actions->recompute();
+}
+
+void MainWindowController::rebuildAssignedResourceMenu(QMenu* menu)
+{
+    menu->clear();
+    const Project* project = m_document->project();
+    if (!project)
+        return;
+    const CommandState& state = m_commandActions->state();
+    for (qint64 id : ResourceMenus::resourcesByTitle(*project)) {
+        const ResourcesProtocolGSME* resource = project->resourceFromID(id);
+        const CommandState::Mark mark = state.resourceState(id);
+        QString text = menuItemText(resource->resourceTitle());
+        QAction* item = menu->addAction(text);
+        item->setData(id);
+        item->setCheckable(true);
+        item->setChecked(mark == CommandState::Mark::On);
+        item->setEnabled(state.resourceEnabled());
+        if (mark == CommandState::Mark::Mixed)
+            item->setText(QStringLiteral("– ") + text);
+        if (resource->resourceTitle().size() > 60)
+            item->setToolTip(resource->resourceTitle());
+        // The mark the user saw decides; with no item or no such resource
+        // left, nothing is posted.
+        connect(item, &QAction::triggered, this, [this, id, mark] {
+            const Project* now = m_document->project();
+            if (chartGestureUnderWay() || !now || !now->resourceFromID(id)
+                || m_document->projectOrganizer()->selectedTaskID.empty())
+                return;
+            ToolbarMenus::toggleAssignment(m_document.get(), id, mark);
+        });
+    }
+}
