@@ -215,7 +215,8 @@ void BM_DocumentMemory(benchmark::State& state)
         stage("undo");
         const CVTimeLines* lines = document->project()->timeLines();
         state.counters["lines_MB"] = lines ? static_cast<double>(lines->memoryBytes()) / MB : 0.0;
-        state.counters["effort_lines"] = lines ? lines->effortLineCount() : 0;
+        state.counters["effort_keys"] = lines ? lines->effortLineCount() : 0;
+        state.counters["effort_lines"] = lines ? lines->distinctEffortLineCount() : 0;
         state.counters["history_MB"] = static_cast<double>(manager->bytesHeld()) / MB;
         state.counters["history_steps"] = static_cast<double>(manager->undoArr().size() + manager->redoArr().size());
         state.PauseTiming();

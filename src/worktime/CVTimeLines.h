@@ -253,7 +253,11 @@ private:
         double factor;
     };
     std::vector<StaffRate> staffRates(const WorkTimeItem* item) const;
+    // Calendars stand in the shape by the first of those that work in just
+    // the same pieces of the window and the week template: their people
+    // yield effort in the same pieces, so their lines are the same.
     QByteArray shapeOf(const std::vector<StaffRate>& staff) const;
+    qint64 calendarClass(qint64 calendarID) const;
     // Whether the line was built over the window and the week template as
     // they are now.
     bool builtOverCurrentWindow(const EffortLine& line) const;
@@ -301,6 +305,10 @@ private:
     // The lines by shape (see staffRates), for keys that would build a line
     // again that another key holds already.
     QHash<QByteArray, std::weak_ptr<EffortLine>> m_linesByShape;
+    // Each calendar's class (see shapeOf) under the days change count it was
+    // worked out under; a calendar working in no piece has none here.
+    mutable QHash<qint64, qint64> m_calendarClasses;
+    mutable std::optional<quint64> m_calendarClassesCount;
     static bool s_shareCheck;
     quint64 m_changeCount = 0;
     quint64 m_daysChangeCount = 0;

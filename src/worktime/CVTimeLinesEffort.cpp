@@ -10,6 +10,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -97,15 +100,51 @@ QByteArray CVTimeLines::shapeOf(const std::vector<StaffRate>& staff) const
     };
     if (staff.empty()) {
         shape.append('P');
-        append(projectCalendarID().value_or(0));
+        append(calendarClass(projectCalendarID().value_or(0)));
         return shape;
     }
     shape.reserve(static_cast<qsizetype>(staff.size() * (sizeof(qint64) + sizeof(double))));
     for (const StaffRate& person : staff) {
-        append(person.calendarID);
+        append(calendarClass(person.calendarID));
         append(person.factor);
     }
     return shape;
+}
+
+qint64 CVTimeLines::calendarClass(qint64 calendarID) const
+{
+    if (m_calendarClassesCount != m_daysChangeCount) {
+        // Each calendar's pieces: the distinct intervals it works in, in the
+        // order first met. Calendars with the same list are one class.
+        std::unordered_set<const CVTimeLineInterval*> seen;
+        std::map<qint64, std::vector<std::size_t>> worksIn;
+        std::size_t count = 0;
+        const auto add = [&](const CVTimeLineInterval* interval) {
+            if (!seen.insert(interval).second)
+                return;
+            const std::size_t index = count++;
+            for (qint64 id : interval->calendarIdsUsed) {
+                std::vector<std::size_t>& pieces = worksIn[id];
+                if (pieces.empty() || pieces.back() != index)
+                    pieces.push_back(index);
+            }
+        };
+        for (const auto& day : m_oneWeekFromDay) {
+            for (const auto& interval : day)
+                add(interval.get());
+        }
+        for (const CVTimeLineDay& day : m_days) {
+            for (const CVTimeLine& piece : day.intervals)
+                add(piece.lineInterval.get());
+        }
+        std::map<std::vector<std::size_t>, qint64> firstOfClass;
+        m_calendarClasses.clear();
+        for (const auto& [id, pieces] : worksIn)
+            m_calendarClasses.insert(id, firstOfClass.try_emplace(pieces, id).first->second);
+        m_calendarClassesCount = m_daysChangeCount;
+    }
+    // A calendar in no piece yields nothing anywhere, as every other such one.
+    return m_calendarClasses.value(calendarID, std::numeric_limits<qint64>::min());
 }
 
 bool CVTimeLines::builtOverCurrentWindow(const EffortLine& line) const
@@ -306,8 +345,15 @@ void CVTimeLines::renewCalendarLineWithTask(const WorkTimeItem* item, const QStr
         return;
     }
     noteChange();
-    if (line->builtDayCount < m_days.size())
-        fillEffortLine(staff, **found, line->builtDayCount);
+    if (line->builtDayCount < m_days.size()) {
+        // A line other keys hold is not changed under them: the calendars of
+        // their people may work otherwise than these on the new days.
+        if (found->use_count() > 1) {
+            *found = std::make_shared<EffortLine>(*line);
+            m_linesByShape.insert(shape, *found);
+        }
+        fillEffortLine(staff, **found, (*found)->builtDayCount);
+    }
     m_lineCache = LineCache{};
 }
 
