@@ -46,7 +46,11 @@ public:
     // The first step of growth on either side; later steps double it.
     static constexpr int InitialGrowthDays = 365;
 
-    explicit CVTimeLines(WorkTimeDocument* document);
+    // Keys whose people would build the very same records share one line;
+    // an engine of private lines, each key with its own, answers the same.
+    enum class LineSharing { Shared, Private };
+
+    explicit CVTimeLines(WorkTimeDocument* document, LineSharing sharing = LineSharing::Shared);
     static std::unique_ptr<CVTimeLines> initWithNewDocument(WorkTimeDocument* document);
     CVTimeLines(const CVTimeLines&) = delete;
     CVTimeLines& operator=(const CVTimeLines&) = delete;
@@ -159,10 +163,7 @@ public:
     // The keys of the lines held now.
     std::vector<QString> effortLineKeys() const;
     std::size_t memoryBytes() const;
-    // Whether a line built earlier may be handed to another key of the same
-    // people's rates and calendars: only when built over the window and week
-    // template as they are now. Off only to show that tests catch the lack.
-    static void setShareCheckEnabled(bool enabled) { s_shareCheck = enabled; }
+
 
     // --- Calendars and people in use.
     bool usedAllRecources(const std::vector<WorkTimeStaff*>& staffs) const;
@@ -309,7 +310,7 @@ private:
     // worked out under; a calendar working in no piece has none here.
     mutable QHash<qint64, qint64> m_calendarClasses;
     mutable std::optional<quint64> m_calendarClassesCount;
-    static bool s_shareCheck;
+    LineSharing m_sharing = LineSharing::Shared;
     quint64 m_changeCount = 0;
     quint64 m_daysChangeCount = 0;
     // The line found last by key. Every change to the lines goes with a new

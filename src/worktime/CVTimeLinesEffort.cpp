@@ -32,8 +32,6 @@ struct PieceRate {
 
 } // namespace
 
-bool CVTimeLines::s_shareCheck = true;
-
 const EffortLine& CVTimeLines::getEffortLineWithTask(const WorkTimeItem* item) const
 {
     return getValuesLine(getID(item));
@@ -156,11 +154,13 @@ bool CVTimeLines::builtOverCurrentWindow(const EffortLine& line) const
 
 std::shared_ptr<EffortLine> CVTimeLines::sharedLine(const QByteArray& shape) const
 {
+    if (m_sharing == LineSharing::Private)
+        return nullptr;
     const auto found = m_linesByShape.constFind(shape);
     if (found == m_linesByShape.constEnd())
         return nullptr;
     std::shared_ptr<EffortLine> line = found->lock();
-    if (!line || (s_shareCheck && !builtOverCurrentWindow(*line)))
+    if (!line || !builtOverCurrentWindow(*line))
         return nullptr;
     return line;
 }
