@@ -164,14 +164,6 @@ struct StoredDocument : ChainPlan {
     }
 };
 
-void waitForSteps(const UndoRedoManager& manager)
-{
-    for (const UndoObject& step : manager.undoArr())
-        step.waitUntilPrepared();
-    for (const UndoObject& step : manager.redoArr())
-        step.waitUntilPrepared();
-}
-
 // What the document holds after it is opened, saved, edited ten times and
 // undone once, and where it goes: the working-time engine (general line and
 // effort lines), the undo history, and the rest of the heap (the plan

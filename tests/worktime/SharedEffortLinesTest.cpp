@@ -43,28 +43,18 @@ protected:
         const int asked = kind(random);
         const std::string what = where + " item " + std::to_string(item->id) + " kind " + std::to_string(asked)
             + " at " + std::to_string(date) + " amount " + std::to_string(amount);
+        // The four searches by amount; the last kind asks for the totals between two dates.
+        using Search = LineResult (CVTimeLines::*)(const WorkTimeItem*, double, double, bool, bool);
+        static constexpr Search searches[] = {
+            &CVTimeLines::addWorkTimeIntervalDuration, &CVTimeLines::addWorkTimeIntervalEffort,
+            &CVTimeLines::minusWorkTimeIntervalDuration, &CVTimeLines::minusWorkTimeIntervalEffort};
         const auto ask = [&](CVTimeLines& lines) {
+            if (asked < 4)
+                return (lines.*searches[asked])(item, amount, date, searchStart, validIsStart);
+            const IntervalResult between = lines.seconds(item, date, date + amount);
             LineResult result;
-            switch (asked) {
-            case 0:
-                result = lines.addWorkTimeIntervalDuration(item, amount, date, searchStart, validIsStart);
-                break;
-            case 1:
-                result = lines.addWorkTimeIntervalEffort(item, amount, date, searchStart, validIsStart);
-                break;
-            case 2:
-                result = lines.minusWorkTimeIntervalDuration(item, amount, date, searchStart, validIsStart);
-                break;
-            case 3:
-                result = lines.minusWorkTimeIntervalEffort(item, amount, date, searchStart, validIsStart);
-                break;
-            default: {
-                const IntervalResult between = lines.seconds(item, date, date + amount);
-                result.duration = between.duration;
-                result.effort = between.effort;
-                break;
-            }
-            }
+            result.duration = between.duration;
+            result.effort = between.effort;
             return result;
         };
         const LineResult privately = ask(own);
