@@ -21,7 +21,9 @@
 // (which, unlike the resident set, do not depend on what the allocator
 // happens to keep), in all and per leaf. Each figure is taken with the
 // plan alive, after the allocator gave back what it could; the peak is the
-// most the process held while the plan was made.
+// most the process held while the plan was made. The document benchmark
+// does the same for a stored plan opened, saved, edited and undone, with
+// what its working-time engine and undo history hold.
 
 namespace {
 
