@@ -8,6 +8,7 @@
 #include "InMemoryDocument.h"
 #include "PackageFolder.h"
 #include "ProjectSettings.h"
+#include "UndoRedoManager.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,4 +30,13 @@ inline QByteArray writePlanPackage(InMemoryDocument& document, const QString& pa
     if (!PackageFolder::write(path, members, &error))
         qFatal("%s", qPrintable(error));
     return projectBytes;
+}
+
+// Waits until every undo and redo step's bytes are written.
+inline void waitForSteps(const UndoRedoManager& manager)
+{
+    for (const UndoObject& step : manager.undoArr())
+        step.waitUntilPrepared();
+    for (const UndoObject& step : manager.redoArr())
+        step.waitUntilPrepared();
 }

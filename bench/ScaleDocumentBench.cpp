@@ -179,14 +179,6 @@ Task* headLeaf(const CVDocument& document, const ScaleDocument& plan)
     return static_cast<Task*>(document.project()->taskFromID(plan.leaves.front()->uniqueID()));
 }
 
-void waitForSteps(const UndoRedoManager& manager)
-{
-    for (const UndoObject& step : manager.undoArr())
-        step.waitUntilPrepared();
-    for (const UndoObject& step : manager.redoArr())
-        step.waitUntilPrepared();
-}
-
 // One duration edit as the user makes it: the undo step recorded, the plan
 // re-dated with the critical path on. The step's bytes written by the
 // worker are waited for outside the timing, as the user's next edit comes

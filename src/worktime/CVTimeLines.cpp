@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <set>
 
-CVTimeLines::CVTimeLines(WorkTimeDocument* document)
+CVTimeLines::CVTimeLines(WorkTimeDocument* document, LineSharing sharing)
     : m_document(document)
+    , m_sharing(sharing)
 {
     refreshCalendars();
     WorkTimeProject* owner = project();

@@ -4,6 +4,7 @@
 #include "EffortLine.h"
 #include "TimeLineResults.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -45,7 +46,11 @@ public:
     // The first step of growth on either side; later steps double it.
     static constexpr int InitialGrowthDays = 365;
 
-    explicit CVTimeLines(WorkTimeDocument* document);
+    // Keys whose people would build the very same records share one line;
+    // an engine of private lines, each key with its own, answers the same.
+    enum class LineSharing { Shared, Private };
+
+    explicit CVTimeLines(WorkTimeDocument* document, LineSharing sharing = LineSharing::Shared);
     static std::unique_ptr<CVTimeLines> initWithNewDocument(WorkTimeDocument* document);
     CVTimeLines(const CVTimeLines&) = delete;
     CVTimeLines& operator=(const CVTimeLines&) = delete;
@@ -152,9 +157,13 @@ public:
     void removeResources(const std::vector<qint64>& resourceIds);
     void removeResourcesWithStaffs(const std::vector<WorkTimeStaff*>& staffs);
     int effortLineCount() const { return static_cast<int>(m_lines.size()); }
+    // How many distinct lines the keys hold: keys whose people would build
+    // the very same records share one line.
+    int distinctEffortLineCount() const;
     // The keys of the lines held now.
     std::vector<QString> effortLineKeys() const;
     std::size_t memoryBytes() const;
+
 
     // --- Calendars and people in use.
     bool usedAllRecources(const std::vector<WorkTimeStaff*>& staffs) const;
@@ -237,6 +246,25 @@ private:
         m_lines.remove(key);
     }
     static bool involves(const QString& key, qint64 resourceId);
+    // What a line's records depend on besides the window and the template:
+    // each assigned person's calendar and effort per working second, in the
+    // order their rates are summed (the project calendar without people).
+    struct StaffRate {
+        qint64 calendarID;
+        double factor;
+    };
+    std::vector<StaffRate> staffRates(const WorkTimeItem* item) const;
+    // Calendars stand in the shape by the first of those that work in just
+    // the same pieces of the window and the week template: their people
+    // yield effort in the same pieces, so their lines are the same.
+    QByteArray shapeOf(const std::vector<StaffRate>& staff) const;
+    qint64 calendarClass(qint64 calendarID) const;
+    // Whether the line was built over the window and the week template as
+    // they are now.
+    bool builtOverCurrentWindow(const EffortLine& line) const;
+    // A line of that shape built over the current window, or null.
+    std::shared_ptr<EffortLine> sharedLine(const QByteArray& shape) const;
+    void forgetUnsharedLines();
 
     WorkTimeDocument* m_document = nullptr;
     // The calendars in use by id; the older model's single calendar is the
@@ -252,7 +280,7 @@ private:
     // window's first days as they still are.
     quint64 m_daysGeneration = 0;
     // Appends the records of the window's days from `fromDay` on to the line.
-    void fillEffortLine(const WorkTimeItem* item, EffortLine& line, std::size_t fromDay) const;
+    void fillEffortLine(const std::vector<StaffRate>& staff, EffortLine& line, std::size_t fromDay) const;
     // The window's first and last working moments, kept with the days: every
     // query compares its dates with them.
     double m_firstMoment = 0.0;
@@ -274,7 +302,15 @@ private:
     // a search that found nothing does not build the same days again.
     std::optional<double> m_scannedFirst;
     std::optional<double> m_scannedLast;
-    QHash<QString, EffortLine> m_lines;
+    QHash<QString, std::shared_ptr<EffortLine>> m_lines;
+    // The lines by shape (see staffRates), for keys that would build a line
+    // again that another key holds already.
+    QHash<QByteArray, std::weak_ptr<EffortLine>> m_linesByShape;
+    // Each calendar's class (see shapeOf) under the days change count it was
+    // worked out under; a calendar working in no piece has none here.
+    mutable QHash<qint64, qint64> m_calendarClasses;
+    mutable std::optional<quint64> m_calendarClassesCount;
+    LineSharing m_sharing = LineSharing::Shared;
     quint64 m_changeCount = 0;
     quint64 m_daysChangeCount = 0;
     // The line found last by key. Every change to the lines goes with a new

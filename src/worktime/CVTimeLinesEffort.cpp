@@ -10,6 +10,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -44,7 +47,7 @@ const EffortLine* CVTimeLines::findLine(const QString& key) const
     if (m_lineCache.filled && m_lineCache.changeCount == m_changeCount && sameKey(m_lineCache.key))
         return m_lineCache.line;
     const auto found = m_lines.constFind(key);
-    const EffortLine* line = found == m_lines.constEnd() ? nullptr : &found.value();
+    const EffortLine* line = found == m_lines.constEnd() ? nullptr : found.value().get();
     m_lineCache = LineCache{key, line, m_changeCount, true};
     return line;
 }
@@ -69,12 +72,8 @@ bool CVTimeLines::hasValuesLine(const QString& key) const
     return m_lines.contains(key);
 }
 
-void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std::size_t fromDay) const
+std::vector<CVTimeLines::StaffRate> CVTimeLines::staffRates(const WorkTimeItem* item) const
 {
-    struct StaffRate {
-        qint64 calendarID;
-        double factor;
-    };
     std::vector<StaffRate> staff;
     WorkTimeProject* owner = project();
     if (item && owner) {
@@ -86,6 +85,106 @@ void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std
             staff.push_back({person->calendarID().value_or(0), person->productivity() / 100.0 * units / 100.0});
         }
     }
+    return staff;
+}
+
+QByteArray CVTimeLines::shapeOf(const std::vector<StaffRate>& staff) const
+{
+    // The exact bits of each rate: rates summed in another order or
+    // rounded otherwise may give other totals.
+    QByteArray shape;
+    const auto append = [&shape](const auto& value) {
+        shape.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    if (staff.empty()) {
+        shape.append('P');
+        append(calendarClass(projectCalendarID().value_or(0)));
+        return shape;
+    }
+    shape.reserve(static_cast<qsizetype>(staff.size() * (sizeof(qint64) + sizeof(double))));
+    for (const StaffRate& person : staff) {
+        append(calendarClass(person.calendarID));
+        append(person.factor);
+    }
+    return shape;
+}
+
+qint64 CVTimeLines::calendarClass(qint64 calendarID) const
+{
+    if (m_calendarClassesCount != m_daysChangeCount) {
+        // Each calendar's pieces: the distinct intervals it works in, in the
+        // order first met. Calendars with the same list are one class.
+        std::unordered_set<const CVTimeLineInterval*> seen;
+        std::map<qint64, std::vector<std::size_t>> worksIn;
+        std::size_t count = 0;
+        const auto add = [&](const CVTimeLineInterval* interval) {
+            if (!seen.insert(interval).second)
+                return;
+            const std::size_t index = count++;
+            for (qint64 id : interval->calendarIdsUsed) {
+                std::vector<std::size_t>& pieces = worksIn[id];
+                if (pieces.empty() || pieces.back() != index)
+                    pieces.push_back(index);
+            }
+        };
+        for (const auto& day : m_oneWeekFromDay) {
+            for (const auto& interval : day)
+                add(interval.get());
+        }
+        for (const CVTimeLineDay& day : m_days) {
+            for (const CVTimeLine& piece : day.intervals)
+                add(piece.lineInterval.get());
+        }
+        std::map<std::vector<std::size_t>, qint64> firstOfClass;
+        m_calendarClasses.clear();
+        for (const auto& [id, pieces] : worksIn)
+            m_calendarClasses.insert(id, firstOfClass.try_emplace(pieces, id).first->second);
+        m_calendarClassesCount = m_daysChangeCount;
+    }
+    // A calendar in no piece yields nothing anywhere, as every other such one.
+    return m_calendarClasses.value(calendarID, std::numeric_limits<qint64>::min());
+}
+
+bool CVTimeLines::builtOverCurrentWindow(const EffortLine& line) const
+{
+    return line.built && line.daysGeneration == m_daysGeneration && line.templateGeneration == m_templateGeneration
+        && line.builtDayCount == m_days.size()
+        && (m_days.empty() || (line.builtFirstDay == m_days.front().date && line.builtLastDay == m_days.back().date));
+}
+
+std::shared_ptr<EffortLine> CVTimeLines::sharedLine(const QByteArray& shape) const
+{
+    if (m_sharing == LineSharing::Private)
+        return nullptr;
+    const auto found = m_linesByShape.constFind(shape);
+    if (found == m_linesByShape.constEnd())
+        return nullptr;
+    std::shared_ptr<EffortLine> line = found->lock();
+    if (!line || !builtOverCurrentWindow(*line))
+        return nullptr;
+    return line;
+}
+
+void CVTimeLines::forgetUnsharedLines()
+{
+    for (auto it = m_linesByShape.begin(); it != m_linesByShape.end();) {
+        if (it->expired())
+            it = m_linesByShape.erase(it);
+        else
+            ++it;
+    }
+}
+
+int CVTimeLines::distinctEffortLineCount() const
+{
+    QSet<const EffortLine*> lines;
+    for (const auto& line : m_lines)
+        lines.insert(line.get());
+    return static_cast<int>(lines.size());
+}
+
+void CVTimeLines::fillEffortLine(const std::vector<StaffRate>& staff, EffortLine& line, std::size_t fromDay) const
+{
     const qint64 projectCalendar = projectCalendarID().value_or(0);
     const auto rateOf = [&](const CVTimeLineInterval& interval) {
         PieceRate rate;
@@ -199,9 +298,16 @@ void CVTimeLines::fillEffortLine(const WorkTimeItem* item, EffortLine& line, std
 void CVTimeLines::updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic)
 {
     noteChange();
-    EffortLine line;
-    fillEffortLine(item, line, 0);
-    m_lines.emplace(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
+    const std::vector<StaffRate> staff = staffRates(item);
+    QByteArray shape = shapeOf(staff);
+    std::shared_ptr<EffortLine> line = sharedLine(shape);
+    if (!line) {
+        line = std::make_shared<EffortLine>();
+        fillEffortLine(staff, *line, 0);
+        line->shape = shape;
+        m_linesByShape.insert(std::move(shape), line);
+    }
+    m_lines.insert(idDic.isEmpty() ? QStringLiteral("None") : idDic, std::move(line));
     m_lineCache = LineCache{};
 }
 
@@ -211,17 +317,43 @@ void CVTimeLines::renewCalendarLineWithTask(const WorkTimeItem* item, const QStr
     const auto found = m_lines.find(key);
     // Carried on only over days added after the last it holds, the days
     // before as they were and the same week template: the totals run on from
-    // the window's first day, so anything else is built anew.
-    if (found == m_lines.end() || !found->built || found->daysGeneration != m_daysGeneration
-        || found->templateGeneration != m_templateGeneration || found->builtDayCount == 0
-        || found->builtDayCount > m_days.size() || m_days.front().date != found->builtFirstDay
-        || m_days[found->builtDayCount - 1].date != found->builtLastDay) {
+    // the window's first day, so anything else is built anew. A line other
+    // keys hold is carried on for them all, which is what each would do; it
+    // is not carried on for people whose rates or calendars are no longer
+    // those it was built for.
+    const EffortLine* line = found == m_lines.end() ? nullptr : found->get();
+    if (!line || !line->built || line->daysGeneration != m_daysGeneration
+        || line->templateGeneration != m_templateGeneration || line->builtDayCount == 0
+        || line->builtDayCount > m_days.size() || m_days.front().date != line->builtFirstDay
+        || m_days[line->builtDayCount - 1].date != line->builtLastDay) {
+        updateCalendarLineWithTask(item, idDic);
+        return;
+    }
+    const std::vector<StaffRate> staff = staffRates(item);
+    const QByteArray shape = shapeOf(staff);
+    if (shape != line->shape || line->builtDayCount < m_days.size()) {
+        // Another key of the same shape may have carried its line on already.
+        if (std::shared_ptr<EffortLine> shared = sharedLine(shape)) {
+            noteChange();
+            *found = std::move(shared);
+            m_lineCache = LineCache{};
+            return;
+        }
+    }
+    if (shape != line->shape) {
         updateCalendarLineWithTask(item, idDic);
         return;
     }
     noteChange();
-    if (found->builtDayCount < m_days.size())
-        fillEffortLine(item, *found, found->builtDayCount);
+    if (line->builtDayCount < m_days.size()) {
+        // A line other keys hold is not changed under them: the calendars of
+        // their people may work otherwise than these on the new days.
+        if (found->use_count() > 1) {
+            *found = std::make_shared<EffortLine>(*line);
+            m_linesByShape.insert(shape, *found);
+        }
+        fillEffortLine(staff, **found, (*found)->builtDayCount);
+    }
     m_lineCache = LineCache{};
 }
 
@@ -266,6 +398,7 @@ void CVTimeLines::removeNotUsedCalendarLines()
         else
             it = m_lines.erase(it);
     }
+    forgetUnsharedLines();
 }
 
 bool CVTimeLines::involves(const QString& key, qint64 resourceId)
@@ -319,8 +452,13 @@ std::size_t CVTimeLines::memoryBytes() const
     std::size_t bytes = m_days.capacity() * sizeof(CVTimeLineDay);
     for (const CVTimeLineDay& day : m_days)
         bytes += day.intervals.capacity() * sizeof(CVTimeLine);
-    for (const EffortLine& line : m_lines)
-        bytes += line.memoryBytes();
+    QSet<const EffortLine*> counted;
+    for (const auto& line : m_lines) {
+        if (!counted.contains(line.get())) {
+            counted.insert(line.get());
+            bytes += line->memoryBytes();
+        }
+    }
     return bytes;
 }
 

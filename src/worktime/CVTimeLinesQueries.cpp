@@ -206,6 +206,7 @@ void CVTimeLines::removeAllWithStaffs(const std::optional<std::vector<WorkTimeSt
         removeResourcesWithStaffs(*staffs);
     else
         m_lines.clear();
+    forgetUnsharedLines();
 }
 
 void CVTimeLines::refreshAllWithStaffs(const std::optional<std::vector<WorkTimeStaff*>>& staffs)

@@ -4,6 +4,8 @@
 #include "CVTimeLineValues.h"
 #include "TimeLineResults.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <vector>
 
@@ -108,6 +110,9 @@ public:
     // one line before and after a change, share a stamp (0: never built), so
     // that what is worked out from the records may be kept under it.
     quint64 stamp = 0;
+    // The people's calendars and rates the line was built for (see
+    // CVTimeLines): keys with the same shape share the line.
+    QByteArray shape;
 
     bool isEmpty() const { return days.empty(); }
     // Piece record `index` of the whole line.
