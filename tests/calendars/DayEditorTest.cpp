@@ -311,3 +311,24 @@ TEST_F(DayEditorTest, DrawingOnARestDateMakesItWork)
 }
 
 } // namespace
+
+namespace {
+
+// An own exception read from a damaged file, stored from midday on the
+// shown date: the inherited exception copied for the first edit still
+// covers the shown date, which gets the new times.
+TEST_F(DayEditorTest, AnOwnExceptionStoredOffMidnightDoesNotClipTheShownDateAway)
+{
+    addException(base, at(2024, 3, 1), at(2024, 3, 10), true, {iv(6, 0, 7, 0)});
+    CVException own;
+    own.setCalendarID(follower->uniqueID());
+    own.setStoredDates(at(2024, 3, 5, 12), at(2024, 3, 6, 23, 59, 59));
+    own.setIsDayWorking(false);
+    follower->setExceptions({own});
+    show(follower, at(2024, 3, 5, 10));
+    EXPECT_EQ(shown(), "06:00-07:00");
+    editor.changedTimeInterval(0, frame(7, 0, 11, 0));
+    EXPECT_EQ(shown(), "07:00-11:00");
+}
+
+} // namespace

@@ -101,6 +101,10 @@ void RVCDayTimeLines::addOwnException()
         if (own.fromDateInerval() > at && own.fromDateInerval() <= TimePoint::toUnixSeconds(to))
             to = DateHelper::endOfDay(DateHelper::addDays(TimePoint::fromUnixSeconds(own.fromDateInerval()), -1));
     }
+    // Own exceptions stored off midnight (a damaged file) must not clip the
+    // copy off the shown day itself.
+    from = std::min(from, DateHelper::startOfDay(date));
+    to = std::max(to, DateHelper::endOfDay(date));
     CVException& added = m_calendar->addException(from, to);
     added.setWorkingTimes(times);
 }
@@ -231,10 +235,12 @@ bool RVCDayTimeLines::deletedTimeInterval(int index)
                                    [](const RVTimeIntervalItem& item) { return item.hasWorkingInterval(); });
     if (bare)
         *m_intervals = {RVTimeIntervalItem::nonWorking()};
-    finishEdit();
-    // The deleted times are gone from the date, not only hidden by the box.
-    if (bare)
-        targetException().setWorkingTimes({});
+    // The deleted times are gone from the date, not only hidden by the box,
+    // before the page reads the day again.
+    finishEdit([&] {
+        if (bare)
+            targetException().setWorkingTimes({});
+    });
     return true;
 }
 
@@ -248,8 +254,9 @@ void RVCDayTimeLines::changedTimeInterval(int index, const QRectF& frame)
         return;
     (*m_intervals)[index].interval = DaySeconds::interval(span->begin, span->end);
     const int kept = mergeIntervals(*span);
-    if (m_selected == index)
-        m_selected = kept;
+    // The merge renumbers the blocks: another block's selection would mark
+    // a different one.
+    m_selected = m_selected == index ? kept : -1;
     finishEdit();
 }
 
@@ -270,11 +277,13 @@ int RVCDayTimeLines::mergeIntervals(const DaySeconds::Span& kept)
     return keptIndex;
 }
 
-void RVCDayTimeLines::finishEdit()
+void RVCDayTimeLines::finishEdit(const std::function<void()>& afterCommit)
 {
     m_nonWorkingBox = std::none_of(m_intervals->begin(), m_intervals->end(),
                                    [](const RVTimeIntervalItem& item) { return item.hasWorkingInterval(); });
     m_dayNotUsedBaseCalendar = true;
     commitDayException();
+    if (afterCommit)
+        afterCommit();
     m_refreshBlock();
 }

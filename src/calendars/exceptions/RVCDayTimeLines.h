@@ -81,7 +81,9 @@ private:
     // Folds the working blocks that overlap or touch, by their times, and
     // answers the index of the block that holds `kept`.
     int mergeIntervals(const DaySeconds::Span& kept);
-    void finishEdit();
+    // Stores the day, runs `afterCommit` (still part of the edit), then
+    // tells the page.
+    void finishEdit(const std::function<void()>& afterCommit = {});
     // The calendar's own exception on the date, made when there is none.
     CVException& targetException();
     void addOwnException();

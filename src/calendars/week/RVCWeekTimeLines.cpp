@@ -406,6 +406,8 @@ void RVCWeekTimeLines::changedTimeInterval(const RVWHIndexPath& path, const QRec
     RVTimeIntervalWeekItem::sortItems(newList);
     for (int column = first; column <= first + further; ++column)
         makeWorkingWith(weekDayOfColumn(column), interval);
+    // The merge renumbers the blocks: a kept selection would mark another.
+    m_selected = RVWHIndexPath::none();
     mergeWeekIntervals();
 }
 
