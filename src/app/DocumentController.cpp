@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -104,14 +105,22 @@ QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedPat
 
 bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, window);
-    box.setInformativeText(
+    // The question stands over its window only, so the window can be closed
+    // from another one while it waits: the box then goes with it, and the
+    // answer is No.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                        QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, window);
+    box->setInformativeText(
         QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
-    box.setDefaultButton(QMessageBox::No);
-    box.setWindowModality(Qt::WindowModal);
-    return box.exec() == QMessageBox::Yes;
+    box->setDefaultButton(QMessageBox::No);
+    box->setWindowModality(Qt::WindowModal);
+    const int answer = box->exec();
+    if (!box)
+        return false;
+    delete box;
+    return answer == QMessageBox::Yes;
 }
 
 void DocumentPrompts::showExportNotes(QWidget* window, const QStringList& notes)

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -164,8 +165,13 @@ void ExportPanel::accept()
         prompts().showError(this, refused);
         return;
     }
-    if (ExportFormats::asksToReplace(path) && path != m_replaceConfirmed && !prompts().confirmReplace(this, path))
-        return;
+    if (ExportFormats::asksToReplace(path) && path != m_replaceConfirmed) {
+        // Its window may be closed from another window while the question
+        // stands, and this panel with it.
+        const QPointer<ExportPanel> alive(this);
+        if (!prompts().confirmReplace(this, path) || !alive)
+            return;
+    }
     const DocumentExport::Result written = m_writers->write(format(), content(), path);
     if (!written.ok) {
         // The panel stays open, so another place or format is one step away.

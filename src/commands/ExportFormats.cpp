@@ -45,7 +45,14 @@ QString resolved(const QString& path)
 {
     QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     QStringList rest;
+    int links = 0;
     while (!info.exists() && !info.isRoot() && !info.fileName().isEmpty()) {
+        // A link whose target is not there yet: writing through it makes
+        // that target, so the target is where the file goes.
+        if (info.isSymLink() && ++links <= 40) {
+            info = QFileInfo(QDir::cleanPath(info.symLinkTarget()));
+            continue;
+        }
         rest.prepend(info.fileName());
         info = QFileInfo(info.absolutePath());
     }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -775,4 +776,46 @@ TEST_F(ExportPanelTest, ThePanelInLightAndDark)
     }
     QApplication::setPalette(start);
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+}
+
+namespace {
+class RealReplacePrompts : public ExportPrompts {
+public:
+    bool confirmReplace(QWidget* window, const QString& path) override
+    {
+        return DocumentPrompts::confirmReplace(window, path);
+    }
+};
+class ExportPanelCloseTest : public DocumentControllerFixture<RealReplacePrompts> {};
+} // namespace
+
+TEST_F(ExportPanelCloseTest, AWindowClosedFromElsewhereWhileTheReplaceQuestionStandsEndsTheExport)
+{
+    MainWindowController* other = controller->newDocument();
+    MainWindowController* window = controller->newDocument();
+    window->show();
+    other->show();
+    QFile existing(path(QStringLiteral("there.xml")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    window->actionExport();
+    auto* panel = window->findChild<ExportPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->fileField()->setText(path(QStringLiteral("there.xml")));
+    // While the window-modal question stands, the other window's Quit
+    // closes this one (as closeAll does), and the question is then answered.
+    QTimer::singleShot(50, other, [window] { window->close(); });
+    QTimer::singleShot(300, other, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    const QPointer<QWidget> closed(window);
+    QMetaObject::invokeMethod(panel, "accept");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull() || !closed->isVisible());
+    // Nothing was written over the file.
+    QFile kept(path(QStringLiteral("there.xml")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
 }

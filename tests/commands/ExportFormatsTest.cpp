@@ -200,6 +200,8 @@ TEST(ExportFormats, TheDocumentsOwnPackageAndWhatIsInItAreRefused)
     ASSERT_TRUE(dir.mkpath(QStringLiteral("plan.cvpx/Bases")));
     ASSERT_TRUE(dir.mkpath(QStringLiteral("exports")));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("plan.cvpx")), dir.filePath(QStringLiteral("linked"))));
+    // A link to a file not made yet: writing through it would make it.
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("plan.cvpx/new.xml")), dir.filePath(QStringLiteral("dangling.xml"))));
     QFile older(dir.filePath(QStringLiteral("older.xml")));
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.close();
@@ -225,6 +227,8 @@ TEST(ExportFormats, TheDocumentsOwnPackageAndWhatIsInItAreRefused)
          false},
         {"inside the package through a link", dir.filePath(QStringLiteral("linked/plan.xml")), package, "inside",
          false},
+        {"inside the package through a link to a file not there yet", dir.filePath(QStringLiteral("dangling.xml")),
+         package, "inside", false},
         {"a folder", dir.filePath(QStringLiteral("exports")), package, "is a folder", false},
         {"a folder that does not exist", dir.filePath(QStringLiteral("missing/plan.xml")), package, "does not exist",
          false},
