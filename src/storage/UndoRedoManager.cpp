@@ -87,8 +87,12 @@ void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<Pend
         work = nullptr;
         // A plan's worth of archive objects and bytes was made and let go
         // here: handed back to the system rather than kept by this
-        // thread's heap, which no other thread reuses soon.
+        // thread's heap, which no other thread reuses soon. (Not under the
+        // address sanitizer, whose own heap the C library's arenas know
+        // nothing of.)
+#if !defined(__SANITIZE_ADDRESS__)
         malloc_trim(0);
+#endif
         finished->store(true);
     });
     m_workers.push_back({std::move(thread), std::move(pending), std::move(finished)});
