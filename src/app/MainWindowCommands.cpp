@@ -4,6 +4,7 @@
 
 #include "CompletionStep.h"
 #include "CVDocument.h"
+#include "GanttViewCommands.h"
 #include "Project.h"
 #include "ResourceMenus.h"
 #include "ResourcesProtocolGSME.h"
@@ -15,7 +16,6 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 
-#include <algorithm>
 
 void MainWindowController::buildEditorMenu()
 {
@@ -39,27 +39,20 @@ void MainWindowController::buildEditorMenu()
 
     QMenu* move = editor->addMenu(QString());
     actions->bindMenu(Command::Move, move);
-    // Each move is one undo step of the project's; the same id selected
-    // twice is passed once.
-    auto moving = [this](void (*run)(Project&, const std::vector<qint64>&)) {
-        return [this, run] {
+    // Nothing moves in the network diagram or while a bar is dragged.
+    auto moving = [this](GanttViewCommands::MoveDirection direction) {
+        return [this, direction] {
             Project* project = m_document->project();
-            if (chartGestureUnderWay() || !project)
+            const ProjectOrganizer* organizer = m_document->projectOrganizer();
+            if (chartGestureUnderWay() || !project || !organizer || m_views->currentWidget() == m_network)
                 return;
-            std::vector<qint64> ids = m_document->projectOrganizer()->selectedTaskID;
-            std::sort(ids.begin(), ids.end());
-            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-            project->generateBlocks(m_document->projectOrganizer()->selectedTaskID);
-            run(*project, ids);
+            GanttViewCommands::moveSelection(*project, organizer->selectedTaskID, direction);
         };
     };
-    move->addAction(bind(Command::MoveUp, moving([](Project& p, const std::vector<qint64>&) { p.moveTasksUp(); })));
-    move->addAction(
-        bind(Command::MoveDown, moving([](Project& p, const std::vector<qint64>&) { p.moveTasksDown(); })));
-    move->addAction(
-        bind(Command::MoveLeft, moving([](Project& p, const std::vector<qint64>& ids) { p.moveTasksLeft(ids); })));
-    move->addAction(
-        bind(Command::MoveRight, moving([](Project& p, const std::vector<qint64>& ids) { p.moveTasksRight(ids); })));
+    move->addAction(bind(Command::MoveUp, moving(GanttViewCommands::MoveDirection::Up)));
+    move->addAction(bind(Command::MoveDown, moving(GanttViewCommands::MoveDirection::Down)));
+    move->addAction(bind(Command::MoveLeft, moving(GanttViewCommands::MoveDirection::Left)));
+    move->addAction(bind(Command::MoveRight, moving(GanttViewCommands::MoveDirection::Right)));
 
     editor->addSeparator();
     editor->addAction(shared(Command::Group));

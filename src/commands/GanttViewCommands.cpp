@@ -300,29 +300,44 @@ void GanttViewCommands::addMoveMenu(QMenu& menu, const MenuSelection& selection)
         down = down || end + 1 < plan->taskCount();
     }
     QMenu* move = menu.addMenu(tr("Move"));
-    auto moveAction =
-        [&](const char* title, bool enabled, std::function<void(Project&, const std::vector<qint64>&)> run) {
-        move->addAction(
-                tr(title), m_owner,
-                [this, run = std::move(run)] {
-            Project* project = m_document->project();
-            const ProjectOrganizer* now = m_document->projectOrganizer();
-            if (!project || !now)
-                return;
-            const std::vector<qint64> ids = now->selectedTaskID;
-            project->generateBlocks(ids);
-            run(*project, ids);
-                })
+    auto moveAction = [&](const char* title, bool enabled, MoveDirection direction) {
+        move->addAction(tr(title), m_owner,
+                        [this, direction] {
+                            Project* project = m_document->project();
+                            const ProjectOrganizer* now = m_document->projectOrganizer();
+                            if (project && now)
+                                moveSelection(*project, now->selectedTaskID, direction);
+                        })
             ->setEnabled(enabled);
     };
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Down"), down,
-               [](Project& p, const std::vector<qint64>&) { p.moveTasksDown(); });
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Right"), right,
-               [](Project& p, const std::vector<qint64>& ids) { p.moveTasksRight(ids); });
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Up"), up,
-               [](Project& p, const std::vector<qint64>&) { p.moveTasksUp(); });
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), left,
-               [](Project& p, const std::vector<qint64>& ids) { p.moveTasksLeft(ids); });
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Down"), down, MoveDirection::Down);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Right"), right, MoveDirection::Right);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Up"), up, MoveDirection::Up);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), left, MoveDirection::Left);
+}
+
+void GanttViewCommands::moveSelection(Project& project, const std::vector<qint64>& selection,
+                                      MoveDirection direction)
+{
+    // The runs of rows come from the selection as it stands.
+    project.generateBlocks(selection);
+    std::vector<qint64> ids = selection;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    switch (direction) {
+    case MoveDirection::Up:
+        project.moveTasksUp();
+        break;
+    case MoveDirection::Down:
+        project.moveTasksDown();
+        break;
+    case MoveDirection::Left:
+        project.moveTasksLeft(ids);
+        break;
+    case MoveDirection::Right:
+        project.moveTasksRight(ids);
+        break;
+    }
 }
 
 void GanttViewCommands::addGroupItems(QMenu& menu, const MenuSelection& selection)

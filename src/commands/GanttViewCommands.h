@@ -24,6 +24,12 @@ class TaskProtocolMTG;
 class GanttViewCommands {
 public:
     enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll, DeselectAll };
+    enum class MoveDirection { Up, Down, Left, Right };
+
+    // Moves the selected rows in the outline, one undo step of the plan's
+    // own: the selection's runs of rows up or down, or its items out of or
+    // into the group before them (each selected id once).
+    static void moveSelection(Project& project, const std::vector<qint64>& selection, MoveDirection direction);
     // How a menu is shown: by default it opens at the point and waits for
     // a choice; tests choose an item instead.
     using MenuRunner = std::function<void(QMenu& menu, const QPoint& globalPos)>;
