@@ -8,6 +8,30 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Half-point lines at fractional rows would show on some rows and vanish
+// on others: each line starts on a device pixel and is at least one thick.
+QRectF onDevicePixels(const QRectF& line, qreal ratio)
+{
+    const auto snap = [ratio](qreal value) { return std::round(value * ratio) / ratio; };
+    return QRectF(snap(line.left()), snap(line.top()), std::max(line.width(), 1.0 / ratio),
+                  std::max(line.height(), 1.0 / ratio));
+}
+
+void fillLines(QPainter& painter, const std::vector<QRectF>& lines)
+{
+    const QColor color = ThemedPainting::color(QStringLiteral("WorkHoursSeperatorColor"));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    for (const QRectF& line : lines)
+        painter.fillRect(onDevicePixels(line, ratio), color);
+}
+
+} // namespace
+
 QFont HourGridPainter::hourFont()
 {
     return ThemedPainting::systemFont(10.0);
@@ -30,16 +54,12 @@ void HourGridPainter::paintBackground(QPainter& painter, const QRectF& rect)
 
 void HourGridPainter::paintHourLines(QPainter& painter, const HourGridGeometry& geometry)
 {
-    const QColor color = ThemedPainting::color(QStringLiteral("WorkHoursSeperatorColor"));
-    for (const QRectF& line : geometry.hourLines())
-        painter.fillRect(line, color);
+    fillLines(painter, geometry.hourLines());
 }
 
 void HourGridPainter::paintColumnLines(QPainter& painter, const HourGridGeometry& geometry)
 {
-    const QColor color = ThemedPainting::color(QStringLiteral("WorkHoursSeperatorColor"));
-    for (const QRectF& line : geometry.columnLines())
-        painter.fillRect(line, color);
+    fillLines(painter, geometry.columnLines());
 }
 
 void HourGridPainter::paintHourLabels(QPainter& painter, const HourGridGeometry& geometry)
@@ -47,9 +67,11 @@ void HourGridPainter::paintHourLabels(QPainter& painter, const HourGridGeometry&
     painter.save();
     painter.setFont(hourFont());
     painter.setPen(ThemedPainting::color(QStringLiteral("RVCalendarsDayTimelineHours")));
-    const double height = QFontMetricsF(painter.font()).height();
-    for (const HourGridGeometry::HourLabel& label : geometry.hourLabels(height))
-        painter.drawText(label.box, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, label.text);
+    const QFontMetricsF metrics(painter.font());
+    // The box's top is the baseline, which puts each number beside its line.
+    for (const HourGridGeometry::HourLabel& label : geometry.hourLabels(metrics.height()))
+        painter.drawText(QPointF(label.box.right() - metrics.horizontalAdvance(label.text), label.box.top()),
+                         label.text);
     painter.restore();
 }
 
