@@ -1,4 +1,6 @@
 #include "CalendarEditorFixture.h"
+#include "ProjectSettings.h"
+#include "RVCDayTimeLines.h"
 #include "RVCWeekTimeLines.h"
 
 namespace {
@@ -423,6 +425,41 @@ TEST_F(WeekEditorTest, PressingABlockMovesTheSelection)
     EXPECT_EQ(editor.selectedTimeIntervalIndex().indexElement, 1);
     editor.selectedTimeInterval({5, {0, 0}});
     EXPECT_TRUE(editor.selectedTimeIntervalIndex().isNone());
+}
+
+// A document whose settings are a project's, over the fixture's project.
+class SettingsDocument : public WorkTimeDocument {
+public:
+    explicit SettingsDocument(WorkTimeDocument& inner)
+        : m_inner(inner)
+    {
+    }
+    WorkTimeProject* project() const override { return m_inner.project(); }
+    WorkTimeSettings* projectSettings() const override { return &m_settings; }
+
+private:
+    WorkTimeDocument& m_inner;
+    mutable ProjectSettings m_settings{nullptr};
+};
+
+TEST_F(WeekEditorTest, WorkTimeLabelsUseTheProjectsDurationUnits)
+{
+    // The fixture's own settings are not a project's: the labels stay empty.
+    show(base);
+    EXPECT_EQ(editor.workTimeText(0), "");
+
+    SettingsDocument withSettings(document);
+    base->setDocument(&withSettings);
+    show(base);
+    EXPECT_EQ(editor.workTimeText(0), "8h");
+    EXPECT_EQ(editor.workTimeText(5), "0h");
+    RVCDayTimeLines day;
+    day.setCalendar(base);
+    day.setCurrentDate(at(2024, 3, 5));
+    EXPECT_EQ(day.workTimeText(), "8h");
+    day.setCurrentDate(at(2024, 3, 3));
+    EXPECT_EQ(day.workTimeText(), "0h");
+    base->setDocument(&document);
 }
 
 // Gestures on a held block: the Monday to Friday block of 08:00-12:00 (x
