@@ -114,6 +114,18 @@ TEST_F(DayGridTest, ResizingMovingAndDeletingBlocks)
     }
 }
 
+// A grid sized before it is first shown hears of its size only then; the
+// mouse must find its blocks all the same.
+TEST_F(DayGridTest, AGridNotShownYetTakesTheMouse)
+{
+    RVCTimeLineGrid hidden;
+    hidden.resize(334, 72 + 1440 + 4);
+    hidden.dayTimeLines().setCalendar(follower);
+    hidden.dayTimeLines().setCurrentDate(at(2024, 3, 5));
+    GridEvents::drag(hidden, {100, y(12, 0) - 1}, {100, y(12, 30)});
+    EXPECT_EQ(exceptions(), QStringList{"2024-03-05..2024-03-05 08:00-12:30 13:00-17:00"});
+}
+
 TEST_F(DayGridTest, DeletingTheLastBlockMakesTheDateNonWorking)
 {
     show(at(2024, 3, 5));

@@ -58,12 +58,20 @@ QRectF RVCTimeLineGrid::checkBoxRect() const
 
 void RVCTimeLineGrid::resizeEvent(QResizeEvent* event)
 {
-    m_dayTimeLines.setGridSize(QSizeF(size()));
+    syncGridSize();
     FlippedView::resizeEvent(event);
+}
+
+void RVCTimeLineGrid::syncGridSize()
+{
+    // A hidden widget hears of its new size only when shown; the model must
+    // know it for every event and paint.
+    m_dayTimeLines.setGridSize(QSizeF(size()));
 }
 
 void RVCTimeLineGrid::paintEvent(QPaintEvent*)
 {
+    syncGridSize();
     QPainter painter(this);
     const HourGridGeometry& geometry = m_dayTimeLines.geometry();
     HourGridPainter::paintBackground(painter, rect());
@@ -92,6 +100,7 @@ void RVCTimeLineGrid::paintHeader(QPainter& painter) const
 
 void RVCTimeLineGrid::mousePressEvent(QMouseEvent* event)
 {
+    syncGridSize();
     if (event->button() != Qt::LeftButton) {
         FlippedView::mousePressEvent(event);
         return;
@@ -112,6 +121,7 @@ void RVCTimeLineGrid::mousePressEvent(QMouseEvent* event)
 
 void RVCTimeLineGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    syncGridSize();
     const QPointF point = event->position();
     if (!(event->buttons() & Qt::LeftButton)) {
         updateCursor(point);
@@ -129,6 +139,7 @@ void RVCTimeLineGrid::mouseMoveEvent(QMouseEvent* event)
 
 void RVCTimeLineGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    syncGridSize();
     if (event->button() != Qt::LeftButton) {
         FlippedView::mouseReleaseEvent(event);
         return;

@@ -40,6 +40,7 @@ protected:
 private:
     void paintHeader(QPainter& painter) const;
     void updateCursor(const QPointF& point);
+    void syncGridSize();
 
     RVCDayTimeLines m_dayTimeLines;
 };

@@ -84,12 +84,20 @@ int RVCRegularGrid::checkBoxAt(const QPointF& point) const
 
 void RVCRegularGrid::resizeEvent(QResizeEvent* event)
 {
-    m_weekTimeLines.setGridSize(QSizeF(size()));
+    syncGridSize();
     FlippedView::resizeEvent(event);
+}
+
+void RVCRegularGrid::syncGridSize()
+{
+    // A hidden widget hears of its new size only when shown; the model must
+    // know it for every event and paint.
+    m_weekTimeLines.setGridSize(QSizeF(size()));
 }
 
 void RVCRegularGrid::paintEvent(QPaintEvent*)
 {
+    syncGridSize();
     QPainter painter(this);
     const HourGridGeometry& geometry = m_weekTimeLines.geometry();
     HourGridPainter::paintBackground(painter, rect());
@@ -128,6 +136,7 @@ void RVCRegularGrid::paintBlocks(QPainter& painter) const
 
 void RVCRegularGrid::mousePressEvent(QMouseEvent* event)
 {
+    syncGridSize();
     if (event->button() != Qt::LeftButton) {
         FlippedView::mousePressEvent(event);
         return;
@@ -148,6 +157,7 @@ void RVCRegularGrid::mousePressEvent(QMouseEvent* event)
 
 void RVCRegularGrid::mouseMoveEvent(QMouseEvent* event)
 {
+    syncGridSize();
     const QPointF point = event->position();
     if (!(event->buttons() & Qt::LeftButton)) {
         updateCursor(point);
@@ -165,6 +175,7 @@ void RVCRegularGrid::mouseMoveEvent(QMouseEvent* event)
 
 void RVCRegularGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    syncGridSize();
     if (event->button() != Qt::LeftButton) {
         FlippedView::mouseReleaseEvent(event);
         return;

@@ -42,6 +42,7 @@ private:
     void paintHeader(QPainter& painter) const;
     void paintBlocks(QPainter& painter) const;
     void updateCursor(const QPointF& point);
+    void syncGridSize();
 
     RVCWeekTimeLines m_weekTimeLines;
 };
