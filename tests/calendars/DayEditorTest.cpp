@@ -37,21 +37,6 @@ public:
             list << (item.hasWorkingInterval() ? text({*item.interval}) : QStringLiteral("rest"));
         return list.join(QLatin1Char(' '));
     }
-    // The calendar's own exceptions: "2024-03-05..2024-03-05 08:00-12:00", "off" when not working.
-    static QStringList exceptions(const CVCalendar* calendar)
-    {
-        QStringList list;
-        for (const CVException& each : calendar->exceptions()) {
-            QString line = DateHelper::localDate(*each.fromDate()).toString(Qt::ISODate) + QStringLiteral("..")
-                + DateHelper::localDate(*each.toDate()).toString(Qt::ISODate);
-            if (!each.isDayWorking())
-                line += QStringLiteral(" off");
-            if (!each.workingTimes().empty())
-                line += QLatin1Char(' ') + text(each.workingTimes());
-            list << line;
-        }
-        return list;
-    }
     CVException& addException(CVCalendar* calendar, double from, double to, bool working,
                               std::vector<TimeIntervale> times = {})
     {

@@ -40,13 +40,6 @@ protected:
         }
         return list;
     }
-    QString stored(const CVCalendar* calendar, qint64 day) const
-    {
-        const CVWeekDay* own = calendar->weekDay(day);
-        if (!own)
-            return QStringLiteral("none");
-        return (own->isDayWorking() ? QString() : QStringLiteral("off ")) + text(own->workingTimes());
-    }
     RVWHIndexPath pathAt(int column, int index = 0) const
     {
         const auto& list = editor.blocksOfDay(editor.weekDayOfColumn(column));

@@ -30,21 +30,7 @@ protected:
     }
     static int y(int hour, int minute) { return 72 + hour * 60 + minute; }
     static constexpr int Bottom = 72 + 1440;
-    // The follower's own exceptions: "2024-03-05..2024-03-05 08:00-12:00", "off" when not working.
-    QStringList exceptions() const
-    {
-        QStringList list;
-        for (const CVException& each : follower->exceptions()) {
-            QString line = DateHelper::localDate(*each.fromDate()).toString(Qt::ISODate) + QStringLiteral("..")
-                + DateHelper::localDate(*each.toDate()).toString(Qt::ISODate);
-            if (!each.isDayWorking())
-                line += QStringLiteral(" off");
-            if (!each.workingTimes().empty())
-                line += QLatin1Char(' ') + text(each.workingTimes());
-            list << line;
-        }
-        return list;
-    }
+    QStringList exceptions() const { return CalendarEditorTest::exceptions(follower); }
 };
 
 // Days on which the clocks change keep the times drawn on them.
@@ -164,9 +150,9 @@ TEST_F(DayGridTest, CursorsFollowThePointer)
 {
     show(at(2024, 3, 5));
     const std::pair<QPointF, Qt::CursorShape> cases[] = {
-        {{100, y(12, 0) - 1.0}, Qt::SizeVerCursor},
-        {{100, y(10, 0)}, Qt::PointingHandCursor},
-        {{100, y(20, 0)}, Qt::ArrowCursor},
+        {QPointF(100, y(12, 0) - 1.0), Qt::SizeVerCursor},
+        {QPointF(100, y(10, 0)), Qt::PointingHandCursor},
+        {QPointF(100, y(20, 0)), Qt::ArrowCursor},
     };
     for (const auto& [at, shape] : cases) {
         GridEvents::hover(grid, at);

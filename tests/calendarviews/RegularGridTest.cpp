@@ -34,13 +34,7 @@ protected:
     }
     static int y(int hour, int minute) { return 67 + hour * 60 + minute; }
     static int x(int column) { return 55 + column * 100 + 50; }
-    QString stored(qint64 day) const
-    {
-        const CVWeekDay* own = base->weekDay(day);
-        if (!own)
-            return QStringLiteral("none");
-        return (own->isDayWorking() ? QString() : QStringLiteral("off ")) + text(own->workingTimes());
-    }
+    QString stored(qint64 day) const { return CalendarEditorTest::stored(base, day); }
 };
 
 TEST_F(RegularGridTest, DrawingBlocksWithTheMouse)
@@ -159,11 +153,11 @@ TEST_F(RegularGridTest, CursorsFollowThePointer)
         Qt::CursorShape shape;
     };
     const Case cases[] = {
-        {"bottom edge", {300, y(12, 0) - 1.0}, Qt::SizeVerCursor},
-        {"right edge", {552, y(10, 0)}, Qt::SizeHorCursor},
-        {"inside a block", {300, y(10, 0)}, Qt::PointingHandCursor},
-        {"free hours", {300, y(19, 0)}, Qt::ArrowCursor},
-        {"a rest day", {x(5), y(10, 0)}, Qt::ArrowCursor},
+        {"bottom edge", QPointF(300, y(12, 0) - 1.0), Qt::SizeVerCursor},
+        {"right edge", QPointF(552, y(10, 0)), Qt::SizeHorCursor},
+        {"inside a block", QPointF(300, y(10, 0)), Qt::PointingHandCursor},
+        {"free hours", QPointF(300, y(19, 0)), Qt::ArrowCursor},
+        {"a rest day", QPointF(x(5), y(10, 0)), Qt::ArrowCursor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

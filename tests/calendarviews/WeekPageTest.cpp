@@ -40,13 +40,6 @@ protected:
         page.show();
     }
     const RVCWeekTimeLines& editor() const { return page.weekTimeLines()->weekTimeLines(); }
-    static QString stored(const CVCalendar* calendar, qint64 day)
-    {
-        const CVWeekDay* own = calendar->weekDay(day);
-        if (!own)
-            return QStringLiteral("none");
-        return (own->isDayWorking() ? QString() : QStringLiteral("off ")) + text(own->workingTimes());
-    }
     // Someone else changes the copy behind the page's back.
     void changeMondayBehindThePage(CVCalendar* calendar)
     {

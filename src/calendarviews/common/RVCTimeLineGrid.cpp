@@ -1,5 +1,6 @@
 #include "RVCTimeLineGrid.h"
 
+#include "GridMouse.h"
 #include "HourGridPainter.h"
 #include "RVCTimeLineIntervalView.h"
 
@@ -111,30 +112,13 @@ void RVCTimeLineGrid::mousePressEvent(QMouseEvent* event)
         update();
         return;
     }
-    // A press on the non-working block does nothing, as on a block's own view.
-    if (const int index = m_dayTimeLines.blockAt(point); index >= 0)
-        m_dayTimeLines.pressBlock(index, point);
-    else
-        m_dayTimeLines.mouseDown(point);
-    update();
+    GridMouse::press(*this, m_dayTimeLines, point);
 }
 
 void RVCTimeLineGrid::mouseMoveEvent(QMouseEvent* event)
 {
     syncGridSize();
-    const QPointF point = event->position();
-    if (!(event->buttons() & Qt::LeftButton)) {
-        updateCursor(point);
-        return;
-    }
-    if (m_dayTimeLines.isBlockGesture())
-        m_dayTimeLines.dragBlock(point);
-    else if (m_dayTimeLines.isNewDrawing())
-        m_dayTimeLines.mouseDragged(point);
-    else
-        return;
-    updateCursor(point);
-    update();
+    GridMouse::move(*this, m_dayTimeLines, *event);
 }
 
 void RVCTimeLineGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -144,12 +128,7 @@ void RVCTimeLineGrid::mouseReleaseEvent(QMouseEvent* event)
         FlippedView::mouseReleaseEvent(event);
         return;
     }
-    if (m_dayTimeLines.isBlockGesture())
-        m_dayTimeLines.releaseBlock();
-    else
-        m_dayTimeLines.mouseUp();
-    updateCursor(event->position());
-    update();
+    GridMouse::release(*this, m_dayTimeLines, event->position());
 }
 
 void RVCTimeLineGrid::keyPressEvent(QKeyEvent* event)
@@ -161,12 +140,4 @@ void RVCTimeLineGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     FlippedView::keyPressEvent(event);
-}
-
-void RVCTimeLineGrid::updateCursor(const QPointF& point)
-{
-    if (const auto cursor = m_dayTimeLines.cursorAt(point))
-        setCursor(RVCTimeLineIntervalView::cursorShape(*cursor));
-    else
-        unsetCursor();
 }

@@ -39,7 +39,6 @@ protected:
 
 private:
     void paintHeader(QPainter& painter) const;
-    void updateCursor(const QPointF& point);
     void syncGridSize();
 
     RVCDayTimeLines m_dayTimeLines;

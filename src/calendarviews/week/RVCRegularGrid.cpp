@@ -1,6 +1,7 @@
 #include "RVCRegularGrid.h"
 
 #include "DateHelper.h"
+#include "GridMouse.h"
 #include "HourGridPainter.h"
 #include "RVCWeekTimeLineIntervalView.h"
 
@@ -147,30 +148,13 @@ void RVCRegularGrid::mousePressEvent(QMouseEvent* event)
         update();
         return;
     }
-    // A press on a rest day's block does nothing, as on a block's own view.
-    if (const RVWHIndexPath path = m_weekTimeLines.blockAt(point); !path.isNone())
-        m_weekTimeLines.pressBlock(path, point);
-    else
-        m_weekTimeLines.mouseDown(point);
-    update();
+    GridMouse::press(*this, m_weekTimeLines, point);
 }
 
 void RVCRegularGrid::mouseMoveEvent(QMouseEvent* event)
 {
     syncGridSize();
-    const QPointF point = event->position();
-    if (!(event->buttons() & Qt::LeftButton)) {
-        updateCursor(point);
-        return;
-    }
-    if (m_weekTimeLines.isBlockGesture())
-        m_weekTimeLines.dragBlock(point);
-    else if (m_weekTimeLines.isNewDrawing())
-        m_weekTimeLines.mouseDragged(point);
-    else
-        return;
-    updateCursor(point);
-    update();
+    GridMouse::move(*this, m_weekTimeLines, *event);
 }
 
 void RVCRegularGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -180,12 +164,7 @@ void RVCRegularGrid::mouseReleaseEvent(QMouseEvent* event)
         FlippedView::mouseReleaseEvent(event);
         return;
     }
-    if (m_weekTimeLines.isBlockGesture())
-        m_weekTimeLines.releaseBlock();
-    else
-        m_weekTimeLines.mouseUp();
-    updateCursor(event->position());
-    update();
+    GridMouse::release(*this, m_weekTimeLines, event->position());
 }
 
 void RVCRegularGrid::keyPressEvent(QKeyEvent* event)
@@ -210,12 +189,4 @@ bool RVCRegularGrid::event(QEvent* event)
         return true;
     }
     return FlippedView::event(event);
-}
-
-void RVCRegularGrid::updateCursor(const QPointF& point)
-{
-    if (const auto cursor = m_weekTimeLines.cursorAt(point))
-        setCursor(RVCTimeLineIntervalView::cursorShape(*cursor));
-    else
-        unsetCursor();
 }

@@ -41,7 +41,6 @@ protected:
 private:
     void paintHeader(QPainter& painter) const;
     void paintBlocks(QPainter& painter) const;
-    void updateCursor(const QPointF& point);
     void syncGridSize();
 
     RVCWeekTimeLines m_weekTimeLines;
