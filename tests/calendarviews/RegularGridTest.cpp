@@ -126,6 +126,20 @@ TEST_F(RegularGridTest, DeletingTheClickedBlockByKey)
     EXPECT_EQ(stored(Monday), "08:00-12:00 13:00-17:00");
 }
 
+// A double click counts as a click; a right click selects nothing.
+TEST_F(RegularGridTest, OtherClicksOnABlock)
+{
+    QTest::mouseDClick(&grid, Qt::LeftButton, {}, {300, y(15, 0)});
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(stored(Monday), "08:00-12:00");
+
+    SetUp();
+    QTest::mouseClick(&grid, Qt::RightButton, {}, {300, y(15, 0)});
+    EXPECT_TRUE(grid.weekTimeLines().selectedTimeIntervalIndex().isNone());
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(stored(Monday), "08:00-12:00 13:00-17:00");
+}
+
 TEST_F(RegularGridTest, DayBoxesMakeRestDays)
 {
     for (int column = 0; column < 7; ++column)
