@@ -12,6 +12,9 @@ namespace {
 
 constexpr double LabelFontSize = 10.0;
 constexpr double LabelInset = 8.0;
+// The grips a selected block shows at the edges that resize it.
+constexpr double GripLength = 16.0;
+constexpr double GripInset = 3.0;
 
 QString clockText(int secondsOfDay)
 {
@@ -72,7 +75,19 @@ void RVCTimeLineIntervalView::paint(QPainter& painter, const HourGridGeometry& g
     const QRectF box(m_frame.left() + (m_frame.width() - size.width()) / 2.0,
                      m_frame.top() + (m_frame.height() - size.height()) / 2.0, size.width(), size.height());
     painter.drawText(box, flags, text);
+    if (m_selected && !m_isNewTimeBlock)
+        paintGrips(painter, look.border);
     painter.restore();
+}
+
+void RVCTimeLineIntervalView::paintGrips(QPainter& painter, const QColor& color) const
+{
+    // Only where the block is tall enough to keep its label clear of them.
+    if (m_frame.height() < TwoLineHeight || m_frame.width() < 2 * GripLength)
+        return;
+    const double left = m_frame.center().x() - GripLength / 2.0;
+    painter.fillRect(QRectF(left, m_frame.top() + GripInset, GripLength, 1.5), color);
+    painter.fillRect(QRectF(left, m_frame.bottom() - GripInset - 1.5, GripLength, 1.5), color);
 }
 
 Qt::CursorShape RVCTimeLineIntervalView::cursorShape(BlockGesture::Cursor cursor)

@@ -49,6 +49,8 @@ public:
     static Qt::CursorShape cursorShape(BlockGesture::Cursor cursor);
 
 private:
+    void paintGrips(QPainter& painter, const QColor& color) const;
+
     QRectF m_frame;
     CalendarIntervalType m_type;
     bool m_selected;
