@@ -31,7 +31,7 @@ void RVCDayTimeLines::setCurrentDate(std::optional<double> date)
 void RVCDayTimeLines::reload()
 {
     // The blocks are made anew: a gesture would hold on to another one.
-    m_gesture.reset();
+    m_held.drop();
     m_dayNotUsedBaseCalendar = false;
     m_intervals.reset();
     loadDayIntervals();
@@ -189,9 +189,10 @@ std::vector<RVCDayTimeLines::BlockFrame> RVCDayTimeLines::blockFrames() const
         const RVTimeIntervalItem& item = (*m_intervals)[index];
         frames.push_back({index, frameOfItem(item), item.type, index == m_selected});
     }
-    if (m_gesture && m_gestureIndex >= 0 && m_gestureIndex < static_cast<int>(frames.size())) {
-        const auto held = frames.begin() + m_gestureIndex;
-        held->frame = m_gesture->frame();
+    const auto held = std::find_if(frames.begin(), frames.end(),
+                                   [this](const BlockFrame& each) { return m_held.holds(each.index); });
+    if (held != frames.end()) {
+        held->frame = m_held.frame();
         std::rotate(held, held + 1, frames.end());
     }
     return frames;
@@ -313,26 +314,19 @@ bool RVCDayTimeLines::pressBlock(int index, const QPointF& pointer)
         || !(*m_intervals)[index].hasWorkingInterval())
         return false;
     selectedTimeInterval(index);
-    m_gestureIndex = index;
-    m_gesture.emplace();
-    m_gesture->press(m_geometry, frameOfItem((*m_intervals)[index]), pointer, false);
+    m_held.hold(index, m_geometry, frameOfItem((*m_intervals)[index]), pointer, false);
     return true;
 }
 
 void RVCDayTimeLines::dragBlock(const QPointF& pointer)
 {
-    if (m_gesture)
-        m_gesture->drag(pointer);
+    m_held.drag(pointer);
 }
 
 void RVCDayTimeLines::releaseBlock()
 {
-    if (!m_gesture)
-        return;
-    const BlockGesture gesture = *m_gesture;
-    m_gesture.reset();
-    if (gesture.changed())
-        changedTimeInterval(m_gestureIndex, gesture.frame());
+    if (const auto moved = m_held.release())
+        changedTimeInterval(moved->first, moved->second);
 }
 
 std::optional<BlockGesture::Cursor> RVCDayTimeLines::cursorAt(const QPointF& point) const

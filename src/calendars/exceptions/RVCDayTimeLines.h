@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockGesture.h"
+#include "HeldBlock.h"
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalItem.h"
 #include "RubberBand.h"
@@ -96,7 +97,7 @@ public:
     void dragBlock(const QPointF& pointer);
     // Ends the gesture; a block that left its frame reports the change.
     void releaseBlock();
-    bool isBlockGesture() const { return m_gesture.has_value(); }
+    bool isBlockGesture() const { return m_held.isHeld(); }
     // The cursor for a pointer that is not pressed: up-down while a drawn
     // band shows, the block's edge or hand cursor over a working block,
     // none elsewhere.
@@ -132,6 +133,5 @@ private:
     HourGridGeometry m_geometry = HourGridGeometry::timeLineGrid(QSizeF());
     RubberBand m_rubberBand;
     std::optional<std::pair<double, double>> m_exceptionPeriod;
-    std::optional<BlockGesture> m_gesture;
-    int m_gestureIndex = -1;
+    HeldBlock<int> m_held;
 };

@@ -98,7 +98,7 @@ QString RVCWeekTimeLines::workTimeText(int column) const
 void RVCWeekTimeLines::loadWeekIntervals()
 {
     // The blocks are made anew: a gesture would hold on to another one.
-    m_gesture.reset();
+    m_held.drop();
     m_ownDays = 0;
     m_intervalsDic.clear();
     DayLists lists;
@@ -282,13 +282,11 @@ std::vector<RVCWeekTimeLines::BlockFrame> RVCWeekTimeLines::blockFrames() const
             frames.push_back({path, frameOfBlock(item), item.type, selected});
         }
     }
-    if (m_gesture) {
-        const auto held = std::find_if(frames.begin(), frames.end(),
-                                       [this](const BlockFrame& each) { return each.path == m_gesturePath; });
-        if (held != frames.end()) {
-            held->frame = m_gesture->frame();
-            std::rotate(held, held + 1, frames.end());
-        }
+    const auto held = std::find_if(frames.begin(), frames.end(),
+                                   [this](const BlockFrame& each) { return m_held.holds(each.path); });
+    if (held != frames.end()) {
+        held->frame = m_held.frame();
+        std::rotate(held, held + 1, frames.end());
     }
     return frames;
 }
@@ -458,26 +456,19 @@ bool RVCWeekTimeLines::pressBlock(const RVWHIndexPath& path, const QPointF& poin
     if (!item || !item->isWorking() || !item->columnIndex)
         return false;
     selectedTimeInterval(path);
-    m_gesturePath = {path.indexElement, *item->columnIndex};
-    m_gesture.emplace();
-    m_gesture->press(m_geometry, frameOfBlock(*item), pointer, true);
+    m_held.hold({path.indexElement, *item->columnIndex}, m_geometry, frameOfBlock(*item), pointer, true);
     return true;
 }
 
 void RVCWeekTimeLines::dragBlock(const QPointF& pointer)
 {
-    if (m_gesture)
-        m_gesture->drag(pointer);
+    m_held.drag(pointer);
 }
 
 void RVCWeekTimeLines::releaseBlock()
 {
-    if (!m_gesture)
-        return;
-    const BlockGesture gesture = *m_gesture;
-    m_gesture.reset();
-    if (gesture.changed())
-        changedTimeInterval(m_gesturePath, gesture.frame());
+    if (const auto moved = m_held.release())
+        changedTimeInterval(moved->first, moved->second);
 }
 
 std::optional<BlockGesture::Cursor> RVCWeekTimeLines::cursorAt(const QPointF& point) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockGesture.h"
+#include "HeldBlock.h"
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalWeekItem.h"
 #include "RVWHIndexPath.h"
@@ -108,7 +109,7 @@ public:
     void dragBlock(const QPointF& pointer);
     // Ends the gesture; a block that left its frame reports the change.
     void releaseBlock();
-    bool isBlockGesture() const { return m_gesture.has_value(); }
+    bool isBlockGesture() const { return m_held.isHeld(); }
     // The cursor for a pointer that is not pressed: up-down while a drawn
     // band shows, the block's edge or hand cursor over a working block,
     // none elsewhere.
@@ -140,6 +141,5 @@ private:
     HourGridGeometry m_geometry = HourGridGeometry::regularGrid(QSizeF());
     int m_drawStartColumn = 0;
     RubberBand m_rubberBand;
-    std::optional<BlockGesture> m_gesture;
-    RVWHIndexPath m_gesturePath;
+    HeldBlock<RVWHIndexPath> m_held;
 };
