@@ -387,3 +387,18 @@ TEST_F(DayEditorTest, TheDayLabelNamesTheExceptionOrTheDate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DayEditorTest, AReloadDropsAHeldBlock)
+{
+    show(follower, at(2024, 3, 5));
+    ASSERT_TRUE(editor.pressBlock(0, QPointF(100, y(10, 0))));
+    editor.dragBlock(QPointF(100, y(14, 0)));
+    editor.reload();
+    EXPECT_FALSE(editor.isBlockGesture());
+    editor.releaseBlock();
+    EXPECT_EQ(exceptions(follower), QStringList());
+}
+
+} // namespace

@@ -1,12 +1,11 @@
 #include "HourGridPainter.h"
 
+#include "ControlGlyphs.h"
 #include "RVCTimeLineIntervalView.h"
 #include "ThemedPainting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -86,20 +85,16 @@ void HourGridPainter::paintHeaderText(QPainter& painter, const QRectF& box, cons
     painter.restore();
 }
 
-QSizeF HourGridPainter::checkBoxSize(const QWidget& widget)
+QSizeF HourGridPainter::checkBoxSize()
 {
-    const QStyle* style = widget.style();
-    return QSizeF(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &widget),
-                  style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &widget));
+    return ControlGlyphs::size(QStringLiteral("checkbox"));
 }
 
-void HourGridPainter::paintCheckBox(QPainter& painter, const QWidget& widget, const QRectF& box, bool on)
+void HourGridPainter::paintCheckBox(QPainter& painter, const QRectF& box, bool on)
 {
-    QStyleOptionButton option;
-    option.initFrom(&widget);
-    option.rect = box.toAlignedRect();
-    option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
-    widget.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &widget);
+    const QSizeF size = checkBoxSize();
+    const QRectF glyph(box.left() + (box.width() - size.width()) / 2.0, box.top(), size.width(), size.height());
+    ControlGlyphs::paint(painter, on ? QStringLiteral("checkbox_checked") : QStringLiteral("checkbox"), glyph);
 }
 
 void HourGridPainter::paintRubberBand(QPainter& painter, const HourGridGeometry& geometry, const QRectF& frame)

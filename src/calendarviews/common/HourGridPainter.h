@@ -7,7 +7,6 @@
 #include <QSizeF>
 
 class QPainter;
-class QWidget;
 
 // What both hour grids paint alike: the background, the hour lines, the
 // hour numbers 1 to 23, the day boxes in the header and the band of a
@@ -29,10 +28,10 @@ public:
     static void paintHeaderText(QPainter& painter, const QRectF& box, const QFont& font, const QString& colorName,
                                 Qt::Alignment alignment, const QString& text);
 
-    // The size of a day box as the widget's style draws it.
-    static QSizeF checkBoxSize(const QWidget& widget);
-    // A day box: on marks a day without working time.
-    static void paintCheckBox(QPainter& painter, const QWidget& widget, const QRectF& box, bool on);
+    // The size of a day box, in the themed controls' look.
+    static QSizeF checkBoxSize();
+    // A day box, centred across `box`: on marks a day without working time.
+    static void paintCheckBox(QPainter& painter, const QRectF& box, bool on);
     // The band of a block being drawn; nothing while it is hidden.
     static void paintRubberBand(QPainter& painter, const HourGridGeometry& geometry, const QRectF& frame);
 };

@@ -53,7 +53,7 @@ QRectF RVCTimeLineGrid::workTimeLabelRect() const
 
 QRectF RVCTimeLineGrid::checkBoxRect() const
 {
-    const QSizeF size = HourGridPainter::checkBoxSize(*this);
+    const QSizeF size = HourGridPainter::checkBoxSize();
     return QRectF(QPointF(0.0, workTimeLabelRect().bottom() + 5.0), size);
 }
 
@@ -93,7 +93,7 @@ void RVCTimeLineGrid::paintHeader(QPainter& painter) const
     HourGridPainter::paintHeaderText(painter, workTimeLabelRect(), HourGridPainter::workTimeFont(), hours,
                                      Qt::AlignHCenter, m_dayTimeLines.workTimeText());
     const QRectF box = checkBoxRect();
-    HourGridPainter::paintCheckBox(painter, *this, box, m_dayTimeLines.isNonWorkingBoxOn());
+    HourGridPainter::paintCheckBox(painter, box, m_dayTimeLines.isNonWorkingBoxOn());
     const QRectF caption(box.right() + CaptionGap, box.top(), width() - box.right() - CaptionGap, box.height());
     HourGridPainter::paintHeaderText(painter, caption, HourGridPainter::hourFont(), hours, Qt::AlignLeft,
                                      tr("Non-working day"));

@@ -70,7 +70,7 @@ QRectF RVCRegularGrid::workTimeLabelRect(int column) const
 
 QRectF RVCRegularGrid::checkBoxRect(int column) const
 {
-    return m_weekTimeLines.geometry().checkBoxRect(column, HourGridPainter::checkBoxSize(*this),
+    return m_weekTimeLines.geometry().checkBoxRect(column, HourGridPainter::checkBoxSize(),
                                                    workTimeLabelRect(column).bottom());
 }
 
@@ -124,7 +124,7 @@ void RVCRegularGrid::paintHeader(QPainter& painter) const
         HourGridPainter::paintHeaderText(painter, workTimeLabelRect(column), HourGridPainter::workTimeFont(),
                                          QStringLiteral("RVCalendarsDayTimelineHeaderHours"), Qt::AlignHCenter,
                                          m_weekTimeLines.workTimeText(column));
-        HourGridPainter::paintCheckBox(painter, *this, checkBoxRect(column), m_weekTimeLines.isRestDayBoxOn(column));
+        HourGridPainter::paintCheckBox(painter, checkBoxRect(column), m_weekTimeLines.isRestDayBoxOn(column));
     }
 }
 
