@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class CVCalendar;
+class RVCWeekTimeLinesFooter;
+
+// The page of a calendar's regular week: the painted week grid over the
+// week editor's model and the footer below it. It edits a working copy; the
+// sheet decides when that copy is kept.
+class RVProjectCalendarRegular : public QWidget {
+    Q_OBJECT
+public:
+    explicit RVProjectCalendarRegular(QWidget* parent = nullptr);
+    ~RVProjectCalendarRegular() override;
+
+    // A working copy; nullptr shows no calendar.
+    void setCvCalendar(CVCalendar* calendar);
+    CVCalendar* cvCalendar() const { return m_calendar; }
+    void setIsActive(bool active);
+    bool isActive() const { return m_isActive; }
+    // Rebuilds the columns, loads the intervals and repaints: after a base
+    // calendar change or a reset.
+    void reloadWeekTimeLines();
+    // Writes the editor back into its calendar.
+    void commitWeekDays();
+    RVCWeekTimeLinesFooter* footer() const { return m_footer; }
+
+private:
+    CVCalendar* m_calendar = nullptr;
+    bool m_isActive = false;
+    RVCWeekTimeLinesFooter* m_footer = nullptr;
+};
