@@ -102,8 +102,11 @@ void CVCalendar::copyWeekAndExceptionsFrom(const CVCalendar* source)
     m_weekDays = source->m_weekDays;
     std::vector<CVException> exceptions;
     exceptions.reserve(source->m_exceptions.size());
-    for (const CVException& exception : source->m_exceptions)
+    // The copies belong to this calendar, which removing them relies on.
+    for (const CVException& exception : source->m_exceptions) {
         exceptions.push_back(exception.copy());
+        exceptions.back().setCalendarID(m_uniqueID);
+    }
     setExceptions(std::move(exceptions));
 }
 
@@ -909,9 +912,47 @@ std::vector<const CVException*> CVCalendar::exceptionsBaseCaledar(bool usedCopyC
 std::vector<const CVException*> CVCalendar::allExceptionDeepeningWithUsedCopyCalendar(bool usedCopyCalendar) const
 {
     std::vector<const CVException*> list = allException();
-    const std::vector<const CVException*> own = list;
-    for (const CVException* base : exceptionsBaseCaledar(usedCopyCalendar)) {
-        if (!exceptionInPeriod(base->fromDate().value_or(0.0), base->toDate().value_or(0.0), own))
+    const std::vector<const CVException*> inherited = exceptionsBaseCaledar(usedCopyCalendar);
+    if (inherited.empty())
+        return list;
+    // A base exception is hidden when some own exception lies within it. The
+    // own periods sorted by first day, with a table of the earliest last day
+    // over any run of them, answer that in logarithmic time per base one.
+    std::vector<std::pair<double, double>> own;
+    own.reserve(list.size());
+    for (const CVException* exception : list) {
+        if (exception->fromDate() && exception->toDate())
+            own.emplace_back(*exception->fromDate(), *exception->toDate());
+    }
+    std::sort(own.begin(), own.end());
+    std::vector<std::vector<double>> earliestEnd(1);
+    earliestEnd[0].reserve(own.size());
+    for (const auto& period : own)
+        earliestEnd[0].push_back(period.second);
+    for (size_t width = 2; width <= own.size(); width *= 2) {
+        const std::vector<double>& half = earliestEnd.back();
+        std::vector<double> level(own.size() - width + 1);
+        for (size_t i = 0; i < level.size(); ++i)
+            level[i] = std::min(half[i], half[i + width / 2]);
+        earliestEnd.push_back(std::move(level));
+    }
+    const auto containsOwn = [&](double start, double end) {
+        const auto first = std::lower_bound(own.begin(), own.end(), start,
+                                            [](const auto& period, double value) { return period.first < value; });
+        const auto last = std::upper_bound(own.begin(), own.end(), end,
+                                           [](double value, const auto& period) { return value < period.first; });
+        if (first >= last)
+            return false;
+        const size_t from = size_t(first - own.begin());
+        const size_t count = size_t(last - first);
+        size_t level = 0;
+        while ((size_t(2) << level) <= count)
+            ++level;
+        const std::vector<double>& row = earliestEnd[level];
+        return std::min(row[from], row[from + count - (size_t(1) << level)]) <= end;
+    };
+    for (const CVException* base : inherited) {
+        if (!containsOwn(base->fromDate().value_or(0.0), base->toDate().value_or(0.0)))
             list.push_back(base);
     }
     return list;

@@ -17,9 +17,6 @@ public:
     void setResetToBaseCalendarBlock(std::function<void()> block);
     void actionResetToBaseCalendarBlock();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QPushButton* m_resetToBaseCalendar = nullptr;
     std::function<void()> m_resetToBaseCalendarBlock = [] {};
