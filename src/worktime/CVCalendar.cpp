@@ -915,9 +915,10 @@ std::vector<const CVException*> CVCalendar::allExceptionDeepeningWithUsedCopyCal
     const std::vector<const CVException*> inherited = exceptionsBaseCaledar(usedCopyCalendar);
     if (inherited.empty())
         return list;
-    // A base exception is hidden when some own exception lies within it. The
-    // own periods sorted by first day, with a table of the earliest last day
-    // over any run of them, answer that in logarithmic time per base one.
+    // A base exception is hidden when some own exception lies within it: one
+    // that starts on or after its start and ends by its end. With the own
+    // periods sorted by start and the earliest end of every tail of them,
+    // each base exception is one binary search.
     std::vector<std::pair<double, double>> own;
     own.reserve(list.size());
     for (const CVException* exception : list) {
@@ -925,31 +926,13 @@ std::vector<const CVException*> CVCalendar::allExceptionDeepeningWithUsedCopyCal
             own.emplace_back(*exception->fromDate(), *exception->toDate());
     }
     std::sort(own.begin(), own.end());
-    std::vector<std::vector<double>> earliestEnd(1);
-    earliestEnd[0].reserve(own.size());
-    for (const auto& period : own)
-        earliestEnd[0].push_back(period.second);
-    for (size_t width = 2; width <= own.size(); width *= 2) {
-        const std::vector<double>& half = earliestEnd.back();
-        std::vector<double> level(own.size() - width + 1);
-        for (size_t i = 0; i < level.size(); ++i)
-            level[i] = std::min(half[i], half[i + width / 2]);
-        earliestEnd.push_back(std::move(level));
-    }
+    std::vector<double> earliestEnd(own.size());
+    for (size_t i = own.size(); i-- > 0;)
+        earliestEnd[i] = i + 1 < own.size() ? std::min(own[i].second, earliestEnd[i + 1]) : own[i].second;
     const auto containsOwn = [&](double start, double end) {
         const auto first = std::lower_bound(own.begin(), own.end(), start,
                                             [](const auto& period, double value) { return period.first < value; });
-        const auto last = std::upper_bound(own.begin(), own.end(), end,
-                                           [](double value, const auto& period) { return value < period.first; });
-        if (first >= last)
-            return false;
-        const size_t from = size_t(first - own.begin());
-        const size_t count = size_t(last - first);
-        size_t level = 0;
-        while ((size_t(2) << level) <= count)
-            ++level;
-        const std::vector<double>& row = earliestEnd[level];
-        return std::min(row[from], row[from + count - (size_t(1) << level)]) <= end;
+        return first != own.end() && earliestEnd[size_t(first - own.begin())] <= end;
     };
     for (const CVException* base : inherited) {
         if (!containsOwn(base->fromDate().value_or(0.0), base->toDate().value_or(0.0)))

@@ -13,6 +13,7 @@ RVCDayTimeLinesFooter::RVCDayTimeLinesFooter(QWidget* parent)
     layout->setContentsMargins(0, 4, 0, 0);
     layout->addStretch();
     layout->addWidget(m_resetToBaseCalendar);
+    m_resetToBaseCalendar->hide();
     connect(m_resetToBaseCalendar, &QPushButton::clicked, this, &RVCDayTimeLinesFooter::actionResetToBaseCalendarBlock);
 }
 

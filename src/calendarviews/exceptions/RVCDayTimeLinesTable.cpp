@@ -169,7 +169,7 @@ void RVCDayTimeLinesTable::applyAppearance()
 
 bool RVCDayTimeLinesTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tableView && event->type() == QEvent::KeyPress && m_tableView->state() != QAbstractItemView::EditingState) {
+    if (watched == m_tableView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
             emit deleteKeyPressed();
