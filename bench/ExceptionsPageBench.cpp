@@ -26,6 +26,7 @@ void BM_ExceptionsTableReload(benchmark::State& state)
         table->viewport()->repaint();
         benchmark::DoNotOptimize(table->model()->rowCount());
     }
+    state.counters["rows"] = table->model()->rowCount();
 }
 BENCHMARK(BM_ExceptionsTableReload)->Unit(benchmark::kMillisecond);
 

@@ -91,6 +91,11 @@ RVProjectCalendarExceptions::~RVProjectCalendarExceptions()
         delete m_datePicker.data();
 }
 
+RVExceptionsDatePicker* RVProjectCalendarExceptions::datePicker() const
+{
+    return m_datePicker;
+}
+
 void RVProjectCalendarExceptions::setCvCalendar(CVCalendar* calendar)
 {
     if (m_datePicker)

@@ -41,7 +41,7 @@ public:
     QPushButton* buttonAddExceptions() const { return m_buttonAddExceptions; }
     QPushButton* buttonRemoveExceptions() const { return m_buttonRemoveExceptions; }
     // The open date picker of a date cell, if any.
-    RVExceptionsDatePicker* datePicker() const { return m_datePicker; }
+    RVExceptionsDatePicker* datePicker() const;
 
     // A one-day exception for the day grid's date; an own exception already
     // there is refused with an alert.
