@@ -55,6 +55,8 @@ void RVCCalendarNavigation::applyAppearance()
     QPalette buttonPalette = m_todayButton->palette();
     buttonPalette.setColor(QPalette::ButtonText, color);
     m_todayButton->setPalette(buttonPalette);
+    for (QToolButton* arrow : {m_downButton, m_upButton})
+        arrow->setPalette(buttonPalette);
     layoutControls();
 }
 

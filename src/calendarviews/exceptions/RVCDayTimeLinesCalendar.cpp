@@ -198,7 +198,8 @@ void RVCDayTimeLinesCalendar::paintEvent(QPaintEvent* event)
     painter.fillRect(area, named("RVCalendarsCalendar"));
     const double width = this->width();
     const double cellWidth = width / MonthCalendarModel::DaysInWeek;
-    painter.fillRect(QRectF(0, MonthCalendarModel::HeaderViewHeight, width, MonthCalendarModel::WeekDayLabelCellHeight),
+    // Inside the frame's hairline.
+    painter.fillRect(QRectF(1, MonthCalendarModel::HeaderViewHeight, width - 2, MonthCalendarModel::WeekDayLabelCellHeight),
                      named("RVCalendarsCalendar"));
 
     const QFont font = ThemedPainting::systemFont(12);
@@ -279,4 +280,7 @@ void RVCDayTimeLinesCalendar::paintEvent(QPaintEvent* event)
         painter.setPen(numberColor);
         painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, item.str);
     }
+    painter.setPen(QPen(named("RVExceptionTableBorderColor"), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }

@@ -59,7 +59,8 @@ RVProjectCalendarExceptions::RVProjectCalendarExceptions(QWidget* parent)
     columns->addLayout(left, 3);
     columns->addWidget(m_timeLineView, 2);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(10, 10, 10, 10);
+    columns->setSpacing(12);
     layout->addLayout(columns, 1);
     layout->addWidget(m_footerView);
 
