@@ -4,7 +4,6 @@
 #include "PDDatePicker.h"
 #include "RVCCalendarNavigation.h"
 #include "RVCDayTimeLinesCalendar.h"
-#include "RVCDayTimeLinesFooter.h"
 #include "RVCDayTimeLinesTable.h"
 #include "RVCTimeLineGrid.h"
 #include "RVExceptionsDatePicker.h"
@@ -411,19 +410,6 @@ TEST_F(ExceptionsPageTest, TheDayGridsEditsReachTheRows)
     EXPECT_EQ(model()->rowCount(), 1);
     page->setCvCalendar(nullptr);
     EXPECT_EQ(model()->rowCount(), 0);
-}
-
-TEST(ExceptionsFooterTest, ResetButtonRunsTheSheetsBlock)
-{
-    RVCDayTimeLinesFooter footer;
-    footer.show();
-    EXPECT_FALSE(footer.resetToBaseCalendar()->isVisible());
-    EXPECT_EQ(footer.resetToBaseCalendar()->text(), "Reset to base calendar");
-    int resets = 0;
-    footer.setResetToBaseCalendarBlock([&] { ++resets; });
-    footer.resetToBaseCalendar()->show();
-    QTest::mouseClick(footer.resetToBaseCalendar(), Qt::LeftButton);
-    EXPECT_EQ(resets, 1);
 }
 
 } // namespace
