@@ -173,7 +173,7 @@ bool ExceptionsTableModel::renameException(int row, const QString& text)
         return false;
     const QString title = cleanTitle(text);
     // An absent title edited to nothing stays absent.
-    if (exception->title().value_or(QString()) == title && (exception->title() || title.isEmpty()))
+    if (exception->title().value_or(QString()) == title)
         return false;
     editableAt(row)->setTitle(title);
     changed(row, TitleColumn, TitleColumn);
