@@ -292,6 +292,32 @@ TEST_F(ExceptionsTableTest, AddingOnAnInheritedDayHidesTheInheritedRow)
     EXPECT_EQ(periodsOf(base), "14.3.-14.3. 18.3.-18.3.");
 }
 
+// Calendars from damaged files: bases that follow each other in a loop, a
+// calendar that is its own base, reversed and overlapping periods.
+TEST_F(ExceptionsTableTest, DamagedCalendarsListAndEditWithoutHarm)
+{
+    give(base, {period(1, 5), period(3, 8)});
+    give(follower, {period(12, 10), period(20, 20)});
+    base->setBaseCalendarID(follower->uniqueID());
+    model.setCalendar(follower);
+    ASSERT_EQ(model.rowCount(), 4);
+    model.setCalendar(base);
+    EXPECT_EQ(rowsText(), "1.3.-5.3. 3.3.-8.3. *12.3.-10.3. *20.3.-20.3.");
+    for (int row = 0; row < model.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(model.startDateBounds(row));
+        EXPECT_TRUE(model.endDateBounds(row));
+    }
+    // The reversed period: its end lies before its first day, so no end fits.
+    EXPECT_FALSE(model.changeEndDate(2, QDate(2024, 3, 11)));
+    EXPECT_TRUE(model.removeException(2));
+    EXPECT_EQ(periodsOf(follower), "20.3.-20.3.");
+
+    follower->setBaseCalendarID(follower->uniqueID());
+    model.setCalendar(follower);
+    EXPECT_EQ(rowsText(), "20.3.-20.3.");
+}
+
 TEST_F(ExceptionsTableTest, TableDataAndHeaders)
 {
     give(follower, {period(10, 12, "Fair")});

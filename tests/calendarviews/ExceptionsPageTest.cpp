@@ -159,6 +159,29 @@ TEST_F(MonthWidgetTest, ClicksPickDaysButNotThroughTheBar)
     EXPECT_EQ(reported.size(), 1u);
 }
 
+// The title sits centred on the bar between its arrows, however long the
+// month's name; the bar is as high as the calendar's navigation band.
+TEST_F(MonthWidgetTest, TitleStaysCentredBetweenItsArrows)
+{
+    RVCCalendarNavigation* bar = calendar.navigationView();
+    EXPECT_EQ(bar->height(), int(MonthCalendarModel::HeaderViewHeight));
+    EXPECT_EQ(bar->geometry().left(), 16);
+    EXPECT_EQ(bar->geometry().right(), calendar.width() - 1);
+    int previousWidth = 0;
+    for (const char* text : {"May 2024", "September 2024", "A much longer month name 2024"}) {
+        SCOPED_TRACE(text);
+        title()->setText(QString::fromUtf8(text));
+        const QRect label = title()->geometry();
+        EXPECT_LE(std::abs(label.center().x() - bar->width() / 2), 1);
+        EXPECT_GT(label.width(), previousWidth);
+        previousWidth = label.width();
+        EXPECT_EQ(bar->downButton()->geometry().right() + 1, label.left());
+        EXPECT_EQ(bar->upButton()->geometry().left(), label.right() + 1);
+        EXPECT_EQ(bar->downButton()->geometry().center().y(), label.center().y());
+        EXPECT_LT(label.center().y(), bar->height() / 2);
+    }
+}
+
 class ExceptionsPageTest : public CalendarEditorTest {
 public:
     std::unique_ptr<RVProjectCalendarExceptions> page;
@@ -390,8 +413,14 @@ TEST_F(ExceptionsPageTest, MonthTableAndDayGridFollowOneAnother)
     EXPECT_FALSE(page->buttonRemoveExceptions()->isEnabled());
     EXPECT_EQ(dayShown(), "2024-03-20");
     EXPECT_FALSE(page->calendarView()->model().currentExeptionRange());
+    // Deselecting all rows keeps the day grid's date and drops the outline.
+    pickInMonth(2024, 3, 12);
+    ASSERT_EQ(selectedRow(), 0);
+    EXPECT_TRUE(page->calendarView()->model().currentExeptionRange());
     table()->clearSelection();
-    EXPECT_EQ(dayShown(), "2024-03-20");
+    EXPECT_EQ(dayShown(), "2024-03-10");
+    EXPECT_FALSE(page->calendarView()->model().currentExeptionRange());
+    EXPECT_FALSE(page->buttonRemoveExceptions()->isEnabled());
 }
 
 TEST_F(ExceptionsPageTest, TheDayGridsEditsReachTheRows)

@@ -16,6 +16,9 @@ RVExceptionsDatePicker::RVExceptionsDatePicker(QWidget* parent)
     : QFrame(parent, Qt::Popup)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The click that closes the popup is not passed on, so a second click on
+    // its date cell closes it instead of opening it again.
+    setAttribute(Qt::WA_NoMouseReplay);
     setFrameShape(QFrame::StyledPanel);
     m_datePicker = new PDDatePicker(this);
     m_datePicker->setDatePickerElements(QDateTimeEdit::YearSection | QDateTimeEdit::MonthSection
