@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CVCalendar.h"
+#include "DateHelper.h"
 #include "DaySeconds.h"
 #include "WorkTimeFixture.h"
 
@@ -83,4 +84,27 @@ public:
         return parts.join(QLatin1Char(' '));
     }
     static int secondsAt(int hour, int minute, int second = 0) { return hour * 3600 + minute * 60 + second; }
+    // A calendar's own week day: "none", "08:00-12:00", "off 08:00-12:00".
+    static QString stored(const CVCalendar* calendar, qint64 day)
+    {
+        const CVWeekDay* own = calendar->weekDay(day);
+        if (!own)
+            return QStringLiteral("none");
+        return (own->isDayWorking() ? QString() : QStringLiteral("off ")) + text(own->workingTimes());
+    }
+    // A calendar's own exceptions: "2024-03-05..2024-03-05 08:00-12:00", "off" when not working.
+    static QStringList exceptions(const CVCalendar* calendar)
+    {
+        QStringList list;
+        for (const CVException& each : calendar->exceptions()) {
+            QString line = DateHelper::localDate(*each.fromDate()).toString(Qt::ISODate) + QStringLiteral("..")
+                + DateHelper::localDate(*each.toDate()).toString(Qt::ISODate);
+            if (!each.isDayWorking())
+                line += QStringLiteral(" off");
+            if (!each.workingTimes().empty())
+                line += QLatin1Char(' ') + text(each.workingTimes());
+            list << line;
+        }
+        return list;
+    }
 };

@@ -37,21 +37,6 @@ public:
             list << (item.hasWorkingInterval() ? text({*item.interval}) : QStringLiteral("rest"));
         return list.join(QLatin1Char(' '));
     }
-    // The calendar's own exceptions: "2024-03-05..2024-03-05 08:00-12:00", "off" when not working.
-    static QStringList exceptions(const CVCalendar* calendar)
-    {
-        QStringList list;
-        for (const CVException& each : calendar->exceptions()) {
-            QString line = DateHelper::localDate(*each.fromDate()).toString(Qt::ISODate) + QStringLiteral("..")
-                + DateHelper::localDate(*each.toDate()).toString(Qt::ISODate);
-            if (!each.isDayWorking())
-                line += QStringLiteral(" off");
-            if (!each.workingTimes().empty())
-                line += QLatin1Char(' ') + text(each.workingTimes());
-            list << line;
-        }
-        return list;
-    }
     CVException& addException(CVCalendar* calendar, double from, double to, bool working,
                               std::vector<TimeIntervale> times = {})
     {
@@ -329,6 +314,76 @@ TEST_F(DayEditorTest, AnOwnExceptionStoredOffMidnightDoesNotClipTheShownDateAway
     EXPECT_EQ(shown(), "06:00-07:00");
     editor.changedTimeInterval(0, frame(7, 0, 11, 0));
     EXPECT_EQ(shown(), "07:00-11:00");
+}
+
+} // namespace
+
+namespace {
+
+// Gestures on a held block of Tuesday 5 March 2024, whose blocks are
+// 08:00-12:00 (y 552 to 792) and 13:00-17:00, 300 wide from x 34.
+TEST_F(DayEditorTest, HeldBlockGestures)
+{
+    struct Case {
+        const char* name;
+        QPointF press;
+        QPointF drag;
+        QStringList exceptions;
+    };
+    const Case cases[] = {
+        {"bottom edge down", {100, y(12, 0) - 1}, {100, y(12, 30)},
+         {"2024-03-05..2024-03-05 08:00-12:30 13:00-17:00"}},
+        {"top edge up", {100, y(8, 0) + 1}, {100, y(7, 0)}, {"2024-03-05..2024-03-05 07:00-12:00 13:00-17:00"}},
+        // Moved an hour later it touches the afternoon and merges with it.
+        {"moved an hour later", {100, y(10, 0)}, {100, y(11, 0)}, {"2024-03-05..2024-03-05 09:00-17:00"}},
+        // The day grid has no side edges: a press there moves the block.
+        {"at the side", {35, y(10, 0)}, {35, y(9, 0)}, {"2024-03-05..2024-03-05 07:00-11:00 13:00-17:00"}},
+        {"a click without a drag", {100, y(10, 0)}, {100, y(10, 0)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        show(follower, at(2024, 3, 5));
+        ASSERT_EQ(editor.blockAt(c.press), 0);
+        ASSERT_TRUE(editor.pressBlock(0, c.press));
+        EXPECT_EQ(editor.selectedTimeIntervalIndex(), 0);
+        editor.dragBlock(c.drag);
+        EXPECT_EQ(editor.blockFrames().back().index, 0);
+        editor.releaseBlock();
+        EXPECT_FALSE(editor.isBlockGesture());
+        EXPECT_EQ(exceptions(follower), c.exceptions);
+    }
+}
+
+TEST_F(DayEditorTest, TheNonWorkingBlockCannotBeHeld)
+{
+    show(follower, at(2024, 3, 3));
+    ASSERT_EQ(editor.blockAt(QPointF(100, y(10, 0))), 0);
+    EXPECT_FALSE(editor.pressBlock(0, QPointF(100, y(10, 0))));
+    EXPECT_FALSE(editor.isBlockGesture());
+    EXPECT_EQ(editor.selectedTimeIntervalIndex(), -1);
+    EXPECT_EQ(editor.cursorAt(QPointF(100, y(10, 0))), std::nullopt);
+}
+
+TEST_F(DayEditorTest, CursorsOverTheGrid)
+{
+    using Cursor = BlockGesture::Cursor;
+    show(follower, at(2024, 3, 5));
+    EXPECT_EQ(editor.cursorAt(QPointF(100, y(12, 0) - 1)), Cursor::UpDown);
+    EXPECT_EQ(editor.cursorAt(QPointF(100, y(8, 0) + 1)), Cursor::UpDown);
+    EXPECT_EQ(editor.cursorAt(QPointF(35, y(10, 0))), Cursor::PointingHand);
+    EXPECT_EQ(editor.cursorAt(QPointF(100, y(12, 30))), std::nullopt);
+}
+
+TEST_F(DayEditorTest, TheDayLabelNamesTheExceptionOrTheDate)
+{
+    show(follower, at(2024, 3, 5));
+    EXPECT_EQ(editor.dayLabelText(), "Tue, Mar 5, 2024");
+    editor.setExceptionPeriod(std::pair{at(2024, 3, 2), at(2024, 3, 5, 23, 59, 59)});
+    EXPECT_EQ(editor.dayLabelText(), "Mar 2 - Mar 5, 2024");
+    editor.setExceptionPeriod(std::nullopt);
+    editor.setCurrentDate(std::nullopt);
+    EXPECT_EQ(editor.dayLabelText(), "");
 }
 
 } // namespace

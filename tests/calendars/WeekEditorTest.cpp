@@ -1,4 +1,6 @@
 #include "CalendarEditorFixture.h"
+#include "ProjectSettings.h"
+#include "RVCDayTimeLines.h"
 #include "RVCWeekTimeLines.h"
 
 namespace {
@@ -37,13 +39,6 @@ protected:
             }
         }
         return list;
-    }
-    QString stored(const CVCalendar* calendar, qint64 day) const
-    {
-        const CVWeekDay* own = calendar->weekDay(day);
-        if (!own)
-            return QStringLiteral("none");
-        return (own->isDayWorking() ? QString() : QStringLiteral("off ")) + text(own->workingTimes());
     }
     RVWHIndexPath pathAt(int column, int index = 0) const
     {
@@ -423,6 +418,151 @@ TEST_F(WeekEditorTest, PressingABlockMovesTheSelection)
     EXPECT_EQ(editor.selectedTimeIntervalIndex().indexElement, 1);
     editor.selectedTimeInterval({5, {0, 0}});
     EXPECT_TRUE(editor.selectedTimeIntervalIndex().isNone());
+}
+
+// A document whose settings are a project's, over the fixture's project.
+class SettingsDocument : public WorkTimeDocument {
+public:
+    explicit SettingsDocument(WorkTimeDocument& inner)
+        : m_inner(inner)
+    {
+    }
+    WorkTimeProject* project() const override { return m_inner.project(); }
+    WorkTimeSettings* projectSettings() const override { return &m_settings; }
+
+private:
+    WorkTimeDocument& m_inner;
+    mutable ProjectSettings m_settings{nullptr};
+};
+
+TEST_F(WeekEditorTest, WorkTimeLabelsUseTheProjectsDurationUnits)
+{
+    // The fixture's own settings are not a project's: the labels stay empty.
+    show(base);
+    EXPECT_EQ(editor.workTimeText(0), "");
+
+    SettingsDocument withSettings(document);
+    base->setDocument(&withSettings);
+    show(base);
+    EXPECT_EQ(editor.workTimeText(0), "8h");
+    EXPECT_EQ(editor.workTimeText(5), "0h");
+    RVCDayTimeLines day;
+    day.setCalendar(base);
+    day.setCurrentDate(at(2024, 3, 5));
+    EXPECT_EQ(day.workTimeText(), "8h");
+    day.setCurrentDate(at(2024, 3, 3));
+    EXPECT_EQ(day.workTimeText(), "0h");
+    base->setDocument(&document);
+}
+
+// Gestures on a held block: the Monday to Friday block of 08:00-12:00 (x
+// 57 to 553, y 547 to 787) is pressed, dragged and released.
+TEST_F(WeekEditorTest, HeldBlockGestures)
+{
+    struct Case {
+        const char* name;
+        QPointF press;
+        QPointF drag;
+        std::map<qint64, QString> stored;
+    };
+    const double middle = 300;
+    const Case cases[] = {
+        {"bottom edge down", {middle, y(12, 0) - 1}, {middle, y(12, 30)},
+         {{Monday, "13:00-17:00 08:00-12:30"}, {Friday, "13:00-17:00 08:00-12:30"}, {Saturday, "off "}}},
+        {"top edge up", {middle, y(8, 0) + 1}, {middle, y(7, 0)},
+         {{Monday, "13:00-17:00 07:00-12:00"}, {Friday, "13:00-17:00 07:00-12:00"}}},
+        // Moved an hour later it touches the afternoon and merges with it.
+        {"moved an hour later", {middle, y(10, 0)}, {middle, y(11, 0)},
+         {{Monday, "09:00-17:00"}, {Friday, "09:00-17:00"}}},
+        {"right edge onto Saturday", {552, y(10, 0)}, {x(5), y(10, 0)},
+         {{Friday, "13:00-17:00 08:00-12:00"}, {Saturday, "08:00-12:00"}, {Sunday, "off "}}},
+        {"left edge onto Wednesday", {58, y(10, 0)}, {x(2), y(10, 0)},
+         {{Monday, "13:00-17:00"}, {Tuesday, "13:00-17:00"}, {Wednesday, "13:00-17:00 08:00-12:00"}}},
+        {"a click without a drag", {middle, y(10, 0)}, {middle, y(10, 0)},
+         {{Monday, "08:00-12:00 13:00-17:00"}, {Friday, "08:00-12:00 13:00-17:00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        show(base);
+        const RVWHIndexPath morning = pathAt(0, 0);
+        ASSERT_EQ(editor.blockAt(c.press), morning);
+        ASSERT_TRUE(editor.pressBlock(morning, c.press));
+        EXPECT_EQ(editor.selectedTimeIntervalIndex(), morning);
+        editor.dragBlock(c.drag);
+        // While held the block stands last, where the gesture put it.
+        EXPECT_EQ(editor.blockFrames().back().path, morning);
+        editor.releaseBlock();
+        EXPECT_FALSE(editor.isBlockGesture());
+        for (const auto& [day, expected] : c.stored)
+            EXPECT_EQ(stored(base, day), expected) << day;
+    }
+}
+
+TEST_F(WeekEditorTest, HeldBlockFollowsThePointer)
+{
+    show(base);
+    const RVWHIndexPath morning = pathAt(0, 0);
+    ASSERT_TRUE(editor.pressBlock(morning, QPointF(300, y(12, 0) - 1)));
+    editor.dragBlock(QPointF(300, y(12, 40)));
+    const RVCWeekTimeLines::BlockFrame held = editor.blockFrames().back();
+    EXPECT_EQ(held.frame, QRectF(57, y(8, 0), 496, 4 * 60 + 40));
+    EXPECT_TRUE(held.selected);
+    // Nothing is written before the release.
+    EXPECT_EQ(stored(base, Monday), "08:00-12:00 13:00-17:00");
+}
+
+TEST_F(WeekEditorTest, ARestDaysBlockCannotBeHeld)
+{
+    show(base);
+    const QPointF saturday(x(5), y(10, 0));
+    const RVWHIndexPath path = editor.blockAt(saturday);
+    ASSERT_FALSE(path.isNone());
+    EXPECT_FALSE(editor.pressBlock(path, saturday));
+    EXPECT_FALSE(editor.isBlockGesture());
+    EXPECT_TRUE(editor.selectedTimeIntervalIndex().isNone());
+    EXPECT_FALSE(editor.pressBlock(RVWHIndexPath::none(), saturday));
+}
+
+TEST_F(WeekEditorTest, CursorsOverTheGrid)
+{
+    using Cursor = BlockGesture::Cursor;
+    struct Case {
+        const char* name;
+        QPointF point;
+        std::optional<Cursor> cursor;
+    };
+    const Case cases[] = {
+        {"bottom edge", {300, y(12, 0) - 1}, Cursor::UpDown},
+        {"top edge", {300, y(8, 0) + 1}, Cursor::UpDown},
+        {"left edge", {58, y(10, 0)}, Cursor::LeftRight},
+        {"right edge", {552, y(10, 0)}, Cursor::LeftRight},
+        {"inside", {300, y(10, 0)}, Cursor::PointingHand},
+        {"a rest day's block", {x(5), y(10, 0)}, std::nullopt},
+        {"free hours", {300, y(12, 30)}, std::nullopt},
+        {"the header", {300, 20}, std::nullopt},
+    };
+    show(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(editor.cursorAt(c.point), c.cursor);
+    }
+    // A band that shows resizes up and down wherever the pointer is.
+    editor.mouseDown(QPointF(300, y(18, 0)));
+    EXPECT_EQ(editor.cursorAt(QPointF(300, y(18, 30))), std::nullopt);
+    editor.mouseDragged(QPointF(300, y(19, 0)));
+    EXPECT_EQ(editor.cursorAt(QPointF(300, y(18, 30))), Cursor::UpDown);
+}
+
+TEST_F(WeekEditorTest, AReloadDropsAHeldBlock)
+{
+    show(base);
+    ASSERT_TRUE(editor.pressBlock(pathAt(0, 0), QPointF(300, y(10, 0))));
+    editor.dragBlock(QPointF(300, y(14, 0)));
+    editor.loadWeekIntervals();
+    EXPECT_FALSE(editor.isBlockGesture());
+    editor.releaseBlock();
+    EXPECT_EQ(stored(base, Monday), "08:00-12:00 13:00-17:00");
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "CVCalendar.h"
 #include "DateHelper.h"
+#include "DayLabel.h"
 #include "TimePoint.h"
+#include "WorkTimeText.h"
 
 #include <algorithm>
 
@@ -28,6 +30,8 @@ void RVCDayTimeLines::setCurrentDate(std::optional<double> date)
 
 void RVCDayTimeLines::reload()
 {
+    // The blocks are made anew: a gesture would hold on to another one.
+    m_gesture.reset();
     m_dayNotUsedBaseCalendar = false;
     m_intervals.reset();
     loadDayIntervals();
@@ -79,6 +83,16 @@ double RVCDayTimeLines::workTimeSeconds() const
             total += item.interval->endInterval() - item.interval->beginningInterval();
     }
     return std::max(total, 0.0);
+}
+
+QString RVCDayTimeLines::workTimeText() const
+{
+    return WorkTimeText::of(m_calendar, workTimeSeconds());
+}
+
+QString RVCDayTimeLines::dayLabelText() const
+{
+    return DayLabel::text(m_exceptionPeriod, m_currentDate).value_or(QString());
 }
 
 void RVCDayTimeLines::addOwnException()
@@ -174,6 +188,11 @@ std::vector<RVCDayTimeLines::BlockFrame> RVCDayTimeLines::blockFrames() const
     for (int index = 0; index < static_cast<int>(m_intervals->size()); ++index) {
         const RVTimeIntervalItem& item = (*m_intervals)[index];
         frames.push_back({index, frameOfItem(item), item.type, index == m_selected});
+    }
+    if (m_gesture && m_gestureIndex >= 0 && m_gestureIndex < static_cast<int>(frames.size())) {
+        const auto held = frames.begin() + m_gestureIndex;
+        held->frame = m_gesture->frame();
+        std::rotate(held, held + 1, frames.end());
     }
     return frames;
 }
@@ -286,4 +305,42 @@ void RVCDayTimeLines::finishEdit(const std::function<void()>& afterCommit)
     if (afterCommit)
         afterCommit();
     m_refreshBlock();
+}
+
+bool RVCDayTimeLines::pressBlock(int index, const QPointF& pointer)
+{
+    if (!m_intervals || index < 0 || index >= static_cast<int>(m_intervals->size())
+        || !(*m_intervals)[index].hasWorkingInterval())
+        return false;
+    selectedTimeInterval(index);
+    m_gestureIndex = index;
+    m_gesture.emplace();
+    m_gesture->press(m_geometry, frameOfItem((*m_intervals)[index]), pointer, false);
+    return true;
+}
+
+void RVCDayTimeLines::dragBlock(const QPointF& pointer)
+{
+    if (m_gesture)
+        m_gesture->drag(pointer);
+}
+
+void RVCDayTimeLines::releaseBlock()
+{
+    if (!m_gesture)
+        return;
+    const BlockGesture gesture = *m_gesture;
+    m_gesture.reset();
+    if (gesture.changed())
+        changedTimeInterval(m_gestureIndex, gesture.frame());
+}
+
+std::optional<BlockGesture::Cursor> RVCDayTimeLines::cursorAt(const QPointF& point) const
+{
+    if (m_rubberBand.isNewDrawing() && !m_rubberBand.frame().isEmpty())
+        return BlockGesture::Cursor::UpDown;
+    const int index = blockAt(point);
+    if (index < 0 || !(*m_intervals)[index].hasWorkingInterval())
+        return std::nullopt;
+    return BlockGesture::cursorAt(frameOfItem((*m_intervals)[index]), point, false);
 }

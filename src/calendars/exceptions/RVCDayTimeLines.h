@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BlockGesture.h"
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalItem.h"
 #include "RubberBand.h"
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -29,6 +31,11 @@ public:
     void setCalendar(CVCalendar* calendar);
     void setCurrentDate(std::optional<double> date);
     const std::optional<double>& currentDate() const { return m_currentDate; }
+    // The period (first and last day) of the exception the page shows for
+    // the date, which the day label names instead of the date.
+    void setExceptionPeriod(const std::optional<std::pair<double, double>>& period) { m_exceptionPeriod = period; }
+    // The title of the grid: the exception's period or the date; empty with neither.
+    QString dayLabelText() const;
     const HourGridGeometry& geometry() const { return m_geometry; }
     void setGridSize(const QSizeF& size) { m_geometry.setSize(size); }
     // Called after every edit that was written into the calendar.
@@ -49,6 +56,9 @@ public:
     bool isNonWorkingBoxOn() const { return m_nonWorkingBox; }
     // Working seconds of the shown blocks (never below 0).
     double workTimeSeconds() const;
+    // That total in the project's duration units; empty without a calendar
+    // or project settings.
+    QString workTimeText() const;
 
     struct BlockFrame {
         int index = -1;
@@ -56,6 +66,8 @@ public:
         CalendarIntervalType type = CalendarIntervalType::Regular;
         bool selected = false;
     };
+    // In the order of the blocks; a block under a gesture stands last,
+    // where the gesture has put it.
     std::vector<BlockFrame> blockFrames() const;
     QRectF frameOfItem(const RVTimeIntervalItem& item) const;
     // The block at a point (the last one drawn wins), or -1.
@@ -76,6 +88,19 @@ public:
     bool deletedTimeInterval(int index);
     // The block was moved or resized to `frame`; its times are read from it.
     void changedTimeInterval(int index, const QRectF& frame);
+
+    // A press on a working block selects it and starts its gesture: a move,
+    // or a resize at the top or bottom edge. False for the non-working
+    // block or no block: the press then does nothing.
+    bool pressBlock(int index, const QPointF& pointer);
+    void dragBlock(const QPointF& pointer);
+    // Ends the gesture; a block that left its frame reports the change.
+    void releaseBlock();
+    bool isBlockGesture() const { return m_gesture.has_value(); }
+    // The cursor for a pointer that is not pressed: up-down while a drawn
+    // band shows, the block's edge or hand cursor over a working block,
+    // none elsewhere.
+    std::optional<BlockGesture::Cursor> cursorAt(const QPointF& point) const;
 
 private:
     // Folds the working blocks that overlap or touch, by their times, and
@@ -106,4 +131,7 @@ private:
     std::optional<double> m_currentDate;
     HourGridGeometry m_geometry = HourGridGeometry::timeLineGrid(QSizeF());
     RubberBand m_rubberBand;
+    std::optional<std::pair<double, double>> m_exceptionPeriod;
+    std::optional<BlockGesture> m_gesture;
+    int m_gestureIndex = -1;
 };

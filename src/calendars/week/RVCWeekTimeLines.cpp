@@ -3,6 +3,7 @@
 #include "CVCalendar.h"
 #include "DateHelper.h"
 #include "DaySeconds.h"
+#include "WorkTimeText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,8 +90,15 @@ void RVCWeekTimeLines::setBox(qint64 day, bool on)
     m_restBoxes[column] = on;
 }
 
+QString RVCWeekTimeLines::workTimeText(int column) const
+{
+    return WorkTimeText::of(m_calendar, workTimeSeconds(column));
+}
+
 void RVCWeekTimeLines::loadWeekIntervals()
 {
+    // The blocks are made anew: a gesture would hold on to another one.
+    m_gesture.reset();
     m_ownDays = 0;
     m_intervalsDic.clear();
     DayLists lists;
@@ -274,6 +282,14 @@ std::vector<RVCWeekTimeLines::BlockFrame> RVCWeekTimeLines::blockFrames() const
             frames.push_back({path, frameOfBlock(item), item.type, selected});
         }
     }
+    if (m_gesture) {
+        const auto held = std::find_if(frames.begin(), frames.end(),
+                                       [this](const BlockFrame& each) { return each.path == m_gesturePath; });
+        if (held != frames.end()) {
+            held->frame = m_gesture->frame();
+            std::rotate(held, held + 1, frames.end());
+        }
+    }
     return frames;
 }
 
@@ -434,4 +450,43 @@ void RVCWeekTimeLines::checkBoxActionWithButton(int column, bool on)
     }
     m_calendar->refreshWeekIntervals();
     loadWeekIntervals();
+}
+
+bool RVCWeekTimeLines::pressBlock(const RVWHIndexPath& path, const QPointF& pointer)
+{
+    const RVTimeIntervalWeekItem* item = block(path);
+    if (!item || !item->isWorking() || !item->columnIndex)
+        return false;
+    selectedTimeInterval(path);
+    m_gesturePath = {path.indexElement, *item->columnIndex};
+    m_gesture.emplace();
+    m_gesture->press(m_geometry, frameOfBlock(*item), pointer, true);
+    return true;
+}
+
+void RVCWeekTimeLines::dragBlock(const QPointF& pointer)
+{
+    if (m_gesture)
+        m_gesture->drag(pointer);
+}
+
+void RVCWeekTimeLines::releaseBlock()
+{
+    if (!m_gesture)
+        return;
+    const BlockGesture gesture = *m_gesture;
+    m_gesture.reset();
+    if (gesture.changed())
+        changedTimeInterval(m_gesturePath, gesture.frame());
+}
+
+std::optional<BlockGesture::Cursor> RVCWeekTimeLines::cursorAt(const QPointF& point) const
+{
+    if (m_rubberBand.isNewDrawing() && !m_rubberBand.frame().isEmpty())
+        return BlockGesture::Cursor::UpDown;
+    const RVWHIndexPath path = blockAt(point);
+    const RVTimeIntervalWeekItem* item = block(path);
+    if (!item || !item->isWorking())
+        return std::nullopt;
+    return BlockGesture::cursorAt(frameOfBlock(*item), point, true);
 }

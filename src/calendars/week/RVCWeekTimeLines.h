@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockGesture.h"
 #include "HourGridGeometry.h"
 #include "RVTimeIntervalWeekItem.h"
 #include "RVWHIndexPath.h"
@@ -7,6 +8,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <array>
 #include <map>
@@ -62,8 +64,12 @@ public:
     // The sum of the day's intervals in seconds (never below 0).
     double workTimeSeconds(int column) const;
     bool isOwnDay(qint64 day) const;
+    // The day's total in the project's duration units; empty without a
+    // calendar or project settings.
+    QString workTimeText(int column) const;
 
-    // Where each block stands on the grid, in column order.
+    // Where each block stands on the grid, in column order; a block under a
+    // gesture stands last, where the gesture has put it.
     struct BlockFrame {
         RVWHIndexPath path;
         QRectF frame;
@@ -95,6 +101,19 @@ public:
     // A day box was switched; turning the seventh day into a rest day is refused.
     void checkBoxActionWithButton(int column, bool on);
 
+    // A press on a working block selects it and starts its gesture: a move,
+    // or a resize at the edge under the pointer. False for a rest day's
+    // block or no block: the press then does nothing.
+    bool pressBlock(const RVWHIndexPath& path, const QPointF& pointer);
+    void dragBlock(const QPointF& pointer);
+    // Ends the gesture; a block that left its frame reports the change.
+    void releaseBlock();
+    bool isBlockGesture() const { return m_gesture.has_value(); }
+    // The cursor for a pointer that is not pressed: up-down while a drawn
+    // band shows, the block's edge or hand cursor over a working block,
+    // none elsewhere.
+    std::optional<BlockGesture::Cursor> cursorAt(const QPointF& point) const;
+
 private:
     void makeWeekItems(DayLists lists);
     void updateWorkTimeLabels();
@@ -121,4 +140,6 @@ private:
     HourGridGeometry m_geometry = HourGridGeometry::regularGrid(QSizeF());
     int m_drawStartColumn = 0;
     RubberBand m_rubberBand;
+    std::optional<BlockGesture> m_gesture;
+    RVWHIndexPath m_gesturePath;
 };

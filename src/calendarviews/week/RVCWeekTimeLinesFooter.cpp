@@ -5,7 +5,7 @@
 
 RVCWeekTimeLinesFooter::RVCWeekTimeLinesFooter(QWidget* parent)
     : QWidget(parent)
-    , m_resetToBaseCalendar(new QPushButton(tr("Reset to Base Calendar"), this))
+    , m_resetToBaseCalendar(new QPushButton(tr("Reset to base calendar"), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CVCalendar;
+class RVCRegularGrid;
 class RVCWeekTimeLinesFooter;
 
 // The page of a calendar's regular week: the painted week grid over the
@@ -25,9 +26,15 @@ public:
     // Writes the editor back into its calendar.
     void commitWeekDays();
     RVCWeekTimeLinesFooter* footer() const { return m_footer; }
+    RVCRegularGrid* weekTimeLines() const { return m_grid; }
 
 private:
+    // Writes the week back into the calendar it showed before another
+    // calendar is shown, then shows the page's calendar.
+    void showCalendarInEditor();
+
     CVCalendar* m_calendar = nullptr;
     bool m_isActive = false;
+    RVCRegularGrid* m_grid = nullptr;
     RVCWeekTimeLinesFooter* m_footer = nullptr;
 };
