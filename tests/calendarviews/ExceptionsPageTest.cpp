@@ -1,5 +1,6 @@
 #include "CalendarEditorFixture.h"
 #include "DateHelper.h"
+#include "DayLabel.h"
 #include "ExceptionsTableModel.h"
 #include "PDDatePicker.h"
 #include "RVCCalendarNavigation.h"
@@ -294,6 +295,10 @@ TEST_F(ExceptionsPageTest, DatePickerOpensWithTheOwnersBoundsAndTogglesOnASecond
     EXPECT_EQ(dayText(*follower->exceptions()[1].fromDate()), "2024-03-15");
     EXPECT_EQ(dayText(*follower->exceptions()[1].toDate()), "2024-03-15");
     EXPECT_TRUE(picker->isVisible());
+    // The row stays selected and the month calendar outlines the new period.
+    EXPECT_EQ(selectedRow(), 1);
+    ASSERT_TRUE(page->calendarView()->model().currentExeptionRange());
+    EXPECT_EQ(page->calendarView()->model().currentExeptionRange()->first, QDate(2024, 3, 15));
     EXPECT_EQ(model()->data(model()->index(1, 2)).toString(), ExceptionsTableModel::dateText(QDate(2024, 3, 15)));
     // Another time of the same day reports nothing.
     picker->datePicker()->validateProposedDateValue(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
@@ -404,6 +409,13 @@ TEST_F(ExceptionsPageTest, MonthTableAndDayGridFollowOneAnother)
     EXPECT_EQ(dayText(page->calendarView()->currentDate()), "2024-03-10");
     ASSERT_TRUE(page->calendarView()->model().currentExeptionRange());
     EXPECT_EQ(page->calendarView()->model().currentExeptionRange()->second, QDate(2024, 3, 12));
+    // The day grid's label names the exception's period, not the date.
+    const CVException& shownException = follower->exceptions()[0];
+    const QString periodLabel = page->timeLineView()->dayTimeLines().dayLabelText();
+    EXPECT_EQ(periodLabel, DayLabel::text(std::make_pair(*shownException.fromDate(), *shownException.toDate()),
+                                          at(2024, 3, 10))
+                               .value_or(QString()));
+    EXPECT_NE(periodLabel, DayLabel::text(std::nullopt, at(2024, 3, 10)).value_or(QString()));
     // Another day of the same exception stays shown.
     pickInMonth(2024, 3, 12);
     EXPECT_EQ(dayShown(), "2024-03-12");
@@ -413,6 +425,8 @@ TEST_F(ExceptionsPageTest, MonthTableAndDayGridFollowOneAnother)
     EXPECT_FALSE(page->buttonRemoveExceptions()->isEnabled());
     EXPECT_EQ(dayShown(), "2024-03-20");
     EXPECT_FALSE(page->calendarView()->model().currentExeptionRange());
+    EXPECT_EQ(page->timeLineView()->dayTimeLines().dayLabelText(),
+              DayLabel::text(std::nullopt, at(2024, 3, 20)).value_or(QString()));
     // Deselecting all rows keeps the day grid's date and drops the outline.
     pickInMonth(2024, 3, 12);
     ASSERT_EQ(selectedRow(), 0);

@@ -103,7 +103,7 @@ void RVProjectCalendarExceptions::setCvCalendar(CVCalendar* calendar)
         m_datePicker->close();
     m_cvCalendar = calendar;
     m_calendarView->setCalendar(calendar);
-    m_calendarView->setCurrentExeption(nullptr);
+    showCurrentException(nullptr);
     m_timeLineView->dayTimeLines().setCalendar(calendar);
     m_timeLineView->update();
     reloadExceptions();
@@ -190,9 +190,19 @@ void RVProjectCalendarExceptions::selectionChanged()
     m_calendarView->didChangeExceptionBlock()(row >= 0 ? m_model->exceptionAt(row) : nullptr);
 }
 
-void RVProjectCalendarExceptions::showException(const CVException* exception)
+void RVProjectCalendarExceptions::showCurrentException(const CVException* exception)
 {
     m_calendarView->setCurrentExeption(exception);
+    std::optional<std::pair<double, double>> period;
+    if (exception && exception->fromDate() && exception->toDate())
+        period = std::make_pair(*exception->fromDate(), *exception->toDate());
+    m_timeLineView->dayTimeLines().setExceptionPeriod(period);
+    m_timeLineView->update();
+}
+
+void RVProjectCalendarExceptions::showException(const CVException* exception)
+{
+    showCurrentException(exception);
     if (exception && exception->fromDate()) {
         m_calendarView->setCurrentDate(*exception->fromDate());
         m_timeLineView->dayTimeLines().setCurrentDate(*exception->fromDate());
@@ -206,7 +216,7 @@ void RVProjectCalendarExceptions::showCalendarDate(double date)
     m_timeLineView->dayTimeLines().setCurrentDate(date);
     m_timeLineView->update();
     const CVException* exception = m_cvCalendar ? m_cvCalendar->exceptionDayDeepening(date, true) : nullptr;
-    m_calendarView->setCurrentExeption(exception);
+    showCurrentException(exception);
     if (exception) {
         const int row = m_model->rowOf(exception);
         if (row >= 0 && row != selectedRow())
@@ -232,6 +242,14 @@ void RVProjectCalendarExceptions::dayEditorDidChange()
 {
     m_timeLineView->update();
     reloadExceptions();
+    // The edit may have made the date an own exception: show the one that
+    // now covers it, its row selected.
+    const std::optional<double>& date = m_timeLineView->dayTimeLines().currentDate();
+    if (m_cvCalendar && date) {
+        const CVException* exception = m_cvCalendar->exceptionDayDeepening(*date, true);
+        showCurrentException(exception);
+        keepSelection(m_model->rowOf(exception));
+    }
     refreshCalendar();
 }
 
@@ -311,6 +329,7 @@ void RVProjectCalendarExceptions::showDatePicker(int row, int column)
         if (changed) {
             const int again = rowOfKey(key.ownerID, key.index);
             keepSelection(again);
+            showCurrentException(again >= 0 ? m_model->exceptionAt(again) : nullptr);
             if (again >= 0 && m_datePickerCell)
                 m_datePickerCell->first = again;
         }

@@ -62,6 +62,8 @@ private:
     void selectRow(int row);
     int selectedRow() const;
     int rowOfKey(qint64 ownerID, int index) const;
+    // Outlined in the month calendar and named by the day grid's label.
+    void showCurrentException(const CVException* exception);
     void reloadDay();
     void refreshCalendar();
     void editTitleAtRow(int row);
