@@ -437,6 +437,28 @@ TEST_F(ExceptionsPageTest, MonthTableAndDayGridFollowOneAnother)
     EXPECT_FALSE(page->buttonRemoveExceptions()->isEnabled());
 }
 
+// The dialog's reset empties the copy's exceptions and reloads the page.
+TEST_F(ExceptionsPageTest, ReloadingAfterTheSelectedExceptionWentClearsItsOutline)
+{
+    give(follower, {period(10, 12), period(20, 20)});
+    page->setCvCalendar(follower);
+    clickCell(1, ExceptionsTableModel::TitleColumn);
+    ASSERT_TRUE(page->calendarView()->model().currentExeptionRange());
+    // Reloading keeps a row that is still there.
+    page->reloadExceptions();
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_TRUE(page->calendarView()->model().currentExeptionRange());
+
+    follower->setExceptions({});
+    page->timeLineView()->reload();
+    page->reloadExceptions();
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_FALSE(page->calendarView()->model().currentExeptionRange());
+    EXPECT_FALSE(page->buttonRemoveExceptions()->isEnabled());
+    EXPECT_EQ(page->timeLineView()->dayTimeLines().dayLabelText(),
+              DayLabel::text(std::nullopt, at(2024, 3, 20)).value_or(QString()));
+}
+
 TEST_F(ExceptionsPageTest, TheDayGridsEditsReachTheRows)
 {
     page->setCvCalendar(follower);

@@ -143,6 +143,9 @@ void RVProjectCalendarExceptions::reloadExceptions()
         }
     }
     keepSelection(again);
+    // A selected row that is gone is a selection change like any other.
+    if (row >= 0 && again < 0)
+        m_calendarView->didChangeExceptionBlock()(nullptr);
 }
 
 int RVProjectCalendarExceptions::selectedRow() const
