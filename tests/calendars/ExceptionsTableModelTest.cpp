@@ -318,6 +318,31 @@ TEST_F(ExceptionsTableTest, DamagedCalendarsListAndEditWithoutHarm)
     EXPECT_EQ(rowsText(), "20.3.-20.3.");
 }
 
+// The clock-change days of Europe/Berlin are whole days like any other.
+TEST_F(ExceptionsTableTest, ClockChangeDaysAreWholeDays)
+{
+    model.setCalendar(follower);
+    for (const QDate& day : {QDate(2024, 3, 31), QDate(2024, 10, 27)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        give(follower, {});
+        model.reloadExceptions();
+        int row = -1;
+        ASSERT_EQ(model.addException(at(day.year(), day.month(), day.day(), 12), &row),
+                  ExceptionsTableModel::AddResult::Added);
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::EditRole).toDate(), day);
+        EXPECT_EQ(model.data(model.index(row, 2), Qt::EditRole).toDate(), day);
+        EXPECT_NE(follower->exceptionInDay(at(day.year(), day.month(), day.day(), 23, 30)), nullptr);
+        const QDate next = day.addDays(1);
+        EXPECT_EQ(follower->exceptionInDay(at(next.year(), next.month(), next.day(), 0, 30)), nullptr);
+        // Stretched over the clock change from the day before.
+        EXPECT_TRUE(model.changeStartDate(row, day.addDays(-1)));
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::EditRole).toDate(), day.addDays(-1));
+        EXPECT_EQ(model.data(model.index(row, 2), Qt::EditRole).toDate(), day);
+        EXPECT_TRUE(model.changeEndDate(row, next));
+        EXPECT_EQ(model.data(model.index(row, 2), Qt::EditRole).toDate(), next);
+    }
+}
+
 TEST_F(ExceptionsTableTest, TableDataAndHeaders)
 {
     give(follower, {period(10, 12, "Fair")});
