@@ -102,8 +102,11 @@ void CVCalendar::copyWeekAndExceptionsFrom(const CVCalendar* source)
     m_weekDays = source->m_weekDays;
     std::vector<CVException> exceptions;
     exceptions.reserve(source->m_exceptions.size());
-    for (const CVException& exception : source->m_exceptions)
+    // The copies belong to this calendar, which removing them relies on.
+    for (const CVException& exception : source->m_exceptions) {
         exceptions.push_back(exception.copy());
+        exceptions.back().setCalendarID(m_uniqueID);
+    }
     setExceptions(std::move(exceptions));
 }
 
@@ -909,9 +912,30 @@ std::vector<const CVException*> CVCalendar::exceptionsBaseCaledar(bool usedCopyC
 std::vector<const CVException*> CVCalendar::allExceptionDeepeningWithUsedCopyCalendar(bool usedCopyCalendar) const
 {
     std::vector<const CVException*> list = allException();
-    const std::vector<const CVException*> own = list;
-    for (const CVException* base : exceptionsBaseCaledar(usedCopyCalendar)) {
-        if (!exceptionInPeriod(base->fromDate().value_or(0.0), base->toDate().value_or(0.0), own))
+    const std::vector<const CVException*> inherited = exceptionsBaseCaledar(usedCopyCalendar);
+    if (inherited.empty())
+        return list;
+    // A base exception is hidden when some own exception lies within it: one
+    // that starts on or after its start and ends by its end. With the own
+    // periods sorted by start and the earliest end of every tail of them,
+    // each base exception is one binary search.
+    std::vector<std::pair<double, double>> own;
+    own.reserve(list.size());
+    for (const CVException* exception : list) {
+        if (exception->fromDate() && exception->toDate())
+            own.emplace_back(*exception->fromDate(), *exception->toDate());
+    }
+    std::sort(own.begin(), own.end());
+    std::vector<double> earliestEnd(own.size());
+    for (size_t i = own.size(); i-- > 0;)
+        earliestEnd[i] = i + 1 < own.size() ? std::min(own[i].second, earliestEnd[i + 1]) : own[i].second;
+    const auto containsOwn = [&](double start, double end) {
+        const auto first = std::lower_bound(own.begin(), own.end(), start,
+                                            [](const auto& period, double value) { return period.first < value; });
+        return first != own.end() && earliestEnd[size_t(first - own.begin())] <= end;
+    };
+    for (const CVException* base : inherited) {
+        if (!containsOwn(base->fromDate().value_or(0.0), base->toDate().value_or(0.0)))
             list.push_back(base);
     }
     return list;

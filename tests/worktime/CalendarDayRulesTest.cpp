@@ -1,6 +1,7 @@
 #include "CVCalendar.h"
 #include "WorkTimeFixture.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -155,6 +156,43 @@ TEST_F(DayRulesTest, ExceptionListsThroughTheChain)
     EXPECT_EQ(list[0]->fromDate(), at(2024, 3, 8));
     EXPECT_EQ(list[1]->fromDate(), at(2024, 3, 1));
     EXPECT_EQ(follower->exceptionsBaseCaledar(false).size(), 1u);
+}
+
+// The base exceptions a calendar shows are those that contain none of its
+// own; overlapping and reversed periods, as damaged files have them, included.
+TEST_F(DayRulesTest, InheritedExceptionsAgreeWithTheContainmentRule)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> dayOf(1, 120);
+    std::uniform_int_distribution<int> lengthOf(-2, 9);
+    const auto periods = [&](int count) {
+        std::vector<CVException> list;
+        for (int i = 0; i < count; ++i) {
+            const double from = at(2024, 1, dayOf(random));
+            list.push_back(offDay(from, from + 86400.0 * lengthOf(random)));
+        }
+        return list;
+    };
+    for (int round = 0; round < 40; ++round) {
+        standard->setExceptions(periods(1 + round % 13));
+        follower->setExceptions(periods(round % 17));
+        std::vector<const CVException*> expected = follower->allException();
+        const std::vector<const CVException*> own = expected;
+        for (const CVException* base : standard->allException()) {
+            if (!CVCalendar::exceptionInPeriod(*base->fromDate(), *base->toDate(), own))
+                expected.push_back(base);
+        }
+        EXPECT_EQ(follower->allExceptionDeepeningWithUsedCopyCalendar(false), expected) << "round " << round;
+    }
+}
+
+TEST_F(DayRulesTest, CopiedExceptionsBelongToTheCopy)
+{
+    standard->setExceptions({offDay(at(2024, 3, 1), at(2024, 3, 2)), offDay(at(2024, 4, 1), at(2024, 4, 1))});
+    CVCalendar* made = document.add(CVCalendar::initWithDocumentCalID(&document, standard->uniqueID(), false));
+    ASSERT_EQ(made->exceptions().size(), 2u);
+    for (const CVException& exception : made->exceptions())
+        EXPECT_EQ(exception.calendarID(), made->uniqueID());
 }
 
 TEST_F(DayRulesTest, BoundaryLists)
