@@ -5,7 +5,6 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "SelectionCommandState.h"
 #include "TaskOrderings.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +19,7 @@ struct SelectionPlan {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     std::unique_ptr<GanttCommandReceiver> receiver;
     std::vector<qint64> rows;
-    SelectionCommandState state;
+    CommandState state;
 
     SelectionPlan()
     {
@@ -38,7 +37,11 @@ struct SelectionPlan {
         receiver->viewWillAppear();
         // The window works out its buttons' state after every change.
         receiver->setSelectionChanged([this](const std::vector<qint64>& ids) {
-            state = SelectionCommandState::fromSelection(*document->project(), ids, false);
+            CommandInputs in;
+            in.project = document->project();
+            in.settings = document->projectSettings();
+            in.selection = ids;
+            state = CommandState::compute(in);
         });
     }
 };

@@ -85,3 +85,12 @@ TemplateManager& ApplicationInfo::templateManager()
     }
     return *m_templateManager;
 }
+
+QString ApplicationInfo::releasePagePath()
+{
+#ifdef CORVANE_RELEASE_PAGE
+    return QStringLiteral(CORVANE_RELEASE_PAGE);
+#else
+    return QString();
+#endif
+}

@@ -30,6 +30,9 @@ public:
     QString howToVideoPath() const { return value(QStringLiteral("howToVideoPath")); }
     // The About window's notice line, with the year for "%1".
     QString copyrightFormat() const { return value(QStringLiteral("copyrightFormat")); }
+    // The page where newer versions are published, set by the build; empty
+    // when the build sets none (then nothing offers to look for updates).
+    static QString releasePagePath();
 
     // The application's window icon, or one drawn here when none is set.
     static QIcon appIcon();

@@ -1,5 +1,7 @@
 #include "DocumentController.h"
 
+#include "DocumentCopies.h"
+
 #include "BaselineDeletePrompt.h"
 #include "CVDocument.h"
 #include "CVDocumentController.h"
@@ -186,6 +188,13 @@ QString DocumentController::untitledName() const
 MainWindowController* DocumentController::newDocument()
 {
     return show(CVDocument::newDocument(untitledName()));
+}
+
+MainWindowController* DocumentController::duplicateDocument(const CVDocument& source)
+{
+    std::unique_ptr<CVDocument> copy = DocumentCopies::copyDocument(source);
+    copy->setDisplayName(tr("%1 copy").arg(source.displayName()));
+    return show(std::move(copy));
 }
 
 MainWindowController* DocumentController::windowForPath(const QString& path) const

@@ -62,6 +62,10 @@ public:
 
     // A new untitled document in a window of its own, shown.
     MainWindowController* newDocument();
+    // File > Duplicate: an untitled copy of the document as it stands
+    // (unsaved changes included, without its file, baselines or history),
+    // in a window of its own.
+    MainWindowController* duplicateDocument(const CVDocument& source);
     // Opens the file in a window; the window already showing it is raised.
     // A file that cannot be read gives an error message and no window.
     MainWindowController* openDocument(const QString& path);

@@ -33,16 +33,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-// A name shown in a menu as it is stored: an "&" is no shortcut mark.
-QString menuText(const QString& name)
-{
-    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
-
 MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document, DocumentController* controller)
     : m_document(std::move(document))
     , m_controller(controller)
@@ -52,13 +42,14 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
     m_handlers.add();
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1200, 760);
-    // Not a child of the window: the window's own actions are found by
-    // their texts among its children, and the shared ones stand apart.
-    m_commandActions = new CommandActions();
+    // Every menu item, button and quick action of the window is one of these.
+    m_commandActions = new CommandActions(this);
     buildViews();
     buildMenus();
+    buildProjectMenu();
     buildToolbar();
     buildEditorMenu();
+    buildWindowMenus();
     restoreFrame();
     installShellHooks();
     installQuickActions();
@@ -138,147 +129,8 @@ void MainWindowController::showNetworkDiagram(bool network)
     m_views->setCurrentWidget(network ? m_network : static_cast<QWidget*>(m_ganttSplit));
     if (ViewInspectorController* view = m_inspector->viewInspectorController())
         view->setViewMode(network ? 1 : 0);
-}
-
-void MainWindowController::buildMenus()
-{
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* newAction = file->addAction(tr("&New"), m_controller, [this] { m_controller->newDocument(); });
-    newAction->setShortcut(QKeySequence::New);
-    QAction* open = file->addAction(tr("&Open…"), m_controller, [this] { m_controller->openWithDialog(this); });
-    open->setShortcut(QKeySequence::Open);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] {
-        m_recentMenu->clear();
-        for (const QString& path : m_controller->recentDocuments())
-            m_recentMenu->addAction(QFileInfo(path).completeBaseName(), m_controller,
-                                    [this, path] { m_controller->openDocument(path); })->setToolTip(path);
-        m_recentMenu->addSeparator();
-        m_recentMenu->addAction(tr("Clear Menu"), m_controller, [this] { m_controller->clearRecentDocuments(); });
-    });
-    file->addSeparator();
-    QAction* close = file->addAction(tr("&Close"), this, [this] { closeDocument(); });
-    close->setShortcut(QKeySequence::Close);
-    m_saveAction = file->addAction(tr("&Save"), this, [this] { save(); });
-    m_saveAction->setShortcut(QKeySequence::Save);
-    QAction* saveAsAction = file->addAction(tr("Save &As…"), this, [this] { saveAs(); });
-    saveAsAction->setShortcut(QKeySequence::SaveAs);
-    m_revertAction = file->addAction(tr("Re&vert to Saved"), this, [this] { revert(); });
-    file->addSeparator();
-    m_commandActions->setHandler(Command::Export, [this] { actionExport(); });
-    file->addAction(m_commandActions->action(Command::Export));
-    // Only a document made by an import has a log to show.
-    file->addAction(tr("Import &Log"), this,
-                    [this] { m_controller->prompts().showImportLog(this, m_document->logImport()); })
-        ->setVisible(!m_document->logImport().isEmpty());
-    file->addSeparator();
-    QAction* quit = file->addAction(tr("&Quit"), m_controller, [this] { m_controller->quit(); });
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    // Undo and redo go over the bus to the view on screen, as the toolbar's do.
-    m_undoAction = edit->addAction(tr("&Undo"), this, [this] {
-        if (chartGestureUnderWay())
-            return;
-        NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), m_document.get());
-        refreshState();
-    });
-    m_undoAction->setShortcut(QKeySequence::Undo);
-    m_redoAction = edit->addAction(tr("&Redo"), this, [this] {
-        if (chartGestureUnderWay())
-            return;
-        NotificationCenter::defaultCenter().post(Notifications::WillRedo, QVariant(), m_document.get());
-        refreshState();
-    });
-    m_redoAction->setShortcut(QKeySequence::Redo);
-    edit->addSeparator();
-    // Cut and Copy are one command of the Gantt view's receiver whichever
-    // view has the focus. Paste, Delete, Select All and Deselect All are
-    // the focused view's own: the chart pastes around the row last clicked
-    // and the outline around the selected row (both asking where when
-    // items are on the pasteboard), and the outline's Select All takes its
-    // open rows.
-    GanttCommandReceiver& gantt = m_ganttSplit->receiver();
-    QAction* cut = edit->addAction(tr("Cu&t"), this, [this, &gantt] {
-        if (!chartGestureUnderWay())
-            gantt.cutSelection();
-    });
-    cut->setShortcut(QKeySequence::Cut);
-    QAction* copy = edit->addAction(tr("&Copy"), this, [this, &gantt] {
-        if (!chartGestureUnderWay())
-            gantt.copySelection();
-    });
-    copy->setShortcut(QKeySequence::Copy);
-    QAction* paste = edit->addAction(tr("&Paste"), this, [this, &gantt] {
-        if (chartGestureUnderWay())
-            return;
-        if (hasFocusIn(m_ganttSplit->outline())) {
-            m_ganttSplit->outline()->paste();
-            return;
-        }
-        if (hasFocusIn(m_ganttSplit->chart())) {
-            runViewCommand(GantView::EditCommand::Paste);
-            return;
-        }
-        // From elsewhere, after the last selected row (the end when none).
-        const std::vector<qint64>& selection = gantt.organizer().selectedTaskID();
-        const PositionObject where = selection.empty() ? PositionObject{}
-                                                       : PositionObject{PositionObject::After, selection.back()};
-        NotificationCenter::defaultCenter().post(Notifications::MoveCopyInPosition, where.toVariant(),
-                                                 m_document.get());
-    });
-    paste->setShortcut(QKeySequence::Paste);
-    QAction* remove = edit->addAction(tr("&Delete"), this, [this] { runViewCommand(GantView::EditCommand::Delete); });
-    remove->setShortcut(QKeySequence::Delete);
-    edit->addAction(tr("Select &All"), this, [this] { runViewCommand(GantView::EditCommand::SelectAll); })
-        ->setShortcut(QKeySequence::SelectAll);
-    QAction* deselect =
-        edit->addAction(tr("Deselect All"), this, [this] { runViewCommand(GantView::EditCommand::DeselectAll); });
-    deselect->setShortcut(QKeySequence::Deselect);
-    // The open menu shows what the focused view can do now; closed, every
-    // item stays enabled so that its key reaches the view, which asks again.
-    using Command = GantView::EditCommand;
-    const std::vector<std::pair<QAction*, Command>> validated{{cut, Command::Cut},
-                                                              {copy, Command::Copy},
-                                                              {paste, Command::Paste},
-                                                              {remove, Command::Delete},
-                                                              {deselect, Command::DeselectAll}};
-    connect(edit, &QMenu::aboutToShow, this, [this, validated] {
-        OutlineViewHideableOutline* outline = m_ganttSplit->outline();
-        for (const auto& [action, command] : validated)
-            action->setEnabled(hasFocusIn(outline) ? outline->isEditCommandEnabled(command)
-                                                   : m_ganttSplit->chart()->isEditCommandEnabled(command));
-    });
-    connect(edit, &QMenu::aboutToHide, this, [validated] {
-        for (const auto& [action, command] : validated)
-            action->setEnabled(true);
-    });
-    // Where Linux desktops keep the application's settings.
-    edit->addSeparator();
-    QAction* preferences = edit->addAction(tr("Pr&eferences…"), this, [] { PreferencesWindow::showShared(); });
-    preferences->setObjectName(QStringLiteral("preferencesAction"));
-    preferences->setShortcut(QKeySequence::Preferences);
-    preferences->setMenuRole(QAction::PreferencesRole);
-
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    // The chart's zoom: a step of the scale, the date in the middle kept.
-    m_zoomInAction = view->addAction(tr("Zoom &In"), this, [this] { zoomChart(-50.0); });
-    m_zoomInAction->setShortcut(QKeySequence::ZoomIn);
-    m_zoomOutAction = view->addAction(tr("Zoom &Out"), this, [this] { zoomChart(50.0); });
-    m_zoomOutAction->setShortcut(QKeySequence::ZoomOut);
-    view->addSeparator();
-    // The groups of the selection, or all groups, in the view the window
-    // shows (the Gantt view's and the network diagram's flags are apart).
-    m_expandAction = view->addAction(tr("&Expand"), this, [this] { collapseGroups(false, false); });
-    m_collapseAction = view->addAction(tr("&Collapse"), this, [this] { collapseGroups(false, true); });
-    m_expandAllAction = view->addAction(tr("Expand A&ll"), this, [this] { collapseGroups(true, false); });
-    m_collapseAllAction = view->addAction(tr("Collapse &All"), this, [this] { collapseGroups(true, true); });
-    connect(view, &QMenu::aboutToShow, this, [this] { refreshViewCommands(); });
-    connect(m_views, &QStackedWidget::currentChanged, this, [this] { refreshViewCommands(); });
-    buildBaselineMenus(view);
-    view->addSeparator();
-    view->addAction(m_commandActions->action(::Command::ShowQuickActions));
+    // Zoom, Move and Group change with the view at once.
+    m_commandActions->recompute();
 }
 
 void MainWindowController::buildBaselineMenus(QMenu* view)
@@ -288,22 +140,12 @@ void MainWindowController::buildBaselineMenus(QMenu* view)
     m_baselineMenu->setObjectName(QStringLiteral("baselineMenu"));
     connect(m_baselineMenu, &QMenu::aboutToShow, this, [this] { rebuildBaselineMenu(); });
 
-    QMenu* project = menuBar()->addMenu(tr("&Project"));
-    project->setObjectName(QStringLiteral("projectMenu"));
-    m_setBaselineAction = project->addAction(tr("Set &Baseline…"), this, [this] { setBaseline(); });
-    m_setBaselineAction->setObjectName(QStringLiteral("setBaselineAction"));
-    m_deleteBaselineAction = project->addAction(tr("&Delete Baseline"), this, [this] { deleteShownBaseline(); });
-    m_deleteBaselineAction->setObjectName(QStringLiteral("deleteBaselineAction"));
-    connect(project, &QMenu::aboutToShow, this, [this] { refreshBaselineCommands(); });
-
     // Taken, chosen or deleted from anywhere: the list and the commands follow.
     m_handlers.on(Notifications::PBaselineChange, [this](const Notification&) {
         rebuildBaselineMenu();
-        refreshBaselineCommands();
         scheduleRefresh();
     });
     rebuildBaselineMenu();
-    refreshBaselineCommands();
 }
 
 void MainWindowController::rebuildBaselineMenu()
@@ -334,21 +176,16 @@ void MainWindowController::rebuildBaselineMenu()
         item->setCheckable(true);
         item->setChecked(name == shown);
         item->setData(name);
+        // A long name is cut in the menu and shown whole beside it.
+        if (item->text() != name)
+            item->setToolTip(name);
         group->addAction(item);
     };
     add(tr("None"), QString());
     if (!names.isEmpty())
         m_baselineMenu->addSeparator();
     for (const QString& name : names)
-        add(menuText(name), name);
-}
-
-void MainWindowController::refreshBaselineCommands()
-{
-    const QString shown = BaselineCommands::shownBaseline(*m_document);
-    m_deleteBaselineAction->setEnabled(m_document->project() && m_document->project()->base());
-    m_deleteBaselineAction->setText(shown.isEmpty() ? tr("&Delete Baseline")
-                                                    : tr("%1 '%2'").arg(tr("&Delete"), menuText(shown)));
+        add(menuItemText(name), name);
 }
 
 void MainWindowController::setBaseline()
@@ -428,18 +265,6 @@ void MainWindowController::zoomChart(double delta)
         m_ganttSplit->chart()->zoomBy(delta);
 }
 
-void MainWindowController::refreshViewCommands()
-{
-    const bool gantt = m_views->currentWidget() == m_ganttSplit;
-    m_zoomInAction->setEnabled(gantt);
-    m_zoomOutAction->setEnabled(gantt);
-    const RowOrganaizer& rows = m_ganttSplit->rows();
-    m_expandAction->setEnabled(!rows.isCollapseSelections(false));
-    m_collapseAction->setEnabled(!rows.isCollapseSelections(true));
-    m_expandAllAction->setEnabled(!rows.isCollapseAll(false));
-    m_collapseAllAction->setEnabled(!rows.isCollapseAll(true));
-}
-
 bool MainWindowController::chartGestureUnderWay() const
 {
     return m_ganttSplit->chart()->drag() != nullptr;
@@ -482,12 +307,8 @@ void MainWindowController::refreshState()
     setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
     setWindowFilePath(m_document->fileURL());
     setWindowModified(m_document->isDocumentEdited());
-    const bool saved = !m_document->fileURL().isEmpty();
-    m_revertAction->setEnabled(saved && m_document->isDocumentEdited());
-    UndoRedoManager* history = m_document->undoRedoManager();
-    m_undoAction->setEnabled(history->canUndo());
-    m_redoAction->setEnabled(history->canRedo());
-    refreshBaselineCommands();
+    // Revert, Undo, Redo and Delete Baseline follow.
+    m_commandActions->recompute();
 }
 
 void MainWindowController::commitPendingEdits()

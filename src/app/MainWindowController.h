@@ -5,7 +5,6 @@
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "NotificationHandlers.h"
-#include "SelectionCommandState.h"
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -34,25 +33,24 @@ public:
     MainWindowController(std::unique_ptr<CVDocument> document, DocumentController* controller);
     ~MainWindowController() override;
 
-    // The Edit menu's Undo and Redo.
-    QAction* undoAction() const { return m_undoAction; }
-    QAction* redoAction() const { return m_redoAction; }
-    // The View menu's zoom commands.
-    QAction* zoomInAction() const { return m_zoomInAction; }
-    QAction* zoomOutAction() const { return m_zoomOutAction; }
-    // The View menu's Expand, Collapse, Expand All and Collapse All.
-    QAction* expandAction() const { return m_expandAction; }
-    QAction* collapseAction() const { return m_collapseAction; }
-    QAction* expandAllAction() const { return m_expandAllAction; }
-    QAction* collapseAllAction() const { return m_collapseAllAction; }
-    // The View menu's items enabled as the window's view and selection
-    // stand now (done as the menu opens).
-    void refreshViewCommands();
+    // The menu bar's items are the window's shared actions: Edit's Undo and
+    // Redo, View's zoom, Expand, Collapse, Expand All and Collapse All.
+    QAction* undoAction() const { return m_commandActions->action(Command::Undo); }
+    QAction* redoAction() const { return m_commandActions->action(Command::Redo); }
+    QAction* zoomInAction() const { return m_commandActions->action(Command::ZoomIn); }
+    QAction* zoomOutAction() const { return m_commandActions->action(Command::ZoomOut); }
+    QAction* expandAction() const { return m_commandActions->action(Command::Expand); }
+    QAction* collapseAction() const { return m_commandActions->action(Command::Collapse); }
+    QAction* expandAllAction() const { return m_commandActions->action(Command::ExpandAll); }
+    QAction* collapseAllAction() const { return m_commandActions->action(Command::CollapseAll); }
+    // Every action's enabled and checked state as the window stands now
+    // (done as a menu opens).
+    void refreshViewCommands() { m_commandActions->recompute(); }
     // The Project menu's Set Baseline… and Delete Baseline, and the View
     // menu's Baseline submenu ("None", then the document's baselines oldest
     // first, the shown one checked).
-    QAction* setBaselineAction() const { return m_setBaselineAction; }
-    QAction* deleteBaselineAction() const { return m_deleteBaselineAction; }
+    QAction* setBaselineAction() const { return m_commandActions->action(Command::SetBaseline); }
+    QAction* deleteBaselineAction() const { return m_commandActions->action(Command::DeleteBaseline); }
     QMenu* baselineMenu() const { return m_baselineMenu; }
     // Opens the new-baseline sheet on this window; OK stores the plan of
     // this window's document.
@@ -95,9 +93,9 @@ public:
     // The fonts, colours, images and date formats this document's views
     // draw with, made on first use.
     DocumentDrawingResources& drawingResources();
-    // What the toolbar and the inspector show for the current selection,
-    // worked out once the selection changed.
-    const SelectionCommandState& commandState() const { return m_commandState; }
+    // Enabled, checked and label of every command as last worked out
+    // (once per selection change or announcement, and as a menu opens).
+    const CommandState& commandState() const { return m_commandActions->state(); }
     // The window's one action per command, shared by every surface.
     CommandActions* commandActions() const { return m_commandActions; }
     // What the commands' rules read from this window now.
@@ -135,12 +133,20 @@ private:
     void collapseGroups(bool all, bool collapsed);
     void buildViews();
     void buildMenus();
+    // The Project menu, the Inspectors and Window menus (MainWindowControllerMenus.cpp).
+    void buildProjectMenu();
+    void buildWindowMenus();
+    // The shared action of a command, its handler set when one is given.
+    QAction* command(Command which, std::function<void()> handler = {});
+    // A submenu standing for a command, added to `parent`.
+    QMenu* commandMenu(QMenu* parent, Command which);
+    // Help > Keyboard Shortcuts: the keys of the live menu items.
+    void showKeyboardShortcuts();
     // The Editor menu over the shared actions (MainWindowCommands.cpp).
     void buildEditorMenu();
     void rebuildAssignedResourceMenu(QMenu* menu);
     void buildBaselineMenus(QMenu* view);
     void rebuildBaselineMenu();
-    void refreshBaselineCommands();
     void scheduleRefresh();
     void rememberFrame();
     void restoreFrame();
@@ -160,27 +166,14 @@ private:
     GanttSplitViewController* m_ganttSplit = nullptr;
     QWidget* m_network = nullptr;
     CVTabBarController* m_inspector = nullptr;
-    QAction* m_saveAction = nullptr;
-    QAction* m_revertAction = nullptr;
-    QAction* m_undoAction = nullptr;
-    QAction* m_redoAction = nullptr;
-    QAction* m_zoomInAction = nullptr;
-    QAction* m_zoomOutAction = nullptr;
-    QAction* m_expandAction = nullptr;
-    QAction* m_collapseAction = nullptr;
-    QAction* m_expandAllAction = nullptr;
-    QAction* m_collapseAllAction = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_baselineMenu = nullptr;
-    QAction* m_setBaselineAction = nullptr;
-    QAction* m_deleteBaselineAction = nullptr;
     bool m_refreshPending = false;
     bool m_closeAsked = false;
     NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
-    SelectionCommandState m_commandState;
     CommandActions* m_commandActions = nullptr;
     MainToolBar* m_toolBar = nullptr;
-    bool m_commandStatePending = false;
+    bool m_selectionShowPending = false;
     TouchBarManager* m_touchBarManager = nullptr;
 };

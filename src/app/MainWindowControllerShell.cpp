@@ -61,55 +61,21 @@ void MainWindowController::installShellHooks()
     }
 
     // The selection is stored by the view's receiver when it hears the
-    // change; the state is worked out after it, once per burst of changes.
-    m_commandState = SelectionCommandState::fromSelection(*m_document->project(), {}, false);
-    auto refreshCommandState = [this] {
-        if (m_commandStatePending)
+    // change; one newly selected item then brings the Task tab to the front.
+    auto showSelection = [this] {
+        if (m_selectionShowPending)
             return;
-        m_commandStatePending = true;
+        m_selectionShowPending = true;
         QTimer::singleShot(0, this, [this] {
-            m_commandStatePending = false;
-            const ProjectOrganizer* organizer = m_document->projectOrganizer();
-            m_commandState = SelectionCommandState::fromSelection(*m_document->project(), organizer->selectedTaskID,
-                                                                  m_views->currentWidget() == m_network);
-            // One newly selected item brings the Task tab to the front.
-            m_inspector->showSelection(organizer->selectedTaskID);
+            m_selectionShowPending = false;
+            m_inspector->showSelection(m_document->projectOrganizer()->selectedTaskID);
         });
     };
     // Undo, redo and revert put another plan under the same selection.
     for (const QString& name : {Notifications::ChangedSelectedTask, Notifications::SelectTask, Notifications::PDidUndo,
                                 Notifications::PDidRedo}) {
-        m_handlers.on(name, [refreshCommandState](const Notification&) { refreshCommandState(); });
+        m_handlers.on(name, [showSelection](const Notification&) { showSelection(); });
     }
-    // Nothing groups in the network diagram: the switch of views counts too.
-    connect(m_views, &QStackedWidget::currentChanged, this, refreshCommandState);
 
     buildHelpMenu();
-}
-
-void MainWindowController::buildHelpMenu()
-{
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    const QString name = QApplication::applicationName();
-    QAction* guide =
-        help->addAction(tr("%1 Help").arg(name), this, [] { HelpWindow::showShared(HelpWindow::Page::Help); });
-    guide->setObjectName(QStringLiteral("helpAction"));
-    guide->setShortcut(QKeySequence::HelpContents);
-    help->addAction(tr("Keyboard Shortcuts"), this, [] { HelpWindow::showShared(HelpWindow::Page::Shortcuts); })
-        ->setObjectName(QStringLiteral("shortcutsAction"));
-    help->addSeparator();
-    help->addAction(tr("Online Support"), this, [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().helpPath())); })
-        ->setObjectName(QStringLiteral("supportAction"));
-    help->addAction(tr("How-To Videos"), this,
-                    [] { DesktopLinks::open(QUrl(ApplicationInfo::shared().howToVideoPath())); })
-        ->setObjectName(QStringLiteral("howToAction"));
-    help->addSeparator();
-    help->addAction(tr("Send Feedback…"), this,
-                    [this] { RVFeedbackManager::shared().feedbackSheetAlert(m_document.get(), this, QString()); })
-        ->setObjectName(QStringLiteral("feedbackAction"));
-    help->addSeparator();
-    QAction* about = help->addAction(tr("About %1").arg(name), this, [] { AboutWindowController::showShared(); });
-    about->setObjectName(QStringLiteral("aboutAction"));
-    about->setMenuRole(QAction::AboutRole);
 }

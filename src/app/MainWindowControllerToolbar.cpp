@@ -2,10 +2,13 @@
 // actions that it offers.
 #include "MainWindowController.h"
 
+#include "ApplicationInfo.h"
 #include "BaselineCommands.h"
+#include "DrawingNetForProject.h"
 #include "CVDocument.h"
 #include "CommandActions.h"
 #include "MainToolBar.h"
+#include "OutlineViewHideableOutline.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Pasteboard.h"
@@ -69,13 +72,17 @@ void MainWindowController::buildToolbar()
         center.post(Notifications::WillClearAssignments, QVariant(), m_document.get());
         center.post(Notifications::TTAssigned, QVariant(), m_document.get());
     });
-    // The Edit menu's own commands.
-    commands->setHandler(Command::Undo, [this] { m_undoAction->trigger(); });
-    commands->setHandler(Command::Redo, [this] { m_redoAction->trigger(); });
-    commands->setHandler(Command::SetBaseline, [this] { setBaseline(); });
     commands->setHandler(Command::CriticalPath, [this] { switchCriticalPath(); });
     commands->setHandler(Command::Inspectors, [this] { enableInspector(); });
     commands->setHandler(Command::ShowToolbar, [this] { setToolbarShown(m_toolBar->isHidden()); });
+
+    // The chart's and the outline's context menus follow the same state.
+    const auto windowState = [commands] {
+        commands->recompute();
+        return commands->state();
+    };
+    m_ganttSplit->chart()->setCommandStateSource(windowState);
+    m_ganttSplit->outline()->setCommandStateSource(windowState);
 
     m_toolBar = new MainToolBar(this);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -118,9 +125,12 @@ CommandInputs MainWindowController::commandInputs() const
     in.allCollapsed = rows.isCollapseAll(true);
     in.selectionExpanded = rows.isCollapseSelections(false);
     in.selectionCollapsed = rows.isCollapseSelections(true);
-    // The network diagram has no zoom of its own yet.
-    in.canZoomIn = in.viewMode == 0;
-    in.canZoomOut = in.viewMode == 0;
+    // The chart's scale stops at its ends; the network diagram has no zoom
+    // of its own yet.
+    const float scale = in.settings ? in.settings->horisontalScale() : 0.0f;
+    in.canZoomIn = in.viewMode == 0 && in.settings && scale > DrawingNetForProject::minScale;
+    in.canZoomOut = in.viewMode == 0 && in.settings && scale < DrawingNetForProject::maxScale;
+    in.updatesAvailable = !ApplicationInfo::releasePagePath().isEmpty();
     in.hasImportLog = !m_document->logImport().isEmpty();
     in.fullScreen = isFullScreen();
     return in;

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -222,85 +223,73 @@ bool GanttViewCommands::isEditCommandEnabled(EditCommand command) const
     return false;
 }
 
+CommandState GanttViewCommands::commandState() const
+{
+    if (m_stateSource)
+        return m_stateSource();
+    CommandInputs in;
+    if (m_document) {
+        in.project = m_document->project();
+        in.settings = m_document->projectSettings();
+        if (const ProjectOrganizer* organizer = m_document->projectOrganizer())
+            in.selection = organizer->selectedTaskID;
+    }
+    in.canPaste = canPaste();
+    return CommandState::compute(in);
+}
+
 void GanttViewCommands::fillContextMenu(QMenu& menu)
 {
-    Project* plan = m_document ? m_document->project() : nullptr;
     const ProjectOrganizer* organizer = m_document ? m_document->projectOrganizer() : nullptr;
-    if (!plan || !organizer || !m_rows)
+    if (!m_document || !m_document->project() || !organizer || !m_rows)
         return;
-    MenuSelection selection;
-    selection.plan = plan;
-    selection.ids = organizer->selectedTaskID;
-    selection.lastID = selection.ids.empty() ? -1 : selection.ids.back();
-    selection.last = selection.ids.empty() ? nullptr : plan->taskFromID(selection.lastID);
-    selection.lastGroup = TaskProtocolMTG::asGroup(selection.last);
+    const CommandState state = commandState();
+    const qint64 lastID = organizer->selectedTaskID.empty() ? -1 : organizer->selectedTaskID.back();
 
-    addEditItems(menu, selection);
+    addEditItems(menu, state);
     menu.addSeparator();
-    addMoveMenu(menu, selection);
-    addGroupItems(menu, selection);
-    addTypeMenu(menu, selection);
+    addMoveMenu(menu, state);
+    addGroupItems(menu, state, lastID);
+    addTypeMenu(menu, state, lastID);
     menu.addSeparator();
     addLabelMenu(menu, tr("Task Prefix"), m_document, LabelSetting::Prefix);
     addLabelMenu(menu, tr("Left Label"), m_document, LabelSetting::Left);
     addLabelMenu(menu, tr("Right Label"), m_document, LabelSetting::Right);
 }
 
-void GanttViewCommands::addEditItems(QMenu& menu, const MenuSelection& selection)
+void GanttViewCommands::addEditItems(QMenu& menu, const CommandState& state)
 {
-    const std::size_t count = selection.ids.size();
     QMenu* add = menu.addMenu(tr("Add"));
+    add->setEnabled(state.enabled(Command::Add));
     for (auto [title, kind] : {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), 2u},
                                std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), 3u},
                                std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), 1u}})
         add->addAction(tr(title), m_owner, [this, kind = kind] { post(Notifications::WillAddTask, kind); });
 
-    menu.addAction(tr("Cut"), m_owner, [this] { post(Notifications::WillCutTasks); })->setEnabled(count >= 1);
-    menu.addAction(tr("Copy"), m_owner, [this] { post(Notifications::WillCopyTasks); })->setEnabled(count >= 1);
+    menu.addAction(tr("Cut"), m_owner, [this] { post(Notifications::WillCutTasks); })
+        ->setEnabled(state.enabled(Command::Cut));
+    menu.addAction(tr("Copy"), m_owner, [this] { post(Notifications::WillCopyTasks); })
+        ->setEnabled(state.enabled(Command::Copy));
 
     // Paste: at a place around the clicked row, or at the end.
-    const bool pasting = canPaste();
+    const bool pasting = state.enabled(Command::Paste);
     const std::optional<qint64> tapped = m_rows->lastTapedTaskID();
-    if (pasting && tapped && selection.plan->taskFromID(*tapped)) {
+    if (pasting && tapped && m_document->project()->taskFromID(*tapped)) {
         addPastePlaces(*menu.addMenu(tr("Paste")), *tapped);
     } else {
         menu.addAction(tr("Paste"), m_owner,
                        [this] { post(Notifications::MoveCopyInPosition, PositionObject{}.toVariant()); })
             ->setEnabled(pasting);
     }
-    menu.addAction(tr("Delete"), m_owner, [this] { post(Notifications::GDeleteTask); })->setEnabled(count >= 1);
+    menu.addAction(tr("Delete"), m_owner, [this] { post(Notifications::GDeleteTask); })
+        ->setEnabled(state.enabled(Command::Delete));
 }
 
-void GanttViewCommands::addMoveMenu(QMenu& menu, const MenuSelection& selection)
+void GanttViewCommands::addMoveMenu(QMenu& menu, const CommandState& state)
 {
-    Project* plan = selection.plan;
-    // Move: the selected items that no selected group holds.
-    const std::vector<qint64> upper = plan->getUpperLevelsTasks(selection.ids);
-    std::unordered_map<qint64, qint64> firstOfSiblings;
-    if (!upper.empty()) {
-        for (const auto& [id, item] : plan->tasks()) {
-            auto [at, added] = firstOfSiblings.emplace(item->father(), item->curentPosition());
-            if (!added && item->curentPosition() < at->second)
-                at->second = item->curentPosition();
-        }
-    }
-    bool left = false, right = false, up = false, down = false;
-    for (qint64 id : upper) {
-        const TaskProtocolMTG* item = plan->taskFromID(id);
-        if (!item)
-            continue;
-        left = left || item->father() >= 0;
-        right = right || item->curentPosition() > firstOfSiblings[item->father()];
-        up = up || item->curentPosition() > 0;
-        qint64 end = item->curentPosition();
-        if (item->kind() == TaskType::Group)
-            for (qint64 inside : plan->getFullListForCopyFrom({id}))
-                if (const TaskProtocolMTG* child = plan->taskFromID(inside))
-                    end = std::max(end, child->curentPosition());
-        down = down || end + 1 < plan->taskCount();
-    }
     QMenu* move = menu.addMenu(tr("Move"));
-    auto moveAction = [&](const char* title, bool enabled, MoveDirection direction) {
+    move->setEnabled(state.enabled(Command::Move));
+    auto moveAction = [&](const char* title, Command command, MoveDirection direction) {
         move->addAction(tr(title), m_owner,
                         [this, direction] {
                             Project* project = m_document->project();
@@ -308,12 +297,12 @@ void GanttViewCommands::addMoveMenu(QMenu& menu, const MenuSelection& selection)
                             if (project && now)
                                 moveSelection(*project, now->selectedTaskID, direction);
                         })
-            ->setEnabled(enabled);
+            ->setEnabled(state.enabled(command));
     };
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Down"), down, MoveDirection::Down);
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Right"), right, MoveDirection::Right);
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Up"), up, MoveDirection::Up);
-    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), left, MoveDirection::Left);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Down"), Command::MoveDown, MoveDirection::Down);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Right"), Command::MoveRight, MoveDirection::Right);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Up"), Command::MoveUp, MoveDirection::Up);
+    moveAction(QT_TRANSLATE_NOOP("GanttViewCommands", "Left"), Command::MoveLeft, MoveDirection::Left);
 }
 
 void GanttViewCommands::moveSelection(Project& project, const std::vector<qint64>& selection,
@@ -340,34 +329,28 @@ void GanttViewCommands::moveSelection(Project& project, const std::vector<qint64
     }
 }
 
-void GanttViewCommands::addGroupItems(QMenu& menu, const MenuSelection& selection)
+void GanttViewCommands::addGroupItems(QMenu& menu, const CommandState& state, qint64 lastID)
 {
-    const std::size_t count = selection.ids.size();
-    const Group* lastGroup = selection.lastGroup;
     menu.addAction(tr("Group create"), m_owner, [this] { post(Notifications::GroupTasks); })
-        ->setEnabled(count >= 2 || (count == 1 && selection.last && !lastGroup));
+        ->setEnabled(state.enabled(Command::Group));
     menu.addAction(tr("Ungroup"), m_owner, [this] { post(Notifications::UngroupTasks); })
-        ->setEnabled(count == 1 && lastGroup);
+        ->setEnabled(state.enabled(Command::Ungroup));
     // One undo step, as the group's button in the chart and View > Collapse
     // are: the flag is kept with the plan.
-    auto toggle = [this, lastID = selection.lastID] { m_rows->toggleGroupAsUndoStep(m_rows->rowForTask(lastID)); };
-    menu.addAction(tr("Expand Group"), m_owner, toggle)
-        ->setEnabled(count == 1 && lastGroup && lastGroup->collapsedInUI());
-    menu.addAction(tr("Collapsed Group"), m_owner, toggle)
-        ->setEnabled(count == 1 && lastGroup && !lastGroup->collapsedInUI());
+    auto toggle = [this, lastID] { m_rows->toggleGroupAsUndoStep(m_rows->rowForTask(lastID)); };
+    menu.addAction(tr("Expand Group"), m_owner, toggle)->setEnabled(state.enabled(Command::ExpandGroup));
+    menu.addAction(tr("Collapsed Group"), m_owner, toggle)->setEnabled(state.enabled(Command::CollapseGroup));
 }
 
-void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
+void GanttViewCommands::addTypeMenu(QMenu& menu, const CommandState& state, qint64 lastID)
 {
-    const std::size_t count = selection.ids.size();
-    const TaskProtocolMTG* last = selection.last;
-    const qint64 lastID = selection.lastID;
     QMenu* type = menu.addMenu(tr("Type"));
-    const bool groupWithChildren = selection.lastGroup && selection.plan->getFullListForCopyFrom({lastID}).size() > 1;
-    for (auto [title, kind] :
-         {std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskType::Task},
-          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskType::Group},
-          std::pair{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskType::MileStone}}) {
+    type->setEnabled(state.enabled(Command::TypeMenu));
+    for (auto [title, kind, command] :
+         {std::tuple{QT_TRANSLATE_NOOP("GanttViewCommands", "Task"), TaskType::Task, Command::TypeTask},
+          std::tuple{QT_TRANSLATE_NOOP("GanttViewCommands", "Group"), TaskType::Group, Command::TypeGroup},
+          std::tuple{QT_TRANSLATE_NOOP("GanttViewCommands", "Milestone"), TaskType::MileStone,
+                     Command::TypeMilestone}}) {
         QAction* action = type->addAction(tr(title), m_owner, [this, lastID, kind = kind] {
             Project* project = m_document->project();
             const TaskProtocolMTG* item = project ? project->taskFromID(lastID) : nullptr;
@@ -379,8 +362,7 @@ void GanttViewCommands::addTypeMenu(QMenu& menu, const MenuSelection& selection)
             step.then().reloadResources().announce(Notifications::GCMType).scrollTo(lastID);
         });
         action->setCheckable(true);
-        action->setChecked(last && last->kind() == kind);
-        // A group that holds items stays a group.
-        action->setEnabled(count == 1 && last && (kind == TaskType::Group || !groupWithChildren));
+        action->setChecked(state.checked(command));
+        action->setEnabled(state.enabled(command));
     }
 }

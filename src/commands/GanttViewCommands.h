@@ -1,19 +1,19 @@
 #pragma once
 
+#include "CommandState.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <vector>
 
-class Group;
 class Project;
 class ProjectDocument;
 class QMenu;
 class QPoint;
 class QWidget;
 class RowOrganaizer;
-class TaskProtocolMTG;
 
 // The edit commands the chart and the outline share: the context menu a
 // secondary click opens, the Edit menu's commands and whether they are
@@ -39,6 +39,12 @@ public:
 
     ProjectDocument* document() const { return m_document; }
     void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+    // Where the menu reads which items are enabled and checked: the
+    // window's state as it stands; without one, the state is worked out
+    // from this view's document and selection.
+    using StateSource = std::function<CommandState()>;
+    void setStateSource(StateSource source) { m_stateSource = std::move(source); }
+    CommandState commandState() const;
     void runMenu(QMenu& menu, const QPoint& globalPos) const;
 
     // The context menu's items for the selection as it stands (the
@@ -64,25 +70,18 @@ public:
     void post(const QString& name, const QVariant& object = QVariant()) const;
 
 private:
-    // What the context menu's sections read of the selection.
-    struct MenuSelection {
-        Project* plan = nullptr;
-        std::vector<qint64> ids;
-        qint64 lastID = -1;
-        TaskProtocolMTG* last = nullptr;
-        const Group* lastGroup = nullptr;
-    };
     // Add, Cut, Copy, Paste and Delete.
-    void addEditItems(QMenu& menu, const MenuSelection& selection);
+    void addEditItems(QMenu& menu, const CommandState& state);
     // Down, Right, Up and Left, each enabled where one selected item can go.
-    void addMoveMenu(QMenu& menu, const MenuSelection& selection);
+    void addMoveMenu(QMenu& menu, const CommandState& state);
     // Group create, Ungroup, and Expand or Collapse the selected group.
-    void addGroupItems(QMenu& menu, const MenuSelection& selection);
+    void addGroupItems(QMenu& menu, const CommandState& state, qint64 lastID);
     // Task, Group or Milestone for the last selected item.
-    void addTypeMenu(QMenu& menu, const MenuSelection& selection);
+    void addTypeMenu(QMenu& menu, const CommandState& state, qint64 lastID);
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;
     QWidget* m_owner = nullptr;
     MenuRunner m_menuRunner;
+    StateSource m_stateSource;
 };

@@ -94,6 +94,8 @@ public:
     // choose from them themselves.
     using MenuRunner = GanttViewCommands::MenuRunner;
     void setMenuRunner(MenuRunner runner) { m_commands->setMenuRunner(std::move(runner)); }
+    // The window's command state, which the context menu's items follow.
+    void setCommandStateSource(GanttViewCommands::StateSource source) { m_commands->setStateSource(std::move(source)); }
     // The chart's context menu, on the outline's own document: a secondary
     // click on a row selects its item first (the selection stays on empty
     // space below the rows).

@@ -170,7 +170,10 @@ TEST_F(DocumentWindowTest, EachWindowsCommandsAndUndoTouchOnlyItsOwnDocument)
     // document it pastes a copy of the copied item itself.
     const qint64 copied = first->document()->projectOrganizer()->lastSelectTaskID();
     post(first, Notifications::SelectTask, QVariantList{copied});
+    // The commands follow the selection at the next turn of the event loop.
+    settle();
     action(first, QStringLiteral("&Copy"))->trigger();
+    settle();
     action(second, QStringLiteral("&Paste"))->trigger();
     EXPECT_EQ(second->document()->project()->taskCount(), secondCount + 1);
     EXPECT_EQ(first->document()->project()->taskCount(), firstCount + 1);

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -1518,8 +1519,8 @@ TEST_F(GanttSplitViewControllerTest, TheOutlinesContextMenuEditsItsOwnWindowsPla
     EXPECT_EQ(chartRows(first), ids);
 }
 
-// The open Edit menu shows which commands the focused view can run on the
-// selection; closed, its items stay enabled so their keys reach the view.
+// The Edit menu shows which commands the view can run on the selection,
+// open or closed: its keys follow the same state.
 TEST_F(GanttSplitViewControllerTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
 {
     MainWindowController* window = openPlan(QStringLiteral("Software"));
@@ -1538,7 +1539,6 @@ TEST_F(GanttSplitViewControllerTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
     };
     // Preferences has nothing to do with the focused view: always enabled.
     const QString preferences = QStringLiteral("Pr&eferences…");
-    const QStringList always{"Cu&t", "&Copy", "&Paste", "&Delete", "Select &All", "Deselect All", preferences};
     Pasteboard::general().clear();
     for (QWidget* view : {static_cast<QWidget*>(outline(window)), static_cast<QWidget*>(chart(window))}) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -1548,13 +1548,20 @@ TEST_F(GanttSplitViewControllerTest, TheEditMenuShowsWhatTheFocusedViewCanDo)
         emit edit->aboutToShow();
         EXPECT_EQ(enabled(), (QStringList{"Select &All", preferences}));
         emit edit->aboutToHide();
-        EXPECT_EQ(enabled(), always);
+        EXPECT_EQ(enabled(), (QStringList{"Select &All", preferences}));
+        // Something on the pasteboard turns Paste on.
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        settle();
+        EXPECT_EQ(enabled(), (QStringList{"&Paste", "Select &All", preferences}));
+        Pasteboard::general().clear();
+        settle();
         NotificationCenter::defaultCenter().post(Notifications::SelectTask, QVariantList{chartRows(window)[2]},
                                                  window->document());
         settle();
         emit edit->aboutToShow();
         EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All", preferences}));
         emit edit->aboutToHide();
+        EXPECT_EQ(enabled(), (QStringList{"Cu&t", "&Copy", "&Delete", "Select &All", "Deselect All", preferences}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "GestureModifier.h"
 #include "Group.h"
 #include "HelpWindow.h"
+#include "KeyboardShortcutsWindow.h"
 #include "MainWindowController.h"
 #include "MileStone.h"
 #include "NamedColors.h"
@@ -361,6 +362,10 @@ protected:
     static QAction* named(MainWindowController* window, const QString& name)
     {
         QAction* found = window->findChild<QAction*>(name);
+        // The menu items are the window's shared actions.
+        for (std::size_t i = 0; !found && i < CommandCount; ++i)
+            if (QAction* shared = window->commandActions()->action(static_cast<Command>(i)); shared->objectName() == name)
+                found = shared;
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
@@ -397,13 +402,18 @@ TEST_F(ShellWindowTest, TheHelpMenuOpensTheLocalPagesAndTheWebAddressesInTheBrow
     named(window, QStringLiteral("helpAction"))->trigger();
     named(window, QStringLiteral("helpAction"))->trigger();
     named(window, QStringLiteral("shortcutsAction"))->trigger();
-    // One window per page, brought to the front again.
+    named(window, QStringLiteral("shortcutsAction"))->trigger();
+    // One help window, brought to the front again; one list of the keys per window.
     std::vector<HelpWindow::Page> shown;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* help = qobject_cast<HelpWindow*>(top); help && help->isVisible())
             shown.push_back(help->page());
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<HelpWindow::Page>{HelpWindow::Page::Help, HelpWindow::Page::Shortcuts}));
+    EXPECT_EQ(shown, (std::vector<HelpWindow::Page>{HelpWindow::Page::Help}));
+    const QList<KeyboardShortcutsWindow*> keys =
+        window->findChildren<KeyboardShortcutsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_TRUE(keys.front()->isVisible());
+    keys.front()->close();
     EXPECT_EQ(named(window, QStringLiteral("helpAction"))->shortcut(), QKeySequence(QKeySequence::HelpContents));
 
     named(window, QStringLiteral("aboutAction"))->trigger();
@@ -563,6 +573,8 @@ TEST_F(ShellWindowTest, CopyInAWindowPutsTheTitlesOnTheDesktopClipboard)
     items[0]->setTitle(QStringLiteral("Survey"));
     items[1]->setTitle(QStringLiteral("Design"));
     window->ganttSplitView()->receiver().organizer().setSelectedTaskID({items[1]->uniqueID(), items[0]->uniqueID()});
+    // The commands follow a selection set in place as a menu's opening reads them.
+    window->commandActions()->recompute();
     QAction* copy = nullptr;
     for (QAction* action : window->findChildren<QAction*>())
         if (action->shortcut() == QKeySequence(QKeySequence::Copy))
@@ -583,23 +595,25 @@ TEST_F(ShellWindowTest, TheCommandStateFollowsTheWindowsOwnSelection)
 
     NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList{group}, document);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->commandState().groupTitle, QStringLiteral("Ungroup"));
-    EXPECT_EQ(window->commandState().inspectorTaskID, group);
-    EXPECT_FALSE(window->commandState().assignmentsEnabled);
-    EXPECT_EQ(other->commandState().groupTitle, QStringLiteral("Group create"));
-    EXPECT_FALSE(other->commandState().groupEnabled);
+    EXPECT_EQ(window->commandState().flags(Command::GroupOrUngroup).label, QStringLiteral("Ungroup"));
+    EXPECT_EQ(window->commandState().inspectorTaskID(), group);
+    EXPECT_FALSE(window->commandState().enabled(Command::Assignments));
+    EXPECT_EQ(other->commandState().flags(Command::GroupOrUngroup).label, QStringLiteral("Group create"));
+    EXPECT_FALSE(other->commandState().enabled(Command::GroupOrUngroup));
 
     // The network diagram groups nothing; back in the Gantt view it does again.
     window->showNetworkDiagram(true);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(window->commandState().groupEnabled);
+    EXPECT_FALSE(window->commandState().enabled(Command::GroupOrUngroup));
     window->showNetworkDiagram(false);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(window->commandState().groupEnabled);
+    EXPECT_TRUE(window->commandState().enabled(Command::GroupOrUngroup));
 
     NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, QVariantList(), document);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->commandState(), SelectionCommandState::fromSelection(*document->project(), {}, false));
+    EXPECT_EQ(window->commandState(), CommandState::compute(window->commandInputs()));
+    EXPECT_EQ(window->commandState().touchBar(), CommandState::TouchBar::Nothing);
+    EXPECT_FALSE(window->commandState().enabled(Command::GroupOrUngroup));
 }
 
 TEST_F(ShellTest, TheHelpWindowRepaintsInTheNewAppearanceAndSaysSoOnce)

@@ -244,7 +244,7 @@ TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
     center.post(Notifications::WillConnectTasks, 0, document);
     settle();
     ASSERT_EQ(document->project()->relations().size(), 4u);
-    ASSERT_TRUE(window->commandState().disconnectEnabled);
+    ASSERT_TRUE(window->commandState().enabled(Command::Disconnect));
     ASSERT_TRUE(window->ganttSplitView()->resourceBand()->rows().removeResourceWithID(
         document->project()->showingResources().front()));
     settle();
@@ -255,7 +255,7 @@ TEST_F(ViewsAfterUndoTest, RevertPutsTheSavedPlanAndSettingsInEveryView)
     EXPECT_EQ(document->project()->relations().size(), 3u);
     EXPECT_EQ(document->projectSettings()->timeMode(), TimeMode::Day);
     expectOneAxis(window);
-    EXPECT_FALSE(window->commandState().disconnectEnabled);
+    EXPECT_FALSE(window->commandState().enabled(Command::Disconnect));
     ASSERT_TRUE(document->projectSettings()->timeOfDay());
     EXPECT_EQ(table->columnWidth(GantaTableModel::StartColumn), withTime);
     document->projectSettings()->setTimeOfDay(false);

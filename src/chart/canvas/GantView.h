@@ -100,6 +100,8 @@ public:
     // item instead.
     using MenuRunner = GanttViewCommands::MenuRunner;
     void setContextMenuRunner(MenuRunner runner) { m_commands->setMenuRunner(std::move(runner)); }
+    // The window's command state, which the context menu's items follow.
+    void setCommandStateSource(GanttViewCommands::StateSource source) { m_commands->setStateSource(std::move(source)); }
     // The context menu's items for the selection as it stands (a secondary
     // click selects the row under the pointer first): Add, Cut, Copy, Paste
     // (Before, Inside, After a clicked row), Delete, Move, Group create,
