@@ -303,6 +303,7 @@ void MainWindowController::buildWindowMenus()
             item->setCheckable(true);
             item->setChecked(other == this);
             item->setToolTip(other->document()->fileURL());
+            item->setData(other->document()->displayName());
             QPointer<MainWindowController> target(other);
             connect(item, &QAction::triggered, this, [target] {
                 if (!target)

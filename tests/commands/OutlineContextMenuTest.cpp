@@ -211,6 +211,8 @@ TEST_F(OutlineContextMenuTest, TheItemsAndTheirStatesFollowTheClickedRows)
         // The check marks follow the last selected item.
         {"two tasks", {p.a, p.d}, -2, false, true, "dru-", true, false, false, false, "-x----"},
         {"a task and a group", {p.d, p.group}, -2, false, true, "dru-", true, false, false, false, "---x--"},
+        // Up by the runs of rows: the one run starts at the first row.
+        {"a run from the first row", {p.a, p.group}, -2, false, true, "dr--", true, false, false, false, "---x--"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

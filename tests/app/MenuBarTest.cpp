@@ -1,0 +1,367 @@
+#include "CVDocument.h"
+#include "CVTabBarController.h"
+#include "CommandActions.h"
+#include "DocumentController.h"
+#include "DocumentControllerFixture.h"
+#include "GantView.h"
+#include "KeyboardShortcutsWindow.h"
+#include "MainToolBar.h"
+#include "MainWindowController.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "TimeAxis.h"
+#include "UndoRedoManager.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class MenuBarTest : public DocumentControllerFixture<NoPrompts> {
+protected:
+    struct Heard {
+        QString name;
+        QVariant object;
+        const void* document;
+    };
+    std::vector<Heard> heard;
+    std::vector<ObserverToken> tokens;
+
+    void listen(const QStringList& names)
+    {
+        for (const QString& name : names)
+            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
+                name, this, [this, name](const Notification& note) {
+                    heard.push_back({name, note.object(), note.document()});
+                }));
+    }
+    static QMenu* topMenu(MainWindowController* window, const char* name)
+    {
+        return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
+    }
+    // The item at "View/Time Scale/Week", titles without their "&" marks.
+    static QAction* item(MainWindowController* window, const QString& path)
+    {
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QList<QAction*> level = window->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& part : parts) {
+            found = nullptr;
+            for (QAction* candidate : level)
+                if (QString(candidate->text()).remove(QLatin1Char('&')) == part)
+                    found = candidate;
+            if (!found)
+                break;
+            if (QMenu* menu = found->menu()) {
+                emit menu->aboutToShow();
+                level = menu->actions();
+            }
+        }
+        EXPECT_NE(found, nullptr) << path.toStdString();
+        return found;
+    }
+    static void select(CVDocument* document, const QVariantList& ids)
+    {
+        NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, document);
+        settle();
+    }
+    static std::vector<qint64> addTasks(CVDocument* document, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, document);
+        std::vector<qint64> ids;
+        for (const auto& [id, task] : document->project()->tasks())
+            ids.push_back(id);
+        return ids;
+    }
+};
+
+// The menu bar's order, and every item of the document menus is the
+// window's shared action for its command: no menu keeps an action (or a
+// rule) of its own. Lists built as a menu opens carry their id or name.
+TEST_F(MenuBarTest, TheMenusShowTheWindowsSharedActions)
+{
+    MainWindowController* window = controller->newDocument();
+    QStringList titles;
+    for (QAction* top : window->menuBar()->actions())
+        titles.append(QString(top->text()).remove(QLatin1Char('&')));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Project", "Editor", "Inspectors", "Window", "Help"}));
+
+    QSet<QAction*> shared;
+    for (std::size_t i = 0; i < CommandCount; ++i)
+        shared.insert(window->commandActions()->action(static_cast<Command>(i)));
+    const std::function<void(QMenu*, const QString&)> check = [&](QMenu* menu, const QString& path) {
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QString at = path + QLatin1Char('/') + action->text();
+            if (QMenu* sub = action->menu()) {
+                // The recent files are paths, not commands.
+                if (action->text() != CommandActions::title(Command::OpenRecent))
+                    check(sub, at);
+                continue;
+            }
+            if (action->data().isValid())
+                continue;
+            EXPECT_TRUE(shared.contains(action)) << at.toStdString();
+        }
+    };
+    for (const char* name : {"fileMenu", "editMenu", "viewMenu", "projectMenu", "editorMenu", "inspectorsMenu",
+                             "windowMenu", "helpMenu"}) {
+        SCOPED_TRACE(name);
+        QMenu* menu = topMenu(window, name);
+        ASSERT_NE(menu, nullptr);
+        check(menu, QString::fromLatin1(name));
+    }
+}
+
+// Each menu command acts on its own window's document and posts what the
+// views and inspectors hear for that document only.
+TEST_F(MenuBarTest, TheItemsPostForTheirOwnDocument)
+{
+    MainWindowController* window = controller->newDocument();
+    MainWindowController* other = controller->newDocument();
+    CVDocument* document = window->document();
+    const std::vector<qint64> ids = addTasks(document, 2);
+    addTasks(other->document(), 1);
+    select(document, {ids[0]});
+    window->ganttSplitView()->chart()->setFocus();
+
+    struct Case {
+        const char* path;
+        QString name;
+        QVariant object;
+    };
+    const Case cases[] = {
+        {"Edit/Undo", Notifications::WillUndo, QVariant()},
+        {"Edit/Redo", Notifications::WillRedo, QVariant()},
+        {"Edit/Delete", Notifications::GDeleteTask, QVariant()},
+        {"Edit/Deselect All", Notifications::SelectTask, QVariant()},
+        {"Project/Direction/Backward", QStringLiteral("PDirection"), QVariant()},
+        {"Project/Direction/Forward", QStringLiteral("PDirection"), QVariant()},
+        {"Project/Granularity/Hourly", QStringLiteral("PDetailing"), QVariant()},
+        {"Project/Granularity/Daily", QStringLiteral("PDetailing"), QVariant()},
+    };
+    listen({Notifications::WillUndo, Notifications::WillRedo, Notifications::GDeleteTask, Notifications::SelectTask,
+            QStringLiteral("PDirection"), QStringLiteral("PDetailing")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Something to undo, redo, delete or deselect each time.
+        NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, document);
+        if (QString::fromLatin1(c.path) == QStringLiteral("Edit/Redo"))
+            NotificationCenter::defaultCenter().post(Notifications::WillUndo, QVariant(), document);
+        settle();
+        heard.clear();
+        QAction* action = item(window, QString::fromLatin1(c.path));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        settle();
+        ASSERT_FALSE(heard.empty());
+        bool found = false;
+        for (const Heard& each : heard) {
+            EXPECT_NE(each.document, static_cast<const void*>(other->document())) << each.name.toStdString();
+            if (each.name == c.name && each.document == document && each.object == c.object)
+                found = true;
+        }
+        EXPECT_TRUE(found);
+    }
+    // The choices took effect in this document alone and show checked.
+    EXPECT_EQ(document->project()->direction(), Direction::Forward);
+    EXPECT_EQ(document->projectSettings()->granuality(), DetailingModeDaily);
+    EXPECT_TRUE(item(window, QStringLiteral("Project/Granularity/Daily"))->isChecked());
+    EXPECT_FALSE(item(window, QStringLiteral("Project/Granularity/Hourly"))->isChecked());
+    EXPECT_EQ(other->document()->projectSettings()->granuality(), DetailingModeExact);
+    EXPECT_TRUE(item(other, QStringLiteral("Project/Granularity/Exact"))->isChecked());
+}
+
+TEST_F(MenuBarTest, ChoosingTheGranularityAlreadySetChangesNothing)
+{
+    MainWindowController* window = controller->newDocument();
+    CVDocument* document = window->document();
+    addTasks(document, 1);
+    document->undoRedoManager()->reset();
+    listen({QStringLiteral("PDetailing")});
+    item(window, QStringLiteral("Project/Granularity/Exact"))->trigger();
+    settle();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(document->undoRedoManager()->canUndo());
+    item(window, QStringLiteral("Project/Granularity/Hourly"))->trigger();
+    settle();
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(document->undoRedoManager()->canUndo());
+}
+
+// The window's own switches: the view, the toolbar, the quick actions, full
+// screen and the inspector pane, each checked as it stands.
+TEST_F(MenuBarTest, TheViewAndInspectorsItemsSwitchTheWindow)
+{
+    MainWindowController* window = controller->newDocument();
+    addTasks(window->document(), 2);
+    settle();
+    MainWindowController* other = controller->newDocument();
+
+    item(window, QStringLiteral("View/Network"))->trigger();
+    settle();
+    EXPECT_EQ(window->viewsContainer()->currentWidget(), window->networkDiagramView());
+    EXPECT_TRUE(item(window, QStringLiteral("View/Network"))->isChecked());
+    EXPECT_FALSE(item(window, QStringLiteral("View/Gantt"))->isChecked());
+    EXPECT_NE(other->viewsContainer()->currentWidget(), other->networkDiagramView());
+    // The chart's scales are not the network diagram's.
+    EXPECT_FALSE(item(window, QStringLiteral("View/Time Scale/Week"))->isEnabled());
+    EXPECT_FALSE(item(window, QStringLiteral("View/Time Scale/Zoom In"))->isEnabled());
+    item(window, QStringLiteral("View/Gantt"))->trigger();
+    settle();
+    EXPECT_EQ(window->viewsContainer()->currentWidget(), window->ganttSplitView());
+
+    QAction* week = item(window, QStringLiteral("View/Time Scale/Week"));
+    ASSERT_TRUE(week->isEnabled());
+    week->trigger();
+    settle();
+    EXPECT_EQ(window->ganttSplitView()->chart()->axis().timeMode(), TimeMode::Week);
+    EXPECT_TRUE(item(window, QStringLiteral("View/Time Scale/Week"))->isChecked());
+    EXPECT_FALSE(item(window, QStringLiteral("View/Time Scale/Day"))->isChecked());
+
+    QAction* toolbar = item(window, QStringLiteral("View/Show Toolbar"));
+    EXPECT_TRUE(toolbar->isChecked());
+    toolbar->trigger();
+    settle();
+    EXPECT_TRUE(window->toolBar()->isHidden());
+    EXPECT_FALSE(item(window, QStringLiteral("View/Show Toolbar"))->isChecked());
+    EXPECT_FALSE(other->toolBar()->isHidden());
+
+    item(window, QStringLiteral("View/Enter Full Screen"))->trigger();
+    settle();
+    EXPECT_TRUE(window->isFullScreen());
+    QAction* exit = item(window, QStringLiteral("View/Exit Full Screen"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->isChecked());
+    exit->trigger();
+    settle();
+    EXPECT_FALSE(window->isFullScreen());
+
+    // A collapsed pane opens on the chosen tab.
+    window->enableInspector();
+    ASSERT_TRUE(window->inspectorCollapsed());
+    EXPECT_FALSE(item(window, QStringLiteral("Inspectors/Inspectors"))->isChecked());
+    item(window, QStringLiteral("Inspectors/Task"))->trigger();
+    settle();
+    EXPECT_FALSE(window->inspectorCollapsed());
+    EXPECT_EQ(window->inspectorSide()->selectedTabNumber(), CVTabBarController::TaskTab);
+    item(window, QStringLiteral("Inspectors/Resource"))->trigger();
+    EXPECT_EQ(window->inspectorSide()->selectedTabNumber(), CVTabBarController::ResourceTab);
+    EXPECT_TRUE(item(window, QStringLiteral("Inspectors/Inspectors"))->isChecked());
+    EXPECT_FALSE(other->inspectorCollapsed());
+}
+
+// The Window menu lists the application's windows, this one checked.
+TEST_F(MenuBarTest, TheWindowMenuListsTheOpenWindows)
+{
+    MainWindowController* window = controller->newDocument();
+    MainWindowController* other = controller->newDocument();
+    QMenu* menu = topMenu(window, "windowMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto listed = [menu] {
+        emit menu->aboutToShow();
+        QStringList names;
+        for (QAction* action : menu->actions())
+            if (action->data().isValid())
+                names.append(action->text() + (action->isChecked() ? QStringLiteral(" *") : QString()));
+        return names;
+    };
+    const QString mine = window->document()->displayName();
+    const QString theirs = other->document()->displayName();
+    EXPECT_EQ(listed(), (QStringList{mine + QStringLiteral(" *"), theirs}));
+    // Opened again, the list is made anew, not added to.
+    EXPECT_EQ(listed(), (QStringList{mine + QStringLiteral(" *"), theirs}));
+    other->close();
+    settle();
+    EXPECT_EQ(listed(), (QStringList{mine + QStringLiteral(" *")}));
+}
+
+// Duplicate opens an untitled copy in a window of its own; the source
+// stays as it was.
+TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
+{
+    MainWindowController* window = controller->newDocument();
+    addTasks(window->document(), 3);
+    settle();
+    const std::size_t before = controller->windows().size();
+    const qint64 items = window->document()->project()->taskCount();
+    item(window, QStringLiteral("File/Duplicate"))->trigger();
+    settle();
+    ASSERT_EQ(controller->windows().size(), before + 1);
+    MainWindowController* copy = controller->windows().back();
+    EXPECT_NE(copy->document(), window->document());
+    EXPECT_EQ(copy->document()->project()->taskCount(), window->document()->project()->taskCount());
+    EXPECT_TRUE(copy->document()->fileURL().isEmpty());
+    // An edit of the copy leaves the source alone.
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, copy->document());
+    EXPECT_EQ(window->document()->project()->taskCount(), items);
+    EXPECT_EQ(copy->document()->project()->taskCount(), items + 1);
+}
+
+// Items whose windows come with later work are offered, off, saying why.
+TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
+{
+    MainWindowController* window = controller->newDocument();
+    for (const char* path : {"File/New From Template", "File/Save as Template…", "File/Reports", "File/Print…"}) {
+        SCOPED_TRACE(path);
+        QAction* action = item(window, QString::fromUtf8(path));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_FALSE(action->statusTip().isEmpty());
+    }
+    EXPECT_TRUE(item(window, QStringLiteral("File/Export…"))->isEnabled());
+    EXPECT_EQ(item(window, QStringLiteral("File/Export…"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+}
+
+// Help > Keyboard Shortcuts lists the live items with keys, each key once,
+// by their menu paths.
+TEST_F(MenuBarTest, TheKeyboardShortcutsListComesFromTheLiveItems)
+{
+    MainWindowController* window = controller->newDocument();
+    const std::vector<KeyboardShortcutsWindow::Entry> entries = KeyboardShortcutsWindow::entries(*window->menuBar());
+    QSet<QString> keys;
+    QStringList paths;
+    for (const KeyboardShortcutsWindow::Entry& entry : entries) {
+        EXPECT_FALSE(keys.contains(entry.keys)) << entry.keys.toStdString();
+        keys.insert(entry.keys);
+        paths.append(entry.path);
+    }
+    const QString copyKeys = QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText);
+    const QString exportKeys = QKeySequence(QStringLiteral("Ctrl+Shift+E")).toString(QKeySequence::NativeText);
+    bool copy = false, exported = false, zoom = false;
+    for (const KeyboardShortcutsWindow::Entry& entry : entries) {
+        copy = copy || (entry.path == QStringLiteral("Edit \u203a Copy") && entry.keys == copyKeys);
+        exported = exported || (entry.path == QStringLiteral("File \u203a Export…") && entry.keys == exportKeys);
+        zoom = zoom || entry.path == QStringLiteral("View \u203a Time Scale \u203a Zoom In");
+    }
+    EXPECT_TRUE(copy) << paths.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(exported);
+    EXPECT_TRUE(zoom);
+
+    // A key given later is in the list the next time it is shown.
+    window->commandActions()->action(Command::Duplicate)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    item(window, QStringLiteral("Help/Keyboard Shortcuts"))->trigger();
+    auto* shown = window->findChild<KeyboardShortcutsWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(shown, nullptr);
+    QStringList rows;
+    for (int row = 0; row < shown->table()->rowCount(); ++row)
+        rows.append(shown->table()->item(row, 0)->text());
+    EXPECT_TRUE(rows.contains(QStringLiteral("File \u203a Duplicate")));
+    shown->close();
+}
+
+} // namespace
