@@ -8,7 +8,7 @@
 #include "MainWindowController.h"
 #include "Project.h"
 #include "ResourceMenus.h"
-#include "ResourcesProtocolGSME.h"
+#include "ResourceMenuItems.h"
 #include "TBSegmentedController.h"
 #include "ToolbarImages.h"
 #include "ToolbarMenus.h"
@@ -23,10 +23,6 @@
 namespace {
 
 // A stored name in full, shown as it is even when it looks like markup.
-QString plainToolTip(const QString& name)
-{
-    return name.isEmpty() ? QString() : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(name.toHtmlEscaped());
-}
 
 } // namespace
 
@@ -215,22 +211,11 @@ void MainToolBar::settingsAssignments()
     const CommandState& state = actions().state();
     m_assignmentMenu->clear();
     CVDocument* document = m_windowController->document();
-    const Project* project = document ? document->project() : nullptr;
-    m_assigmments = project ? ResourceMenus::resourcesByTitle(*project) : std::vector<qint64>();
-    for (qint64 id : m_assigmments) {
-        const ResourcesProtocolGSME* resource = project->resourceFromID(id);
-        const CommandState::Mark mark = state.resourceState(id);
-        QAction* item = m_assignmentMenu->addAction(QString());
-        item->setText(menuItemText(resource ? resource->resourceTitle() : QString()));
-        item->setToolTip(plainToolTip(resource ? resource->resourceTitle() : QString()));
-        item->setData(id);
-        item->setProperty("mark", static_cast<int>(mark));
-        item->setIcon(ToolbarImages::icon(markImage(mark)));
-        item->setEnabled(state.resourceEnabled());
-        // The mark the user saw decides: held by all, it is taken off.
-        connect(item, &QAction::triggered, this,
-                [document, id, mark] { ToolbarMenus::toggleAssignment(document, id, mark); });
-    }
+    // The mark the user saw decides: held by all, it is taken off.
+    m_assigmments = ResourceMenuItems::fill(
+        *m_assignmentMenu, document, state, this,
+        [document](qint64 id, CommandState::Mark mark) { ToolbarMenus::toggleAssignment(document, id, mark); },
+        [](CommandState::Mark mark) { return ToolbarImages::icon(markImage(mark)); });
     if (!m_assigmments.empty())
         m_assignmentMenu->addSeparator();
     m_assignmentMenu->addAction(actions().action(Command::ClearAssignments));
@@ -247,7 +232,7 @@ void MainToolBar::settingsBaselineButton()
         const CommandState::Mark mark = state.baselineState(name);
         QAction* item = m_baselineMenu->addAction(QString());
         item->setText(text);
-        item->setToolTip(plainToolTip(name));
+        item->setToolTip(ResourceMenuItems::toolTip(name));
         item->setData(name);
         item->setProperty("mark", static_cast<int>(mark));
         item->setIcon(ToolbarImages::icon(markImage(mark)));

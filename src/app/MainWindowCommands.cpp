@@ -6,8 +6,7 @@
 #include "CVDocument.h"
 #include "GanttViewCommands.h"
 #include "Project.h"
-#include "ResourceMenus.h"
-#include "ResourcesProtocolGSME.h"
+#include "ResourceMenuItems.h"
 #include "ToolbarMenus.h"
 #include "RowOrganaizer.h"
 
@@ -95,31 +94,11 @@ void MainWindowController::buildEditorMenu()
 void MainWindowController::rebuildAssignedResourceMenu(QMenu* menu)
 {
     menu->clear();
-    const Project* project = m_document->project();
-    if (!project)
-        return;
-    const CommandState& state = m_commandActions->state();
-    for (qint64 id : ResourceMenus::resourcesByTitle(*project)) {
-        const ResourcesProtocolGSME* resource = project->resourceFromID(id);
-        const CommandState::Mark mark = state.resourceState(id);
-        QString text = menuItemText(resource->resourceTitle());
-        QAction* item = menu->addAction(text);
-        item->setData(id);
-        item->setCheckable(true);
-        item->setChecked(mark == CommandState::Mark::On);
-        item->setEnabled(state.resourceEnabled());
-        if (mark == CommandState::Mark::Mixed)
-            item->setText(QStringLiteral("– ") + text);
-        if (resource->resourceTitle().size() > 60)
-            item->setToolTip(resource->resourceTitle());
-        // The mark the user saw decides; with no item or no such resource
-        // left, nothing is posted.
-        connect(item, &QAction::triggered, this, [this, id, mark] {
-            const Project* now = m_document->project();
-            if (chartGestureUnderWay() || !now || !now->resourceFromID(id)
-                || m_document->projectOrganizer()->selectedTaskID.empty())
-                return;
-            ToolbarMenus::toggleAssignment(m_document.get(), id, mark);
-        });
-    }
+    // The mark the user saw decides; with no item or no such resource left,
+    // nothing is posted.
+    ResourceMenuItems::fill(*menu, m_document.get(), m_commandActions->state(), this,
+                            [this](qint64 id, CommandState::Mark mark) {
+                                if (!chartGestureUnderWay())
+                                    ToolbarMenus::toggleAssignment(m_document.get(), id, mark);
+                            });
 }

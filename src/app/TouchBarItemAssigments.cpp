@@ -5,8 +5,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
-#include "ResourceMenus.h"
-#include "ResourcesProtocolGSME.h"
+#include "ResourceMenuItems.h"
 #include "TouchBarButton.h"
 #include "TouchBarEdits.h"
 
@@ -14,21 +13,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-
-namespace {
-
-// The mark of a resource held by some of the selected items only.
-QIcon mixedMark(const QPalette& palette)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(palette.color(QPalette::Text), 2.0));
-    painter.drawLine(QPointF(4.0, 8.0), QPointF(12.0, 8.0));
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 TouchBarItemAssigments::TouchBarItemAssigments(CVDocument* document, CommandActions* actions, QWidget* parent)
     : QToolButton(parent)
@@ -53,32 +37,11 @@ void TouchBarItemAssigments::loadData()
     // The marks as the selection stands now.
     m_actions->recompute();
     const CommandState& state = m_actions->state();
-    const Project* plan = m_document->project();
-    const std::vector<qint64> order = plan ? ResourceMenus::resourcesByTitle(*plan) : std::vector<qint64>{};
-    if (order.empty()) {
+    const std::vector<qint64> order = ResourceMenuItems::fill(
+        *m_popup, m_document, state, this,
+        [this](qint64 id, CommandState::Mark mark) { segmentAction(id, mark != CommandState::Mark::On); });
+    if (order.empty())
         m_popup->addAction(tr("No Resources"))->setEnabled(false);
-        return;
-    }
-    const QIcon mixed = mixedMark(palette());
-    for (qint64 id : order) {
-        const ResourcesProtocolGSME* resource = plan->resourceFromID(id);
-        if (!resource)
-            continue;
-        // Added untitled and then titled: equal titles are all kept.
-        QAction* entry = m_popup->addAction(QString());
-        entry->setText(menuItemText(resource->resourceTitle()));
-        // The whole name, shown as written even when it looks like markup.
-        entry->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(resource->resourceTitle().toHtmlEscaped()));
-        entry->setData(id);
-        entry->setCheckable(true);
-        entry->setEnabled(state.resourceEnabled());
-        const CommandState::Mark mark = state.resourceState(id);
-        entry->setChecked(mark == CommandState::Mark::On);
-        if (mark == CommandState::Mark::Mixed)
-            entry->setIcon(mixed);
-        connect(entry, &QAction::triggered, this,
-                [this, id, mark] { segmentAction(id, mark != CommandState::Mark::On); });
-    }
 }
 
 void TouchBarItemAssigments::segmentAction(qint64 resourceID, bool assign)

@@ -11,7 +11,11 @@
 #include "NotificationNames.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "Staff.h"
+#include "Task.h"
 #include "TimeAxis.h"
+#include "TouchBarItemAssigments.h"
+#include "TouchBarManager.h"
 #include "UndoRedoManager.h"
 
 #include <QAction>
@@ -20,6 +24,8 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +78,7 @@ protected:
     }
     static void select(CVDocument* document, const QVariantList& ids)
     {
-        NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, document);
+        NotificationCenter::defaultCenter().post(Notifications::SelectTask, ids, document);
         settle();
     }
     static std::vector<qint64> addTasks(CVDocument* document, int count)
@@ -362,6 +368,96 @@ TEST_F(MenuBarTest, TheKeyboardShortcutsListComesFromTheLiveItems)
         rows.append(shown->table()->item(row, 0)->text());
     EXPECT_TRUE(rows.contains(QStringLiteral("File \u203a Duplicate")));
     shown->close();
+}
+
+// The toolbar's Resources, the Editor's Assigned Resource and the quick
+// actions' Assignments list the same items: names as a menu shows them,
+// ids in the items, marks from the one state; a choice of a resource gone
+// since the list was made does nothing.
+TEST_F(MenuBarTest, TheThreeResourceListsAgreeAndCheckTheResourceBeforeActing)
+{
+    MainWindowController* window = controller->newDocument();
+    CVDocument* document = window->document();
+    Project* project = document->project();
+    const QString longName = QStringLiteral("Long ") + QString(90, QLatin1Char('n'));
+    std::vector<qint64> people;
+    for (const QString& title : {QStringLiteral("R&D"), QStringLiteral("Tab\there"), longName}) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        project->addResourcesObject(std::make_unique<Staff>(document, id, title));
+        people.push_back(id);
+    }
+    // One to remove while each list is open.
+    std::vector<qint64> gone;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        project->addResourcesObject(std::make_unique<Staff>(document, id, QStringLiteral("Gone %1").arg(i)));
+        gone.push_back(id);
+    }
+    std::size_t surfaceIndex = 0;
+    const std::vector<qint64> tasks = addTasks(document, 2);
+    settle();
+    select(document, {tasks[0], tasks[1]});
+    static_cast<Task*>(project->taskFromID(tasks[0]))->addResourceWithID(people[0]);
+    static_cast<Task*>(project->taskFromID(tasks[1]))->addResourceWithID(people[0]);
+    static_cast<Task*>(project->taskFromID(tasks[0]))->addResourceWithID(people[1]);
+    settle();
+    ASSERT_EQ(document->projectOrganizer()->selectedTaskID, (std::vector<qint64>{tasks[0], tasks[1]}));
+    ASSERT_EQ(static_cast<Task*>(project->taskFromID(tasks[0]))->assignments().size(), 2u);
+
+    QMenu* assigned = nullptr;
+    for (QAction* entry : topMenu(window, "editorMenu")->actions())
+        if (entry->menu() && entry->menu()->title() == CommandActions::title(Command::AssignedResource))
+            assigned = entry->menu();
+    ASSERT_NE(assigned, nullptr);
+    TouchBarItemAssigments* quick = window->touchBarManager()->touchBarItemAssigments();
+    struct Surface {
+        const char* name;
+        QMenu* menu;
+        std::function<void()> open;
+    };
+    const Surface surfaces[] = {
+        {"toolbar", window->toolBar()->assignmentMenu(), [window] { emit window->toolBar()->assignmentMenu()->aboutToShow(); }},
+        {"editor", assigned, [assigned] { emit assigned->aboutToShow(); }},
+        {"quick actions", quick->popup(), [quick] { quick->loadData(); }},
+    };
+    for (const Surface& surface : surfaces) {
+        SCOPED_TRACE(surface.name);
+        surface.open();
+        QMap<qint64, QAction*> byID;
+        for (QAction* entry : surface.menu->actions())
+            if (entry->data().isValid())
+                byID.insert(entry->data().toLongLong(), entry);
+        ASSERT_TRUE(byID.contains(people[0]) && byID.contains(people[1]) && byID.contains(people[2]));
+        EXPECT_EQ(byID[people[0]]->text(), QStringLiteral("R&&D"));
+        EXPECT_EQ(byID[people[1]]->text(), QStringLiteral("Tab here"));
+        EXPECT_TRUE(byID[people[2]]->text().endsWith(QChar(0x2026)));
+        EXPECT_LT(byID[people[2]]->text().size(), longName.size());
+        QTextDocument tip;
+        tip.setHtml(byID[people[2]]->toolTip());
+        EXPECT_EQ(tip.toPlainText(), longName);
+        // Held by both selected tasks, by one of them, by none.
+        EXPECT_EQ(byID[people[0]]->property("mark").toInt(), static_cast<int>(CommandState::Mark::On));
+        EXPECT_EQ(byID[people[1]]->property("mark").toInt(), static_cast<int>(CommandState::Mark::Mixed));
+        EXPECT_EQ(byID[people[2]]->property("mark").toInt(), static_cast<int>(CommandState::Mark::Off));
+        EXPECT_TRUE(byID[people[0]]->isChecked());
+        EXPECT_FALSE(byID[people[2]]->isChecked());
+
+        // The resource goes while the list is open: choosing it changes nothing.
+        const qint64 leaving = gone[surfaceIndex++];
+        ASSERT_TRUE(byID.contains(leaving));
+        QAction* stale = byID[leaving];
+        project->removeResource(leaving);
+        heard.clear();
+        listen({Notifications::WillSelectAssignments, Notifications::WillDeleteAssignments, Notifications::TTAssigned});
+        const int holdersBefore = static_cast<int>(static_cast<Task*>(project->taskFromID(tasks[1]))->assignments().size());
+        stale->trigger();
+        settle();
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(static_cast<int>(static_cast<Task*>(project->taskFromID(tasks[1]))->assignments().size()), holdersBefore);
+        tokens.clear();
+    }
 }
 
 } // namespace
