@@ -1,3 +1,4 @@
+#include "BusSpy.h"
 #include "CVDocument.h"
 #include "CommandActions.h"
 #include "DocumentController.h"
@@ -18,24 +19,8 @@
 
 namespace {
 
-class EditorMenuTest : public DocumentControllerFixture<NoPrompts> {
+class EditorMenuTest : public DocumentControllerFixture<NoPrompts>, public BusSpy {
 protected:
-    struct Heard {
-        QString name;
-        QVariant object;
-        const void* document;
-    };
-    std::vector<Heard> heard;
-    std::vector<ObserverToken> tokens;
-
-    void listen(const QStringList& names)
-    {
-        for (const QString& name : names)
-            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
-                name, this, [this, name](const Notification& note) {
-                    heard.push_back({name, note.object(), note.document()});
-                }));
-    }
     static void select(CVDocument* document, const QVariantList& ids)
     {
         NotificationCenter::defaultCenter().post(Notifications::ChangedSelectedTask, ids, document);

@@ -1,3 +1,4 @@
+#include "BusSpy.h"
 #include "CVDocument.h"
 #include "CVTabBarController.h"
 #include "CommandActions.h"
@@ -33,24 +34,8 @@
 
 namespace {
 
-class MenuBarTest : public DocumentControllerFixture<NoPrompts> {
+class MenuBarTest : public DocumentControllerFixture<NoPrompts>, public BusSpy {
 protected:
-    struct Heard {
-        QString name;
-        QVariant object;
-        const void* document;
-    };
-    std::vector<Heard> heard;
-    std::vector<ObserverToken> tokens;
-
-    void listen(const QStringList& names)
-    {
-        for (const QString& name : names)
-            tokens.push_back(NotificationCenter::defaultCenter().addObserver(
-                name, this, [this, name](const Notification& note) {
-                    heard.push_back({name, note.object(), note.document()});
-                }));
-    }
     static QMenu* topMenu(MainWindowController* window, const char* name)
     {
         return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name));
