@@ -256,6 +256,34 @@ TEST_F(MenuBarTest, TheViewAndInspectorsItemsSwitchTheWindow)
     EXPECT_FALSE(other->inspectorCollapsed());
 }
 
+// Zoom stops at the chart's ends: at the closest scale Zoom In is off, at
+// the widest Zoom Out.
+TEST_F(MenuBarTest, ZoomIsOffAtTheEndsOfTheScale)
+{
+    MainWindowController* window = controller->newDocument();
+    ProjectSettings* settings = window->document()->projectSettings();
+    struct Case {
+        float scale;
+        bool in, out;
+    };
+    for (const Case& c : {Case{60.0f, true, true}, Case{15.5f, false, true}, Case{3700.0f, true, false}}) {
+        SCOPED_TRACE(c.scale);
+        settings->setHorisontalScale(c.scale);
+        emit topMenu(window, "viewMenu")->aboutToShow();
+        EXPECT_EQ(item(window, QStringLiteral("View/Time Scale/Zoom In"))->isEnabled(), c.in);
+        EXPECT_EQ(item(window, QStringLiteral("View/Time Scale/Zoom Out"))->isEnabled(), c.out);
+    }
+    // From 60, zooming in stops at the closest scale and then goes no further.
+    settings->setHorisontalScale(60.0f);
+    QAction* zoomIn = item(window, QStringLiteral("View/Time Scale/Zoom In"));
+    zoomIn->trigger();
+    settle();
+    EXPECT_FLOAT_EQ(settings->horisontalScale(), 15.5f);
+    emit topMenu(window, "viewMenu")->aboutToShow();
+    EXPECT_FALSE(zoomIn->isEnabled());
+    EXPECT_TRUE(item(window, QStringLiteral("View/Time Scale/Zoom Out"))->isEnabled());
+}
+
 // The Window menu lists the application's windows, this one checked.
 TEST_F(MenuBarTest, TheWindowMenuListsTheOpenWindows)
 {
