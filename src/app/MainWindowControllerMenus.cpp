@@ -215,6 +215,9 @@ void MainWindowController::buildMenus()
         setWindowState(windowState() ^ Qt::WindowFullScreen);
         m_commandActions->scheduleRecompute();
     }));
+    // Desktops without a key of their own for full screen get the usual F11.
+    if (QAction* full = command(Command::FullScreen); full->shortcut().isEmpty())
+        full->setShortcut(QKeySequence(Qt::Key_F11));
 }
 
 void MainWindowController::buildProjectMenu()

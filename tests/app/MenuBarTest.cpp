@@ -1,3 +1,4 @@
+#include "ApplicationInfo.h"
 #include "BusSpy.h"
 #include "CVDocument.h"
 #include "CVTabBarController.h"
@@ -10,6 +11,7 @@
 #include "MainWindowController.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "PositionObject.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "Staff.h"
@@ -20,6 +22,8 @@
 #include "UndoRedoManager.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -139,13 +143,17 @@ TEST_F(MenuBarTest, TheItemsPostForTheirOwnDocument)
         {"Edit/Redo", Notifications::WillRedo, QVariant()},
         {"Edit/Delete", Notifications::GDeleteTask, QVariant()},
         {"Edit/Deselect All", Notifications::SelectTask, QVariant()},
+        {"Edit/Paste", Notifications::MoveCopyInPosition, QVariant()},
         {"Project/Direction/Backward", QStringLiteral("PDirection"), QVariant()},
         {"Project/Direction/Forward", QStringLiteral("PDirection"), QVariant()},
         {"Project/Granularity/Hourly", QStringLiteral("PDetailing"), QVariant()},
         {"Project/Granularity/Daily", QStringLiteral("PDetailing"), QVariant()},
     };
     listen({Notifications::WillUndo, Notifications::WillRedo, Notifications::GDeleteTask, Notifications::SelectTask,
-            QStringLiteral("PDirection"), QStringLiteral("PDetailing")});
+            Notifications::MoveCopyInPosition, QStringLiteral("PDirection"), QStringLiteral("PDetailing")});
+    // Text to paste, from outside the views: it goes after the last selected row.
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    window->ganttSplitView()->chart()->clearFocus();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         // Something to undo, redo, delete or deselect each time.
@@ -163,7 +171,10 @@ TEST_F(MenuBarTest, TheItemsPostForTheirOwnDocument)
         bool found = false;
         for (const Heard& each : heard) {
             EXPECT_NE(each.document, static_cast<const void*>(other->document())) << each.name.toStdString();
-            if (each.name == c.name && each.document == document && each.object == c.object)
+            const bool object = c.name == Notifications::MoveCopyInPosition
+                ? PositionObject::fromVariant(each.object).position == PastePosition::After
+                : each.object == c.object;
+            if (each.name == c.name && each.document == document && object)
                 found = true;
         }
         EXPECT_TRUE(found);
@@ -342,6 +353,11 @@ TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
         EXPECT_FALSE(action->isEnabled());
         EXPECT_FALSE(action->statusTip().isEmpty());
     }
+    // Looking for updates is offered only by a build that names its release page.
+    bool updates = false;
+    for (QAction* entry : topMenu(window, "helpMenu")->actions())
+        updates = updates || entry == window->commandActions()->action(Command::CheckForUpdates);
+    EXPECT_EQ(updates, !ApplicationInfo::releasePagePath().isEmpty());
     EXPECT_TRUE(item(window, QStringLiteral("File/Export…"))->isEnabled());
     EXPECT_EQ(item(window, QStringLiteral("File/Export…"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
 }
@@ -367,9 +383,14 @@ TEST_F(MenuBarTest, TheKeyboardShortcutsListComesFromTheLiveItems)
         exported = exported || (entry.path == QStringLiteral("File \u203a Export…") && entry.keys == exportKeys);
         zoom = zoom || entry.path == QStringLiteral("View \u203a Time Scale \u203a Zoom In");
     }
+    bool fullScreen = false;
+    for (const KeyboardShortcutsWindow::Entry& entry : entries)
+        fullScreen = fullScreen || (entry.path == QStringLiteral("View \u203a Enter Full Screen") && !entry.keys.isEmpty());
     EXPECT_TRUE(copy) << paths.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(exported);
     EXPECT_TRUE(zoom);
+    // Full screen has a key on every desktop.
+    EXPECT_TRUE(fullScreen);
 
     // A key given later is in the list the next time it is shown.
     window->commandActions()->action(Command::Duplicate)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
