@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CVCalendar;
@@ -142,6 +143,14 @@ public:
     // which may rebuild or drop lines.
     const EffortLine& getEffortLineWithTask(const WorkTimeItem* item) const;
     const EffortLine& getValuesLine(const QString& key) const;
+    // The line of `key` when a question on it about a date inside the window
+    // (see windowMoments) reads it as it is, building and growing nothing:
+    // it holds records and was built over the window as it is now. Null
+    // otherwise. Valid while the change count stays.
+    const EffortLine* readyLine(const QString& key) const;
+    // The window's first and last working moments: a date between them
+    // (both included) needs no growth. Nothing while the window is empty.
+    std::optional<std::pair<double, double>> windowMoments() const;
     bool hasValuesLine(const QString& key) const;
     bool validUpdateLine(const QString& key, const EffortLine* line, std::optional<double> date) const;
     void updateCalendarLineWithTask(const WorkTimeItem* item, const QString& idDic);

@@ -111,6 +111,28 @@ const EffortLine& CVTimeLines::prepareLine(const WorkTimeItem* item, const QStri
     return getValuesLine(key);
 }
 
+const EffortLine* CVTimeLines::readyLine(const QString& key) const
+{
+    if (m_days.empty())
+        return nullptr;
+    const auto found = m_lines.constFind(key.isEmpty() ? QStringLiteral("None") : key);
+    if (found == m_lines.constEnd() || !found.value())
+        return nullptr;
+    const EffortLine& line = *found.value();
+    // prepareLine keeps such a line whatever the date (validUpdateLine).
+    const bool ready = !line.isEmpty() && line.built && line.window.start && line.window.end
+        && *line.window.start <= line.days.front().date && *line.window.end >= line.days.back().date
+        && line.builtFirstDay == m_days.front().date && line.builtLastDay == m_days.back().date;
+    return ready ? &line : nullptr;
+}
+
+std::optional<std::pair<double, double>> CVTimeLines::windowMoments() const
+{
+    if (m_days.empty())
+        return std::nullopt;
+    return std::make_pair(m_firstMoment, m_lastMoment);
+}
+
 CVTimeLines::LinePosition CVTimeLines::searchLineIndexWithDate(double date, const EffortLine& line) const
 {
     KeptPosition& kept = m_keptPositions[slotOf(bitsOf(date), 6)];

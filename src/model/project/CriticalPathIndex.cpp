@@ -8,6 +8,8 @@
 #include "CriticalPathRules.h"
 
 #include "CVTimeLines.h"
+#include "DateHelper.h"
+#include "EffortLine.h"
 #include "Group.h"
 #include "MileStone.h"
 #include "Project.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -306,6 +309,46 @@ void CriticalPathIndex::resolveLines()
     }
 }
 
+LineMoves* CriticalPathIndex::readyLineOf(int node)
+{
+    const auto key = static_cast<std::size_t>(m_nodes[node].lineKey);
+    if (key >= m_readyLines.size() || !m_readyLines[key].line() || m_lines->changeCount() != m_readyLinesChangeCount)
+        return nullptr;
+    return &m_readyLines[key];
+}
+
+void CriticalPathIndex::takeReadyLines()
+{
+    m_readyLines.assign(static_cast<std::size_t>(m_lineKeys.size()), LineMoves{});
+    m_readyLinesChangeCount = m_lines ? m_lines->changeCount() : 0;
+    m_readyLinesConfiguration = DateHelper::configurationCount();
+    if (!m_lines)
+        return;
+    const std::optional<std::pair<double, double>> moments = m_lines->windowMoments();
+    if (!moments)
+        return;
+    if (m_plainConfiguration != m_readyLinesConfiguration) {
+        m_plainStamps.clear();
+        m_plainConfiguration = m_readyLinesConfiguration;
+    }
+    for (auto it = m_lineKeys.constBegin(); it != m_lineKeys.constEnd(); ++it) {
+        const EffortLine* line = m_lines->readyLine(it.key());
+        if (!line || line->stamp == 0)
+            continue;
+        auto known = std::find_if(m_plainStamps.begin(), m_plainStamps.end(),
+                                  [line](const auto& entry) { return entry.first == line->stamp; });
+        if (known == m_plainStamps.end()) {
+            // Stamps of lines gone are dropped once they pile up.
+            if (m_plainStamps.size() > static_cast<std::size_t>(m_lineKeys.size()) * 2 + SpareLineKeys)
+                m_plainStamps.clear();
+            m_plainStamps.emplace_back(line->stamp, LineMoves::plain(*line));
+            known = m_plainStamps.end() - 1;
+        }
+        if (known->second)
+            m_readyLines[static_cast<std::size_t>(it.value())].reset(line, moments->first, moments->second);
+    }
+}
+
 void CriticalPathIndex::forgetAnswers()
 {
     ++m_generation;
@@ -375,6 +418,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
         forgetSharedAnswers(); // the items' own answers carry on
     }
     resolveLines();
+    takeReadyLines();
     if (m_ownAnswers.size() != m_nodes.size() * OwnAnswers) {
         m_ownAnswers.assign(m_nodes.size() * OwnAnswers, OwnAnswer{});
         m_ownTags.assign(m_nodes.size() * OwnAnswers, 0);
@@ -525,6 +569,11 @@ void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, 
 CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
                                                 bool validIsStart)
 {
+    if (LineMoves* ready = readyLineOf(node)) {
+        const Date read = forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart);
+        if (read)
+            return read;
+    }
     const std::uint8_t op = opCode(forward, searchStart, validIsStart);
     if (const OwnAnswer* own = ownAnswer(node, op, amount, date))
         return own->hasValue ? Date(own->value) : std::nullopt;
@@ -543,6 +592,7 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     // built): what was kept may no longer hold.
     if (m_lines->changeCount() != m_linesChangeCount) {
         forgetAnswers();
+        takeReadyLines();
         return result;
     }
     if (entry) {
@@ -587,14 +637,23 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
     }
+    if (LineMoves* ready = readyLineOf(n)) {
+        // As CVTimeLines::workSeconds.
+        if (const std::optional<double> duration = ready->seconds(*early, *late)) {
+            node.item->setStartDateTimeReserve(std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration))
+                                                                        : 0);
+            return;
+        }
+    }
     if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
         node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
         return;
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
-    if (m_lines->changeCount() != m_linesChangeCount)
+    if (m_lines->changeCount() != m_linesChangeCount) {
         forgetAnswers();
-    else
+        takeReadyLines();
+    } else
         keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
     node.item->setStartDateTimeReserve(seconds);
 }

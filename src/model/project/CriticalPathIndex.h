@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Direction.h"
+#include "LineMoves.h"
 
 #include <QHash>
 #include <QString>
@@ -209,4 +210,20 @@ private:
     // (dropped with them); kept when the items are read again, as a name's
     // text gets one number whatever item gives it.
     std::vector<QString> m_lineNames;
+
+    // Each numbered line's moves read off its records, where the engine
+    // holds it ready and plain; a line without is asked through the engine.
+    // Read only under the change count and the date helper's configuration
+    // they were taken under.
+    void takeReadyLines();
+    // The item's line read off its records, or null; none once the lines
+    // changed (an item's own getters may have asked the engine).
+    inline LineMoves* readyLineOf(int node);
+    std::vector<LineMoves> m_readyLines;
+    quint64 m_readyLinesChangeCount = 0;
+    quint64 m_readyLinesConfiguration = 0;
+    // Whether a line's records are plain (LineMoves::plain), by the line's
+    // stamp, under the configuration they were read under.
+    std::vector<std::pair<quint64, bool>> m_plainStamps;
+    quint64 m_plainConfiguration = 0;
 };

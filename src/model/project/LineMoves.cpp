@@ -1,0 +1,215 @@
+#include "LineMoves.h"
+
+#include "CVTimeLineDay.h"
+#include "EffortLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The first index below `size` where `reaches` holds (false before it, true
+// from it on), or `size`: searched in growing steps from `near`, as the
+// dates a pass asks lie close to those it asked just before.
+template <class Reaches>
+std::size_t firstReaching(std::size_t size, std::size_t near, Reaches reaches)
+{
+    if (size == 0)
+        return 0;
+    near = std::min(near, size - 1);
+    std::size_t low = 0;
+    std::size_t high = 0;
+    if (reaches(near)) {
+        high = near;
+        for (std::size_t step = 1;; step *= 2) {
+            if (high < step) {
+                low = 0;
+                break;
+            }
+            if (!reaches(high - step)) {
+                low = high - step + 1;
+                break;
+            }
+            high -= step;
+        }
+    } else {
+        low = near + 1;
+        for (std::size_t step = 1;; step *= 2) {
+            if (near + step >= size) {
+                high = size;
+                break;
+            }
+            if (reaches(near + step)) {
+                high = near + step;
+                break;
+            }
+            low = near + step + 1;
+        }
+    }
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (reaches(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+} // namespace
+
+bool LineMoves::plain(const EffortLine& line)
+{
+    if (line.isEmpty() || !line.durationRises)
+        return false;
+    double lastEnd = 0.0;
+    bool first = true;
+    for (const CVTimeLineValues& day : line.days) {
+        for (qint32 i = day.first; i < day.first + day.count; ++i) {
+            const EffortLine::Point& point = line.points[static_cast<std::size_t>(i)];
+            if (!(point.startDate < point.endDate) || (!first && !(lastEnd < point.startDate)))
+                return false;
+            if (CVTimeLineDay::dayIndexElement(point.startDate) != day.dayIndex
+                || CVTimeLineDay::dayIndexElement(point.endDate) != day.dayIndex)
+                return false;
+            lastEnd = point.endDate;
+            first = false;
+        }
+    }
+    // The days' records must cover the points in order, each once.
+    std::size_t expected = 0;
+    for (const CVTimeLineValues& day : line.days) {
+        if (day.count <= 0 || static_cast<std::size_t>(day.first) != expected)
+            return false;
+        expected += static_cast<std::size_t>(day.count);
+    }
+    return expected == line.points.size();
+}
+
+void LineMoves::reset(const EffortLine* line, double firstMoment, double lastMoment)
+{
+    m_line = line;
+    m_firstMoment = firstMoment;
+    m_lastMoment = lastMoment;
+    m_hint = 0;
+}
+
+double LineMoves::startDuration(std::size_t at) const
+{
+    return at > 0 ? m_line->points[at - 1].endDuration : 0.0;
+}
+
+std::size_t LineMoves::pieceEndingFrom(double date)
+{
+    const auto& points = m_line->points;
+    m_hint = firstReaching(points.size(), m_hint, [&](std::size_t i) { return points[i].endDate >= date; });
+    return m_hint;
+}
+
+std::size_t LineMoves::pieceReaching(double total, std::size_t near) const
+{
+    const auto& points = m_line->points;
+    return firstReaching(points.size(), near, [&](std::size_t i) { return points[i].endDuration >= total; });
+}
+
+// As CVTimeLines::forwardPlacement: on the piece holding the date, else at
+// the start of the next piece.
+std::optional<LineMoves::Placed> LineMoves::placeForward(double date)
+{
+    const auto& points = m_line->points;
+    if (!(points.front().startDate <= date && date <= points.back().endDate))
+        return std::nullopt;
+    const std::size_t at = pieceEndingFrom(date);
+    const EffortLine::Point& piece = points[at];
+    if (piece.startDate <= date)
+        return Placed{date, startDuration(at) + (date - piece.startDate), at};
+    return Placed{piece.startDate, startDuration(at), at};
+}
+
+// As CVTimeLines::backwardPlacement: on the piece holding the date, else at
+// the end of the piece before.
+std::optional<LineMoves::Placed> LineMoves::placeBackward(double date)
+{
+    const auto& points = m_line->points;
+    if (!(points.front().startDate <= date && date <= points.back().endDate))
+        return std::nullopt;
+    const std::size_t at = pieceEndingFrom(date);
+    const EffortLine::Point& piece = points[at];
+    if (piece.startDate <= date)
+        return Placed{date, piece.endDuration - (piece.endDate - date), at};
+    // The first piece starts at or before the date: a gap lies after another.
+    const EffortLine::Point& before = points[at - 1];
+    return Placed{before.endDate, before.endDuration, at - 1};
+}
+
+// CVTimeLines::addOnLine by duration where it reads the line alone.
+std::optional<double> LineMoves::add(double amount, double date, bool searchStart)
+{
+    if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
+        return std::nullopt;
+    const std::optional<Placed> placed = placeForward(date);
+    if (!placed)
+        return std::nullopt;
+    // An end asked for at the line's first moment, or nothing to count: the
+    // engine looks before the line.
+    if (placed->duration == 0.0 && amount == 0.0)
+        return std::nullopt;
+    const double target = placed->duration + amount;
+    const auto& points = m_line->points;
+    if (!(target > 0.0) || target > points.back().endDuration)
+        return std::nullopt;
+    const std::size_t at = pieceReaching(target, placed->at);
+    if (at >= points.size() || !(startDuration(at) < target))
+        return std::nullopt;
+    const EffortLine::Point& piece = points[at];
+    const double rest = piece.endDuration - target;
+    const double result = piece.endDate - rest;
+    if (searchStart && rest == 0.0) {
+        // Exactly at the end of a stretch, asked for a start: the next one,
+        // which past the line's last the engine grows the window for.
+        if (at + 1 >= points.size())
+            return std::nullopt;
+        return points[at + 1].startDate;
+    }
+    return result;
+}
+
+// CVTimeLines::minusOnLine by duration where it reads the line alone.
+std::optional<double> LineMoves::minus(double amount, double date, bool searchStart)
+{
+    if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
+        return std::nullopt;
+    const std::optional<Placed> placed = placeBackward(date);
+    if (!placed)
+        return std::nullopt;
+    if (amount == 0.0)
+        return placed->date;
+    const double target = placed->duration - amount;
+    // All the work before the date or more: the engine looks before the line.
+    if (!(target > 0.0))
+        return std::nullopt;
+    const auto& points = m_line->points;
+    const std::size_t at = pieceReaching(target, placed->at);
+    if (at >= points.size() || !(startDuration(at) < target))
+        return std::nullopt;
+    const EffortLine::Point& piece = points[at];
+    const double into = target - startDuration(at);
+    const double result = piece.startDate + into;
+    if (searchStart && startDuration(at) + into == piece.endDuration && at + 1 < points.size())
+        return points[at + 1].startDate;
+    return result;
+}
+
+// CVTimeLines::seconds by duration where it reads the line alone.
+std::optional<double> LineMoves::seconds(double start, double end)
+{
+    if (!m_line || !std::isfinite(start) || !std::isfinite(end) || !inWindow(start) || !inWindow(end))
+        return std::nullopt;
+    const std::optional<Placed> from = placeForward(start);
+    if (!from)
+        return std::nullopt;
+    const std::optional<Placed> to = placeBackward(end);
+    if (!to)
+        return std::nullopt;
+    return to->duration - from->duration;
+}

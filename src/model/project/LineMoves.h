@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <optional>
+
+class EffortLine;
+
+// Working-time moves and counts by duration read straight off the records
+// of one effort line that the engine holds ready (CVTimeLines::readyLine),
+// for the questions the engine would answer by reading that line alone:
+// dates inside the window and the line, amounts the line holds. Each answer
+// is the engine's to the last bit; nothing is answered where the engine
+// would grow the window, build a line or look past the line's ends, nor on
+// a line whose pieces the engine's day lookup could place otherwise than a
+// search by date (see plain): the caller asks the engine then.
+class LineMoves {
+public:
+    // Whether every piece of the line lies inside its own day record, has
+    // length and working seconds, and touches no other piece: a date is
+    // then placed on the same piece by its day and by its position. Reads
+    // the day of every piece's ends under the date helper's configuration.
+    static bool plain(const EffortLine& line);
+
+    // `line` plain and ready; `firstMoment`/`lastMoment` the window's.
+    void reset(const EffortLine* line, double firstMoment, double lastMoment);
+    const EffortLine* line() const { return m_line; }
+
+    // As CVTimeLines::addWorkTimeIntervalDuration(..).resultDate for an
+    // amount not below 0, and minusWorkTimeIntervalDuration likewise, when
+    // that is a date found on this line; nothing where the engine is to be
+    // asked.
+    std::optional<double> add(double amount, double date, bool searchStart);
+    std::optional<double> minus(double amount, double date, bool searchStart);
+    // As CVTimeLines::seconds(..).duration between two dates.
+    std::optional<double> seconds(double start, double end);
+
+private:
+    struct Placed {
+        double date = 0.0;
+        double duration = 0.0;
+        std::size_t at = 0;
+    };
+    bool inWindow(double date) const { return m_firstMoment <= date && date <= m_lastMoment; }
+    double startDuration(std::size_t at) const;
+    // The first piece ending at or after the date (the line's last ends
+    // after it), searched from the piece found last.
+    std::size_t pieceEndingFrom(double date);
+    // The first piece whose running duration reaches `total`, from `near`.
+    std::size_t pieceReaching(double total, std::size_t near) const;
+    std::optional<Placed> placeForward(double date);
+    std::optional<Placed> placeBackward(double date);
+
+    const EffortLine* m_line = nullptr;
+    double m_firstMoment = 0.0;
+    double m_lastMoment = 0.0;
+    std::size_t m_hint = 0;
+};
