@@ -312,40 +312,47 @@ void CriticalPathIndex::resolveLines()
 LineMoves* CriticalPathIndex::readyLineOf(int node)
 {
     const auto key = static_cast<std::size_t>(m_nodes[node].lineKey);
-    if (key >= m_readyLines.size() || !m_readyLines[key].line() || m_lines->changeCount() != m_readyLinesChangeCount)
+    if (key >= m_readyLines.size() || m_lines->changeCount() != m_readyLinesChangeCount)
         return nullptr;
-    return &m_readyLines[key];
+    return m_readyLines[key];
 }
 
 void CriticalPathIndex::takeReadyLines()
 {
-    m_readyLines.assign(static_cast<std::size_t>(m_lineKeys.size()), LineMoves{});
+    m_readyLines.assign(static_cast<std::size_t>(m_lineKeys.size()), nullptr);
     m_readyLinesChangeCount = m_lines ? m_lines->changeCount() : 0;
-    m_readyLinesConfiguration = DateHelper::configurationCount();
     if (!m_lines)
         return;
     const std::optional<std::pair<double, double>> moments = m_lines->windowMoments();
     if (!moments)
         return;
-    if (m_plainConfiguration != m_readyLinesConfiguration) {
-        m_plainStamps.clear();
-        m_plainConfiguration = m_readyLinesConfiguration;
+    // Where a date's day lies depends on the configuration.
+    if (m_preparedConfiguration != DateHelper::configurationCount()) {
+        m_preparedLines.clear();
+        m_preparedConfiguration = DateHelper::configurationCount();
     }
+    // Lines gone are dropped once they pile up (before any is handed out).
+    if (m_preparedLines.size() > static_cast<std::size_t>(m_lineKeys.size()) * 2 + SpareLineKeys)
+        m_preparedLines.clear();
     for (auto it = m_lineKeys.constBegin(); it != m_lineKeys.constEnd(); ++it) {
         const EffortLine* line = m_lines->readyLine(it.key());
         if (!line || line->stamp == 0)
             continue;
-        auto known = std::find_if(m_plainStamps.begin(), m_plainStamps.end(),
+        auto known = std::find_if(m_preparedLines.begin(), m_preparedLines.end(),
                                   [line](const auto& entry) { return entry.first == line->stamp; });
-        if (known == m_plainStamps.end()) {
-            // Stamps of lines gone are dropped once they pile up.
-            if (m_plainStamps.size() > static_cast<std::size_t>(m_lineKeys.size()) * 2 + SpareLineKeys)
-                m_plainStamps.clear();
-            m_plainStamps.emplace_back(line->stamp, LineMoves::plain(*line));
-            known = m_plainStamps.end() - 1;
+        if (known == m_preparedLines.end()) {
+            std::unique_ptr<LineMoves> moves;
+            if (LineMoves::plain(*line)) {
+                moves = std::make_unique<LineMoves>();
+                moves->prepare(*line);
+            }
+            m_preparedLines.emplace_back(line->stamp, std::move(moves));
+            known = m_preparedLines.end() - 1;
         }
-        if (known->second)
-            m_readyLines[static_cast<std::size_t>(it.value())].reset(line, moments->first, moments->second);
+        if (LineMoves* moves = known->second.get()) {
+            moves->reset(line, moments->first, moments->second);
+            m_readyLines[static_cast<std::size_t>(it.value())] = moves;
+        }
     }
 }
 

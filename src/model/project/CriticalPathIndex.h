@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -219,11 +220,10 @@ private:
     // The item's line read off its records, or null; none once the lines
     // changed (an item's own getters may have asked the engine).
     inline LineMoves* readyLineOf(int node);
-    std::vector<LineMoves> m_readyLines;
+    std::vector<LineMoves*> m_readyLines;
     quint64 m_readyLinesChangeCount = 0;
-    quint64 m_readyLinesConfiguration = 0;
-    // Whether a line's records are plain (LineMoves::plain), by the line's
-    // stamp, under the configuration they were read under.
-    std::vector<std::pair<quint64, bool>> m_plainStamps;
-    quint64 m_plainConfiguration = 0;
+    // The lines read so far by their stamp, under the date helper's
+    // configuration they were read under; null where not plain.
+    std::vector<std::pair<quint64, std::unique_ptr<LineMoves>>> m_preparedLines;
+    quint64 m_preparedConfiguration = 0;
 };

@@ -6,57 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The first index below `size` where `reaches` holds (false before it, true
-// from it on), or `size`: searched in growing steps from `near`, as the
-// dates a pass asks lie close to those it asked just before.
-template <class Reaches>
-std::size_t firstReaching(std::size_t size, std::size_t near, Reaches reaches)
-{
-    if (size == 0)
-        return 0;
-    near = std::min(near, size - 1);
-    std::size_t low = 0;
-    std::size_t high = 0;
-    if (reaches(near)) {
-        high = near;
-        for (std::size_t step = 1;; step *= 2) {
-            if (high < step) {
-                low = 0;
-                break;
-            }
-            if (!reaches(high - step)) {
-                low = high - step + 1;
-                break;
-            }
-            high -= step;
-        }
-    } else {
-        low = near + 1;
-        for (std::size_t step = 1;; step *= 2) {
-            if (near + step >= size) {
-                high = size;
-                break;
-            }
-            if (reaches(near + step)) {
-                high = near + step;
-                break;
-            }
-            low = near + step + 1;
-        }
-    }
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (reaches(middle))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
-}
-
-} // namespace
 
 bool LineMoves::plain(const EffortLine& line)
 {
@@ -67,7 +16,11 @@ bool LineMoves::plain(const EffortLine& line)
     for (const CVTimeLineValues& day : line.days) {
         for (qint32 i = day.first; i < day.first + day.count; ++i) {
             const EffortLine::Point& point = line.points[static_cast<std::size_t>(i)];
-            if (!(point.startDate < point.endDate) || (!first && !(lastEnd < point.startDate)))
+            // Pieces of one day may meet: the engine places a date where they
+            // meet on the earlier, as the search by date does. Across days
+            // the day would decide.
+            const bool inOrder = first || (i == day.first ? lastEnd < point.startDate : lastEnd <= point.startDate);
+            if (!(point.startDate < point.endDate) || !inOrder)
                 return false;
             if (CVTimeLineDay::dayIndexElement(point.startDate) != day.dayIndex
                 || CVTimeLineDay::dayIndexElement(point.endDate) != day.dayIndex)
@@ -91,7 +44,6 @@ void LineMoves::reset(const EffortLine* line, double firstMoment, double lastMom
     m_line = line;
     m_firstMoment = firstMoment;
     m_lastMoment = lastMoment;
-    m_hint = 0;
 }
 
 double LineMoves::startDuration(std::size_t at) const
@@ -99,17 +51,63 @@ double LineMoves::startDuration(std::size_t at) const
     return at > 0 ? m_line->points[at - 1].endDuration : 0.0;
 }
 
-std::size_t LineMoves::pieceEndingFrom(double date)
+template <class EndOf>
+void LineMoves::Steps::fill(double from, double to, std::size_t pieces, EndOf endOf)
 {
-    const auto& points = m_line->points;
-    m_hint = firstReaching(points.size(), m_hint, [&](std::size_t i) { return points[i].endDate >= date; });
-    return m_hint;
+    base = from;
+    width = pieces > 0 && to > from ? (to - from) / static_cast<double>(pieces) : 1.0;
+    if (!(width > 0.0) || !std::isfinite(width))
+        width = 1.0;
+    first.assign(pieces + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t step = 0; step < first.size(); ++step) {
+        const double start = base + width * static_cast<double>(step);
+        while (at < pieces && endOf(at) < start)
+            ++at;
+        first[step] = static_cast<std::uint32_t>(at);
+    }
 }
 
-std::size_t LineMoves::pieceReaching(double total, std::size_t near) const
+template <class EndOf>
+std::size_t LineMoves::Steps::seek(double value, std::size_t pieces, EndOf endOf) const
+{
+    const double step = std::floor((value - base) / width);
+    std::size_t at = 0;
+    if (step >= static_cast<double>(first.size()))
+        at = first.back();
+    else if (step > 0.0)
+        at = first[static_cast<std::size_t>(step)];
+    // The steps only tell where to begin: the ends decide.
+    at = std::min(at, pieces - 1);
+    while (at > 0 && !(endOf(at - 1) < value))
+        --at;
+    while (at + 1 < pieces && endOf(at) < value)
+        ++at;
+    return endOf(at) < value ? pieces : at;
+}
+
+void LineMoves::prepare(const EffortLine& line)
+{
+    const auto& points = line.points;
+    const std::size_t count = points.size();
+    if (count == 0)
+        return;
+    m_byDate.fill(points.front().startDate, points.back().endDate, count,
+                  [&points](std::size_t i) { return points[i].endDate; });
+    m_byTotal.fill(0.0, points.back().endDuration, count,
+                   [&points](std::size_t i) { return points[i].endDuration; });
+}
+
+std::size_t LineMoves::pieceEndingFrom(double date) const
 {
     const auto& points = m_line->points;
-    return firstReaching(points.size(), near, [&](std::size_t i) { return points[i].endDuration >= total; });
+    return m_byDate.seek(date, points.size(), [&points](std::size_t i) { return points[i].endDate; });
+}
+
+std::size_t LineMoves::pieceReaching(double total) const
+{
+    const auto& points = m_line->points;
+    return m_byTotal.seek(total, points.size(), [&points](std::size_t i) { return points[i].endDuration; });
 }
 
 // As CVTimeLines::forwardPlacement: on the piece holding the date, else at
@@ -158,7 +156,7 @@ std::optional<double> LineMoves::add(double amount, double date, bool searchStar
     const auto& points = m_line->points;
     if (!(target > 0.0) || target > points.back().endDuration)
         return std::nullopt;
-    const std::size_t at = pieceReaching(target, placed->at);
+    const std::size_t at = pieceReaching(target);
     if (at >= points.size() || !(startDuration(at) < target))
         return std::nullopt;
     const EffortLine::Point& piece = points[at];
@@ -189,7 +187,7 @@ std::optional<double> LineMoves::minus(double amount, double date, bool searchSt
     if (!(target > 0.0))
         return std::nullopt;
     const auto& points = m_line->points;
-    const std::size_t at = pieceReaching(target, placed->at);
+    const std::size_t at = pieceReaching(target);
     if (at >= points.size() || !(startDuration(at) < target))
         return std::nullopt;
     const EffortLine::Point& piece = points[at];

@@ -3,7 +3,9 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 class EffortLine;
 
@@ -18,12 +20,17 @@ class EffortLine;
 class LineMoves {
 public:
     // Whether every piece of the line lies inside its own day record, has
-    // length and working seconds, and touches no other piece: a date is
-    // then placed on the same piece by its day and by its position. Reads
+    // length and working seconds, and meets no piece of another day: a date
+    // is then placed on the same piece by its day and by its position. Reads
     // the day of every piece's ends under the date helper's configuration.
     static bool plain(const EffortLine& line);
 
-    // `line` plain and ready; `firstMoment`/`lastMoment` the window's.
+    // Reads a plain line's records into the tables that find a date's or a
+    // running total's piece at once; valid for as long as the records stay
+    // (the line's stamp).
+    void prepare(const EffortLine& line);
+    // `line` plain, ready and prepared for; `firstMoment`/`lastMoment` the
+    // window's.
     void reset(const EffortLine* line, double firstMoment, double lastMoment);
     const EffortLine* line() const { return m_line; }
 
@@ -45,15 +52,28 @@ private:
     bool inWindow(double date) const { return m_firstMoment <= date && date <= m_lastMoment; }
     double startDuration(std::size_t at) const;
     // The first piece ending at or after the date (the line's last ends
-    // after it), searched from the piece found last.
-    std::size_t pieceEndingFrom(double date);
-    // The first piece whose running duration reaches `total`, from `near`.
-    std::size_t pieceReaching(double total, std::size_t near) const;
+    // after it).
+    std::size_t pieceEndingFrom(double date) const;
+    // The first piece whose running duration reaches `total`.
+    std::size_t pieceReaching(double total) const;
     std::optional<Placed> placeForward(double date);
     std::optional<Placed> placeBackward(double date);
 
     const EffortLine* m_line = nullptr;
     double m_firstMoment = 0.0;
     double m_lastMoment = 0.0;
-    std::size_t m_hint = 0;
+    // For steps of equal width from the first piece's start (dates) or from
+    // 0 (running totals), the first piece ending at or past each step's
+    // start: a search begins there and moves a piece or two.
+    struct Steps {
+        double base = 0.0;
+        double width = 1.0;
+        std::vector<std::uint32_t> first;
+        template <class EndOf>
+        void fill(double from, double to, std::size_t pieces, EndOf endOf);
+        template <class EndOf>
+        std::size_t seek(double value, std::size_t pieces, EndOf endOf) const;
+    };
+    Steps m_byDate;
+    Steps m_byTotal;
 };

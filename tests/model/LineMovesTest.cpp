@@ -1,0 +1,163 @@
+// Moves and counts read straight off an effort line must give the working-time
+// engine's answers to the last bit wherever they answer at all: on dates on
+// and beside every piece border, across gaps, weekends and midnights, with
+// amounts that end exactly on a piece's end.
+
+#include "CVTimeLines.h"
+#include "EffortLine.h"
+#include "LineMoves.h"
+#include "ModelFixture.h"
+#include "TimeIntervale.h"
+
+#include <bit>
+#include <random>
+
+namespace {
+
+struct Calendar {
+    const char* name;
+    // Working times of Monday to Friday; empty: the project calendar.
+    std::vector<TimeIntervale> week;
+    // Whether the line must be plain, so that the fast path answers at all.
+    bool plain;
+};
+
+class LineMovesTest : public ModelTest, public ::testing::WithParamInterface<Calendar> {
+protected:
+    std::mt19937 random{7};
+
+    Task* taskOnCalendar(const Calendar& calendar)
+    {
+        Task* task = addTask();
+        task->duration(8 * 3600.0);
+        if (calendar.week.empty())
+            return task;
+        Staff* person = addPerson(QStringLiteral("P"));
+        for (CVCalendar* own : project->calendarStore().calendars()) {
+            if (own == standard)
+                continue;
+            for (qint64 day = 2; day <= 6; ++day)
+                own->addWeekDay(day).setWorkingTimes(calendar.week);
+            own->refreshWeekIntervals();
+        }
+        project->makeTimeLines();
+        task->addResourceWithID(person->uniqueID());
+        return task;
+    }
+
+    static bool sameBits(std::optional<double> a, std::optional<double> b)
+    {
+        return a.has_value() == b.has_value() && (!a || std::bit_cast<quint64>(*a) == std::bit_cast<quint64>(*b));
+    }
+};
+
+TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
+{
+    const Calendar& calendar = GetParam();
+    Task* task = taskOnCalendar(calendar);
+    CVTimeLines& lines = *project->timeLines();
+    const QString key = lines.getID(task);
+    // Asking once builds the line over the window.
+    lines.addWorkTimeIntervalDuration(task, 3600.0, *project->startDate(), true, true);
+
+    LineMoves moves;
+    quint64 takenAt = 0;
+    const auto take = [&] {
+        const EffortLine* line = lines.readyLine(key);
+        takenAt = lines.changeCount();
+        if (!line || !LineMoves::plain(*line))
+            return false;
+        moves.prepare(*line);
+        moves.reset(line, lines.windowMoments()->first, lines.windowMoments()->second);
+        return true;
+    };
+    ASSERT_EQ(take(), calendar.plain) << calendar.name;
+    if (!calendar.plain)
+        return;
+
+    // Dates on and beside the borders of the pieces, midnights and random
+    // seconds; amounts up to a few weeks, some ending exactly on a border.
+    const std::vector<EffortLine::Point> points = moves.line()->points;
+    const auto anyPoint = [&] { return points[std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(random)]; };
+    const auto date = [&] {
+        const EffortLine::Point point = anyPoint();
+        switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+        case 0: return point.startDate;
+        case 1: return point.endDate;
+        case 2: return point.startDate - 1.0;
+        case 3: return point.endDate + 1.0;
+        case 4: return point.endDate + 0.5;
+        case 5: return DateHelper::startOfDay(point.startDate);
+        case 6: return DateHelper::startOfDay(point.startDate) + 86400.0 * 2;
+        default: return point.startDate + std::uniform_int_distribution<int>(0, 3 * 86400)(random);
+        }
+    };
+    const auto amount = [&](double from) {
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0: return 0.0;
+        case 1: return std::abs(anyPoint().endDuration - from);
+        case 2: return 3600.0 * std::uniform_int_distribution<int>(1, 40)(random);
+        case 3: return 0.25 + std::uniform_int_distribution<int>(0, 100000)(random);
+        default: return std::abs(anyPoint().endDuration - anyPoint().endDuration);
+        }
+    };
+
+    int asked = 0;
+    int answered = 0;
+    for (int round = 0; round < 4000; ++round) {
+        if (lines.changeCount() != takenAt && !take())
+            break;
+        const double at = date();
+        const double other = date();
+        const bool searchStart = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        const double length = amount(moves.line()->points[points.size() / 2].endDuration);
+        ++asked;
+        switch (round % 3) {
+        case 0:
+            if (const std::optional<double> read = moves.add(length, at, searchStart)) {
+                ++answered;
+                ASSERT_TRUE(sameBits(read, lines.addWorkTimeIntervalDuration(task, length, at, searchStart, true).resultDate))
+                    << "add " << length << " to " << at << (searchStart ? " for a start" : " for an end");
+            }
+            break;
+        case 1:
+            if (const std::optional<double> read = moves.minus(length, at, searchStart)) {
+                ++answered;
+                ASSERT_TRUE(sameBits(read, lines.minusWorkTimeIntervalDuration(task, length, at, searchStart, true).resultDate))
+                    << "take " << length << " from " << at << (searchStart ? " for a start" : " for an end");
+            }
+            break;
+        default:
+            if (const std::optional<double> read = moves.seconds(at, other)) {
+                ++answered;
+                ASSERT_TRUE(sameBits(read, lines.seconds(task, at, other).duration))
+                    << "seconds from " << at << " to " << other;
+            }
+            break;
+        }
+    }
+    // Most questions lie inside the line: a path that never answers proves nothing.
+    EXPECT_GT(answered, asked / 2) << calendar.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendars, LineMovesTest,
+    ::testing::Values(Calendar{"project", {}, true},
+                      Calendar{"mornings", {TimeIntervale::fromTimes(8, 0, 12, 0)}, true},
+                      Calendar{"three pieces",
+                               {TimeIntervale::fromTimes(6, 0, 7, 30), TimeIntervale::fromTimes(9, 15, 12, 45),
+                                TimeIntervale::fromTimes(13, 0, 23, 0)},
+                               true},
+                       // Pieces that meet inside a day (a person's line is cut
+                      // where the project's working time starts or ends too).
+                      Calendar{"meeting pieces", {TimeIntervale::fromTimes(8, 0, 12, 0), TimeIntervale::fromTimes(12, 0, 16, 0)}, true},
+                      // A piece ending at midnight, which the engine's day
+                      // lookup places on the next day.
+                      Calendar{"to midnight", {TimeIntervale::fromTimes(18, 0, 24, 0)}, false}),
+    [](const ::testing::TestParamInfo<Calendar>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+} // namespace
