@@ -317,8 +317,30 @@ LineMoves* CriticalPathIndex::readyLineOf(int node)
     return m_readyLines[key];
 }
 
+CriticalPathIndex::Date CriticalPathIndex::projectEndOn(int node)
+{
+    const auto key = static_cast<std::size_t>(m_nodes[node].lineKey);
+    if (!m_lines || key >= m_endOnLine.size())
+        return add(node, 0, m_projectEnd, false, false);
+    if (m_endOnLineChangeCount != m_lines->changeCount()) {
+        std::fill(m_endOnLine.begin(), m_endOnLine.end(), std::pair<bool, Date>{});
+        m_endOnLineChangeCount = m_lines->changeCount();
+    }
+    if (!m_endOnLine[key].first) {
+        const Date end = add(node, 0, m_projectEnd, false, false);
+        // Asking may have changed the lines: kept only when it did not.
+        if (m_endOnLineChangeCount == m_lines->changeCount())
+            m_endOnLine[key] = {true, end};
+        return end;
+    }
+    return m_endOnLine[key].second;
+}
+
 void CriticalPathIndex::takeReadyLines()
 {
+    // A new pass or changed lines: the plan's end is found again.
+    m_endOnLine.assign(static_cast<std::size_t>(m_lineKeys.size()), {});
+    m_endOnLineChangeCount = m_lines ? m_lines->changeCount() : 0;
     m_readyLines.assign(static_cast<std::size_t>(m_lineKeys.size()), nullptr);
     m_readyLinesChangeCount = m_lines ? m_lines->changeCount() : 0;
     if (!m_lines)

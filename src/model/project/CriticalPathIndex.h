@@ -128,7 +128,8 @@ private:
     Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
     Date minus(int node, double amount, Date date, bool searchStart, bool validIsStart);
     Date move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
-    Date projectEndOn(int node) { return add(node, 0, m_projectEnd, false, false); }
+    // Every item asks for the plan's end on its line: answered once a line.
+    Date projectEndOn(int node);
     Date projectStartOn(int node) { return add(node, 0, m_projectStart, true, true); }
 
     struct Answer {
@@ -221,6 +222,10 @@ private:
     // changed (an item's own getters may have asked the engine).
     inline LineMoves* readyLineOf(int node);
     std::vector<LineMoves*> m_readyLines;
+    // The plan's end on each numbered line in this pass, under the lines'
+    // change count it was found under.
+    std::vector<std::pair<bool, Date>> m_endOnLine;
+    quint64 m_endOnLineChangeCount = 0;
     quint64 m_readyLinesChangeCount = 0;
     // The lines read so far by their stamp, under the date helper's
     // configuration they were read under; null where not plain.

@@ -71,7 +71,8 @@ void LineMoves::Steps::fill(double from, double to, std::size_t pieces, EndOf en
 template <class EndOf>
 std::size_t LineMoves::Steps::seek(double value, std::size_t pieces, EndOf endOf) const
 {
-    const double step = std::floor((value - base) / width);
+    // Truncated, not floored: below the base every step begins at 0 anyway.
+    const double step = (value - base) / width;
     std::size_t at = 0;
     if (step >= static_cast<double>(first.size()))
         at = first.back();
