@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 
 bool LineMoves::plain(const EffortLine& line)
@@ -44,6 +45,7 @@ void LineMoves::reset(const EffortLine* line, double firstMoment, double lastMom
     m_line = line;
     m_firstMoment = firstMoment;
     m_lastMoment = lastMoment;
+    m_endKept = false;
 }
 
 double LineMoves::startDuration(std::size_t at) const
@@ -105,6 +107,16 @@ std::size_t LineMoves::pieceEndingFrom(double date) const
     return m_byDate.seek(date, points.size(), [&points](std::size_t i) { return points[i].endDate; });
 }
 
+std::size_t LineMoves::pieceHolding(double total, std::size_t near) const
+{
+    const auto& points = m_line->points;
+    if (near < points.size() && startDuration(near) < total && total <= points[near].endDuration)
+        return near;
+    if (near > 0 && near - 1 < points.size() && startDuration(near - 1) < total && total <= points[near - 1].endDuration)
+        return near - 1;
+    return pieceReaching(total);
+}
+
 std::size_t LineMoves::pieceReaching(double total) const
 {
     const auto& points = m_line->points;
@@ -146,6 +158,9 @@ std::optional<double> LineMoves::add(double amount, double date, bool searchStar
 {
     if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
         return std::nullopt;
+    const bool plainEnd = amount == 0.0 && !searchStart && !std::signbit(amount);
+    if (plainEnd && m_endKept && std::memcmp(&m_endAskedAt, &date, sizeof date) == 0)
+        return m_endKeptAnswer;
     const std::optional<Placed> placed = placeForward(date);
     if (!placed)
         return std::nullopt;
@@ -157,12 +172,17 @@ std::optional<double> LineMoves::add(double amount, double date, bool searchStar
     const auto& points = m_line->points;
     if (!(target > 0.0) || target > points.back().endDuration)
         return std::nullopt;
-    const std::size_t at = pieceReaching(target);
+    const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
         return std::nullopt;
     const EffortLine::Point& piece = points[at];
     const double rest = piece.endDuration - target;
     const double result = piece.endDate - rest;
+    if (plainEnd) {
+        m_endKept = true;
+        m_endAskedAt = date;
+        m_endKeptAnswer = result;
+    }
     if (searchStart && rest == 0.0) {
         // Exactly at the end of a stretch, asked for a start: the next one,
         // which past the line's last the engine grows the window for.
@@ -188,7 +208,7 @@ std::optional<double> LineMoves::minus(double amount, double date, bool searchSt
     if (!(target > 0.0))
         return std::nullopt;
     const auto& points = m_line->points;
-    const std::size_t at = pieceReaching(target);
+    const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
         return std::nullopt;
     const EffortLine::Point& piece = points[at];

@@ -50,14 +50,17 @@ private:
         std::size_t at = 0;
     };
     bool inWindow(double date) const { return m_firstMoment <= date && date <= m_lastMoment; }
-    double startDuration(std::size_t at) const;
+    [[gnu::always_inline]] inline double startDuration(std::size_t at) const;
     // The first piece ending at or after the date (the line's last ends
     // after it).
-    std::size_t pieceEndingFrom(double date) const;
+    [[gnu::always_inline]] inline std::size_t pieceEndingFrom(double date) const;
     // The first piece whose running duration reaches `total`.
-    std::size_t pieceReaching(double total) const;
-    std::optional<Placed> placeForward(double date);
-    std::optional<Placed> placeBackward(double date);
+    [[gnu::always_inline]] inline std::size_t pieceReaching(double total) const;
+    // The piece holding `total` in its running duration, looked for at
+    // `near` and the piece before it first.
+    [[gnu::always_inline]] inline std::size_t pieceHolding(double total, std::size_t near) const;
+    [[gnu::always_inline]] inline std::optional<Placed> placeForward(double date);
+    [[gnu::always_inline]] inline std::optional<Placed> placeBackward(double date);
 
     const EffortLine* m_line = nullptr;
     double m_firstMoment = 0.0;
@@ -72,8 +75,13 @@ private:
         template <class EndOf>
         void fill(double from, double to, std::size_t pieces, EndOf endOf);
         template <class EndOf>
-        std::size_t seek(double value, std::size_t pieces, EndOf endOf) const;
+        [[gnu::always_inline]] inline std::size_t seek(double value, std::size_t pieces, EndOf endOf) const;
     };
+    // The last end asked for at a date with nothing to add: a chain's items
+    // ask it for their chain's end one after another.
+    bool m_endKept = false;
+    double m_endAskedAt = 0.0;
+    double m_endKeptAnswer = 0.0;
     Steps m_byDate;
     Steps m_byTotal;
 };
