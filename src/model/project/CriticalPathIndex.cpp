@@ -598,14 +598,19 @@ void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, 
 CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
                                                 bool validIsStart)
 {
-    if (LineMoves* ready = readyLineOf(node)) {
-        const Date read = forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart);
-        if (read)
-            return read;
-    }
+    // An item mostly asks what it asked in the last pass: its own answers
+    // are read first. A new question is read off the line where it can be,
+    // and kept for the next pass.
     const std::uint8_t op = opCode(forward, searchStart, validIsStart);
     if (const OwnAnswer* own = ownAnswer(node, op, amount, date))
         return own->hasValue ? Date(own->value) : std::nullopt;
+    if (LineMoves* ready = readyLineOf(node)) {
+        const Date read = forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart);
+        if (read) {
+            keepOwnAnswer(node, op, amount, date, read);
+            return read;
+        }
+    }
     bool hit = false;
     Answer* entry = slot(m_nodes[node].lineKey, op, amount, date, hit);
     if (hit) {
@@ -666,17 +671,18 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
     }
-    if (LineMoves* ready = readyLineOf(n)) {
-        // As CVTimeLines::workSeconds.
-        if (const std::optional<double> duration = ready->seconds(*early, *late)) {
-            node.item->setStartDateTimeReserve(std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration))
-                                                                        : 0);
-            return;
-        }
-    }
     if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
         node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
         return;
+    }
+    if (LineMoves* ready = readyLineOf(n)) {
+        // As CVTimeLines::workSeconds.
+        if (const std::optional<double> duration = ready->seconds(*early, *late)) {
+            const qint64 seconds = std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration)) : 0;
+            keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
+            node.item->setStartDateTimeReserve(seconds);
+            return;
+        }
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
     if (m_lines->changeCount() != m_linesChangeCount) {
