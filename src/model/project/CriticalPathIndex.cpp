@@ -457,6 +457,15 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     // The items lie apart in memory and each turn reads an item and its
     // links for the first time: those of a turn a few ahead are fetched
     // while this one is worked out.
+    // After an edit that moved most dates (the plan's end, say) the items
+    // ask what they never asked: their own answers mostly miss, and looking
+    // them up and keeping new ones costs more than reading the line. Whether
+    // this pass reads them is told by the last pass of the same direction;
+    // every eighth item reads them in any case, to tell the next.
+    const int direction = forward ? 0 : 1;
+    m_skipOwnAnswers = m_ownAnswersMiss[direction];
+    m_ownAsked = 0;
+    m_ownFound = 0;
     CriticalPathRules<CriticalPathIndex> rules(*this);
     const std::vector<int>& order = m_order[forward ? 0 : 1];
     const std::size_t count = order.size();
@@ -465,6 +474,7 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
             prefetch(order[i + PrefetchAhead], forward);
         rules.visit(order[i], forward);
     }
+    m_ownAnswersMiss[direction] = m_ownAsked > 0 && m_ownFound * 2 < m_ownAsked;
 }
 
 void CriticalPathIndex::prefetch(int n, bool forward) const
@@ -601,9 +611,20 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     // An item mostly asks what it asked in the last pass: its own answers
     // are read first. A new question is read off the line where it can be,
     // and kept for the next pass.
+    // In a pass where they mostly miss, most items skip them (see run).
+    if (skipsOwnAnswers(node)) {
+        if (LineMoves* ready = readyLineOf(node)) {
+            if (const Date read =
+                    forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart))
+                return read;
+        }
+    }
     const std::uint8_t op = opCode(forward, searchStart, validIsStart);
-    if (const OwnAnswer* own = ownAnswer(node, op, amount, date))
+    ++m_ownAsked;
+    if (const OwnAnswer* own = ownAnswer(node, op, amount, date)) {
+        ++m_ownFound;
         return own->hasValue ? Date(own->value) : std::nullopt;
+    }
     if (LineMoves* ready = readyLineOf(node)) {
         const Date read = forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart);
         if (read) {
@@ -671,7 +692,18 @@ void CriticalPathIndex::refreshReserve(int n)
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
     }
+    if (skipsOwnAnswers(n)) {
+        if (LineMoves* ready = readyLineOf(n)) {
+            if (const std::optional<double> duration = ready->seconds(*early, *late)) {
+                node.item->setStartDateTimeReserve(
+                    std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration)) : 0);
+                return;
+            }
+        }
+    }
+    ++m_ownAsked;
     if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
+        ++m_ownFound;
         node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
         return;
     }

@@ -218,6 +218,14 @@ private:
     // Read only under the change count and the date helper's configuration
     // they were taken under.
     void takeReadyLines();
+    // Whether the item reads a line before its own answers in this pass.
+    bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 7) != 0; }
+    bool m_skipOwnAnswers = false;
+    // The own answers looked up and found in this pass, and whether they
+    // mostly missed in the last pass of each direction.
+    std::size_t m_ownAsked = 0;
+    std::size_t m_ownFound = 0;
+    bool m_ownAnswersMiss[2] = {false, false};
     // The item's line read off its records, or null; none once the lines
     // changed (an item's own getters may have asked the engine).
     inline LineMoves* readyLineOf(int node);
