@@ -104,6 +104,8 @@ void LineMoves::prepare(const EffortLine& line)
 std::size_t LineMoves::pieceEndingFrom(double date) const
 {
     const auto& points = m_line->points;
+    if (!(points.front().startDate <= date && date <= points.back().endDate))
+        return NoPiece;
     return m_byDate.seek(date, points.size(), [&points](std::size_t i) { return points[i].endDate; });
 }
 
@@ -123,31 +125,22 @@ std::size_t LineMoves::pieceReaching(double total) const
     return m_byTotal.seek(total, points.size(), [&points](std::size_t i) { return points[i].endDuration; });
 }
 
-// As CVTimeLines::forwardPlacement: on the piece holding the date, else at
-// the start of the next piece.
-std::optional<LineMoves::Placed> LineMoves::placeForward(double date)
+// As CVTimeLines::forwardPlacement (`forward`): on the piece holding the
+// date, else at the start of the next piece; as backwardPlacement: on the
+// piece holding it, else at the end of the piece before.
+std::optional<LineMoves::Placed> LineMoves::place(double date, bool forward)
 {
-    const auto& points = m_line->points;
-    if (!(points.front().startDate <= date && date <= points.back().endDate))
-        return std::nullopt;
     const std::size_t at = pieceEndingFrom(date);
-    const EffortLine::Point& piece = points[at];
-    if (piece.startDate <= date)
-        return Placed{date, startDuration(at) + (date - piece.startDate), at};
-    return Placed{piece.startDate, startDuration(at), at};
-}
-
-// As CVTimeLines::backwardPlacement: on the piece holding the date, else at
-// the end of the piece before.
-std::optional<LineMoves::Placed> LineMoves::placeBackward(double date)
-{
-    const auto& points = m_line->points;
-    if (!(points.front().startDate <= date && date <= points.back().endDate))
+    if (at == NoPiece)
         return std::nullopt;
-    const std::size_t at = pieceEndingFrom(date);
+    const auto& points = m_line->points;
     const EffortLine::Point& piece = points[at];
-    if (piece.startDate <= date)
-        return Placed{date, piece.endDuration - (piece.endDate - date), at};
+    if (piece.startDate <= date) {
+        return forward ? Placed{date, startDuration(at) + (date - piece.startDate), at}
+                       : Placed{date, piece.endDuration - (piece.endDate - date), at};
+    }
+    if (forward)
+        return Placed{piece.startDate, startDuration(at), at};
     // The first piece starts at or before the date: a gap lies after another.
     const EffortLine::Point& before = points[at - 1];
     return Placed{before.endDate, before.endDuration, at - 1};
@@ -161,7 +154,7 @@ std::optional<double> LineMoves::add(double amount, double date, bool searchStar
     const bool plainEnd = amount == 0.0 && !searchStart && !std::signbit(amount);
     if (plainEnd && m_endKept && std::memcmp(&m_endAskedAt, &date, sizeof date) == 0)
         return m_endKeptAnswer;
-    const std::optional<Placed> placed = placeForward(date);
+    const std::optional<Placed> placed = place(date, true);
     if (!placed)
         return std::nullopt;
     // An end asked for at the line's first moment, or nothing to count: the
@@ -198,7 +191,7 @@ std::optional<double> LineMoves::minus(double amount, double date, bool searchSt
 {
     if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
         return std::nullopt;
-    const std::optional<Placed> placed = placeBackward(date);
+    const std::optional<Placed> placed = place(date, false);
     if (!placed)
         return std::nullopt;
     if (amount == 0.0)
@@ -224,10 +217,10 @@ std::optional<double> LineMoves::seconds(double start, double end)
 {
     if (!m_line || !std::isfinite(start) || !std::isfinite(end) || !inWindow(start) || !inWindow(end))
         return std::nullopt;
-    const std::optional<Placed> from = placeForward(start);
+    const std::optional<Placed> from = place(start, true);
     if (!from)
         return std::nullopt;
-    const std::optional<Placed> to = placeBackward(end);
+    const std::optional<Placed> to = place(end, false);
     if (!to)
         return std::nullopt;
     return to->duration - from->duration;

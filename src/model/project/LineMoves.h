@@ -51,16 +51,16 @@ private:
     };
     bool inWindow(double date) const { return m_firstMoment <= date && date <= m_lastMoment; }
     [[gnu::always_inline]] inline double startDuration(std::size_t at) const;
-    // The first piece ending at or after the date (the line's last ends
-    // after it).
+    // The first piece ending at or after the date, NoPiece for a date
+    // before the line's first piece or after its last.
+    static constexpr std::size_t NoPiece = static_cast<std::size_t>(-1);
     [[gnu::always_inline]] inline std::size_t pieceEndingFrom(double date) const;
     // The first piece whose running duration reaches `total`.
     [[gnu::always_inline]] inline std::size_t pieceReaching(double total) const;
     // The piece holding `total` in its running duration, looked for at
     // `near` and the piece before it first.
     [[gnu::always_inline]] inline std::size_t pieceHolding(double total, std::size_t near) const;
-    [[gnu::always_inline]] inline std::optional<Placed> placeForward(double date);
-    [[gnu::always_inline]] inline std::optional<Placed> placeBackward(double date);
+    [[gnu::always_inline]] inline std::optional<Placed> place(double date, bool forward);
 
     const EffortLine* m_line = nullptr;
     double m_firstMoment = 0.0;
