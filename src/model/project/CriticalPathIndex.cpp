@@ -454,9 +454,6 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
         m_ownNext.assign(m_nodes.size(), 0);
     }
 
-    // The items lie apart in memory and each turn reads an item and its
-    // links for the first time: those of a turn a few ahead are fetched
-    // while this one is worked out.
     // After an edit that moved most dates (the plan's end, say) the items
     // ask what they never asked: their own answers mostly miss, and looking
     // them up and keeping new ones costs more than reading the line. Whether
@@ -466,6 +463,9 @@ void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
     m_skipOwnAnswers = m_ownAnswersMiss[direction];
     m_ownAsked = 0;
     m_ownFound = 0;
+    // The items lie apart in memory and each turn reads an item and its
+    // links for the first time: those of a turn a few ahead are fetched
+    // while this one is worked out.
     CriticalPathRules<CriticalPathIndex> rules(*this);
     const std::vector<int>& order = m_order[forward ? 0 : 1];
     const std::size_t count = order.size();
@@ -609,9 +609,9 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
                                                 bool validIsStart)
 {
     // An item mostly asks what it asked in the last pass: its own answers
-    // are read first. A new question is read off the line where it can be,
+    // are read first (in a pass where they mostly miss, most items skip
+    // them: see run). A new question is read off the line where it can be,
     // and kept for the next pass.
-    // In a pass where they mostly miss, most items skip them (see run).
     if (skipsOwnAnswers(node)) {
         if (LineMoves* ready = readyLineOf(node)) {
             if (const Date read =

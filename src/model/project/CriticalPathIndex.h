@@ -218,6 +218,21 @@ private:
     // Read only under the change count and the date helper's configuration
     // they were taken under.
     void takeReadyLines();
+    // The item's line read off its records, or null; none once the lines
+    // changed (an item's own getters may have asked the engine).
+    inline LineMoves* readyLineOf(int node);
+    std::vector<LineMoves*> m_readyLines;
+    quint64 m_readyLinesChangeCount = 0;
+    // The lines read so far by their stamp, under the date helper's
+    // configuration they were read under; null where not plain.
+    std::vector<std::pair<quint64, std::unique_ptr<LineMoves>>> m_preparedLines;
+    quint64 m_preparedConfiguration = 0;
+
+    // The plan's end on each numbered line in this pass, under the lines'
+    // change count it was found under.
+    std::vector<std::pair<bool, Date>> m_endOnLine;
+    quint64 m_endOnLineChangeCount = 0;
+
     // Whether the item reads a line before its own answers in this pass.
     bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 7) != 0; }
     bool m_skipOwnAnswers = false;
@@ -226,17 +241,4 @@ private:
     std::size_t m_ownAsked = 0;
     std::size_t m_ownFound = 0;
     bool m_ownAnswersMiss[2] = {false, false};
-    // The item's line read off its records, or null; none once the lines
-    // changed (an item's own getters may have asked the engine).
-    inline LineMoves* readyLineOf(int node);
-    std::vector<LineMoves*> m_readyLines;
-    // The plan's end on each numbered line in this pass, under the lines'
-    // change count it was found under.
-    std::vector<std::pair<bool, Date>> m_endOnLine;
-    quint64 m_endOnLineChangeCount = 0;
-    quint64 m_readyLinesChangeCount = 0;
-    // The lines read so far by their stamp, under the date helper's
-    // configuration they were read under; null where not plain.
-    std::vector<std::pair<quint64, std::unique_ptr<LineMoves>>> m_preparedLines;
-    quint64 m_preparedConfiguration = 0;
 };
