@@ -5,6 +5,8 @@
 #include "ModelFixture.h"
 #include "TimeIntervale.h"
 
+#include <QTimeZone>
+
 #include <random>
 
 namespace {
@@ -436,3 +438,29 @@ TEST_F(CriticalPathFastTest, ADocumentsNewProjectIsReadAfresh)
 }
 
 } // namespace
+
+TEST_F(CriticalPathFastTest, ADateHelperInAnotherZoneReadsTheLinesAfresh)
+{
+    // Which day a piece's ends fall on is read under the date helper's zone:
+    // read in another zone, the lines' day records may place a date
+    // otherwise than a search by date, and the engine's answers must hold.
+    struct ZoneBack {
+        ~ZoneBack() { DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English)); }
+    } zoneBack;
+    enable();
+    Task* previous = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->duration(3600.0 * (3 + i % 7));
+        if (previous)
+            links.push_back(link(previous, task, Relation::FS, i % 3 == 0 ? 1800.0 : 0.0));
+        items.push_back(task);
+        previous = task;
+    }
+    expectSamePass("in the first zone");
+    for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles", "Europe/Berlin"}) {
+        DateHelper::configure(QTimeZone(zone), QLocale(QLocale::English));
+        static_cast<Task*>(items.front())->duration(items.front()->duration() + 3600.0);
+        expectSamePass(zone);
+    }
+}
