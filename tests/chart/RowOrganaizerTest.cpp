@@ -74,6 +74,31 @@ protected:
         }
     }
 
+    // A new plan of three random groups of ten tasks, linked in outline
+    // order by links of every type (some with a lag, some skipping rows),
+    // with its critical path worked out, its rows and arrows built.
+    template <typename Pick>
+    std::vector<Relation*> linkedPlanWithPath(Pick& pick, std::vector<Task*>& tasks)
+    {
+        const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+        rows.reset();
+        makePlan({});
+        std::vector<TaskProtocolMTG*> items;
+        std::vector<Relation*> links;
+        addRandomGroups(3, 10, false, pick, tasks, items);
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            if (pick(4) != 0)
+                links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
+            if (i >= 4 && pick(3) == 0)
+                links.push_back(link(items[i - 4], items[i], types[pick(types.size())]));
+        }
+        document.projectSettings()->criticalPath().setEnabled(true);
+        project->calculatingCriticalPath(false);
+        build();
+        rows->reBuildConnections();
+        return links;
+    }
+
     void SetUp() override
     {
         ChartTest::SetUp();
@@ -1112,6 +1137,23 @@ void expectSameRow(const PGRow& a, const PGRow& b)
 
 // Rows and arrows kept up to date edit by edit, inside change batches and
 // outside them, are those a full rebuild makes from the plan as it ends up.
+// A new organiser over the same document and axis, its rows and arrows
+// built whole; `kept`'s rows are expected to equal its rows.
+std::unique_ptr<RowOrganaizer> expectRowsOfAFullRebuild(const RowOrganaizer& kept, ProjectDocument& document,
+                                                         TimeAxis& axis)
+{
+    auto fresh = std::make_unique<RowOrganaizer>(&document, &axis);
+    fresh->setContentWidth(kept.contentWidth());
+    fresh->reBuildAllRows();
+    fresh->reBuildConnections();
+    EXPECT_EQ(kept.rows().size(), fresh->rows().size());
+    for (std::size_t i = 0; i < std::min(kept.rows().size(), fresh->rows().size()); ++i) {
+        SCOPED_TRACE(i);
+        expectSameRow(kept.rows()[i], fresh->rows()[i]);
+    }
+    return fresh;
+}
+
 TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
 {
     std::mt19937 random(20241216);
@@ -1165,15 +1207,9 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         if (batched)
             rows->endChangeBatch();
 
-        RowOrganaizer fresh(&document, axis.get());
-        fresh.setContentWidth(rows->contentWidth());
-        fresh.reBuildAllRows();
-        fresh.reBuildConnections();
-        ASSERT_EQ(rows->rows().size(), fresh.rows().size());
-        for (std::size_t i = 0; i < fresh.rows().size(); ++i) {
-            SCOPED_TRACE(i);
-            expectSameRow(rows->rows()[i], fresh.rows()[i]);
-        }
+        const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+        ASSERT_EQ(rows->rows().size(), rebuilt->rows().size());
+        RowOrganaizer& fresh = *rebuilt;
         // Arrows a batch left waiting are routed when painted or asked for:
         // a band of the chart first, then each by id, then the rest with the
         // whole chart. Each lies inside the band it waited in.
@@ -1236,21 +1272,8 @@ TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
         const auto pick = [&](std::size_t count) {
             return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
         };
-        rows.reset();
-        makePlan({});
         std::vector<Task*> tasks;
-        std::vector<TaskProtocolMTG*> items;
-        addRandomGroups(3, 10, false, pick, tasks, items);
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            if (pick(4) != 0)
-                link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0);
-            if (i >= 4 && pick(3) == 0)
-                link(items[i - 4], items[i], types[pick(types.size())]);
-        }
-        document.projectSettings()->criticalPath().setEnabled(true);
-        project->calculatingCriticalPath(false);
-        build();
-        rows->reBuildConnections();
+        linkedPlanWithPath(pick, tasks);
 
         for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(round);
@@ -1312,16 +1335,11 @@ TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
                 same = before[i].taskId == rows->rows()[i].taskId && before[i].hidden == rows->rows()[i].hidden;
             kept += same ? 1 : 0;
 
-            RowOrganaizer fresh(&document, axis.get());
-            fresh.setContentWidth(rows->contentWidth());
-            fresh.reBuildAllRows();
-            fresh.reBuildConnections();
-            ASSERT_EQ(rows->rows().size(), fresh.rows().size());
-            for (std::size_t i = 0; i < fresh.rows().size(); ++i) {
-                SCOPED_TRACE(i);
-                expectSameRow(rows->rows()[i], fresh.rows()[i]);
-                EXPECT_EQ(rows->rows()[i].isSelected, fresh.rows()[i].isSelected);
-            }
+            const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+            ASSERT_EQ(rows->rows().size(), rebuilt->rows().size());
+            RowOrganaizer& fresh = *rebuilt;
+            for (std::size_t i = 0; i < fresh.rows().size(); ++i)
+                EXPECT_EQ(rows->rows()[i].isSelected, fresh.rows()[i].isSelected) << i;
             for (const auto& [id, relation] : project->relations()) {
                 SCOPED_TRACE(id);
                 const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(id);
@@ -1352,7 +1370,6 @@ TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
 // layout, so that only those repaint.
 TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
 {
-    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     std::size_t toldRows = 0;
     std::size_t toldArrows = 0;
     std::size_t criticalMoves = 0;
@@ -1362,22 +1379,8 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         const auto pick = [&](std::size_t count) {
             return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
         };
-        rows.reset();
-        makePlan({});
         std::vector<Task*> tasks;
-        std::vector<TaskProtocolMTG*> items;
-        std::vector<Relation*> links;
-        addRandomGroups(3, 10, false, pick, tasks, items);
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            if (pick(4) != 0)
-                links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
-            if (i >= 4 && pick(3) == 0)
-                links.push_back(link(items[i - 4], items[i], types[pick(types.size())]));
-        }
-        document.projectSettings()->criticalPath().setEnabled(true);
-        project->calculatingCriticalPath(false);
-        build();
-        rows->reBuildConnections();
+        std::vector<Relation*> links = linkedPlanWithPath(pick, tasks);
         // The same rows, redrawn whole each time.
         RecordingListener wholeListener;
         RowOrganaizer whole(&document, axis.get());

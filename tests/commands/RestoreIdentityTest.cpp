@@ -95,6 +95,25 @@ protected:
         }
     }
 
+    // Runs `run` over the plan of each seed in each direction, its history
+    // emptied, with the organiser and the seed's random source.
+    static void forEachSeededPlan(
+        unsigned seeds, const std::function<void(CVDocument&, UndoRedoManager&, ProjectOrginizer&, std::mt19937&)>& run)
+    {
+        for (Direction direction : {Direction::Forward, Direction::Backward}) {
+            for (unsigned seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed
+                                                << (direction == Direction::Forward ? " forward" : " backward"));
+                std::unique_ptr<CVDocument> document = planWithPath(direction);
+                UndoRedoManager* manager = document->undoRedoManager();
+                manager->reset();
+                ProjectOrginizer organizer(document.get());
+                std::mt19937 random(seed);
+                run(*document, *manager, organizer, random);
+            }
+        }
+    }
+
     struct State {
         ProjectArchiveData plan;
         PlanMarks marks;
@@ -116,36 +135,29 @@ protected:
 
 TEST_F(RestoreIdentityTest, UndoAndRedoGiveBackEachRecordedStateWithItsMarks)
 {
-    for (Direction direction : {Direction::Forward, Direction::Backward}) {
-        for (unsigned seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (direction == Direction::Forward ? " forward" : " backward"));
-            std::unique_ptr<CVDocument> document = planWithPath(direction);
-            UndoRedoManager* manager = document->undoRedoManager();
-            manager->reset();
-            ProjectOrginizer organizer(document.get());
-            std::mt19937 random(seed);
-            std::vector<State> states{stateOf(*document)};
-            for (int i = 0; i < 12; ++i) {
-                const std::size_t steps = manager->undoArr().size();
-                randomEdit(*document, organizer, random);
-                if (manager->undoArr().size() > steps)
-                    states.push_back(stateOf(*document));
-                else
-                    states.back() = stateOf(*document);
-            }
-            ASSERT_EQ(manager->undoArr().size() + 1, states.size());
-            for (std::size_t at = states.size() - 1; at > 0; --at) {
-                SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
-                organizer.undo();
-                expectState(*document, states[at - 1]);
-            }
-            for (std::size_t at = 1; at < states.size(); ++at) {
-                SCOPED_TRACE(testing::Message() << "redo to state " << at);
-                organizer.redo();
-                expectState(*document, states[at]);
-            }
+    forEachSeededPlan(6, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
+                        std::mt19937& random) {
+        std::vector<State> states{stateOf(document)};
+        for (int i = 0; i < 12; ++i) {
+            const std::size_t steps = manager.undoArr().size();
+            randomEdit(document, organizer, random);
+            if (manager.undoArr().size() > steps)
+                states.push_back(stateOf(document));
+            else
+                states.back() = stateOf(document);
         }
-    }
+        ASSERT_EQ(manager.undoArr().size() + 1, states.size());
+        for (std::size_t at = states.size() - 1; at > 0; --at) {
+            SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
+            organizer.undo();
+            expectState(document, states[at - 1]);
+        }
+        for (std::size_t at = 1; at < states.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "redo to state " << at);
+            organizer.redo();
+            expectState(document, states[at]);
+        }
+    });
 }
 
 // The restore's own pass stands only for the plan it was made over: a
@@ -266,36 +278,29 @@ PassTable freshReadingOf(const UndoObject& step)
 // works out, field for field, after every kind of edit, both ways.
 TEST_F(RestoreIdentityTest, MarksCarriedByAStepEqualAFreshReadingOfIt)
 {
-    for (Direction direction : {Direction::Forward, Direction::Backward}) {
-        for (unsigned seed = 1; seed <= 8; ++seed) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (direction == Direction::Forward ? " forward" : " backward"));
-            std::unique_ptr<CVDocument> document = planWithPath(direction);
-            UndoRedoManager* manager = document->undoRedoManager();
-            manager->reset();
-            ProjectOrginizer organizer(document.get());
-            std::mt19937 random(seed);
-            int carried = 0;
-            for (int i = 0; i < 12; ++i) {
-                const std::size_t steps = manager->undoArr().size();
-                randomEdit(*document, organizer, random);
-                if (manager->undoArr().size() == steps)
-                    continue;
-                for (bool undo : {true, false}) {
-                    SCOPED_TRACE(testing::Message() << "edit " << i << (undo ? " undone" : " redone"));
-                    // A copy of the step: the restore takes its objects.
-                    const UndoObject step = undo ? manager->undoArr().back() : manager->redoArr().back();
-                    carried += step.criticalMarks ? 1 : 0;
-                    const PassTable fresh = freshReadingOf(step);
-                    ASSERT_FALSE(fresh.empty());
-                    undo ? organizer.undo() : organizer.redo();
-                    EXPECT_EQ(passResultsOf(*document->project()) == fresh, true);
-                    EXPECT_EQ(marksOf(*document), plainMarksOf(*document));
-                }
+    forEachSeededPlan(8, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
+                        std::mt19937& random) {
+        int carried = 0;
+        for (int i = 0; i < 12; ++i) {
+            const std::size_t steps = manager.undoArr().size();
+            randomEdit(document, organizer, random);
+            if (manager.undoArr().size() == steps)
+                continue;
+            for (bool undo : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "edit " << i << (undo ? " undone" : " redone"));
+                // A copy of the step: the restore takes its objects.
+                const UndoObject step = undo ? manager.undoArr().back() : manager.redoArr().back();
+                carried += step.criticalMarks ? 1 : 0;
+                const PassTable fresh = freshReadingOf(step);
+                ASSERT_FALSE(fresh.empty());
+                undo ? organizer.undo() : organizer.redo();
+                EXPECT_TRUE(passResultsOf(*document.project()) == fresh);
+                EXPECT_EQ(marksOf(document), plainMarksOf(document));
             }
-            // Most steps are taken while the path stands.
-            EXPECT_GT(carried, 0);
         }
-    }
+        // Steps taken while the path stood carried their marks.
+        EXPECT_GT(carried, 0);
+    });
 }
 
 // Marks the plan no longer stands at are not carried: a change that left
