@@ -1340,10 +1340,76 @@ void RowOrganaizer::deselectAllRows()
 
 // --- Bus handlers.
 
+bool RowOrganaizer::keepRowsForPlan()
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    if (!project || !m_axis || m_rows.empty() || m_axis->hoursGeneration() != m_placedGeneration)
+        return false;
+    std::vector<TaskProtocolMTG*> shown;
+    shown.reserve(project->tasks().size());
+    for (const auto& [id, item] : project->tasks()) {
+        if (item)
+            shown.push_back(item);
+    }
+    if (shown.size() != m_rows.size())
+        return false;
+    const std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*project).tasksSortedByWBS(shown);
+    const double height = rowHeight();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const TaskProtocolMTG* item = ordered[i];
+        const PGRow& row = m_rows[i];
+        const Group* group = item->asGroup();
+        if (row.taskId != item->uniqueID() || row.kind != item->kind()
+            || row.groupCollapsed != (group && group->collapsedInUI()) || row.height != height)
+            return false;
+        // A parent the filter leaves out is looked for through its own
+        // parents by the full build.
+        const qint64 father = item->father();
+        const int parentRow = father == -1 ? -1 : rowForTask(father);
+        if ((father != -1 && parentRow < 0) || parentRow != row.parentRow)
+            return false;
+    }
+    const Placing each = placing();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        PGRow& row = m_rows[i];
+        row.isSelected = false;
+        row.isCompletedSetting = false;
+        row.body = QRectF();
+        row.bodyGeneration = 0;
+        const PGRow::PlacedFrom from = placedFrom(row, *ordered[i], each);
+        if (row.placedFrom == from)
+            continue;
+        // Placed as a new row is: nothing kept from its last place.
+        PGRow fresh;
+        fresh.taskId = row.taskId;
+        fresh.kind = row.kind;
+        fresh.parentRow = row.parentRow;
+        fresh.subtreeEnd = row.subtreeEnd;
+        fresh.hidden = row.hidden;
+        fresh.groupCollapsed = row.groupCollapsed;
+        fresh.y = row.y;
+        fresh.height = row.height;
+        fresh.visibleIndex = row.visibleIndex;
+        row = fresh;
+        placeBarFrom(row, *ordered[i], each, from);
+    }
+    // A bar that grew the axis moved the hours of those placed before it.
+    if (m_axis->hoursGeneration() != m_placedGeneration)
+        return false;
+    rebuildSelectedRowsIndex();
+    if (!m_connections->followPlacedRows())
+        reBuildConnections();
+    m_connections->rowsMoved();
+    tellLaidOut();
+    return true;
+}
+
 void RowOrganaizer::reloadAllRows()
 {
-    reBuildAllRows();
-    reBuildConnections();
+    if (!keepRowsForPlan()) {
+        reBuildAllRows();
+        reBuildConnections();
+    }
     const int anchor = lastSelectedRow();
     if (anchor >= 0 && m_rows[static_cast<std::size_t>(anchor)].hidden) {
         setSelection({m_rows[static_cast<std::size_t>(anchor)].taskId});

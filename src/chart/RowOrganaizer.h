@@ -197,6 +197,12 @@ private:
     // One row per shown item of the plan, of its kind, under the row of its
     // nearest shown ancestor.
     bool rowsMatchPlan(const Project& project) const;
+    // A plan put in place whole (an undo, a redo) mostly shows the rows it
+    // replaced: when its shown items in outline order are the rows' items,
+    // of the same kinds, parents and folds, the rows stay, each bar placed
+    // from other values is placed as a new row's would be, and the arrows
+    // follow. False, with the rows to be built anew, otherwise.
+    bool keepRowsForPlan();
     // "ChangeTask", announced once per re-dated item: one id takes no list.
     void handleChangeTask(const Notification& notification);
     void completionChanged(const std::vector<qint64>& ids);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CriticalMarks.h"
 #include "ProjectSerializingFactory.h"
 
 #include <QByteArray>
@@ -79,6 +80,11 @@ public:
     // destroy.
     std::shared_ptr<const ProjectSerializingFactory> dropReadBackProject() const { return std::move(m_objects); }
     bool holdsReadBack() const { return m_objects != nullptr; }
+    // The critical path's marks of the plan as it stood when the step was
+    // taken, when they were standing then: a restore takes them over rather
+    // than working the path out again. Kept, like the read-back objects,
+    // only by the steps an undo or a redo restores next.
+    std::shared_ptr<const CriticalMarks> criticalMarks;
     // Waits until the bytes are written.
     void waitUntilPrepared() const { project(); }
     bool isReady() const { return !m_pending || m_pending->isDone(); }

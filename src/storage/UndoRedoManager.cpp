@@ -172,6 +172,7 @@ UndoObject UndoRedoManager::snapshot() const
         object.setPendingProject(std::move(pending), std::move(factory));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
+        object.criticalMarks = project->standingCriticalMarks();
     }
     object.settings = DocumentArchive::archivedData(
         ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
@@ -227,8 +228,9 @@ void UndoRedoManager::trim()
     }
     // Only the steps an undo or a redo restores next keep their project
     // read back: one plan's objects each, beside the history's bytes.
-    for (const std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
+    for (std::deque<UndoObject>* steps : {&m_undoArr, &m_redoArr}) {
         for (std::size_t i = 0; i + 1 < steps->size(); ++i) {
+            (*steps)[i].criticalMarks.reset();
             if (!(*steps)[i].holdsReadBack())
                 continue;
             // A large plan's objects take a while to go: not on this thread.
@@ -374,7 +376,7 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     // Nothing reaches the replaced plan once the new one is read, and a
     // large plan takes a while to free: a worker frees it, whole.
     std::unique_ptr<Project> replaced = m_document->takeProject();
-    Project* restored = Project::initWithFactoryObject(std::move(plan), m_document);
+    Project* restored = Project::initWithFactoryObject(std::move(plan), m_document, object.criticalMarks.get());
     if (!restored) {
         m_document->setProject(std::move(replaced));
         return false;

@@ -74,6 +74,31 @@ protected:
         }
     }
 
+    // A new plan of three random groups of ten tasks, linked in outline
+    // order by links of every type (some with a lag, some skipping rows),
+    // with its critical path worked out, its rows and arrows built.
+    template <typename Pick>
+    std::vector<Relation*> linkedPlanWithPath(Pick& pick, std::vector<Task*>& tasks)
+    {
+        const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+        rows.reset();
+        makePlan({});
+        std::vector<TaskProtocolMTG*> items;
+        std::vector<Relation*> links;
+        addRandomGroups(3, 10, false, pick, tasks, items);
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            if (pick(4) != 0)
+                links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
+            if (i >= 4 && pick(3) == 0)
+                links.push_back(link(items[i - 4], items[i], types[pick(types.size())]));
+        }
+        document.projectSettings()->criticalPath().setEnabled(true);
+        project->calculatingCriticalPath(false);
+        build();
+        rows->reBuildConnections();
+        return links;
+    }
+
     void SetUp() override
     {
         ChartTest::SetUp();
@@ -1112,6 +1137,23 @@ void expectSameRow(const PGRow& a, const PGRow& b)
 
 // Rows and arrows kept up to date edit by edit, inside change batches and
 // outside them, are those a full rebuild makes from the plan as it ends up.
+// A new organiser over the same document and axis, its rows and arrows
+// built whole; `kept`'s rows are expected to equal its rows.
+std::unique_ptr<RowOrganaizer> expectRowsOfAFullRebuild(const RowOrganaizer& kept, ProjectDocument& document,
+                                                         TimeAxis& axis)
+{
+    auto fresh = std::make_unique<RowOrganaizer>(&document, &axis);
+    fresh->setContentWidth(kept.contentWidth());
+    fresh->reBuildAllRows();
+    fresh->reBuildConnections();
+    EXPECT_EQ(kept.rows().size(), fresh->rows().size());
+    for (std::size_t i = 0; i < std::min(kept.rows().size(), fresh->rows().size()); ++i) {
+        SCOPED_TRACE(i);
+        expectSameRow(kept.rows()[i], fresh->rows()[i]);
+    }
+    return fresh;
+}
+
 TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
 {
     std::mt19937 random(20241216);
@@ -1165,15 +1207,9 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         if (batched)
             rows->endChangeBatch();
 
-        RowOrganaizer fresh(&document, axis.get());
-        fresh.setContentWidth(rows->contentWidth());
-        fresh.reBuildAllRows();
-        fresh.reBuildConnections();
-        ASSERT_EQ(rows->rows().size(), fresh.rows().size());
-        for (std::size_t i = 0; i < fresh.rows().size(); ++i) {
-            SCOPED_TRACE(i);
-            expectSameRow(rows->rows()[i], fresh.rows()[i]);
-        }
+        const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+        ASSERT_EQ(rows->rows().size(), rebuilt->rows().size());
+        RowOrganaizer& fresh = *rebuilt;
         // Arrows a batch left waiting are routed when painted or asked for:
         // a band of the chart first, then each by id, then the rest with the
         // whole chart. Each lies inside the band it waited in.
@@ -1222,6 +1258,111 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
     EXPECT_GT(waited, 0u);
 }
 
+// A plan put in place whole, as an undo or a redo puts it (its values read
+// back into new objects, the rows hearing of nothing on the way), and the
+// rows reloaded: they and the arrows equal a full rebuild's, whether the
+// rows were kept (the same items in the same outline) or not.
+TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
+{
+    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+    int kept = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](std::size_t count) {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        std::vector<Task*> tasks;
+        linkedPlanWithPath(pick, tasks);
+
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(round);
+            post(Notifications::RefrashLockAllDrawNotifications, true);
+            const auto anyTask = [&]() -> Task* {
+                std::vector<Task*> now;
+                for (TaskProtocolMTG* item : project->items())
+                    if (item->kind() == TaskType::Task)
+                        now.push_back(static_cast<Task*>(item));
+                return now[pick(now.size())];
+            };
+            for (int k = 0; k < 1 + static_cast<int>(pick(4)); ++k) {
+                switch (pick(7)) {
+                case 0:
+                    anyTask()->duration((1 + pick(40)) * 3600.0);
+                    break;
+                case 1:
+                    anyTask()->complited(static_cast<float>(pick(11) * 10));
+                    break;
+                case 2:
+                    if (!project->relations().empty()) {
+                        auto it = project->relations().begin();
+                        std::advance(it, static_cast<std::ptrdiff_t>(pick(project->relations().size())));
+                        project->removeRelation(it->first);
+                    }
+                    break;
+                case 3:
+                    link(anyTask(), anyTask(), types[pick(types.size())]);
+                    break;
+                case 4:
+                    // A fold or a new item: other rows than before.
+                    if (pick(2) == 0) {
+                        for (TaskProtocolMTG* item : project->items())
+                            if (Group* group = item->asGroup(); group && pick(3) == 0)
+                                group->setCollapsedInUI(!group->collapsedInUI());
+                    } else {
+                        addTask(QStringLiteral("new"));
+                        project->formWBSStrings();
+                    }
+                    break;
+                default:
+                    anyTask()->startDate(at(2024, 3, 4 + static_cast<int>(pick(15)), 8 + static_cast<int>(pick(9))));
+                    break;
+                }
+            }
+            project->calculatingCriticalPath(true);
+            // The plan read back from its values into new objects.
+            const ProjectArchiveData stored = project->archiveData();
+            project = Project::initWithFactoryObject(stored, &document);
+            ASSERT_NE(project, nullptr);
+            post(Notifications::RefrashLockAllDrawNotifications, false);
+
+            const std::vector<PGRow> before = rows->rows();
+            listener.laidOut = 0;
+            rows->reloadAllRows();
+            EXPECT_EQ(listener.laidOut, 1);
+            bool same = before.size() == rows->rows().size();
+            for (std::size_t i = 0; same && i < before.size(); ++i)
+                same = before[i].taskId == rows->rows()[i].taskId && before[i].hidden == rows->rows()[i].hidden;
+            kept += same ? 1 : 0;
+
+            const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+            ASSERT_EQ(rows->rows().size(), rebuilt->rows().size());
+            RowOrganaizer& fresh = *rebuilt;
+            for (std::size_t i = 0; i < fresh.rows().size(); ++i)
+                EXPECT_EQ(rows->rows()[i].isSelected, fresh.rows()[i].isSelected) << i;
+            for (const auto& [id, relation] : project->relations()) {
+                SCOPED_TRACE(id);
+                const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(id);
+                const ConnectionOrginizer::Arrow* rebuilt = fresh.connectionOrginizer().arrow(id);
+                EXPECT_EQ(kept && kept->shown, rebuilt && rebuilt->shown);
+                if (!kept || !rebuilt || !rebuilt->shown)
+                    continue;
+                EXPECT_EQ(kept->critical, rebuilt->critical);
+                EXPECT_EQ(kept->route.arrowPointsArr, rebuilt->route.arrowPointsArr);
+                EXPECT_EQ(kept->bounds, rebuilt->bounds);
+                EXPECT_EQ(kept->reach, rebuilt->reach);
+            }
+            std::vector<qint64> shownKept = rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+            std::vector<qint64> shownRebuilt = fresh.connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+            std::sort(shownKept.begin(), shownKept.end());
+            std::sort(shownRebuilt.begin(), shownRebuilt.end());
+            EXPECT_EQ(shownKept, shownRebuilt);
+        }
+    }
+    // Most plans put in place kept their rows.
+    EXPECT_GT(kept, 20);
+}
+
 // After a critical-path pass, or edits the rows did not hear (under the
 // drawing lock), following the plan leaves the rows and arrows a full
 // redraw leaves, and tells the listener of every row and arrow that looks
@@ -1229,7 +1370,6 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
 // layout, so that only those repaint.
 TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
 {
-    const std::array<ConnectType, 4> types{Relation::FS, Relation::SS, Relation::FF, Relation::SF};
     std::size_t toldRows = 0;
     std::size_t toldArrows = 0;
     std::size_t criticalMoves = 0;
@@ -1239,22 +1379,8 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         const auto pick = [&](std::size_t count) {
             return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
         };
-        rows.reset();
-        makePlan({});
         std::vector<Task*> tasks;
-        std::vector<TaskProtocolMTG*> items;
-        std::vector<Relation*> links;
-        addRandomGroups(3, 10, false, pick, tasks, items);
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            if (pick(4) != 0)
-                links.push_back(link(items[i - 1], items[i], types[pick(types.size())], pick(3) == 0 ? 3600.0 : 0.0));
-            if (i >= 4 && pick(3) == 0)
-                links.push_back(link(items[i - 4], items[i], types[pick(types.size())]));
-        }
-        document.projectSettings()->criticalPath().setEnabled(true);
-        project->calculatingCriticalPath(false);
-        build();
-        rows->reBuildConnections();
+        std::vector<Relation*> links = linkedPlanWithPath(pick, tasks);
         // The same rows, redrawn whole each time.
         RecordingListener wholeListener;
         RowOrganaizer whole(&document, axis.get());

@@ -95,6 +95,25 @@ protected:
         }
     }
 
+    // Runs `run` over the plan of each seed in each direction, its history
+    // emptied, with the organiser and the seed's random source.
+    static void forEachSeededPlan(
+        unsigned seeds, const std::function<void(CVDocument&, UndoRedoManager&, ProjectOrginizer&, std::mt19937&)>& run)
+    {
+        for (Direction direction : {Direction::Forward, Direction::Backward}) {
+            for (unsigned seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed
+                                                << (direction == Direction::Forward ? " forward" : " backward"));
+                std::unique_ptr<CVDocument> document = planWithPath(direction);
+                UndoRedoManager* manager = document->undoRedoManager();
+                manager->reset();
+                ProjectOrginizer organizer(document.get());
+                std::mt19937 random(seed);
+                run(*document, *manager, organizer, random);
+            }
+        }
+    }
+
     struct State {
         ProjectArchiveData plan;
         PlanMarks marks;
@@ -116,36 +135,29 @@ protected:
 
 TEST_F(RestoreIdentityTest, UndoAndRedoGiveBackEachRecordedStateWithItsMarks)
 {
-    for (Direction direction : {Direction::Forward, Direction::Backward}) {
-        for (unsigned seed = 1; seed <= 6; ++seed) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << (direction == Direction::Forward ? " forward" : " backward"));
-            std::unique_ptr<CVDocument> document = planWithPath(direction);
-            UndoRedoManager* manager = document->undoRedoManager();
-            manager->reset();
-            ProjectOrginizer organizer(document.get());
-            std::mt19937 random(seed);
-            std::vector<State> states{stateOf(*document)};
-            for (int i = 0; i < 12; ++i) {
-                const std::size_t steps = manager->undoArr().size();
-                randomEdit(*document, organizer, random);
-                if (manager->undoArr().size() > steps)
-                    states.push_back(stateOf(*document));
-                else
-                    states.back() = stateOf(*document);
-            }
-            ASSERT_EQ(manager->undoArr().size() + 1, states.size());
-            for (std::size_t at = states.size() - 1; at > 0; --at) {
-                SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
-                organizer.undo();
-                expectState(*document, states[at - 1]);
-            }
-            for (std::size_t at = 1; at < states.size(); ++at) {
-                SCOPED_TRACE(testing::Message() << "redo to state " << at);
-                organizer.redo();
-                expectState(*document, states[at]);
-            }
+    forEachSeededPlan(6, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
+                        std::mt19937& random) {
+        std::vector<State> states{stateOf(document)};
+        for (int i = 0; i < 12; ++i) {
+            const std::size_t steps = manager.undoArr().size();
+            randomEdit(document, organizer, random);
+            if (manager.undoArr().size() > steps)
+                states.push_back(stateOf(document));
+            else
+                states.back() = stateOf(document);
         }
-    }
+        ASSERT_EQ(manager.undoArr().size() + 1, states.size());
+        for (std::size_t at = states.size() - 1; at > 0; --at) {
+            SCOPED_TRACE(testing::Message() << "undo to state " << at - 1);
+            organizer.undo();
+            expectState(document, states[at - 1]);
+        }
+        for (std::size_t at = 1; at < states.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "redo to state " << at);
+            organizer.redo();
+            expectState(document, states[at]);
+        }
+    });
 }
 
 // The restore's own pass stands only for the plan it was made over: a
@@ -232,6 +244,118 @@ TEST_F(RestoreIdentityTest, AStepThatNeedsTheRepairIsStillRepaired)
         EXPECT_TRUE(restored->archiveData() == plain->archiveData());
         // Rows run from 0 without a gap, the last item in the last row.
         EXPECT_EQ(restored->taskFromID(lastID)->curentPosition(), static_cast<qint64>(restored->items().size()) - 1);
+    }
+}
+
+// What every pass leaves on each item of the plan, by id.
+using PassTable = std::map<qint64, TaskProtocolMTG::PassResults>;
+
+PassTable passResultsOf(const Project& project)
+{
+    PassTable table;
+    for (const TaskProtocolMTG* item : project.items())
+        table[item->uniqueID()] = item->passResults();
+    return table;
+}
+
+// The step's stored values read into a document of their own, the path
+// worked out there by the plain reading's pass.
+PassTable freshReadingOf(const UndoObject& step)
+{
+    ArchiveRead<ProjectSerializingFactory> read = DocumentArchive::unarchivedProject(step.project());
+    ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(step.settings);
+    if (!read.ok() || !settings.ok())
+        return {};
+    std::unique_ptr<CVDocument> other = CVDocument::newDocument();
+    settings.archive->setDocument(other.get());
+    other->setProjectSettings(settings.archive->deserializedSettings());
+    const Project* plain = Project::initWithFactoryObject(read.archive->readBack(), other.get());
+    return plain ? passResultsOf(*plain) : PassTable{};
+}
+
+// A step carries the marks of the plan it was taken from, and the restore
+// takes them over: every item ends with what a fresh reading of the step
+// works out, field for field, after every kind of edit, both ways.
+TEST_F(RestoreIdentityTest, MarksCarriedByAStepEqualAFreshReadingOfIt)
+{
+    forEachSeededPlan(8, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
+                        std::mt19937& random) {
+        int carried = 0;
+        for (int i = 0; i < 12; ++i) {
+            const std::size_t steps = manager.undoArr().size();
+            randomEdit(document, organizer, random);
+            if (manager.undoArr().size() == steps)
+                continue;
+            for (bool undo : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "edit " << i << (undo ? " undone" : " redone"));
+                // A copy of the step: the restore takes its objects.
+                const UndoObject step = undo ? manager.undoArr().back() : manager.redoArr().back();
+                carried += step.criticalMarks ? 1 : 0;
+                const PassTable fresh = freshReadingOf(step);
+                ASSERT_FALSE(fresh.empty());
+                undo ? organizer.undo() : organizer.redo();
+                EXPECT_TRUE(passResultsOf(*document.project()) == fresh);
+                EXPECT_EQ(marksOf(document), plainMarksOf(document));
+            }
+        }
+        // Steps taken while the path stood carried their marks.
+        EXPECT_GT(carried, 0);
+    });
+}
+
+// Marks the plan no longer stands at are not carried: a change that left
+// the path as it was (a command of many steps holding it back) has the
+// restore work the path out again.
+TEST_F(RestoreIdentityTest, MarksLeftBehindByAChangeAreNotCarried)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CVDocument&)> change;
+    };
+    const auto firstTask = [](CVDocument& document) { return tasksOf(document).front(); };
+    const std::vector<Case> cases{
+        {"a task's duration", [&](CVDocument& document) { firstTask(document)->duration(7 * 28800.0); }},
+        {"a link made",
+         [&](CVDocument& document) {
+             ProjectOrginizer organizer(&document);
+             const std::vector<Task*> tasks = tasksOf(document);
+             const std::size_t links = document.project()->relations().size();
+             organizer.setSelectedTaskID({tasks.back()->uniqueID(), tasks.front()->uniqueID()});
+             organizer.connectFrom(tasks.back()->uniqueID(), tasks.front()->uniqueID(), ConnectType::FS);
+             ASSERT_EQ(document.project()->relations().size(), links + 1);
+         }},
+        {"the plan's end moved",
+         [](CVDocument& document) {
+             Project* project = document.project();
+             project->setEndDate(*project->endDate() + 20 * 86400.0);
+         }},
+        {"the direction turned",
+         [](CVDocument& document) {
+             Project* project = document.project();
+             project->setDirection(project->direction() == Direction::Forward ? Direction::Backward
+                                                                                : Direction::Forward);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+        document->undoRedoManager()->reset();
+        Project* project = document->project();
+        EXPECT_NE(project->standingCriticalMarks(), nullptr);
+        project->setBlockCalculatingCriticalPath(true);
+        project->setBlockSaveBoffer(true);
+        c.change(*document);
+        project->setBlockSaveBoffer(false);
+        project->setBlockCalculatingCriticalPath(false);
+        EXPECT_EQ(project->standingCriticalMarks(), nullptr);
+        // The next edit's step holds the plan as it is, without marks, and
+        // its restore works them out.
+        edit(*document, [&] { tasksOf(*document).back()->duration(2 * 28800.0); });
+        ASSERT_TRUE(document->undoRedoManager()->canUndo());
+        EXPECT_EQ(document->undoRedoManager()->undoArr().back().criticalMarks, nullptr);
+        ProjectOrginizer organizer(document.get());
+        organizer.undo();
+        EXPECT_EQ(marksOf(*document), plainMarksOf(*document));
     }
 }
 

@@ -27,6 +27,8 @@ public:
             m_present = static_cast<std::uint16_t>(m_present & ~bit(slot));
     }
 
+    friend bool operator==(const OptionalSlots&, const OptionalSlots&) = default;
+
 private:
     static std::uint16_t bit(std::size_t slot) { return static_cast<std::uint16_t>(1u << slot); }
 

@@ -2,6 +2,7 @@
 
 #include "CVCalendar.h"
 #include "ConflictProtocol.h"
+#include "CriticalMarks.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -591,17 +592,59 @@ void Project::reloadDates()
         qWarning("Is out of range in %s", Q_FUNC_INFO);
 }
 
-void Project::criticalPathOfReadPlan()
+void Project::criticalPathOfReadPlan(const CriticalMarks* carried)
 {
     const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     if (!settings || !settings->criticalPathEnabled())
         return;
     // The end read back is the one the marks were worked out against.
-    if (m_direction == Direction::Forward)
-        settings->criticalPath().criticalPathDirectionForward(true);
-    else
-        settings->criticalPath().criticalPathDirectionBackward(true);
+    if (!carried || !takeOverCriticalMarks(*carried)) {
+        if (m_direction == Direction::Forward)
+            settings->criticalPath().criticalPathDirectionForward(true);
+        else
+            settings->criticalPath().criticalPathDirectionBackward(true);
+    }
+    notePassRan();
     m_readPathInputs = pathInputs();
+}
+
+bool Project::takeOverCriticalMarks(const CriticalMarks& marks)
+{
+    // The same items in the same direction, read without a repair: the plan
+    // the marks were taken from, stored and read back.
+    if (m_readRepaired || marks.direction != m_direction || marks.items.size() != m_tasks.size())
+        return false;
+    std::vector<TaskProtocolMTG*> found;
+    found.reserve(marks.items.size());
+    for (const auto& [id, results] : marks.items) {
+        TaskProtocolMTG* item = taskFromIDInt(id);
+        if (!item)
+            return false;
+        found.push_back(item);
+    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i]->setPassResults(marks.items[i].second);
+    return true;
+}
+
+Project::PassStamp Project::passStamp() const
+{
+    const CVTimeLines* lines = m_timeLines.get();
+    return {pathInputs(), m_direction, lines, lines ? lines->changeCount() : 0};
+}
+
+std::shared_ptr<const CriticalMarks> Project::standingCriticalMarks() const
+{
+    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!m_passStamp || !settings || !settings->criticalPathEnabled() || m_changePass.isInPass()
+        || m_changePass.projectRollUpAsked() || *m_passStamp != passStamp())
+        return nullptr;
+    auto marks = std::make_shared<CriticalMarks>();
+    marks->direction = m_direction;
+    marks->items.reserve(m_tasks.size());
+    for (const auto& [id, item] : m_tasks)
+        marks->items.emplace_back(id, item->passResults());
+    return marks;
 }
 
 Project::PathInputs Project::pathInputs() const
@@ -645,6 +688,7 @@ void Project::calculatingCriticalPath(bool afterStructureChange)
         findStartDateFromTasks();
         settings->criticalPath().criticalPathDirectionBackward(afterStructureChange);
     }
+    notePassRan();
     if (ProjectViews* views = m_document->views())
         views->reDrawAllRow();
 }

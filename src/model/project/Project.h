@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+struct CriticalMarks;
 class ConflictProtocol;
 class CVTimeLines;
 class ProjectDocument;
@@ -85,7 +86,10 @@ public:
     // other than backward is forward, and a project calendar that is missing
     // is made a "Standard" calendar (none named: the first base calendar).
     // Installed in the document, it marks its critical path when that is on.
-    static Project* initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document);
+    // Marks `carried` from the plan the stored values were taken from are
+    // taken over instead of worked out again, when they fit the plan read.
+    static Project* initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document,
+                                          const CriticalMarks* carried = nullptr);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
     static std::unique_ptr<Project> initCopyWithFactoryObject(const ProjectArchiveData& factory,
@@ -400,7 +404,11 @@ public:
     // The path of a plan just read, when it is on: the marks are not stored,
     // so an opened, undone or redone plan works them out from its dates
     // and its stored end, changing nothing that is stored.
-    void criticalPathOfReadPlan();
+    void criticalPathOfReadPlan(const CriticalMarks* carried = nullptr);
+    // The marks the last pass left, while they still stand for the plan as
+    // it is (no link, item, date, end, direction or working time changed
+    // since, no change under way): none otherwise, or with the path off.
+    std::shared_ptr<const CriticalMarks> standingCriticalMarks() const;
     // Whether the path the read pass worked out stands for a request to
     // work it out again: neither links, items nor dates changed since, and
     // the items leave the plan's open end where it was read (that end is
@@ -556,6 +564,22 @@ private:
     };
     PathInputs pathInputs() const;
     std::optional<PathInputs> m_readPathInputs;
+    // What the plan stood at when a pass (or marks taken over) last gave
+    // every item its marks.
+    struct PassStamp {
+        PathInputs inputs;
+        Direction direction = Direction::Forward;
+        const void* lines = nullptr;
+        quint64 linesChanges = 0;
+        bool operator==(const PassStamp&) const = default;
+    };
+    PassStamp passStamp() const;
+    void notePassRan() { m_passStamp = passStamp(); }
+    bool takeOverCriticalMarks(const CriticalMarks& marks);
+    std::optional<PassStamp> m_passStamp;
+    // Whether the values read were repaired: marks taken from the plan they
+    // were stored from no longer fit it.
+    bool m_readRepaired = false;
     quint64 m_assignmentsVersion = 0;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;

@@ -57,7 +57,8 @@ std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::uniqu
 
 } // namespace
 
-Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document)
+Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document,
+                                       const CriticalMarks* carried)
 {
     if (!document)
         return nullptr;
@@ -65,7 +66,7 @@ Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocum
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
     project->readFactoryObject(std::move(factory));
-    project->criticalPathOfReadPlan();
+    project->criticalPathOfReadPlan(carried);
     return project;
 }
 
@@ -165,7 +166,8 @@ void Project::readFactoryObject(ProjectArchiveData factory)
         std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
     // A plan stored from this program's own objects needs none, and most
     // of a restore's reading would go into finding that out by repairing.
-    if (storedPlanNeedsRepair(factory, oneWorkingDay))
+    m_readRepaired = storedPlanNeedsRepair(factory, oneWorkingDay);
+    if (m_readRepaired)
         repairStoredPlan(factory, oneWorkingDay);
 
     m_direction = directionFromStored(factory.direction);

@@ -275,6 +275,28 @@ public:
     qint64 branchFinishUniqueID() const { return m_branchFinishUniqueID; }
     void setBranchFinishUniqueID(qint64 value) { m_branchFinishUniqueID = value; }
 
+    // Everything a pass leaves on the item, to be carried to a copy of the
+    // same plan instead of worked out there again (the link buffers are not:
+    // every pass reads them anew before it relies on them).
+    struct PassResults {
+        OptionalSlots<double, 6> dates;
+        OptionalSlots<qint64, 2> reserves;
+        qint64 branchStartUniqueID = 0;
+        qint64 branchFinishUniqueID = 0;
+        friend bool operator==(const PassResults&, const PassResults&) = default;
+    };
+    PassResults passResults() const
+    {
+        return {m_passDates, m_reserves, m_branchStartUniqueID, m_branchFinishUniqueID};
+    }
+    void setPassResults(const PassResults& results)
+    {
+        m_passDates = results.dates;
+        m_reserves = results.reserves;
+        m_branchStartUniqueID = results.branchStartUniqueID;
+        m_branchFinishUniqueID = results.branchFinishUniqueID;
+    }
+
 protected:
     TaskProtocolMTG(TaskType kind, ProjectDocument* document)
         : m_document(document)
@@ -388,6 +410,7 @@ private:
     // The critical path's dates and reserves, each present or not.
     enum PassDate { EarlyStart, EarlyFinish, LateStart, LateFinish, BranchStart, BranchFinish, PassDateCount };
     enum Reserve { StartReserve, FinishReserve, ReserveCount };
+    static_assert(PassDateCount == 6 && ReserveCount == 2, "PassResults holds every slot");
     OptionalSlots<double, PassDateCount> m_passDates;
     OptionalSlots<qint64, ReserveCount> m_reserves;
     std::vector<qint64> m_bufferToMeRelation;
