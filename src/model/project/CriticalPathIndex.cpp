@@ -644,10 +644,12 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
         : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
               .resultDate;
     // The lines changed under the question (the window grew, a line was
-    // built): what was kept may no longer hold.
+    // built): what was kept may no longer hold. The ready lines are not
+    // read again before the next pass (the engine answers until then):
+    // reading every line at each change made a pass that grows many lines
+    // quadratic.
     if (m_lines->changeCount() != m_linesChangeCount) {
         forgetAnswers();
-        takeReadyLines();
         return result;
     }
     if (entry) {
@@ -717,10 +719,9 @@ void CriticalPathIndex::refreshReserve(int n)
         }
     }
     const qint64 seconds = m_lines->workSeconds(node.item, early, late);
-    if (m_lines->changeCount() != m_linesChangeCount) {
+    if (m_lines->changeCount() != m_linesChangeCount)
         forgetAnswers();
-        takeReadyLines();
-    } else
+    else
         keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
     node.item->setStartDateTimeReserve(seconds);
 }
