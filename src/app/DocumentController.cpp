@@ -193,6 +193,7 @@ MainWindowController* DocumentController::newDocument()
 MainWindowController* DocumentController::duplicateDocument(const CVDocument& source)
 {
     std::unique_ptr<CVDocument> copy = DocumentCopies::copyDocument(source);
+    copy->takeMissingMembers(source);
     copy->setDisplayName(tr("%1 copy").arg(source.displayName()));
     return show(std::move(copy));
 }

@@ -92,7 +92,13 @@ void MainWindowController::buildMenus()
     markNotYetAvailable(command(Command::SaveAsTemplate));
     file->addAction(command(Command::SaveAsTemplate));
     file->addAction(command(Command::Revert, [this] { revert(); }));
-    file->addAction(command(Command::Duplicate, [this] { m_controller->duplicateDocument(*m_document); }));
+    file->addAction(command(Command::Duplicate, [this] {
+        if (chartGestureUnderWay())
+            return;
+        // Text still in an editor belongs to the plan being copied.
+        commitPendingEdits();
+        m_controller->duplicateDocument(*m_document);
+    }));
     file->addSeparator();
     markNotYetAvailable(command(Command::Reports));
     file->addAction(command(Command::Reports));

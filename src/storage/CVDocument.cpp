@@ -393,6 +393,14 @@ QStringList CVDocument::baselines(bool withExtension) const
     return names;
 }
 
+void CVDocument::takeMissingMembers(const CVDocument& source)
+{
+    for (auto it = source.m_package.cbegin(); it != source.m_package.cend(); ++it)
+        if (!m_package.contains(it.key()))
+            m_package.insert(it.key(), it.value());
+    updateChangeCount(NSChangeDone);
+}
+
 bool CVDocument::addBaseline(const QByteArray& data, const QString& fileName)
 {
     if (data.isEmpty() || !WorkWithFileSystem::isSafeFileName(fileName))

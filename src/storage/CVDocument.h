@@ -98,6 +98,10 @@ public:
     std::optional<QByteArray> baselineData(const QString& fileName) const;
     // Removes the member and marks the document edited; false when none.
     bool removeBaseline(const QString& fileName);
+    // Takes over the members of `source`'s package this one lacks
+    // (baselines, attachments, the preview), dates kept, and marks the
+    // document edited: a duplicate keeps all its source holds.
+    void takeMissingMembers(const CVDocument& source);
 
     // --- ProjectDocument.
     Project* project() const override { return m_project.get(); }

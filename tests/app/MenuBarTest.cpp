@@ -326,6 +326,7 @@ TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
 {
     MainWindowController* window = controller->newDocument();
     addTasks(window->document(), 3);
+    ASSERT_TRUE(window->document()->addBaseline(QByteArray("baseline bytes"), QStringLiteral("First.cbin")));
     settle();
     const std::size_t before = controller->windows().size();
     const qint64 items = window->document()->project()->taskCount();
@@ -336,6 +337,10 @@ TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
     EXPECT_NE(copy->document(), window->document());
     EXPECT_EQ(copy->document()->project()->taskCount(), window->document()->project()->taskCount());
     EXPECT_TRUE(copy->document()->fileURL().isEmpty());
+    // The package's other members come along, and the copy is unsaved work.
+    EXPECT_EQ(copy->document()->baselines(false), QStringList{QStringLiteral("First")});
+    EXPECT_EQ(copy->document()->baselineData(QStringLiteral("First.cbin")), QByteArray("baseline bytes"));
+    EXPECT_TRUE(copy->document()->isDocumentEdited());
     // An edit of the copy leaves the source alone.
     NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, copy->document());
     EXPECT_EQ(window->document()->project()->taskCount(), items);
