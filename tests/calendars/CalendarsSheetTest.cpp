@@ -38,8 +38,8 @@ protected:
     qint64 personCalendarID() const
     {
         for (const ResourcesProtocolGSME* resource : project->projectResources())
-            if (resource->calendarID())
-                return *resource->calendarID();
+            if (const Staff* person = ResourcesProtocolGSME::asStaff(resource); person && person->calendarID())
+                return *person->calendarID();
         return -1;
     }
     qint64 baseCalendarTitled(const QString& title) const
@@ -358,7 +358,8 @@ TEST_F(CalendarsSheetTest, APersonAddedInTheDialogEntersThePlanOnlyOnOk)
         ASSERT_NE(live, nullptr);
         const std::vector<ResourcesProtocolGSME*> resources = project->projectResources();
         EXPECT_TRUE(std::any_of(resources.begin(), resources.end(), [&](const ResourcesProtocolGSME* r) {
-            return r->calendarID() == id && r->resourceTitle() == live->title();
+            const Staff* person = ResourcesProtocolGSME::asStaff(r);
+            return person && person->calendarID() == id && r->resourceTitle() == live->title();
         }));
     }
     // One step takes both people back out.

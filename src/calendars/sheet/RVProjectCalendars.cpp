@@ -4,6 +4,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Project.h"
+#include "ProjectDocument.h"
 #include "ResourcesProtocolGSME.h"
 #include "Staff.h"
 
@@ -301,7 +302,10 @@ bool RVProjectCalendars::canDeleteCalendar(qint64 id) const
         return false;
     const std::vector<ResourcesProtocolGSME*> resources = m_project.projectResources();
     return std::none_of(resources.begin(), resources.end(),
-                        [id](const ResourcesProtocolGSME* r) { return r->calendarID() == id; });
+                        [id](const ResourcesProtocolGSME* r) {
+                            const Staff* person = ResourcesProtocolGSME::asStaff(r);
+                            return person && person->calendarID() == id;
+                        });
 }
 
 bool RVProjectCalendars::deleteCalendar(qint64 id)
