@@ -110,7 +110,7 @@ public:
     void switchCriticalPath();
     // Opens the calendars dialog on this window's plan, one at a time.
     void showCalendarSettings();
-    RVProjectCalendarsWindowController* calendarsDialog() const { return m_calendarsDialog; }
+    RVProjectCalendarsWindowController* calendarsDialog() const;
     // The quick actions: a toolbar, hidden at first, chosen by the selection.
     TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
@@ -178,7 +178,7 @@ private:
     NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     CommandActions* m_commandActions = nullptr;
-    QPointer<RVProjectCalendarsWindowController> m_calendarsDialog;
+    QPointer<QWidget> m_calendarsDialog;
     MainToolBar* m_toolBar = nullptr;
     bool m_selectionShowPending = false;
     TouchBarManager* m_touchBarManager = nullptr;

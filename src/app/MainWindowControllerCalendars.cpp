@@ -14,3 +14,8 @@ void MainWindowController::showCalendarSettings()
     m_calendarsDialog = dialog;
     dialog->open();
 }
+
+RVProjectCalendarsWindowController* MainWindowController::calendarsDialog() const
+{
+    return qobject_cast<RVProjectCalendarsWindowController*>(m_calendarsDialog.data());
+}

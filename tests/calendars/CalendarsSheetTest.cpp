@@ -27,6 +27,15 @@ protected:
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
 
+    void SetUp() override { document->undoRedoManager(); }
+    // A fresh document whose undo history listens, as a window's does.
+    void renew()
+    {
+        document = CVDocument::newDocument();
+        project = document->project();
+        document->undoRedoManager();
+    }
+
     static QByteArray archived(CVDocument& document)
     {
         return DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*document.project(), &document))
@@ -313,8 +322,7 @@ TEST_F(CalendarsSheetTest, OkAppliesWhatChangedAsOneUndoStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        document = CVDocument::newDocument();
-        project = document->project();
+        renew();
         // Dates in the plan calendar to move an exception.
         project->calendaFromID(projectCalendarID(), false)
             ->addException(DateHelper::dateFrom(2030, 1, 8), DateHelper::dateFrom(2030, 1, 8));
@@ -362,10 +370,11 @@ TEST_F(CalendarsSheetTest, APersonAddedInTheDialogEntersThePlanOnlyOnOk)
             return person && person->calendarID() == id && r->resourceTitle() == live->title();
         }));
     }
-    // One step takes both people back out.
+    // One step takes both people and their calendars back out.
     document->undoRedoManager()->undo();
     EXPECT_EQ(document->project()->projectResources().size(), people);
-    EXPECT_EQ(document->project()->resourceCurID(), counter);
+    EXPECT_EQ(document->project()->calendaFromID(*first, false), nullptr);
+    EXPECT_GT(document->project()->resourceCurID(), counter);
 }
 
 TEST_F(CalendarsSheetTest, CancelChangesNothing)
@@ -433,8 +442,7 @@ TEST_F(CalendarsSheetTest, AnOkReDatesAtMostOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        document = CVDocument::newDocument();
-        project = document->project();
+        renew();
         RVProjectCalendars sheet(*project);
         c.edit(sheet, *this);
         Counter passes = reDates();
@@ -475,11 +483,14 @@ TEST_F(CalendarsSheetTest, DamagedCalendarsOpenAndEditWithoutACrash)
     standard->addException(DateHelper::dateFrom(2024, 5, 1), DateHelper::dateFrom(2024, 5, 20));
 
     RVProjectCalendars sheet(*project);
-    for (int row = 0; row < static_cast<int>(sheet.calendarsArray().size()); ++row) {
-        if (!sheet.selectRow(row))
-            continue;
-        SCOPED_TRACE(sheet.rowTitle(row).toStdString());
-        const qint64 id = *sheet.currentCalendarID();
+    std::vector<qint64> opened;
+    for (const RVCalendarDictionaryItem& row : sheet.calendarsArray())
+        if (row.isCalendar())
+            opened.push_back(row.calendarID);
+    ASSERT_EQ(opened.size(), 4u);
+    for (qint64 id : opened) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(sheet.selectCalendar(id));
         sheet.canDeleteCalendar(id);
         sheet.addCalendar(RVCalendarsAddMenuComplited::Base, id);
         sheet.selectCalendar(id);

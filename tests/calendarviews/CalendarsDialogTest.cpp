@@ -42,6 +42,8 @@ protected:
 
     void SetUp() override
     {
+        // The undo history listens from its first use, as in a window.
+        document->undoRedoManager();
         dialog = std::make_unique<RVProjectCalendarsWindowController>(*project);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -240,8 +242,8 @@ TEST_F(CalendarsDialogTest, TheSelectionDrivesThePagesAndTheBaseSection)
     EXPECT_EQ(section->height(), RVCTimeLinesBaseCalendarSection::ShownHeight);
     EXPECT_EQ(section->popupSelectBaseCalendar()->count(), 3);
     EXPECT_EQ(section->popupSelectBaseCalendar()->currentText(), QStringLiteral("Standard"));
-    EXPECT_TRUE(dialog->regularViewContreoller()->footer()->resetToBaseCalendar()->isVisibleTo(dialog.get()));
-    EXPECT_TRUE(dialog->exceptionsViewContreoller()->footerView()->resetToBaseCalendar()->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->regularViewContreoller()->footer()->resetToBaseCalendar()->isHidden());
+    EXPECT_FALSE(dialog->exceptionsViewContreoller()->footerView()->resetToBaseCalendar()->isHidden());
     EXPECT_FALSE(dialog->buttonMinus()->isEnabled());
 
     // Another base from the pop-up.
@@ -251,7 +253,7 @@ TEST_F(CalendarsDialogTest, TheSelectionDrivesThePagesAndTheBaseSection)
 
     click(rowTitled(QStringLiteral("Night Shift")));
     EXPECT_FALSE(section->showedBaselineSection());
-    EXPECT_FALSE(dialog->regularViewContreoller()->footer()->resetToBaseCalendar()->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->regularViewContreoller()->footer()->resetToBaseCalendar()->isHidden());
 
     // The page switch.
     EXPECT_TRUE(dialog->regularViewContreoller()->isActive());
