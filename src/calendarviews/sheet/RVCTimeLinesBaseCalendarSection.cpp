@@ -4,19 +4,16 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 
 RVCTimeLinesBaseCalendarSection::RVCTimeLinesBaseCalendarSection(QWidget* parent)
     : QWidget(parent)
-    , m_labelBaseCalendar(new QLabel(tr("Base calendar"), this))
     , m_popup(new QComboBox(this))
 {
-    m_labelBaseCalendar->setFont(ThemedPainting::systemFont(13));
     m_popup->setFont(ThemedPainting::systemFont(13));
     m_popup->setMinimumWidth(180);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 4, 12, 4);
-    layout->addWidget(m_labelBaseCalendar);
+    layout->setContentsMargins(12 + LabelWidth, 4, 12, 4);
     layout->addWidget(m_popup);
     layout->addStretch(1);
     connect(m_popup, &QComboBox::activated, this, [this](int index) {
@@ -43,4 +40,12 @@ void RVCTimeLinesBaseCalendarSection::setShowedBaselineSection(bool shown)
     m_shown = shown;
     setFixedHeight(shown ? ShownHeight : 0);
     setVisible(shown);
+}
+
+void RVCTimeLinesBaseCalendarSection::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(ThemedPainting::systemFont(13));
+    painter.setPen(ThemedPainting::color(QStringLiteral("RVCalendarsBaseCalendarLabel")));
+    painter.drawText(QRect(12, 0, LabelWidth - 8, height()), Qt::AlignRight | Qt::AlignVCenter, tr("Base calendar"));
 }

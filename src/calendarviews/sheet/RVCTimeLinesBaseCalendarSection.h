@@ -5,7 +5,6 @@
 #include <functional>
 
 class QComboBox;
-class QLabel;
 
 // "Base calendar" and a pop-up of the base calendars, shown while a person's
 // calendar is selected. It asks its owner for the entries and reports the
@@ -31,8 +30,12 @@ public:
     bool showedBaselineSection() const { return m_shown; }
     QComboBox* popupSelectBaseCalendar() const { return m_popup; }
 
+protected:
+    // The label is painted in the appearance's colour at every paint.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QLabel* m_labelBaseCalendar = nullptr;
+    static constexpr int LabelWidth = 110;
     QComboBox* m_popup = nullptr;
     DataSource m_dataSource;
     std::function<void(int)> m_didChange = [](int) {};

@@ -64,10 +64,6 @@ RVProjectCalendarsWindowController::RVProjectCalendarsWindowController(Project& 
     setWindowModality(Qt::WindowModal);
     setMinimumSize(900, 560);
     resize(1020, 680);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ThemedPainting::color(QStringLiteral("RVCalendarsMainView")));
-    setPalette(background);
 
     auto* side = new ListFrame(this);
     side->setFixedWidth(250);
@@ -368,4 +364,10 @@ void RVProjectCalendarsWindowController::reject()
 {
     cancelCalendarChanges();
     QDialog::reject();
+}
+
+void RVProjectCalendarsWindowController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ThemedPainting::color(QStringLiteral("RVCalendarsMainView")));
 }

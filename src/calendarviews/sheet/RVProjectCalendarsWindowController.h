@@ -62,6 +62,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void buildList(QWidget* side);
     void showEditPage();
