@@ -23,7 +23,7 @@ namespace {
 // one task and one person with an own calendar) and the dialog's state
 // opened on it.
 class CalendarsSheetTest : public ::testing::Test {
-protected:
+public:
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     Project* project = document->project();
 
@@ -130,7 +130,7 @@ TEST_F(CalendarsSheetTest, TheListShowsBaseCalendarsByIDThenPeopleByTitle)
 
 TEST_F(CalendarsSheetTest, WithoutPeopleTheSeparatorAndHeaderStay)
 {
-    project->removeResource(project->projectResources().front()->uniqueID());
+    project->removeResource(project->projectResources().front()->resourceID());
     RVProjectCalendars sheet(*project);
     EXPECT_EQ(rows(sheet).mid(4), (QStringList{"--", "[Resources calendars]"}));
 }

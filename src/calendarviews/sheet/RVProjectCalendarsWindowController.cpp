@@ -10,6 +10,7 @@
 #include "RVCalendarsTableContext.h"
 #include "RVCalendarsTableDelegate.h"
 #include "RVCalendarsTableModel.h"
+#include "RVExceptionsDatePicker.h"
 #include "RVProjectCalendarExceptions.h"
 #include "RVProjectCalendarRegular.h"
 #include "RVSegmentView.h"
