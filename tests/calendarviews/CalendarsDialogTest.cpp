@@ -1,5 +1,7 @@
 #include "CVCalendar.h"
 #include "CVDocument.h"
+#include "CalendarStore.h"
+#include "DateHelper.h"
 #include "DocumentArchive.h"
 #include "NamedColors.h"
 #include "Project.h"
@@ -282,6 +284,45 @@ TEST_F(CalendarsDialogTest, TheDialogDrawsInTheAppearanceShown)
     const QPoint inList = dialog->tableCalendars()->mapTo(dialog.get(), QPoint(5, 5));
     EXPECT_NE(shots[0].pixelColor(inList), shots[1].pixelColor(inList));
     EXPECT_GT(shots[0].pixelColor(inList).lightness(), shots[1].pixelColor(inList).lightness());
+}
+
+TEST(CalendarsDialogDamageTest, DamagedCalendarsShowInBothPagesWithoutACrash)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    Project* project = document->project();
+    CalendarStore& store = project->calendarStore();
+    std::vector<CVCalendar*> calendars = project->calendars();
+    ASSERT_GE(calendars.size(), 4u);
+    // A base loop, a missing base, a calendar following itself, duplicate
+    // week days, reversed and overlapping exceptions.
+    calendars[1]->setBaseCalendarID(calendars[2]->uniqueID());
+    calendars[2]->setBaseCalendarID(calendars[1]->uniqueID());
+    calendars[3]->setBaseCalendarID(4711);
+    CVCalendar* standard = store.projectCalendar();
+    standard->setBaseCalendarID(standard->uniqueID());
+    std::vector<CVWeekDay> days = standard->weekDays();
+    days.insert(days.end(), standard->weekDays().begin(), standard->weekDays().end());
+    standard->setWeekDays(days);
+    standard->addException(DateHelper::dateFrom(2024, 5, 9), DateHelper::dateFrom(2024, 5, 2));
+    standard->addException(DateHelper::dateFrom(2024, 5, 1), DateHelper::dateFrom(2024, 5, 20));
+
+    RVProjectCalendarsWindowController dialog(*project);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (CalendarEditMode mode : {CalendarEditMode::Regular, CalendarEditMode::Exceptions}) {
+        dialog.setEditMode(mode);
+        for (int row = 0; row < dialog.calendarsModel()->rowCount(); ++row) {
+            if (!dialog.state().calendarAtRow(row))
+                continue;
+            SCOPED_TRACE(row);
+            dialog.tableCalendars()->selectRow(row);
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.regularViewContreoller()->cvCalendar(), dialog.state().calendarAtRow(row));
+            dialog.grab();
+        }
+    }
+    QTest::mouseClick(dialog.calendarsFooterView()->buttonOK(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 } // namespace
