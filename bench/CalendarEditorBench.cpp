@@ -1,8 +1,12 @@
 #include "BenchCalendars.h"
+#include "BenchPackages.h"
 #include "ExceptionsTableModel.h"
 #include "MonthCalendarModel.h"
 #include "RVCDayTimeLines.h"
 #include "RVCWeekTimeLines.h"
+#include "RVProjectCalendars.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +117,156 @@ void BM_ExceptionsRows(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
 }
 BENCHMARK(BM_ExceptionsRows)->Unit(benchmark::kMicrosecond);
+
+// The inherited exception list of a calendar with 5,000 own and 5,000
+// inherited exceptions: each base exception tested against every own one,
+// as the list was made before, and by the binary search it is made by now.
+std::vector<const CVException*> everyAgainstEvery(const CVCalendar& calendar)
+{
+    std::vector<const CVException*> list = calendar.allException();
+    const std::vector<const CVException*> own = list;
+    for (const CVException* base : calendar.exceptionsBaseCaledar(true)) {
+        if (!CVCalendar::exceptionInPeriod(base->fromDate().value_or(0.0), base->toDate().value_or(0.0), own))
+            list.push_back(base);
+    }
+    return list;
+}
+
+void BM_InheritedExceptionsEveryAgainstEvery(benchmark::State& state)
+{
+    ExceptionPlan plan;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(everyAgainstEvery(*plan.person).size());
+}
+BENCHMARK(BM_InheritedExceptionsEveryAgainstEvery)->Unit(benchmark::kMillisecond);
+
+void BM_InheritedExceptionsSearched(benchmark::State& state)
+{
+    ExceptionPlan plan;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plan.person->allExceptionDeepeningWithUsedCopyCalendar(true).size());
+}
+BENCHMARK(BM_InheritedExceptionsSearched)->Unit(benchmark::kMicrosecond);
+
+// The calendars dialog's plan: 10,110 items with 15,000 links, 1,000 people
+// with calendars, the project calendar with 5,000 exceptions and the first
+// person's calendar with 5,000 of its own, stored as a package once and
+// opened as a document with its undo history.
+class DialogPlan {
+public:
+    static DialogPlan& shared()
+    {
+        static DialogPlan plan;
+        return plan;
+    }
+    std::unique_ptr<CVDocument> open(benchmark::State& state) const
+    {
+        QString error;
+        std::unique_ptr<CVDocument> document = CVDocument::open(m_path, &error);
+        if (!document) {
+            state.SkipWithError(error.toStdString().c_str());
+            return nullptr;
+        }
+        document->undoRedoManager();
+        return document;
+    }
+    qint64 personCalendar() const { return m_personCalendar; }
+
+private:
+    DialogPlan()
+    {
+        LinkedOutline plan;
+        const std::vector<qint64> people = addPeopleWithCalendars(plan, 1000);
+        const auto* first = static_cast<const Staff*>(plan.project->resourceFromID(people.front()));
+        m_personCalendar = *first->calendarID();
+        CalendarStore& store = plan.project->calendarStore();
+        addInheritedExceptions(*store.projectCalendar(), *store.calendar(m_personCalendar));
+        m_path = m_folder.filePath(QStringLiteral("Dialog.cvpx"));
+        writePlanPackage(plan.document, m_path);
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    qint64 m_personCalendar = 0;
+};
+
+// Opening: the working copies of all 1,001 calendars and the list's rows.
+void BM_DialogOpen(benchmark::State& state)
+{
+    std::unique_ptr<CVDocument> document = DialogPlan::shared().open(state);
+    if (!document)
+        return;
+    for (auto _ : state) {
+        RVProjectCalendars sheet(*document->project());
+        benchmark::DoNotOptimize(sheet.calendarsArray().size());
+        state.PauseTiming();
+        sheet.cancelCalendarChanges();
+        state.ResumeTiming();
+    }
+    state.counters["calendars"] = static_cast<double>(document->project()->calendars().size());
+}
+BENCHMARK(BM_DialogOpen)->Unit(benchmark::kMillisecond);
+
+// Selecting the person with 10,000 exceptions in view, then the project
+// calendar, in turn.
+void BM_DialogSelect(benchmark::State& state)
+{
+    std::unique_ptr<CVDocument> document = DialogPlan::shared().open(state);
+    if (!document)
+        return;
+    RVProjectCalendars sheet(*document->project());
+    const qint64 person = DialogPlan::shared().personCalendar();
+    const qint64 standard = *document->project()->calendarUID();
+    bool toPerson = true;
+    for (auto _ : state) {
+        sheet.selectCalendar(toPerson ? person : standard);
+        benchmark::DoNotOptimize(sheet.currentCalendar()->allExceptionDeepeningWithUsedCopyCalendar(true).size());
+        toPerson = !toPerson;
+    }
+}
+BENCHMARK(BM_DialogSelect)->Unit(benchmark::kMicrosecond);
+
+// OK after Monday's hours of the project calendar changed: the changed copy
+// found among 1,001, the undo snapshot, the calendar put in place and the
+// plan re-dated once. Monday turns between two sets of hours.
+void BM_DialogOkAfterWeekEdit(benchmark::State& state)
+{
+    std::unique_ptr<CVDocument> document = DialogPlan::shared().open(state);
+    if (!document)
+        return;
+    bool shorter = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        waitForSteps(*document->undoRedoManager());
+        auto sheet = std::make_unique<RVProjectCalendars>(*document->project());
+        CVCalendar* standard = sheet->calendar(*document->project()->calendarUID());
+        standard->setWeekDayWorkingTimes(
+            2, {shorter ? TimeIntervale::fromTimes(9, 0, 12, 0) : TimeIntervale::fromTimes(8, 0, 12, 0),
+                TimeIntervale::fromTimes(13, 0, 17, 0)});
+        shorter = !shorter;
+        state.ResumeTiming();
+        if (!sheet->applyCalendarChanges())
+            state.SkipWithError("OK found no change");
+    }
+    waitForSteps(*document->undoRedoManager());
+}
+BENCHMARK(BM_DialogOkAfterWeekEdit)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// OK with nothing changed: every copy compared with its calendar.
+void BM_DialogOkWithoutChange(benchmark::State& state)
+{
+    std::unique_ptr<CVDocument> document = DialogPlan::shared().open(state);
+    if (!document)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet = std::make_unique<RVProjectCalendars>(*document->project());
+        state.ResumeTiming();
+        if (sheet->applyCalendarChanges())
+            state.SkipWithError("OK found a change");
+    }
+}
+BENCHMARK(BM_DialogOkWithoutChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

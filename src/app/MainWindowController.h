@@ -7,6 +7,7 @@
 #include "NotificationHandlers.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSplitter>
 
 #include <memory>
@@ -19,6 +20,7 @@ class MainToolBar;
 class QAction;
 class QMenu;
 class QStackedWidget;
+class RVProjectCalendarsWindowController;
 class TouchBarManager;
 
 // The window of one document: the views container (the outline and chart
@@ -106,6 +108,9 @@ public:
     void setToolbarShown(bool shown);
     // Switches the critical path on or off as one undoable change.
     void switchCriticalPath();
+    // Opens the calendars dialog on this window's plan, one at a time.
+    void showCalendarSettings();
+    RVProjectCalendarsWindowController* calendarsDialog() const;
     // The quick actions: a toolbar, hidden at first, chosen by the selection.
     TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
@@ -173,6 +178,7 @@ private:
     NotificationHandlers m_handlers;
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     CommandActions* m_commandActions = nullptr;
+    QPointer<QWidget> m_calendarsDialog;
     MainToolBar* m_toolBar = nullptr;
     bool m_selectionShowPending = false;
     TouchBarManager* m_touchBarManager = nullptr;

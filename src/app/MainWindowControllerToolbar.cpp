@@ -34,6 +34,7 @@ void MainWindowController::buildToolbar()
     views->addAction(commands->action(Command::ViewNetwork));
     commands->setHandler(Command::ViewGantt, [this] { showNetworkDiagram(false); });
     commands->setHandler(Command::ViewNetwork, [this] { showNetworkDiagram(true); });
+    commands->setHandler(Command::Calendar, [this] { showCalendarSettings(); });
 
     // Commands the view on screen carries out, posted for this document.
     const struct {
@@ -132,6 +133,7 @@ CommandInputs MainWindowController::commandInputs() const
     in.canZoomOut = in.viewMode == 0 && in.settings && scale < DrawingNetForProject::maxScale;
     in.updatesAvailable = !ApplicationInfo::releasePagePath().isEmpty();
     in.hasImportLog = !m_document->logImport().isEmpty();
+    in.calendarsAvailable = true;
     in.fullScreen = isFullScreen();
     return in;
 }

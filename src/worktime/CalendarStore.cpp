@@ -74,3 +74,16 @@ void CalendarStore::addWorkingCopy(std::unique_ptr<CVCalendar> calendar)
         m_copies->order.push_back(id);
     m_copies->byID[id] = std::move(calendar);
 }
+
+std::unique_ptr<CVCalendar> CalendarStore::removeWorkingCopy(qint64 id)
+{
+    if (!m_copies)
+        return nullptr;
+    const auto found = m_copies->byID.find(id);
+    if (found == m_copies->byID.end())
+        return nullptr;
+    std::unique_ptr<CVCalendar> removed = std::move(found->second);
+    m_copies->byID.erase(found);
+    std::erase(m_copies->order, id);
+    return removed;
+}

@@ -36,6 +36,9 @@ public:
     bool hasWorkingCopies() const { return m_copies.has_value(); }
     std::vector<CVCalendar*> workingCopies() const;
     void addWorkingCopy(std::unique_ptr<CVCalendar> calendar);
+    // Takes the copy out of the working set (to delete it, or to make it a
+    // live calendar); null when there is none with that id.
+    std::unique_ptr<CVCalendar> removeWorkingCopy(qint64 id);
     void dropWorkingCopies() { m_copies.reset(); }
 
 private:

@@ -204,7 +204,8 @@ TEST_F(MainToolBarTest, TheButtonsAreOnlyOfferedWhereTheirCommandApplies)
     EXPECT_FALSE(bar->buttonConnect()->isEnabled());
     EXPECT_FALSE(bar->buttonSetDisconnect()->isEnabled());
     EXPECT_FALSE(bar->buttonGroup()->isEnabled());
-    EXPECT_FALSE(bar->buttonCalendar()->isEnabled());
+    // The calendars dialog is there for every plan, whatever is selected.
+    EXPECT_TRUE(bar->buttonCalendar()->isEnabled());
     select(window, {tasks[0], tasks[1]});
     EXPECT_TRUE(bar->buttonConnect()->isEnabled());
     // Not linked yet: nothing to take apart.

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <limits>
 
@@ -121,10 +122,43 @@ std::unique_ptr<CVCalendar> Project::removeCalendar(qint64 id, bool refreshLine)
     return removed;
 }
 
+void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendars,
+                                  std::optional<qint64> oldProjectCalendar, std::optional<qint64> newProjectCalendar)
+{
+    if (!m_timeLines)
+        return;
+    m_timeLines->refreshCalendars();
+    std::vector<const CVCalendar*> changed = calendars;
+    if (oldProjectCalendar != newProjectCalendar) {
+        if (const CVCalendar* now = newProjectCalendar ? m_calendars.calendar(*newProjectCalendar) : nullptr)
+            changed.push_back(now);
+        if (const CVCalendar* before = oldProjectCalendar ? m_calendars.calendar(*oldProjectCalendar) : nullptr)
+            changed.push_back(before);
+    }
+    // A person's calendar that follows a changed base calendar changes too.
+    std::unordered_set<qint64> seen;
+    for (const CVCalendar* calendar : changed)
+        seen.insert(calendar->uniqueID());
+    for (std::size_t i = 0, given = changed.size(); i < given; ++i) {
+        for (const CVCalendar* follower : changed[i]->followers()) {
+            if (seen.insert(follower->uniqueID()).second)
+                changed.push_back(follower);
+        }
+    }
+    if (oldProjectCalendar == newProjectCalendar && !m_timeLines->isUsedCalendars(changed))
+        return;
+    reDateWithCalendars(changed);
+}
+
 void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendars)
 {
     if (!m_timeLines || !m_timeLines->isUsedCalendars(calendars))
         return;
+    reDateWithCalendars(calendars);
+}
+
+void Project::reDateWithCalendars(const std::vector<const CVCalendar*>& calendars)
+{
     NotificationCenter& center = NotificationCenter::defaultCenter();
     m_blockCalculatingCriticalPath = true;
     center.post(Notifications::RefrashLockAllDrawNotifications, true, m_document);

@@ -293,6 +293,13 @@ public:
     // re-dated in outline order (reverse outline order when scheduling
     // backward); nothing happens for calendars nothing uses.
     void calendarsWasChanged(const std::vector<const CVCalendar*>& calendars);
+    // The same after the calendar editor applied its calendars, which may
+    // also have made another calendar the project calendar: the engine first
+    // takes the new set of calendars, and a change of the project calendar,
+    // or of a calendar another one in use follows, re-dates the plan too.
+    // Re-dates at most once.
+    void calendarsWasChanged(const std::vector<const CVCalendar*>& calendars,
+                             std::optional<qint64> oldProjectCalendar, std::optional<qint64> newProjectCalendar);
 
     // --- The engine's view of the project.
     WorkTimeStaff* staffFromID(qint64 id) const override;
@@ -470,6 +477,8 @@ public:
     std::size_t itemAndLinkCount() const { return m_tasks.size() + m_relations.size(); }
 
 private:
+    // Refreshes the engine for the calendars and re-dates every item.
+    void reDateWithCalendars(const std::vector<const CVCalendar*>& calendars);
     // A "Standard" calendar with its week, even while there is no project
     // calendar whose week it could copy.
     static std::unique_ptr<CVCalendar> standardCalendar(ProjectDocument* document);
