@@ -3,6 +3,7 @@
 // Generated plans shared by the model benchmarks.
 
 #include "CVCalendar.h"
+#include "CVTimeLines.h"
 #include "DateHelper.h"
 #include "Group.h"
 #include "InMemoryDocument.h"
@@ -41,6 +42,37 @@ struct EmptyPlan {
     }
 };
 
+// A link of a generated plan between two leaves (indices into the leaves).
+struct PlannedLink {
+    std::size_t from;
+    std::size_t to;
+    qint64 id;
+    ConnectType type;
+    double lag;
+};
+
+// Makes the links in the order of the leaves they lead to: a link into a
+// leaf that leads nowhere yet re-dates that leaf alone, so the plan is built
+// in linear time rather than re-dating the chain after each link.
+inline void addLinksInOrder(EmptyPlan& plan, const std::vector<Task*>& leaves, std::vector<PlannedLink> planned)
+{
+    Project* project = plan.project;
+    std::stable_sort(planned.begin(), planned.end(),
+                     [](const PlannedLink& a, const PlannedLink& b) { return a.to < b.to; });
+    qint64 next = project->relationCurID();
+    for (const PlannedLink& each : planned) {
+        Task* from = leaves[each.from];
+        Task* to = leaves[each.to];
+        Relation* link = project->addRelation(std::make_unique<Relation>(&plan.document, each.id, from->uniqueID(),
+                                                                         to->uniqueID(), each.type, each.lag));
+        from->relations().insert(each.id);
+        to->relations().insert(each.id);
+        link->checkDates();
+        next = std::max(next, each.id + 1);
+    }
+    project->setRelationCurID(next);
+}
+
 // A three-level outline of 10,110 items (10 phases of 10 parts of 100
 // tasks, rows in outline order) with 15,000 links between tasks: each task
 // to the next and, while links last, to the one seven on; the types turn
@@ -51,6 +83,28 @@ struct LinkedOutline : EmptyPlan {
     std::vector<Task*> leaves;
 
     LinkedOutline()
+    {
+        Project::ChangeScope scope(project);
+        makeItems();
+        // The links are numbered and typed in the order planned here.
+        static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+        std::vector<PlannedLink> planned;
+        const qint64 firstID = project->relationCurID();
+        const auto plan = [&](std::size_t from, std::size_t to) {
+            const qint64 made = static_cast<qint64>(planned.size());
+            const double lag = made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0;
+            planned.push_back({from, to, firstID + made, types[made % 4], lag});
+        };
+        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
+            plan(i, i + 1);
+        for (std::size_t i = 0; i + 7 < leaves.size() && planned.size() < 15000; ++i)
+            plan(i, i + 7);
+        addLinksInOrder(*this, leaves, std::move(planned));
+        project->formWBSStrings();
+    }
+
+private:
+    void makeItems()
     {
         Project::ChangeScope scope(project);
         qint64 row = 0;
@@ -72,39 +126,9 @@ struct LinkedOutline : EmptyPlan {
                 }
             }
         }
-        // The links are numbered and typed in the order above but made in
-        // the order of the tasks they lead to: a link into a task that leads
-        // nowhere yet re-dates that task alone, so the plan is built in
-        // linear time rather than re-dating the chain after each link.
-        struct Planned {
-            std::size_t from;
-            std::size_t to;
-            qint64 id;
-        };
-        std::vector<Planned> planned;
-        const qint64 firstID = project->relationCurID();
-        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
-            planned.push_back({i, i + 1, firstID + static_cast<qint64>(planned.size())});
-        for (std::size_t i = 0; i + 7 < leaves.size() && planned.size() < 15000; ++i)
-            planned.push_back({i, i + 7, firstID + static_cast<qint64>(planned.size())});
-        project->setRelationCurID(firstID + static_cast<qint64>(planned.size()));
-        std::stable_sort(planned.begin(), planned.end(),
-                         [](const Planned& a, const Planned& b) { return a.to < b.to; });
-        for (const Planned& each : planned) {
-            const qint64 made = each.id - firstID;
-            static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
-            const double lag = made % 7 == 0 ? -1800.0 : made % 3 == 0 ? 3600.0 : 0.0;
-            Task* from = leaves[each.from];
-            Task* to = leaves[each.to];
-            Relation* link = project->addRelation(std::make_unique<Relation>(
-                &document, each.id, from->uniqueID(), to->uniqueID(), types[made % 4], lag));
-            from->relations().insert(each.id);
-            to->relations().insert(each.id);
-            link->checkDates();
-        }
-        project->formWBSStrings();
     }
 
+public:
     // Turns the critical path on without running it.
     void enableCriticalPath()
     {
@@ -130,6 +154,26 @@ struct ChainPlan : EmptyPlan {
     explicit ChainPlan(int leafCount)
     {
         Project::ChangeScope scope(project);
+        makeItems(leafCount);
+        std::vector<PlannedLink> planned;
+        qint64 id = project->relationCurID();
+        for (std::size_t i = 1; i < leaves.size(); ++i)
+            planned.push_back({i % 100 != 0 ? i - 1 : i - 100, i, id++, Relation::FS, 0.0});
+        addLinksInOrder(*this, leaves, std::move(planned));
+        project->formWBSStrings();
+    }
+
+    void enableCriticalPath()
+    {
+        CriticalPathsArchiveData on;
+        on.enabled = true;
+        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
+    }
+
+private:
+    void makeItems(int leafCount)
+    {
+        Project::ChangeScope scope(project);
         qint64 row = 0;
         const int groupCount = (leafCount + 99) / 100;
         for (int g = 0; g < groupCount; ++g) {
@@ -147,27 +191,6 @@ struct ChainPlan : EmptyPlan {
                 leaves.push_back(task);
             }
         }
-        // Links are made in the order of the tasks they lead to, so each one
-        // re-dates only the task it ends at.
-        qint64 id = project->relationCurID();
-        for (std::size_t i = 1; i < leaves.size(); ++i) {
-            const std::size_t from = i % 100 != 0 ? i - 1 : i - 100;
-            Relation* link = project->addRelation(std::make_unique<Relation>(
-                &document, id, leaves[from]->uniqueID(), leaves[i]->uniqueID(), Relation::FS, 0.0));
-            leaves[from]->relations().insert(id);
-            leaves[i]->relations().insert(id);
-            ++id;
-            link->checkDates();
-        }
-        project->setRelationCurID(id);
-        project->formWBSStrings();
-    }
-
-    void enableCriticalPath()
-    {
-        CriticalPathsArchiveData on;
-        on.enabled = true;
-        document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));
     }
 };
 
@@ -246,28 +269,96 @@ inline std::vector<qint64> addPeopleWithCalendars(EmptyPlan& plan, int count)
 
 // Adds 200 resources: 150 people ("Person 0" ...), person i on every
 // `stride`-th leaf from leaf i and on the calendars given in turn (none: the
-// project's), and 50 materials ("Material 150" ...) on one leaf each.
+// project's), and 50 materials ("Material 150" ...) on one leaf each. The
+// plan ends as assigning each through the editing path leaves it, but the
+// assignments are stored as a plan read from a file holds them, the time
+// lines are built again once and each leaf re-dated once: the editing path
+// rebuilds the time lines and scans the plan for every assignment of a
+// person without a calendar of their own.
 inline void addStaffAndMaterials(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size_t stride,
                                  const std::vector<qint64>& calendars = {})
 {
     Project* project = plan.project;
     Project::ChangeScope scope(project);
+    std::vector<Staff*> people;
+    std::vector<bool> staffed(leaves.size(), false);
     for (int i = 0; i < 200; ++i) {
         const qint64 id = project->resourceCurID();
         project->setResourceCurID(id + 1);
         if (i < 150) {
-            auto person = std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i));
+            auto made = std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i));
             if (!calendars.empty())
-                person->setCalendarID(calendars[static_cast<std::size_t>(i) % calendars.size()]);
-            project->addResourcesObject(std::move(person));
-            for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride)
-                leaves[t]->addResourceWithID(id);
+                made->setCalendarID(calendars[static_cast<std::size_t>(i) % calendars.size()]);
+            Staff* person = made.get();
+            project->addResourcesObject(std::move(made));
+            people.push_back(person);
+            for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride) {
+                leaves[t]->setAssignmentAmount(id, static_cast<double>(person->unitsForAssign()));
+                person->addTaskWithID(leaves[t]->uniqueID());
+                staffed[t] = true;
+            }
         } else {
-            project->addResourcesObject(
-                std::make_unique<Materials>(&plan.document, id, QStringLiteral("Material %1").arg(i)));
-            leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
+            auto made = std::make_unique<Materials>(&plan.document, id, QStringLiteral("Material %1").arg(i));
+            Materials* material = made.get();
+            project->addResourcesObject(std::move(made));
+            Task* leaf = leaves[static_cast<std::size_t>(i) * 37 % leaves.size()];
+            leaf->setAssignmentAmount(id, 1.0);
+            material->addTaskWithID(leaf->uniqueID());
+            leaf->recalculateResourcesCost();
         }
     }
+    // Each leaf names the line of its people, the time lines are built
+    // again once for all of them, then each leaf is dated on its line, in
+    // row order: the links run forward.
+    for (std::size_t t = 0; t < leaves.size(); ++t)
+        if (staffed[t])
+            leaves[t]->refreshLineID();
+    if (CVTimeLines* lines = project->timeLines())
+        lines->refreshAllWithStaffs(std::nullopt);
+    for (std::size_t t = 0; t < leaves.size(); ++t) {
+        if (!staffed[t])
+            continue;
+        leaves[t]->enumerateStartDate();
+        leaves[t]->recalculateResourcesCost();
+    }
+    for (Staff* person : people)
+        person->reloadDatas();
+}
+
+// The assignments as the items hold them, and as the resources list them:
+// a plan built whole has as many of one as of the other.
+struct AssignmentCounts {
+    std::size_t byItems = 0;
+    std::size_t byResources = 0;
+};
+
+inline AssignmentCounts assignmentCounts(const Project& project)
+{
+    AssignmentCounts counts;
+    for (const TaskProtocolMTG* item : project.items())
+        if (!item->isGroup())
+            counts.byItems += item->resources().size();
+    for (qint64 id : project.resourcesOrder())
+        if (const ResourcesProtocolGSME* resource = project.resourceFromID(id))
+            counts.byResources += resource->tasks().size();
+    return counts;
+}
+
+// The first leaf (by index) whose dates, effort, assignments or cost differ
+// between two plans of the same outline, or -1 when none does.
+inline long firstDifferentLeaf(const std::vector<Task*>& one, const std::vector<Task*>& other)
+{
+    if (one.size() != other.size())
+        return 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        const Task* a = one[i];
+        const Task* b = other[i];
+        if (a->startDate() != b->startDate() || a->endDate() != b->endDate() || a->duration() != b->duration()
+            || a->effort() != b->effort() || a->resources() != b->resources()
+            || a->resourcesCost() != b->resourcesCost())
+            return static_cast<long>(i);
+    }
+    return -1;
 }
 
 // Moves the plan's start a week on and back in turn, once per benchmark

@@ -107,7 +107,8 @@ void BM_PasteTextLines(benchmark::State& state)
 BENCHMARK(BM_PasteTextLines)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The outline of 10,110 items and 15,000 links with 200 resources on its
-// tasks: the whole command state for one selection, with the mark of every
+// tasks (150 people each on every 50th task, 50 materials on one task
+// each): the whole command state for one selection, with the mark of every
 // resource as the drop-downs read them.
 struct CommandPlan : LinkedOutline {
     std::vector<qint64> byRow;
@@ -127,9 +128,92 @@ CommandPlan& commandPlan()
     return shared;
 }
 
+// Fails the benchmark unless the plan has the shape it is meant to: items,
+// links, resources, and each assignment as the item and the resource list it.
+template <class State>
+bool staffedShape(State& state, const CommandPlan& p)
+{
+    const AssignmentCounts counts = assignmentCounts(*p.project);
+    // Person i is on leaves i, i + 50, ... of the 10,000; each material on one.
+    std::size_t expected = 50;
+    for (std::size_t i = 0; i < 150; ++i)
+        expected += (10000 - i + 49) / 50;
+    state.counters["items"] = double(p.project->taskCount());
+    state.counters["links"] = double(p.project->relations().size());
+    state.counters["resources"] = double(p.project->resourcesOrder().size());
+    state.counters["assignments"] = double(counts.byItems);
+    const bool whole = p.project->taskCount() == 10110 && p.project->relations().size() == 15000
+                       && p.project->resourcesOrder().size() == 200 && counts.byItems == expected
+                       && counts.byResources == counts.byItems;
+    if (!whole)
+        state.SkipWithError("the staffed plan lacks items, links, resources or assignments");
+    return whole;
+}
+
+// Building the staffed plan: its items and links, then their people and
+// materials.
+void BM_BuildStaffedPlan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto built = std::make_unique<CommandPlan>();
+        if (!staffedShape(state, *built))
+            break;
+        state.PauseTiming();
+        built.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildStaffedPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same people put on a 1,000-leaf chain plan by addStaffAndMaterials and
+// one by one through the editing path: every leaf ends with the same dates,
+// effort, assignments and cost.
+void BM_StaffedAsEdited(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ChainPlan fast(1000);
+        addStaffAndMaterials(fast, fast.leaves, 50);
+        state.PauseTiming();
+        ChainPlan edited(1000);
+        {
+            Project::ChangeScope scope(edited.project);
+            for (int i = 0; i < 200; ++i) {
+                const qint64 id = edited.project->resourceCurID();
+                edited.project->setResourceCurID(id + 1);
+                if (i < 150) {
+                    edited.project->addResourcesObject(
+                        std::make_unique<Staff>(&edited.document, id, QStringLiteral("Person %1").arg(i)));
+                    for (std::size_t t = static_cast<std::size_t>(i); t < edited.leaves.size(); t += 50)
+                        edited.leaves[t]->addResourceWithID(id);
+                } else {
+                    edited.project->addResourcesObject(
+                        std::make_unique<Materials>(&edited.document, id, QStringLiteral("Material %1").arg(i)));
+                    edited.leaves[static_cast<std::size_t>(i) * 37 % edited.leaves.size()]->addResourceWithID(id);
+                }
+            }
+        }
+        state.ResumeTiming();
+        const long differs = firstDifferentLeaf(fast.leaves, edited.leaves);
+        if (differs >= 0) {
+            state.SkipWithError(("leaf " + std::to_string(differs) + " differs from the edited plan").c_str());
+            break;
+        }
+        const AssignmentCounts counts = assignmentCounts(*fast.project);
+        state.counters["assignments"] = double(counts.byItems);
+        if (counts.byItems != assignmentCounts(*edited.project).byItems || counts.byItems != counts.byResources
+            || !placedWhole(state, *fast.project)) {
+            state.SkipWithError("the plans hold different assignments");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StaffedAsEdited)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void computeCommandState(benchmark::State& state, const std::vector<qint64>& selection)
 {
     CommandPlan& p = commandPlan();
+    if (!staffedShape(state, p))
+        return;
     CommandInputs inputs;
     inputs.project = p.project;
     inputs.settings = p.document.projectSettings();
@@ -145,9 +229,6 @@ void computeCommandState(benchmark::State& state, const std::vector<qint64>& sel
             break;
         }
     }
-    state.counters["items"] = double(p.project->taskCount());
-    state.counters["links"] = double(p.project->relations().size());
-    state.counters["resources"] = double(p.project->resourcesOrder().size());
     state.counters["selected"] = double(selection.size());
 }
 
