@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -19,23 +20,67 @@ QString tr(const char* text)
     return QCoreApplication::translate("CommandState", text);
 }
 
-// What the rules read of the selection, gathered in one pass over it.
+// What the rules read of the selection, gathered in one pass over it. Rows
+// are numbered densely in outline order, so a row's position indexes a flag
+// per row: asking whether an item is selected hashes nothing. A few rows are
+// looked for in a short list instead, which spares a click a flag per row.
 struct SelectionFacts {
+    static constexpr std::size_t FewRows = 64;
+
     std::vector<const TaskProtocolMTG*> items; // known, each once, in selection order
-    std::unordered_set<qint64> ids;
+    qint64 rows = 0;
+    std::vector<char> selectedRow;   // by position, for many rows
+    std::vector<qint64> fewRows;     // the positions, for a few
+    // Ids without an item, and items whose position lies outside the rows.
+    std::unordered_set<qint64> others;
+    std::size_t count = 0; // distinct ids selected, known or not
     const TaskProtocolMTG* last = nullptr;
     const Group* lastGroup = nullptr;
+
+    bool inRows(qint64 position) const { return position >= 0 && position < rows; }
+    bool rowSelected(qint64 position) const
+    {
+        if (!inRows(position))
+            return false;
+        if (!selectedRow.empty())
+            return selectedRow[static_cast<std::size_t>(position)] != 0;
+        return std::find(fewRows.begin(), fewRows.end(), position) != fewRows.end();
+    }
+    bool holds(const TaskProtocolMTG* item) const
+    {
+        if (!item)
+            return false;
+        const qint64 position = item->curentPosition();
+        return inRows(position) ? rowSelected(position) : others.contains(item->uniqueID());
+    }
+    // Notes the row; false when it was noted already.
+    bool select(qint64 position)
+    {
+        if (!selectedRow.empty()) {
+            char& row = selectedRow[static_cast<std::size_t>(position)];
+            return !std::exchange(row, char(1));
+        }
+        if (rowSelected(position))
+            return false;
+        fewRows.push_back(position);
+        return true;
+    }
 };
 
 SelectionFacts gather(const Project& project, const std::vector<qint64>& selection)
 {
     SelectionFacts facts;
-    facts.ids.reserve(selection.size());
     facts.items.reserve(selection.size());
+    facts.rows = std::max<qint64>(project.taskCount(), 0);
+    if (selection.size() > SelectionFacts::FewRows)
+        facts.selectedRow.assign(static_cast<std::size_t>(facts.rows), 0);
     for (qint64 id : selection) {
-        if (!facts.ids.insert(id).second)
+        const TaskProtocolMTG* item = project.taskFromID(id);
+        const qint64 position = item ? item->curentPosition() : -1;
+        if (item && facts.inRows(position) ? !facts.select(position) : !facts.others.insert(id).second)
             continue;
-        if (const TaskProtocolMTG* item = project.taskFromID(id))
+        ++facts.count;
+        if (item)
             facts.items.push_back(item);
     }
     if (!selection.empty()) {
@@ -52,7 +97,7 @@ bool linksAmongSelection(const Project& project, const SelectionFacts& facts)
     for (const TaskProtocolMTG* item : facts.items)
         for (qint64 linkID : item->relations())
             if (const Relation* link = project.relation(linkID);
-                link && link->from() == item->uniqueID() && facts.ids.contains(link->to()))
+                link && link->from() == item->uniqueID() && facts.holds(project.taskFromID(link->to())))
                 return true;
     return false;
 }
@@ -61,30 +106,27 @@ struct MoveFlags {
     bool up = false, down = false, left = false, right = false;
 };
 
-// Rows are numbered densely in outline order, so a position is its own
-// index among all rows, and a group's first child sits right after it:
-// no list of all items is built or sorted.
+// A group's first child sits right after it: no list of all items is built
+// or sorted.
 MoveFlags moveFlags(const Project& project, const SelectionFacts& facts)
 {
     MoveFlags flags;
     if (facts.items.empty())
         return flags;
     const qint64 rows = project.taskCount();
-    std::unordered_set<qint64> positions;
-    positions.reserve(facts.items.size());
-    for (const TaskProtocolMTG* item : facts.items)
-        positions.insert(item->curentPosition());
 
     for (const TaskProtocolMTG* item : facts.items) {
         const qint64 position = item->curentPosition();
         // A block starts where the row above is not selected, ends where
         // the row below is not.
-        if (!flags.up && position != 0 && !positions.contains(position - 1))
+        if (!flags.up && position != 0 && !facts.rowSelected(position - 1))
             flags.up = true;
-        if (!flags.down && !positions.contains(position + 1)) {
+        if (!flags.down && !facts.rowSelected(position + 1)) {
             qint64 after = position + 1;
+            // The group's children the plan holds, counted in place.
             if (const Group* group = item->asGroup())
-                after += static_cast<qint64>(group->childrens().size());
+                for (qint64 childID : group->allChildrens())
+                    after += project.taskFromID(childID) != nullptr;
             flags.down = after < rows;
         }
         // The top level of the selection: no selected group holds the item.
@@ -94,7 +136,7 @@ MoveFlags moveFlags(const Project& project, const SelectionFacts& facts)
             above = project.taskFromID(above->father());
             if (!father)
                 father = above;
-            if (above && facts.ids.contains(above->uniqueID())) {
+            if (facts.holds(above)) {
                 upper = false;
                 break;
             }
@@ -161,7 +203,7 @@ CommandState CommandState::compute(const CommandInputs& in)
         return state;
     const bool network = in.viewMode == 1;
     const SelectionFacts facts = gather(*project, in.selection);
-    const std::size_t count = in.selection.empty() ? 0 : facts.ids.size();
+    const std::size_t count = facts.count;
     const TaskProtocolMTG* last = facts.last;
     const Group* lastGroup = facts.lastGroup;
 

@@ -189,7 +189,10 @@ TEST_F(CommandStateAgreementTest, FastAnswersMatchThePlainRulesOnRandomPlans)
         QRandomGenerator random(seed);
         ids.clear();
         OutlineTest::SetUp();
-        buildRandom(random, 6 + static_cast<int>(random.bounded(30)));
+        // Small plans and plans with more rows than a few, whose selections
+        // are looked up by row.
+        buildRandom(random, seed % 4 == 0 ? 70 + static_cast<int>(random.bounded(60))
+                                          : 6 + static_cast<int>(random.bounded(30)));
         for (int round = 0; round < 40; ++round) {
             const std::vector<qint64> selection = randomSelection(random);
             std::ostringstream shown;
