@@ -62,9 +62,14 @@ void EditStep::finish()
         post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
     }
     // Drawing is unlocked: the rows exist again before they are selected.
-    if (m_changed)
+    if (m_changed && m_options.looksOnly) {
+        for (const auto& [name, object] : m_reload.followUps())
+            post(name, object);
+    } else if (m_changed) {
         m_reload.post();
+    }
     plan->setBlockOperation(m_held.operation);
     plan->setBlockCalculatingCriticalPath(m_held.criticalPath);
-    plan->calculatingCriticalPath(true);
+    if (!m_options.looksOnly)
+        plan->calculatingCriticalPath(true);
 }

@@ -35,6 +35,10 @@ public:
         bool emptySelectionFirst = false;
         // Holds the work that follows each change of an item (a paste).
         bool blockOperation = false;
+        // The edit changes how items look, never when they are (a colour):
+        // the rows are not reloaded, each changed item repainting its own,
+        // and the critical path, which nothing moved, is not worked out.
+        bool looksOnly = false;
     };
 
     EditStep(ProjectDocument* document, qint64 editedID, Options options);

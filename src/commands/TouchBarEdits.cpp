@@ -42,7 +42,9 @@ bool recolor(ProjectDocument& document, const std::vector<qint64>& ids, const Co
     }
     if (changing.empty())
         return false;
-    EditStep step(&document, changing.front()->uniqueID());
+    EditStep::Options options;
+    options.looksOnly = true;
+    EditStep step(&document, changing.front()->uniqueID(), options);
     for (TaskProtocolMTG* item : changing)
         recolorItem(*item, color);
     return true;

@@ -2,6 +2,9 @@
 
 #include "AppColors.h"
 #include "CompletionRun.h"
+#include "CriticalPaths.h"
+#include "EditStep.h"
+#include "ModelFixture.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "Staff.h"
@@ -101,6 +104,51 @@ TEST_F(TouchBarEditsTest, ARecolourIsOneStepForAllItemsAndNoneWithoutAChange)
     EXPECT_EQ(steps(), stepsAfter);
 
     expectOneStepUndoneExactly(before, stepsBefore);
+}
+
+// A colour moves nothing: the changed rows repaint one by one, no row is
+// reloaded and the critical path is not worked out again; the plan stored
+// is the one a full edit step gives.
+TEST_F(TouchBarEditsTest, ARecolourRepaintsItsRowsOnlyAndStoresWhatAFullStepStores)
+{
+    CriticalPathsArchiveData on;
+    on.enabled = true;
+    document->projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, document.get()));
+    const Color& color = AppColors::shared().defaultTaskColors()[4];
+    std::vector<qint64> all = ids(TaskType::Task);
+    all.push_back(first(TaskType::MileStone)->uniqueID());
+    all.push_back(first(TaskType::Group)->uniqueID());
+
+    RecordingViews views;
+    document->setViews(&views);
+    PostCounter posts({Notifications::ReloadAllRowsInGantView, Notifications::TaskColorChanged});
+    const std::size_t stepsBefore = steps();
+    ASSERT_TRUE(TouchBarEdits::recolor(*document, all, color));
+    document->setViews(nullptr);
+    EXPECT_EQ(steps(), stepsBefore + 1);
+    EXPECT_EQ(posts.count(Notifications::ReloadAllRowsInGantView), 0);
+    EXPECT_EQ(posts.count(Notifications::TaskColorChanged), static_cast<int>(all.size()));
+    EXPECT_FALSE(views.calls.contains(QStringLiteral("rows"))) << views.calls.join(QLatin1Char(' ')).toStdString();
+
+    // Undone and recoloured item by item inside an ordinary edit step, the
+    // plan is stored the same.
+    const QByteArray recoloured = archived(*document);
+    history->undo();
+    ASSERT_NE(archived(*document), recoloured);
+    {
+        EditStep step(document.get(), all.front());
+        for (qint64 id : all) {
+            TaskProtocolMTG* item = document->project()->taskFromID(id);
+            ASSERT_NE(item, nullptr);
+            if (Task* task = item->asTask())
+                task->color(color);
+            else if (MileStone* milestone = item->asMileStone())
+                milestone->color(color);
+            else if (Group* group = item->asGroup())
+                group->color(color);
+        }
+    }
+    EXPECT_EQ(archived(*document), recoloured);
 }
 
 TEST_F(TouchBarEditsTest, AnAssignmentToggleIsOneStepAndNothingWithoutItemOrResource)
