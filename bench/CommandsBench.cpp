@@ -165,6 +165,27 @@ void BM_BuildStaffedPlan(benchmark::State& state)
 }
 BENCHMARK(BM_BuildStaffedPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The people and materials of addStaffAndMaterials given one at a time, as
+// the editing path gives them.
+void assignOneByOne(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size_t stride)
+{
+    Project* project = plan.project;
+    Project::ChangeScope scope(project);
+    for (int i = 0; i < 200; ++i) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        if (i < 150) {
+            project->addResourcesObject(std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i)));
+            for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride)
+                leaves[t]->addResourceWithID(id);
+        } else {
+            project->addResourcesObject(
+                std::make_unique<Materials>(&plan.document, id, QStringLiteral("Material %1").arg(i)));
+            leaves[static_cast<std::size_t>(i) * 37 % leaves.size()]->addResourceWithID(id);
+        }
+    }
+}
+
 // The same people put on a 1,000-leaf chain plan by addStaffAndMaterials and
 // one by one through the editing path: every leaf ends with the same dates,
 // effort, assignments and cost.
@@ -175,23 +196,7 @@ void BM_StaffedAsEdited(benchmark::State& state)
         addStaffAndMaterials(fast, fast.leaves, 50);
         state.PauseTiming();
         ChainPlan edited(1000);
-        {
-            Project::ChangeScope scope(edited.project);
-            for (int i = 0; i < 200; ++i) {
-                const qint64 id = edited.project->resourceCurID();
-                edited.project->setResourceCurID(id + 1);
-                if (i < 150) {
-                    edited.project->addResourcesObject(
-                        std::make_unique<Staff>(&edited.document, id, QStringLiteral("Person %1").arg(i)));
-                    for (std::size_t t = static_cast<std::size_t>(i); t < edited.leaves.size(); t += 50)
-                        edited.leaves[t]->addResourceWithID(id);
-                } else {
-                    edited.project->addResourcesObject(
-                        std::make_unique<Materials>(&edited.document, id, QStringLiteral("Material %1").arg(i)));
-                    edited.leaves[static_cast<std::size_t>(i) * 37 % edited.leaves.size()]->addResourceWithID(id);
-                }
-            }
-        }
+        assignOneByOne(edited, edited.leaves, 50);
         state.ResumeTiming();
         const long differs = firstDifferentLeaf(fast.leaves, edited.leaves);
         if (differs >= 0) {
@@ -200,11 +205,12 @@ void BM_StaffedAsEdited(benchmark::State& state)
         }
         const AssignmentCounts counts = assignmentCounts(*fast.project);
         state.counters["assignments"] = double(counts.byItems);
-        if (counts.byItems != assignmentCounts(*edited.project).byItems || counts.byItems != counts.byResources
-            || !placedWhole(state, *fast.project)) {
+        if (counts.byItems != assignmentCounts(*edited.project).byItems || counts.byItems != counts.byResources) {
             state.SkipWithError("the plans hold different assignments");
             break;
         }
+        if (!placedWhole(state, *fast.project))
+            break;
     }
 }
 BENCHMARK(BM_StaffedAsEdited)->Iterations(1)->Unit(benchmark::kMillisecond);
