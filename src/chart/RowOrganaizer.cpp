@@ -1010,10 +1010,20 @@ bool RowOrganaizer::isCollapseAll(bool collapsed) const
     const Project* project = m_document ? m_document->project() : nullptr;
     if ((mode != 0 && mode != 1) || !project)
         return true;
+    // The chart asks only the groups that have a row: its rows are read in
+    // place, the plan's items are not listed (the window asks after every
+    // change, a slider's values too).
+    if (mode == 0) {
+        for (const PGRow& row : m_rows) {
+            const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(row.taskId));
+            if (group && group->collapsedInUI() != collapsed)
+                return false;
+        }
+        return true;
+    }
     for (const TaskProtocolMTG* item : project->items()) {
         const Group* group = TaskProtocolMTG::asGroup(item);
-        if (group && (mode == 0 ? group->collapsedInUI() : group->collapsedInUIND()) != collapsed
-            && (mode != 0 || rowForTask(group->uniqueID()) >= 0))
+        if (group && group->collapsedInUIND() != collapsed)
             return false;
     }
     return true;
