@@ -1015,6 +1015,8 @@ bool RowOrganaizer::isCollapseAll(bool collapsed) const
     // change, a slider's values too).
     if (mode == 0) {
         for (const PGRow& row : m_rows) {
+            if (row.kind != TaskType::Group)
+                continue;
             const Group* group = TaskProtocolMTG::asGroup(project->taskFromIDInt(row.taskId));
             if (group && group->collapsedInUI() != collapsed)
                 return false;
