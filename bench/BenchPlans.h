@@ -270,11 +270,13 @@ inline std::vector<qint64> addPeopleWithCalendars(EmptyPlan& plan, int count)
 // Adds 200 resources: 150 people ("Person 0" ...), person i on every
 // `stride`-th leaf from leaf i and on the calendars given in turn (none: the
 // project's), and 50 materials ("Material 150" ...) on one leaf each. The
-// plan ends as assigning each through the editing path leaves it, but the
 // assignments are stored as a plan read from a file holds them, the time
-// lines are built again once and each leaf re-dated once: the editing path
-// rebuilds the time lines and scans the plan for every assignment of a
-// person without a calendar of their own.
+// lines built again once and each leaf re-dated once, in row order: the
+// editing path rebuilds the time lines and scans the plan for every
+// assignment of a person without a calendar of their own (minutes at 10,000
+// leaves). Assignments, durations, efforts and costs come out as the editing
+// path gives them; so do the dates on a chain of finish-to-start links
+// (BM_StaffedAsEdited), not always under links of every type with lags.
 inline void addStaffAndMaterials(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size_t stride,
                                  const std::vector<qint64>& calendars = {})
 {
