@@ -61,6 +61,9 @@ MainWindowController::MainWindowController(std::unique_ptr<CVDocument> document,
 
 MainWindowController::~MainWindowController()
 {
+    // An open calendars dialog works on the document's plan: it ends (and
+    // lets its working copies go) while the plan is still there.
+    delete m_calendarsDialog.data();
     m_handlers.remove();
     // The views (and the receiver registered with them) go before their document.
     delete takeCentralWidget();

@@ -53,4 +53,24 @@ TEST_F(CalendarsWindowTest, ProjectCalendarOpensTheDialogOnItsOwnWindowsPlan)
     settle();
 }
 
+// Quitting from another window closes a window whose calendars dialog is
+// open, with a person added in it: the dialog ends before the plan goes
+// (the address sanitizer saw a write into the freed plan before).
+TEST_F(CalendarsWindowTest, AWindowClosedWithItsCalendarsDialogOpenEndsTheDialogFirst)
+{
+    MainWindowController* first = controller->newDocument();
+    MainWindowController* second = controller->newDocument();
+    ASSERT_TRUE(first && second);
+    first->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    first->showCalendarSettings();
+    settle();
+    RVProjectCalendarsWindowController* dialog = first->calendarsDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->addCalendar(RVCalendarsAddMenuComplited::Resource, std::nullopt);
+    EXPECT_TRUE(controller->closeAll());
+    settle();
+    EXPECT_TRUE(controller->windows().empty());
+}
+
 } // namespace
