@@ -277,6 +277,9 @@ TEST_F(CalendarsSheetTest, OkAppliesWhatChangedAsOneUndoStep)
         std::function<void(RVProjectCalendars&, CalendarsSheetTest&)> edit;
         std::size_t steps;
         std::function<void(CalendarsSheetTest&)> check;
+        // The same calendars stay stored in the same order (the first base
+        // calendar stands in for a missing default when a file is read).
+        bool sameOrder = true;
     };
     const Case cases[] = {
         {"no change", [](RVProjectCalendars&, CalendarsSheetTest&) {}, 0, {}},
@@ -300,9 +303,9 @@ TEST_F(CalendarsSheetTest, OkAppliesWhatChangedAsOneUndoStep)
          },
          1,
          [](CalendarsSheetTest& t) {
-             const std::vector<CVCalendar*> live = t.project->calendars();
-             EXPECT_EQ(live.back()->title(), QStringLiteral("Night Shift"));
-             EXPECT_EQ(weekText(*live.back(), 2), QStringLiteral("09:00-11:00"));
+             const CVCalendar* edited = t.project->calendaFromID(t.baseCalendarTitled(QStringLiteral("Night Shift")), false);
+             ASSERT_NE(edited, nullptr);
+             EXPECT_EQ(weekText(*edited, 2), QStringLiteral("09:00-11:00"));
          }},
         {"only the dates of an exception",
          [](RVProjectCalendars& sheet, CalendarsSheetTest& t) {
@@ -318,7 +321,14 @@ TEST_F(CalendarsSheetTest, OkAppliesWhatChangedAsOneUndoStep)
              ASSERT_TRUE(sheet.addCalendar(RVCalendarsAddMenuComplited::Base));
          },
          1,
-         [](CalendarsSheetTest& t) { EXPECT_EQ(t.project->calendars().size(), 5u); }},
+         [](CalendarsSheetTest& t) { EXPECT_EQ(t.project->calendars().size(), 5u); },
+         false},
+    };
+    const auto storedOrder = [this] {
+        std::vector<qint64> ids;
+        for (const CVCalendar* calendar : project->calendars())
+            ids.push_back(calendar->uniqueID());
+        return ids;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,11 +338,14 @@ TEST_F(CalendarsSheetTest, OkAppliesWhatChangedAsOneUndoStep)
             ->addException(DateHelper::dateFrom(2030, 1, 8), DateHelper::dateFrom(2030, 1, 8));
         const QByteArray before = archived(*document);
         const bool edited = document->isDocumentEdited();
+        const std::vector<qint64> order = storedOrder();
         {
             RVProjectCalendars sheet(*project);
             c.edit(sheet, *this);
             EXPECT_EQ(sheet.applyCalendarChanges(), c.steps > 0);
         }
+        if (c.sameOrder)
+            EXPECT_EQ(storedOrder(), order);
         EXPECT_EQ(undoSteps(), c.steps);
         EXPECT_FALSE(project->calendarStore().hasWorkingCopies());
         if (c.check)

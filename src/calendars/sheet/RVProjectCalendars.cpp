@@ -441,10 +441,9 @@ bool RVProjectCalendars::applyCalendarChanges()
     store.setCalendarUID(m_startDefaultCalendar);
     for (qint64 id : removed)
         m_project.removeCalendar(id, false);
-    for (qint64 id : applied) {
-        m_project.removeCalendar(id, false);
+    // A changed calendar takes its live one's place in the stored order.
+    for (qint64 id : applied)
         m_project.addCalendar(store.removeWorkingCopy(id), false);
-    }
     const bool peopleAdded = !m_addedResources.empty();
     for (std::unique_ptr<Staff>& person : m_addedResources)
         m_project.addResourcesObject(std::move(person));
