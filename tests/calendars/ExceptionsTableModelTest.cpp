@@ -188,8 +188,9 @@ TEST_F(ExceptionsTableTest, PickingDates)
         EXPECT_EQ(changes, c.changed ? 1 : 0);
         EXPECT_EQ(periodsOf(follower), c.periods);
         // Date lookups follow the new dates.
-        if (c.changed)
+        if (c.changed) {
             EXPECT_NE(follower->exceptionInDay(at(2024, 3, c.picked, 12)), nullptr);
+        }
     }
 }
 

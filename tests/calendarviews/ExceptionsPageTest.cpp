@@ -122,8 +122,9 @@ TEST_F(MonthWidgetTest, TitleKeysStepYearOrMonthWithinTheKeptYears)
             EXPECT_TRUE(reported.empty());
             EXPECT_EQ(shown(), before);
         }
-        if (c.key == Qt::Key_Escape || c.key == Qt::Key_Return)
+        if (c.key == Qt::Key_Escape || c.key == Qt::Key_Return) {
             EXPECT_FALSE(title()->hasSelectedText());
+        }
     }
 }
 
