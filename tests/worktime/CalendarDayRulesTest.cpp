@@ -168,7 +168,7 @@ TEST_F(DayRulesTest, InheritedExceptionsAgreeWithTheContainmentRule)
     const auto periods = [&](int count) {
         std::vector<CVException> list;
         for (int i = 0; i < count; ++i) {
-            const double from = at(2024, 1, dayOf(random));
+            const double from = DateHelper::addDays(at(2024, 1, 1), dayOf(random) - 1);
             list.push_back(offDay(from, from + 86400.0 * lengthOf(random)));
         }
         return list;
