@@ -743,6 +743,13 @@ TEST_F(ProjectArchiveTest, TheRepairIsLeftOutOnlyWhereItWouldChangeNothing)
         {"a counter below the ids it handed out", [](ProjectArchiveData& d) { d.relationCurID = 1; }},
         {"a base calendar id no counter reaches",
          [](ProjectArchiveData& d) { d.calendars->front().baseCalendarID = Project::MaxStoredID + 5; }},
+        {"a calendar exception's date that is no number",
+         [](ProjectArchiveData& d) {
+             ExceptionArchiveData holiday;
+             holiday.fromDate = std::numeric_limits<double>::quiet_NaN();
+             holiday.toDate = 1e300;
+             d.calendars->front().workExceptions.push_back(holiday);
+         }},
         {"a resource of no known kind", [](ProjectArchiveData& d) { d.resources.front().typeR = 7; }},
         {"a person's units out of range", [&](ProjectArchiveData& d) { resourceOf(d, ResourceType::Staff).unit = 0; }},
         {"the resource order missing one", [](ProjectArchiveData& d) { d.resourcesOrder.pop_back(); }},

@@ -251,6 +251,15 @@ private:
                     calendar.uniqueID.reset();
                 if (calendar.baseCalendarID && !usableID(*calendar.baseCalendarID, m_data.calendarCurID))
                     calendar.baseCalendarID.reset();
+                // An exception's date the date helper cannot work with (no
+                // number, or past its reach) is read as none: such an
+                // exception applies to no day.
+                for (ExceptionArchiveData& exception : calendar.workExceptions) {
+                    if (exception.fromDate)
+                        dropUnusableDate(exception.fromDate);
+                    if (exception.toDate)
+                        dropUnusableDate(exception.toDate);
+                }
             }
         }
         // A project calendar id that names no calendar that can exist (-1
@@ -873,9 +882,13 @@ private:
     {
         const auto usable = [this](const std::optional<qint64>& id) { return !id || usableID(*id, m_data.calendarCurID); };
         if (m_data.calendars) {
+            const auto usableOrNone = [](const std::optional<double>& date) { return !date || usableDate(date); };
             for (const CalendarArchiveData& calendar : *m_data.calendars) {
                 if (!usable(calendar.uniqueID) || !usable(calendar.baseCalendarID))
                     return false;
+                for (const ExceptionArchiveData& exception : calendar.workExceptions)
+                    if (!usableOrNone(exception.fromDate) || !usableOrNone(exception.toDate))
+                        return false;
             }
         }
         return usable(m_data.calendarUID);
