@@ -152,9 +152,7 @@ void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendar
 
 void Project::calendarsWasChanged(const std::vector<const CVCalendar*>& calendars)
 {
-    if (!m_timeLines || !m_timeLines->isUsedCalendars(calendars))
-        return;
-    reDateWithCalendars(calendars);
+    calendarsWasChanged(calendars, m_calendars.calendarUID(), m_calendars.calendarUID());
 }
 
 void Project::reDateWithCalendars(const std::vector<const CVCalendar*>& calendars)

@@ -288,10 +288,11 @@ public:
     // the engine takes the new calendar set at once.
     CVCalendar* addCalendar(std::unique_ptr<CVCalendar> calendar, bool refreshLine);
     std::unique_ptr<CVCalendar> removeCalendar(qint64 id, bool refreshLine);
-    // After calendars were edited: when one of them is in use, the engine
-    // recomputes what depends on them, the views reload, and every item is
-    // re-dated in outline order (reverse outline order when scheduling
-    // backward); nothing happens for calendars nothing uses.
+    // After calendars were edited: when one of them (or a calendar in use
+    // that follows one of them) is in use, the engine recomputes what
+    // depends on them, the views reload, and every item is re-dated in
+    // outline order (reverse outline order when scheduling backward);
+    // nothing happens for calendars nothing uses.
     void calendarsWasChanged(const std::vector<const CVCalendar*>& calendars);
     // The same after the calendar editor applied its calendars, which may
     // also have made another calendar the project calendar: the engine first
