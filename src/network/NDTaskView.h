@@ -1,0 +1,156 @@
+#pragma once
+
+#include "LabelNetworkInfoViewLabelType.h"
+#include "NDTextMeasurer.h"
+#include "NetworkDiagramSettings.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class NetworkDiagramConnect;
+class NetworkDiagramSettings;
+class TaskProtocolMTG;
+
+// One text of a box grid: a label or a value, its text, its place inside the
+// box (box coordinates, y down) and its face.
+struct NDField {
+    LabelNetworkInfoViewLabelType type = LabelNetworkInfoViewLabelType::id;
+    bool isValue = false;
+    bool wraps = false;       // the title wraps at any character
+    bool allowEditing = false; // the title value: edited in place
+    NDFieldFont font = NDFieldFont::light10;
+    QString text;
+    QRectF frame;
+};
+
+// A built cell: a value and, when the settings ask for one, its label.
+struct NDCell {
+    LabelNetworkInfoViewLabelType type = LabelNetworkInfoViewLabelType::id;
+    std::optional<NDField> label;
+    NDField value;
+};
+using NDRow = std::vector<NDCell>;
+
+// How values become texts: dates go through the document's date format.
+// Given by whoever binds boxes to a document (the canvas), defaulted in tests.
+struct NDValueContext {
+    std::function<QString(double date)> formatDate;
+    std::function<QString(double date)> weekDayName; // abbreviated, "E"
+};
+
+// The box of one item in the network diagram: a plain record, no widget. The
+// layout creates it, places it in a cell and gives it its frame (canvas
+// coordinates); the grid is worked out from the settings and measured through
+// an NDTextMeasurer; painting and hit tests read it.
+class NDTaskView {
+public:
+    enum class Kind { task, milestone, group };
+
+    virtual ~NDTaskView();
+
+    virtual Kind kind() const = 0;
+    // First row `verticalIndent` - 5 below the top; the box ends
+    // `verticalIndent` below its last row.
+    virtual double verticalIndent() const { return 10; }
+    // Inset of the slanted or pointed sides.
+    virtual double shapeIndent() const { return 0; }
+    // The row definitions of the box's kind, copied from the settings once.
+    virtual const NDRowList& attributes() const = 0;
+
+    static constexpr double width = 260;
+    static constexpr double minimumHeight = 60;
+    static constexpr double maximumTitleLength = 200;
+    double leftTextIndent() const { return kind() == Kind::group ? 38 : 34; }
+    static constexpr double labelValueIndent = 5;
+    static constexpr double valueLabelIndent = 20;
+    static constexpr double valueValueIndent = 5;
+    static constexpr double heightIndent = 8;
+
+    // Binding the item builds the grid (nothing for a box that is not drawn).
+    void setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer);
+    TaskProtocolMTG* task() const { return m_task; }
+
+    // The grid: built from `attributes` and the item, then laid out; the box's
+    // height follows (at least `minimumHeight`). Returns true when the height
+    // changed.
+    bool buildRows(const NDValueContext& context, const NDTextMeasurer& measurer);
+    void removeRows();
+    bool layoutRows(const NDTextMeasurer& measurer);
+    // Replaces the text of the first value field of the type and lays the grid
+    // out again; true when the box's height changed.
+    bool refreshValue(LabelNetworkInfoViewLabelType type, const NDValueContext& context,
+                      const NDTextMeasurer& measurer);
+    // The value field below which the next row is placed.
+    const NDField* rowReferenceField(const NDRow& row) const;
+    const std::vector<NDRow>& rowsViews() const { return m_rowsViews; }
+    // The value field of a type, none when not shown.
+    const NDField* valueField(LabelNetworkInfoViewLabelType type) const;
+    // The height the grid needs, at least `minimumHeight`.
+    double contentHeight() const { return m_contentHeight; }
+
+    // The outline, in box coordinates: corners of the hexagon or
+    // parallelogram; empty for a task (a rounded rectangle of the bounds).
+    std::vector<QPointF> outline() const;
+
+    bool focus = false;
+    bool drawing = true;
+    bool selected = false;
+    std::optional<qint64> viewID;
+    int column = -1;
+    int row = -1;
+    QRectF frame; // canvas coordinates
+
+    std::vector<NetworkDiagramConnect*> fromConnections;
+    std::vector<NetworkDiagramConnect*> toConnections;
+
+protected:
+    explicit NDTaskView(const NetworkDiagramSettings& settings);
+    const NetworkDiagramSettings& m_settings;
+
+private:
+    TaskProtocolMTG* m_task = nullptr;
+    std::vector<NDRow> m_rowsViews;
+    double m_contentHeight = minimumHeight;
+};
+
+class NDTask : public NDTaskView {
+public:
+    explicit NDTask(const NetworkDiagramSettings& settings) : NDTaskView(settings) {}
+    Kind kind() const override { return Kind::task; }
+    const NDRowList& attributes() const override { return m_settings.taskAttributes; }
+};
+
+class NDMilestone : public NDTaskView {
+public:
+    explicit NDMilestone(const NetworkDiagramSettings& settings) : NDTaskView(settings) {}
+    Kind kind() const override { return Kind::milestone; }
+    double shapeIndent() const override { return 34; }
+    const NDRowList& attributes() const override { return m_settings.milestoneAttributes; }
+};
+
+class NDGroup : public NDTaskView {
+public:
+    explicit NDGroup(const NetworkDiagramSettings& settings) : NDTaskView(settings) {}
+    Kind kind() const override { return Kind::group; }
+    double shapeIndent() const override { return 34; }
+    const NDRowList& attributes() const override { return m_settings.groupAttributes; }
+    // The collapse button: 15 x 15, 16 from the right edge and 7 from the
+    // top (box coordinates).
+    QRectF collapseButtonFrame() const;
+    // The group's collapsed-in-diagram flag as the box last read it; none
+    // before the box is first shown.
+    std::optional<bool> isCollapsed;
+};
+
+// The texts of box fields.
+class NDTaskViewValue {
+public:
+    static QString labelText(std::optional<LabelNetworkInfoViewLabelType> type);
+    static QString valueText(std::optional<LabelNetworkInfoViewLabelType> type, const TaskProtocolMTG& item,
+                             const NDValueContext& context);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+// The two faces box texts are set in: the first row's regular 12 pt and the
+// later rows' light 10 pt.
+enum class NDFieldFont { regular12, light10 };
+
+// Measures box texts. The layout only asks this, so tests can give fixed
+// sizes and the views measure with the application font.
+class NDTextMeasurer {
+public:
+    virtual ~NDTextMeasurer() = default;
+    // The size the text takes in one line (`wrap` false, cut at `maxWidth`
+    // when given) or wrapped at any character within `maxWidth` (`wrap` true).
+    // A `maxWidth` of 0 or less means no limit.
+    virtual QSizeF sizeOfText(const QString& text, NDFieldFont font, double maxWidth, bool wrap) const = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "NDTextMeasurer.h"
+
+#include <QFont>
+
+#include <memory>
+
+// Measures box texts in the application font at the boxes' two faces
+// (regular 12 pt for the first row, light 10 pt for the others). Wrapped
+// heights are kept by text, face and width, so a rebuild measures each title
+// once.
+class NDFontTextMeasurer : public NDTextMeasurer {
+public:
+    NDFontTextMeasurer();
+    ~NDFontTextMeasurer() override;
+    QSizeF sizeOfText(const QString& text, NDFieldFont font, double maxWidth, bool wrap) const override;
+    static QFont font(NDFieldFont font);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
