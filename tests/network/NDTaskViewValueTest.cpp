@@ -127,6 +127,10 @@ TEST_F(NDBoxTest, ResourcesAreNamedInTheProjectsDisplayOrder)
     EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Zoe; Ada");
     task->addResourceWithID(sand->uniqueID());
     EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Zoe; Sand; Ada");
+    // Moved to the top of the list, Ada is named first.
+    project->changeResourceOrderFrom(2, 0);
+    ASSERT_EQ(project->resourcesOrder().front(), ada->uniqueID());
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Ada; Zoe; Sand");
 }
 
 TEST(NDTaskViewValueTest, TitlesOverTwoHundredCharactersAreCutWithAnEllipsis)
