@@ -11,7 +11,7 @@
 // Measures as a monospaced face would: regular 12 pt characters are 7 points
 // wide on 15-point lines, light 10 pt ones 5 on 12; wrapped text breaks at
 // any character.
-class FixedTextMeasurer : public NDTextMeasurer {
+class MonospaceTextMeasurer : public NDTextMeasurer {
 public:
     static double charWidth(NDFieldFont font) { return font == NDFieldFont::regular12 ? 7 : 5; }
     static double lineHeight(NDFieldFont font) { return font == NDFieldFont::regular12 ? 15 : 12; }
@@ -35,7 +35,7 @@ public:
 // dates written as the week day "Mon" and "04/03/2024".
 class NDBoxTest : public ModelTest {
 protected:
-    FixedTextMeasurer measurer;
+    MonospaceTextMeasurer measurer;
     NetworkDiagramSettings settings;
     NDValueContext context{[](double) { return QStringLiteral("04/03/2024"); }, [](double) { return QStringLiteral("Mon"); }};
 

@@ -244,6 +244,7 @@ TEST_F(NetworkDiagramLayoutTest, ARowTwoDownOfShortBoxesSitsAtTheMiddleOfItsRow)
 
 TEST_F(NetworkDiagramLayoutTest, HitTestsFindTheBoxFromTheCellEdgesIncluded)
 {
+    giveHeights({});
     build({"hits", {{"A", T, ""}, {"B", T, ""}, {"C", T, ""}}, {{"A", "B"}}, {}, {}, 0, 0});
     const NDTaskView* a = organizer.taskViewForID(plan.id("A"));
     const NDTaskView* b = organizer.taskViewForID(plan.id("B"));
