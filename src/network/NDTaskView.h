@@ -26,6 +26,12 @@ struct NDField {
     NDFieldFont font = NDFieldFont::light10;
     QString text;
     QRectF frame;
+    // The named colour of the text: labels below the first row are set in
+    // the detail colour, everything else in the label text colour.
+    QString colorName() const
+    {
+        return isValue || font == NDFieldFont::regular12 ? QStringLiteral("NDLabelText") : QStringLiteral("NDLabelDetail");
+    }
 };
 
 // A built cell: a value and, when the settings ask for one, its label.
