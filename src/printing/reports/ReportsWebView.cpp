@@ -1,0 +1,15 @@
+#include "ReportsWebView.h"
+
+ReportsWebView::ReportsWebView(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+}
+
+QVariant ReportsWebView::loadResource(int, const QUrl&)
+{
+    return QVariant();
+}
