@@ -101,6 +101,10 @@ Result paint(const QString& html, QPagedPaintDevice& device, const Progress& pro
         return Result::Failed;
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&pointDevice());
+    // Glyphs hinted to a 72-dpi grid would space the scaled-up text unevenly.
+    QFont font = document.defaultFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    document.setDefaultFont(font);
     document.setHtml(html);
     document.setPageSize(page.size());
     const int pages = document.pageCount();
