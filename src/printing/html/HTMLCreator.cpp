@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+
+#include <functional>
 
 #include <span>
 
@@ -224,14 +227,35 @@ private:
         return std::exchange(m_out, QString());
     }
 
-    QString date(std::optional<double> value) const { return value ? m_dates.stringFromDate(*value) : QString(); }
-    QString duration(double seconds) const
+    // Plans repeat their dates, durations and costs a great deal; each
+    // value is written once per report.
+    static const QString& remembered(QHash<double, QString>& texts, double value,
+                                      const std::function<QString(double)>& write)
     {
-        return m_settings ? m_settings->parceDurationNSTimeInterval(seconds) : QString();
+        auto found = texts.constFind(value);
+        if (found == texts.cend())
+            found = texts.insert(value, write(value));
+        return *found;
     }
-    QString cost(double amount) const
+    QString date(std::optional<double> value)
     {
-        return m_settings ? m_settings->currency().stringLikeCostFromDouble(amount) : QString();
+        if (!value)
+            return QString();
+        return remembered(m_dateTexts, *value, [this](double at) { return m_dates.stringFromDate(at); });
+    }
+    QString duration(double seconds)
+    {
+        if (!m_settings)
+            return QString();
+        return remembered(m_durationTexts, seconds,
+                          [this](double value) { return m_settings->parceDurationNSTimeInterval(value); });
+    }
+    QString cost(double amount)
+    {
+        if (!m_settings)
+            return QString();
+        return remembered(m_costTexts, amount,
+                          [this](double value) { return m_settings->currency().stringLikeCostFromDouble(value); });
     }
 
     void projectRow()
@@ -284,7 +308,8 @@ private:
         } else {
             cell(pick(Form::RegularWrappedClose, Form::Wrapped), TaskHelper::assignedResourcesWithTask(item));
         }
-        cell(plain, byKind(item, [](const auto& kind) { return kind.totalTaskCostStringValue(); }));
+        // Every kind writes its total cost in the project's currency.
+        cell(plain, cost(item.totalCost()));
         return endRow();
     }
 
@@ -326,6 +351,9 @@ private:
     const Project& m_project;
     const ProjectSettings* m_settings;
     DateFormatter m_dates;
+    QHash<double, QString> m_dateTexts;
+    QHash<double, QString> m_durationTexts;
+    QHash<double, QString> m_costTexts;
     QString m_out;
 };
 
