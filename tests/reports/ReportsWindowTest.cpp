@@ -306,7 +306,7 @@ TEST_F(ReportsWindowTest, AFailedWriteIsShownNamingTheFileAndACancelledOneLeaves
     write(kept, "the previous file");
     const auto stopAtOnce = [](int, int) { return false; };
     QString error;
-    EXPECT_EQ(ReportOutput::savePDF(view().report().text(), kept, ReportOutput::reportPageLayout(), stopAtOnce, &error),
+    EXPECT_EQ(ReportOutput::savePDF(view().report(), kept, ReportOutput::reportPageLayout(), stopAtOnce, &error),
               ReportOutput::Result::Cancelled);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(read(kept), QByteArray("the previous file"));

@@ -160,7 +160,8 @@ public:
     HTMLReport build(double now)
     {
         HTMLReport report;
-        report.head = head();
+        report.head = head(report.continuedHead);
+        report.continuedTail = QStringLiteral("\n</table>\n</center>\n</html>");
         if (m_kind == HTMLCreator::Report::Resources)
             resourceRows(report.rows);
         else
@@ -188,12 +189,12 @@ private:
     return {};
     }
 
-    QString head()
+    // The frame up to the first item row; `continued` gets the frame that
+    // opens a continued table.
+    QString head(QString& continued)
     {
-        m_out = QStringLiteral("<html>\n") + HTMLCreator::loadReportsStyleSheet() +
-                QStringLiteral("\n<center>\n<header>\n<h1>") + HTMLCreator::title(m_kind) + QStringLiteral(": ") +
-                HTMLCreator::escaped(m_project.title()) +
-                QStringLiteral("</h1>\n</header>\n<table class = \"Report\">\n\n<tr>");
+        const QString styleSheet = HTMLCreator::loadReportsStyleSheet();
+        m_out = QStringLiteral("\n<table class = \"Report\">\n\n<tr>");
         const QLatin1StringView closing =
             m_kind == HTMLCreator::Report::TaskShort ? QLatin1StringView("%; \">") : QLatin1StringView("%;\">");
         for (const Column& column : columns()) {
@@ -203,6 +204,11 @@ private:
                      QStringLiteral("</th>");
         }
         m_out += QStringLiteral("\n</tr>");
+        const QString table = m_out;
+        continued = QStringLiteral("<html>\n") + styleSheet + QStringLiteral("\n<center>") + table;
+        m_out = QStringLiteral("<html>\n") + styleSheet + QStringLiteral("\n<center>\n<header>\n<h1>") +
+                HTMLCreator::title(m_kind) + QStringLiteral(": ") + HTMLCreator::escaped(m_project.title()) +
+                QStringLiteral("</h1>\n</header>") + table;
         if (m_kind != HTMLCreator::Report::Resources)
             projectRow();
         return std::exchange(m_out, QString());

@@ -4,18 +4,23 @@
 
 namespace {
 
-QString framed(const HTMLReport& report, std::size_t from, std::size_t to)
+QString framed(const QString& head, const HTMLReport& report, std::size_t from, std::size_t to, const QString& tail)
 {
-    qsizetype size = report.head.size() + report.tail.size();
+    qsizetype size = head.size() + tail.size();
     for (std::size_t i = from; i < to; ++i)
         size += report.rows[i].size();
     QString text;
     text.reserve(size);
-    text += report.head;
+    text += head;
     for (std::size_t i = from; i < to; ++i)
         text += report.rows[i];
-    text += report.tail;
+    text += tail;
     return text;
+}
+
+QString framed(const HTMLReport& report, std::size_t from, std::size_t to)
+{
+    return framed(report.head, report, from, to, report.tail);
 }
 
 } // namespace
@@ -39,4 +44,21 @@ QString HTMLReport::part(int index, int rowsPerPart) const
         return QString();
     const std::size_t from = static_cast<std::size_t>(index) * rowsPerPart;
     return framed(*this, std::min(from, rows.size()), std::min(from + rowsPerPart, rows.size()));
+}
+
+int HTMLReport::pieceCount(int rowsPerPiece) const
+{
+    return continuedHead.isEmpty() ? 1 : partCount(rowsPerPiece);
+}
+
+QString HTMLReport::piece(int index, int rowsPerPiece) const
+{
+    const int count = pieceCount(rowsPerPiece);
+    if (index < 0 || index >= count)
+        return QString();
+    if (count == 1)
+        return text();
+    const std::size_t from = static_cast<std::size_t>(index) * rowsPerPiece;
+    const std::size_t to = std::min(from + rowsPerPiece, rows.size());
+    return framed(index == 0 ? head : continuedHead, *this, from, to, index + 1 == count ? tail : continuedTail);
 }

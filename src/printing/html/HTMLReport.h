@@ -14,6 +14,10 @@ public:
     QString head;
     std::vector<QString> rows;
     QString tail;
+    // For printing in pieces: the frame that opens a continued table (its
+    // header row repeated) and the one that closes a piece before the last.
+    QString continuedHead;
+    QString continuedTail;
 
     QString text() const;
 
@@ -21,4 +25,11 @@ public:
     int partCount(int rowsPerPart) const;
     // Part `index` (0-based); an index outside the parts gives the empty text.
     QString part(int index, int rowsPerPart) const;
+
+    // Piece `index` of the report cut for printing: the first carries the
+    // report's head, the last its tail; the others open with the table's
+    // header row and close the table. Without continuation frames a report
+    // is one piece.
+    int pieceCount(int rowsPerPiece) const;
+    QString piece(int index, int rowsPerPiece) const;
 };

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 
@@ -34,6 +36,65 @@ QImage& pointDevice()
         return image;
     }();
     return device;
+}
+
+// Where pages may end: above each table row, so no row is cut.
+std::vector<double> rowTops(const QTextDocument& document)
+{
+    std::vector<double> tops;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            const QTextTableCell cell = table->cellAt(row, 0);
+            const double padding = cell.format().toTableCellFormat().topPadding();
+            tops.push_back(layout->blockBoundingRect(cell.firstCursorPosition().block()).top() - padding - 1.0);
+        }
+    }
+    std::sort(tops.begin(), tops.end());
+    return tops;
+}
+
+// One piece of a report on pages of its own. The text is laid out as one
+// long page and cut between rows: the layout's own pagination of a table
+// takes many times longer, and pieces keep each layout short.
+bool paintPiece(const QString& html, const QRectF& page, QPagedPaintDevice& device, QPainter& painter)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&pointDevice());
+    // Glyphs hinted to a 72-dpi grid would space the scaled-up text unevenly.
+    QFont font = document.defaultFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.setTextWidth(page.width());
+    const double height = document.documentLayout()->documentSize().height();
+    std::vector<double> breaks = rowTops(document);
+    breaks.push_back(height);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    double top = 0.0;
+    bool first = true;
+    while (top < height - 0.5) {
+        const double limit = top + page.height();
+        const auto after = std::upper_bound(breaks.begin(), breaks.end(), limit);
+        // A row taller than a page is cut where the page ends.
+        const double bottom = after != breaks.begin() && *(after - 1) > top + 1.0 ? *(after - 1) : std::min(limit, height);
+        if (!first && !device.newPage())
+            return false;
+        first = false;
+        const QRectF shown(0, top, page.width(), bottom - top);
+        painter.save();
+        painter.translate(0, -top);
+        painter.setClipRect(shown);
+        context.clip = shown;
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        top = bottom;
+    }
+    return true;
 }
 
 } // namespace
@@ -96,42 +157,31 @@ void prepare(QPrinter& printer)
 
 Result paint(const QString& html, QPagedPaintDevice& device, const Progress& progress)
 {
+    HTMLReport whole;
+    whole.head = html;
+    return paint(whole, device, progress);
+}
+
+Result paint(const HTMLReport& report, QPagedPaintDevice& device, const Progress& progress)
+{
     const QRectF page = device.pageLayout().paintRect(QPageLayout::Point);
     if (page.width() <= 0 || page.height() <= 0)
         return Result::Failed;
-    QTextDocument document;
-    document.documentLayout()->setPaintDevice(&pointDevice());
-    // Glyphs hinted to a 72-dpi grid would space the scaled-up text unevenly.
-    QFont font = document.defaultFont();
-    font.setHintingPreference(QFont::PreferNoHinting);
-    document.setDefaultFont(font);
-    document.setHtml(html);
-    document.setPageSize(page.size());
-    const int pages = document.pageCount();
-    const int total = pages + 1;
-    if (progress && !progress(1, total))
-        return Result::Cancelled;
-
     QPainter painter;
     if (!painter.begin(&device))
         return Result::Failed;
-    const double scale = device.logicalDpiX() / 72.0;
-    painter.scale(scale, device.logicalDpiY() / 72.0);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    for (int index = 0; index < pages; ++index) {
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    const int pieces = report.pieceCount(RowsPerPiece);
+    for (int index = 0; index < pieces; ++index) {
         if (index > 0 && !device.newPage()) {
             painter.end();
             return Result::Failed;
         }
-        const QRectF shown(0, index * page.height(), page.width(), page.height());
-        painter.save();
-        painter.translate(0, -shown.top());
-        painter.setClipRect(shown);
-        context.clip = shown;
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-        if (progress && !progress(index + 2, total)) {
+        if (!paintPiece(report.piece(index, RowsPerPiece), page, device, painter)) {
+            painter.end();
+            return Result::Failed;
+        }
+        if (progress && !progress(index + 1, pieces)) {
             painter.end();
             return Result::Cancelled;
         }
@@ -139,7 +189,7 @@ Result paint(const QString& html, QPagedPaintDevice& device, const Progress& pro
     return painter.end() ? Result::Done : Result::Failed;
 }
 
-Result savePDF(const QString& html, const QString& path, const QPageLayout& layout, const Progress& progress,
+Result savePDF(const HTMLReport& report, const QString& path, const QPageLayout& layout, const Progress& progress,
                QString* error)
 {
     QSaveFile file(path);
@@ -153,7 +203,7 @@ Result savePDF(const QString& html, const QString& path, const QPageLayout& layo
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
         writer.setCreator(QCoreApplication::applicationName());
-        result = paint(html, writer, progress);
+        result = paint(report, writer, progress);
     }
     if (result == Result::Done && file.commit())
         return Result::Done;

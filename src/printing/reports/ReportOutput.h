@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HTMLReport.h"
+
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
@@ -15,7 +17,7 @@ class QPrinter;
 // previous file as it was and nothing half-written.
 namespace ReportOutput {
 
-// Told how many of the steps are done (a step is the layout or one page);
+// Told how many of the steps are done (a step is one piece of the report);
 // answers false to stop.
 using Progress = std::function<bool(int done, int total)>;
 
@@ -34,13 +36,19 @@ QPageLayout reportPageLayout();
 // A new printer for one job, set to the reports' paper, at full scale.
 void prepare(QPrinter& printer);
 
+// Rows of a report laid out at a time when printing; each piece starts on a
+// new page with the table's header row.
+inline constexpr int RowsPerPiece = 200;
+
 // Lays the report out at the page's width (one layout point to one point of
-// paper) and paints it page by page on the device.
+// paper) and paints it page by page on the device, a piece at a time.
+Result paint(const HTMLReport& report, QPagedPaintDevice& device, const Progress& progress);
+// A text printed whole.
 Result paint(const QString& html, QPagedPaintDevice& device, const Progress& progress);
 
 // The report as a PDF file on `layout`'s paper. `error` gets the message
 // for a failure.
-Result savePDF(const QString& html, const QString& path, const QPageLayout& layout, const Progress& progress,
+Result savePDF(const HTMLReport& report, const QString& path, const QPageLayout& layout, const Progress& progress,
                QString* error);
 
 // The message for a file that could not be written.

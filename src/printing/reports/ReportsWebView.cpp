@@ -7,6 +7,7 @@ ReportsWebView::ReportsWebView(QWidget* parent)
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QVariant ReportsWebView::loadResource(int, const QUrl&)

@@ -121,8 +121,8 @@ bool ReportsWindowController::printWith(QPrinter& printer)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const QString html = m_reportsViewController->report().text();
-    const ReportOutput::Result result = ReportOutput::paint(html, printer, progressFor(progress));
+    const ReportOutput::Result result =
+        ReportOutput::paint(m_reportsViewController->report(), printer, progressFor(progress));
     if (result == ReportOutput::Result::Failed)
         showFailure(tr("The report could not be printed."));
     return result == ReportOutput::Result::Done;
@@ -130,7 +130,7 @@ bool ReportsWindowController::printWith(QPrinter& printer)
 
 bool ReportsWindowController::writeReport(const QString& path, bool pdf)
 {
-    const QString html = m_reportsViewController->report().text();
+    const HTMLReport& report = m_reportsViewController->report();
     QProgressDialog progress(tr("Saving the report\u2026"), tr("Cancel"), 0, 1, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -139,9 +139,9 @@ bool ReportsWindowController::writeReport(const QString& path, bool pdf)
     ReportOutput::Result result = ReportOutput::Result::Done;
     if (pdf) {
         std::unique_ptr<QPrinter> printer = makePrinter();
-        result = ReportOutput::savePDF(html, path, printer->pageLayout(), progressFor(progress), &failure);
+        result = ReportOutput::savePDF(report, path, printer->pageLayout(), progressFor(progress), &failure);
     } else {
-        failure = ReportOutput::saveHTML(html, path, progressFor(progress));
+        failure = ReportOutput::saveHTML(report.text(), path, progressFor(progress));
         if (!failure.isEmpty())
             result = ReportOutput::Result::Failed;
         else if (progress.wasCanceled())
