@@ -1,8 +1,7 @@
 #include "HTMLCreator.h"
 
 #include "DateFormatter.h"
-#include "Group.h"
-#include "MileStone.h"
+#include "KindTexts.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
@@ -132,19 +131,6 @@ const char* titleKey(HTMLCreator::Report kind)
     }
     Q_UNREACHABLE();
     return "";
-}
-
-// The kind-specific texts of an item.
-template <typename Read>
-QString byKind(const TaskProtocolMTG& item, Read read)
-{
-    if (const Task* task = item.asTask())
-        return read(*task);
-    if (const Group* group = item.asGroup())
-        return read(*group);
-    if (const MileStone* milestone = item.asMileStone())
-        return read(*milestone);
-    return QString();
 }
 
 class Builder {
