@@ -322,3 +322,22 @@ TEST_F(HTMLCreatorTest, TheThreeOperationsGiveTheirWholeReports)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HTMLCreatorTest, AContinuedTableRepeatsTheHeaderRowUnderTheStyleSheet)
+{
+    addTask(QStringLiteral("One"));
+    for (const HTMLCreator::Report kind :
+         {HTMLCreator::Report::TaskShort, HTMLCreator::Report::TaskFull, HTMLCreator::Report::Resources}) {
+        SCOPED_TRACE(HTMLCreator::title(kind).toStdString());
+        const HTMLReport built = HTMLCreator::report(kind, document, exportMoment);
+        const qsizetype table = built.head.indexOf(QStringLiteral("\n<table class = \"Report\">"));
+        const qsizetype headerEnd = built.head.indexOf(QStringLiteral("\n</tr>"), table) + 6;
+        EXPECT_EQ(built.continuedHead, QStringLiteral("<html>\n") + HTMLCreator::loadReportsStyleSheet() +
+                                           QStringLiteral("\n<center>") + built.head.mid(table, headerEnd - table));
+        EXPECT_EQ(built.continuedTail, QStringLiteral("\n</table>\n</center>\n</html>"));
+    }
+}
+
+} // namespace

@@ -47,3 +47,39 @@ TEST(HTMLReportParts, PartsOfAGivenSizeFrameRunsOfRowsThatTogetherHoldEveryRowOn
 }
 
 } // namespace
+
+namespace {
+
+TEST(HTMLReportParts, PrintPiecesOpenAndCloseTheirTablesAndTogetherHoldEveryRowOnce)
+{
+    struct Case {
+        int rows;
+        int perPiece;
+        int pieces;
+    };
+    const Case cases[] = {{0, 200, 1}, {200, 200, 1}, {201, 200, 2}, {600, 200, 3}, {7, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows in pieces of " << c.perPiece);
+        HTMLReport report = reportWithRows(c.rows);
+        report.continuedHead = QStringLiteral("<continued>");
+        report.continuedTail = QStringLiteral("</continued>");
+        ASSERT_EQ(report.pieceCount(c.perPiece), c.pieces);
+        QString rows;
+        for (int p = 0; p < c.pieces; ++p) {
+            const QString piece = report.piece(p, c.perPiece);
+            const QString& head = p == 0 ? report.head : report.continuedHead;
+            const QString& tail = p + 1 == c.pieces ? report.tail : report.continuedTail;
+            ASSERT_TRUE(piece.startsWith(head));
+            ASSERT_TRUE(piece.endsWith(tail));
+            rows += piece.mid(head.size(), piece.size() - head.size() - tail.size());
+        }
+        EXPECT_EQ(report.head + rows + report.tail, report.text());
+        EXPECT_TRUE(report.piece(c.pieces, c.perPiece).isEmpty());
+    }
+    // Without a frame to continue a table in, the report prints whole.
+    const HTMLReport whole = reportWithRows(600);
+    EXPECT_EQ(whole.pieceCount(200), 1);
+    EXPECT_EQ(whole.piece(0, 200), whole.text());
+}
+
+} // namespace
