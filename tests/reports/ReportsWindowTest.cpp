@@ -151,6 +151,12 @@ TEST_F(ReportsWindowTest, LongReportsAreShownInPartsOfFiveHundredRowsChosenInThe
     QComboBox* parts = view().partSelector();
     ASSERT_TRUE(parts->isVisible());
     ASSERT_EQ(parts->count(), 3);
+    // The selector stands beside the switch, whose titles keep their room.
+    RVSegmentView* segments = view().reportsSegmentedControl();
+    EXPECT_FALSE(segments->geometry().intersects(parts->geometry()));
+    const QFontMetricsF metrics(segments->titleFont());
+    for (const RVSegmentViewItem& item : segments->items())
+        EXPECT_GE(segments->itemWidth(), metrics.horizontalAdvance(item.title)) << item.title.toStdString();
     // Header and project row above the part's item rows.
     EXPECT_EQ(shownTableRows(), 2 + 500);
     EXPECT_TRUE(shownText().contains(QStringLiteral("Row 499")));

@@ -6,10 +6,14 @@
 #include "ThemedPainting.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,6 +41,13 @@ ReportsViewController::ReportsViewController(QWidget* parent)
     m_segments->setEnabled(true);
     m_segments->setResizing(true);
     m_segments->setTitleFont(ThemedPainting::systemFont(13, QFont::Light));
+    // Wide enough for the longest title in every segment, whatever room the
+    // part selector beside it takes.
+    const QFontMetricsF metrics(m_segments->titleFont());
+    double widest = 0.0;
+    for (const RVSegmentViewItem& item : items)
+        widest = std::max(widest, metrics.horizontalAdvance(item.title) + 4.0 * RVSegmentView::rightLeftIndent);
+    m_segments->setFixedWidth(static_cast<int>(std::ceil(widest * static_cast<double>(items.size()))));
     m_segments->setSelectBlock([this](qint64 index) {
         if (index >= 0 && index < static_cast<qint64>(std::size(reports)))
             showReport(reports[index]);
