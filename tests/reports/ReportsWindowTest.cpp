@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -278,6 +279,16 @@ TEST_F(ReportsWindowTest, EachPrintGetsItsOwnA4LandscapePrinterAndPrintsTheWhole
     std::unique_ptr<QPrinter> second = ReportsWindowController::makePrinter();
     EXPECT_EQ(second->pageLayout().pageSize().id(), QPageSize::A4);
     EXPECT_EQ(second->pageLayout().orientation(), QPageLayout::Landscape);
+
+    // Print opens the dialog on a printer of the job's own, as a sheet.
+    window->printDocument();
+    auto* dialog = window->findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_NE(dialog->printer(), first.get());
+    EXPECT_EQ(dialog->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    dialog->reject();
 
     first->setOutputFormat(QPrinter::PdfFormat);
     first->setOutputFileName(path(QStringLiteral("printed.pdf")));
