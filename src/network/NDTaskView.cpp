@@ -2,12 +2,11 @@
 
 #include "DateHelper.h"
 #include "Group.h"
-#include "MileStone.h"
+#include "KindTexts.h"
 #include "NetworkDiagramConnect.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
-#include "Task.h"
 #include "TaskProtocolMTG.h"
 #include "TimePoint.h"
 
@@ -37,18 +36,6 @@ NDField makeField(Type type, bool isValue, bool firstRow, const QString& text)
     field.font = firstRow ? NDFieldFont::regular12 : NDFieldFont::light10;
     field.text = text;
     return field;
-}
-
-// The item's own text of a value that each kind writes its own way.
-template <typename Read> QString byKind(const TaskProtocolMTG& item, Read&& read)
-{
-    if (const Task* task = item.asTask())
-        return read(*task);
-    if (const MileStone* milestone = item.asMileStone())
-        return read(*milestone);
-    if (const Group* group = item.asGroup())
-        return read(*group);
-    return QString();
 }
 
 } // namespace
