@@ -8,10 +8,14 @@
 
 #include <algorithm>
 
+// In a namespace of its own: the layout tests, in the same program, have a
+// measurer of the same name.
+namespace boxes {
+
 // Measures as a monospaced face would: regular 12 pt characters are 7 points
 // wide on 15-point lines, light 10 pt ones 5 on 12; wrapped text breaks at
 // any character.
-class MonospaceTextMeasurer : public NDTextMeasurer {
+class FixedTextMeasurer : public NDTextMeasurer {
 public:
     static double charWidth(NDFieldFont font) { return font == NDFieldFont::regular12 ? 7 : 5; }
     static double lineHeight(NDFieldFont font) { return font == NDFieldFont::regular12 ? 15 : 12; }
@@ -30,12 +34,14 @@ public:
     }
     mutable int calls = 0;
 };
+} // namespace boxes
+using boxes::FixedTextMeasurer;
 
 // A plan of the model fixture with boxes measured by the fixed measurer and
 // dates written as the week day "Mon" and "04/03/2024".
 class NDBoxTest : public ModelTest {
 protected:
-    MonospaceTextMeasurer measurer;
+    FixedTextMeasurer measurer;
     NetworkDiagramSettings settings;
     NDValueContext context{[](double) { return QStringLiteral("04/03/2024"); }, [](double) { return QStringLiteral("Mon"); }};
 
