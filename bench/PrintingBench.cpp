@@ -47,8 +47,11 @@ void BM_PageRects(benchmark::State& state)
     const QRectF frame = chartFrame(tenThousand());
     const PrintInfo info = jobAt(static_cast<double>(state.range(0)) / 100.0);
     const QSizeF bounds = frame.size() * 2 / info.scalingFactor();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PrintOrginizer::pageRects(info, frame, bounds));
+    const qint64 pages = PrintOrginizer::pageCount(info, frame);
+    for (auto _ : state) {
+        for (qint64 page = 1; page <= pages; ++page)
+            benchmark::DoNotOptimize(PrintOrginizer::rectForPage(info, frame, bounds, page));
+    }
     state.counters["pages"] = static_cast<double>(PrintOrginizer::pageCount(info, frame));
     state.counters["width"] = frame.width();
     state.counters["height"] = frame.height();

@@ -75,42 +75,56 @@ qint64 PrintOrginizer::pageCount(const PrintInfo& info, const QRectF& printFrame
     return static_cast<qint64>(std::min(pages, MaximumPages));
 }
 
-std::optional<PrintOrginizer::PageRect> PrintOrginizer::rectForPage(const PrintInfo& info, const QRectF& printFrame,
-                                                                   const QSizeF& boundsSize, qint64 page)
+namespace {
+
+// The job's pages over a printed region: their size in view units and how
+// many run across and down.
+struct PageGrid {
+    double scale;
+    double pageWidth;
+    double pageHeight;
+    qint64 columns;
+    qint64 rows;
+};
+
+PageGrid gridOf(const PrintInfo& info, const QRectF& printFrame)
 {
-    if (page < 1 || page > pageCount(info, printFrame))
-        return std::nullopt;
-    const double scale = scalePrint(info);
-    const double pageWidth = printWidth(info);
-    const double pageHeight = printHeight(info);
-    const qint64 columns = columnsFromRect(info, printFrame, scale);
-    const qint64 row = (page - 1) / columns;
-    const qint64 column = (page - 1) % columns;
-    PageRect result;
-    result.rect = QRectF(printFrame.x() + static_cast<double>(column) * pageWidth,
-                         printFrame.y() + static_cast<double>(row) * pageHeight, pageWidth, pageHeight);
+    const double scale = PrintOrginizer::scalePrint(info);
+    const double pageWidth = PrintOrginizer::printWidth(info);
+    const double pageHeight = PrintOrginizer::printHeight(info);
+    return {scale, pageWidth, pageHeight, PrintOrginizer::pagesAlong(printFrame.width(), pageWidth),
+            PrintOrginizer::pagesAlong(printFrame.height(), pageHeight)};
+}
+
+PrintOrginizer::PageRect placed(const PageGrid& grid, const QRectF& printFrame, const QSizeF& boundsSize, qint64 row,
+                                qint64 column)
+{
+    PrintOrginizer::PageRect result;
+    result.rect = QRectF(printFrame.x() + static_cast<double>(column) * grid.pageWidth,
+                         printFrame.y() + static_cast<double>(row) * grid.pageHeight, grid.pageWidth, grid.pageHeight);
     // Scaled up, the page starts a point above and left of its rectangle.
-    if (scale > 1.0)
+    if (grid.scale > 1.0)
         result.boundsOrigin = result.rect.topLeft() - QPointF(1.0, 1.0);
     if (!boundsSize.isEmpty()) {
         const double right = result.boundsOrigin.x() + boundsSize.width();
         const double bottom = result.boundsOrigin.y() + boundsSize.height();
-        if (pageWidth > right - result.rect.x())
+        if (grid.pageWidth > right - result.rect.x())
             result.rect.setWidth(right - result.rect.x());
-        if (pageHeight > bottom - result.rect.y())
+        if (grid.pageHeight > bottom - result.rect.y())
             result.rect.setHeight(bottom - result.rect.y());
     }
     return result;
 }
 
-QList<QRectF> PrintOrginizer::pageRects(const PrintInfo& info, const QRectF& printFrame, const QSizeF& boundsSize)
+} // namespace
+
+std::optional<PrintOrginizer::PageRect> PrintOrginizer::rectForPage(const PrintInfo& info, const QRectF& printFrame,
+                                                                   const QSizeF& boundsSize, qint64 page)
 {
-    const qint64 count = pageCount(info, printFrame);
-    QList<QRectF> rects;
-    rects.reserve(count);
-    for (qint64 page = 1; page <= count; ++page)
-        rects.append(rectForPage(info, printFrame, boundsSize, page)->rect);
-    return rects;
+    const PageGrid grid = gridOf(info, printFrame);
+    if (page < 1 || static_cast<double>(page) > static_cast<double>(grid.columns) * static_cast<double>(grid.rows))
+        return std::nullopt;
+    return placed(grid, printFrame, boundsSize, (page - 1) / grid.columns, (page - 1) % grid.columns);
 }
 
 QString PrintOrginizer::titleAttributeStringWithDocument(const ProjectDocument* document)

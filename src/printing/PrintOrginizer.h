@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QFont>
-#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -78,8 +77,6 @@ public:
     // empty: not clipped). Nothing for a page outside the job.
     static std::optional<PageRect> rectForPage(const PrintInfo& info, const QRectF& printFrame,
                                                const QSizeF& boundsSize, qint64 page);
-    // Every page rectangle of the job, in page order.
-    static QList<QRectF> pageRects(const PrintInfo& info, const QRectF& printFrame, const QSizeF& boundsSize);
 
     // The texts a header identifier prints.
     static QString titleAttributeStringWithDocument(const ProjectDocument* document);

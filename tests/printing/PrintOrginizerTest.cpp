@@ -7,6 +7,15 @@
 
 namespace {
 
+// Every page's rectangle, in page order, as a print job asks for them.
+QList<QRectF> pageRects(const PrintInfo& info, const QRectF& printFrame)
+{
+    QList<QRectF> rects;
+    for (qint64 page = 1; page <= PrintOrginizer::pageCount(info, printFrame); ++page)
+        rects.append(PrintOrginizer::rectForPage(info, printFrame, QSizeF(), page)->rect);
+    return rects;
+}
+
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
@@ -82,7 +91,7 @@ TEST(PrintOrginizerTest, PagesAndPageRectanglesOfContentPaperMarginsAndScale)
         EXPECT_EQ(PrintOrginizer::columnsFromRect(info, c.content, info.scalingFactor()), c.across);
         EXPECT_EQ(PrintOrginizer::rowsFromRect(info, c.content, info.scalingFactor()), c.down);
         EXPECT_EQ(PrintOrginizer::pageCount(info, c.content), c.across * c.down);
-        const QList<QRectF> pages = PrintOrginizer::pageRects(info, c.content, QSizeF());
+        const QList<QRectF> pages = pageRects(info, c.content);
         ASSERT_EQ(pages.size(), c.across * c.down);
         EXPECT_NEAR(pages.last().x(), c.lastPage.x(), 1e-9);
         EXPECT_NEAR(pages.last().y(), c.lastPage.y(), 1e-9);
@@ -99,7 +108,7 @@ TEST(PrintOrginizerTest, PagesRunAcrossThenDown)
 {
     const PrintInfo info = PrintInfo::fromSettings(settingsOf(1, 0, 0, 0, 0));
     const QRectF content(-10, 5, 3 * 595, 2 * 842);
-    const QList<QRectF> pages = PrintOrginizer::pageRects(info, content, QSizeF());
+    const QList<QRectF> pages = pageRects(info, content);
     ASSERT_EQ(pages.size(), 6);
     for (int page = 0; page < 6; ++page) {
         SCOPED_TRACE(page + 1);

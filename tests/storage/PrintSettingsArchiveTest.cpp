@@ -137,9 +137,10 @@ TEST_F(PrintSettingsArchiveTest, SlotMembersThatAreNotTextDictionariesAreLeftOut
     const PrintSettingsHeader read =
         PrintSettingsHeaderSerializingFactory::initWithCoder(ArchiveDecoder(*header, issues)).deserializedPrintSettingsHeader();
 
-    EXPECT_EQ(read.lefts, PrintSettingsHeader::Slot{Item::tags(PrintSettingsHeader::RVPageCountHeaderIdentifier)});
-    EXPECT_EQ(read.rights, PrintSettingsHeader::Slot{Item{{{QStringLiteral("type"), QStringLiteral("tags")},
-                                                           {QStringLiteral("size"), QStringLiteral("12")}}}});
+    const PrintSettingsHeader::Slot lefts{Item::tags(PrintSettingsHeader::RVPageCountHeaderIdentifier)};
+    const Item partial{{{QStringLiteral("type"), QStringLiteral("tags")}, {QStringLiteral("size"), QStringLiteral("12")}}};
+    EXPECT_EQ(read.lefts, lefts);
+    EXPECT_EQ(read.rights, PrintSettingsHeader::Slot{partial});
     EXPECT_TRUE(read.centers.isEmpty());
     EXPECT_EQ(issues.count(), 3);
     EXPECT_TRUE(issues.issues().join(QLatin1Char('\n')).contains(QStringLiteral("\"lefts\"")));
