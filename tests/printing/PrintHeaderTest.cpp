@@ -123,10 +123,11 @@ TEST_F(PrintHeaderTest, ACentrePartAloneSpansThePage)
             ASSERT_TRUE(parts[1].drawn);
             EXPECT_DOUBLE_EQ(parts[1].box.left(), 36 / scale + 2 / scale);
             EXPECT_DOUBLE_EQ(parts[1].box.right(), (595 - 36) / scale - 2 / scale);
-            if (footer)
+            if (footer) {
                 EXPECT_DOUBLE_EQ(parts[1].box.bottom(), 842 / scale - (2 / scale + 10));
-            else
+            } else {
                 EXPECT_DOUBLE_EQ(parts[1].box.top(), 2 / scale + 10);
+            }
         }
     }
 }

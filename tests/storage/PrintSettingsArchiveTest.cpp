@@ -88,8 +88,9 @@ TEST_F(PrintSettingsArchiveTest, DamagedNumbersAreReadAsStoredAndWrittenBackUnch
         const PrintSettings read = throughBytes(PrintSettingsSerializingFactory(settings)).deserializedPrintSettings();
         EXPECT_EQ(KeyedArchiver::archivedData(PrintSettingsSerializingFactory(read).encodeWithCoder()), bytes);
         EXPECT_EQ(std::isnan(read.nsScalingFactor), std::isnan(c.scale));
-        if (!std::isnan(c.scale))
+        if (!std::isnan(c.scale)) {
             EXPECT_EQ(read.nsScalingFactor, c.scale);
+        }
         EXPECT_EQ(read.nsOrintation, c.orientation);
         EXPECT_EQ(read.nsTopMargin, c.top);
         EXPECT_EQ(read.nsLeftMargin, c.left);
