@@ -12,7 +12,9 @@
 #include "NetworkDiagramView.h"
 #include "UndoRedoManager.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>

@@ -3,15 +3,14 @@
 #include "CVDocument.h"
 #include "GestureModifier.h"
 #include "NDTitleEditor.h"
+#include "NetworkDiagramPainter.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
-#include "ThemedPainting.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -22,6 +21,9 @@ namespace {
 
 // Wide enough for the widest box outline and the rubber band.
 constexpr double strokeMargin = 4;
+// The title editor reaches to the boxes' right text margin, clear of a
+// group's collapse button, whatever the width of the title it starts with.
+constexpr double titleEditorRightInset = 34;
 
 } // namespace
 
@@ -94,6 +96,14 @@ void NetworkDiagramView::resizeEvent(QResizeEvent* event)
     placeTitleEditor();
 }
 
+void NetworkDiagramView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    // A theme change: the named colours are looked up again as everything repaints.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        viewport()->update();
+}
+
 void NetworkDiagramView::scrollContentsBy(int, int)
 {
     viewport()->update();
@@ -102,74 +112,13 @@ void NetworkDiagramView::scrollContentsBy(int, int)
 
 void NetworkDiagramView::paintEvent(QPaintEvent* event)
 {
+    const NetworkDiagramPainter diagramPainter(*m_organizer, {false, NamedColors::currentAppearance()});
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), ThemedPainting::color(QStringLiteral("NDViewFill")));
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(event->rect(), diagramPainter.color(QStringLiteral("NDViewFill")));
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     painter.scale(m_magnification, m_magnification);
     const QRectF exposed = painter.transform().inverted().mapRect(QRectF(event->rect()));
-    paintFallback(painter, exposed);
-}
-
-void NetworkDiagramView::paintFallback(QPainter& painter, const QRectF& exposed) const
-{
-    // Plain frames until the shared diagram painter is in: lines first,
-    // then the boxes over their ends, then the rubber band.
-    const QColor lineColor = palette().color(QPalette::Mid);
-    m_organizer->connectOrganizer().forEachLine([&](const NetworkDiagramConnect& line) {
-        if (!line.isShown() || line.path().size() < 2 || !line.bounds().intersects(exposed))
-            return;
-        QPen pen(line.selected ? palette().color(QPalette::Highlight) : lineColor, 1);
-        if (line.type == NetworkDiagramConnect::ConnectType::groupToChild)
-            pen.setStyle(Qt::DashLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(line.path().data(), int(line.path().size()));
-    });
-    for (const NDTaskView* box : m_organizer->taskViewsInRect(exposed)) {
-        const double width = box->focus ? 4 : box->selected ? 3 : 2;
-        painter.setPen(QPen(box->selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Dark),
-                            width));
-        painter.setBrush(box->selected || box->focus ? palette().color(QPalette::AlternateBase)
-                                                     : palette().color(QPalette::Base));
-        const std::vector<QPointF> outline = box->outline();
-        if (outline.empty()) {
-            painter.drawRoundedRect(box->frame, 6, 6);
-        } else {
-            QPolygonF shape;
-            for (const QPointF& corner : outline)
-                shape << corner + box->frame.topLeft();
-            painter.drawPolygon(shape);
-        }
-        painter.setPen(palette().color(QPalette::Text));
-        for (const NDRow& row : box->rowsViews()) {
-            for (const NDCell& cell : row) {
-                const auto drawField = [&](const NDField& field) {
-                    painter.setFont(NDFontTextMeasurer::font(field.font));
-                    painter.drawText(field.frame.translated(box->frame.topLeft()),
-                                     field.wraps ? int(Qt::TextWrapAnywhere) : int(Qt::TextSingleLine), field.text);
-                };
-                if (cell.label)
-                    drawField(*cell.label);
-                drawField(cell.value);
-            }
-        }
-        if (box->kind() == NDTaskView::Kind::group) {
-            const auto* group = static_cast<const NDGroup*>(box);
-            const QRectF button = group->collapseButtonFrame().translated(box->frame.topLeft());
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(button.adjusted(2, 2, -2, -2));
-            painter.drawLine(QPointF(button.left() + 4, button.center().y()),
-                             QPointF(button.right() - 4, button.center().y()));
-            if (group->isCollapsed.value_or(false))
-                painter.drawLine(QPointF(button.center().x(), button.top() + 4),
-                                 QPointF(button.center().x(), button.bottom() - 4));
-        }
-    }
-    if (const auto band = m_organizer->connectOrganizer().newConnectedPath()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawLine(band->first, band->second);
-    }
+    diagramPainter.paint(painter, exposed);
 }
 
 QRectF NetworkDiagramView::rubberBandRect() const
@@ -204,7 +153,7 @@ void NetworkDiagramView::diagramLaidOut()
 void NetworkDiagramView::boxesChanged(const std::vector<const NDTaskView*>& boxes)
 {
     for (const NDTaskView* box : boxes) {
-        repaintCanvasRect(box->frame.adjusted(-strokeMargin, -strokeMargin, strokeMargin, strokeMargin));
+        repaintCanvasRect(NetworkDiagramPainter::repaintRect(*box));
         for (const auto* lines : {&box->fromConnections, &box->toConnections})
             for (const NetworkDiagramConnect* line : *lines)
                 repaintCanvasRect(line->bounds());
@@ -446,7 +395,10 @@ bool NetworkDiagramView::editTitle(qint64 itemID)
     auto* editor = new NDTitleEditor(viewport());
     m_titleEditor = editor;
     QFont font = NDFontTextMeasurer::font(field->font);
-    font.setPointSizeF(font.pointSizeF() * m_magnification);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * m_magnification))));
+    else
+        font.setPointSizeF(font.pointSizeF() * m_magnification);
     editor->setFont(font);
     connect(editor, &NDTitleEditor::committed, this, [this](const QString& text) { closeTitleEditor(true, text); });
     connect(editor, &NDTitleEditor::cancelled, this, [this] { closeTitleEditor(false, {}); });
@@ -465,7 +417,9 @@ void NetworkDiagramView::placeTitleEditor()
     const NDField* field = box ? box->valueField(LabelNetworkInfoViewLabelType::title) : nullptr;
     if (!field)
         return;
-    const QRect place = viewportRect(field->frame.translated(box->frame.topLeft())).toAlignedRect().adjusted(-3, -3, 3, 3);
+    QRectF area = field->frame;
+    area.setRight(std::max(area.right(), box->frame.width() - titleEditorRightInset));
+    const QRect place = viewportRect(area.translated(box->frame.topLeft())).toAlignedRect().adjusted(-3, -3, 3, 3);
     m_titleEditor->move(place.topLeft());
     m_titleEditor->setFixedWidth(place.width());
     m_titleEditor->setMinimumHeight(place.height());

@@ -79,13 +79,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The scroll range follows the canvas at the zoom.
     void updateScrollRange();
     void sendBoxesChanged(const std::vector<NDTaskView*>& boxes);
     void repaintCanvasRect(const QRectF& canvasRect);
-    void paintFallback(QPainter& painter, const QRectF& exposed) const;
     // The rubber band's canvas area, grown by its stroke.
     QRectF rubberBandRect() const;
     void closeTitleEditor(bool commit, const QString& text);

@@ -57,6 +57,9 @@ protected:
         plan.link(QStringLiteral("A"), QStringLiteral("M"));
         plan.link(QStringLiteral("X"), QStringLiteral("Y"));
         plan.document->undoRedoManager()->reset();
+        // Ids, not the items: undo replaces the plan's objects.
+        for (const auto& [name, item] : plan.byName)
+            m_ids[name] = item->uniqueID();
         controller = std::make_unique<NetworkDiagramViewController>();
         controller->resize(1400, 900);
         controller->setDocument(plan.document.get());
@@ -69,6 +72,9 @@ protected:
         controller.reset();
     }
 
+    std::map<QString, qint64> m_ids;
+    qint64 idOf(const char* name) const { return m_ids.at(QString::fromLatin1(name)); }
+    TaskProtocolMTG* item(const char* name) const { return plan.project()->taskFromIDInt(idOf(name)); }
     std::vector<qint64> selection() const { return plan.document->projectOrganizer()->selectedTaskID; }
     std::set<qint64> selectedSet() const
     {
@@ -79,10 +85,10 @@ protected:
     {
         std::set<qint64> result;
         for (const char* name : names)
-            result.insert(plan.id(QString::fromLatin1(name)));
+            result.insert(idOf(name));
         return result;
     }
-    NDTaskView* box(const char* name) const { return view->organizer().taskViewForID(plan.id(QString::fromLatin1(name))); }
+    NDTaskView* box(const char* name) const { return view->organizer().taskViewForID(idOf(name)); }
     QPointF centre(const char* name) const
     {
         NDTaskView* b = box(name);
@@ -154,7 +160,7 @@ TEST_F(NetworkDiagramViewTest, ReturnAddsATaskAfterTheSelectionAndDeleteRemovesT
     ASSERT_EQ(selection().size(), 1u);
     const qint64 added = selection().back();
     EXPECT_NE(view->organizer().taskViewForID(added), nullptr);
-    EXPECT_TRUE(links().count({plan.id(QStringLiteral("B")), added, int(Relation::FS)}));
+    EXPECT_TRUE(links().count({idOf("B"), added, int(Relation::FS)}));
     EXPECT_EQ(undoSteps(), 1u);
 
     // Delete and Backspace both delete the selection; with nothing selected
@@ -167,7 +173,7 @@ TEST_F(NetworkDiagramViewTest, ReturnAddsATaskAfterTheSelectionAndDeleteRemovesT
         view->organizer().clickTaskView(*box("C"), false, false);
         EXPECT_TRUE(key(which));
         EXPECT_EQ(plan.project()->taskCount(), before - 1);
-        EXPECT_EQ(plan.project()->taskFromIDInt(plan.id(QStringLiteral("C"))), nullptr);
+        EXPECT_EQ(item("C"), nullptr);
         plan.document->undoRedoManager()->undo();
         view->setDocument(plan.document.get());
     }
@@ -220,8 +226,8 @@ TEST_F(NetworkDiagramViewTest, ClicksSelectAddToggleAndClear)
 TEST_F(NetworkDiagramViewTest, ADragFromBoxToBoxLinksThemAsOneUndoStep)
 {
     const auto before = links();
-    const qint64 c = plan.id(QStringLiteral("C"));
-    const qint64 m = plan.id(QStringLiteral("M"));
+    const qint64 c = idOf("C");
+    const qint64 m = idOf("M");
     // Over M, then back over the source C: M stays the target.
     const QPointF from = centre("C");
     const QPointF over = centre("M");
@@ -232,6 +238,10 @@ TEST_F(NetworkDiagramViewTest, ADragFromBoxToBoxLinksThemAsOneUndoStep)
     mouse(QEvent::MouseMove, from + QPointF(3, 3), Qt::LeftButton);
     EXPECT_TRUE(box("M")->focus);
     EXPECT_EQ(view->connectOrganizer().toViewConnected(), box("M"));
+    // What the canvas shows mid-drag, with a collapsed-group look kept for the eye.
+    const QImage shot = view->viewport()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("network-diagram-drag.png")));
     mouse(QEvent::MouseButtonRelease, from + QPointF(3, 3), Qt::NoButton);
 
     auto expected = before;
@@ -265,7 +275,7 @@ TEST_F(NetworkDiagramViewTest, ADragReleasedOverTheEmptyCanvasOnlySelectsTheSour
 
 TEST_F(NetworkDiagramViewTest, TheCollapseButtonHidesAndShowsTheGroupsBoxesWithoutAnUndoStep)
 {
-    Group* group = plan.byName.at(QStringLiteral("G"))->asGroup();
+    Group* group = item("G")->asGroup();
     const int shown = view->organizer().visibleCount();
     for (bool collapsed : {true, false}) {
         auto* g = static_cast<NDGroup*>(box("G"));
@@ -349,7 +359,7 @@ TEST_F(NetworkDiagramViewTest, EditMenuValidationFollowsTheShownBoxes)
 TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsOnEscape)
 {
     BusSpyLite spy({Notifications::UndoManagerAddProjectToBuffer});
-    TaskProtocolMTG* a = plan.byName.at(QStringLiteral("A"));
+    TaskProtocolMTG* a = item("A");
     const NDField* title = box("A")->valueField(LabelNetworkInfoViewLabelType::title);
     ASSERT_NE(title, nullptr);
     const QPointF onTitle = view->viewportRect(title->frame.translated(box("A")->frame.topLeft())).center();
@@ -368,7 +378,7 @@ TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsO
     EXPECT_EQ(undoSteps(), 1u);
     EXPECT_EQ(box("A")->valueField(LabelNetworkInfoViewLabelType::title)->text, QStringLiteral("Design"));
     view->undo();
-    EXPECT_EQ(plan.project()->taskFromIDInt(plan.id(QStringLiteral("A")))->title(), QStringLiteral("A"));
+    EXPECT_EQ(item("A")->title(), QStringLiteral("A"));
     EXPECT_EQ(box("A")->valueField(LabelNetworkInfoViewLabelType::title)->text, QStringLiteral("A"));
 
     // Escape: nothing changes, no step.
@@ -376,11 +386,11 @@ TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsO
     ASSERT_TRUE(key(Qt::Key_F2));
     editor = view->titleEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(*view->editedItemID(), plan.id(QStringLiteral("B")));
+    EXPECT_EQ(*view->editedItemID(), idOf("B"));
     QTest::keyClicks(editor, QStringLiteral("Other"));
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(view->titleEditor(), nullptr);
-    EXPECT_EQ(plan.project()->taskFromIDInt(plan.id(QStringLiteral("B")))->title(), QStringLiteral("B"));
+    EXPECT_EQ(item("B")->title(), QStringLiteral("B"));
     EXPECT_EQ(undoSteps(), 0u);
     // The kept state went: later edits take their own steps.
     EXPECT_TRUE(plan.document->undoRedoManager()->canRedo());
@@ -388,7 +398,7 @@ TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsO
 
 TEST_F(NetworkDiagramViewTest, TheTitleEditorRefusesThe201stCharacterAndGrowsWithItsText)
 {
-    ASSERT_TRUE(view->editTitle(plan.id(QStringLiteral("C"))));
+    ASSERT_TRUE(view->editTitle(idOf("C")));
     NDTitleEditor* editor = view->titleEditor();
     ASSERT_NE(editor, nullptr);
     const int oneLine = editor->height();
