@@ -51,15 +51,38 @@ struct ShownDiagram {
         view->resize(image.size());
         view->show();
         view->setDocument(document.get());
-        // The middle of the diagram, a few boxes selected.
-        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 3);
+        // Around the middle item's box, a third of the boxes shown selected.
+        // Of a hundred places spread over the items, the one showing most boxes.
+        const auto& boxes = view->organizer().taskViews();
+        QPointF best;
+        std::size_t most = 0;
+        for (std::size_t i = 0; i < boxes.size(); i += std::max<std::size_t>(1, boxes.size() / 100)) {
+            if (!boxes[i]->drawing)
+                continue;
+            const QPointF corner = boxes[i]->frame.topLeft() - QPointF(20, 20);
+            const std::size_t count = view->organizer().taskViewsInRect(QRectF(corner, QSizeF(image.size()))).size();
+            if (count > most) {
+                most = count;
+                best = corner;
+            }
+        }
+        if (most == 0) {
+            fprintf(stderr, "the diagram shows no box\n");
+            std::exit(1);
+        }
+        view->horizontalScrollBar()->setValue(int(best.x()));
+        view->verticalScrollBar()->setValue(int(best.y()));
         int selected = 0;
         for (NDTaskView* box : view->organizer().taskViewsInRect(
                  QRectF(view->canvasPoint(QPointF(0, 0)), QSizeF(image.size())))) {
             if (selected++ % 3 == 0)
                 view->organizer().setTaskViewSelected(*box, true);
         }
+    }
+
+    std::size_t shownBoxes() const
+    {
+        return view->organizer().taskViewsInRect(QRectF(view->canvasPoint(QPointF(0, 0)), QSizeF(image.size()))).size();
     }
 
     void paint()
@@ -82,6 +105,8 @@ void BM_NetworkViewport(benchmark::State& state)
         diagram.paint();
         benchmark::DoNotOptimize(diagram.image.constBits());
     }
+    state.counters["boxes"] = double(diagram.shownBoxes());
+    state.counters["lines"] = double(diagram.view->connectOrganizer().taskConnections().size());
 }
 BENCHMARK(BM_NetworkViewport)->Unit(benchmark::kMillisecond);
 
@@ -98,13 +123,18 @@ void BM_NetworkCommittedTitleEdit(benchmark::State& state)
     const qint64 id = *boxes.front()->viewID;
     int round = 0;
     for (auto _ : state) {
+        // Opening the editor and typing are the user's time; so is the
+        // writing of the previous step's bytes, which runs off the main
+        // thread between edits.
+        state.PauseTiming();
+        waitForSteps(*diagram.document->undoRedoManager());
         if (!view.editTitle(id)) {
             state.SkipWithError("the title cannot be edited");
             return;
         }
         view.titleEditor()->setPlainText(QStringLiteral("Edited title %1").arg(++round));
-        view.titleEditor()->selectAll();
-        // Return commits.
+        state.ResumeTiming();
+        // Return commits: the step, the box's new text, the repaint.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(view.titleEditor(), &press);
         diagram.paint();
