@@ -79,7 +79,8 @@ bool paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages)
     bool first = true;
     for (const PageImageWriter::Page& page : pages) {
         for (const QRectF& tile : PageImageWriter::tiles(page.size, PageImageWriter::maximumPdfPageSide)) {
-            const QSizeF sheet(std::max(1.0, tile.width()), std::max(1.0, tile.height()));
+            // PDF page sizes are whole points: rounded up, nothing is cut.
+            const QSizeF sheet(std::max(1.0, std::ceil(tile.width())), std::max(1.0, std::ceil(tile.height())));
             writer.setPageSize(QPageSize(sheet, QPageSize::Point, QString(), QPageSize::ExactMatch));
             if (first) {
                 if (!painter.begin(&writer))

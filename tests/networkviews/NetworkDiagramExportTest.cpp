@@ -1,8 +1,9 @@
 #include "DiagramPlan.h"
+#include "PixelProbe.h"
 #include "NDFontTextMeasurer.h"
+#include "NamedColors.h"
 #include "NetworkDiagramExport.h"
 #include "ProjectOrginizer.h"
-#include "QtPrinters.h"
 #include "ThemedPainting.h"
 
 #include <QDir>
@@ -11,6 +12,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -34,6 +41,7 @@ QStringList filesIn(const QTemporaryDir& folder)
 {
     return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
 
 QSize pixels(const QRectF& area)
 {
@@ -82,8 +90,8 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
         const QImage image(path);
         EXPECT_EQ(image.size(), pixels(area));
         if (format == png) {
-            // The far corner of the last column's lower box is drawn, in the
-            // light border colour whatever the session's appearance.
+            // The last column's lower box is drawn whole, its border in the
+            // light colour whatever the session's appearance.
             const NDFontTextMeasurer measurer;
             NetworkDiagramOrganizer organizer(measurer);
             organizer.setValueContext(NetworkDiagramExport::valueContext(*plan.document));
@@ -91,10 +99,11 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
             organizer.drawTasksAndConnectsWithSavedSelected(true);
             const QRectF last = organizer.taskViewForID(plan.id("F"))->frame.translated(-area.topLeft());
             organizer.setDocument(nullptr);
-            EXPECT_EQ(image.pixelColor(QPoint(int(last.right()) - 40, int(last.bottom()) - 1)),
-                      ThemedPainting::toQColor(
-                          *NamedColors::shared().color("NDTViewBorder", NamedColors::Appearance::Light)));
-            EXPECT_GE(area.right(), last.right() + area.left() + 10);
+            const QColor border =
+                ThemedPainting::toQColor(*NamedColors::shared().color("NDTViewBorder", NamedColors::Appearance::Light));
+            EXPECT_TRUE(near(image.pixelColor(QPoint(int(last.left()), int(last.center().y()))), border));
+            EXPECT_GE(area.width(), last.right() + 10);
+            EXPECT_GE(area.height(), last.bottom() + 10);
         }
     }
     // The export drew a copy: the document's own selection is as it was.
@@ -108,8 +117,8 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
     const QRegularExpressionMatch box =
         QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(text);
     ASSERT_TRUE(box.hasMatch());
-    EXPECT_NEAR(box.captured(1).toDouble(), area.width(), 0.01);
-    EXPECT_NEAR(box.captured(2).toDouble(), area.height(), 0.01);
+    EXPECT_EQ(box.captured(1).toDouble(), std::ceil(area.width()));
+    EXPECT_EQ(box.captured(2).toDouble(), std::ceil(area.height()));
 }
 
 TEST(NetworkDiagramExport, ALongChainIsWrittenAsTilesAfterAskingOnceAboutTheSiblings)

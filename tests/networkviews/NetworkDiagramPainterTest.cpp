@@ -1,4 +1,5 @@
 #include "DiagramPlan.h"
+#include "PixelProbe.h"
 #include "NetworkDiagramConnect.h"
 #include "NetworkDiagramPainter.h"
 #include "ProjectSettings.h"
@@ -10,16 +11,23 @@
 
 namespace {
 
-bool near(QColor a, QColor b, int tolerance = 6)
+
+// Of a pixel and its neighbours up and down, the one nearest the colour: an
+// edge off the pixel grid covers two rows partly and one of them mostly.
+QColor nearest(const QImage& image, QPoint at, QColor color)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    QColor best = image.pixelColor(at);
+    auto distance = [&color](QColor c) {
+        return std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue());
+    };
+    for (int dy : {-1, 1}) {
+        const QColor other = image.pixelColor(at + QPoint(0, dy));
+        if (distance(other) < distance(best))
+            best = other;
+    }
+    return best;
 }
 
-std::string describe(QColor color)
-{
-    return color.name().toStdString();
-}
 
 // A chain A -> B on the critical path, a shorter task D beside it that is
 // not, and a group G with its child C (a dashed line between them).
@@ -30,7 +38,7 @@ public:
         plan.add("A");
         plan.add("B");
         plan.link("A", "B");
-        plan.byName.at("B")->setDuration(3 * 8 * 3600.0);
+        plan.byName.at("B")->asTask()->setDurationWithNumber(3 * 8 * 3600.0);
         plan.add("D");
         plan.add("G", TaskType::Group);
         plan.add("C", TaskType::Task, "G");
@@ -98,12 +106,12 @@ TEST(NetworkDiagramPainter, BoxesAndLinesTakeTheirNamedColoursInEachAppearance)
             {"selected outline", QPoint(int(d.center().x()), int(d.top())), named("NDTViewSelectBorder")},
             {"group fill", QPoint(int(g.left()) + 28, int(g.center().y())), named("NDTViewFill")},
             {"critical link",
-             QPoint(int((a.right() + b.left()) / 2), int(a.center().y()) - 1), named("NDCriticalPath")},
+             QPoint(int((a.right() + b.left()) / 2), int(a.center().y())), named("NDCriticalPath")},
         };
         for (const Probe& p : probes) {
             SCOPED_TRACE(p.what);
-            EXPECT_TRUE(near(image.pixelColor(p.at), p.expected))
-                << describe(image.pixelColor(p.at)) << " instead of " << describe(p.expected);
+            const QColor seen = nearest(image, p.at, p.expected);
+            EXPECT_TRUE(near(seen, p.expected)) << describe(seen) << " instead of " << describe(p.expected);
         }
     }
 }
