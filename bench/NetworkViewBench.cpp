@@ -13,6 +13,7 @@
 #include "UndoRedoManager.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -122,6 +123,7 @@ void BM_NetworkCommittedTitleEdit(benchmark::State& state)
     }
     const qint64 id = *boxes.front()->viewID;
     int round = 0;
+    qint64 commitNs = 0;
     for (auto _ : state) {
         // Opening the editor and typing are the user's time; so is the
         // writing of the previous step's bytes, which runs off the main
@@ -135,11 +137,16 @@ void BM_NetworkCommittedTitleEdit(benchmark::State& state)
         view.titleEditor()->setPlainText(QStringLiteral("Edited title %1").arg(++round));
         state.ResumeTiming();
         // Return commits: the step, the box's new text, the repaint.
+        QElapsedTimer timer;
+        timer.start();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(view.titleEditor(), &press);
+        commitNs += timer.nsecsElapsed();
         diagram.paint();
         benchmark::DoNotOptimize(diagram.image.constBits());
     }
+    // Where the time goes: the commit (undo step included) against the paint.
+    state.counters["commitMs"] = double(commitNs) / 1e6 / double(std::max<int64_t>(1, state.iterations()));
     state.counters["undoSteps"] = double(diagram.document->undoRedoManager()->undoArr().size());
 }
 BENCHMARK(BM_NetworkCommittedTitleEdit)->Unit(benchmark::kMillisecond);

@@ -104,9 +104,10 @@ void NetworkDiagramView::changeEvent(QEvent* event)
         viewport()->update();
 }
 
-void NetworkDiagramView::scrollContentsBy(int, int)
+void NetworkDiagramView::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // What stays in view is moved, only the uncovered strip is painted.
+    viewport()->scroll(dx, dy);
     placeTitleEditor();
 }
 

@@ -7,6 +7,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 
+#include <QDir>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,10 @@ TEST_F(NetworkDiagramWindowTest, ViewCollapseActsOnTheDiagramsFlagsAndRebuildsIt
     EXPECT_FALSE(g->collapsedInUI());
     EXPECT_EQ(diagram()->organizer().visibleCount(), shown - 2);
     EXPECT_FALSE(diagram()->organizer().taskViewForID(ids.at(QStringLiteral("X")))->drawing);
+    // For the eye: the collapsed group, the critical path and a selection.
+    window->switchCriticalPath();
+    settle();
+    window->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("network-window.png")));
 
     action(Command::ExpandAll)->trigger();
     settle();

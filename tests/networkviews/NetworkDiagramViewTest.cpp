@@ -303,11 +303,17 @@ TEST_F(NetworkDiagramViewTest, TheModifierWheelZoomsByOneStepWithinTheLimits)
         wheel(c.delta, option);
         EXPECT_NEAR(view->magnification(), c.expected, 1e-9) << c.delta;
     }
-    // Without the modifier the wheel scrolls and never zooms.
+    // Without the modifier the wheel scrolls and never zooms (in a
+    // viewport smaller than the diagram).
+    controller->resize(500, 250);
+    QCoreApplication::processEvents();
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
     const int scrolled = view->verticalScrollBar()->value();
     wheel(-240, {});
     EXPECT_DOUBLE_EQ(view->magnification(), 1.0);
-    EXPECT_GE(view->verticalScrollBar()->value(), scrolled);
+    EXPECT_GT(view->verticalScrollBar()->value(), scrolled);
+    controller->resize(1400, 900);
+    QCoreApplication::processEvents();
 
     // At the limits a further step changes nothing and the step is refused.
     for (int i = 0; i < 200; ++i)
