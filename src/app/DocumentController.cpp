@@ -105,17 +105,16 @@ QString DocumentPrompts::exportPath(QWidget* window, const QString& suggestedPat
     return askSavePath(dialog, extension);
 }
 
-bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
+namespace {
+
+// A Yes/No question about replacing files, No by default. It stands over its
+// window only, so the window can be closed from another one while it waits:
+// the box then goes with it, and the answer is No.
+bool askToReplace(QWidget* window, const QString& question, const QString& detail)
 {
-    // The question stands over its window only, so the window can be closed
-    // from another one while it waits: the box then goes with it, and the
-    // answer is No.
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                        QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, window);
-    box->setInformativeText(
-        QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                                question, QMessageBox::Yes | QMessageBox::No, window);
+    box->setInformativeText(detail);
     box->setDefaultButton(QMessageBox::No);
     box->setWindowModality(Qt::WindowModal);
     const int answer = box->exec();
@@ -123,6 +122,27 @@ bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
         return false;
     delete box;
     return answer == QMessageBox::Yes;
+}
+
+} // namespace
+
+bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
+{
+    return askToReplace(
+        window, QObject::tr("“%1” already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+        QObject::tr("The file in “%1” is replaced by the export.").arg(QFileInfo(path).absolutePath()));
+}
+
+bool DocumentPrompts::confirmReplaceSiblings(QWidget* window, const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QStringLiteral("“%1”").arg(QFileInfo(path).fileName()));
+    return askToReplace(window,
+                        QObject::tr("The export writes more than one image and would replace %n existing file(s) "
+                                    "beside the chosen one. Do you want to replace them?",
+                                    nullptr, int(paths.size())),
+                        names.join(QStringLiteral(", ")));
 }
 
 void DocumentPrompts::showExportNotes(QWidget* window, const QStringList& notes)

@@ -36,6 +36,9 @@ public:
                                const QString& extension);
     // Whether the existing file `path` may be replaced by an export.
     virtual bool confirmReplace(QWidget* window, const QString& path);
+    // Whether an image export may replace these existing files beside the
+    // chosen one (its further pages or tiles); asked once for all of them.
+    virtual bool confirmReplaceSiblings(QWidget* window, const QStringList& paths);
     // An export that wrote its file but had to change some values to fit
     // the format: what it changed.
     virtual void showExportNotes(QWidget* window, const QStringList& notes);

@@ -3,6 +3,7 @@
 #include "CVDocument.h"
 #include "CVZDocument.h"
 #include "MainWindowController.h"
+#include "NetworkDiagramExport.h"
 #include "XMLProjectDocument.h"
 
 #include <QImageWriter>
@@ -22,8 +23,6 @@ ExportAvailability DocumentExport::availability() const
     can.tiffWritable = tiffWritable();
     can.chartPictures = QObject::tr("Pictures and PDF of the chart and the outline come with printing, which "
                                     "this version does not have yet.");
-    can.networkPictures = QObject::tr("Pictures and PDF of the network diagram come with the diagram, which this "
-                                      "version does not have yet.");
     return can;
 }
 
@@ -33,10 +32,12 @@ bool DocumentExport::exportFrom(int, int, const QString& fileURL, QString* error
     return false;
 }
 
-bool DocumentExport::exportNetworkDiagram(int, const QString& fileURL, QString* error)
+bool DocumentExport::exportNetworkDiagram(int formatType, const QString& fileURL, QString* error)
 {
-    *error = QObject::tr("“%1” was not exported: %2").arg(fileURL, availability().networkPictures);
-    return false;
+    const PageImageWriter::Result written =
+        NetworkDiagramExport::exportDiagram(*m_window.document(), formatType, fileURL, m_replaceQuestion);
+    *error = written.error;
+    return written.ok;
 }
 
 DocumentExport::Result DocumentExport::write(ExportFormat format, ExportContent content, const QString& path)
@@ -63,6 +64,7 @@ DocumentExport::Result DocumentExport::write(ExportFormat format, ExportContent 
             ? exportNetworkDiagram(ExportFormats::formatType(format), path, &result.error)
             : exportFrom(ExportFormats::printContentType(content), ExportFormats::formatType(format), path,
                          &result.error);
+        result.cancelled = !result.ok && result.error.isEmpty();
         return result;
     }
     if (!result.ok)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportFormats.h"
+#include "PageImageWriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ public:
         QString error;
         // Values the file holds changed to fit its format.
         QStringList notes;
+        // The user kept files the export would have replaced: nothing was
+        // written and there is nothing to report.
+        bool cancelled = false;
     };
 
     explicit DocumentExport(MainWindowController& window);
@@ -32,11 +36,17 @@ public:
 
     // The pictures and PDF of the chart with or without the outline
     // (`printContentType` 2, 1, 0) and of the network diagram, in
-    // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG. They come with the print
-    // layout and the network diagram; until then they write nothing and
-    // say why, and availability() keeps them off.
+    // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG. The chart's come with the
+    // print layout; until then they write nothing and say why, and
+    // availability() keeps them off. False with no error: the user kept
+    // the files the export would have replaced.
     virtual bool exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error);
     virtual bool exportNetworkDiagram(int formatType, const QString& fileURL, QString* error);
+
+    // Asked once before an image export replaces the sibling files of the
+    // chosen one ("name 1.png" ...); without it they are kept.
+    void setReplaceQuestion(PageImageWriter::ReplaceQuestion question) { m_replaceQuestion = std::move(question); }
+    const PageImageWriter::ReplaceQuestion& replaceQuestion() const { return m_replaceQuestion; }
 
     // Writes `path` in the format. The caller has checked the target
     // (ExportFormats::refusal) and asked before replacing a file.
@@ -50,4 +60,5 @@ protected:
 
 private:
     MainWindowController& m_window;
+    PageImageWriter::ReplaceQuestion m_replaceQuestion;
 };

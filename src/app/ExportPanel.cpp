@@ -50,7 +50,15 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     connect(m_popupButtonContentType, &QComboBox::currentIndexChanged, this, &ExportPanel::selectContentType);
     connect(m_fileField, &QLineEdit::textEdited, this, &ExportPanel::fileNameEdited);
     connect(m_browseButton, &QPushButton::clicked, this, &ExportPanel::browse);
+    askBeforeReplacingSiblings();
     refresh();
+}
+
+void ExportPanel::askBeforeReplacingSiblings()
+{
+    m_writers->setReplaceQuestion([this](const QStringList& paths) {
+        return prompts().confirmReplaceSiblings(this, paths);
+    });
 }
 
 ExportPanel::~ExportPanel() = default;
@@ -153,6 +161,7 @@ void ExportPanel::setWriters(std::unique_ptr<DocumentExport> writers)
 {
     Q_ASSERT(writers);
     m_writers = std::move(writers);
+    askBeforeReplacingSiblings();
     refresh();
 }
 
@@ -173,6 +182,8 @@ void ExportPanel::accept()
             return;
     }
     const DocumentExport::Result written = m_writers->write(format(), content(), path);
+    if (written.cancelled)
+        return;
     if (!written.ok) {
         // The panel stays open, so another place or format is one step away.
         prompts().showError(this, written.error);

@@ -69,6 +69,7 @@ private:
     // Export as the choice stands.
     void refresh();
     void paintNoteSecondary();
+    void askBeforeReplacingSiblings();
     DocumentPrompts& prompts() const;
 
     MainWindowController& m_window;

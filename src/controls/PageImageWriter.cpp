@@ -4,12 +4,103 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
+#include <QObject>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One output image: which page, which part of it (points) and its pixels.
+struct ImageTile {
+    int page = 0;
+    QRectF area;
+    QSize pixels;
+    QString path;
+};
+
+QString notExported(const QString& path, const QString& why)
+{
+    return QObject::tr("“%1” was not exported: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+// Tiles are cut in whole pixels so that neighbours neither overlap nor leave
+// a seam.
+std::vector<ImageTile> imageTiles(const QList<PageImageWriter::Page>& pages, qreal ratio, const QString& filePath)
+{
+    std::vector<ImageTile> tiles;
+    for (int page = 0; page < pages.size(); ++page) {
+        const QSizeF size = pages.at(page).size;
+        const QSizeF pixels(std::max(1.0, std::ceil(size.width() * ratio)),
+                            std::max(1.0, std::ceil(size.height() * ratio)));
+        for (const QRectF& tile : PageImageWriter::tiles(pixels, PageImageWriter::maximumImageSide)) {
+            ImageTile out;
+            out.page = page;
+            out.area = QRectF(tile.topLeft() / ratio, tile.size() / ratio);
+            out.pixels = tile.size().toSize();
+            out.path = PageImageWriter::pagePath(filePath, static_cast<int>(tiles.size()));
+            tiles.push_back(out);
+        }
+    }
+    return tiles;
+}
+
+QImage render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio)
+{
+    QImage image(tile.pixels, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    // JPEG has no transparency: pages go on white as a PDF viewer shows them.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(ratio, ratio);
+    painter.translate(-tile.area.topLeft());
+    painter.setClipRect(tile.area);
+    if (page.paint)
+        page.paint(painter, tile.area);
+    return image;
+}
+
+// Writes the pages through `painter` on `writer`, each tile one PDF page.
+bool paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages)
+{
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    bool first = true;
+    for (const PageImageWriter::Page& page : pages) {
+        for (const QRectF& tile : PageImageWriter::tiles(page.size, PageImageWriter::maximumPdfPageSide)) {
+            // PDF page sizes are whole points: rounded up, nothing is cut.
+            const QSizeF sheet(std::max(1.0, std::ceil(tile.width())), std::max(1.0, std::ceil(tile.height())));
+            writer.setPageSize(QPageSize(sheet, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            if (first) {
+                if (!painter.begin(&writer))
+                    return false;
+                first = false;
+            } else if (!writer.newPage()) {
+                return false;
+            }
+            painter.save();
+            painter.translate(-tile.topLeft());
+            painter.setClipRect(tile);
+            if (page.paint)
+                page.paint(painter, tile);
+            painter.restore();
+        }
+    }
+    return first || painter.end();
+}
+
+} // namespace
 
 QString PageImageWriter::pagePath(const QString& filePath, int page)
 {
@@ -22,58 +113,152 @@ QString PageImageWriter::pagePath(const QString& filePath, int page)
     return info.dir().filePath(name);
 }
 
-QStringList PageImageWriter::pdfDataToImage(const QList<QPicture>& pages, const QByteArray& format,
-                                            const QString& filePath, qreal devicePixelRatio)
+QList<QRectF> PageImageWriter::tiles(const QSizeF& size, double maximumSide)
 {
-    QStringList written;
-    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    for (int page = 0; page < pages.size(); ++page) {
-        const QPicture& picture = pages.at(page);
-        const QRect bounds = picture.boundingRect();
-        const QSize pixels(std::max(1, static_cast<int>(std::ceil(bounds.width() * ratio))),
-                           std::max(1, static_cast<int>(std::ceil(bounds.height() * ratio))));
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        // JPEG has no transparency: pages go on white as a PDF viewer shows them.
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(-bounds.topLeft());
-            painter.drawPicture(0, 0, picture);
-        }
-        const QString path = pagePath(filePath, page);
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && file.commit())
-            written.append(path);
+    QList<QRectF> result;
+    if (size.width() <= 0 || size.height() <= 0 || maximumSide <= 0)
+        return result;
+    for (double y = 0; y < size.height(); y += maximumSide) {
+        const double height = std::min(maximumSide, size.height() - y);
+        for (double x = 0; x < size.width(); x += maximumSide)
+            result.append(QRectF(x, y, std::min(maximumSide, size.width() - x), height));
     }
-    return written;
+    return result;
 }
 
-QByteArray PageImageWriter::pdfData(const QList<QPicture>& pages)
+PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, const QByteArray& format,
+                                                     const QString& filePath, qreal devicePixelRatio,
+                                                     const ReplaceQuestion& askReplace)
+{
+    Result result;
+    if (pages.isEmpty()) {
+        result.error = notExported(filePath, QObject::tr("there is nothing to draw."));
+        return result;
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format.toLower())) {
+        result.error = notExported(filePath, QObject::tr("this build cannot write %1 images.")
+                                                 .arg(QString::fromLatin1(format)));
+        return result;
+    }
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const std::vector<ImageTile> tiles = imageTiles(pages, ratio, filePath);
+
+    QStringList siblings;
+    for (const ImageTile& tile : tiles) {
+        const QFileInfo target(tile.path);
+        if (target.isDir()) {
+            result.error = notExported(tile.path, QObject::tr("a folder has that name."));
+            return result;
+        }
+        if (tile.path != filePath && target.exists())
+            siblings.append(tile.path);
+    }
+    if (!siblings.isEmpty() && (!askReplace || !askReplace(siblings))) {
+        result.cancelled = true;
+        return result;
+    }
+
+    // Each file is encoded into a temporary file beside its target, and all
+    // are put in place only once every one is written.
+    std::vector<std::unique_ptr<QTemporaryFile>> encoded;
+    for (const ImageTile& tile : tiles) {
+        const QFileInfo target(tile.path);
+        auto file = std::make_unique<QTemporaryFile>(target.dir().filePath(QLatin1Char('.') + target.fileName()
+                                                                          + QStringLiteral(".XXXXXX")));
+        if (!file->open()) {
+            result.error = notExported(tile.path, file->errorString());
+            return result;
+        }
+        const QImage image = render(pages.at(tile.page), tile, ratio);
+        if (image.isNull() || !image.save(file.get(), format.constData()) || !file->flush()) {
+            result.error = notExported(tile.path, image.isNull() ? QObject::tr("there is not enough memory.")
+                                                                 : QObject::tr("the image could not be encoded."));
+            return result;
+        }
+        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ReadOther);
+        file->close();
+        encoded.push_back(std::move(file));
+    }
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        std::error_code failed;
+        // A rename replaces the target in one step: it never stands half written.
+        std::filesystem::rename(encoded[i]->fileName().toStdString(), tiles[i].path.toStdString(), failed);
+        if (failed) {
+            result.error = notExported(tiles[i].path, QString::fromStdString(failed.message()));
+            return result;
+        }
+        encoded[i]->setAutoRemove(false);
+        result.written.append(tiles[i].path);
+    }
+    result.ok = true;
+    return result;
+}
+
+PageImageWriter::Result PageImageWriter::writePdf(const QList<Page>& pages, const QString& filePath)
+{
+    Result result;
+    if (pages.isEmpty()) {
+        result.error = notExported(filePath, QObject::tr("there is nothing to draw."));
+        return result;
+    }
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = notExported(filePath, file.errorString());
+        return result;
+    }
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        painted = paintPdf(writer, pages);
+    }
+    if (!painted || file.error() != QFileDevice::NoError || !file.commit()) {
+        result.error = notExported(filePath, painted ? file.errorString() : QObject::tr("the PDF could not be made."));
+        file.cancelWriting();
+        return result;
+    }
+    result.ok = true;
+    result.written.append(filePath);
+    return result;
+}
+
+QByteArray PageImageWriter::pdfDataFromPages(const QList<Page>& pages)
 {
     QByteArray data;
     if (pages.isEmpty())
         return data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    for (int page = 0; page < pages.size(); ++page) {
-        const QRect bounds = pages.at(page).boundingRect();
-        writer.setPageSize(QPageSize(QSizeF(std::max(1, bounds.width()), std::max(1, bounds.height())),
-                                     QPageSize::Point));
-        if (page == 0)
-            painter.begin(&writer);
-        else
-            writer.newPage();
-        painter.save();
-        painter.translate(-bounds.topLeft());
-        painter.drawPicture(0, 0, pages.at(page));
-        painter.restore();
+    {
+        QPdfWriter writer(&buffer);
+        if (!paintPdf(writer, pages))
+            return {};
     }
-    painter.end();
     return data;
+}
+
+QList<PageImageWriter::Page> PageImageWriter::pages(const QList<QPicture>& pictures)
+{
+    QList<Page> pages;
+    for (const QPicture& picture : pictures) {
+        const QRect bounds = picture.boundingRect();
+        pages.append({QSizeF(bounds.size()), [picture, bounds](QPainter& painter, const QRectF&) {
+                          painter.translate(-bounds.topLeft());
+                          painter.drawPicture(0, 0, picture);
+                          painter.translate(bounds.topLeft());
+                      }});
+    }
+    return pages;
+}
+
+QStringList PageImageWriter::pdfDataToImage(const QList<QPicture>& pictures, const QByteArray& format,
+                                            const QString& filePath, qreal devicePixelRatio,
+                                            const ReplaceQuestion& askReplace)
+{
+    return writeImages(pages(pictures), format, filePath, devicePixelRatio, askReplace).written;
+}
+
+QByteArray PageImageWriter::pdfData(const QList<QPicture>& pictures)
+{
+    return pdfDataFromPages(pages(pictures));
 }

@@ -3,22 +3,71 @@
 #include <QByteArray>
 #include <QList>
 #include <QPicture>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-// Exported pages as image files. Our Qt has no PDF reader, so the pages are
-// kept as the recorded painting (QPicture) that also makes the PDF, and each
+#include <functional>
+
+class QPainter;
+
+// Exported pages as image files and PDF. Our Qt has no PDF reader, so each
 // page is rendered straight into an image instead of rasterising the PDF.
+// Common readers and image tools fail on huge pages, so no image is larger
+// than `maximumImageSide` pixels a side and no PDF page larger than
+// `maximumPdfPageSide` points: a larger page is cut into tiles, across then
+// down. Files are written whole or not at all.
 class PageImageWriter {
 public:
-    // One file per page: page 0 at `filePath`, page i beside it as
-    // "<name> i.<extension>" ("Chart.png", "Chart 1.png", "Chart 2.png").
+    static constexpr int maximumImageSide = 8192;
+    static constexpr double maximumPdfPageSide = 14400;
+
+    // One page: its size in points and how it paints a part of itself.
+    // `paint` draws in page coordinates (0, 0 is the page's top left) and is
+    // told the area being rendered, so it can skip what lies outside.
+    struct Page {
+        QSizeF size;
+        std::function<void(QPainter& painter, const QRectF& area)> paint;
+    };
+
+    // Asked once, before anything is written, with the existing sibling files
+    // ("name 1.png" ...) an image export would replace; false keeps them and
+    // writes nothing.
+    using ReplaceQuestion = std::function<bool(const QStringList& existing)>;
+
+    struct Result {
+        bool ok = false;
+        // The user kept the existing files: nothing written, nothing to report.
+        bool cancelled = false;
+        QStringList written;
+        // Names the file and says why nothing was written.
+        QString error;
+    };
+
+    // One file per page or tile: the first at `filePath`, the n-th beside it
+    // as "<name> n.<extension>" ("Chart.png", "Chart 1.png", "Chart 2.png").
     // `format` is an image format Qt can write ("PNG", "TIFF", "JPEG");
-    // `devicePixelRatio` scales the page for sharp output. No pages write
-    // nothing. Returns the paths written.
-    static QStringList pdfDataToImage(const QList<QPicture>& pages, const QByteArray& format, const QString& filePath,
-                                      qreal devicePixelRatio = 1.0);
-    // The PDF of the same pages, one page each, sized to the picture.
-    static QByteArray pdfData(const QList<QPicture>& pages);
+    // `devicePixelRatio` scales the pages for sharp output. Every file is
+    // encoded before any is put in place, so a failure leaves none.
+    static Result writeImages(const QList<Page>& pages, const QByteArray& format, const QString& filePath,
+                              qreal devicePixelRatio, const ReplaceQuestion& askReplace);
+    // The pages as one PDF file, a page over the size limit split into tiles.
+    static Result writePdf(const QList<Page>& pages, const QString& filePath);
+    // The same PDF in memory (empty for no pages).
+    static QByteArray pdfDataFromPages(const QList<Page>& pages);
+
+    // A size cut into tiles of at most `maximumSide` a side, across then
+    // down; one tile when it fits (none for an empty size).
+    static QList<QRectF> tiles(const QSizeF& size, double maximumSide);
     static QString pagePath(const QString& filePath, int page);
+
+    // Recorded painting as pages, sized to each picture's bounds.
+    static QList<Page> pages(const QList<QPicture>& pictures);
+    // The paths written; nothing when any file fails or a sibling would be
+    // replaced without `askReplace` saying yes.
+    static QStringList pdfDataToImage(const QList<QPicture>& pictures, const QByteArray& format,
+                                      const QString& filePath, qreal devicePixelRatio = 1.0,
+                                      const ReplaceQuestion& askReplace = {});
+    static QByteArray pdfData(const QList<QPicture>& pictures);
 };

@@ -2,9 +2,13 @@
 
 #include "NamedColors.h"
 
+#include <QColor>
+#include <QImage>
 #include <QRectF>
 
+class NDGroup;
 class NDTaskView;
+class NetworkDiagramConnect;
 class NetworkDiagramOrganizer;
 class QPainter;
 
@@ -29,7 +33,26 @@ public:
     // The canvas area a box's repaint covers: its frame and its widest stroke.
     static QRectF repaintRect(const NDTaskView& box);
 
+    // A named colour in the painter's appearance (light on paper).
+    QColor color(const QString& name) const;
+    // The group button's picture: "NDShowGroup" while collapsed, else
+    // "NDHideGroup", in the appearance's variant, at `pixels` a side.
+    static QImage collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels);
+
+    // The width and colour a box's outline is stroked with.
+    double strokeWidth(const NDTaskView& box) const;
+    QString strokeColorName(const NDTaskView& box) const;
+    QString fillColorName(const NDTaskView& box) const;
+
 private:
+    NamedColors::Appearance appearance() const;
+    bool criticalPathShown() const;
+    void paintLine(QPainter& painter, const NetworkDiagramConnect& line) const;
+    void paintBox(QPainter& painter, const NDTaskView& box) const;
+    void paintFields(QPainter& painter, const NDTaskView& box) const;
+    void paintCollapseButton(QPainter& painter, const NDGroup& box) const;
+    void paintNewConnection(QPainter& painter) const;
+
     const NetworkDiagramOrganizer& m_organizer;
     Options m_options;
 };

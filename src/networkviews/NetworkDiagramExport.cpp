@@ -1,0 +1,97 @@
+#include "NetworkDiagramExport.h"
+
+#include "CVDocument.h"
+#include "DateHelper.h"
+#include "DocumentCopies.h"
+#include "NDFontTextMeasurer.h"
+#include "NetworkDiagramOrganizer.h"
+#include "NetworkDiagramPainter.h"
+#include "Project.h"
+#include "ProjectSettings.h"
+#include "TimePoint.h"
+
+#include <QDir>
+#include <QObject>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+QByteArray imageFormat(int formatType)
+{
+    switch (formatType) {
+    case 2:
+        return "PNG";
+    case 3:
+        return "TIFF";
+    case 4:
+        return "JPEG";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+NDValueContext NetworkDiagramExport::valueContext(const CVDocument& document)
+{
+    const bool withTime = document.projectSettings() && document.projectSettings()->timeOfDay();
+    QString format = DateHelper::locale().dateFormat(QLocale::ShortFormat);
+    if (withTime)
+        format += QLatin1Char(' ') + DateHelper::locale().timeFormat(QLocale::ShortFormat);
+    NDValueContext context;
+    context.formatDate = [format](double date) {
+        return DateHelper::locale().toString(TimePoint::toDateTime(date, DateHelper::timeZone()), format);
+    };
+    context.weekDayName = [](double date) {
+        return DateHelper::locale().toString(TimePoint::toDateTime(date, DateHelper::timeZone()),
+                                             QStringLiteral("ddd"));
+    };
+    return context;
+}
+
+std::optional<PageImageWriter::Page> NetworkDiagramExport::page(const NetworkDiagramOrganizer& organizer)
+{
+    const QRectF area = organizer.visiblePrintRect();
+    if (area.isEmpty())
+        return std::nullopt;
+    auto painter = std::make_shared<NetworkDiagramPainter>(organizer, NetworkDiagramPainter::Options{true});
+    return PageImageWriter::Page{area.size(), [painter, area](QPainter& device, const QRectF& part) {
+                                     device.save();
+                                     device.translate(-area.topLeft());
+                                     painter->paint(device, part.translated(area.topLeft()));
+                                     device.restore();
+                                 }};
+}
+
+PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& document, int formatType,
+                                                            const QString& path,
+                                                            const PageImageWriter::ReplaceQuestion& askReplace)
+{
+    const std::unique_ptr<CVDocument> copy = DocumentCopies::copyDocument(document);
+    if (copy->project())
+        copy->project()->calculatingCriticalPath(true);
+    const NDFontTextMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    organizer.setValueContext(valueContext(*copy));
+    organizer.setDocument(copy.get());
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+
+    const std::optional<PageImageWriter::Page> diagram = page(organizer);
+    PageImageWriter::Result result;
+    if (!diagram) {
+        result.error = QObject::tr("“%1” was not exported: the network diagram is empty.")
+                           .arg(QDir::toNativeSeparators(path));
+    } else if (formatType == 1) {
+        result = PageImageWriter::writePdf({*diagram}, path);
+    } else if (const QByteArray format = imageFormat(formatType); !format.isEmpty()) {
+        result = PageImageWriter::writeImages({*diagram}, format, path, 1.0, askReplace);
+    } else {
+        result.error = QObject::tr("“%1” was not exported: unknown picture format %2.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(formatType);
+    }
+    organizer.setDocument(nullptr);
+    return result;
+}
