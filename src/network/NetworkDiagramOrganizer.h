@@ -9,13 +9,20 @@
 #include <QSizeF>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CVDocument;
 class NetworkDiagramListener;
+class NotificationHandlers;
+class Notification;
+class Project;
+class ProjectOrginizer;
+class ProjectSettings;
 class TaskProtocolMTG;
 enum class TaskType;
 
@@ -38,6 +45,33 @@ public:
     const NetworkDiagramSettings& settings() const { return m_settings; }
     NetworkDiagramConnectOrganizer& connectOrganizer() { return *m_connectOrganizer; }
     const NetworkDiagramConnectOrganizer& connectOrganizer() const { return *m_connectOrganizer; }
+
+    // Holds rebuilds back while it lasts: every rebuild asked for meanwhile
+    // (by the bus, by a change of links) is made once when the outermost
+    // batch ends, keeping the selection only when every request kept it.
+    class RebuildBatch {
+    public:
+        explicit RebuildBatch(NetworkDiagramOrganizer& organizer);
+        ~RebuildBatch();
+        RebuildBatch(const RebuildBatch&) = delete;
+        RebuildBatch& operator=(const RebuildBatch&) = delete;
+
+    private:
+        NetworkDiagramOrganizer& m_organizer;
+    };
+    // A rebuild with its lines, now or, inside a batch or while the
+    // document's drawing is locked, once when that ends. A plan whose items,
+    // links and parents are as the last rebuild found them gives the same
+    // boxes: then only the selection is emptied (unless kept). `select` is
+    // an item id selected (and brought into view) afterwards.
+    void requestRebuild(bool keepSelection, std::optional<qint64> select = std::nullopt);
+    // How many full rebuilds ran since the organiser was made.
+    int rebuildCount() const { return m_rebuildCount; }
+    // Replaces each shown box's measured height (tests give fixed heights).
+    void setBoxHeights(std::function<double(const NDTaskView&)> heights) { m_boxHeights = std::move(heights); }
+    // The critical-path switch was turned: lines and boxes take their
+    // colours anew, nothing is rebuilt.
+    void criticalPathSwitched();
 
     // Setting a document registers the diagram's bus observers and its
     // observation of the critical-path switch (removed first, so setting the
@@ -63,7 +97,8 @@ public:
     // The rebuild followed by the lines (link lines, then group lines).
     void drawTasksAndConnectsWithSavedSelected(bool keepSelection);
     // The row pitch from the tallest visible box, then every visible box's
-    // origin and `contentSize`; lines re-routed.
+    // origin and `contentSize`; lines re-routed. Nothing without a visible
+    // box.
     void layoutTaskFrames();
     // The canvas size for a viewport: the grid, at least the viewport's width
     // and its height less 20.
@@ -117,6 +152,39 @@ public:
     const std::vector<TaskProtocolMTG*>& taskNotDrawing() const { return m_taskNotDrawing; }
 
 private:
+    friend class RebuildBatch;
+    struct PlaceFrame;
+    Project* project() const;
+    // The item of a box while it is still the project's (a deletion or an
+    // undo may have replaced it since the last rebuild).
+    TaskProtocolMTG* liveItem(const NDTaskView& box) const;
+    // Steps 1 to 6 of a placement: the box, its cell and its indexes; null
+    // when the item already has one.
+    NDTaskView* makeBox(TaskProtocolMTG* item, int& row, int& column, bool shift);
+    PlaceFrame frameFor(TaskProtocolMTG* item, int row, int column);
+    int firstFreeRow(int column, int row);
+    bool hiddenByCollapsedGroup(const TaskProtocolMTG& item) const;
+    bool hasIncomingLink(const TaskProtocolMTG& item) const;
+    bool childHasOutsidePredecessor(const TaskProtocolMTG& child) const;
+    void clearBoxes();
+    void measureBoxes();
+    void framePass();
+    void flushRebuild();
+    void announceSelection(const std::vector<const NDTaskView*>& changed);
+    std::vector<qint64>& selection() const;
+    void refreshFields(NDTaskView& box, const std::vector<LabelNetworkInfoViewLabelType>& types,
+                       std::vector<const NDTaskView*>& changed, bool& heightChanged);
+    void refreshAllValues();
+    // The plan's items, links or parents changed since the last rebuild
+    // (told by the project's versions, not by each item): rebuild unless
+    // the project holds such work back.
+    bool structureChanged() const;
+    void relationsChanged();
+    void declareHandlers();
+    void handleProjectAddTask(const Notification& notification);
+    void undoOrRedo(bool undo);
+    static std::optional<qint64> numberObject(const Notification& notification);
+
     // Cells keyed by (column, row) packed into one integer.
     static quint64 cellKey(int column, int row)
     {
@@ -138,5 +206,33 @@ private:
     std::vector<TaskProtocolMTG*> m_taskNotDrawing;
     std::unordered_map<quint64, NDTaskView*> m_taskPositionsViews;
     std::unordered_map<qint64, NDTaskView*> m_taskIDViews;
+    // The next row to try in a column from an occupied cell (a path to the
+    // first free one, shortened as it is walked).
+    std::unordered_map<quint64, int> m_nextFreeRow;
+    // The item each box stands for, in `m_taskViews` order; bound to the
+    // box when it is measured.
+    std::vector<TaskProtocolMTG*> m_boxItems;
     std::size_t m_visibleCount = 0;
+    std::function<double(const NDTaskView&)> m_boxHeights;
+
+    std::unique_ptr<NotificationHandlers> m_handlers;
+    std::unique_ptr<ProjectOrginizer> m_orginizer;
+    ProjectSettings* m_observedSettings = nullptr;
+    bool m_drawingLocked = false;
+    // Items whose fields changed under the drawing lock.
+    std::unordered_set<qint64> m_dirtyIDs;
+    // What the last rebuild was made from.
+    struct BuiltFrom {
+        const Project* project = nullptr;
+        quint64 graph = 0;
+        quint64 items = 0;
+        friend bool operator==(const BuiltFrom&, const BuiltFrom&) = default;
+    };
+    BuiltFrom builtFrom() const;
+    BuiltFrom m_builtFrom;
+    int m_batchDepth = 0;
+    bool m_rebuildPending = false;
+    bool m_pendingKeepSelection = true;
+    std::optional<qint64> m_pendingSelect;
+    int m_rebuildCount = 0;
 };

@@ -1,1 +1,4 @@
 #include "NetworkDiagramSettings.h"
+
+// Interim: no rows until the box settings replace this file.
+NetworkDiagramSettings::NetworkDiagramSettings() = default;

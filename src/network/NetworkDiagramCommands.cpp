@@ -1,0 +1,544 @@
+// NetworkDiagramOrganizer: the bus, the selection and the edits the diagram makes.
+#include "NetworkDiagramOrganizer.h"
+
+#include "CVDocument.h"
+#include "ConnectType.h"
+#include "EditStep.h"
+#include "Group.h"
+#include "NDTaskView.h"
+#include "NetworkDiagramConnect.h"
+#include "NetworkDiagramListener.h"
+#include "Notification.h"
+#include "NotificationCenter.h"
+#include "NotificationHandlers.h"
+#include "NotificationNames.h"
+#include "ObservedKeys.h"
+#include "Project.h"
+#include "ProjectOrginizer.h"
+#include "ProjectSettings.h"
+#include "Relation.h"
+#include "TaskOrderings.h"
+#include "TaskProtocolMTG.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace {
+
+using Type = LabelNetworkInfoViewLabelType;
+
+// The values a change of an item's field or of a project setting touches.
+std::vector<Type> typesForKey(const QString& key)
+{
+    if (key == ObservedKeys::title)
+        return {Type::title};
+    if (key == ObservedKeys::resourcesName)
+        return {Type::resourceNames};
+    if (key == ObservedKeys::duration || key == ObservedKeys::durationFormat
+        || key == ObservedKeys::effortUnitConversions)
+        return {Type::duration, Type::effort};
+    if (key == ObservedKeys::effort)
+        return {Type::duration, Type::effort, Type::completed};
+    if (key == ObservedKeys::complited || key == ObservedKeys::effortDone)
+        return {Type::effort, Type::completed};
+    if (key == ObservedKeys::startDate || key == ObservedKeys::endDate || key == ObservedKeys::timeOfDay)
+        return {Type::startDate, Type::endDate};
+    return {};
+}
+
+const QStringList& settingsKeys()
+{
+    static const QStringList keys = {ObservedKeys::durationFormat, ObservedKeys::effortUnitConversions,
+                                     ObservedKeys::timeOfDay};
+    return keys;
+}
+
+std::vector<qint64> idsOf(const Notification& notification)
+{
+    std::vector<qint64> ids;
+    if (qint64 id = -1; notification.objectID(id)) {
+        ids.push_back(id);
+    } else if (notification.object().typeId() == QMetaType::QVariantList) {
+        for (const QVariant& each : notification.object().toList()) {
+            bool isNumber = false;
+            const qint64 value = each.toLongLong(&isNumber);
+            if (isNumber)
+                ids.push_back(value);
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+NetworkDiagramOrganizer::~NetworkDiagramOrganizer()
+{
+    setDocument(nullptr);
+}
+
+NetworkDiagramOrganizer::RebuildBatch::RebuildBatch(NetworkDiagramOrganizer& organizer)
+    : m_organizer(organizer)
+{
+    ++m_organizer.m_batchDepth;
+}
+
+NetworkDiagramOrganizer::RebuildBatch::~RebuildBatch()
+{
+    if (--m_organizer.m_batchDepth == 0)
+        m_organizer.flushRebuild();
+}
+
+std::vector<qint64>& NetworkDiagramOrganizer::selection() const
+{
+    return m_document->projectOrganizer()->selectedTaskID;
+}
+
+TaskProtocolMTG* NetworkDiagramOrganizer::liveItem(const NDTaskView& box) const
+{
+    Project* plan = project();
+    if (!plan || !box.viewID)
+        return nullptr;
+    TaskProtocolMTG* item = plan->taskFromID(*box.viewID);
+    return item && item == box.task() ? item : nullptr;
+}
+
+std::optional<qint64> NetworkDiagramOrganizer::numberObject(const Notification& notification)
+{
+    qint64 id = -1;
+    if (!notification.objectID(id))
+        return std::nullopt;
+    return id;
+}
+
+void NetworkDiagramOrganizer::setDocument(CVDocument* document)
+{
+    if (m_handlers)
+        m_handlers->remove();
+    m_handlers.reset();
+    if (m_observedSettings && m_document && m_document->projectSettings() == m_observedSettings)
+        for (const QString& key : settingsKeys())
+            m_observedSettings->removeSafeObserver(this, key);
+    m_observedSettings = nullptr;
+    m_drawingLocked = false;
+    m_dirtyIDs.clear();
+    m_document = document;
+    m_orginizer.reset();
+    if (!document)
+        return;
+    m_orginizer = std::make_unique<ProjectOrginizer>(document);
+    m_handlers = std::make_unique<NotificationHandlers>(document);
+    declareHandlers();
+    m_handlers->add();
+    if (ProjectSettings* settings = document->projectSettings()) {
+        m_observedSettings = settings;
+        for (const QString& key : settingsKeys())
+            settings->addSafeObserver(this, key, KeyValueObservingOptionNew,
+                                      [this, key](const KeyValueChange&) { settingsFieldChanged(key); });
+    }
+}
+
+void NetworkDiagramOrganizer::declareHandlers()
+{
+    NotificationHandlers& on = *m_handlers;
+    on.on(Notifications::IsTransformTask, [this](const Notification& n) {
+        if (numberObject(n))
+            requestRebuild(true);
+    });
+    on.on(Notifications::WillSelectAssignments, [this](const Notification& n) {
+        if (const auto resource = numberObject(n))
+            m_orginizer->selectAssignments(*resource);
+    });
+    on.on(Notifications::WillClearAssignments, [this](const Notification&) { m_orginizer->clearAssignments(); });
+    on.on(Notifications::WillDeleteAssignments, [this](const Notification& n) {
+        if (const auto resource = numberObject(n))
+            m_orginizer->deleteAssignments(*resource);
+    });
+    on.on(Notifications::WillConnectTasks, [this](const Notification& n) {
+        const auto stored = numberObject(n);
+        if (!stored || !isKnownConnectType(connectTypeFromStored(*stored)))
+            return;
+        RebuildBatch batch(*this);
+        if (m_orginizer->connectSelectedTasksWithConnectType(connectTypeFromStored(*stored)))
+            requestRebuild(false);
+    });
+    on.on(Notifications::WillDisconnectTasks, [this](const Notification&) {
+        RebuildBatch batch(*this);
+        if (m_orginizer->disconnectTasks())
+            requestRebuild(false);
+    });
+    on.on(Notifications::WillUndo, [this](const Notification&) { undoOrRedo(true); });
+    on.on(Notifications::WillRedo, [this](const Notification&) { undoOrRedo(false); });
+    on.on(Notifications::GConnectTask, [this](const Notification&) { requestRebuild(false); });
+    on.on(Notifications::PConnectTasks, [this](const Notification&) { requestRebuild(false); });
+    on.on(Notifications::PDidNewTask, [this](const Notification& n) { handleProjectAddTask(n); });
+    on.on(Notifications::PDidDeleteTask, [this](const Notification&) { requestRebuild(false); });
+
+    // Field changes, one observation for the whole diagram, routed by id.
+    // Under the drawing lock they wait for the reload that ends the edit.
+    on.on(Notifications::RefrashLockAllDrawNotifications, [this](const Notification& n) {
+        m_drawingLocked = n.object().toBool();
+        if (!m_drawingLocked && structureChanged())
+            relationsChanged();
+        else if (!m_drawingLocked)
+            flushRebuild();
+    });
+    for (const QString& name : {Notifications::ChangeTask, Notifications::RefrashSideInfoViews,
+                                Notifications::ChangeComplited, Notifications::RefrashAssigment}) {
+        on.on(name, [this](const Notification& n) {
+            for (qint64 id : idsOf(n)) {
+                if (m_drawingLocked)
+                    m_dirtyIDs.insert(id);
+                else
+                    itemFieldChanged(id, QString());
+            }
+        });
+    }
+    for (const QString& name : {Notifications::ReloadAllRowsInGantView, Notifications::ReloadAllInGantView})
+        on.on(name, [this](const Notification&) { refreshAllValues(); });
+    for (const QString& name : {Notifications::ChangeRelationsCount, Notifications::RemoveRelation}) {
+        on.on(name, [this](const Notification&) {
+            if (!m_drawingLocked && structureChanged())
+                relationsChanged();
+        });
+    }
+}
+
+void NetworkDiagramOrganizer::undoOrRedo(bool undo)
+{
+    RebuildBatch batch(*this);
+    // The project is replaced: every box's item may be gone.
+    if (undo)
+        m_orginizer->undo();
+    else
+        m_orginizer->redo();
+    requestRebuild(false);
+}
+
+void NetworkDiagramOrganizer::handleProjectAddTask(const Notification& notification)
+{
+    const std::vector<qint64> ids = idsOf(notification);
+    if (notification.object().typeId() == QMetaType::QVariantList)
+        requestRebuild(false, ids.empty() ? std::nullopt : std::optional<qint64>(ids.back()));
+    else
+        requestRebuild(false, numberObject(notification));
+}
+
+void NetworkDiagramOrganizer::requestRebuild(bool keepSelection, std::optional<qint64> select)
+{
+    m_rebuildPending = true;
+    m_pendingKeepSelection = m_pendingKeepSelection && keepSelection;
+    if (select)
+        m_pendingSelect = select;
+    flushRebuild();
+}
+
+void NetworkDiagramOrganizer::flushRebuild()
+{
+    if (!m_rebuildPending || m_batchDepth > 0 || m_drawingLocked)
+        return;
+    const bool keep = m_pendingKeepSelection;
+    const std::optional<qint64> select = m_pendingSelect;
+    m_rebuildPending = false;
+    m_pendingKeepSelection = true;
+    m_pendingSelect.reset();
+    if (structureChanged()) {
+        m_dirtyIDs.clear();
+        drawTasksAndConnectsWithSavedSelected(keep);
+    } else if (!keep) {
+        // The same plan would give the same boxes: only the selection goes.
+        deselectTaskViews();
+    }
+    if (!select)
+        return;
+    if (NDTaskView* box = taskViewForID(*select)) {
+        setTaskViewSelected(*box, true);
+        if (m_listener)
+            m_listener->scrollBoxToVisible(*box);
+    }
+}
+
+NetworkDiagramOrganizer::BuiltFrom NetworkDiagramOrganizer::builtFrom() const
+{
+    const Project* plan = project();
+    return plan ? BuiltFrom{plan, plan->graphVersion(), plan->itemStoreVersion()} : BuiltFrom();
+}
+
+bool NetworkDiagramOrganizer::structureChanged() const
+{
+    return !(builtFrom() == m_builtFrom);
+}
+
+void NetworkDiagramOrganizer::relationsChanged()
+{
+    // A command that adds items and links holds this back and rebuilds
+    // once when it ends.
+    Project* plan = project();
+    if (plan && !plan->blockOperation())
+        requestRebuild(true);
+}
+
+void NetworkDiagramOrganizer::criticalPathSwitched()
+{
+    if (m_listener)
+        m_listener->diagramRecoloured();
+}
+
+void NetworkDiagramOrganizer::refreshFields(NDTaskView& box, const std::vector<LabelNetworkInfoViewLabelType>& types,
+                                            std::vector<const NDTaskView*>& changed, bool& heightChanged)
+{
+    if (!box.drawing)
+        return;
+    bool grew = false;
+    if (types.empty())
+        grew = box.buildRows(m_valueContext, m_measurer);
+    for (LabelNetworkInfoViewLabelType type : types)
+        grew = box.refreshValue(type, m_valueContext, m_measurer) || grew;
+    if (grew && !m_boxHeights)
+        box.frame.setHeight(std::max(box.contentHeight(), NDTaskView::minimumHeight));
+    heightChanged = heightChanged || grew;
+    changed.push_back(&box);
+}
+
+void NetworkDiagramOrganizer::itemFieldChanged(qint64 itemID, const QString& key)
+{
+    if (key == ObservedKeys::relations) {
+        relationsChanged();
+        return;
+    }
+    if (structureChanged()) {
+        relationsChanged();
+        return;
+    }
+    NDTaskView* box = taskViewForID(itemID);
+    if (!box || !liveItem(*box))
+        return;
+    std::vector<const NDTaskView*> changed;
+    bool heightChanged = false;
+    refreshFields(*box, typesForKey(key), changed, heightChanged);
+    if (heightChanged)
+        layoutTaskFrames();
+    if (!changed.empty() && m_listener)
+        m_listener->boxesChanged(changed);
+}
+
+void NetworkDiagramOrganizer::refreshAllValues()
+{
+    Project* plan = project();
+    if (!plan)
+        return;
+    if (m_rebuildPending) {
+        flushRebuild();
+        return;
+    }
+    if (structureChanged()) {
+        relationsChanged();
+        return;
+    }
+    // Only the items the edit named, unless it named none.
+    std::vector<NDTaskView*> boxes;
+    if (m_dirtyIDs.empty()) {
+        for (const auto& box : m_taskViews)
+            boxes.push_back(box.get());
+    } else {
+        for (qint64 id : m_dirtyIDs)
+            if (NDTaskView* box = taskViewForID(id))
+                boxes.push_back(box);
+    }
+    m_dirtyIDs.clear();
+    // An item replaced without a change of structure (undo of a title)
+    // leaves its box pointing at the old one: the next rebuild binds it.
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [this](const NDTaskView* box) { return !liveItem(*box); }),
+                boxes.end());
+    std::vector<const NDTaskView*> changed;
+    bool heightChanged = false;
+    for (NDTaskView* box : boxes)
+        refreshFields(*box, {}, changed, heightChanged);
+    if (heightChanged)
+        layoutTaskFrames();
+    if (!changed.empty() && m_listener)
+        m_listener->boxesChanged(changed);
+}
+
+void NetworkDiagramOrganizer::settingsFieldChanged(const QString& key)
+{
+    const std::vector<LabelNetworkInfoViewLabelType> types = typesForKey(key);
+    if (types.empty() || !project())
+        return;
+    std::vector<const NDTaskView*> changed;
+    bool heightChanged = false;
+    for (const auto& box : m_taskViews)
+        if (liveItem(*box))
+            refreshFields(*box, types, changed, heightChanged);
+    if (heightChanged)
+        layoutTaskFrames();
+    if (!changed.empty() && m_listener)
+        m_listener->boxesChanged(changed);
+}
+
+void NetworkDiagramOrganizer::announceSelection(const std::vector<const NDTaskView*>& changed)
+{
+    if (changed.empty())
+        return;
+    // A line shared by two boxes shows the state of the box changed last.
+    for (const NDTaskView* box : changed) {
+        for (NetworkDiagramConnect* line : box->fromConnections)
+            line->selected = box->selected;
+        for (NetworkDiagramConnect* line : box->toConnections)
+            line->selected = box->selected;
+    }
+    if (!m_listener)
+        return;
+    m_listener->boxesChanged(changed);
+    m_listener->selectionChanged(selection());
+}
+
+void NetworkDiagramOrganizer::deselectTaskViews()
+{
+    if (!m_document)
+        return;
+    std::vector<const NDTaskView*> changed;
+    for (qint64 id : selection()) {
+        NDTaskView* box = taskViewForID(id);
+        if (box && box->selected) {
+            box->selected = false;
+            changed.push_back(box);
+        }
+    }
+    const bool hadIDs = !selection().empty();
+    selection().clear();
+    if (changed.empty() && hadIDs && m_listener)
+        m_listener->selectionChanged(selection());
+    announceSelection(changed);
+}
+
+void NetworkDiagramOrganizer::selectAllTaskViews()
+{
+    if (!m_document)
+        return;
+    std::vector<const NDTaskView*> changed;
+    std::vector<qint64>& ids = selection();
+    for (const auto& box : m_taskViews) {
+        if (box->drawing && !box->selected && box->viewID) {
+            box->selected = true;
+            ids.push_back(*box->viewID);
+            changed.push_back(box.get());
+        }
+    }
+    announceSelection(changed);
+}
+
+void NetworkDiagramOrganizer::setTaskViewSelected(NDTaskView& box, bool selected)
+{
+    if (!m_document || !box.viewID)
+        return;
+    std::vector<qint64>& ids = selection();
+    ids.erase(std::remove(ids.begin(), ids.end(), *box.viewID), ids.end());
+    if (selected)
+        ids.push_back(*box.viewID);
+    box.selected = selected;
+    announceSelection({&box});
+}
+
+void NetworkDiagramOrganizer::clickTaskView(NDTaskView& box, bool shift, bool toggle)
+{
+    if (!m_document || !box.viewID)
+        return;
+    if (shift || toggle) {
+        setTaskViewSelected(box, shift || !box.selected);
+        return;
+    }
+    std::vector<qint64>& ids = selection();
+    const bool onlyThis = box.selected && ids.size() == 1 && ids.front() == *box.viewID;
+    std::vector<const NDTaskView*> changed;
+    for (qint64 id : ids) {
+        NDTaskView* other = taskViewForID(id);
+        if (other && other != &box && other->selected) {
+            other->selected = false;
+            changed.push_back(other);
+        }
+    }
+    ids.clear();
+    box.selected = !onlyThis;
+    if (box.selected)
+        ids.push_back(*box.viewID);
+    changed.push_back(&box);
+    announceSelection(changed);
+}
+
+int NetworkDiagramOrganizer::selectedCount() const
+{
+    return m_document ? int(selection().size()) : 0;
+}
+
+void NetworkDiagramOrganizer::addTaskAfterSelection(TaskType kind)
+{
+    Project* plan = project();
+    if (!plan || !TaskProtocolMTG::kindFromStored(TaskProtocolMTG::storedKind(kind)))
+        return;
+    RebuildBatch batch(*this);
+    qint64 anchor = -1;
+    if (!selection().empty()) {
+        plan->setLastTaskEditedID(selection().back());
+        if (taskViewForID(selection().back()))
+            anchor = selection().back();
+    }
+    qint64 added = -1;
+    {
+        EditStep step(m_document, anchor, {.blockOperation = true});
+        added = plan->addNewTask(kind, anchor);
+        if (added < 0)
+            return;
+        if (anchor >= 0)
+            Relation::createDefaultFrom(anchor, added, m_document);
+        step.then().select(QVariantList{added}).announce(Notifications::PDidNewTask, added);
+    }
+}
+
+void NetworkDiagramOrganizer::deleteSelectedTasks()
+{
+    Project* plan = project();
+    if (!plan || selection().empty())
+        return;
+    RebuildBatch batch(*this);
+    const std::vector<qint64> selected = selection();
+    plan->setLastTaskEditedID(selected.back());
+    // Bottom up, so that a removal never shifts the rows still to go.
+    const std::vector<qint64> ids = TaskOrderings(*plan).reversedTaskIDsSortedByPosition(selected);
+    EditStep step(m_document, selected.back(), {.blockOperation = true});
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // The critical path waits for the last removal.
+        plan->setBlockCalculatingCriticalPath(i + 1 < ids.size());
+        if (plan->taskFromID(ids[i]))
+            plan->removeTask(ids[i]);
+    }
+    step.then().announce(Notifications::PDidDeleteTask);
+}
+
+void NetworkDiagramOrganizer::toggleGroupCollapsed(NDGroup& box)
+{
+    TaskProtocolMTG* item = liveItem(box);
+    Group* group = item ? item->asGroup() : nullptr;
+    if (!group || !box.isCollapsed)
+        return;
+    // A plain store: how the diagram shows a group is no undo step.
+    group->setCollapsedInUIND(!*box.isCollapsed);
+    drawTasksAndConnectsWithSavedSelected(false);
+}
+
+void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& text)
+{
+    TaskProtocolMTG* item = liveItem(box);
+    if (!item)
+        return;
+    const QString title = text.left(int(NDTaskView::maximumTitleLength));
+    {
+        // The buffer is taken first; it becomes a step only when the title changed.
+        EditStep step(m_document, item->uniqueID(), {.undo = EditStep::Undo::Buffer});
+        const bool changed = !title.isEmpty() && title != item->title();
+        if (changed)
+            item->title(title);
+        step.setChanged(changed);
+    }
+    NotificationCenter::defaultCenter().post(Notifications::TTTitle, QVariant(), m_document);
+}
