@@ -222,6 +222,7 @@ void NetworkDiagramOrganizer::placeTask(TaskProtocolMTG* item, int row, int colu
 
 void NetworkDiagramOrganizer::arrangeTasks(const std::vector<TaskProtocolMTG*>& items)
 {
+    clearBoxes();
     m_taskNotDrawing.clear();
     std::vector<TaskProtocolMTG*> sorted(items.begin(), items.end());
     sorted.erase(std::remove(sorted.begin(), sorted.end(), nullptr), sorted.end());

@@ -84,8 +84,9 @@ public:
     const NDValueContext& valueContext() const { return m_valueContext; }
     const NDTextMeasurer& measurer() const { return m_measurer; }
 
-    // Places every item (starting items first, deferred groups at the end,
-    // items never reached as starting items after them).
+    // Throws the boxes away and places every item (starting items first,
+    // deferred groups at the end, items never reached as starting items
+    // after them). Boxes are bound to their items only by the rebuild.
     void arrangeTasks(const std::vector<TaskProtocolMTG*>& items);
     // Places one item and, depth first, its successors and children: an
     // explicit stack, so a chain of any length cannot overflow the stack.

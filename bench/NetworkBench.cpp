@@ -1,0 +1,198 @@
+#include "BenchPlans.h"
+#include "CVDocument.h"
+#include "NDTaskView.h"
+#include "NDTextMeasurer.h"
+#include "NetworkDiagramOrganizer.h"
+#include "UndoRedoManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every line 14 high, 7 per character: what a real measurer answers, without
+// fonts.
+class FixedMeasurer : public NDTextMeasurer {
+public:
+    QSizeF sizeOfText(const QString& text, NDFieldFont, double, bool) const override
+    {
+        return QSizeF(7.0 * text.size(), 14);
+    }
+};
+
+// A chain of `count` links (every task after the one before it) or a fan
+// (one task before all the others), with no groups.
+struct Shape : EmptyPlan {
+    std::vector<Task*> tasks;
+    Shape(int count, bool fan)
+    {
+        Project::ChangeScope scope(project);
+        for (int i = 0; i <= count; ++i) {
+            auto* task = static_cast<Task*>(
+                project->addTasksObject(Task::initWithDefaultsAndTitle(QStringLiteral("Task"), i, -1, &document)));
+            task->setCurentPosition(i);
+            tasks.push_back(task);
+        }
+        std::vector<PlannedLink> planned;
+        for (int i = 1; i <= count; ++i)
+            planned.push_back({std::size_t(fan ? 0 : i - 1), std::size_t(i), qint64(i), Relation::FS, 0.0});
+        addLinksInOrder(*this, tasks, std::move(planned));
+    }
+};
+
+void arrange(benchmark::State& state, const std::vector<TaskProtocolMTG*>& items)
+{
+    FixedMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    for (auto _ : state) {
+        organizer.arrangeTasks(items);
+        benchmark::DoNotOptimize(organizer.rowsCount());
+    }
+    state.counters["boxes"] = double(organizer.taskViews().size());
+}
+
+void BM_ArrangeLinkedOutline(benchmark::State& state)
+{
+    static LinkedOutline plan;
+    arrange(state, plan.project->items());
+}
+BENCHMARK(BM_ArrangeLinkedOutline)->Unit(benchmark::kMillisecond);
+
+void BM_ArrangeChain(benchmark::State& state)
+{
+    static Shape plan(10000, false);
+    arrange(state, plan.project->items());
+}
+BENCHMARK(BM_ArrangeChain)->Unit(benchmark::kMillisecond);
+
+void BM_ArrangeFan(benchmark::State& state)
+{
+    static Shape plan(10000, true);
+    arrange(state, plan.project->items());
+}
+BENCHMARK(BM_ArrangeFan)->Unit(benchmark::kMillisecond);
+
+// The linked outline's shape (10 phases of 10 parts of 100 tasks, each task
+// linked to the next and to the one seven on, 15,000 links) in a document
+// the diagram can show.
+struct ShownOutline {
+    std::unique_ptr<CVDocument> document;
+    std::vector<Task*> leaves;
+
+    ShownOutline()
+    {
+        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
+        document = CVDocument::newDocument();
+        Project* project = document->project();
+        std::vector<qint64> first;
+        for (const auto& [id, item] : project->tasks())
+            first.push_back(id);
+        project->removeTasks(first);
+        Project::ChangeScope scope(project);
+        qint64 row = 0;
+        for (int i = 0; i < 10; ++i) {
+            TaskProtocolMTG* top = project->addTasksObject(
+                Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, document.get()));
+            top->setCurentPosition(row++);
+            for (int j = 0; j < 10; ++j) {
+                TaskProtocolMTG* middle = project->addTasksObject(
+                    Group::initWithDefaultsAndTitle(QStringLiteral("Part"), row, top->uniqueID(), document.get()));
+                middle->setCurentPosition(row++);
+                middle->father(top->uniqueID());
+                for (int k = 0; k < 100; ++k) {
+                    auto* task = static_cast<Task*>(project->addTasksObject(
+                        Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, middle->uniqueID(), document.get())));
+                    task->setCurentPosition(row++);
+                    task->father(middle->uniqueID());
+                    leaves.push_back(task);
+                }
+            }
+        }
+        qint64 id = project->relationCurID();
+        int links = 0;
+        const auto link = [&](std::size_t from, std::size_t to) {
+            project->addRelation(std::make_unique<Relation>(document.get(), id, leaves[from]->uniqueID(),
+                                                            leaves[to]->uniqueID(), Relation::FS, 0.0));
+            leaves[from]->relations().insert(id);
+            leaves[to]->relations().insert(id);
+            ++id;
+            ++links;
+        };
+        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
+            link(i, i + 1);
+        for (std::size_t i = 0; i + 7 < leaves.size() && links < 15000; ++i)
+            link(i, i + 7);
+        project->setRelationCurID(id);
+        document->undoRedoManager()->reset();
+    }
+};
+
+// A link more, then the whole diagram again (boxes, measures, frames, lines).
+void BM_RebuildAfterLink(benchmark::State& state)
+{
+    static ShownOutline plan;
+    FixedMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    organizer.setDocument(plan.document.get());
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    Project* project = plan.document->project();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 id = project->relationCurID();
+        project->setRelationCurID(id + 1);
+        Task* from = plan.leaves[next % 900];
+        Task* to = plan.leaves[next % 900 + 50];
+        ++next;
+        project->addRelation(
+            std::make_unique<Relation>(plan.document.get(), id, from->uniqueID(), to->uniqueID(), Relation::FS, 0.0));
+        from->relations().insert(id);
+        to->relations().insert(id);
+        state.ResumeTiming();
+        organizer.drawTasksAndConnectsWithSavedSelected(true);
+    }
+    state.counters["boxes"] = double(organizer.taskViews().size());
+    organizer.setDocument(nullptr);
+}
+BENCHMARK(BM_RebuildAfterLink)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAll(benchmark::State& state)
+{
+    static ShownOutline plan;
+    FixedMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    organizer.setDocument(plan.document.get());
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    for (auto _ : state) {
+        organizer.selectAllTaskViews();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(organizer.selectedCount());
+        organizer.deselectTaskViews();
+        state.ResumeTiming();
+    }
+    organizer.setDocument(nullptr);
+}
+BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
+
+void BM_DeselectAll(benchmark::State& state)
+{
+    static ShownOutline plan;
+    FixedMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    organizer.setDocument(plan.document.get());
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        organizer.selectAllTaskViews();
+        state.ResumeTiming();
+        organizer.deselectTaskViews();
+    }
+    organizer.setDocument(nullptr);
+}
+BENCHMARK(BM_DeselectAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
