@@ -426,3 +426,23 @@ TEST_F(NetworkDiagramCommandsTest, FieldChangesReachTheBoxOfTheirItemOnly)
     EXPECT_EQ(listener.boxesChangedCalls, 1);
     EXPECT_EQ(listener.boxesChangedCount, 1u) << "only the item the edit named";
 }
+
+TEST_F(NetworkDiagramCommandsTest, AnItemThatChangesKindGetsTheBoxOfItsNewKindKeepingTheSelection)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.link("A", "B");
+    show();
+    select({"B"});
+    ASSERT_EQ(box("B").kind(), NDTaskView::Kind::task);
+
+    // Posts "IsTransformTask" itself; the item is a new object of the new kind.
+    const qint64 b = plan.id("B");
+    plan.project()->transformTask(b, TaskType::MileStone);
+    plan.byName["B"] = plan.project()->taskFromID(b);
+
+    EXPECT_EQ(box("B").kind(), NDTaskView::Kind::milestone);
+    EXPECT_EQ(box("B").task(), plan.project()->taskFromID(b));
+    EXPECT_TRUE(box("B").selected);
+    EXPECT_EQ(selection(), std::vector<qint64>{b});
+}
