@@ -267,6 +267,7 @@ void NetworkDiagramOrganizer::arrangeTasks(const std::vector<TaskProtocolMTG*>& 
 
 void NetworkDiagramOrganizer::clearBoxes()
 {
+    m_lastSelectedView = nullptr;
     m_rowsCount = 0;
     m_columnsCount = 0;
     m_visibleCount = 0;
@@ -332,27 +333,29 @@ void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
         arrangeTasks(plan->items());
         measureBoxes();
         framePass();
-        NDTaskView* last = nullptr;
+        m_lastSelectedView = nullptr;
         for (qint64 id : selection()) {
             if (NDTaskView* box = taskViewForID(id)) {
                 box->selected = true;
-                last = box;
+                m_lastSelectedView = box;
             }
         }
-        if (last && m_listener)
-            m_listener->scrollBoxToVisible(*last);
     }
 }
 
 void NetworkDiagramOrganizer::drawTasksAndConnectsWithSavedSelected(bool keepSelection)
 {
-    // The old lines point at boxes the rebuild threw away: nothing routes
-    // them before they are made anew.
+    // The old lines point at boxes the rebuild threw away: the view hears of
+    // nothing before they are made anew.
+    m_lastSelectedView = nullptr;
     rebuildTaskViews(keepSelection);
     m_connectOrganizer->drawTaskConnections();
     m_connectOrganizer->drawGroupConnections();
-    if (m_listener)
-        m_listener->diagramLaidOut();
+    if (!m_listener)
+        return;
+    m_listener->diagramLaidOut();
+    if (m_lastSelectedView)
+        m_listener->scrollBoxToVisible(*m_lastSelectedView);
 }
 
 QSizeF NetworkDiagramOrganizer::canvasSizeForViewport(QSizeF viewport) const

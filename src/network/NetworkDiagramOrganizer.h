@@ -93,9 +93,11 @@ public:
     void placeTask(TaskProtocolMTG* item, int row, int column, bool shift);
     // Throws the layout away, arranges the project again, measures every box
     // and runs one frame pass; restores the selection when asked (else
-    // empties it).
+    // empties it). The old lines still name the old boxes: the lines are
+    // drawn next, before anything reads them.
     void rebuildTaskViews(bool keepSelection);
-    // The rebuild followed by the lines (link lines, then group lines).
+    // The rebuild followed by the lines (link lines, then group lines); then
+    // the view hears of the new layout and of the last selected box.
     void drawTasksAndConnectsWithSavedSelected(bool keepSelection);
     // The row pitch from the tallest visible box, then every visible box's
     // origin and `contentSize`; lines re-routed. Nothing without a visible
@@ -228,6 +230,7 @@ private:
     // box when it is measured.
     std::vector<TaskProtocolMTG*> m_boxItems;
     std::size_t m_visibleCount = 0;
+    NDTaskView* m_lastSelectedView = nullptr;
     std::function<double(const NDTaskView&)> m_boxHeights;
 
     std::unique_ptr<NotificationHandlers> m_handlers;

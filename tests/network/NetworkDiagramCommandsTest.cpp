@@ -445,4 +445,5 @@ TEST_F(NetworkDiagramCommandsTest, AnItemThatChangesKindGetsTheBoxOfItsNewKindKe
     EXPECT_EQ(box("B").task(), plan.project()->taskFromID(b));
     EXPECT_TRUE(box("B").selected);
     EXPECT_EQ(selection(), std::vector<qint64>{b});
+    EXPECT_EQ(listener.scrolledTo, &box("B")) << "the last selected box is brought into view";
 }
