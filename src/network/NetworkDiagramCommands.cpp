@@ -130,12 +130,20 @@ void NetworkDiagramOrganizer::setDocument(CVDocument* document)
     m_handlers = std::make_unique<NotificationHandlers>(document);
     declareHandlers();
     m_handlers->add();
-    if (ProjectSettings* settings = document->projectSettings()) {
-        m_observedSettings = settings;
-        for (const QString& key : settingsKeys())
-            settings->addSafeObserver(this, key, KeyValueObservingOptionNew,
-                                      [this, key](const KeyValueChange&) { settingsFieldChanged(key); });
-    }
+    observeSettings();
+}
+
+void NetworkDiagramOrganizer::observeSettings()
+{
+    // Undo replaces the settings with a copy that has no observers: every
+    // rebuild looks again.
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings || settings->hasSafeObserver(this, settingsKeys().front()))
+        return;
+    m_observedSettings = settings;
+    for (const QString& key : settingsKeys())
+        settings->addSafeObserver(this, key, KeyValueObservingOptionNew,
+                                  [this, key](const KeyValueChange&) { settingsFieldChanged(key); });
 }
 
 void NetworkDiagramOrganizer::declareHandlers()
@@ -194,8 +202,13 @@ void NetworkDiagramOrganizer::declareHandlers()
             }
         });
     }
-    for (const QString& name : {Notifications::ReloadAllRowsInGantView, Notifications::ReloadAllInGantView})
-        on.on(name, [this](const Notification&) { refreshAllValues(); });
+    // A reload under the lock is the edit's own; the one after it counts.
+    for (const QString& name : {Notifications::ReloadAllRowsInGantView, Notifications::ReloadAllInGantView}) {
+        on.on(name, [this](const Notification&) {
+            if (!m_drawingLocked)
+                refreshAllValues();
+        });
+    }
     for (const QString& name : {Notifications::ChangeRelationsCount, Notifications::RemoveRelation}) {
         on.on(name, [this](const Notification&) {
             if (!m_drawingLocked && structureChanged())

@@ -330,6 +330,7 @@ void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
         selection().clear();
     Project* plan = project();
     if (plan) {
+        observeSettings();
         arrangeTasks(plan->items());
         measureBoxes();
         framePass();

@@ -198,6 +198,7 @@ private:
     bool structureChanged() const;
     void relationsChanged();
     void declareHandlers();
+    void observeSettings();
     void handleProjectAddTask(const Notification& notification);
     void undoOrRedo(bool undo);
     static std::optional<qint64> numberObject(const Notification& notification);

@@ -5,6 +5,7 @@
 #include "NotificationNames.h"
 #include "ObserverToken.h"
 #include "ProjectOrginizer.h"
+#include "ProjectSettings.h"
 #include "TaskOrderings.h"
 
 #include <QVariantList>
@@ -446,4 +447,31 @@ TEST_F(NetworkDiagramCommandsTest, AnItemThatChangesKindGetsTheBoxOfItsNewKindKe
     EXPECT_TRUE(box("B").selected);
     EXPECT_EQ(selection(), std::vector<qint64>{b});
     EXPECT_EQ(listener.scrolledTo, &box("B")) << "the last selected box is brought into view";
+}
+
+TEST_F(NetworkDiagramCommandsTest, SettingsChangesReachEveryShownBoxAlsoAfterUndoReplacedTheSettings)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.add("G", TaskType::Group);
+    plan.add("X", TaskType::Task, "G");
+    plan.collapse("G");
+    show();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as shown" : "after an undo");
+        listener = CountingListener();
+        ProjectSettings* settings = plan.document->projectSettings();
+        // Under the lock the setting's own reload waits: what reaches the
+        // boxes is the observation of the setting.
+        post(Notifications::RefrashLockAllDrawNotifications, true);
+        settings->setTimeOfDay(!settings->timeOfDay());
+        post(Notifications::RefrashLockAllDrawNotifications, false);
+        EXPECT_EQ(listener.boxesChangedCalls, 1);
+        EXPECT_EQ(listener.boxesChangedCount, 3u) << "the hidden box is left alone";
+        // An edit to undo, then the undo: the settings are a new object.
+        select({"A", "B"});
+        post(Notifications::WillConnectTasks, 0);
+        post(Notifications::WillUndo);
+        ASSERT_NE(plan.document->projectSettings(), settings);
+    }
 }
