@@ -17,6 +17,7 @@
 #include <vector>
 
 class CVDocument;
+class CriticalPaths;
 class NetworkDiagramListener;
 class NotificationHandlers;
 class Notification;
@@ -69,8 +70,9 @@ public:
     int rebuildCount() const { return m_rebuildCount; }
     // Replaces each shown box's measured height (tests give fixed heights).
     void setBoxHeights(std::function<double(const NDTaskView&)> heights) { m_boxHeights = std::move(heights); }
-    // The critical-path switch was turned: lines and boxes take their
-    // colours anew, nothing is rebuilt.
+    // The critical-path switch was turned (observed on the document's
+    // settings): lines and boxes take their colours anew, nothing is
+    // rebuilt.
     void criticalPathSwitched();
 
     // Setting a document registers the diagram's bus observers and its
@@ -199,6 +201,7 @@ private:
     void relationsChanged();
     void declareHandlers();
     void observeSettings();
+    void stopObservingSettings();
     void handleProjectAddTask(const Notification& notification);
     void undoOrRedo(bool undo);
     static std::optional<qint64> numberObject(const Notification& notification);
@@ -237,6 +240,7 @@ private:
     std::unique_ptr<NotificationHandlers> m_handlers;
     std::unique_ptr<ProjectOrginizer> m_orginizer;
     ProjectSettings* m_observedSettings = nullptr;
+    CriticalPaths* m_observedCriticalPath = nullptr;
     bool m_drawingLocked = false;
     // Items whose fields changed under the drawing lock.
     std::unordered_set<qint64> m_dirtyIDs;

@@ -4,6 +4,7 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ObserverToken.h"
+#include "CriticalPaths.h"
 #include "ProjectOrginizer.h"
 #include "ProjectSettings.h"
 #include "TaskOrderings.h"
@@ -474,4 +475,28 @@ TEST_F(NetworkDiagramCommandsTest, SettingsChangesReachEveryShownBoxAlsoAfterUnd
         post(Notifications::WillUndo);
         ASSERT_NE(plan.document->projectSettings(), settings);
     }
+}
+
+TEST_F(NetworkDiagramCommandsTest, TheCriticalPathSwitchRecoloursWithoutARebuild)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.link("A", "B");
+    show();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as shown" : "after an undo replaced the settings");
+        listener = CountingListener();
+        const int rebuilds = organizer.rebuildCount();
+        CriticalPaths& path = plan.document->projectSettings()->criticalPath();
+        path.setEnabled(!path.enabled());
+        path.setEnabled(!path.enabled());
+        EXPECT_EQ(listener.recoloured, 2);
+        EXPECT_EQ(organizer.rebuildCount(), rebuilds);
+        post(Notifications::WillUndo);
+    }
+    organizer.setDocument(nullptr);
+    listener = CountingListener();
+    CriticalPaths& path = plan.document->projectSettings()->criticalPath();
+    path.setEnabled(!path.enabled());
+    EXPECT_EQ(listener.recoloured, 0) << "a diagram without a document hears nothing";
 }
