@@ -26,6 +26,12 @@ struct NDField {
     NDFieldFont font = NDFieldFont::light10;
     QString text;
     QRectF frame;
+    // The named colour of the text: labels below the first row are set in
+    // the detail colour, everything else in the label text colour.
+    QString colorName() const
+    {
+        return isValue || font == NDFieldFont::regular12 ? QStringLiteral("NDLabelText") : QStringLiteral("NDLabelDetail");
+    }
 };
 
 // A built cell: a value and, when the settings ask for one, its label.
@@ -38,6 +44,9 @@ using NDRow = std::vector<NDCell>;
 
 // How values become texts: dates go through the document's date format.
 // Given by whoever binds boxes to a document (the canvas), defaulted in tests.
+// A missing function falls back to the user's locale as the document's date
+// formatter writes it (with the time of day when the item's project settings
+// ask for it; the locale's abbreviated week-day name).
 struct NDValueContext {
     std::function<QString(double date)> formatDate;
     std::function<QString(double date)> weekDayName; // abbreviated, "E"
@@ -71,7 +80,9 @@ public:
     static constexpr double valueValueIndent = 5;
     static constexpr double heightIndent = 8;
 
-    // Binding the item builds the grid (nothing for a box that is not drawn).
+    // Binding the item takes its id and builds the grid (nothing for a box
+    // that is not drawn); a group box reads its diagram collapse flag. A
+    // null item drops the grid.
     void setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer);
     TaskProtocolMTG* task() const { return m_task; }
 
@@ -92,10 +103,52 @@ public:
     const NDField* valueField(LabelNetworkInfoViewLabelType type) const;
     // The height the grid needs, at least `minimumHeight`.
     double contentHeight() const { return m_contentHeight; }
+    // The width of every label of a row of `cells` cells in a box `boxWidth`
+    // wide: 60 alone, else a third of each cell's share of the free width.
+    static double labelWidth(int cells, double boxWidth = width);
+
+    // An observed item key changed: the texts it shows are refreshed (the
+    // resources rebuild the grid). "relations" is the diagram's to handle.
+    // True when the box's height changed.
+    bool itemKeyChanged(const QString& key, const NDValueContext& context, const NDTextMeasurer& measurer);
+    // The same for a key of the project settings.
+    bool settingsKeyChanged(const QString& key, const NDValueContext& context, const NDTextMeasurer& measurer);
+    // The value types an item key or a settings key refreshes, in order.
+    static std::vector<LabelNetworkInfoViewLabelType> typesForItemKey(const QString& key);
+    static std::vector<LabelNetworkInfoViewLabelType> typesForSettingsKey(const QString& key);
+
+    // Whether an edit of a field's text is allowed: a range past the end of
+    // the current text is refused; a title may hold at most
+    // `maximumTitleLength` characters.
+    static bool shouldChangeText(std::optional<LabelNetworkInfoViewLabelType> fieldType, const QString& current,
+                                 int rangeStart, int rangeLength, const QString& replacement);
+
+    // How the box is drawn: the names of its fill and border colours and the
+    // border width. The border is "NDCriticalPath" when the project shows the
+    // critical path and the item is on it; `focus` (a link being dragged)
+    // fills like a selection and draws the widest border.
+    QString fillColorName() const;
+    QString borderColorName() const;
+    double borderWidth() const { return focus ? 4 : selected ? 3 : 2; }
+    bool isCriticalShown() const;
+
+    // After a change of `selected`: every line of the box takes the box's
+    // state (a line shared with another box shows the box updated last).
+    // Returns the lines touched.
+    std::vector<NetworkDiagramConnect*> selectionToLines();
+    // After a change of the frame: the box's shown lines are routed again.
+    std::vector<NetworkDiagramConnect*> routeLines();
+
+    // The content offset that brings `frame` into `visible` on each axis,
+    // 10 points clear of the edge; an axis on which the frame is at least
+    // partly visible keeps its offset.
+    static QPointF scrollOffsetToShow(const QRectF& frame, const QRectF& visible);
 
     // The outline, in box coordinates: corners of the hexagon or
-    // parallelogram; empty for a task (a rounded rectangle of the bounds).
+    // parallelogram; empty for a task (a rounded rectangle of the bounds
+    // with `cornerRadius`).
     std::vector<QPointF> outline() const;
+    static constexpr double cornerRadius = 1;
 
     bool focus = false;
     bool drawing = true;
@@ -113,6 +166,9 @@ protected:
     const NetworkDiagramSettings& m_settings;
 
 private:
+    void layoutRowsAcross(std::size_t first, std::size_t last, const NDTextMeasurer& measurer);
+    void layoutRowsDown(const NDTextMeasurer& measurer);
+
     TaskProtocolMTG* m_task = nullptr;
     std::vector<NDRow> m_rowsViews;
     double m_contentHeight = minimumHeight;
@@ -147,10 +203,23 @@ public:
     std::optional<bool> isCollapsed;
 };
 
-// The texts of box fields.
+// The texts of box fields. Labels are translated in the context
+// "NDTaskViewValue"; a missing type reads as the id.
 class NDTaskViewValue {
 public:
     static QString labelText(std::optional<LabelNetworkInfoViewLabelType> type);
     static QString valueText(std::optional<LabelNetworkInfoViewLabelType> type, const TaskProtocolMTG& item,
                              const NDValueContext& context);
+    // A title longer than the box takes (an imported one) is cut at
+    // `NDTaskView::maximumTitleLength` characters and ends with an ellipsis.
+    static QString shownTitle(const QString& title);
+    // The titles of the item's resources in the project's display order,
+    // joined by "; ".
+    static QString resourceNames(const TaskProtocolMTG& item);
+    // The abbreviated week-day name, a blank and the formatted date.
+    static QString dateText(double date, const TaskProtocolMTG& item, const NDValueContext& context);
+    // The same in the user's locale: the short date and, `withTime`, the
+    // long time of day without its zone, as the document's date formatter
+    // writes it. Kept by date for the date helper's configuration.
+    static const QString& localeDateText(double date, bool withTime);
 };

@@ -48,6 +48,8 @@ public:
     // On screen (`forPrint` false) in the given appearance, or on paper and
     // in PDF and images (`forPrint` true: normal links in "NDLine").
     Stroke stroke(bool forPrint, bool darkAppearance) const;
+    // A link on the critical path while the project shows it.
+    bool isCritical() const;
 
 private:
     std::vector<QPointF> m_path;

@@ -44,15 +44,21 @@ public:
 
     // The link drag. A press on a box makes it the source (it gets `focus`);
     // every drag position updates the target (the box under the pointer, not
-    // the source) and the rubber band; the release makes the link when the
-    // pointer left the source. Returns the boxes whose look changed.
+    // the source; over empty canvas none, back over the source the last one
+    // stays) and the rubber band; once the pointer left the source
+    // `drawingNew` is set. Returns the boxes whose look changed. The release
+    // runs the click's selection first, then `finishNewConnection` when
+    // `drawingNew` is set, else `cancelNewConnection`. A rebuild during the
+    // drag keeps it going on the items' new boxes.
     std::vector<NDTaskView*> beginNewConnection(NDTaskView* source);
     std::vector<NDTaskView*> dragNewConnection(QPointF pointer);
-    // Makes the finish-to-start link from source to target as one undo step
-    // (when there is a target), selects both, rebuilds keeping the selection
-    // and ends the drag; without a target only the source ends selected.
+    // Ends the drag, selects the source and the target and, when there is a
+    // target, makes the finish-to-start link from source to target as one
+    // undo step and rebuilds keeping the selection; without a target (a
+    // release over empty canvas) only the source ends selected. A link the
+    // project refuses (a loop) leaves both selected and no link.
     void finishNewConnection();
-    // Ends the drag without a link (the release when `drawingNew` is false).
+    // Ends the drag without a link.
     std::vector<NDTaskView*> cancelNewConnection();
 
     bool drawingNew() const { return m_drawingNew; }
@@ -61,13 +67,22 @@ public:
     // The rubber band: from the source's centre to the target's centre or to
     // the pointer; none while no link is being drawn.
     std::optional<std::pair<QPointF, QPointF>> newConnectedPath() const;
+    // How the rubber band is stroked: "NDLine", 2 points, solid.
+    static NetworkDiagramConnect::Stroke newConnectionStroke() { return {QStringLiteral("NDLine"), 2, {}, 0}; }
 
 private:
+    // Clears the drag; returns the boxes that lost their focus.
+    std::vector<NDTaskView*> endDrag();
+    void refindDragBoxes();
+
     NetworkDiagramOrganizer* m_organizer;
     std::vector<std::unique_ptr<NetworkDiagramConnect>> m_taskConnections;
     std::vector<std::unique_ptr<NetworkDiagramConnect>> m_taskGroupToChild;
     bool m_drawingNew = false;
     NDTaskView* m_toViewConnected = nullptr;
     NDTaskView* m_fromViewConnected = nullptr;
+    // The items of the drag's boxes, to find their boxes after a rebuild.
+    std::optional<qint64> m_toID;
+    std::optional<qint64> m_fromID;
     QPointF m_pointer;
 };
