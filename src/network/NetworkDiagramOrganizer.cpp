@@ -455,27 +455,3 @@ QRectF NetworkDiagramOrganizer::visiblePrintRect() const
         return QRectF();
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
 }
-
-NetworkDiagramOrganizer::PrintPages NetworkDiagramOrganizer::printPages(const QRectF& area, QSizeF printable,
-                                                                        double scale)
-{
-    PrintPages pages;
-    if (!(scale > 0) || !std::isfinite(scale) || !(printable.width() > 0) || !(printable.height() > 0) || area.isEmpty())
-        return pages;
-    pages.area = area;
-    pages.pageArea = printable / scale;
-    pages.columns = int(std::ceil(area.width() / pages.pageArea.width()));
-    pages.rows = int(std::ceil(area.height() / pages.pageArea.height()));
-    return pages;
-}
-
-QRectF NetworkDiagramOrganizer::PrintPages::rectForPage(int page) const
-{
-    if (page < 1 || page > count())
-        return QRectF();
-    const int index = page - 1;
-    const QPointF origin(area.x() + (index % columns) * pageArea.width(),
-                         area.y() + (index / columns) * pageArea.height());
-    return QRectF(origin, QSizeF(std::min(pageArea.width(), area.right() - origin.x()),
-                                 std::min(pageArea.height(), area.bottom() - origin.y())));
-}

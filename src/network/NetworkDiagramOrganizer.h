@@ -149,20 +149,6 @@ public:
     // grown by 10 on each side; empty for an empty diagram.
     QRectF visiblePrintRect() const;
 
-    // How a print area falls on pages: each page covers the printable size
-    // divided by the scale, pages run across first, then down. A scale or a
-    // printable size of 0 or less, or an empty area, gives no pages.
-    struct PrintPages {
-        QRectF area;
-        QSizeF pageArea;
-        int columns = 0;
-        int rows = 0;
-        int count() const { return columns * rows; }
-        // Page n from 1; the last column and row end with the area.
-        QRectF rectForPage(int page) const;
-    };
-    static PrintPages printPages(const QRectF& area, QSizeF printable, double scale);
-
     int rowsCount() const { return m_rowsCount; }
     int columnsCount() const { return m_columnsCount; }
     std::optional<QSizeF> contentSize() const { return m_contentSize; }
