@@ -55,7 +55,8 @@ std::vector<ImageTile> imageTiles(const QList<PageImageWriter::Page>& pages, qre
 
 QImage render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio)
 {
-    QImage image(tile.pixels, QImage::Format_RGB32);
+    // Three bytes a pixel: a full tile is 192 MB rather than 256.
+    QImage image(tile.pixels, QImage::Format_RGB888);
     if (image.isNull())
         return image;
     // JPEG has no transparency: pages go on white as a PDF viewer shows them.
