@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+// In a namespace of its own: the layout tests, in the same program, have a
+// measurer of the same name.
+namespace boxes {
+
 // Measures as a monospaced face would: regular 12 pt characters are 7 points
 // wide on 15-point lines, light 10 pt ones 5 on 12; wrapped text breaks at
 // any character.
@@ -30,6 +34,8 @@ public:
     }
     mutable int calls = 0;
 };
+} // namespace boxes
+using boxes::FixedTextMeasurer;
 
 // A plan of the model fixture with boxes measured by the fixed measurer and
 // dates written as the week day "Mon" and "04/03/2024".

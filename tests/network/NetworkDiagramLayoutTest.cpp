@@ -243,6 +243,8 @@ TEST_F(NetworkDiagramLayoutTest, ARowTwoDownOfShortBoxesSitsAtTheMiddleOfItsRow)
 TEST_F(NetworkDiagramLayoutTest, HitTestsFindTheBoxFromTheCellEdgesIncluded)
 {
     build({"hits", {{"A", T, ""}, {"B", T, ""}, {"C", T, ""}}, {{"A", "B"}}, {}, {}, 0, 0});
+    giveHeights({});
+    organizer.rebuildTaskViews(false);
     const NDTaskView* a = organizer.taskViewForID(plan.id("A"));
     const NDTaskView* b = organizer.taskViewForID(plan.id("B"));
     const NDTaskView* c = organizer.taskViewForID(plan.id("C"));
