@@ -1,3 +1,4 @@
+#include "BenchMemory.h"
 #include "BenchNetworkPlans.h"
 #include "NDFontTextMeasurer.h"
 #include "NDTaskView.h"
@@ -6,14 +7,11 @@
 #include "NetworkDiagramPainter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace {
 
@@ -23,41 +21,30 @@ ShownOutline& plan()
     return shown;
 }
 
-// The process's resident or peak resident memory in megabytes.
-double statusMegabytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0.0;
-}
+// The plan's diagram built once with the application font.
+struct ShownDiagram {
+    const NDFontTextMeasurer measurer;
+    NetworkDiagramOrganizer organizer{measurer};
 
-// Starts the peak resident count afresh from what is resident now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+    ShownDiagram()
+    {
+        CVDocument* document = plan().document.get();
+        organizer.setValueContext(NetworkDiagramExport::valueContext(*document));
+        organizer.setDocument(document);
+        organizer.drawTasksAndConnectsWithSavedSelected(false);
+    }
+    ~ShownDiagram() { organizer.setDocument(nullptr); }
+};
 
 // Arrangement, measuring every box in the application font (nothing kept
 // from a build before), frames and lines.
 void BM_NetworkFirstBuildRealFonts(benchmark::State& state)
 {
-    CVDocument* document = plan().document.get();
+    plan();
     for (auto _ : state) {
-        const NDFontTextMeasurer measurer;
-        NetworkDiagramOrganizer organizer(measurer);
-        organizer.setValueContext(NetworkDiagramExport::valueContext(*document));
-        organizer.setDocument(document);
-        organizer.drawTasksAndConnectsWithSavedSelected(false);
-        benchmark::DoNotOptimize(organizer.contentSize());
-        state.counters["boxes"] = double(organizer.taskViews().size());
-        organizer.setDocument(nullptr);
+        const ShownDiagram diagram;
+        benchmark::DoNotOptimize(diagram.organizer.contentSize());
+        state.counters["boxes"] = double(diagram.organizer.taskViews().size());
     }
 }
 BENCHMARK(BM_NetworkFirstBuildRealFonts)->Unit(benchmark::kMillisecond);
@@ -65,19 +52,14 @@ BENCHMARK(BM_NetworkFirstBuildRealFonts)->Unit(benchmark::kMillisecond);
 // The same with the titles' wrapped heights already measured.
 void BM_NetworkRebuildRealFontsWarm(benchmark::State& state)
 {
-    CVDocument* document = plan().document.get();
-    const NDFontTextMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setValueContext(NetworkDiagramExport::valueContext(*document));
-    organizer.setDocument(document);
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    ShownDiagram diagram;
+    NetworkDiagramOrganizer& organizer = diagram.organizer;
     for (auto _ : state) {
         organizer.rebuildTaskViews(false);
         organizer.connectOrganizer().drawTaskConnections();
         organizer.connectOrganizer().drawGroupConnections();
         benchmark::DoNotOptimize(organizer.contentSize());
     }
-    organizer.setDocument(nullptr);
 }
 BENCHMARK(BM_NetworkRebuildRealFontsWarm)->Unit(benchmark::kMillisecond);
 
@@ -101,12 +83,8 @@ BENCHMARK(BM_NetworkMeasureWrappedTitles)->Unit(benchmark::kMillisecond);
 // One 1600 x 1000 viewport in the middle of the diagram, into an image.
 void BM_NetworkPaintViewport(benchmark::State& state)
 {
-    CVDocument* document = plan().document.get();
-    const NDFontTextMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setValueContext(NetworkDiagramExport::valueContext(*document));
-    organizer.setDocument(document);
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    const ShownDiagram diagram;
+    const NetworkDiagramOrganizer& organizer = diagram.organizer;
     const QSizeF content = organizer.contentSize().value_or(QSizeF(1600, 1000));
     // Around a box half way through the plan: the grid is sparse, and an
     // empty part of it would time nothing.
@@ -123,7 +101,6 @@ void BM_NetworkPaintViewport(benchmark::State& state)
     state.counters["boxesShown"] = double(organizer.taskViewsInRect(viewport).size());
     state.counters["canvasWidth"] = content.width();
     state.counters["canvasHeight"] = content.height();
-    organizer.setDocument(nullptr);
 }
 BENCHMARK(BM_NetworkPaintViewport)->Unit(benchmark::kMillisecond);
 
