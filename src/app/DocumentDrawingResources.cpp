@@ -9,23 +9,6 @@
 
 #include <QFile>
 
-DocumentDrawingResources::DateFormatter::DateFormatter(bool withTime)
-{
-    const QLocale& locale = DateHelper::locale();
-    m_format = locale.dateFormat(QLocale::ShortFormat);
-    if (withTime) {
-        // The long time format carries the seconds and the zone; the zone goes.
-        QString time = locale.timeFormat(QLocale::LongFormat);
-        time.remove(QLatin1Char('t'));
-        m_format += QLatin1Char(' ') + time.trimmed();
-    }
-}
-
-QString DocumentDrawingResources::DateFormatter::stringFromDate(double timePoint) const
-{
-    return DateHelper::locale().toString(TimePoint::toDateTime(timePoint, DateHelper::timeZone()), m_format);
-}
-
 DocumentDrawingResources::DocumentDrawingResources(CVDocument* document)
     : m_document(document)
     , m_noteImage(namedImage(QStringLiteral("icon_diagram_note")))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateFormatter.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -16,17 +18,7 @@ class TaskProtocolMTG;
 // state lives with the document itself (its commands run without a window).
 class DocumentDrawingResources {
 public:
-    // A date style of the user's locale; the short date, with the time
-    // (seconds included) or without.
-    class DateFormatter {
-    public:
-        explicit DateFormatter(bool withTime);
-        QString stringFromDate(double timePoint) const;
-        const QString& format() const { return m_format; }
-
-    private:
-        QString m_format;
-    };
+    using DateFormatter = ::DateFormatter;
 
     explicit DocumentDrawingResources(CVDocument* document);
 

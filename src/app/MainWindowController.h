@@ -21,6 +21,7 @@ class QAction;
 class QMenu;
 class QStackedWidget;
 class RVProjectCalendarsWindowController;
+class ReportsWindowController;
 class TouchBarManager;
 
 // The window of one document: the views container (the outline and chart
@@ -111,6 +112,10 @@ public:
     // Opens the calendars dialog on this window's plan, one at a time.
     void showCalendarSettings();
     RVProjectCalendarsWindowController* calendarsDialog() const;
+    // File > Reports: the reports window of this document, above this
+    // window; a new one (showing the short report) once the last was closed.
+    void showReports();
+    ReportsWindowController* reportsWindowController() const;
     // The quick actions: a toolbar, hidden at first, chosen by the selection.
     TouchBarManager* touchBarManager() const { return m_touchBarManager; }
 
@@ -179,6 +184,7 @@ private:
     std::unique_ptr<DocumentDrawingResources> m_drawingResources;
     CommandActions* m_commandActions = nullptr;
     QPointer<QWidget> m_calendarsDialog;
+    QPointer<QWidget> m_reportsWindowController;
     MainToolBar* m_toolBar = nullptr;
     bool m_selectionShowPending = false;
     TouchBarManager* m_touchBarManager = nullptr;

@@ -21,6 +21,7 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "RVFeedbackManager.h"
+#include "ReportsWindowController.h"
 #include "TimeAxis.h"
 #include "TouchBarManager.h"
 
@@ -58,6 +59,24 @@ QMenu* MainWindowController::commandMenu(QMenu* parent, Command which)
     QMenu* menu = parent->addMenu(QString());
     m_commandActions->bindMenu(which, menu);
     return menu;
+}
+
+ReportsWindowController* MainWindowController::reportsWindowController() const
+{
+    return static_cast<ReportsWindowController*>(m_reportsWindowController.data());
+}
+
+void MainWindowController::showReports()
+{
+    if (!m_reportsWindowController || !m_reportsWindowController->isVisible()) {
+        delete m_reportsWindowController;
+        auto* reports = new ReportsWindowController(this, m_document.get());
+        reports->setWindowTitle(tr("Report"));
+        m_reportsWindowController = reports;
+    }
+    m_reportsWindowController->show();
+    m_reportsWindowController->raise();
+    m_reportsWindowController->activateWindow();
 }
 
 void MainWindowController::buildMenus()
@@ -100,8 +119,7 @@ void MainWindowController::buildMenus()
         m_controller->duplicateDocument(*m_document);
     }));
     file->addSeparator();
-    markNotYetAvailable(command(Command::Reports));
-    file->addAction(command(Command::Reports));
+    file->addAction(command(Command::Reports, [this] { showReports(); }));
     markNotYetAvailable(command(Command::Print));
     file->addAction(command(Command::Print));
     file->addAction(command(Command::Export, [this] { actionExport(); }));

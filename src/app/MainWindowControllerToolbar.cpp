@@ -134,6 +134,7 @@ CommandInputs MainWindowController::commandInputs() const
     in.updatesAvailable = !ApplicationInfo::releasePagePath().isEmpty();
     in.hasImportLog = !m_document->logImport().isEmpty();
     in.calendarsAvailable = true;
+    in.reportsAvailable = true;
     in.fullScreen = isFullScreen();
     return in;
 }

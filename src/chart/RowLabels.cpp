@@ -2,6 +2,7 @@
 
 #include "DateHelper.h"
 #include "Group.h"
+#include "KindTexts.h"
 #include "MileStone.h"
 #include "ProjectSettings.h"
 #include "Task.h"
@@ -27,22 +28,6 @@ QString RowLabels::dateText(double date, bool timeOfDay)
                                    : locale.toString(moment.date(), QLocale::ShortFormat);
     return day + QLatin1Char(' ') + text;
 }
-
-namespace {
-
-template <typename Read>
-QString byKind(const TaskProtocolMTG& item, Read read)
-{
-    if (const Task* task = item.asTask())
-        return read(*task);
-    if (const Group* group = item.asGroup())
-        return read(*group);
-    if (const MileStone* milestone = item.asMileStone())
-        return read(*milestone);
-    return QString();
-}
-
-} // namespace
 
 QString RowLabels::labelText(quint64 choice, const TaskProtocolMTG& item, const ProjectSettings* settings)
 {

@@ -2,6 +2,7 @@
 
 #include "DateHelper.h"
 #include "Group.h"
+#include "KindTexts.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -40,19 +41,6 @@ const QDateTime& referenceDate()
 double fromDateTime(const QDateTime& value)
 {
     return static_cast<double>(referenceDate().msecsTo(value)) / 1000.0;
-}
-
-// The kind-specific display texts.
-template <typename F>
-QString byKind(const TaskProtocolMTG& item, F&& text)
-{
-    if (const Task* task = item.asTask())
-        return text(*task);
-    if (const Group* group = item.asGroup())
-        return text(*group);
-    if (const MileStone* milestone = item.asMileStone())
-        return text(*milestone);
-    return QString();
 }
 
 QString dateText(const TaskProtocolMTG& item, std::optional<double> date)

@@ -14,6 +14,9 @@
 #include "PositionObject.h"
 #include "Project.h"
 #include "ProjectSettings.h"
+#include "ReportsViewController.h"
+#include "ReportsWebView.h"
+#include "ReportsWindowController.h"
 #include "Staff.h"
 #include "Task.h"
 #include "TimeAxis.h"
@@ -351,7 +354,7 @@ TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
 TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
 {
     MainWindowController* window = controller->newDocument();
-    for (const char* path : {"File/New From Template", "File/Save as Template…", "File/Reports", "File/Print…"}) {
+    for (const char* path : {"File/New From Template", "File/Save as Template…", "File/Print…"}) {
         SCOPED_TRACE(path);
         QAction* action = item(window, QString::fromUtf8(path));
         ASSERT_NE(action, nullptr);
@@ -365,6 +368,37 @@ TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
     EXPECT_EQ(updates, !ApplicationInfo::releasePagePath().isEmpty());
     EXPECT_TRUE(item(window, QStringLiteral("File/Export…"))->isEnabled());
     EXPECT_EQ(item(window, QStringLiteral("File/Export…"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+}
+
+// File > Reports opens the window's reports above it, one at a time; once
+// closed, the next opening is a new window showing the short report.
+TEST_F(MenuBarTest, FileReportsOpensOneReportsWindowOfItsOwnDocument)
+{
+    MainWindowController* first = controller->newDocument();
+    MainWindowController* second = controller->newDocument();
+    second->document()->project()->setTitle(QStringLiteral("Second plan"));
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    QAction* reports = item(second, QStringLiteral("File/Reports"));
+    ASSERT_NE(reports, nullptr);
+    second->refreshViewCommands();
+    EXPECT_TRUE(reports->isEnabled());
+    reports->trigger();
+    ReportsWindowController* shown = second->reportsWindowController();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(first->reportsWindowController(), nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), second);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Report"));
+    EXPECT_TRUE(shown->reportsViewController()->reportsWebView()->toPlainText().contains(
+        QStringLiteral("Task Report (Short): Second plan")));
+    reports->trigger();
+    EXPECT_EQ(second->reportsWindowController(), shown);
+    shown->close();
+    reports->trigger();
+    EXPECT_NE(second->reportsWindowController(), nullptr);
+    EXPECT_TRUE(second->reportsWindowController()->isVisible());
+    EXPECT_EQ(second->findChildren<ReportsWindowController*>().size(), 1);
 }
 
 // Help > Keyboard Shortcuts lists the live items with keys, each key once,

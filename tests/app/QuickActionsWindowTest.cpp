@@ -172,7 +172,7 @@ TEST_F(QuickActionsWindowTest, TheButtonsAreTheWindowsSharedActionsEnabledAsThey
         auto* button = qobject_cast<TouchBarButton*>(manager->item(QString::fromLatin1(identifier)));
         QSignalSpy triggered(button->commandAction(), &QAction::triggered);
         button->click();
-        EXPECT_EQ(triggered.count(), button->commandAction()->isEnabled() ? 1 : 0);
+        EXPECT_EQ(triggered.count(), button->isEnabled() ? 1 : 0);
     }
 
     // The collapse segments are the View menu's commands.
