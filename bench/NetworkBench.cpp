@@ -75,69 +75,68 @@ void BM_ArrangeFan(benchmark::State& state)
 }
 BENCHMARK(BM_ArrangeFan)->Unit(benchmark::kMillisecond);
 
+// The outline shown in a diagram, built once for all the benchmarks below.
+struct ShownDiagram {
+    ShownOutline plan;
+    FixedMeasurer measurer;
+    NetworkDiagramOrganizer organizer{measurer};
+    ShownDiagram()
+    {
+        organizer.setDocument(plan.document.get());
+        organizer.drawTasksAndConnectsWithSavedSelected(false);
+    }
+    ~ShownDiagram() { organizer.setDocument(nullptr); }
+    static ShownDiagram& shared()
+    {
+        static ShownDiagram diagram;
+        return diagram;
+    }
+};
+
 // A link more, then the whole diagram again (boxes, measures, frames, lines).
 void BM_RebuildAfterLink(benchmark::State& state)
 {
-    static ShownOutline plan;
-    FixedMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setDocument(plan.document.get());
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
-    Project* project = plan.document->project();
+    ShownDiagram& shown = ShownDiagram::shared();
+    Project* project = shown.plan.document->project();
     std::size_t next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const qint64 id = project->relationCurID();
         project->setRelationCurID(id + 1);
-        Task* from = plan.leaves[next % 900];
-        Task* to = plan.leaves[next % 900 + 50];
+        Task* from = shown.plan.leaves[next % 900];
+        Task* to = shown.plan.leaves[next % 900 + 50];
         ++next;
-        project->addRelation(
-            std::make_unique<Relation>(plan.document.get(), id, from->uniqueID(), to->uniqueID(), Relation::FS, 0.0));
+        project->addRelation(std::make_unique<Relation>(shown.plan.document.get(), id, from->uniqueID(),
+                                                        to->uniqueID(), Relation::FS, 0.0));
         from->relations().insert(id);
         to->relations().insert(id);
         state.ResumeTiming();
-        organizer.drawTasksAndConnectsWithSavedSelected(true);
+        shown.organizer.drawTasksAndConnectsWithSavedSelected(true);
     }
-    state.counters["boxes"] = double(organizer.taskViews().size());
-    organizer.setDocument(nullptr);
+    state.counters["boxes"] = double(shown.organizer.taskViews().size());
 }
 BENCHMARK(BM_RebuildAfterLink)->Unit(benchmark::kMillisecond);
 
+// Select All from nothing selected, and Deselect All from everything.
 void BM_SelectAll(benchmark::State& state)
 {
-    static ShownOutline plan;
-    FixedMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setDocument(plan.document.get());
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
-    for (auto _ : state) {
-        organizer.selectAllTaskViews();
-        state.PauseTiming();
-        benchmark::DoNotOptimize(organizer.selectedCount());
-        organizer.deselectTaskViews();
-        state.ResumeTiming();
-    }
-    organizer.setDocument(nullptr);
-}
-BENCHMARK(BM_SelectAll)->Unit(benchmark::kMillisecond);
-
-void BM_DeselectAll(benchmark::State& state)
-{
-    static ShownOutline plan;
-    FixedMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setDocument(plan.document.get());
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    NetworkDiagramOrganizer& organizer = ShownDiagram::shared().organizer;
+    const bool select = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        organizer.selectAllTaskViews();
+        if (select)
+            organizer.deselectTaskViews();
+        else
+            organizer.selectAllTaskViews();
         state.ResumeTiming();
-        organizer.deselectTaskViews();
+        if (select)
+            organizer.selectAllTaskViews();
+        else
+            organizer.deselectTaskViews();
     }
-    organizer.setDocument(nullptr);
+    state.counters["boxes"] = double(organizer.visibleCount());
 }
-BENCHMARK(BM_DeselectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(1)->Arg(0)->ArgName("select")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

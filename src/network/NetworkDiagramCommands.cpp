@@ -3,6 +3,7 @@
 
 #include "CVDocument.h"
 #include "ConnectType.h"
+#include "CriticalPaths.h"
 #include "EditStep.h"
 #include "Group.h"
 #include "NDTaskView.h"
@@ -116,10 +117,7 @@ void NetworkDiagramOrganizer::setDocument(CVDocument* document)
     if (m_handlers)
         m_handlers->remove();
     m_handlers.reset();
-    if (m_observedSettings && m_document && m_document->projectSettings() == m_observedSettings)
-        for (const QString& key : settingsKeys())
-            m_observedSettings->removeSafeObserver(this, key);
-    m_observedSettings = nullptr;
+    stopObservingSettings();
     m_drawingLocked = false;
     m_dirtyIDs.clear();
     m_document = document;
@@ -130,12 +128,40 @@ void NetworkDiagramOrganizer::setDocument(CVDocument* document)
     m_handlers = std::make_unique<NotificationHandlers>(document);
     declareHandlers();
     m_handlers->add();
-    if (ProjectSettings* settings = document->projectSettings()) {
-        m_observedSettings = settings;
+    observeSettings();
+}
+
+void NetworkDiagramOrganizer::observeSettings()
+{
+    // Undo replaces the settings with a copy that has no observers: every
+    // rebuild looks again.
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (!settings)
+        return;
+    m_observedSettings = settings;
+    if (!settings->hasSafeObserver(this, settingsKeys().front()))
         for (const QString& key : settingsKeys())
             settings->addSafeObserver(this, key, KeyValueObservingOptionNew,
                                       [this, key](const KeyValueChange&) { settingsFieldChanged(key); });
+    CriticalPaths* path = &settings->criticalPath();
+    m_observedCriticalPath = path;
+    if (!path->hasSafeObserver(this, ObservedKeys::enabled))
+        path->addSafeObserver(this, ObservedKeys::enabled, KeyValueObservingOptionNew,
+                              [this](const KeyValueChange&) { criticalPathSwitched(); });
+}
+
+void NetworkDiagramOrganizer::stopObservingSettings()
+{
+    // Settings (or a switch) that were replaced took their observers with them.
+    ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
+    if (settings && settings == m_observedSettings) {
+        for (const QString& key : settingsKeys())
+            settings->removeSafeObserver(this, key);
+        if (&settings->criticalPath() == m_observedCriticalPath)
+            m_observedCriticalPath->removeSafeObserver(this, ObservedKeys::enabled);
     }
+    m_observedSettings = nullptr;
+    m_observedCriticalPath = nullptr;
 }
 
 void NetworkDiagramOrganizer::declareHandlers()
@@ -194,8 +220,13 @@ void NetworkDiagramOrganizer::declareHandlers()
             }
         });
     }
-    for (const QString& name : {Notifications::ReloadAllRowsInGantView, Notifications::ReloadAllInGantView})
-        on.on(name, [this](const Notification&) { refreshAllValues(); });
+    // A reload under the lock is the edit's own; the one after it counts.
+    for (const QString& name : {Notifications::ReloadAllRowsInGantView, Notifications::ReloadAllInGantView}) {
+        on.on(name, [this](const Notification&) {
+            if (!m_drawingLocked)
+                refreshAllValues();
+        });
+    }
     for (const QString& name : {Notifications::ChangeRelationsCount, Notifications::RemoveRelation}) {
         on.on(name, [this](const Notification&) {
             if (!m_drawingLocked && structureChanged())

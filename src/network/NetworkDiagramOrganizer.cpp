@@ -267,6 +267,7 @@ void NetworkDiagramOrganizer::arrangeTasks(const std::vector<TaskProtocolMTG*>& 
 
 void NetworkDiagramOrganizer::clearBoxes()
 {
+    m_lastSelectedView = nullptr;
     m_rowsCount = 0;
     m_columnsCount = 0;
     m_visibleCount = 0;
@@ -329,30 +330,33 @@ void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
         selection().clear();
     Project* plan = project();
     if (plan) {
+        observeSettings();
         arrangeTasks(plan->items());
         measureBoxes();
         framePass();
-        NDTaskView* last = nullptr;
+        m_lastSelectedView = nullptr;
         for (qint64 id : selection()) {
             if (NDTaskView* box = taskViewForID(id)) {
                 box->selected = true;
-                last = box;
+                m_lastSelectedView = box;
             }
         }
-        if (last && m_listener)
-            m_listener->scrollBoxToVisible(*last);
     }
 }
 
 void NetworkDiagramOrganizer::drawTasksAndConnectsWithSavedSelected(bool keepSelection)
 {
-    // The old lines point at boxes the rebuild threw away: nothing routes
-    // them before they are made anew.
+    // The old lines point at boxes the rebuild threw away: the view hears of
+    // nothing before they are made anew.
+    m_lastSelectedView = nullptr;
     rebuildTaskViews(keepSelection);
     m_connectOrganizer->drawTaskConnections();
     m_connectOrganizer->drawGroupConnections();
-    if (m_listener)
-        m_listener->diagramLaidOut();
+    if (!m_listener)
+        return;
+    m_listener->diagramLaidOut();
+    if (m_lastSelectedView)
+        m_listener->scrollBoxToVisible(*m_lastSelectedView);
 }
 
 QSizeF NetworkDiagramOrganizer::canvasSizeForViewport(QSizeF viewport) const
@@ -450,4 +454,28 @@ QRectF NetworkDiagramOrganizer::visiblePrintRect() const
     if (!any)
         return QRectF();
     return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
+}
+
+NetworkDiagramOrganizer::PrintPages NetworkDiagramOrganizer::printPages(const QRectF& area, QSizeF printable,
+                                                                        double scale)
+{
+    PrintPages pages;
+    if (!(scale > 0) || !std::isfinite(scale) || !(printable.width() > 0) || !(printable.height() > 0) || area.isEmpty())
+        return pages;
+    pages.area = area;
+    pages.pageArea = printable / scale;
+    pages.columns = int(std::ceil(area.width() / pages.pageArea.width()));
+    pages.rows = int(std::ceil(area.height() / pages.pageArea.height()));
+    return pages;
+}
+
+QRectF NetworkDiagramOrganizer::PrintPages::rectForPage(int page) const
+{
+    if (page < 1 || page > count())
+        return QRectF();
+    const int index = page - 1;
+    const QPointF origin(area.x() + (index % columns) * pageArea.width(),
+                         area.y() + (index / columns) * pageArea.height());
+    return QRectF(origin, QSizeF(std::min(pageArea.width(), area.right() - origin.x()),
+                                 std::min(pageArea.height(), area.bottom() - origin.y())));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CVDocument;
+class CriticalPaths;
 class NetworkDiagramListener;
 class NotificationHandlers;
 class Notification;
@@ -69,8 +70,9 @@ public:
     int rebuildCount() const { return m_rebuildCount; }
     // Replaces each shown box's measured height (tests give fixed heights).
     void setBoxHeights(std::function<double(const NDTaskView&)> heights) { m_boxHeights = std::move(heights); }
-    // The critical-path switch was turned: lines and boxes take their
-    // colours anew, nothing is rebuilt.
+    // The critical-path switch was turned (observed on the document's
+    // settings): lines and boxes take their colours anew, nothing is
+    // rebuilt.
     void criticalPathSwitched();
 
     // Setting a document registers the diagram's bus observers and its
@@ -93,9 +95,11 @@ public:
     void placeTask(TaskProtocolMTG* item, int row, int column, bool shift);
     // Throws the layout away, arranges the project again, measures every box
     // and runs one frame pass; restores the selection when asked (else
-    // empties it).
+    // empties it). The old lines still name the old boxes: the lines are
+    // drawn next, before anything reads them.
     void rebuildTaskViews(bool keepSelection);
-    // The rebuild followed by the lines (link lines, then group lines).
+    // The rebuild followed by the lines (link lines, then group lines); then
+    // the view hears of the new layout and of the last selected box.
     void drawTasksAndConnectsWithSavedSelected(bool keepSelection);
     // The row pitch from the tallest visible box, then every visible box's
     // origin and `contentSize`; lines re-routed. Nothing without a visible
@@ -145,6 +149,20 @@ public:
     // grown by 10 on each side; empty for an empty diagram.
     QRectF visiblePrintRect() const;
 
+    // How a print area falls on pages: each page covers the printable size
+    // divided by the scale, pages run across first, then down. A scale or a
+    // printable size of 0 or less, or an empty area, gives no pages.
+    struct PrintPages {
+        QRectF area;
+        QSizeF pageArea;
+        int columns = 0;
+        int rows = 0;
+        int count() const { return columns * rows; }
+        // Page n from 1; the last column and row end with the area.
+        QRectF rectForPage(int page) const;
+    };
+    static PrintPages printPages(const QRectF& area, QSizeF printable, double scale);
+
     int rowsCount() const { return m_rowsCount; }
     int columnsCount() const { return m_columnsCount; }
     std::optional<QSizeF> contentSize() const { return m_contentSize; }
@@ -182,6 +200,8 @@ private:
     bool structureChanged() const;
     void relationsChanged();
     void declareHandlers();
+    void observeSettings();
+    void stopObservingSettings();
     void handleProjectAddTask(const Notification& notification);
     void undoOrRedo(bool undo);
     static std::optional<qint64> numberObject(const Notification& notification);
@@ -214,11 +234,13 @@ private:
     // box when it is measured.
     std::vector<TaskProtocolMTG*> m_boxItems;
     std::size_t m_visibleCount = 0;
+    NDTaskView* m_lastSelectedView = nullptr;
     std::function<double(const NDTaskView&)> m_boxHeights;
 
     std::unique_ptr<NotificationHandlers> m_handlers;
     std::unique_ptr<ProjectOrginizer> m_orginizer;
     ProjectSettings* m_observedSettings = nullptr;
+    CriticalPaths* m_observedCriticalPath = nullptr;
     bool m_drawingLocked = false;
     // Items whose fields changed under the drawing lock.
     std::unordered_set<qint64> m_dirtyIDs;

@@ -33,6 +33,9 @@ inline const QString color = QStringLiteral("color");
 inline const QString borderColor = QStringLiteral("borderColor");
 inline const QString compliteColor = QStringLiteral("compliteColor");
 
+// The critical-path switch of the project settings.
+inline const QString enabled = QStringLiteral("enabled");
+
 // The project settings.
 inline const QString effortUnitConversions = QStringLiteral("effortUnitConversions");
 inline const QString durationFormat = QStringLiteral("durationFormat");

@@ -38,6 +38,7 @@ struct CountingListener : NetworkDiagramListener {
     int boxesChangedCalls = 0;
     std::size_t boxesChangedCount = 0;
     int selectionCalls = 0;
+    int recoloured = 0;
     std::vector<qint64> lastSelection;
     const NDTaskView* scrolledTo = nullptr;
     void diagramLaidOut() override { ++laidOut; }
@@ -52,6 +53,7 @@ struct CountingListener : NetworkDiagramListener {
         lastSelection = ids;
     }
     void scrollBoxToVisible(const NDTaskView& box) override { scrolledTo = &box; }
+    void diagramRecoloured() override { ++recoloured; }
 };
 
 // A document without items, filled by name, in outline order: each item's

@@ -4,7 +4,9 @@
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ObserverToken.h"
+#include "CriticalPaths.h"
 #include "ProjectOrginizer.h"
+#include "ProjectSettings.h"
 #include "TaskOrderings.h"
 
 #include <QVariantList>
@@ -425,4 +427,76 @@ TEST_F(NetworkDiagramCommandsTest, FieldChangesReachTheBoxOfTheirItemOnly)
     post(Notifications::ReloadAllRowsInGantView);
     EXPECT_EQ(listener.boxesChangedCalls, 1);
     EXPECT_EQ(listener.boxesChangedCount, 1u) << "only the item the edit named";
+}
+
+TEST_F(NetworkDiagramCommandsTest, AnItemThatChangesKindGetsTheBoxOfItsNewKindKeepingTheSelection)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.link("A", "B");
+    show();
+    select({"B"});
+    ASSERT_EQ(box("B").kind(), NDTaskView::Kind::task);
+
+    // Posts "IsTransformTask" itself; the item is a new object of the new kind.
+    const qint64 b = plan.id("B");
+    plan.project()->transformTask(b, TaskType::MileStone);
+    plan.byName["B"] = plan.project()->taskFromID(b);
+
+    EXPECT_EQ(box("B").kind(), NDTaskView::Kind::milestone);
+    EXPECT_EQ(box("B").task(), plan.project()->taskFromID(b));
+    EXPECT_TRUE(box("B").selected);
+    EXPECT_EQ(selection(), std::vector<qint64>{b});
+    EXPECT_EQ(listener.scrolledTo, &box("B")) << "the last selected box is brought into view";
+}
+
+TEST_F(NetworkDiagramCommandsTest, SettingsChangesReachEveryShownBoxAlsoAfterUndoReplacedTheSettings)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.add("G", TaskType::Group);
+    plan.add("X", TaskType::Task, "G");
+    plan.collapse("G");
+    show();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as shown" : "after an undo");
+        listener = CountingListener();
+        ProjectSettings* settings = plan.document->projectSettings();
+        // Under the lock the setting's own reload waits: what reaches the
+        // boxes is the observation of the setting.
+        post(Notifications::RefrashLockAllDrawNotifications, true);
+        settings->setTimeOfDay(!settings->timeOfDay());
+        post(Notifications::RefrashLockAllDrawNotifications, false);
+        EXPECT_EQ(listener.boxesChangedCalls, 1);
+        EXPECT_EQ(listener.boxesChangedCount, 3u) << "the hidden box is left alone";
+        // An edit to undo, then the undo: the settings are a new object.
+        select({"A", "B"});
+        post(Notifications::WillConnectTasks, 0);
+        post(Notifications::WillUndo);
+        ASSERT_NE(plan.document->projectSettings(), settings);
+    }
+}
+
+TEST_F(NetworkDiagramCommandsTest, TheCriticalPathSwitchRecoloursWithoutARebuild)
+{
+    plan.add("A");
+    plan.add("B");
+    plan.link("A", "B");
+    show();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as shown" : "after an undo replaced the settings");
+        listener = CountingListener();
+        const int rebuilds = organizer.rebuildCount();
+        CriticalPaths& path = plan.document->projectSettings()->criticalPath();
+        path.setEnabled(!path.enabled());
+        path.setEnabled(!path.enabled());
+        EXPECT_EQ(listener.recoloured, 2);
+        EXPECT_EQ(organizer.rebuildCount(), rebuilds);
+        post(Notifications::WillUndo);
+    }
+    organizer.setDocument(nullptr);
+    listener = CountingListener();
+    CriticalPaths& path = plan.document->projectSettings()->criticalPath();
+    path.setEnabled(!path.enabled());
+    EXPECT_EQ(listener.recoloured, 0) << "a diagram without a document hears nothing";
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <unordered_map>
 
@@ -481,4 +483,38 @@ TEST_F(NetworkDiagramLayoutTest, LongChainsAndWideFansNeedNoDeepStack)
     // The successor furthest down the outline takes the first row.
     EXPECT_EQ(cellOf(QStringLiteral("S%1").arg(count)), (Cell{1, 0}));
     EXPECT_EQ(cellOf("S1"), (Cell{1, count - 1}));
+}
+
+TEST(NetworkDiagramPrintPagesTest, PagesRunAcrossThenDownAndEndWithTheArea)
+{
+    const QRectF area(10, 30, 880, 240);
+    struct Case {
+        const char* name;
+        QSizeF printable;
+        double scale;
+        int columns;
+        int rows;
+        int page;
+        QRectF rect;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"page 3 of two across is the first of the second row", {500, 200}, 1, 2, 2, 3, {10, 230, 500, 40}},
+        {"the last page ends with the area", {500, 200}, 1, 2, 2, 4, {510, 230, 380, 40}},
+        {"at half scale a page covers twice as much", {500, 200}, 0.5, 1, 1, 1, {10, 30, 880, 240}},
+        {"at double scale half as much", {500, 200}, 2, 4, 3, 6, {260, 130, 250, 100}},
+        {"a scale of 0", {500, 200}, 0, 0, 0, 1, {}},
+        {"a scale that is no number", {500, 200}, std::nan(""), 0, 0, 1, {}},
+        {"an infinite scale", {500, 200}, inf, 0, 0, 1, {}},
+        {"a page no larger than its margins", {0, 200}, 1, 0, 0, 1, {}},
+        {"a page number past the last", {500, 200}, 1, 2, 2, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pages = NetworkDiagramOrganizer::printPages(area, c.printable, c.scale);
+        EXPECT_EQ(pages.columns, c.columns);
+        EXPECT_EQ(pages.rows, c.rows);
+        EXPECT_EQ(pages.rectForPage(c.page), c.rect);
+    }
+    EXPECT_EQ(NetworkDiagramOrganizer::printPages(QRectF(), {500, 200}, 1).count(), 0) << "an empty diagram";
 }

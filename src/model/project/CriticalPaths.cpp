@@ -7,6 +7,7 @@
 #include "NamedColors.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
+#include "ObservedKeys.h"
 #include "Project.h"
 #include "ProjectDocument.h"
 #include "ProjectViews.h"
@@ -66,7 +67,9 @@ void CriticalPaths::recordUndo()
 void CriticalPaths::setEnabled(bool value)
 {
     recordUndo();
+    willChangeValueForKey(ObservedKeys::enabled);
     m_enabled = value;
+    didChangeValueForKey(ObservedKeys::enabled);
     // A change the history can tell from the next one: two switches in a
     // row are two steps, not one.
     if (auto* edited = dynamic_cast<EditedDocument*>(m_document))
@@ -78,6 +81,11 @@ void CriticalPaths::setEnabled(bool value)
         // The items keep their fields; the chart only stops showing them.
         views->reDrawAllRow();
     }
+}
+
+QVariant CriticalPaths::valueForKey(const QString& key) const
+{
+    return key == ObservedKeys::enabled ? QVariant(m_enabled) : QVariant();
 }
 
 void CriticalPaths::color(const Color& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "SafeObservable.h"
 
 #include <QtGlobal>
 
@@ -32,7 +33,7 @@ struct CriticalPathsArchiveData {
 // its predecessors. A group stands before each of its descendants for its
 // links, and comes after all of them. Each item then measures its start
 // reserve; under 3 working seconds it is critical (a milestone at none).
-class CriticalPaths {
+class CriticalPaths : public SafeObservable {
 public:
     static constexpr const char* ThemeColorName = "CriticalPathColor";
 
@@ -50,8 +51,9 @@ public:
     // --- Settings. The edits are undo steps.
     bool enabled() const { return m_enabled; }
     // Switched on, the path is computed at once; switched off, the chart
-    // drops its marks.
+    // drops its marks. Announced as a change of "enabled".
     void setEnabled(bool value);
+    QVariant valueForKey(const QString& key) const override;
     // Always the theme's critical-path colour.
     std::optional<Color> color() const;
     void color(const Color& value);
