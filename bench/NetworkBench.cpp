@@ -138,6 +138,19 @@ void BM_SelectAll(benchmark::State& state)
 }
 BENCHMARK(BM_SelectAll)->Arg(1)->Arg(0)->ArgName("select")->Unit(benchmark::kMillisecond);
 
+// Every line made anew and routed (15,000 links and the group lines), as
+// after each rebuild.
+void BM_DrawLines(benchmark::State& state)
+{
+    NetworkDiagramConnectOrganizer& lines = ShownDiagram::shared().organizer.connectOrganizer();
+    for (auto _ : state) {
+        lines.drawTaskConnections();
+        lines.drawGroupConnections();
+    }
+    state.counters["lines"] = double(lines.taskConnections().size() + lines.taskGroupToChild().size());
+}
+BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,12 +2,11 @@
 
 #include "DateHelper.h"
 #include "Group.h"
-#include "MileStone.h"
+#include "KindTexts.h"
 #include "NetworkDiagramConnect.h"
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
-#include "Task.h"
 #include "TaskProtocolMTG.h"
 #include "TimePoint.h"
 
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -36,18 +36,6 @@ NDField makeField(Type type, bool isValue, bool firstRow, const QString& text)
     field.font = firstRow ? NDFieldFont::regular12 : NDFieldFont::light10;
     field.text = text;
     return field;
-}
-
-// The item's own text of a value that each kind writes its own way.
-template <typename Read> QString byKind(const TaskProtocolMTG& item, Read&& read)
-{
-    if (const Task* task = item.asTask())
-        return read(*task);
-    if (const MileStone* milestone = item.asMileStone())
-        return read(*milestone);
-    if (const Group* group = item.asGroup())
-        return read(*group);
-    return QString();
 }
 
 } // namespace
@@ -499,18 +487,55 @@ QString NDTaskViewValue::resourceNames(const TaskProtocolMTG& item)
 
 QString NDTaskViewValue::dateText(double date, const TaskProtocolMTG& item, const NDValueContext& context)
 {
-    const QLocale& locale = DateHelper::locale();
-    const QString weekDay = context.weekDayName
-        ? context.weekDayName(date)
-        : locale.dayName(DateHelper::localDate(date).dayOfWeek(), QLocale::ShortFormat);
-    QString formatted;
-    if (context.formatDate) {
-        formatted = context.formatDate(date);
-    } else {
-        const ProjectSettings* settings = item.projectSettings();
-        const QDateTime local = TimePoint::toDateTime(date, DateHelper::timeZone());
-        formatted = settings && settings->timeOfDay() ? locale.toString(local, QLocale::ShortFormat)
-                                                      : locale.toString(local.date(), QLocale::ShortFormat);
-    }
+    if (context.weekDayName && context.formatDate)
+        return context.weekDayName(date) + QLatin1Char(' ') + context.formatDate(date);
+    const ProjectSettings* settings = item.projectSettings();
+    const bool withTime = settings && settings->timeOfDay();
+    const QString& plain = localeDateText(date, withTime);
+    if (!context.weekDayName && !context.formatDate)
+        return plain;
+    // One of the two given: the other is the locale's part of the text.
+    const qsizetype blank = plain.indexOf(QLatin1Char(' '));
+    const QString weekDay = context.weekDayName ? context.weekDayName(date) : plain.left(blank);
+    const QString formatted = context.formatDate ? context.formatDate(date) : plain.mid(blank + 1);
     return weekDay + QLatin1Char(' ') + formatted;
+}
+
+// Writing a date takes about a microsecond and the items of a plan share
+// few dates: the texts are kept by date, for one configuration of the date
+// helper (locale and time zone) and with or without the time of day.
+const QString& NDTaskViewValue::localeDateText(double date, bool withTime)
+{
+    struct Texts {
+        quint64 configuration = 0;
+        std::unordered_map<double, QString> byDate[2];
+    };
+    static Texts texts;
+    // Bounded: a plan shows two dates an item.
+    constexpr std::size_t limit = 1 << 16;
+    std::unordered_map<double, QString>& kept = texts.byDate[withTime ? 1 : 0];
+    if (texts.configuration != DateHelper::configurationCount() || kept.size() >= limit) {
+        if (texts.configuration != DateHelper::configurationCount()) {
+            texts.byDate[0].clear();
+            texts.byDate[1].clear();
+        }
+        kept.clear();
+        texts.configuration = DateHelper::configurationCount();
+    }
+    auto found = kept.find(date);
+    if (found != kept.end())
+        return found->second;
+    const QLocale& locale = DateHelper::locale();
+    // The document's date style: the short date and, with the time of day,
+    // the long time without its zone.
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (withTime) {
+        QString time = locale.timeFormat(QLocale::LongFormat);
+        time.remove(QLatin1Char('t'));
+        format += QLatin1Char(' ') + time.trimmed();
+    }
+    const QDateTime local = TimePoint::toDateTime(date, DateHelper::timeZone());
+    const QString text = locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(local, format);
+    return kept.emplace(date, text).first->second;
 }

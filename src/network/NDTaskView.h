@@ -26,6 +26,12 @@ struct NDField {
     NDFieldFont font = NDFieldFont::light10;
     QString text;
     QRectF frame;
+    // The named colour of the text: labels below the first row are set in
+    // the detail colour, everything else in the label text colour.
+    QString colorName() const
+    {
+        return isValue || font == NDFieldFont::regular12 ? QStringLiteral("NDLabelText") : QStringLiteral("NDLabelDetail");
+    }
 };
 
 // A built cell: a value and, when the settings ask for one, its label.
@@ -38,9 +44,9 @@ using NDRow = std::vector<NDCell>;
 
 // How values become texts: dates go through the document's date format.
 // Given by whoever binds boxes to a document (the canvas), defaulted in tests.
-// A missing function falls back to the user's locale (short date, with the
-// time of day when the item's project settings ask for it; the locale's
-// abbreviated week-day name).
+// A missing function falls back to the user's locale as the document's date
+// formatter writes it (with the time of day when the item's project settings
+// ask for it; the locale's abbreviated week-day name).
 struct NDValueContext {
     std::function<QString(double date)> formatDate;
     std::function<QString(double date)> weekDayName; // abbreviated, "E"
@@ -212,4 +218,8 @@ public:
     static QString resourceNames(const TaskProtocolMTG& item);
     // The abbreviated week-day name, a blank and the formatted date.
     static QString dateText(double date, const TaskProtocolMTG& item, const NDValueContext& context);
+    // The same in the user's locale: the short date and, `withTime`, the
+    // long time of day without its zone, as the document's date formatter
+    // writes it. Kept by date for the date helper's configuration.
+    static const QString& localeDateText(double date, bool withTime);
 };

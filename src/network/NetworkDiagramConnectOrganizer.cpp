@@ -173,20 +173,27 @@ void NetworkDiagramConnectOrganizer::finishNewConnection()
     if (target)
         m_organizer->setTaskViewSelected(*target, true);
     CVDocument* document = m_organizer->document();
-    if (source && target && source->task() && target->task() && document && document->project()) {
-        const qint64 from = source->task()->uniqueID();
-        const qint64 to = target->task()->uniqueID();
+    if (source && target && source->viewID && target->viewID && document && document->project()) {
         ProjectOrginizer orginizer(document);
-        const std::vector<qint64> selection = orginizer.selectedTaskID();
-        // The boxes must not rebuild the diagram for each end's new link.
-        document->project()->setBlockOperation(true);
-        orginizer.connectFrom(from, to, ConnectType::FS);
-        document->project()->setBlockOperation(false);
-        // The link's announcement may have rebuilt the diagram without the
-        // selection; the two boxes stay selected.
-        if (orginizer.selectedTaskID().empty())
-            orginizer.setSelectedTaskID(selection);
-        m_organizer->drawTasksAndConnectsWithSavedSelected(true);
+        std::vector<qint64> selection;
+        {
+            // One rebuild for the whole command, whatever the link announces.
+            NetworkDiagramOrganizer::RebuildBatch batch(*m_organizer);
+            // The items' own link changes must not rebuild the diagram each.
+            document->project()->setBlockOperation(true);
+            orginizer.connectFrom(*source->viewID, *target->viewID, ConnectType::FS);
+            document->project()->setBlockOperation(false);
+            selection = orginizer.selectedTaskID();
+            m_organizer->requestRebuild(true);
+        }
+        // The link's announcement asks for a rebuild without the selection;
+        // the linked boxes stay selected.
+        if (m_organizer->selectedCount() == 0) {
+            for (qint64 id : selection) {
+                if (NDTaskView* box = m_organizer->taskViewForID(id))
+                    m_organizer->setTaskViewSelected(*box, true);
+            }
+        }
     }
     if (NetworkDiagramListener* listener = m_organizer->listener())
         listener->newConnectionChanged();

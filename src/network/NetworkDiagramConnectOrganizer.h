@@ -67,6 +67,8 @@ public:
     // The rubber band: from the source's centre to the target's centre or to
     // the pointer; none while no link is being drawn.
     std::optional<std::pair<QPointF, QPointF>> newConnectedPath() const;
+    // How the rubber band is stroked: "NDLine", 2 points, solid.
+    static NetworkDiagramConnect::Stroke newConnectionStroke() { return {QStringLiteral("NDLine"), 2, {}, 0}; }
 
 private:
     // Clears the drag; returns the boxes that lost their focus.

@@ -75,8 +75,24 @@ TEST_F(NDTaskViewGridTest, FieldsStandWhereTheGridConstantsPutThem)
     EXPECT_EQ(rows[3][0].value.text, "Bea; Al");
     // 10 below the last row.
     EXPECT_EQ(box->contentHeight(), 90);
-    EXPECT_EQ(rows[0][0].value.font, NDFieldFont::regular12);
-    EXPECT_EQ(rows[1][0].label->font, NDFieldFont::light10);
+    // First row regular 12, later rows light 10; later labels in the detail colour.
+    struct Face {
+        const char* name;
+        const NDField& field;
+        NDFieldFont font;
+        QString color;
+    };
+    const std::vector<Face> faces{
+        {"id", rows[0][0].value, NDFieldFont::regular12, "NDLabelText"},
+        {"title", rows[0][1].value, NDFieldFont::regular12, "NDLabelText"},
+        {"later label", *rows[1][0].label, NDFieldFont::light10, "NDLabelDetail"},
+        {"later value", rows[1][0].value, NDFieldFont::light10, "NDLabelText"},
+    };
+    for (const Face& each : faces) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(each.field.font, each.font);
+        EXPECT_EQ(each.field.colorName(), each.color);
+    }
     EXPECT_TRUE(rows[0][1].value.wraps);
     EXPECT_TRUE(rows[0][1].value.allowEditing);
     EXPECT_FALSE(rows[1][0].value.wraps);
@@ -173,6 +189,9 @@ TEST_F(NDTaskViewGridTest, RowsFromTheThirdOnAlignWithTheRowBeforeWhenTheyHaveAs
         SCOPED_TRACE(each.name);
         EXPECT_EQ(rect(each.field), each.frame);
     }
+    // A label in the first row takes the first row's face and colour.
+    EXPECT_EQ(rows[0][0].label->font, NDFieldFont::regular12);
+    EXPECT_EQ(rows[0][0].label->colorName(), "NDLabelText");
 }
 
 TEST_F(NDTaskViewGridTest, EmptyValuesDropTheirRowAndLabelAndOnlyTheResourcesBringItBack)

@@ -1,5 +1,9 @@
 #include "NDBoxFixture.h"
 
+#include "TestEnvironment.h"
+
+#include <QTimeZone>
+
 using Type = LabelNetworkInfoViewLabelType;
 
 namespace {
@@ -111,8 +115,29 @@ TEST_F(NDBoxTest, DatesWithoutAFormatGivenUseTheLocaleAndFollowTheTimeOfDaySetti
     document.projectSettings()->setTimeOfDay(false);
     EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mon 04/03/2024");
     document.projectSettings()->setTimeOfDay(true);
-    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mon 04/03/2024 08:00");
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mon 04/03/2024 08:00:00");
     EXPECT_TRUE(NDTaskViewValue::valueText(Type::endDate, *task, plain).startsWith("Mon 04/03/2024 "));
+    // Either part given alone replaces only its own part.
+    const NDValueContext dayOnly{{}, [](double) { return QStringLiteral("Mo."); }};
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, dayOnly), "Mo. 04/03/2024 08:00:00");
+    const NDValueContext dateOnly{[](double) { return QStringLiteral("4.3.24"); }, {}};
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, dateOnly), "Mon 4.3.24");
+}
+
+TEST_F(NDBoxTest, KeptDateTextsFollowALocaleOrZoneChange)
+{
+    Task* task = addTask();
+    document.projectSettings()->setTimeOfDay(false);
+    const NDValueContext plain;
+    const double start = *task->startDate();
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mon 04/03/2024");
+    DateHelper::configure(DateHelper::timeZone(), QLocale(QLocale::German, QLocale::Germany), 2);
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mo. 04.03.24");
+    // The same instant is another day in a zone 10 hours behind.
+    DateHelper::configure(QTimeZone("Pacific/Honolulu"), QLocale(QLocale::German, QLocale::Germany), 2);
+    EXPECT_EQ(NDTaskViewValue::localeDateText(start, false), "So. 03.03.24");
+    TestEnvironment::configureDates();
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::startDate, *task, plain), "Mon 04/03/2024");
 }
 
 TEST_F(NDBoxTest, ResourcesAreNamedInTheProjectsDisplayOrder)
@@ -127,6 +152,10 @@ TEST_F(NDBoxTest, ResourcesAreNamedInTheProjectsDisplayOrder)
     EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Zoe; Ada");
     task->addResourceWithID(sand->uniqueID());
     EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Zoe; Sand; Ada");
+    // Moved to the top of the list, Ada is named first.
+    project->changeResourceOrderFrom(2, 0);
+    ASSERT_EQ(project->resourcesOrder().front(), ada->uniqueID());
+    EXPECT_EQ(NDTaskViewValue::valueText(Type::resourceNames, *task, context), "Ada; Zoe; Sand");
 }
 
 TEST(NDTaskViewValueTest, TitlesOverTwoHundredCharactersAreCutWithAnEllipsis)
