@@ -29,7 +29,6 @@ struct ShownDiagram {
     ShownDiagram()
     {
         CVDocument* document = plan().document.get();
-        organizer.setValueContext(NetworkDiagramExport::valueContext(*document));
         organizer.setDocument(document);
         organizer.drawTasksAndConnectsWithSavedSelected(false);
     }
