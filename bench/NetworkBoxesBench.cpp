@@ -67,21 +67,28 @@ struct BoxPlan {
     }
 };
 
-// Every box made, its texts read from its item and its grid laid out.
+// Every box made, its texts read from its item and its grid laid out; the
+// tallest box's height. Not inlined, so that an instruction count can be
+// taken of it alone (valgrind --toggle-collect=buildBoxGrids*).
+[[gnu::noinline]] double buildBoxGrids(const BoxPlan& shared)
+{
+    double height = 0;
+    std::vector<std::unique_ptr<NDTaskView>> boxes;
+    boxes.reserve(shared.items.size());
+    for (TaskProtocolMTG* item : shared.items) {
+        boxes.push_back(shared.boxFor(item));
+        boxes.back()->setTask(item, shared.context, shared.measurer);
+        height = std::max(height, boxes.back()->contentHeight());
+    }
+    return height;
+}
+
 void BM_BuildBoxGrids(benchmark::State& state)
 {
-    BoxPlan& shared = BoxPlan::shared();
+    const BoxPlan& shared = BoxPlan::shared();
     double height = 0;
-    for (auto _ : state) {
-        std::vector<std::unique_ptr<NDTaskView>> boxes;
-        boxes.reserve(shared.items.size());
-        for (TaskProtocolMTG* item : shared.items) {
-            boxes.push_back(shared.boxFor(item));
-            boxes.back()->setTask(item, shared.context, shared.measurer);
-            height = std::max(height, boxes.back()->contentHeight());
-        }
-        benchmark::DoNotOptimize(boxes.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(height = buildBoxGrids(shared));
     state.counters["boxes"] = double(shared.items.size());
     state.counters["tallest"] = height;
 }

@@ -43,7 +43,7 @@ void MainWindowController::buildEditorMenu()
         return [this, direction] {
             Project* project = m_document->project();
             const ProjectOrganizer* organizer = m_document->projectOrganizer();
-            if (chartGestureUnderWay() || !project || !organizer || m_views->currentWidget() == m_network)
+            if (chartGestureUnderWay() || !project || !organizer || networkShown())
                 return;
             GanttViewCommands::moveSelection(*project, organizer->selectedTaskID, direction);
         };

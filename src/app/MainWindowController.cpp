@@ -9,10 +9,11 @@
 #include "DocumentController.h"
 #include "NotificationCenter.h"
 #include "ExportPanel.h"
+#include "NetworkDiagramView.h"
+#include "NetworkDiagramViewController.h"
 #include "NewBaselineDialog.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
-#include "PlaceholderArea.h"
 #include "PreferencesWindow.h"
 #include "Project.h"
 #include "RowOrganaizer.h"
@@ -89,13 +90,15 @@ void MainWindowController::buildViews()
     m_views = new QStackedWidget(m_mainSplit);
     m_views->setObjectName(QStringLiteral("ViewsDiagram"));
     m_ganttSplit = new GanttSplitViewController(m_document.get(), m_views);
-    m_network = new PlaceholderArea(tr("Network diagram"),
-                                    tr("The items as boxes joined by their links will sit here."), m_views);
+    m_network = new NetworkDiagramViewController(m_views);
+    // The menus' zoom items follow the diagram's limits, the window its selection.
+    connect(m_network->networkDiagramView(), &NetworkDiagramView::magnificationChanged, m_commandActions,
+            &CommandActions::scheduleRecompute);
     m_views->addWidget(m_ganttSplit);
     m_views->addWidget(m_network);
     m_views->setCurrentWidget(m_ganttSplit);
     // The chart's collapse commands act on the view the window shows.
-    m_ganttSplit->rows().setViewModeSource([this] { return m_views->currentWidget() == m_network ? 1 : 0; });
+    m_ganttSplit->rows().setViewModeSource([this] { return networkShown() ? 1 : 0; });
 
     m_inspector = new CVTabBarController(m_document.get(), m_mainSplit);
     // The view inspector's baseline commands are the window's, with its
@@ -127,9 +130,25 @@ bool MainWindowController::inspectorCollapsed() const
     return m_inspector->isHidden();
 }
 
+QWidget* MainWindowController::networkDiagramView() const
+{
+    return m_network;
+}
+
+bool MainWindowController::networkShown() const
+{
+    return m_views->currentWidget() == static_cast<const QWidget*>(m_network);
+}
+
 void MainWindowController::showNetworkDiagram(bool network)
 {
-    m_views->setCurrentWidget(network ? m_network : static_cast<QWidget*>(m_ganttSplit));
+    // A drag under way in the chart keeps its undo step open.
+    if (network && chartGestureUnderWay())
+        return;
+    m_network->setIsActive(network);
+    if (network)
+        m_network->setDocument(m_document.get());
+    m_views->setCurrentWidget(network ? static_cast<QWidget*>(m_network) : static_cast<QWidget*>(m_ganttSplit));
     if (ViewInspectorController* view = m_inspector->viewInspectorController())
         view->setViewMode(network ? 1 : 0);
     // Zoom, Move and Group change with the view at once.
@@ -258,6 +277,9 @@ void MainWindowController::collapseGroups(bool all, bool collapsed)
     rows.foldAsUndoStep(selection.empty() ? -1 : selection.back(), [&rows, all, collapsed] {
         return all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
     });
+    // The diagram's flags changed: its boxes are laid out again.
+    if (networkShown())
+        m_network->networkDiagramView()->organizer().drawTasksAndConnectsWithSavedSelected(true);
     refreshState();
 }
 
@@ -266,6 +288,34 @@ void MainWindowController::zoomChart(double delta)
     // The drag's bar follows the scale it started at.
     if (m_views->currentWidget() == m_ganttSplit && !chartGestureUnderWay())
         m_ganttSplit->chart()->zoomBy(delta);
+}
+
+void MainWindowController::zoomView(bool in)
+{
+    if (networkShown()) {
+        NetworkDiagramView* diagram = m_network->networkDiagramView();
+        diagram->boundsZoomWithDelta(in ? NetworkDiagramView::menuZoomStep : -NetworkDiagramView::menuZoomStep);
+        return;
+    }
+    // The chart's scale is seconds per point: zooming in makes it smaller.
+    zoomChart(in ? -50.0 : 50.0);
+}
+
+void MainWindowController::runNetworkCommand(GantView::EditCommand command)
+{
+    switch (command) {
+    case GantView::EditCommand::Delete:
+        m_network->deleteSelection();
+        break;
+    case GantView::EditCommand::SelectAll:
+        m_network->selectAll();
+        break;
+    case GantView::EditCommand::DeselectAll:
+        m_network->deselectAll();
+        break;
+    default:
+        break;
+    }
 }
 
 bool MainWindowController::chartGestureUnderWay() const
@@ -281,8 +331,12 @@ bool MainWindowController::hasFocusIn(const QWidget* view) const
 
 void MainWindowController::runViewCommand(GantView::EditCommand command)
 {
-    // The outline's own while it has the focus (its Select All takes the
-    // open rows), else the chart's.
+    // The diagram's while it is shown; else the outline's own while it has
+    // the focus (its Select All takes the open rows), else the chart's.
+    if (networkShown()) {
+        runNetworkCommand(command);
+        return;
+    }
     if (chartGestureUnderWay())
         return;
     if (OutlineViewHideableOutline* outline = m_ganttSplit->outline(); hasFocusIn(outline)) {

@@ -17,6 +17,7 @@ class CVDocument;
 class DocumentController;
 class DocumentDrawingResources;
 class MainToolBar;
+class NetworkDiagramViewController;
 class QAction;
 class QMenu;
 class QStackedWidget;
@@ -73,9 +74,13 @@ public:
     void enableInspector();
     bool inspectorCollapsed() const;
     QSplitter* mainSplit() const { return m_mainSplit; }
-    QWidget* networkDiagramView() const { return m_network; }
+    QWidget* networkDiagramView() const;
+    NetworkDiagramViewController* networkDiagramViewController() const { return m_network; }
+    bool networkShown() const;
 
     // Shows the network diagram in place of the outline and chart, or back.
+    // Each switch to the diagram hands it the document, which rebuilds it
+    // and registers its command handlers once; the chart's leave as it hides.
     void showNetworkDiagram(bool network);
 
     // The window's file commands; false when the user cancelled or the
@@ -137,8 +142,12 @@ private:
     // An Edit menu command in the outline when it has the focus, else in
     // the chart; nothing when the view has it disabled.
     void runViewCommand(GantView::EditCommand command);
-    // The View menu's commands act on the view the window shows.
+    // The View menu's commands act on the view the window shows: the
+    // chart's scale or the diagram's magnification.
     void zoomChart(double delta);
+    void zoomView(bool in);
+    // Delete, Select All and Deselect All on the diagram while it is shown.
+    void runNetworkCommand(GantView::EditCommand command);
     // Expand, Collapse (the selected groups), Expand All and Collapse All.
     void collapseGroups(bool all, bool collapsed);
     void buildViews();
@@ -174,7 +183,7 @@ private:
     QSplitter* m_mainSplit = nullptr;
     QStackedWidget* m_views = nullptr;
     GanttSplitViewController* m_ganttSplit = nullptr;
-    QWidget* m_network = nullptr;
+    NetworkDiagramViewController* m_network = nullptr;
     CVTabBarController* m_inspector = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_baselineMenu = nullptr;

@@ -197,8 +197,8 @@ void MainWindowController::buildMenus()
     QMenu* timeScale = commandMenu(view, Command::TimeScale);
     timeScale->setObjectName(QStringLiteral("timeScaleMenu"));
     // The chart's zoom: a step of the scale, the date in the middle kept.
-    timeScale->addAction(command(Command::ZoomIn, [this] { zoomChart(-50.0); }));
-    timeScale->addAction(command(Command::ZoomOut, [this] { zoomChart(50.0); }));
+    timeScale->addAction(command(Command::ZoomIn, [this] { zoomView(true); }));
+    timeScale->addAction(command(Command::ZoomOut, [this] { zoomView(false); }));
     timeScale->addSeparator();
     // The header's scales, the one shown checked.
     auto* modes = new QActionGroup(timeScale);

@@ -2,12 +2,17 @@
 // actions that it offers.
 #include "MainWindowController.h"
 
+#include "NetworkDiagramView.h"
+#include "NetworkDiagramViewController.h"
+
 #include "ApplicationInfo.h"
 #include "BaselineCommands.h"
 #include "DrawingNetForProject.h"
 #include "CVDocument.h"
 #include "CommandActions.h"
 #include "MainToolBar.h"
+#include "NetworkDiagramView.h"
+#include "NetworkDiagramViewController.h"
 #include "OutlineViewHideableOutline.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
@@ -107,7 +112,7 @@ CommandInputs MainWindowController::commandInputs() const
     in.project = m_document->project();
     in.settings = m_document->projectSettings();
     in.selection = m_document->projectOrganizer()->selectedTaskID;
-    in.viewMode = m_views->currentWidget() == m_network ? 1 : 0;
+    in.viewMode = networkShown() ? 1 : 0;
     UndoRedoManager* history = m_document->undoRedoManager();
     in.canUndo = history->canUndo();
     in.canRedo = history->canRedo();
@@ -126,11 +131,17 @@ CommandInputs MainWindowController::commandInputs() const
     in.allCollapsed = rows.isCollapseAll(true);
     in.selectionExpanded = rows.isCollapseSelections(false);
     in.selectionCollapsed = rows.isCollapseSelections(true);
-    // The chart's scale stops at its ends; the network diagram has no zoom
-    // of its own yet.
+    // The chart's scale and the diagram's magnification stop at their ends.
     const float scale = in.settings ? in.settings->horisontalScale() : 0.0f;
     in.canZoomIn = in.viewMode == 0 && in.settings && scale > DrawingNetForProject::minScale;
     in.canZoomOut = in.viewMode == 0 && in.settings && scale < DrawingNetForProject::maxScale;
+    if (in.viewMode == 1) {
+        const NetworkDiagramView* diagram = m_network->networkDiagramView();
+        in.canZoomIn = diagram->canZoomIn();
+        in.canZoomOut = diagram->canZoomOut();
+        // Select All while some shown box is not selected.
+        in.canSelectAll = m_network->canSelectAll();
+    }
     in.updatesAvailable = !ApplicationInfo::releasePagePath().isEmpty();
     in.hasImportLog = !m_document->logImport().isEmpty();
     in.calendarsAvailable = true;

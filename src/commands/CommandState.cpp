@@ -223,7 +223,7 @@ CommandState CommandState::compute(const CommandInputs& in)
     for (Command command : {Command::Cut, Command::Copy, Command::Delete, Command::DeselectAll})
         set(command, count > 0);
     set(Command::Paste, in.canPaste);
-    set(Command::SelectAll, true);
+    set(Command::SelectAll, in.canSelectAll);
 
     // View
     set(Command::ViewGantt, true, !network);

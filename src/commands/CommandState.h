@@ -171,6 +171,8 @@ struct CommandInputs {
     bool selectionCollapsed = true;
     bool canZoomIn = true;
     bool canZoomOut = true;
+    // The network diagram's Select All is off once every shown box is selected.
+    bool canSelectAll = true;
     // The stored baseline names, oldest first, and the one shown (empty: none).
     QStringList baselines;
     QString shownBaseline;

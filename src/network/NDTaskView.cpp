@@ -1,5 +1,6 @@
 #include "NDTaskView.h"
 
+#include "DateFormatter.h"
 #include "DateHelper.h"
 #include "Group.h"
 #include "KindTexts.h"
@@ -8,7 +9,6 @@
 #include "ProjectSettings.h"
 #include "ResourcesProtocolGSME.h"
 #include "TaskProtocolMTG.h"
-#include "TimePoint.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -525,17 +525,10 @@ const QString& NDTaskViewValue::localeDateText(double date, bool withTime)
     auto found = kept.find(date);
     if (found != kept.end())
         return found->second;
-    const QLocale& locale = DateHelper::locale();
-    // The document's date style: the short date and, with the time of day,
-    // the long time without its zone.
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (withTime) {
-        QString time = locale.timeFormat(QLocale::LongFormat);
-        time.remove(QLatin1Char('t'));
-        format += QLatin1Char(' ') + time.trimmed();
-    }
-    const QDateTime local = TimePoint::toDateTime(date, DateHelper::timeZone());
-    const QString text = locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(local, format);
+    // The document's date style.
+    const DateFormatter formatter(withTime);
+    const QString text =
+        DateHelper::locale().dayName(DateHelper::localDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + formatter.stringFromDate(date);
     return kept.emplace(date, text).first->second;
 }

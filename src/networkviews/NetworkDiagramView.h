@@ -1,12 +1,15 @@
 #pragma once
 
 #include "NDFontTextMeasurer.h"
+#include "NDTitleEditor.h"
 #include "NetworkDiagramListener.h"
 #include "NetworkDiagramOrganizer.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class CVDocument;
 
@@ -20,6 +23,7 @@ public:
     ~NetworkDiagramView() override;
 
     NetworkDiagramOrganizer& organizer() { return *m_organizer; }
+    const NetworkDiagramOrganizer& organizer() const { return *m_organizer; }
     const NetworkDiagramSettings& settings() const { return m_organizer->settings(); }
     NetworkDiagramConnectOrganizer& connectOrganizer() { return m_organizer->connectOrganizer(); }
 
@@ -29,19 +33,72 @@ public:
 
     static constexpr double minimumMagnification = 0.25;
     static constexpr double maximumMagnification = 4;
+    // The wheel's and the menu's steps.
+    static constexpr double wheelZoomStep = 0.02;
+    static constexpr double menuZoomStep = 0.05;
     double magnification() const { return m_magnification; }
     // A zoom step, kept within the limits, centred on the pointer (or the
     // viewport's centre without one).
     void boundsZoomWithDelta(double delta);
+    bool canZoomIn() const;
+    bool canZoomOut() const;
 
     void selectAll();
     void undo();
     void redo();
-    // Opens the in-place editor on the box's title.
-    void editTitle(qint64 itemID);
+    // Opens the in-place editor on the box's title; false when the item has
+    // no shown, editable title.
+    bool editTitle(qint64 itemID);
+    NDTitleEditor* titleEditor() const { return m_titleEditor.data(); }
+    std::optional<qint64> editedItemID() const { return m_editedID; }
+
+    // Canvas and viewport coordinates at the current zoom and scroll.
+    QPointF canvasPoint(QPointF viewportPoint) const;
+    QRectF viewportRect(const QRectF& canvasRect) const;
+
+    // NetworkDiagramListener
+    void diagramLaidOut() override;
+    void boxesChanged(const std::vector<const NDTaskView*>& boxes) override;
+    void diagramRecoloured() override;
+    void newConnectionChanged() override;
+    void scrollBoxToVisible(const NDTaskView& box) override;
+    void selectionChanged(const std::vector<qint64>& ids) override;
+
+signals:
+    // The document's selection changed from the diagram.
+    void diagramSelectionChanged();
+    void magnificationChanged(double magnification);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The scroll range follows the canvas at the zoom.
+    void updateScrollRange();
+    void sendBoxesChanged(const std::vector<NDTaskView*>& boxes);
+    void repaintCanvasRect(const QRectF& canvasRect);
+    // The rubber band's canvas area, grown by its stroke.
+    QRectF rubberBandRect() const;
+    void closeTitleEditor(bool commit, const QString& text);
+    void placeTitleEditor();
+    NDTaskView* pressedBox() const;
+
     NDFontTextMeasurer m_measurer;
     std::unique_ptr<NetworkDiagramOrganizer> m_organizer;
+    CVDocument* m_document = nullptr;
     double m_magnification = 1;
+    // The box that got the press (by id: a rebuild may replace it).
+    std::optional<qint64> m_pressedID;
+    QRectF m_lastRubberBand;
+    QPointer<NDTitleEditor> m_titleEditor;
+    std::optional<qint64> m_editedID;
 };

@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class CVDocument;
 class NetworkDiagramView;
+class NotificationHandlers;
+class ShownNotificationHandlers;
 
 // The document window's second view: holds the canvas, hands it the
 // document on every switch to the diagram and answers the commands the
@@ -12,6 +16,7 @@ class NetworkDiagramViewController : public QWidget {
     Q_OBJECT
 public:
     explicit NetworkDiagramViewController(QWidget* parent = nullptr);
+    ~NetworkDiagramViewController() override;
 
     NetworkDiagramView* networkDiagramView() const { return m_view; }
 
@@ -25,9 +30,25 @@ public:
     bool canSelectAll() const;
     bool canDeselectAll() const;
     bool canDelete() const;
+    // The Edit menu's commands on the diagram.
+    void selectAll();
+    void deselectAll();
+    void deleteSelection();
+
+    // "WillAddTask" is heard only while the diagram is on screen.
+    bool isObserving() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void projectAddTask(const QVariant& kind);
+    void addObservers();
+    void removeObservers();
+
     NetworkDiagramView* m_view = nullptr;
     CVDocument* m_document = nullptr;
     bool m_isActive = false;
+    std::unique_ptr<NotificationHandlers> m_handlers;
 };

@@ -153,13 +153,6 @@ inline const QString footer = QStringLiteral("footer");
 inline const QString lefts = QStringLiteral("lefts");
 inline const QString centers = QStringLiteral("centers");
 inline const QString rights = QStringLiteral("rights");
-// A header item: {"type": "tags", "contents": identifier}.
-inline const QString contents = QStringLiteral("contents");
-inline const QString tagsType = QStringLiteral("tags");
-inline const QString projectTitleHeader = QStringLiteral("RVProjectTitleHeaderIdentifier");
-inline const QString lastEditTimeHeader = QStringLiteral("RVLastEditTimeHeaderIdentifier");
-inline const QString pageNumberHeader = QStringLiteral("RVPageNumberHeaderIdentifier");
-
 // Calendars.
 inline const QString workingPlanCalendarKeys = QStringLiteral("workingPlanCalendarKeys");
 inline const QString workingPlanCalendarValues = QStringLiteral("workingPlanCalendarValues");

@@ -5,69 +5,77 @@
 
 namespace {
 
-using Slot = PrintSettings::Slot;
+using Item = PrintSettingsHeader::Item;
 
-const QString* identifierOf(Slot slot)
+KeyedValue itemValue(const Item& item)
 {
-    switch (slot) {
-    case Slot::ProjectTitle:
-        return &ArchiveKey::projectTitleHeader;
-    case Slot::LastEditTime:
-        return &ArchiveKey::lastEditTimeHeader;
-    case Slot::PageNumber:
-        return &ArchiveKey::pageNumberHeader;
-    case Slot::Nothing:
-        break;
+    std::vector<KeyedValue> keys;
+    std::vector<KeyedValue> values;
+    keys.reserve(item.entries.size());
+    values.reserve(item.entries.size());
+    for (const auto& [key, value] : item.entries) {
+        keys.push_back(KeyedValue::string(key));
+        values.push_back(KeyedValue::string(value));
     }
-    return nullptr;
+    return KeyedValue::dictionary(std::move(keys), std::move(values));
 }
 
-KeyedValue block(Slot slot)
+KeyedValue slotValue(const PrintSettingsHeader::Slot& slot)
 {
     std::vector<KeyedValue> items;
-    if (const QString* identifier = identifierOf(slot))
-        items.push_back(KeyedValue::dictionary(
-            {KeyedValue::string(ArchiveKey::type), KeyedValue::string(ArchiveKey::contents)},
-            {KeyedValue::string(ArchiveKey::tagsType), KeyedValue::string(*identifier)}));
-    return KeyedValue::array(std::move(items));
+    items.reserve(slot.size());
+    for (const Item& item : slot)
+        items.push_back(itemValue(item));
+    return KeyedValue::array(std::move(items), true);
 }
 
-// The first item of the block the print settings know.
-Slot slotOf(const ArchiveDecoder& coder, const QString& key)
+PrintSettingsHeader::Slot slotOf(const ArchiveDecoder& coder, const QString& key)
 {
+    PrintSettingsHeader::Slot slot;
     const KeyedCompound* list = coder.list(key);
     if (!list)
-        return Slot::Nothing;
-    for (const KeyedValue& item : list->items) {
-        const KeyedCompound* dictionary = item.toDictionary();
-        if (!dictionary)
+        return slot;
+    bool lost = false;
+    for (const KeyedValue& member : list->items) {
+        const KeyedCompound* dictionary = member.toDictionary();
+        if (!dictionary) {
+            lost = true;
             continue;
-        for (std::size_t i = 0; i < dictionary->keys.size(); ++i) {
-            if (dictionary->keys[i].toString() != ArchiveKey::contents)
-                continue;
-            const std::optional<QString> identifier = dictionary->items[i].toString();
-            for (Slot slot : {Slot::ProjectTitle, Slot::LastEditTime, Slot::PageNumber}) {
-                if (identifier == *identifierOf(slot))
-                    return slot;
-            }
         }
+        Item item;
+        for (std::size_t i = 0; i < dictionary->keys.size() && i < dictionary->items.size(); ++i) {
+            const std::optional<QString> entryKey = dictionary->keys[i].toString();
+            const std::optional<QString> entryValue = dictionary->items[i].toString();
+            if (entryKey && entryValue)
+                item.entries.append({*entryKey, *entryValue});
+            else
+                lost = true;
+        }
+        slot.append(item);
     }
-    return Slot::Nothing;
+    if (lost)
+        coder.issues().report(
+            QStringLiteral("The header list \"%1\" holds members or entries that are not texts; they are left out.")
+                .arg(key));
+    return slot;
 }
 
 } // namespace
 
 KeyedValue PrintSettingsHeaderSerializingFactory::encodeWithCoder() const
 {
-    ArchiveEncoder coder(ArchiveClass::PrintSettingsHeader);
-    coder.value(ArchiveKey::lefts, block(m_lefts));
-    coder.value(ArchiveKey::centers, block(m_centers));
-    coder.value(ArchiveKey::rights, block(m_rights));
+    ArchiveEncoder coder(ArchiveClass::PrintSettingsHeader, 3);
+    coder.value(ArchiveKey::lefts, slotValue(m_header.lefts));
+    coder.value(ArchiveKey::centers, slotValue(m_header.centers));
+    coder.value(ArchiveKey::rights, slotValue(m_header.rights));
     return coder.finish();
 }
 
 PrintSettingsHeaderSerializingFactory PrintSettingsHeaderSerializingFactory::initWithCoder(const ArchiveDecoder& coder)
 {
-    return PrintSettingsHeaderSerializingFactory(slotOf(coder, ArchiveKey::lefts), slotOf(coder, ArchiveKey::centers),
-                                                 slotOf(coder, ArchiveKey::rights));
+    PrintSettingsHeader header;
+    header.lefts = slotOf(coder, ArchiveKey::lefts);
+    header.centers = slotOf(coder, ArchiveKey::centers);
+    header.rights = slotOf(coder, ArchiveKey::rights);
+    return PrintSettingsHeaderSerializingFactory(header);
 }

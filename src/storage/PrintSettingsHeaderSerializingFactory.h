@@ -1,32 +1,28 @@
 #pragma once
 
 #include "ArchiveDecoder.h"
-#include "PrintSettings.h"
+#include "PrintSettingsHeader.h"
 
 // The archive object of a printed page's header or footer: three lists
-// (left, centre, right) of items {"type": "tags", "contents": identifier}.
-// The print settings show one item per block.
+// "lefts", "centers", "rights" of item dictionaries, stored as they stand.
 class PrintSettingsHeaderSerializingFactory {
 public:
-    using Slot = PrintSettings::Slot;
-
-    PrintSettingsHeaderSerializingFactory(Slot left = Slot::Nothing, Slot center = Slot::Nothing,
-                                          Slot right = Slot::Nothing)
-        : m_lefts(left)
-        , m_centers(center)
-        , m_rights(right)
+    explicit PrintSettingsHeaderSerializingFactory(const PrintSettingsHeader& header = {})
+        : m_header(header)
     {
     }
-    Slot lefts() const { return m_lefts; }
-    Slot centers() const { return m_centers; }
-    Slot rights() const { return m_rights; }
+    static PrintSettingsHeaderSerializingFactory initWithPrintSettingsHeader(const PrintSettingsHeader& header)
+    {
+        return PrintSettingsHeaderSerializingFactory(header);
+    }
+    const PrintSettingsHeader& deserializedPrintSettingsHeader() const { return m_header; }
 
     KeyedValue encodeWithCoder() const;
-    // A missing block is empty.
+    // A missing list is empty. A list member that is no dictionary, and a
+    // dictionary entry that is no pair of texts, cannot be kept: it is left
+    // out and reported.
     static PrintSettingsHeaderSerializingFactory initWithCoder(const ArchiveDecoder& coder);
 
 private:
-    Slot m_lefts;
-    Slot m_centers;
-    Slot m_rights;
+    PrintSettingsHeader m_header;
 };

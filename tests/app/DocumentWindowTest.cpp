@@ -103,17 +103,18 @@ TEST_F(DocumentWindowTest, TheWindowShowsTheViewsContainerBesideTheInspectorSide
     EXPECT_EQ(window->viewsContainer()->width() + window->inspectorSide()->width() + window->mainSplit()->handleWidth(),
               window->width());
 
-    // The Gantt view answers the commands only while it is shown.
+    // The Gantt view answers the commands only while it is shown, the
+    // network diagram while it is: each command is carried out once.
     EXPECT_TRUE(window->ganttSplitView()->receiver().isRegistered());
     window->showNetworkDiagram(true);
     EXPECT_FALSE(window->ganttSplitView()->receiver().isRegistered());
     const int count = window->document()->project()->taskCount();
     post(window, Notifications::WillAddTask, 2);
-    EXPECT_EQ(window->document()->project()->taskCount(), count);
+    EXPECT_EQ(window->document()->project()->taskCount(), count + 1);
     window->showNetworkDiagram(false);
     EXPECT_TRUE(window->ganttSplitView()->receiver().isRegistered());
     post(window, Notifications::WillAddTask, 2);
-    EXPECT_EQ(window->document()->project()->taskCount(), count + 1);
+    EXPECT_EQ(window->document()->project()->taskCount(), count + 2);
 }
 
 TEST_F(DocumentWindowTest, TheStandardCommandsCarryTheStandardKeys)

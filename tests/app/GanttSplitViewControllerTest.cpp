@@ -924,8 +924,9 @@ TEST_F(GanttSplitViewControllerTest, TheViewMenuZoomsTheChartOfItsOwnWindow)
     QTest::keySequence(first, QKeySequence(QKeySequence::ZoomOut));
     EXPECT_FLOAT_EQ(mine->horisontalScale(), ZoomRules::changeHorisontalScale(scale, 50.0).horisontalScale);
 
+    // In the network diagram the items zoom the diagram, never the chart.
     first->showNetworkDiagram(true);
-    EXPECT_FALSE(first->zoomInAction()->isEnabled());
+    EXPECT_TRUE(first->zoomInAction()->isEnabled());
     scale = mine->horisontalScale();
     first->zoomInAction()->trigger();
     EXPECT_FLOAT_EQ(mine->horisontalScale(), scale);

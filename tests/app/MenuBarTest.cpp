@@ -223,9 +223,10 @@ TEST_F(MenuBarTest, TheViewAndInspectorsItemsSwitchTheWindow)
     EXPECT_TRUE(item(window, QStringLiteral("View/Network"))->isChecked());
     EXPECT_FALSE(item(window, QStringLiteral("View/Gantt"))->isChecked());
     EXPECT_NE(other->viewsContainer()->currentWidget(), other->networkDiagramView());
-    // The chart's scales are not the network diagram's.
+    // The chart's scales are not the network diagram's; the zoom items
+    // zoom the diagram.
     EXPECT_FALSE(item(window, QStringLiteral("View/Time Scale/Week"))->isEnabled());
-    EXPECT_FALSE(item(window, QStringLiteral("View/Time Scale/Zoom In"))->isEnabled());
+    EXPECT_TRUE(item(window, QStringLiteral("View/Time Scale/Zoom In"))->isEnabled());
     item(window, QStringLiteral("View/Gantt"))->trigger();
     settle();
     EXPECT_EQ(window->viewsContainer()->currentWidget(), window->ganttSplitView());

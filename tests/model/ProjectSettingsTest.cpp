@@ -229,9 +229,9 @@ TEST(ProjectSettingsTest, StoredSettingsComeBackExceptTheRowHeight)
     settings.setEffortFormat(6, true);
     settings.criticalPath().setEnabled(true);
     settings.criticalPath().setSlackLimit(2);
-    PrintSettings landscape;
-    landscape.orientation = PrintSettings::Orientation::Landscape;
-    landscape.leftMargin = 18;
+    PrintSettings landscape = PrintSettings::initWithDefault();
+    landscape.nsOrintation = PrintSettings::Landscape;
+    landscape.nsLeftMargin = 18;
     settings.setPrintSettings(landscape);
 
     const ProjectSettingsArchiveData stored = settings.archiveData();

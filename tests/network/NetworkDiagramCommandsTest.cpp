@@ -397,8 +397,10 @@ TEST_F(NetworkDiagramCommandsTest, ATitleEditIsOneStepOnlyWhenItChangesTheTitle)
         EXPECT_EQ(undoSteps() - steps, c.steps);
         EXPECT_EQ(titleAnnouncements - announced, 1);
     }
+    // The undo replaces the project: the item is found anew by its id.
+    const qint64 a = plan.id("A");
     post(Notifications::WillUndo);
-    EXPECT_EQ(plan.project()->taskFromID(plan.id("A"))->title(), "Design");
+    EXPECT_EQ(plan.project()->taskFromID(a)->title(), "Design");
 }
 
 TEST_F(NetworkDiagramCommandsTest, FieldChangesReachTheBoxOfTheirItemOnly)

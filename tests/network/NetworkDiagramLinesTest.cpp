@@ -21,18 +21,25 @@ protected:
     NetworkDiagramConnectOrganizer& lines = organizer.connectOrganizer();
 
     void SetUp() override { organizer.setListener(&listener); }
+    // The names by id, read while the plan's items are the ones it made (an
+    // undo replaces them).
+    std::map<qint64, QString> names;
+    std::map<QString, qint64> ids;
+
     void show()
     {
+        for (const auto& [name, item] : plan.byName) {
+            names[item->uniqueID()] = name;
+            ids[name] = item->uniqueID();
+        }
         organizer.setDocument(plan.document.get());
         organizer.drawTasksAndConnectsWithSavedSelected(true);
     }
-    NDTaskView* box(const QString& name) { return organizer.taskViewForID(plan.id(name)); }
+    NDTaskView* box(const QString& name) { return organizer.taskViewForID(ids.at(name)); }
     QString nameOf(const NDTaskView* view) const
     {
-        for (const auto& [name, item] : plan.byName)
-            if (view && view->viewID == item->uniqueID())
-                return name;
-        return QStringLiteral("-");
+        const auto found = view && view->viewID ? names.find(*view->viewID) : names.end();
+        return found == names.end() ? QStringLiteral("-") : found->second;
     }
     std::set<QString> named(const std::vector<std::unique_ptr<NetworkDiagramConnect>>& made) const
     {
@@ -44,12 +51,10 @@ protected:
     std::set<QString> links() const
     {
         std::set<QString> pairs;
-        for (const auto& [name, item] : plan.byName)
+        for (const TaskProtocolMTG* item : plan.project()->items())
             for (qint64 id : item->relations())
                 if (const Relation* link = plan.project()->relation(id); link && link->from() == item->uniqueID())
-                    for (const auto& [other, target] : plan.byName)
-                        if (target->uniqueID() == link->to())
-                            pairs.insert(name + ">" + other);
+                    pairs.insert(names.at(link->from()) + ">" + names.at(link->to()));
         return pairs;
     }
     int undoSteps() { return int(plan.document->undoRedoManager()->undoArr().size()); }
@@ -239,7 +244,7 @@ TEST_F(NetworkDiagramLinesTest, ADragFromBoxToBoxIsOneUndoStepAndOneRebuildKeepi
     EXPECT_EQ(links(), (std::set<QString>{"A>B"}));
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(organizer.rebuildCount(), rebuilds + 1);
-    EXPECT_EQ(selection(), (std::vector<qint64>{plan.id("A"), plan.id("B")}));
+    EXPECT_EQ(selection(), (std::vector<qint64>{ids.at("A"), ids.at("B")}));
     EXPECT_TRUE(box("A")->selected && box("B")->selected);
     EXPECT_FALSE(box("C")->selected);
     for (const auto& view : organizer.taskViews())
@@ -270,7 +275,7 @@ TEST_F(NetworkDiagramLinesTest, AReleaseOverEmptyCanvasOnlySelectsTheSource)
     lines.finishNewConnection();
     EXPECT_EQ(links(), std::set<QString>());
     EXPECT_EQ(undoSteps(), steps);
-    EXPECT_EQ(selection(), (std::vector<qint64>{plan.id("A")}));
+    EXPECT_EQ(selection(), (std::vector<qint64>{ids.at("A")}));
     EXPECT_TRUE(box("A")->selected);
     EXPECT_FALSE(box("A")->focus || box("B")->focus || box("B")->selected);
 }

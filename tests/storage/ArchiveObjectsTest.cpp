@@ -306,17 +306,15 @@ TEST_F(ArchiveObjectsTest, SettingsComeBackThroughBytes)
     EXPECT_EQ(throughBytes(CriticalPathsSerializingFactory(*expected.criticalPaths)).data(), *expected.criticalPaths);
     EXPECT_EQ(throughBytes(PrintSettingsSerializingFactory(*expected.printSettings)).deserializedPrintSettings(),
               *expected.printSettings);
-    const PrintSettingsHeaderSerializingFactory header(PrintSettings::Slot::ProjectTitle, PrintSettings::Slot::Nothing,
-                                                       PrintSettings::Slot::PageNumber);
-    const PrintSettingsHeaderSerializingFactory readHeader = throughBytes(header);
-    EXPECT_EQ(readHeader.lefts(), PrintSettings::Slot::ProjectTitle);
-    EXPECT_EQ(readHeader.centers(), PrintSettings::Slot::Nothing);
-    EXPECT_EQ(readHeader.rights(), PrintSettings::Slot::PageNumber);
+    const PrintSettingsHeaderSerializingFactory header(expected.printSettings->header);
+    EXPECT_EQ(throughBytes(header).deserializedPrintSettingsHeader(), expected.printSettings->header);
     // A header item is {"type": "tags", "contents": identifier}.
     const auto object = written(header);
     const KeyedCompound* item = object->value(ArchiveKey::lefts).toArray()->items[0].toDictionary();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->keys[1].toString(), ArchiveKey::contents);
+    EXPECT_EQ(item->keys[0].toString(), QStringLiteral("type"));
+    EXPECT_EQ(item->items[0].toString(), QStringLiteral("tags"));
+    EXPECT_EQ(item->keys[1].toString(), QStringLiteral("contents"));
     EXPECT_EQ(item->items[1].toString(), QStringLiteral("RVProjectTitleHeaderIdentifier"));
 }
 
@@ -380,8 +378,8 @@ TEST_F(ArchiveObjectsTest, MissingSettingsKeysTakeTheirDefaults)
     print->className = ArchiveClass::PrintSettings;
     const PrintSettings empty = PrintSettingsSerializingFactory::initWithCoder(ArchiveDecoder(*print, issues))
                                     .deserializedPrintSettings();
-    EXPECT_EQ(empty.headerLeft, PrintSettings::Slot::Nothing);
-    EXPECT_EQ(empty.footerRight, PrintSettings::Slot::Nothing);
+    EXPECT_EQ(empty.header, PrintSettingsHeader());
+    EXPECT_EQ(empty.footer, PrintSettingsHeader());
 }
 
 } // namespace

@@ -1,28 +1,39 @@
 #pragma once
 
+#include "PrintSettingsHeader.h"
+
+#include <QtGlobal>
+
 // How a document prints: the scale, the paper orientation, the margins in
-// points and what the header and footer show at their left, centre and
-// right. The printing code reads and edits it; the settings keep it.
+// points and the header and footer. Plain values: the print and export
+// jobs read them, the print dialog's pages write them; nothing here posts,
+// records undo or redraws. Values read from a file are kept as read (a
+// scale of 0 included) and written back so; each job makes them usable.
 struct PrintSettings {
-    enum class Orientation { Portrait = 0, Landscape = 1 };
-    enum class Slot { Nothing = 0, ProjectTitle = 1, LastEditTime = 2, PageNumber = 3 };
+    // The platform's print-information coding of `nsOrintation`.
+    static constexpr qint64 Portrait = 0;
+    static constexpr qint64 Landscape = 1;
 
-    double scale = 1.0;
-    Orientation orientation = Orientation::Portrait;
-    double topMargin = 54.0;
-    double bottomMargin = 54.0;
-    double leftMargin = 36.0;
-    double rightMargin = 36.0;
-    Slot headerLeft = Slot::ProjectTitle;
-    Slot headerCenter = Slot::Nothing;
-    Slot headerRight = Slot::LastEditTime;
-    Slot footerLeft = Slot::Nothing;
-    Slot footerCenter = Slot::Nothing;
-    Slot footerRight = Slot::PageNumber;
+    double nsScalingFactor = 1.0;
+    qint64 nsOrintation = Portrait;
+    double nsTopMargin = 54.0;
+    double nsBottomMargin = 54.0;
+    double nsLeftMargin = 36.0;
+    double nsRightMargin = 36.0;
+    PrintSettingsHeader header;
+    PrintSettingsHeader footer;
 
-    // A document's defaults: full size, portrait, the title and the last
-    // edit time in the header, the page number in the footer.
-    static PrintSettings initWithDefault() { return {}; }
+    // A new document's settings: full size, portrait, the project title at
+    // the header's left, the last edit time at its right, the page number
+    // at the footer's right.
+    static PrintSettings initWithDefault()
+    {
+        PrintSettings settings;
+        settings.header.lefts = {PrintSettingsHeader::Item::tags(PrintSettingsHeader::RVProjectTitleHeaderIdentifier)};
+        settings.header.rights = {PrintSettingsHeader::Item::tags(PrintSettingsHeader::RVLastEditTimeHeaderIdentifier)};
+        settings.footer.rights = {PrintSettingsHeader::Item::tags(PrintSettingsHeader::RVPageNumberHeaderIdentifier)};
+        return settings;
+    }
 
     friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };
