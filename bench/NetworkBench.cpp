@@ -1,3 +1,4 @@
+#include "BenchNetworkPlans.h"
 #include "BenchPlans.h"
 #include "CVDocument.h"
 #include "NDTaskView.h"
@@ -73,61 +74,6 @@ void BM_ArrangeFan(benchmark::State& state)
     arrange(state, plan.project->items());
 }
 BENCHMARK(BM_ArrangeFan)->Unit(benchmark::kMillisecond);
-
-// The linked outline's shape (10 phases of 10 parts of 100 tasks, each task
-// linked to the next and to the one seven on, 15,000 links) in a document
-// the diagram can show.
-struct ShownOutline {
-    std::unique_ptr<CVDocument> document;
-    std::vector<Task*> leaves;
-
-    ShownOutline()
-    {
-        DateHelper::configure(QTimeZone("Europe/Berlin"), QLocale(QLocale::English, QLocale::UnitedKingdom), 2);
-        document = CVDocument::newDocument();
-        Project* project = document->project();
-        std::vector<qint64> first;
-        for (const auto& [id, item] : project->tasks())
-            first.push_back(id);
-        project->removeTasks(first);
-        Project::ChangeScope scope(project);
-        qint64 row = 0;
-        for (int i = 0; i < 10; ++i) {
-            TaskProtocolMTG* top = project->addTasksObject(
-                Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, document.get()));
-            top->setCurentPosition(row++);
-            for (int j = 0; j < 10; ++j) {
-                TaskProtocolMTG* middle = project->addTasksObject(
-                    Group::initWithDefaultsAndTitle(QStringLiteral("Part"), row, top->uniqueID(), document.get()));
-                middle->setCurentPosition(row++);
-                middle->father(top->uniqueID());
-                for (int k = 0; k < 100; ++k) {
-                    auto* task = static_cast<Task*>(project->addTasksObject(
-                        Task::initWithDefaultsAndTitle(QStringLiteral("Task"), row, middle->uniqueID(), document.get())));
-                    task->setCurentPosition(row++);
-                    task->father(middle->uniqueID());
-                    leaves.push_back(task);
-                }
-            }
-        }
-        qint64 id = project->relationCurID();
-        int links = 0;
-        const auto link = [&](std::size_t from, std::size_t to) {
-            project->addRelation(std::make_unique<Relation>(document.get(), id, leaves[from]->uniqueID(),
-                                                            leaves[to]->uniqueID(), Relation::FS, 0.0));
-            leaves[from]->relations().insert(id);
-            leaves[to]->relations().insert(id);
-            ++id;
-            ++links;
-        };
-        for (std::size_t i = 0; i + 1 < leaves.size(); ++i)
-            link(i, i + 1);
-        for (std::size_t i = 0; i + 7 < leaves.size() && links < 15000; ++i)
-            link(i, i + 7);
-        project->setRelationCurID(id);
-        document->undoRedoManager()->reset();
-    }
-};
 
 // The outline shown in a diagram, built once for all the benchmarks below.
 struct ShownDiagram {

@@ -2,6 +2,7 @@
 // ways, save, open, the undo snapshot, an edit with its undo step, undo and
 // redo, and the memory the document holds along the way.
 
+#include "BenchMemory.h"
 #include "BenchPackages.h"
 #include "BenchPlans.h"
 #include "CVDocument.h"
@@ -55,27 +56,6 @@ std::unique_ptr<CVDocument> openStored(benchmark::State& state, ScaleDocument& p
     if (!document || document->project()->taskCount() != plan.project->taskCount())
         state.SkipWithError(error.isEmpty() ? "the plan did not come back whole" : error.toStdString().c_str());
     return document;
-}
-
-// The process's resident and peak resident memory in megabytes.
-double statusMegabytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return 0.0;
-}
-
-// Starts the peak resident count afresh from what is resident now.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 void BM_ScaleEncodeArchive(benchmark::State& state)

@@ -53,9 +53,60 @@ std::vector<ImageTile> imageTiles(const QList<PageImageWriter::Page>& pages, qre
     return tiles;
 }
 
+// Encoded images waiting beside their targets under hidden names; removed
+// unless every one is put in place. Each is closed once written, so a
+// thousand tiles hold no thousand open files.
+class StagedFiles {
+public:
+    ~StagedFiles()
+    {
+        for (const auto& [staging, target] : m_files)
+            QFile::remove(staging);
+    }
+
+    // Why the image could not be written, or empty.
+    QString add(const QString& target, const QImage& image, const QByteArray& format)
+    {
+        const QFileInfo info(target);
+        QTemporaryFile file(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+        if (!file.open())
+            return file.errorString();
+        // Named now: the name must outlive the object.
+        const QString staging = file.fileName();
+        file.setAutoRemove(false);
+        m_files.emplace_back(staging, target);
+        if (!image.save(&file, format.constData()) || !file.flush())
+            return file.error() != QFileDevice::NoError ? file.errorString()
+                                                       : QObject::tr("the image could not be encoded.");
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+        return {};
+    }
+
+    // Puts the files in place in order, naming each in `placed`; why the
+    // next one could not be, or empty.
+    QString commit(QStringList* placed)
+    {
+        for (const auto& [staging, target] : m_files) {
+            std::error_code failed;
+            // A rename replaces the target in one step: it never stands half written.
+            std::filesystem::rename(staging.toStdString(), target.toStdString(), failed);
+            if (failed)
+                return QString::fromStdString(failed.message());
+            placed->append(target);
+        }
+        m_files.clear();
+        return {};
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> m_files;
+};
+
 QImage render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio)
 {
-    QImage image(tile.pixels, QImage::Format_RGB32);
+    // Three bytes a pixel: a full tile is 192 MB rather than 256.
+    QImage image(tile.pixels, QImage::Format_RGB888);
     if (image.isNull())
         return image;
     // JPEG has no transparency: pages go on white as a PDF viewer shows them.
@@ -158,38 +209,23 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
         return result;
     }
 
-    // Each file is encoded into a temporary file beside its target, and all
+    // Each file is encoded into a file of its own beside its target, and all
     // are put in place only once every one is written.
-    std::vector<std::unique_ptr<QTemporaryFile>> encoded;
+    StagedFiles staged;
     for (const ImageTile& tile : tiles) {
-        const QFileInfo target(tile.path);
-        auto file = std::make_unique<QTemporaryFile>(target.dir().filePath(QLatin1Char('.') + target.fileName()
-                                                                          + QStringLiteral(".XXXXXX")));
-        if (!file->open()) {
-            result.error = notExported(tile.path, file->errorString());
-            return result;
-        }
         const QImage image = render(pages.at(tile.page), tile, ratio);
-        if (image.isNull() || !image.save(file.get(), format.constData()) || !file->flush()) {
-            result.error = notExported(tile.path, image.isNull() ? QObject::tr("there is not enough memory.")
-                                                                 : QObject::tr("the image could not be encoded."));
+        if (image.isNull()) {
+            result.error = notExported(tile.path, QObject::tr("there is not enough memory."));
             return result;
         }
-        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther);
-        file->close();
-        encoded.push_back(std::move(file));
+        if (const QString failed = staged.add(tile.path, image, format); !failed.isEmpty()) {
+            result.error = notExported(tile.path, failed);
+            return result;
+        }
     }
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        std::error_code failed;
-        // A rename replaces the target in one step: it never stands half written.
-        std::filesystem::rename(encoded[i]->fileName().toStdString(), tiles[i].path.toStdString(), failed);
-        if (failed) {
-            result.error = notExported(tiles[i].path, QString::fromStdString(failed.message()));
-            return result;
-        }
-        encoded[i]->setAutoRemove(false);
-        result.written.append(tiles[i].path);
+    if (const QString failed = staged.commit(&result.written); !failed.isEmpty()) {
+        result.error = notExported(tiles[result.written.size()].path, failed);
+        return result;
     }
     result.ok = true;
     return result;

@@ -35,6 +35,7 @@ struct NDFontTextMeasurer::Cache {
     // size measured with the old faces is dropped.
     QFont applicationFont;
     std::array<QFontMetricsF, 2> metrics{QFontMetricsF(QFont()), QFontMetricsF(QFont())};
+    // Wrapped sizes by text, face and width; one line's by text and face.
     QHash<WrapKey, QSizeF> wrapped;
 
     const QFontMetricsF& metricsFor(NDFieldFont face)
@@ -47,6 +48,13 @@ struct NDFontTextMeasurer::Cache {
             wrapped.clear();
         }
         return metrics[face == NDFieldFont::regular12 ? 0 : 1];
+    }
+
+    QHash<WrapKey, QSizeF>::const_iterator insert(WrapKey key, QSizeF size)
+    {
+        if (wrapped.size() >= maximumCachedSizes)
+            wrapped.clear();
+        return wrapped.insert(std::move(key), size);
     }
 };
 
@@ -74,17 +82,19 @@ QSizeF NDFontTextMeasurer::sizeOfText(const QString& text, NDFieldFont face, dou
     const QFontMetricsF& metrics = m_cache->metricsFor(face);
     const bool limited = maxWidth > 0;
     if (!wrap || !limited) {
-        const double width = metrics.horizontalAdvance(text);
-        return {limited ? std::min(width, maxWidth) : width, metrics.height()};
+        // Labels, dates and durations repeat from box to box: one line's
+        // width is kept by text and face (width -1).
+        WrapKey key{text, face, -1};
+        auto found = m_cache->wrapped.constFind(key);
+        if (found == m_cache->wrapped.cend())
+            found = m_cache->insert(std::move(key), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+        return {limited ? std::min(found->width(), maxWidth) : found->width(), found->height()};
     }
     WrapKey key{text, face, maxWidth};
     if (const auto found = m_cache->wrapped.constFind(key); found != m_cache->wrapped.cend())
         return *found;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, maxWidth, std::numeric_limits<int>::max() / 2.0),
                                                Qt::TextWrapAnywhere, text);
-    const QSizeF size(std::min(bounds.width(), maxWidth), std::max(bounds.height(), metrics.height()));
-    if (m_cache->wrapped.size() >= maximumCachedSizes)
-        m_cache->wrapped.clear();
-    m_cache->wrapped.insert(std::move(key), size);
-    return size;
+    return *m_cache->insert(std::move(key), QSizeF(std::min(bounds.width(), maxWidth),
+                                                   std::max(bounds.height(), metrics.height())));
 }

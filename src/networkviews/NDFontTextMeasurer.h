@@ -8,8 +8,9 @@
 
 // Measures box texts in the application font at the boxes' two faces
 // (regular 12 pt for the first row, light 10 pt for the others). Wrapped
-// heights are kept by text, face and width, so a rebuild measures each title
-// once.
+// heights are kept by text, face and width, one line's width by text and
+// face, so a rebuild measures each text once; a change of the application
+// font drops them.
 class NDFontTextMeasurer : public NDTextMeasurer {
 public:
     NDFontTextMeasurer();

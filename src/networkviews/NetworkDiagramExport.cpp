@@ -1,14 +1,11 @@
 #include "NetworkDiagramExport.h"
 
 #include "CVDocument.h"
-#include "DateHelper.h"
 #include "DocumentCopies.h"
 #include "NDFontTextMeasurer.h"
 #include "NetworkDiagramOrganizer.h"
 #include "NetworkDiagramPainter.h"
 #include "Project.h"
-#include "ProjectSettings.h"
-#include "TimePoint.h"
 
 #include <QDir>
 #include <QObject>
@@ -34,23 +31,6 @@ QByteArray imageFormat(int formatType)
 
 } // namespace
 
-NDValueContext NetworkDiagramExport::valueContext(const CVDocument& document)
-{
-    const bool withTime = document.projectSettings() && document.projectSettings()->timeOfDay();
-    QString format = DateHelper::locale().dateFormat(QLocale::ShortFormat);
-    if (withTime)
-        format += QLatin1Char(' ') + DateHelper::locale().timeFormat(QLocale::ShortFormat);
-    NDValueContext context;
-    context.formatDate = [format](double date) {
-        return DateHelper::locale().toString(TimePoint::toDateTime(date, DateHelper::timeZone()), format);
-    };
-    context.weekDayName = [](double date) {
-        return DateHelper::locale().toString(TimePoint::toDateTime(date, DateHelper::timeZone()),
-                                             QStringLiteral("ddd"));
-    };
-    return context;
-}
-
 std::optional<PageImageWriter::Page> NetworkDiagramExport::page(const NetworkDiagramOrganizer& organizer)
 {
     const QRectF area = organizer.visiblePrintRect();
@@ -74,7 +54,6 @@ PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& do
         copy->project()->calculatingCriticalPath(true);
     const NDFontTextMeasurer measurer;
     NetworkDiagramOrganizer organizer(measurer);
-    organizer.setValueContext(valueContext(*copy));
     organizer.setDocument(copy.get());
     organizer.drawTasksAndConnectsWithSavedSelected(false);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "NDTaskView.h"
 #include "PageImageWriter.h"
 
 #include <QString>
@@ -23,8 +22,4 @@ public:
     // The whole diagram as one page: every shown box and line route with a
     // margin of 10 (the organizer's print area); none for an empty diagram.
     static std::optional<PageImageWriter::Page> page(const NetworkDiagramOrganizer& organizer);
-
-    // Box texts of a document: dates in the user's short date format, with
-    // the time of day when the project shows it.
-    static NDValueContext valueContext(const CVDocument& document);
 };

@@ -19,9 +19,6 @@
 namespace {
 
 const QString criticalPathColorName = QStringLiteral("NDCriticalPath");
-const QString labelTextColorName = QStringLiteral("NDLabelText");
-const QString labelDetailColorName = QStringLiteral("NDLabelDetail");
-const QString lineColorName = QStringLiteral("NDLine");
 
 QPainterPath outlinePath(const NDTaskView& box)
 {
@@ -154,23 +151,22 @@ void NetworkDiagramPainter::paintBox(QPainter& painter, const NDTaskView& box) c
 
 void NetworkDiagramPainter::paintFields(QPainter& painter, const NDTaskView& box) const
 {
-    const QColor text = color(labelTextColorName);
-    const QColor detail = color(labelDetailColorName);
     const QFont regular = NDFontTextMeasurer::font(NDFieldFont::regular12);
     const QFont light = NDFontTextMeasurer::font(NDFieldFont::light10);
+    const QFontMetricsF regularMetrics(regular), lightMetrics(light);
     auto draw = [&](const NDField& field) {
         if (field.text.isEmpty() || field.frame.isEmpty())
             return;
         const QRectF frame = field.frame.translated(box.frame.topLeft());
         const QFont& font = field.font == NDFieldFont::regular12 ? regular : light;
         painter.setFont(font);
-        // Labels after the first row are the quieter detail colour.
-        painter.setPen(field.isValue || field.font == NDFieldFont::regular12 ? text : detail);
+        painter.setPen(color(field.colorName()));
         if (field.wraps) {
             painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, field.text);
             return;
         }
-        const QString shown = QFontMetricsF(font).elidedText(field.text, Qt::ElideRight, frame.width());
+        const QFontMetricsF& metrics = field.font == NDFieldFont::regular12 ? regularMetrics : lightMetrics;
+        const QString shown = metrics.elidedText(field.text, Qt::ElideRight, frame.width());
         painter.drawText(frame, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     };
     for (const NDRow& row : box.rowsViews()) {
@@ -212,6 +208,7 @@ void NetworkDiagramPainter::paintNewConnection(QPainter& painter) const
     const auto band = m_organizer.connectOrganizer().newConnectedPath();
     if (!band)
         return;
-    painter.setPen(QPen(color(lineColorName), 2));
+    const NetworkDiagramConnect::Stroke stroke = NetworkDiagramConnectOrganizer::newConnectionStroke();
+    painter.setPen(QPen(color(stroke.colorName), stroke.width));
     painter.drawLine(band->first, band->second);
 }

@@ -521,20 +521,27 @@ TEST_F(ExportPanelTest, ThePanelOffersTheDocumentsFolderUntilAnExportWentElsewhe
 
 TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
 {
-    // This build: pictures wait for their writers; an untitled document has
-    // no archive.
+    // This build: the chart's pictures wait for printing, the network
+    // diagram's are there; an untitled document has no archive.
     MainWindowController* untitled = controller->newDocument();
     ExportPanel* panel = openPanel(untitled);
     ASSERT_NE(panel, nullptr);
     QComboBox* formats = panel->popupButtonFormat();
-    EXPECT_TRUE(itemEnabled(formats, 0));
-    for (int index = 1; index < ExportFormats::FormatCount; ++index) {
+    for (int index = 0; index < ExportFormats::FormatCount; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_FALSE(itemEnabled(formats, index));
-        EXPECT_FALSE(formats->itemData(index, Qt::ToolTipRole).toString().isEmpty());
+        const bool on = index != static_cast<int>(ExportFormat::Archive)
+            && (index != static_cast<int>(ExportFormat::TIFF) || DocumentExport::tiffWritable());
+        EXPECT_EQ(itemEnabled(formats, index), on);
+        EXPECT_EQ(formats->itemData(index, Qt::ToolTipRole).toString().isEmpty(), on);
     }
     type(panel, path(QStringLiteral("plan.png")));
     EXPECT_EQ(panel->format(), ExportFormat::PNG);
+    QComboBox* contents = panel->popupButtonContentType();
+    for (int index = 0; index < ExportFormats::ContentCount; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(itemEnabled(contents, index), index == static_cast<int>(ExportContent::NetworkDiagram));
+    }
+    contents->setCurrentIndex(static_cast<int>(ExportContent::GanttChart));
     EXPECT_FALSE(panel->exportButton()->isEnabled());
     auto* note = panel->findChild<QLabel*>(QStringLiteral("exportNote"));
     ASSERT_NE(note, nullptr);

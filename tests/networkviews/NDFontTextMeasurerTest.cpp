@@ -65,6 +65,7 @@ TEST(NDFontTextMeasurer, KeptHeightsFollowAChangeOfTheApplicationFont)
     const NDFontTextMeasurer measurer;
     const double before = measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height();
     EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height(), before);
+    const double lineBefore = measurer.sizeOfText(longTitle, NDFieldFont::light10, 0, false).width();
 
     QFont wide = restore.saved;
     wide.setLetterSpacing(QFont::PercentageSpacing, 200);
@@ -72,7 +73,9 @@ TEST(NDFontTextMeasurer, KeptHeightsFollowAChangeOfTheApplicationFont)
     const double widened = measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height();
     EXPECT_GT(widened, before);
     EXPECT_EQ(widened, NDFontTextMeasurer().sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height());
+    EXPECT_GT(measurer.sizeOfText(longTitle, NDFieldFont::light10, 0, false).width(), lineBefore);
 
     QApplication::setFont(restore.saved);
     EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height(), before);
+    EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::light10, 0, false).width(), lineBefore);
 }

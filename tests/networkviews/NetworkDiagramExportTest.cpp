@@ -29,7 +29,6 @@ QRectF printArea(const CVDocument& document)
 {
     const NDFontTextMeasurer measurer;
     NetworkDiagramOrganizer organizer(measurer);
-    organizer.setValueContext(NetworkDiagramExport::valueContext(document));
     organizer.setDocument(const_cast<CVDocument*>(&document));
     organizer.drawTasksAndConnectsWithSavedSelected(true);
     const QRectF area = organizer.visiblePrintRect();
@@ -94,7 +93,6 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
             // light colour whatever the session's appearance.
             const NDFontTextMeasurer measurer;
             NetworkDiagramOrganizer organizer(measurer);
-            organizer.setValueContext(NetworkDiagramExport::valueContext(*plan.document));
             organizer.setDocument(plan.document.get());
             organizer.drawTasksAndConnectsWithSavedSelected(true);
             const QRectF last = organizer.taskViewForID(plan.id("F"))->frame.translated(-area.topLeft());
