@@ -20,6 +20,9 @@
 #include <QTextTable>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QPixmap>
+
+#include <functional>
 
 namespace {
 
@@ -191,10 +194,22 @@ TEST_F(ReportsWindowTest, TheReportFollowsNoLinkAndLoadsNothing)
     QImage dot(4, 4, QImage::Format_RGB32);
     dot.fill(Qt::red);
     ASSERT_TRUE(dot.save(image));
+    const QString style = path(QStringLiteral("red.css"));
+    write(style, "p { color: red; }");
     // The base class would read the file.
     EXPECT_TRUE(web->QTextBrowser::loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isValid());
-    EXPECT_FALSE(web->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(image)).isValid());
-    EXPECT_FALSE(web->loadResource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(image)).isValid());
+    // Set as a page, the document holds nothing of the files: left an
+    // invalid value, it would read them itself.
+    web->setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head>"
+                                "<body><p><img src=\"%2\"></p></body></html>")
+                     .arg(QUrl::fromLocalFile(style).toString(), QUrl::fromLocalFile(image).toString()));
+    const QVariant shownImage = web->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(image));
+    EXPECT_TRUE(shownImage.value<QPixmap>().isNull());
+    EXPECT_TRUE(shownImage.value<QImage>().isNull());
+    EXPECT_TRUE(shownImage.toByteArray().isEmpty());
+    EXPECT_TRUE(web->document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(style))
+                    .toByteArray()
+                    .isEmpty());
     // A click on a link leaves the report where it is.
     view().openReportsWithHTML(QStringLiteral("<p><a href=\"file://%1\">AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA</a></p>").arg(image));
     const QString before = web->toHtml();
@@ -352,6 +367,143 @@ TEST_F(ReportsWindowTest, AReadOnlyFolderGivesAMessageNamingTheFile)
     if (!outcome.notRun.isEmpty())
         GTEST_SKIP() << outcome.notRun.toStdString();
     EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+}
+
+TEST_F(ReportsWindowTest, SwitchingTheFormatWithNoNameTypedLeavesTheNameEmpty)
+{
+    open();
+    window->exportDocument();
+    QFileDialog* panel = window->savePanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setDirectory(folder.path());
+    QLineEdit* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    for (const int filter : {1, 0}) {
+        panel->selectNameFilter(panel->nameFilters().at(filter));
+        emit panel->filterSelected(panel->nameFilters().at(filter));
+        EXPECT_EQ(name->text(), QString()) << filter;
+    }
+    panel->reject();
+}
+
+TEST_F(ReportsWindowTest, ACancelledPrintToAFileLeavesNoFile)
+{
+    addTasks(700);
+    open();
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "painted on the printer" : "through the window");
+        const QString file = path(QStringLiteral("Cancelled.pdf"));
+        std::unique_ptr<QPrinter> printer = ReportsWindowController::makePrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        int calls = 0;
+        const auto stopAtOnce = [&](int, int) {
+            ++calls;
+            return false;
+        };
+        const ReportOutput::Result result =
+            direct ? ReportOutput::paint(view().report(), *printer, stopAtOnce)
+                   : ReportOutput::savePDF(view().report(), file, printer->pageLayout(), stopAtOnce, nullptr,
+                                           ReportOutput::pageChoice(*printer));
+        EXPECT_EQ(result, ReportOutput::Result::Cancelled);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(ReportsWindowTest, PrintingKeepsToTheChosenPagesAndCopies)
+{
+    addTasks(300);
+    open();
+    const auto printed = [&](const QString& name, const std::function<void(QPrinter&)>& choose) {
+        std::unique_ptr<QPrinter> printer = ReportsWindowController::makePrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path(name));
+        choose(*printer);
+        EXPECT_FALSE(printer->supportsMultipleCopies());
+        EXPECT_TRUE(window->printWith(*printer)) << window->lastFailure().toStdString();
+        return pdfPages(read(path(name)));
+    };
+    const int all = printed(QStringLiteral("all.pdf"), [](QPrinter&) {});
+    ASSERT_GE(all, 4);
+    const auto range = [](int from, int to) {
+        return [from, to](QPrinter& printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QPrinter&)> choose;
+        int pages;
+    };
+    const Case cases[] = {
+        {"first page", range(1, 1), 1},
+        {"second and third", range(2, 3), 2},
+        {"to the end and beyond", range(all - 1, all + 5), 2},
+        {"a list of ranges",
+         [](QPrinter& printer) {
+             printer.setPrintRange(QPrinter::PageRange);
+             QPageRanges ranges;
+             ranges.addPage(1);
+             ranges.addRange(3, 4);
+             printer.setPageRanges(ranges);
+         },
+         3},
+        {"a range not asked for",
+         [](QPrinter& printer) {
+             printer.setFromTo(1, 1);
+             printer.setPrintRange(QPrinter::AllPages);
+         },
+         all},
+        {"two copies", [](QPrinter& printer) { printer.setCopyCount(2); }, 2 * all},
+        {"three uncollated copies of page 2",
+         [](QPrinter& printer) {
+             printer.setPrintRange(QPrinter::PageRange);
+             printer.setFromTo(2, 2);
+             printer.setCopyCount(3);
+             printer.setCollateCopies(false);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(printed(QStringLiteral("chosen.pdf"), c.choose), c.pages);
+    }
+
+    // Painted on the printer itself, the choice holds too.
+    std::unique_ptr<QPrinter> printer = ReportsWindowController::makePrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path(QStringLiteral("direct.pdf")));
+    range(2, 3)(*printer);
+    ASSERT_EQ(ReportOutput::paint(view().report(), *printer, {}), ReportOutput::Result::Done);
+    EXPECT_EQ(pdfPages(read(path(QStringLiteral("direct.pdf")))), 2);
+
+    // Pages past the report's end print nothing and say so.
+    printer = ReportsWindowController::makePrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path(QStringLiteral("beyond.pdf")));
+    range(all + 1, all + 2)(*printer);
+    EXPECT_FALSE(window->printWith(*printer));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("beyond.pdf"))));
+    EXPECT_TRUE(window->lastFailure().contains(ReportOutput::nothingChosenMessage()));
+    EXPECT_TRUE(window->lastFailure().contains(QStringLiteral("beyond.pdf")));
+}
+
+TEST_F(ReportsWindowTest, PrintingToAFileThatCannotBeWrittenNamesTheFileAndTheReason)
+{
+    addTasks(10);
+    open();
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("no such folder/Printed.pdf"));
+    QFile probe(file);
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+    std::unique_ptr<QPrinter> printer = ReportsWindowController::makePrinter();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(file);
+    EXPECT_FALSE(window->printWith(*printer));
+    EXPECT_TRUE(window->lastFailure().contains(QStringLiteral("Printed.pdf"))) << window->lastFailure().toStdString();
+    EXPECT_TRUE(window->lastFailure().contains(probe.errorString())) << probe.errorString().toStdString();
 }
 
 TEST_F(ReportsWindowTest, HTMLBytesAreUTF16LittleEndianAfterTheMark)

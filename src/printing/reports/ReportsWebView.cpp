@@ -10,7 +10,9 @@ ReportsWebView::ReportsWebView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+// An empty value, not an invalid one: given nothing, the document would
+// read the file itself.
 QVariant ReportsWebView::loadResource(int, const QUrl&)
 {
-    return QVariant();
+    return QVariant(QByteArray());
 }

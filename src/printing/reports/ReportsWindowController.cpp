@@ -100,8 +100,12 @@ void ReportsWindowController::selectFormat(const QString& filter)
 {
     const QString extension = filter == htmlFilter ? QStringLiteral("html") : QStringLiteral("pdf");
     m_savePanel->setDefaultSuffix(extension);
+    // With no name typed the chosen path is the folder itself, whose name
+    // must not become the file's.
     const QStringList chosen = m_savePanel->selectedFiles();
-    const QString name = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
+    if (chosen.isEmpty() || QFileInfo(chosen.first()).isDir())
+        return;
+    const QString name = QFileInfo(chosen.first()).fileName();
     if (!name.isEmpty())
         m_savePanel->selectFile(withExtension(name, extension));
 }
@@ -121,10 +125,24 @@ bool ReportsWindowController::printWith(QPrinter& printer)
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     progress.setValue(0);
-    const ReportOutput::Result result =
-        ReportOutput::paint(m_reportsViewController->report(), printer, progressFor(progress));
-    if (result == ReportOutput::Result::Failed)
-        showFailure(tr("The report could not be printed."));
+    const HTMLReport& report = m_reportsViewController->report();
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString failure;
+    ReportOutput::Result result = ReportOutput::Result::Done;
+    if (!file.isEmpty()) {
+        // Printed to a file through a save file: a failed or cancelled job
+        // leaves the previous file as it was.
+        result = ReportOutput::savePDF(report, file, printer.pageLayout(), progressFor(progress), &failure,
+                                       ReportOutput::pageChoice(printer));
+    } else {
+        result = ReportOutput::paint(report, printer, progressFor(progress));
+        if (result == ReportOutput::Result::NothingChosen)
+            failure = ReportOutput::nothingChosenMessage();
+        else if (result == ReportOutput::Result::Failed)
+            failure = tr("The report could not be printed.");
+    }
+    if (!failure.isEmpty())
+        showFailure(failure);
     return result == ReportOutput::Result::Done;
 }
 
@@ -147,7 +165,7 @@ bool ReportsWindowController::writeReport(const QString& path, bool pdf)
         else if (progress.wasCanceled())
             result = ReportOutput::Result::Cancelled;
     }
-    if (result == ReportOutput::Result::Failed)
+    if (!failure.isEmpty())
         showFailure(failure);
     return result == ReportOutput::Result::Done;
 }
