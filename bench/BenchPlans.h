@@ -196,10 +196,10 @@ private:
 };
 
 // Leaves of the project without dates, starting before a finish-to-start
-// predecessor ends, or after such a leaf: a leaf whose dates would lie
-// beyond what the time lines reach keeps the dates it was made with, and
-// those after it follow dates that are not the plan's. Timings over such a
-// plan measure work that was never done.
+// predecessor (linked without a lead) ends, or after such a leaf: a leaf
+// whose dates would lie beyond what the time lines reach keeps the dates it
+// was made with, and those after it follow dates that are not the plan's.
+// Timings over such a plan measure work that was never done.
 inline int unplacedLeaves(const Project& project)
 {
     std::unordered_map<qint64, bool> unplaced;
@@ -211,7 +211,9 @@ inline int unplacedLeaves(const Project& project)
         bool placed = start.has_value() && leaf->endDate().has_value();
         for (qint64 linkID : leaf->relations()) {
             const Relation* link = project.relation(linkID);
-            if (!placed || !link || link->to() != leaf->uniqueID() || link->typeOfRelation() != Relation::FS)
+            // A lead lets the leaf start before its predecessor ends.
+            if (!placed || !link || link->to() != leaf->uniqueID() || link->typeOfRelation() != Relation::FS
+                || link->connectionTimeBuffer() < 0)
                 continue;
             const TaskProtocolMTG* from = project.taskFromID(link->from());
             const std::optional<double> before = from ? from->endDate() : std::nullopt;
