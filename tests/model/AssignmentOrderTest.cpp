@@ -100,15 +100,9 @@ struct ShapedPlan {
 
     explicit ShapedPlan(const Shape& shape)
     {
-        document.setProject(std::make_unique<Project>(&document));
+        makeStandardProject(document);
         project = document.project();
-        project->setCalendarCurID(1);
-        CVCalendar* standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8));
         project->setEndDate(DateHelper::dateFrom(2024, 6, 28, 17));
-        project->makeTimeLines();
         project->direction(shape.direction);
         for (const PlannedPerson& planned : shape.people) {
             const qint64 id = project->resourceCurID();
