@@ -74,7 +74,8 @@ inline void addLinksInOrder(EmptyPlan& plan, const std::vector<Task*>& leaves, s
 }
 
 // A three-level outline of 10,110 items (10 phases of 10 parts of 100
-// tasks, rows in outline order) with 15,000 links between tasks: each task
+// tasks, rows in outline order; fewer phases make a smaller one) with 15,000
+// links between tasks (fewer on a smaller outline): each task
 // to the next and, while links last, to the one seven on; the types turn
 // through finish-to-start, start-to-start, finish-to-finish and
 // start-to-finish, every third link has an hour of lag and every seventh
@@ -82,10 +83,10 @@ inline void addLinksInOrder(EmptyPlan& plan, const std::vector<Task*>& leaves, s
 struct LinkedOutline : EmptyPlan {
     std::vector<Task*> leaves;
 
-    LinkedOutline()
+    explicit LinkedOutline(int phases = 10)
     {
         Project::ChangeScope scope(project);
-        makeItems();
+        makeItems(phases);
         // The links are numbered and typed in the order planned here.
         static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
         std::vector<PlannedLink> planned;
@@ -104,11 +105,11 @@ struct LinkedOutline : EmptyPlan {
     }
 
 private:
-    void makeItems()
+    void makeItems(int phases)
     {
         Project::ChangeScope scope(project);
         qint64 row = 0;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < phases; ++i) {
             auto* top = static_cast<Group*>(
                 project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Phase"), row, -1, &document)));
             top->setCurentPosition(row++);
@@ -195,10 +196,10 @@ private:
 };
 
 // Leaves of the project without dates, starting before a finish-to-start
-// predecessor ends, or after such a leaf: a leaf whose dates would lie
-// beyond what the time lines reach keeps the dates it was made with, and
-// those after it follow dates that are not the plan's. Timings over such a
-// plan measure work that was never done.
+// predecessor (linked without a lead) ends, or after such a leaf: a leaf
+// whose dates would lie beyond what the time lines reach keeps the dates it
+// was made with, and those after it follow dates that are not the plan's.
+// Timings over such a plan measure work that was never done.
 inline int unplacedLeaves(const Project& project)
 {
     std::unordered_map<qint64, bool> unplaced;
@@ -210,7 +211,9 @@ inline int unplacedLeaves(const Project& project)
         bool placed = start.has_value() && leaf->endDate().has_value();
         for (qint64 linkID : leaf->relations()) {
             const Relation* link = project.relation(linkID);
-            if (!placed || !link || link->to() != leaf->uniqueID() || link->typeOfRelation() != Relation::FS)
+            // A lead lets the leaf start before its predecessor ends.
+            if (!placed || !link || link->to() != leaf->uniqueID() || link->typeOfRelation() != Relation::FS
+                || link->connectionTimeBuffer() < 0)
                 continue;
             const TaskProtocolMTG* from = project.taskFromID(link->from());
             const std::optional<double> before = from ? from->endDate() : std::nullopt;
@@ -268,15 +271,18 @@ inline std::vector<qint64> addPeopleWithCalendars(EmptyPlan& plan, int count)
 }
 
 // Adds 200 resources: 150 people ("Person 0" ...), person i on every
-// `stride`-th leaf from leaf i and on the calendars given in turn (none: the
-// project's), and 50 materials ("Material 150" ...) on one leaf each. The
+// `stride`-th leaf from leaf i and on the calendars given in turn (none: a
+// calendar of their own that follows the project's, as a person added in
+// the plan gets; a person without any calendar works never, and the leaves
+// only such people are on cannot be placed), and 50 materials
+// ("Material 150" ...) on one leaf each. The
 // assignments are stored as a plan read from a file holds them, the time
 // lines built again once and each leaf re-dated once, in row order: the
 // editing path rebuilds the time lines and scans the plan for every
 // assignment of a person without a calendar of their own (minutes at 10,000
-// leaves). Assignments, durations, efforts and costs come out as the editing
-// path gives them; so do the dates on a chain of finish-to-start links
-// (BM_StaffedAsEdited), not always under links of every type with lags.
+// leaves). Assignments, durations, efforts, costs and dates come out as the
+// editing path gives them, on a chain of finish-to-start links and under
+// links of every type with lags and leads (BM_StaffedAsEdited).
 inline void addStaffAndMaterials(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size_t stride,
                                  const std::vector<qint64>& calendars = {})
 {
@@ -293,6 +299,8 @@ inline void addStaffAndMaterials(EmptyPlan& plan, const std::vector<Task*>& leav
                 made->setCalendarID(calendars[static_cast<std::size_t>(i) % calendars.size()]);
             Staff* person = made.get();
             project->addResourcesObject(std::move(made));
+            if (calendars.empty())
+                project->calendarStore().addCalendar(CVCalendar::initWithResource(*person, &plan.document));
             people.push_back(person);
             for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride) {
                 leaves[t]->setAssignmentAmount(id, static_cast<double>(person->unitsForAssign()));

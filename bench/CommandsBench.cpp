@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace {
 
 // A document of 10,000 items in outline order, its Gantt view shown.
@@ -175,7 +177,9 @@ void assignOneByOne(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size
         const qint64 id = project->resourceCurID();
         project->setResourceCurID(id + 1);
         if (i < 150) {
-            project->addResourcesObject(std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i)));
+            auto* person = static_cast<Staff*>(project->addResourcesObject(
+                std::make_unique<Staff>(&plan.document, id, QStringLiteral("Person %1").arg(i))));
+            project->calendarStore().addCalendar(CVCalendar::initWithResource(*person, &plan.document));
             for (std::size_t t = static_cast<std::size_t>(i); t < leaves.size(); t += stride)
                 leaves[t]->addResourceWithID(id);
         } else {
@@ -186,34 +190,44 @@ void assignOneByOne(EmptyPlan& plan, const std::vector<Task*>& leaves, std::size
     }
 }
 
-// The same people put on a 1,000-leaf chain plan by addStaffAndMaterials and
-// one by one through the editing path: every leaf ends with the same dates,
-// effort, assignments and cost.
-void BM_StaffedAsEdited(benchmark::State& state)
+// The same people put on a 1,000-leaf plan by addStaffAndMaterials and one
+// by one through the editing path: every leaf ends with the same dates,
+// effort, assignments and cost. Plans: 0 the chain plan, 1 a phase of the
+// linked outline (links of every type, lags and leads).
+template <class Plan>
+void compareStaffedAsEdited(benchmark::State& state, const std::function<std::unique_ptr<Plan>()>& make)
 {
     for (auto _ : state) {
-        ChainPlan fast(1000);
-        addStaffAndMaterials(fast, fast.leaves, 50);
+        std::unique_ptr<Plan> fast = make();
+        addStaffAndMaterials(*fast, fast->leaves, 50);
         state.PauseTiming();
-        ChainPlan edited(1000);
-        assignOneByOne(edited, edited.leaves, 50);
+        std::unique_ptr<Plan> edited = make();
+        assignOneByOne(*edited, edited->leaves, 50);
         state.ResumeTiming();
-        const long differs = firstDifferentLeaf(fast.leaves, edited.leaves);
+        const long differs = firstDifferentLeaf(fast->leaves, edited->leaves);
         if (differs >= 0) {
             state.SkipWithError(("leaf " + std::to_string(differs) + " differs from the edited plan").c_str());
             break;
         }
-        const AssignmentCounts counts = assignmentCounts(*fast.project);
+        const AssignmentCounts counts = assignmentCounts(*fast->project);
         state.counters["assignments"] = double(counts.byItems);
-        if (counts.byItems != assignmentCounts(*edited.project).byItems || counts.byItems != counts.byResources) {
+        if (counts.byItems != assignmentCounts(*edited->project).byItems || counts.byItems != counts.byResources) {
             state.SkipWithError("the plans hold different assignments");
             break;
         }
-        if (!placedWhole(state, *fast.project))
+        if (!placedWhole(state, *fast->project))
             break;
     }
 }
-BENCHMARK(BM_StaffedAsEdited)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StaffedAsEdited(benchmark::State& state)
+{
+    if (state.range(0) == 0)
+        compareStaffedAsEdited<ChainPlan>(state, [] { return std::make_unique<ChainPlan>(1000); });
+    else
+        compareStaffedAsEdited<LinkedOutline>(state, [] { return std::make_unique<LinkedOutline>(1); });
+}
+BENCHMARK(BM_StaffedAsEdited)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void computeCommandState(benchmark::State& state, const std::vector<qint64>& selection)
 {

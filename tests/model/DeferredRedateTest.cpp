@@ -22,14 +22,8 @@ public:
 
     LinkedChain(std::mt19937& random, Direction direction)
     {
-        document.setProject(std::make_unique<Project>(&document));
+        makeStandardProject(document);
         project = document.project();
-        project->setCalendarCurID(1);
-        CVCalendar* standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8, 0, 0));
-        project->makeTimeLines();
         CriticalPathsArchiveData on;
         on.enabled = true;
         document.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &document));

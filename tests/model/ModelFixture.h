@@ -35,6 +35,22 @@ inline std::ostream& operator<<(std::ostream& out, Direction direction)
     return out << "direction " << static_cast<int>(direction);
 }
 
+// Gives the document a forward project on the "Standard" calendar (Monday to
+// Friday 08:00-12:00 and 13:00-17:00) starting on Monday 2024-03-04 08:00,
+// with its time lines, and answers its project calendar.
+inline CVCalendar* makeStandardProject(InMemoryDocument& document)
+{
+    document.setProject(std::make_unique<Project>(&document));
+    Project* project = document.project();
+    project->setCalendarCurID(1);
+    CVCalendar* standard = project->calendarStore().addCalendar(
+        CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
+    project->calendarStore().setCalendarUID(standard->uniqueID());
+    project->setStartDate(DateHelper::dateFrom(2024, 3, 4, 8));
+    project->makeTimeLines();
+    return standard;
+}
+
 // A forward project on the "Standard" calendar (Monday to Friday 08:00-12:00
 // and 13:00-17:00) starting on Monday 2024-03-04 08:00, in Europe/Berlin.
 class ModelTest : public ::testing::Test {
@@ -45,14 +61,8 @@ protected:
 
     void SetUp() override
     {
-        document.setProject(std::make_unique<Project>(&document));
+        standard = makeStandardProject(document);
         project = document.project();
-        project->setCalendarCurID(1);
-        standard = project->calendarStore().addCalendar(
-            CVCalendar::newCalendarFromOldCalendar(*document.projectSettings()->calendar(), &document));
-        project->calendarStore().setCalendarUID(standard->uniqueID());
-        project->setStartDate(at(2024, 3, 4, 8));
-        project->makeTimeLines();
     }
 
     static double at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)

@@ -241,9 +241,12 @@ private:
     // link into the task, backward a start-to-start or start-to-finish link
     // out of it). Other links bound the kept end or are met already.
     void redateForLengthLinks();
+    // True when the task stands where its bounds put it (forward its start,
+    // backward its end).
+    bool standsAtItsBound();
     // The same after its people changed, and placed again too when its
-    // bounds now lie past it.
-    void redateForNewPeople();
+    // bounds now lie past it or it stood at them before.
+    void redateForNewPeople(bool stoodAtBound);
 
     // Read at every re-date, together.
     bool m_isEndDateConstant = false;

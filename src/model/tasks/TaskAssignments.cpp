@@ -264,13 +264,16 @@ void Task::addResourceWithID(qint64 resourceID)
     if (!resource)
         return;
     Project::ChangeScope scope(owner);
+    // Materials leave the working time as it is.
+    const bool person = resource->resourceKind() != ResourceType::Materials;
+    const bool stoodAtBound = person && standsAtItsBound();
     willChangeValueForKey(ObservedKeys::resourcesValue);
-    if (resource->resourceKind() == ResourceType::Materials)
+    if (!person)
         addMaterialResourceWithID(resourceID);
     else
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
-    redateForNewPeople();
+    redateForNewPeople(stoodAtBound);
     refreshResources();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
@@ -335,8 +338,9 @@ void Task::removeResourceWithID(qint64 resourceID)
         return;
     Project* owner = project();
     Project::ChangeScope scope(owner);
-    willChangeValueForKey(ObservedKeys::resourcesValue);
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
+    const bool stoodAtBound = resource && resource->resourceKind() != ResourceType::Materials && standsAtItsBound();
+    willChangeValueForKey(ObservedKeys::resourcesValue);
     if (!resource) {
         // The resource is gone: its key goes too.
         willChangeValueForKey(ObservedKeys::resources);
@@ -350,7 +354,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     }
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
-    redateForNewPeople();
+    redateForNewPeople(stoodAtBound);
     recalculateResourcesCost();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);

@@ -678,7 +678,16 @@ void Task::redateForLengthLinks()
     }
 }
 
-void Task::redateForNewPeople()
+bool Task::standsAtItsBound()
+{
+    Project* owner = project();
+    if (!owner || owner->blockOperation() || !canEnumerateStartDate())
+        return false;
+    const std::optional<double> bound = minStartDate();
+    return owner->direction() == Direction::Forward && bound && bound == m_startDate;
+}
+
+void Task::redateForNewPeople(bool stoodAtBound)
 {
     redateForLengthLinks();
     Project* owner = project();
@@ -686,8 +695,13 @@ void Task::redateForNewPeople()
         return;
     // A link's lag, and the parent's bound, count on the task's working
     // time, which its people make: with other people a link may hold the
-    // task later (backward: earlier) than it stands.
-    if (owner->direction() == Direction::Forward) {
+    // task later (backward: earlier) than it stands, or let it go earlier
+    // (backward: later). A task that stood where its bounds put it stands
+    // there again, whichever order its people came in; one placed past its
+    // bound keeps its place until the bound passes it.
+    if (stoodAtBound) {
+        enumerateStartDate();
+    } else if (owner->direction() == Direction::Forward) {
         const std::optional<double> bound = minStartDate();
         if (bound && m_startDate && *bound > *m_startDate)
             enumerateStartDate();
