@@ -81,17 +81,21 @@ UndoRedoManager::~UndoRedoManager()
 void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const
 {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work = std::move(work), finished]() mutable {
+    // Only a worker that wrote bytes hands its heap back to the system:
+    // a plan's worth of archive objects and bytes was made and let go
+    // there, in a heap no other thread reuses soon. Trimming hands back
+    // every thread's free memory, the main thread's too, which the next
+    // restore would fault in page by page again: the workers that only free
+    // a plan or read one back leave it in place. (Not under the address
+    // sanitizer, whose own heap the C library's arenas know nothing of.)
+    const bool writes = !pending.expired();
+    std::thread thread([work = std::move(work), finished, writes]() mutable {
         work();
         // What the work held goes before the thread counts as finished.
         work = nullptr;
-        // A plan's worth of archive objects and bytes was made and let go
-        // here: handed back to the system rather than kept by this
-        // thread's heap, which no other thread reuses soon. (Not under the
-        // address sanitizer, whose own heap the C library's arenas know
-        // nothing of.)
 #if !defined(__SANITIZE_ADDRESS__)
-        malloc_trim(0);
+        if (writes)
+            malloc_trim(0);
 #endif
         finished->store(true);
     });
