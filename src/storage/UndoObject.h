@@ -2,6 +2,7 @@
 
 #include "CriticalMarks.h"
 #include "ProjectSerializingFactory.h"
+#include "StoredPlanRepair.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -11,23 +12,25 @@
 #include <mutex>
 #include <optional>
 
-// Archive bytes that a worker thread is still writing.
-class PendingBytes {
+// What a worker thread is still making, handed over whole when made.
+template <typename T>
+class WorkerResult {
 public:
-    void set(QByteArray bytes)
+    void set(T value)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_bytes = std::move(bytes);
+            m_value = std::move(value);
             m_done = true;
         }
         m_ready.notify_all();
     }
-    QByteArray wait()
+    // Waits until it is made.
+    T& wait()
     {
         std::unique_lock lock(m_mutex);
         m_ready.wait(lock, [this] { return m_done; });
-        return m_bytes;
+        return m_value;
     }
     bool isDone()
     {
@@ -38,13 +41,22 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
-    QByteArray m_bytes;
+    T m_value{};
     bool m_done = false;
 };
 
+// Archive bytes that a worker thread is still writing.
+class PendingBytes : public WorkerResult<QByteArray> {};
+
+// A step's plan read back from its archive objects and checked, on a worker
+// thread while the user goes on: a restore builds from it rather than
+// reading on the main thread. Taken once.
+class PreparedPlan : public WorkerResult<CheckedStoredPlan> {};
+
 // One undo step: the whole project and its settings as they were before a
 // change, kept as their compact archive bytes; the steps an undo or a redo
-// restores next also keep the archive objects the bytes are written from.
+// restores next also keep their plan read back from the archive objects the
+// bytes are written from.
 // The project's bytes may still be in the making on a worker thread: the
 // edit goes on meanwhile, and whoever reads them first waits for them.
 class UndoObject {
@@ -64,25 +76,21 @@ public:
         m_pending.reset();
         m_project = std::move(bytes);
     }
-    // The bytes in the making, and the archive object they are written from:
-    // while the step holds that object, a restore reads it rather than the
-    // bytes. Both threads only read the object.
-    void setPendingProject(std::shared_ptr<PendingBytes> pending,
-                           std::shared_ptr<const ProjectSerializingFactory> objects)
+    // The bytes in the making, and the plan being read back beside them:
+    // while the step holds that plan, a restore takes it rather than reading
+    // the bytes.
+    void setPendingProject(std::shared_ptr<PendingBytes> pending, std::shared_ptr<PreparedPlan> prepared)
     {
         m_pending = std::move(pending);
-        m_objects = std::move(objects);
+        m_prepared = std::move(prepared);
     }
-    // The archive object the bytes were written from, or nothing (then the
-    // bytes are read). Taken once.
-    std::shared_ptr<const ProjectSerializingFactory> takeReadBackProject() const { return std::move(m_objects); }
-    // Lets the archive object go; what the step held, for the caller to
-    // destroy.
-    std::shared_ptr<const ProjectSerializingFactory> dropReadBackProject() const { return std::move(m_objects); }
-    bool holdsReadBack() const { return m_objects != nullptr; }
+    // The plan read back ahead, or nothing (then the bytes are read). Taken
+    // once.
+    std::shared_ptr<PreparedPlan> takePreparedPlan() const { return std::move(m_prepared); }
+    bool holdsReadBack() const { return m_prepared != nullptr; }
     // The critical path's marks of the plan as it stood when the step was
     // taken, when they were standing then: a restore takes them over rather
-    // than working the path out again. Kept, like the read-back objects,
+    // than working the path out again. Kept, like the read-back plan,
     // only by the steps an undo or a redo restores next.
     std::shared_ptr<const CriticalMarks> criticalMarks;
     // Waits until the bytes are written.
@@ -104,5 +112,5 @@ public:
 private:
     mutable QByteArray m_project;
     mutable std::shared_ptr<PendingBytes> m_pending;
-    mutable std::shared_ptr<const ProjectSerializingFactory> m_objects;
+    mutable std::shared_ptr<PreparedPlan> m_prepared;
 };

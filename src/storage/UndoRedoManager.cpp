@@ -81,17 +81,21 @@ UndoRedoManager::~UndoRedoManager()
 void UndoRedoManager::startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const
 {
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work = std::move(work), finished]() mutable {
+    // Only a worker that wrote bytes hands its heap back to the system:
+    // a plan's worth of archive objects and bytes was made and let go
+    // there, in a heap no other thread reuses soon. Trimming hands back
+    // every thread's free memory, the main thread's too, which the next
+    // restore would fault in page by page again: the workers that only free
+    // a plan or read one back leave it in place. (Not under the address
+    // sanitizer, whose own heap the C library's arenas know nothing of.)
+    const bool writes = !pending.expired();
+    std::thread thread([work = std::move(work), finished, writes]() mutable {
         work();
         // What the work held goes before the thread counts as finished.
         work = nullptr;
-        // A plan's worth of archive objects and bytes was made and let go
-        // here: handed back to the system rather than kept by this
-        // thread's heap, which no other thread reuses soon. (Not under the
-        // address sanitizer, whose own heap the C library's arenas know
-        // nothing of.)
 #if !defined(__SANITIZE_ADDRESS__)
-        malloc_trim(0);
+        if (writes)
+            malloc_trim(0);
 #endif
         finished->store(true);
     });
@@ -167,9 +171,19 @@ UndoObject UndoRedoManager::snapshot() const
                 factory.reset();
             },
             pending);
-        // The step keeps the objects its bytes are written from, so that
-        // restoring it reads no bytes; only the tops of the stacks keep them.
-        object.setPendingProject(std::move(pending), std::move(factory));
+        // Beside the bytes, the plan is read back from the same objects and
+        // checked, so that restoring the step reads no bytes and does none of
+        // that on the main thread; only the tops of the stacks keep it. The
+        // last of the two workers frees the objects.
+        auto prepared = std::make_shared<PreparedPlan>();
+        startWorker(
+            [factory = std::move(factory), prepared,
+             workingDay = Project::readingWorkingDay(m_document->projectSettings())]() mutable {
+                prepared->set(CheckedStoredPlan::of(factory->readBack(), workingDay));
+                factory.reset();
+            },
+            {});
+        object.setPendingProject(std::move(pending), std::move(prepared));
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
         object.criticalMarks = project->standingCriticalMarks();
@@ -233,8 +247,8 @@ void UndoRedoManager::trim()
             (*steps)[i].criticalMarks.reset();
             if (!(*steps)[i].holdsReadBack())
                 continue;
-            // A large plan's objects take a while to go: not on this thread.
-            std::shared_ptr<const ProjectSerializingFactory> dropped = (*steps)[i].dropReadBackProject();
+            // A large plan takes a while to go: not on this thread.
+            std::shared_ptr<PreparedPlan> dropped = (*steps)[i].takePreparedPlan();
             if (dropped) {
                 joinFinishedWorkers();
                 startWorker([dropped = std::move(dropped)]() mutable { dropped.reset(); }, {});
@@ -343,11 +357,11 @@ bool UndoRedoManager::restoreProjectWithUndoObject(const UndoObject& object)
 
 bool UndoRedoManager::restoreLocked(const UndoObject& object)
 {
-    // The objects the step's bytes were written from, or the bytes read now:
-    // the same plan either way.
-    std::shared_ptr<const ProjectSerializingFactory> objects = object.takeReadBackProject();
+    // The plan read back from the objects the step's bytes were written
+    // from, or the bytes read now: the same plan either way.
+    std::shared_ptr<PreparedPlan> prepared = object.takePreparedPlan();
     ArchiveRead<ProjectSerializingFactory> read;
-    if (!objects) {
+    if (!prepared) {
         read = DocumentArchive::unarchivedProject(object.project());
         if (!read.ok())
             return false;
@@ -355,18 +369,13 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     ArchiveRead<ProjectSettingsSerializingFactory> settings = DocumentArchive::unarchivedSettings(object.settings);
     if (!settings.ok())
         return false;
-    ProjectArchiveData plan = objects ? objects->readBack() : read.archive->readBack();
-    // A large plan's objects take a while to go: not on this thread.
-    if (objects) {
-        joinFinishedWorkers();
-        startWorker([objects = std::move(objects)]() mutable { objects.reset(); }, {});
-    }
+    CheckedStoredPlan plan = prepared ? std::move(prepared->wait()) : CheckedStoredPlan{read.archive->readBack(), {}};
     Project* live = m_document->project();
     std::unique_ptr<Project> base = live ? live->takeBase() : nullptr;
     const QString path = live ? live->path() : QString();
     const QString title = live ? live->title() : QString();
     // Undo never changes which items the filter shows.
-    plan.filter = live ? live->filter().stored() : 0;
+    plan.data.filter = live ? live->filter().stored() : 0;
 
     settings.archive->setDocument(m_document);
     m_document->setProjectSettings(settings.archive->deserializedSettings());

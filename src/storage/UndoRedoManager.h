@@ -136,7 +136,8 @@ private:
         std::weak_ptr<PendingBytes> pending;
         std::shared_ptr<std::atomic<bool>> finished;
     };
-    // Runs `work` on a thread of its own, joined once finished.
+    // Runs `work` on a thread of its own, joined once finished; `pending`
+    // names the bytes it writes, if it writes any.
     void startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const;
     void joinFinishedWorkers() const;
     mutable std::vector<Worker> m_workers;

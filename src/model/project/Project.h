@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+struct CheckedStoredPlan;
 struct CriticalMarks;
 class ConflictProtocol;
 class CVTimeLines;
@@ -90,6 +91,12 @@ public:
     // taken over instead of worked out again, when they fit the plan read.
     static Project* initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document,
                                           const CriticalMarks* carried = nullptr);
+    // The same from values whose check may have been made already.
+    static Project* initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument* document,
+                                          const CriticalMarks* carried = nullptr);
+    // The working day a reading repairs missing durations and efforts with,
+    // from the document's settings.
+    static double readingWorkingDay(const ProjectSettings* settings);
     // The same as a free-standing copy (an undo snapshot, a baseline): the
     // document keeps its project, which the copy's objects reach through it.
     static std::unique_ptr<Project> initCopyWithFactoryObject(const ProjectArchiveData& factory,
@@ -483,7 +490,8 @@ private:
     // A "Standard" calendar with its week, even while there is no project
     // calendar whose week it could copy.
     static std::unique_ptr<CVCalendar> standardCalendar(ProjectDocument* document);
-    void readFactoryObject(ProjectArchiveData factory);
+    // `needsRepair`, when given, is the check's answer for `factory`.
+    void readFactoryObject(ProjectArchiveData factory, std::optional<bool> needsRepair = std::nullopt);
     void readCalendars(const ProjectArchiveData& factory);
     // Stores a calendar the reader made under the id (its own when none),
     // or under a free id when that one is taken.

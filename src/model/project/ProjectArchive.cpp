@@ -60,12 +60,17 @@ std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::uniqu
 Project* Project::initWithFactoryObject(ProjectArchiveData factory, ProjectDocument* document,
                                        const CriticalMarks* carried)
 {
+    return initWithFactoryObject(CheckedStoredPlan{std::move(factory), std::nullopt}, document, carried);
+}
+
+Project* Project::initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument* document, const CriticalMarks* carried)
+{
     if (!document)
         return nullptr;
     // The objects built below reach their project through the document.
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
-    project->readFactoryObject(std::move(factory));
+    project->readFactoryObject(std::move(plan.data), plan.needsRepair);
     project->criticalPathOfReadPlan(carried);
     return project;
 }
@@ -157,16 +162,19 @@ void Project::readCalendars(const ProjectArchiveData& factory)
     }
 }
 
-void Project::readFactoryObject(ProjectArchiveData factory)
+double Project::readingWorkingDay(const ProjectSettings* settings)
 {
     // A new task's duration and effort: those a task without them takes.
-    const ProjectSettings* settings = m_document ? m_document->projectSettings() : nullptr;
     const double setting = settings ? settings->oneWorkingDay() : 28800.0;
-    const double oneWorkingDay =
-        std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
+    return std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
+}
+
+void Project::readFactoryObject(ProjectArchiveData factory, std::optional<bool> needsRepair)
+{
+    const double oneWorkingDay = readingWorkingDay(m_document ? m_document->projectSettings() : nullptr);
     // A plan stored from this program's own objects needs none, and most
     // of a restore's reading would go into finding that out by repairing.
-    m_readRepaired = storedPlanNeedsRepair(factory, oneWorkingDay);
+    m_readRepaired = needsRepair ? *needsRepair : storedPlanNeedsRepair(factory, oneWorkingDay);
     if (m_readRepaired)
         repairStoredPlan(factory, oneWorkingDay);
 
