@@ -136,7 +136,8 @@ private:
     {
         const std::size_t base = m_words.size();
         const std::size_t count = dictionary.keys.size();
-        m_words.push_back('M');
+        const bool isMutable = dictionary.className == KeyedNames::NSMutableDictionary;
+        m_words.push_back(isMutable ? 'N' : 'M');
         m_words.push_back(count);
         pushEncoded(dictionary.keys);
         pushEncoded(dictionary.items);
@@ -146,10 +147,11 @@ private:
             const std::vector<BinaryPlistWriter::Ref> keyRefs(at, at + count);
             const std::vector<BinaryPlistWriter::Ref> valueRefs(at + count, at + (m_refs.size() - refs));
             m_refs.resize(refs);
-            return m_plist.addDictionary({m_plist.addString(KeyedNames::Keys), m_plist.addString(KeyedNames::Objects),
-                                          classKey()},
-                                         {m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
-                                          classUid(KeyedNames::NSDictionary, {})});
+            return m_plist.addDictionary(
+                {m_plist.addString(KeyedNames::Keys), m_plist.addString(KeyedNames::Objects), classKey()},
+                {m_plist.addArray(keyRefs), m_plist.addArray(valueRefs),
+                 isMutable ? classUid(KeyedNames::NSMutableDictionary, {KeyedNames::NSDictionary})
+                           : classUid(KeyedNames::NSDictionary, {})});
         });
         m_words.resize(base);
         return uid;

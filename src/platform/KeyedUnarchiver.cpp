@@ -231,7 +231,8 @@ private:
                     values.push_back(decodeReference(m_plist.object(ref(*valueList, i)), depth + 1));
                 }
             }
-            return KeyedValue::dictionary(std::move(keys), std::move(values));
+            return KeyedValue::dictionary(std::move(keys), std::move(values),
+                                          className == KeyedNames::NSMutableDictionary);
         }
         if (className == KeyedNames::NSDate) {
             const std::optional<BinaryPlistReader::Object> time = field(object, KeyedNames::Time);

@@ -95,10 +95,10 @@ KeyedValue KeyedValue::array(std::vector<KeyedValue> items, bool isMutable)
     return result;
 }
 
-KeyedValue KeyedValue::dictionary(std::vector<KeyedValue> keys, std::vector<KeyedValue> values)
+KeyedValue KeyedValue::dictionary(std::vector<KeyedValue> keys, std::vector<KeyedValue> values, bool isMutable)
 {
     auto dictionary = std::make_shared<KeyedCompound>();
-    dictionary->className = KeyedNames::NSDictionary;
+    dictionary->className = isMutable ? KeyedNames::NSMutableDictionary : KeyedNames::NSDictionary;
     const std::size_t pairs = std::min(keys.size(), values.size());
     keys.resize(pairs);
     values.resize(pairs);

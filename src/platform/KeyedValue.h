@@ -32,7 +32,7 @@ public:
     // An NSDateComponents object holding the fields that are set.
     static KeyedValue dateComponents(const DateComponents& value);
     static KeyedValue array(std::vector<KeyedValue> items, bool isMutable = false);
-    static KeyedValue dictionary(std::vector<KeyedValue> keys, std::vector<KeyedValue> values);
+    static KeyedValue dictionary(std::vector<KeyedValue> keys, std::vector<KeyedValue> values, bool isMutable = false);
     static KeyedValue object(std::shared_ptr<const KeyedCompound> object);
 
     Type type() const { return m_type; }

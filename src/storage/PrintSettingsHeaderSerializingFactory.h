@@ -18,9 +18,8 @@ public:
     const PrintSettingsHeader& deserializedPrintSettingsHeader() const { return m_header; }
 
     KeyedValue encodeWithCoder() const;
-    // A missing list is empty. A list member that is no dictionary, and a
-    // dictionary entry that is no pair of texts, cannot be kept: it is left
-    // out and reported.
+    // A missing list is empty. Members of any type are kept as read, in
+    // place, and written back as they were.
     static PrintSettingsHeaderSerializingFactory initWithCoder(const ArchiveDecoder& coder);
 
 private:

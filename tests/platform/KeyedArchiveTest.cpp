@@ -137,6 +137,39 @@ TEST(KeyedArchiveTest, EveryKindOfValueComesBackAsWritten)
 // A field is found by its whole key whatever the order of the look-ups:
 // keys of one length that differ in one character, a key that is the start
 // of another, the empty key and keys the object lacks.
+// Lists and dictionaries come back as the class they were written as, also
+// when a mutable and an immutable one hold the same, so that a file read and
+// written again keeps its bytes.
+TEST(KeyedArchiveTest, ListsAndDictionariesKeepTheirClass)
+{
+    const KeyedValue text = KeyedValue::string(QStringLiteral("tags"));
+    const struct {
+        const char* key;
+        KeyedValue value;
+        const QString& className;
+    } cases[] = {
+        {"list", KeyedValue::array({text}), KeyedNames::NSArray},
+        {"mutableList", KeyedValue::array({text}, true), KeyedNames::NSMutableArray},
+        {"map", KeyedValue::dictionary({text}, {text}), KeyedNames::NSDictionary},
+        {"mutableMap", KeyedValue::dictionary({text}, {text}, true), KeyedNames::NSMutableDictionary},
+    };
+    auto root = object(QStringLiteral("PrintSettingsHeader"));
+    for (const auto& c : cases)
+        root->add(QString::fromLatin1(c.key), c.value);
+    const QByteArray bytes = KeyedArchiver::archivedData(KeyedValue::object(root));
+    const KeyedUnarchiveResult read = KeyedUnarchiver::unarchive(bytes);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    const KeyedCompound* readRoot = read.root->toObject();
+    ASSERT_NE(readRoot, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const KeyedValue& value = readRoot->value(QString::fromLatin1(c.key));
+        ASSERT_NE(value.compound(), nullptr);
+        EXPECT_EQ(value.compound()->className, c.className);
+    }
+    EXPECT_EQ(KeyedArchiver::archivedData(*read.root), bytes);
+}
+
 TEST(KeyedArchiveTest, FieldsAreFoundByTheirWholeKeyInAnyOrder)
 {
     const QStringList keys = {QStringLiteral("red"), QStringLiteral("ref"), QStringLiteral("re"),

@@ -85,6 +85,10 @@ TEST_F(PrintHeaderTest, OnlyTheSlotsFirstTagsItemPrints)
               QStringLiteral("7"));
     EXPECT_EQ(textOf({image, Item::tags(Header::RVPageNumberHeaderIdentifier)}), QString());
     EXPECT_EQ(textOf({Item{}, Item::tags(Header::RVPageNumberHeaderIdentifier)}), QString());
+    // A member that is no dictionary holds its place as first.
+    EXPECT_EQ(textOf({Item::fromArchived(KeyedValue::string(Header::RVPageNumberHeaderIdentifier)),
+                      Item::tags(Header::RVPageNumberHeaderIdentifier)}),
+              QString());
     EXPECT_EQ(textOf({}), QString());
 }
 

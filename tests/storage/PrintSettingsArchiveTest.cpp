@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "KeyedArchiver.h"
+#include "KeyedUnarchiver.h"
 #include "PrintSettingsHeaderSerializingFactory.h"
 #include "PrintSettingsSerializingFactory.h"
 
@@ -121,30 +122,104 @@ TEST_F(PrintSettingsArchiveTest, MissingAndWronglyTypedValuesReadAsZeroAndEmpty)
     EXPECT_EQ(issues.count(), 3);
 }
 
-// A slot member that is no dictionary, or an entry that is no pair of
-// texts, cannot be kept: it is left out and reported; the rest stays.
-TEST_F(PrintSettingsArchiveTest, SlotMembersThatAreNotTextDictionariesAreLeftOutAndReported)
+// Slot members of any type are kept as read and in place: one that is no
+// dictionary of texts prints nothing but neither is it dropped nor does the
+// next member move up into its place; saved again, the lists are unchanged.
+TEST_F(PrintSettingsArchiveTest, SlotMembersOfAnyTypeAreKeptInPlace)
 {
+    const KeyedValue lefts = KeyedValue::array(
+        {text("RVProjectTitleHeaderIdentifier"),
+         entries({text("type"), text("contents")}, {text("tags"), text("RVPageCountHeaderIdentifier")}),
+         KeyedValue::integer(3)});
+    const KeyedValue rights = KeyedValue::array(
+        {entries({text("type"), text("contents"), text("size")}, {text("tags"), KeyedValue::integer(4), text("12")}),
+         entries({KeyedValue::integer(1), text("type"), text("contents")},
+                 {text("x"), text("tags"), text("RVPageNumberHeaderIdentifier")})});
     auto header = std::make_shared<KeyedCompound>();
     header->className = ArchiveClass::PrintSettingsHeader;
-    header->add(ArchiveKey::lefts,
-                KeyedValue::array({text("RVProjectTitleHeaderIdentifier"),
-                                   entries({text("type"), text("contents")}, {text("tags"), text("RVPageCountHeaderIdentifier")}),
-                                   KeyedValue::integer(3)}));
-    header->add(ArchiveKey::rights, KeyedValue::array({entries({text("type"), text("contents"), text("size")},
-                                                               {text("tags"), KeyedValue::integer(4), text("12")})}));
+    header->add(ArchiveKey::lefts, lefts);
+    header->add(ArchiveKey::rights, rights);
     header->add(ArchiveKey::centers, text("not a list"));
     ArchiveIssues issues;
     const PrintSettingsHeader read =
-        PrintSettingsHeaderSerializingFactory::initWithCoder(ArchiveDecoder(*header, issues)).deserializedPrintSettingsHeader();
+        PrintSettingsHeaderSerializingFactory::initWithCoder(ArchiveDecoder(*header, issues))
+            .deserializedPrintSettingsHeader();
 
-    const PrintSettingsHeader::Slot lefts{Item::tags(PrintSettingsHeader::RVPageCountHeaderIdentifier)};
-    const Item partial{{{QStringLiteral("type"), QStringLiteral("tags")}, {QStringLiteral("size"), QStringLiteral("12")}}};
-    EXPECT_EQ(read.lefts, lefts);
-    EXPECT_EQ(read.rights, PrintSettingsHeader::Slot{partial});
+    const struct {
+        const char* name;
+        const PrintSettingsHeader::Slot& slot;
+        int index;
+        const char* type;
+        const char* contents;
+        bool printable;
+    } members[] = {
+        {"a bare text", read.lefts, 0, "", "", false},
+        {"a tags item after it", read.lefts, 1, "tags", "RVPageCountHeaderIdentifier", true},
+        {"a number", read.lefts, 2, "", "", false},
+        {"contents that are a number", read.rights, 0, "tags", "", false},
+        {"a number key among text entries", read.rights, 1, "tags", "RVPageNumberHeaderIdentifier", true},
+    };
+    ASSERT_EQ(read.lefts.size(), 3);
+    ASSERT_EQ(read.rights.size(), 2);
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.name);
+        const Item& item = m.slot[m.index];
+        EXPECT_EQ(item.type(), QString::fromUtf8(m.type));
+        EXPECT_EQ(item.contents(), QString::fromUtf8(m.contents));
+        EXPECT_EQ(item.isPrintable(), m.printable);
+    }
     EXPECT_TRUE(read.centers.isEmpty());
-    EXPECT_EQ(issues.count(), 3);
-    EXPECT_TRUE(issues.issues().join(QLatin1Char('\n')).contains(QStringLiteral("\"lefts\"")));
+    // Only the list that is no list is reported.
+    EXPECT_EQ(issues.count(), 1);
+
+    const KeyedValue written = PrintSettingsHeaderSerializingFactory(read).encodeWithCoder();
+    const KeyedCompound* object = written.toObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->value(ArchiveKey::lefts), lefts);
+    EXPECT_EQ(object->value(ArchiveKey::rights), rights);
+}
+
+// A stored header is written back byte for byte, whichever class its lists
+// and items were stored as; lists and items the program makes are written
+// as immutable ones.
+TEST_F(PrintSettingsArchiveTest, StoredHeadersKeepTheirListAndItemClasses)
+{
+    for (const bool mutableLists : {false, true}) {
+        for (const bool mutableItems : {false, true}) {
+            SCOPED_TRACE(std::string(mutableLists ? "mutable" : "immutable") + " lists, "
+                         + (mutableItems ? "mutable" : "immutable") + " items");
+            const auto slot = [&](const char* identifier) {
+                return KeyedValue::array({KeyedValue::dictionary({text("type"), text("contents")},
+                                                                 {text("tags"), text(identifier)}, mutableItems)},
+                                         mutableLists);
+            };
+            auto header = std::make_shared<KeyedCompound>();
+            header->className = ArchiveClass::PrintSettingsHeader;
+            header->add(ArchiveKey::lefts, slot("RVProjectTitleHeaderIdentifier"));
+            header->add(ArchiveKey::centers, KeyedValue::array({}, mutableLists));
+            header->add(ArchiveKey::rights, slot("RVPageNumberHeaderIdentifier"));
+            const QByteArray stored = KeyedArchiver::archivedData(KeyedValue::object(header));
+            const KeyedUnarchiveResult read = KeyedUnarchiver::unarchive(stored);
+            ASSERT_TRUE(read.ok());
+            ArchiveIssues issues;
+            const auto factory =
+                PrintSettingsHeaderSerializingFactory::initWithCoder(ArchiveDecoder(*read.root->toObject(), issues));
+            EXPECT_EQ(KeyedArchiver::archivedData(factory.encodeWithCoder()), stored);
+            EXPECT_EQ(issues.count(), 0);
+        }
+    }
+
+    PrintSettingsHeader made;
+    made.lefts = {Item::tags(PrintSettingsHeader::RVPrintTimeHeaderIdentifier)};
+    const KeyedValue written = PrintSettingsHeaderSerializingFactory(made).encodeWithCoder();
+    for (const QString& key : {ArchiveKey::lefts, ArchiveKey::centers, ArchiveKey::rights}) {
+        SCOPED_TRACE(key.toStdString());
+        const KeyedCompound* list = written.toObject()->value(key).toArray();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->className, KeyedNames::NSArray);
+    }
+    EXPECT_EQ(written.toObject()->value(ArchiveKey::lefts).toArray()->items.at(0).compound()->className,
+              KeyedNames::NSDictionary);
 }
 
 } // namespace

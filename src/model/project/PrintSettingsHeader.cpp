@@ -34,6 +34,26 @@ QString localised(const char* key)
 
 } // namespace
 
+PrintSettingsHeader::Item::Item(const QList<QPair<QString, QString>>& entries)
+{
+    std::vector<KeyedValue> keys;
+    std::vector<KeyedValue> values;
+    keys.reserve(entries.size());
+    values.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        keys.push_back(KeyedValue::string(key));
+        values.push_back(KeyedValue::string(value));
+    }
+    m_value = KeyedValue::dictionary(std::move(keys), std::move(values));
+}
+
+PrintSettingsHeader::Item PrintSettingsHeader::Item::fromArchived(KeyedValue value)
+{
+    Item item;
+    item.m_value = std::move(value);
+    return item;
+}
+
 PrintSettingsHeader::Item PrintSettingsHeader::Item::tags(const QString& identifier)
 {
     return Item{{{TypeKey, TagsType}, {ContentsKey, identifier}}};
@@ -41,9 +61,12 @@ PrintSettingsHeader::Item PrintSettingsHeader::Item::tags(const QString& identif
 
 QString PrintSettingsHeader::Item::value(const QString& key) const
 {
-    for (const auto& [entryKey, entryValue] : entries) {
-        if (entryKey == key)
-            return entryValue;
+    const KeyedCompound* dictionary = m_value.toDictionary();
+    if (!dictionary)
+        return {};
+    for (std::size_t i = 0; i < dictionary->keys.size() && i < dictionary->items.size(); ++i) {
+        if (dictionary->keys[i].toString() == key)
+            return dictionary->items[i].toString().value_or(QString());
     }
     return {};
 }

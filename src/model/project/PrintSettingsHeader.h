@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyedValue.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,16 +10,22 @@
 // A printed page's header or footer: three slots (left, centre, right), each
 // a list of items as the header and footer page writes them,
 // {"type": "tags", "contents": identifier}. Only a slot's first item prints;
-// the lists are kept exactly as read so that a file written by a later
-// version, or items of another type, go back out unchanged.
+// the lists and their members are kept exactly as read, of whatever type,
+// so that a file written by a later version goes back out unchanged.
 class PrintSettingsHeader {
 public:
-    // One slot item: the text entries of its dictionary, in stored order.
-    struct Item {
-        QList<QPair<QString, QString>> entries;
-
+    // One slot member: the value as archived, with a typed view for printing.
+    // A member that is no dictionary of texts prints nothing but keeps its
+    // place.
+    class Item {
+    public:
+        // A dictionary of the text entries, in order: an item the user makes.
+        Item(const QList<QPair<QString, QString>>& entries = {});
+        static Item fromArchived(KeyedValue value);
         static Item tags(const QString& identifier);
-        // The entry's text, empty when the item has none.
+
+        const KeyedValue& archived() const { return m_value; }
+        // The text under `key`, empty when the member has none.
         QString value(const QString& key) const;
         QString type() const { return value(TypeKey); }
         QString contents() const { return value(ContentsKey); }
@@ -25,8 +33,22 @@ public:
         bool isPrintable() const;
 
         friend bool operator==(const Item&, const Item&) = default;
+
+    private:
+        KeyedValue m_value;
     };
-    using Slot = QList<Item>;
+    // The members in order, and whether the list was read as a mutable one;
+    // new lists are written as immutable ones.
+    struct Slot : QList<Item> {
+        using QList<Item>::QList;
+        bool mutableList = false;
+
+        // The class a list is stored as does not change what it holds.
+        friend bool operator==(const Slot& a, const Slot& b)
+        {
+            return static_cast<const QList<Item>&>(a) == static_cast<const QList<Item>&>(b);
+        }
+    };
 
     static inline const QString TypeKey = QStringLiteral("type");
     static inline const QString ContentsKey = QStringLiteral("contents");
