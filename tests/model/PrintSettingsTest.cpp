@@ -25,7 +25,8 @@ TEST(PrintSettingsTest, ANewDocumentsSettings)
     EXPECT_TRUE(settings.footer.centers.isEmpty());
     EXPECT_EQ(settings.footer.rights, Header::Slot{Item::tags(Header::RVPageNumberHeaderIdentifier)});
     const Item item = settings.footer.rights.first();
-    EXPECT_EQ(item.entries.size(), 2);
+    ASSERT_NE(item.archived().toDictionary(), nullptr);
+    EXPECT_EQ(item.archived().toDictionary()->keys.size(), 2u);
     EXPECT_EQ(item.type(), QStringLiteral("tags"));
     EXPECT_EQ(item.contents(), QStringLiteral("RVPageNumberHeaderIdentifier"));
     EXPECT_EQ(Header::initWithDefault(), Header());
