@@ -85,15 +85,16 @@ public:
         TaskProtocolMTG* item = project()->addTasksObject(std::move(made));
         item->setCurentPosition(position);
         if (!parent.isEmpty())
-            item->father(byName.at(parent)->uniqueID());
+            item->father(id(parent));
         byName[name] = item;
+        ids[name] = item->uniqueID();
         return item;
     }
     // A stored link with no test at all (damaged data may hold loops).
     void link(const QString& from, const QString& to)
     {
-        TaskProtocolMTG* a = byName.at(from);
-        TaskProtocolMTG* b = byName.at(to);
+        TaskProtocolMTG* a = item(from);
+        TaskProtocolMTG* b = item(to);
         const qint64 id = project()->relationCurID();
         project()->setRelationCurID(id + 1);
         project()->addRelation(
@@ -101,9 +102,13 @@ public:
         a->relations().insert(id);
         b->relations().insert(id);
     }
-    void collapse(const QString& group) { byName.at(group)->asGroup()->setCollapsedInUIND(true); }
-    qint64 id(const QString& name) const { return byName.at(name)->uniqueID(); }
+    void collapse(const QString& group) { item(group)->asGroup()->setCollapsedInUIND(true); }
+    // Ids outlive the items: an undo replaces every item object.
+    qint64 id(const QString& name) const { return ids.at(name); }
+    TaskProtocolMTG* item(const QString& name) const { return project()->taskFromID(id(name)); }
 
     std::unique_ptr<CVDocument> document;
+    // The items as added; stale after an undo or redo (use `item`).
     std::map<QString, TaskProtocolMTG*> byName;
+    std::map<QString, qint64> ids;
 };
