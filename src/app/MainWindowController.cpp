@@ -277,9 +277,10 @@ void MainWindowController::collapseGroups(bool all, bool collapsed)
     rows.foldAsUndoStep(selection.empty() ? -1 : selection.back(), [&rows, all, collapsed] {
         return all ? rows.collapseAll(collapsed) : rows.collapseSelections(collapsed);
     });
-    // The diagram's flags changed: its boxes are laid out again.
+    // The diagram's flags changed: its boxes are laid out again, without
+    // the selection (a selected box may now be hidden).
     if (networkShown())
-        m_network->networkDiagramView()->organizer().drawTasksAndConnectsWithSavedSelected(true);
+        m_network->networkDiagramView()->organizer().drawTasksAndConnectsWithSavedSelected(false);
     refreshState();
 }
 

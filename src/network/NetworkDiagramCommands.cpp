@@ -32,20 +32,8 @@ using Type = LabelNetworkInfoViewLabelType;
 // The values a change of an item's field or of a project setting touches.
 std::vector<Type> typesForKey(const QString& key)
 {
-    if (key == ObservedKeys::title)
-        return {Type::title};
-    if (key == ObservedKeys::resourcesName)
-        return {Type::resourceNames};
-    if (key == ObservedKeys::duration || key == ObservedKeys::durationFormat
-        || key == ObservedKeys::effortUnitConversions)
-        return {Type::duration, Type::effort};
-    if (key == ObservedKeys::effort)
-        return {Type::duration, Type::effort, Type::completed};
-    if (key == ObservedKeys::complited || key == ObservedKeys::effortDone)
-        return {Type::effort, Type::completed};
-    if (key == ObservedKeys::startDate || key == ObservedKeys::endDate || key == ObservedKeys::timeOfDay)
-        return {Type::startDate, Type::endDate};
-    return {};
+    std::vector<Type> types = NDTaskView::typesForItemKey(key);
+    return types.empty() ? NDTaskView::typesForSettingsKey(key) : types;
 }
 
 const QStringList& settingsKeys()
@@ -562,7 +550,15 @@ void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& te
     TaskProtocolMTG* item = liveItem(box);
     if (!item)
         return;
-    const QString title = text.left(int(NDTaskView::maximumTitleLength));
+    // An imported title over the limit stays whole when the edit left it
+    // as it was; only a changed text is cut, never inside a character pair.
+    QString title = text;
+    if (title != item->title() && title.size() > int(NDTaskView::maximumTitleLength)) {
+        int length = int(NDTaskView::maximumTitleLength);
+        if (title.at(length - 1).isHighSurrogate())
+            --length;
+        title.truncate(length);
+    }
     {
         // The buffer is taken first; it becomes a step only when the title changed.
         EditStep step(m_document, item->uniqueID(), {.undo = EditStep::Undo::Buffer});

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString criticalPathColorName = QStringLiteral("NDCriticalPath");
 
 QPainterPath outlinePath(const NDTaskView& box)
 {
@@ -55,37 +54,6 @@ QColor NetworkDiagramPainter::color(const QString& name) const
         return ThemedPainting::toQColor(*found);
     // The loud colour and the one warning of a missing name.
     return ThemedPainting::color(name);
-}
-
-bool NetworkDiagramPainter::criticalPathShown() const
-{
-    const CVDocument* document = m_organizer.document();
-    return document && document->projectSettings() && document->projectSettings()->criticalPathEnabled();
-}
-
-double NetworkDiagramPainter::strokeWidth(const NDTaskView& box) const
-{
-    return box.focus ? 4 : box.selected ? 3 : 2;
-}
-
-QString NetworkDiagramPainter::strokeColorName(const NDTaskView& box) const
-{
-    if (criticalPathShown() && box.task() && box.task()->isCriticalPath())
-        return criticalPathColorName;
-    const NetworkDiagramSettings& settings = m_organizer.settings();
-    const bool group = box.kind() == NDTaskView::Kind::group;
-    if (box.selected)
-        return group ? settings.selectGroupBorderColor : settings.selectBorderColor;
-    return group ? settings.borderGroupColor : settings.borderColor;
-}
-
-QString NetworkDiagramPainter::fillColorName(const NDTaskView& box) const
-{
-    const NetworkDiagramSettings& settings = m_organizer.settings();
-    const bool group = box.kind() == NDTaskView::Kind::group;
-    if (box.selected || box.focus)
-        return group ? settings.selectGroupBackgroundColor : settings.selectBackgroundColor;
-    return group ? settings.backgroundGroupColor : settings.backgroundColor;
 }
 
 QRectF NetworkDiagramPainter::repaintRect(const NDTaskView& box)
@@ -138,9 +106,9 @@ void NetworkDiagramPainter::paintBox(QPainter& painter, const NDTaskView& box) c
     const QPainterPath outline = outlinePath(box);
     painter.save();
     painter.setClipPath(outline, Qt::IntersectClip);
-    painter.fillPath(outline, color(fillColorName(box)));
+    painter.fillPath(outline, color(box.fillColorName()));
     // Clipped to the outline, only the inner half of the stroke shows.
-    painter.setPen(QPen(color(strokeColorName(box)), strokeWidth(box)));
+    painter.setPen(QPen(color(box.borderColorName()), box.borderWidth()));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
     painter.restore();

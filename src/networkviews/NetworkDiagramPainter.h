@@ -39,14 +39,8 @@ public:
     // "NDHideGroup", in the appearance's variant, at `pixels` a side.
     static QImage collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels);
 
-    // The width and colour a box's outline is stroked with.
-    double strokeWidth(const NDTaskView& box) const;
-    QString strokeColorName(const NDTaskView& box) const;
-    QString fillColorName(const NDTaskView& box) const;
-
 private:
     NamedColors::Appearance appearance() const;
-    bool criticalPathShown() const;
     void paintLine(QPainter& painter, const NetworkDiagramConnect& line) const;
     void paintBox(QPainter& painter, const NDTaskView& box) const;
     void paintFields(QPainter& painter, const NDTaskView& box) const;

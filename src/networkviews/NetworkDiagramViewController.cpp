@@ -82,8 +82,9 @@ void NetworkDiagramViewController::hideEvent(QHideEvent* event)
         return;
     removeObservers();
     // Out of the window the diagram answers nothing: the next switch back
-    // wires and rebuilds it again.
-    m_view->organizer().setDocument(nullptr);
+    // wires and rebuilds it again. An open title edit is committed first,
+    // while the document is still there.
+    m_view->setDocument(nullptr);
 }
 
 void NetworkDiagramViewController::projectAddTask(const QVariant& kind)

@@ -403,6 +403,23 @@ TEST_F(NetworkDiagramCommandsTest, ATitleEditIsOneStepOnlyWhenItChangesTheTitle)
     EXPECT_EQ(plan.project()->taskFromID(a)->title(), "Design");
 }
 
+TEST_F(NetworkDiagramCommandsTest, AnImportedLongTitleLeftAsItWasStaysWhole)
+{
+    // 199 letters and a character pair across the limit.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString imported = QString(199, QLatin1Char('w')) + emoji + QString(50, QLatin1Char('w'));
+    plan.add("A")->setTitle(imported);
+    show();
+    const int steps = undoSteps();
+    organizer.commitTitleEdit(box("A"), imported);
+    EXPECT_EQ(plan.item("A")->title(), imported);
+    EXPECT_EQ(undoSteps(), steps);
+    // A changed text over the limit is cut, and never inside the pair.
+    organizer.commitTitleEdit(box("A"), imported + QLatin1Char('x'));
+    EXPECT_EQ(plan.item("A")->title(), QString(199, QLatin1Char('w')));
+    EXPECT_EQ(undoSteps(), steps + 1);
+}
+
 TEST_F(NetworkDiagramCommandsTest, FieldChangesReachTheBoxOfTheirItemOnly)
 {
     plan.add("A");
