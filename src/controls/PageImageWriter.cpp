@@ -75,9 +75,15 @@ public:
         const QString staging = file.fileName();
         file.setAutoRemove(false);
         m_files.emplace_back(staging, target);
-        if (!image.save(&file, format.constData()) || !file.flush())
-            return file.error() != QFileDevice::NoError ? file.errorString()
-                                                       : QObject::tr("the image could not be encoded.");
+        // Encoded in memory first: a full disk then fails our own write, not
+        // the encoder half way (which leaves its state behind).
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format.constData()))
+            return QObject::tr("the image could not be encoded.");
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            return file.errorString();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                             | QFileDevice::ReadOther);
         return {};
