@@ -2,9 +2,6 @@
 // actions that it offers.
 #include "MainWindowController.h"
 
-#include "NetworkDiagramView.h"
-#include "NetworkDiagramViewController.h"
-
 #include "ApplicationInfo.h"
 #include "BaselineCommands.h"
 #include "DrawingNetForProject.h"

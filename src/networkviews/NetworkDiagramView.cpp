@@ -52,10 +52,15 @@ NetworkDiagramView::~NetworkDiagramView()
     m_organizer->setDocument(nullptr);
 }
 
-void NetworkDiagramView::setDocument(CVDocument* document)
+void NetworkDiagramView::commitOpenTitleEdit()
 {
     if (m_titleEditor)
         closeTitleEditor(true, m_titleEditor->toPlainText());
+}
+
+void NetworkDiagramView::setDocument(CVDocument* document)
+{
+    commitOpenTitleEdit();
     m_pressedID.reset();
     m_document = document;
     m_organizer->setDocument(document);
@@ -236,8 +241,7 @@ void NetworkDiagramView::boundsZoomWithDelta(double delta)
     updateScrollRange();
     horizontalScrollBar()->setValue(int(std::lround(anchor.x() * next - centre.x())));
     verticalScrollBar()->setValue(int(std::lround(anchor.y() * next - centre.y())));
-    if (m_titleEditor)
-        closeTitleEditor(true, m_titleEditor->toPlainText());
+    commitOpenTitleEdit();
     viewport()->update();
     emit magnificationChanged(next);
 }
@@ -310,8 +314,7 @@ void NetworkDiagramView::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_titleEditor)
-        closeTitleEditor(true, m_titleEditor->toPlainText());
+    commitOpenTitleEdit();
     setFocus(Qt::MouseFocusReason);
     const QPointF point = canvasPoint(event->position());
     NDTaskView* box = m_organizer->taskViewAt(point);
@@ -382,8 +385,7 @@ void NetworkDiagramView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool NetworkDiagramView::editTitle(qint64 itemID)
 {
-    if (m_titleEditor)
-        closeTitleEditor(true, m_titleEditor->toPlainText());
+    commitOpenTitleEdit();
     NDTaskView* box = m_organizer->taskViewForID(itemID);
     if (!m_document || !box || !box->drawing || !box->task())
         return false;

@@ -89,6 +89,8 @@ private:
     // The rubber band's canvas area, grown by its stroke.
     QRectF rubberBandRect() const;
     void closeTitleEditor(bool commit, const QString& text);
+    // Commits the title being edited, when one is.
+    void commitOpenTitleEdit();
     void placeTitleEditor();
     NDTaskView* pressedBox() const;
 

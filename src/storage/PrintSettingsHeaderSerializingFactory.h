@@ -11,10 +11,6 @@ public:
         : m_header(header)
     {
     }
-    static PrintSettingsHeaderSerializingFactory initWithPrintSettingsHeader(const PrintSettingsHeader& header)
-    {
-        return PrintSettingsHeaderSerializingFactory(header);
-    }
     const PrintSettingsHeader& deserializedPrintSettingsHeader() const { return m_header; }
 
     KeyedValue encodeWithCoder() const;

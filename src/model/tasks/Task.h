@@ -241,8 +241,8 @@ private:
     // link into the task, backward a start-to-start or start-to-finish link
     // out of it). Other links bound the kept end or are met already.
     void redateForLengthLinks();
-    // True when the task stands where its bounds put it (forward its start,
-    // backward its end).
+    // True when a forward task's start stands where its bounds put it;
+    // false for backward plans, whose people changes keep their own rule.
     bool standsAtItsBound();
     // The same after its people changed, and placed again too when its
     // bounds now lie past it or it stood at them before.

@@ -681,10 +681,10 @@ void Task::redateForLengthLinks()
 bool Task::standsAtItsBound()
 {
     Project* owner = project();
-    if (!owner || owner->blockOperation() || !canEnumerateStartDate())
+    if (!owner || owner->blockOperation() || owner->direction() != Direction::Forward || !canEnumerateStartDate())
         return false;
     const std::optional<double> bound = minStartDate();
-    return owner->direction() == Direction::Forward && bound && bound == m_startDate;
+    return bound && bound == m_startDate;
 }
 
 void Task::redateForNewPeople(bool stoodAtBound)

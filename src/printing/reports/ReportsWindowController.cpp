@@ -156,8 +156,7 @@ bool ReportsWindowController::writeReport(const QString& path, bool pdf)
     QString failure;
     ReportOutput::Result result = ReportOutput::Result::Done;
     if (pdf) {
-        std::unique_ptr<QPrinter> printer = makePrinter();
-        result = ReportOutput::savePDF(report, path, printer->pageLayout(), progressFor(progress), &failure);
+        result = ReportOutput::savePDF(report, path, ReportOutput::reportPageLayout(), progressFor(progress), &failure);
     } else {
         failure = ReportOutput::saveHTML(report.text(), path, progressFor(progress));
         if (!failure.isEmpty())
