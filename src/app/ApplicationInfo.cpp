@@ -79,11 +79,17 @@ QIcon ApplicationInfo::appIcon()
 
 TemplateManager& ApplicationInfo::templateManager()
 {
-    if (!m_templateManager) {
-        m_templateManager = std::make_unique<TemplateManager>();
-        m_templateManager->copyCustomTemplate();
-    }
+    // Making the store unpacks the built-in templates.
+    if (!m_templateManager)
+        m_templateManager = m_templateDirectory.isEmpty() ? std::make_unique<TemplateManager>()
+                                                          : std::make_unique<TemplateManager>(m_templateDirectory);
     return *m_templateManager;
+}
+
+void ApplicationInfo::useTemplateDirectory(const QString& folder)
+{
+    m_templateManager.reset();
+    m_templateDirectory = folder;
 }
 
 QString ApplicationInfo::releasePagePath()

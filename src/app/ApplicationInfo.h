@@ -40,9 +40,13 @@ public:
     // The template store, made (and the built-in templates unpacked) on
     // first use.
     TemplateManager& templateManager();
+    // Drops the store; the next one is made in `folder` (tests keep their
+    // templates apart), or in the standard place when it is empty.
+    void useTemplateDirectory(const QString& folder);
 
 private:
     QString value(const QString& key) const;
 
     std::unique_ptr<TemplateManager> m_templateManager;
+    QString m_templateDirectory;
 };

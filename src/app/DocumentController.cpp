@@ -2,6 +2,11 @@
 
 #include "DocumentCopies.h"
 
+#include "ApplicationInfo.h"
+#include "GanttSplitViewController.h"
+#include "OutlineViewHideableOutline.h"
+#include "TemplateManager.h"
+
 #include "BaselineDeletePrompt.h"
 #include "CVDocument.h"
 #include "CVDocumentController.h"
@@ -145,6 +150,13 @@ bool DocumentPrompts::confirmReplaceSiblings(QWidget* window, const QStringList&
                         names.join(QStringLiteral(", ")));
 }
 
+bool DocumentPrompts::confirmReplaceTemplate(QWidget* window, const QString& name)
+{
+    return askToReplace(window, QObject::tr("A template named “%1” already exists. Do you want to replace it?").arg(name),
+                        QObject::tr("The template “%1” is replaced by this document.")
+                            .arg(name + QStringLiteral(".") + CVDocument::mainExtension()));
+}
+
 void DocumentPrompts::showExportNotes(QWidget* window, const QStringList& notes)
 {
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
@@ -216,6 +228,22 @@ MainWindowController* DocumentController::duplicateDocument(const CVDocument& so
     copy->takeMissingMembers(source);
     copy->setDisplayName(tr("%1 copy").arg(source.displayName()));
     return show(std::move(copy));
+}
+
+MainWindowController* DocumentController::openTemplate(const QString& fileName)
+{
+    QString error;
+    std::unique_ptr<CVDocument> document = ApplicationInfo::shared().templateManager().openTemplate(fileName, &error);
+    if (!document) {
+        m_prompts->showError(nullptr, error.isEmpty() ? tr("The template “%1” could not be opened.").arg(fileName)
+                                                      : error);
+        return nullptr;
+    }
+    MainWindowController* window = show(std::move(document));
+    OutlineViewHideableOutline* outline = window->ganttSplitView()->outline();
+    for (int column = 0; column < outline->model()->columnCount(); ++column)
+        outline->sizeToFitColumn(column, true);
+    return window;
 }
 
 MainWindowController* DocumentController::windowForPath(const QString& path) const

@@ -39,6 +39,8 @@ public:
     // Whether an image export may replace these existing files beside the
     // chosen one (its further pages or tiles); asked once for all of them.
     virtual bool confirmReplaceSiblings(QWidget* window, const QStringList& paths);
+    // Whether the template `name` may be replaced by the one being saved.
+    virtual bool confirmReplaceTemplate(QWidget* window, const QString& name);
     // An export that wrote its file but had to change some values to fit
     // the format: what it changed.
     virtual void showExportNotes(QWidget* window, const QStringList& notes);
@@ -69,6 +71,11 @@ public:
     // (unsaved changes included, without its file, baselines or history),
     // in a window of its own.
     MainWindowController* duplicateDocument(const CVDocument& source);
+    // A new untitled document made from the template `fileName` (with its
+    // extension) of the application's template store, its outline columns
+    // fitted to their contents; an error message and no window when the
+    // template cannot be read.
+    MainWindowController* openTemplate(const QString& fileName);
     // Opens the file in a window; the window already showing it is raised.
     // A file that cannot be read gives an error message and no window.
     MainWindowController* openDocument(const QString& path);

@@ -21,6 +21,8 @@
 #include "Project.h"
 #include "ProjectSettings.h"
 #include "RVFeedbackManager.h"
+#include "SubMenuNewFromTemplate.h"
+#include "TemplateCommands.h"
 #include "ReportsWindowController.h"
 #include "TimeAxis.h"
 #include "TouchBarManager.h"
@@ -102,14 +104,20 @@ void MainWindowController::buildMenus()
         m_recentMenu->addSeparator();
         m_recentMenu->addAction(tr("Clear Menu"), m_controller, [this] { m_controller->clearRecentDocuments(); });
     });
-    QMenu* fromTemplate = commandMenu(file, Command::NewFromTemplate);
-    markNotYetAvailable(fromTemplate->menuAction());
+    auto* fromTemplate = new SubMenuNewFromTemplate(m_controller, this);
+    file->addMenu(fromTemplate);
+    m_commandActions->bindMenu(Command::NewFromTemplate, fromTemplate);
     file->addSeparator();
     file->addAction(command(Command::Close, [this] { closeDocument(); }));
     file->addAction(command(Command::Save, [this] { save(); }));
     file->addAction(command(Command::SaveAs, [this] { saveAs(); }));
-    markNotYetAvailable(command(Command::SaveAsTemplate));
-    file->addAction(command(Command::SaveAsTemplate));
+    file->addAction(command(Command::SaveAsTemplate, [this] {
+        if (chartGestureUnderWay())
+            return;
+        // Text still in an editor belongs to the plan being saved.
+        commitPendingEdits();
+        TemplateCommands::saveTemplate(*m_controller, this);
+    }));
     file->addAction(command(Command::Revert, [this] { revert(); }));
     file->addAction(command(Command::Duplicate, [this] {
         if (chartGestureUnderWay())

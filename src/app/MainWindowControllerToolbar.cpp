@@ -143,6 +143,7 @@ CommandInputs MainWindowController::commandInputs() const
     in.hasImportLog = !m_document->logImport().isEmpty();
     in.calendarsAvailable = true;
     in.reportsAvailable = true;
+    in.templatesAvailable = true;
     in.fullScreen = isFullScreen();
     return in;
 }

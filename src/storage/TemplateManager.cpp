@@ -97,13 +97,21 @@ bool TemplateManager::copyCustomTemplate(QString* error)
 
 QStringList TemplateManager::allTemplates() const
 {
+    // The built-in templates come first, in their own order, then the
+    // user's by name.
     QStringList names;
-    const QFileInfoList entries = QDir(m_directory).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries =
+        QDir(m_directory).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::LocaleAware);
     for (const QFileInfo& entry : entries) {
-        if (entry.suffix() == CVDocument::mainExtension())
+        if (entry.suffix() == CVDocument::mainExtension() && !isDefaultTemplate(entry.completeBaseName()))
             names.append(entry.fileName());
     }
-    return names;
+    QStringList builtIn;
+    for (const QString& name : allDefaultTemplates()) {
+        if (QFileInfo(templatePath(name)).isDir())
+            builtIn.append(QFileInfo(templatePath(name)).fileName());
+    }
+    return builtIn + names;
 }
 
 std::unique_ptr<CVDocument> TemplateManager::openTemplate(const QString& fileName, QString* error) const
@@ -113,16 +121,29 @@ std::unique_ptr<CVDocument> TemplateManager::openTemplate(const QString& fileNam
     return CVDocument::initWithTemplate(m_directory + QLatin1Char('/') + fileName, error);
 }
 
-bool TemplateManager::saveTemplate(CVDocument& document, const QString& name, QString* error) const
+bool TemplateManager::hasTemplate(const QString& name) const
+{
+    return !name.isEmpty() && QFileInfo::exists(templatePath(name));
+}
+
+bool TemplateManager::saveTemplate(CVDocument& document, const QString& name, QString* error, bool replace) const
 {
     if (!checkedName(name, error) || !ensureDirectory(error))
         return false;
     const QString target = templatePath(name);
-    if (QFileInfo::exists(target)) {
+    if (QFileInfo::exists(target) && !replace) {
         *error = QStringLiteral("A template named “%1” exists already; choose another name.").arg(name);
         return false;
     }
-    return document.saveAs(target, error);
+    if (document.fileURL().isEmpty())
+        return document.saveAs(target, error);
+    // A document with a file gives its package as last saved; unsaved
+    // changes stay in the window and go into the template with its next save.
+    PackageMembers members;
+    if (!PackageFolder::read(document.fileURL(), &members, error) || !PackageFolder::write(target, members, error))
+        return false;
+    document.setFileURL(target);
+    return true;
 }
 
 bool TemplateManager::renameTemplate(const QString& name, const QString& newName, QString* error) const

@@ -25,15 +25,20 @@ public:
     // files replace those of the same path, other files stay. False when one
     // could not be unpacked.
     bool copyCustomTemplate(QString* error = nullptr);
-    // File names ("<name>.cvpx") of the templates in the folder.
+    // File names ("<name>.cvpx") of the templates in the folder: the
+    // built-in ones first, then the user's by name.
     QStringList allTemplates() const;
     static bool isDefaultTemplate(const QString& name);
 
     // A new untitled document made from the template `fileName`.
     std::unique_ptr<CVDocument> openTemplate(const QString& fileName, QString* error) const;
-    // Saves the document's current state as the template `name`; refused
-    // for an unsafe name or one that is taken.
-    bool saveTemplate(CVDocument& document, const QString& name, QString* error) const;
+    // Makes the document the template `name`: a document with a file has
+    // that package (as last saved) copied there, an untitled one is saved
+    // there; either way the template becomes the document's file. Refused
+    // for an unsafe name, and for a taken one unless `replace` (the user
+    // agreed), when the old template stays until the new one is complete.
+    bool saveTemplate(CVDocument& document, const QString& name, QString* error, bool replace = false) const;
+    bool hasTemplate(const QString& name) const;
     bool renameTemplate(const QString& name, const QString& newName, QString* error) const;
     // Copies the template to `newName`; the name actually used (made unique
     // like "Plan 1") is returned in `usedName`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationInfo.h"
 #include "DocumentController.h"
 #include "MainWindowController.h"
 
@@ -40,6 +41,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         QSettings().clear();
+        // Templates go to the test's folder, never the user's.
+        ApplicationInfo::shared().useTemplateDirectory(path(QStringLiteral("Templates")));
         controller = std::make_unique<DocumentController>();
         auto scripted = std::make_unique<Prompts>();
         prompts = scripted.get();
@@ -48,6 +51,7 @@ protected:
     void TearDown() override
     {
         controller.reset();
+        ApplicationInfo::shared().useTemplateDirectory(QString());
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }

@@ -105,8 +105,9 @@ TEST_F(MenuBarTest, TheMenusShowTheWindowsSharedActions)
                 continue;
             const QString at = path + QLatin1Char('/') + action->text();
             if (QMenu* sub = action->menu()) {
-                // The recent files are paths, not commands.
-                if (action->text() != CommandActions::title(Command::OpenRecent))
+                // The recent files and the templates are files, not commands.
+                if (action->text() != CommandActions::title(Command::OpenRecent)
+                    && action->text() != CommandActions::title(Command::NewFromTemplate))
                     check(sub, at);
                 continue;
             }
@@ -355,7 +356,7 @@ TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
 TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
 {
     MainWindowController* window = controller->newDocument();
-    for (const char* path : {"File/New From Template", "File/Save as Template…", "File/Print…"}) {
+    for (const char* path : {"File/Print…"}) {
         SCOPED_TRACE(path);
         QAction* action = item(window, QString::fromUtf8(path));
         ASSERT_NE(action, nullptr);
