@@ -2,6 +2,7 @@
 #include "ButtonMenu.h"
 #include "CommandActions.h"
 #include "CVDocument.h"
+#include "DesktopLinks.h"
 #include "DocumentControllerFixture.h"
 #include "MainWindowController.h"
 #include "NotificationCenter.h"
@@ -310,6 +311,23 @@ TEST_F(TemplateWindowsTest, TheWindowsCommandsFollowTheSelection)
     QList<QAction*> items = list->buttonSettings()->buttonMenu()->actions();
     EXPECT_EQ(items.at(0), list->menuItemEdit());
     EXPECT_EQ(items.at(3), list->menuItemMoveToTrash());
+
+    // The folder opens in the file manager; when none answers, that is said.
+    QList<QUrl> shown;
+    bool answers = true;
+    DesktopLinks::setOpener([&](const QUrl& url) {
+        shown.append(url);
+        return answers;
+    });
+    list->menuItemShowFolder()->trigger();
+    EXPECT_EQ(shown, QList<QUrl>{QUrl::fromLocalFile(templates())});
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    answers = false;
+    list->menuItemShowFolder()->trigger();
+    DesktopLinks::setOpener(nullptr);
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors.front().contains(templates())) << prompts->errors.front().toStdString();
+    prompts->errors.clear();
 
     selectRows(list, {QStringLiteral("Plan")});
     list->window()->grab().save(
