@@ -216,6 +216,7 @@ TEST_F(TemplateWindowsTest, SaveAsTemplateWritesATemplateThatOpensAsAnEqualUntit
     EXPECT_EQ(sheet->parentWidget(), window);
     EXPECT_EQ(sheet->viewController()->textFieldFilename()->text(), window->document()->displayName());
     EXPECT_EQ(sheet->viewController()->labelFilename()->text(), QStringLiteral("Filename:"));
+    sheet->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath(QStringLiteral("template-name-sheet.png")));
     answerSheet(QStringLiteral("Plan"));
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
     const QString file = QFileInfo(store().templatePath(QStringLiteral("Plan"))).absoluteFilePath();
@@ -228,6 +229,19 @@ TEST_F(TemplateWindowsTest, SaveAsTemplateWritesATemplateThatOpensAsAnEqualUntit
     EXPECT_TRUE(opened->document()->fileURL().isEmpty());
     EXPECT_FALSE(opened->document()->isDocumentEdited());
     EXPECT_EQ(plan(*opened->document()), source);
+    // A second opening is a document of its own, and neither writes the template.
+    const QByteArray stored = [&] {
+        QFile project(file + QStringLiteral("/Project.cbin"));
+        return project.open(QIODevice::ReadOnly) ? project.readAll() : QByteArray();
+    }();
+    MainWindowController* again = controller->openTemplate(QStringLiteral("Plan.cvpx"));
+    ASSERT_NE(again, nullptr);
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, again->document());
+    EXPECT_EQ(plan(*opened->document()), source);
+    EXPECT_NE(plan(*again->document()), source);
+    QFile project(file + QStringLiteral("/Project.cbin"));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_EQ(project.readAll(), stored);
 
     // Another plan under the same name: asked, and No keeps the old one.
     MainWindowController* other = controller->newDocument();
