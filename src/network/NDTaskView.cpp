@@ -160,6 +160,15 @@ void NDTaskView::layoutRowsAcross(std::size_t first, std::size_t last, const NDT
         for (std::size_t r = first; r <= last; ++r) {
             NDCell& cell = m_rowsViews[r][j];
             const double left = (j == 0 ? 0 : previousRight) + gapBefore(cell, j);
+            // A title that overflows its room reaches the bound whatever its
+            // exact width: asked first, so the title is shaped only once.
+            if (cell.value.wraps && !(r == 0 && j == 0) && bound[j] > left
+                && measurer.overflows(cell.value.text, cell.value.font, bound[j] - left)) {
+                cell.value.frame = QRectF(left, 0, 0, 0); // its height follows from the wrap
+                natural = std::max(natural, bound[j]);
+                leftmost = std::max(leftmost, left);
+                continue;
+            }
             const QSizeF size = measurer.sizeOfText(cell.value.text, cell.value.font, 0, false);
             double textWidth = size.width();
             if (r == 0 && j == 0)

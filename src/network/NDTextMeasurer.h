@@ -16,4 +16,13 @@ public:
     // when given) or wrapped at any character within `maxWidth` (`wrap` true).
     // A `maxWidth` of 0 or less means no limit.
     virtual QSizeF sizeOfText(const QString& text, NDFieldFont font, double maxWidth, bool wrap) const = 0;
+    // Whether the text in one line is wider than `width` (positive) by more
+    // than `overflowMargin`. A title that is is wrapped at `width` next, so
+    // a measurer that shapes text may answer from that wrapped layout and
+    // shape the title once; the margin makes the answer safe from rounding.
+    static constexpr double overflowMargin = 0.5;
+    virtual bool overflows(const QString& text, NDFieldFont font, double width) const
+    {
+        return sizeOfText(text, font, 0, false).width() > width + overflowMargin;
+    }
 };

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <array>
 #include <limits>
@@ -24,9 +26,80 @@ size_t qHash(const WrapKey& key, size_t seed = 0)
     return qHashMulti(seed, key.text, static_cast<int>(key.font), key.width);
 }
 
+struct Measured {
+    QSizeF size;
+    // The summed advances of the wrapped lines (at most the text's one-line
+    // width); negative when not known.
+    double linesAdvance = -1;
+};
+
 // More titles than a diagram shows at once; past this the cache starts over
 // rather than growing with every edit.
 constexpr qsizetype maximumCachedSizes = 100000;
+
+// Text the own wrapping below lays out as the font metrics' bounding box
+// does: no control characters (those the metrics replace or expand, line and
+// paragraph separators, length variants) and nothing right to left, whose
+// paragraph direction the metrics would set apart.
+bool isPlainLeftToRight(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            return false;
+        if (u < 0x0590)
+            continue;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The bounding box the font metrics give for text wrapped at any character
+// within `width`, laid out the same way (lines on whole points, the font's
+// leading between them), with the lines' summed advances, from one shaping
+// of the text.
+Measured wrapPlainText(const QString& text, const QFont& font, const QFontMetricsF& metrics, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double leading = metrics.leading();
+    double height = -leading;
+    double widest = 0;
+    double advance = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        height += leading;
+        height = qCeil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        widest = std::max(widest, line.naturalTextWidth());
+        advance += line.horizontalAdvance();
+    }
+    layout.endLayout();
+    return {QSizeF(widest, height), advance};
+}
 
 } // namespace
 
@@ -34,27 +107,62 @@ struct NDFontTextMeasurer::Cache {
     // The application font the faces were made from: when it changes, every
     // size measured with the old faces is dropped.
     QFont applicationFont;
+    std::array<QFont, 2> fonts;
     std::array<QFontMetricsF, 2> metrics{QFontMetricsF(QFont()), QFontMetricsF(QFont())};
     // Wrapped sizes by text, face and width; one line's by text and face.
-    QHash<WrapKey, QSizeF> wrapped;
+    QHash<WrapKey, Measured> measured;
 
-    const QFontMetricsF& metricsFor(NDFieldFont face)
+    int faceFor(NDFieldFont face)
     {
         const QFont current = QGuiApplication::font();
-        if (current != applicationFont) {
-            applicationFont = current;
-            metrics = {QFontMetricsF(NDFontTextMeasurer::font(NDFieldFont::regular12)),
-                       QFontMetricsF(NDFontTextMeasurer::font(NDFieldFont::light10))};
-            wrapped.clear();
-        }
-        return metrics[face == NDFieldFont::regular12 ? 0 : 1];
+        if (current != applicationFont)
+            takeFont(current);
+        return face == NDFieldFont::regular12 ? 0 : 1;
     }
 
-    QHash<WrapKey, QSizeF>::const_iterator insert(WrapKey key, QSizeF size)
+    void takeFont(const QFont& current)
     {
-        if (wrapped.size() >= maximumCachedSizes)
-            wrapped.clear();
-        return wrapped.insert(std::move(key), size);
+        applicationFont = current;
+        fonts = {NDFontTextMeasurer::font(NDFieldFont::regular12), NDFontTextMeasurer::font(NDFieldFont::light10)};
+        metrics = {QFontMetricsF(fonts[0]), QFontMetricsF(fonts[1])};
+        measured.clear();
+    }
+
+    QHash<WrapKey, Measured>::const_iterator insert(WrapKey key, Measured value)
+    {
+        if (measured.size() >= maximumCachedSizes)
+            measured.clear();
+        return measured.insert(std::move(key), value);
+    }
+
+    const Measured& wrapped(const QString& text, int face, double maxWidth)
+    {
+        WrapKey key{text, face == 0 ? NDFieldFont::regular12 : NDFieldFont::light10, maxWidth};
+        if (const auto found = measured.constFind(key); found != measured.cend())
+            return *found;
+        const QFontMetricsF& fm = metrics[face];
+        Measured made;
+        if (!text.isEmpty() && isPlainLeftToRight(text)) {
+            made = wrapPlainText(text, fonts[face], fm, maxWidth);
+        } else {
+            made.size = fm.boundingRect(QRectF(0, 0, maxWidth, std::numeric_limits<int>::max() / 2.0),
+                                        Qt::TextWrapAnywhere, text)
+                            .size();
+        }
+        made.size = QSizeF(std::min(made.size.width(), maxWidth), std::max(made.size.height(), fm.height()));
+        return *insert(std::move(key), made);
+    }
+
+    const Measured& oneLine(const QString& text, int face)
+    {
+        // Labels, dates and durations repeat from box to box: one line's
+        // width is kept by text and face (width -1).
+        WrapKey key{text, face == 0 ? NDFieldFont::regular12 : NDFieldFont::light10, -1};
+        auto found = measured.constFind(key);
+        if (found == measured.cend())
+            found = insert(std::move(key),
+                           {QSizeF(metrics[face].horizontalAdvance(text), metrics[face].height()), -1});
+        return *found;
     }
 };
 
@@ -62,8 +170,7 @@ NDFontTextMeasurer::NDFontTextMeasurer()
     : m_cache(std::make_unique<Cache>())
 {
     // Made from the font of that moment, whatever it is.
-    m_cache->applicationFont = QGuiApplication::font();
-    m_cache->metrics = {QFontMetricsF(font(NDFieldFont::regular12)), QFontMetricsF(font(NDFieldFont::light10))};
+    m_cache->takeFont(QGuiApplication::font());
 }
 
 NDFontTextMeasurer::~NDFontTextMeasurer() = default;
@@ -79,22 +186,22 @@ QFont NDFontTextMeasurer::font(NDFieldFont face)
 
 QSizeF NDFontTextMeasurer::sizeOfText(const QString& text, NDFieldFont face, double maxWidth, bool wrap) const
 {
-    const QFontMetricsF& metrics = m_cache->metricsFor(face);
+    const int at = m_cache->faceFor(face);
     const bool limited = maxWidth > 0;
     if (!wrap || !limited) {
-        // Labels, dates and durations repeat from box to box: one line's
-        // width is kept by text and face (width -1).
-        WrapKey key{text, face, -1};
-        auto found = m_cache->wrapped.constFind(key);
-        if (found == m_cache->wrapped.cend())
-            found = m_cache->insert(std::move(key), QSizeF(metrics.horizontalAdvance(text), metrics.height()));
-        return {limited ? std::min(found->width(), maxWidth) : found->width(), found->height()};
+        const QSizeF size = m_cache->oneLine(text, at).size;
+        return {limited ? std::min(size.width(), maxWidth) : size.width(), size.height()};
     }
-    WrapKey key{text, face, maxWidth};
-    if (const auto found = m_cache->wrapped.constFind(key); found != m_cache->wrapped.cend())
-        return *found;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, maxWidth, std::numeric_limits<int>::max() / 2.0),
-                                               Qt::TextWrapAnywhere, text);
-    return *m_cache->insert(std::move(key), QSizeF(std::min(bounds.width(), maxWidth),
-                                                   std::max(bounds.height(), metrics.height())));
+    return m_cache->wrapped(text, at, maxWidth).size;
+}
+
+bool NDFontTextMeasurer::overflows(const QString& text, NDFieldFont face, double width) const
+{
+    const int at = m_cache->faceFor(face);
+    // The wrapped lines' advances are part of the text's: when they already
+    // overflow, so does the text, and its one-line width is never shaped.
+    const Measured& wrapped = m_cache->wrapped(text, at, width);
+    if (wrapped.linesAdvance > width + overflowMargin)
+        return true;
+    return m_cache->oneLine(text, at).size.width() > width + overflowMargin;
 }

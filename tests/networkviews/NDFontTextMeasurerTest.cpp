@@ -4,6 +4,10 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace {
 
 // Restores the application font however the test ends.
@@ -78,4 +82,45 @@ TEST(NDFontTextMeasurer, KeptHeightsFollowAChangeOfTheApplicationFont)
     QApplication::setFont(restore.saved);
     EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height(), before);
     EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::light10, 0, false).width(), lineBefore);
+}
+
+// Titles are wrapped without the font metrics' bounding box when they are
+// plain: the sizes must be the box's to the last bit, whatever the text.
+TEST(NDFontTextMeasurer, WrappedSizesAreTheFontMetricsBoundingBoxes)
+{
+    const NDFontTextMeasurer measurer;
+    const QString texts[] = {
+        QStringLiteral("Task"),
+        longTitle,
+        QStringLiteral("Task 17: check and hand over part 3 of phase 1"),
+        QStringLiteral("Lay    the   slab   "),
+        QStringLiteral("   leading blanks and a trailing one "),
+        QStringLiteral("fiffl ffi office waffle AVAVAV To Ta Wa"),
+        QStringLiteral("Ünterführung Überprüfung – “quoted” … ©"),
+        QStringLiteral("混凝土浇筑和养护工作在北侧桥台完成"),
+        QStringLiteral("Emoji 🚧 and a combining e\u0301 accent"),
+        QStringLiteral("Line one\nline two"),
+        QStringLiteral("Tab\tseparated\rcarriage"),
+        QStringLiteral("עבודות בטון Concrete works"),
+        QStringLiteral("Concrete works عمل خرساني"),
+        QString(150, QLatin1Char('w')),
+        QStringLiteral("a"),
+    };
+    for (const NDFieldFont face : {NDFieldFont::regular12, NDFieldFont::light10}) {
+        const QFontMetricsF metrics(NDFontTextMeasurer::font(face));
+        for (const QString& text : texts) {
+            for (const double width : {1.0, 33.5, 120.0, 170.0, 186.25, 1000.0}) {
+                SCOPED_TRACE(text.toStdString() + " at " + std::to_string(width));
+                const QRectF box = metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<int>::max() / 2.0),
+                                                        Qt::TextWrapAnywhere, text);
+                const QSizeF size = measurer.sizeOfText(text, face, width, true);
+                EXPECT_EQ(size.width(), std::min(box.width(), width));
+                EXPECT_EQ(size.height(), std::max(box.height(), metrics.height()));
+                // Asked from the wrapped layout, the answer is still the one
+                // line's.
+                EXPECT_EQ(measurer.overflows(text, face, width),
+                          metrics.horizontalAdvance(text) > width + NDTextMeasurer::overflowMargin);
+            }
+        }
+    }
 }
