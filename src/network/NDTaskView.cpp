@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <unordered_map>
 
@@ -47,7 +48,8 @@ NDTaskView::NDTaskView(const NetworkDiagramSettings& settings)
 
 NDTaskView::~NDTaskView() = default;
 
-void NDTaskView::setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer)
+void NDTaskView::setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer,
+                         NDSharedTexts* shared)
 {
     m_task = task;
     if (!task) {
@@ -59,10 +61,10 @@ void NDTaskView::setTask(TaskProtocolMTG* task, const NDValueContext& context, c
         const Group* group = task->asGroup();
         static_cast<NDGroup*>(this)->isCollapsed = group ? std::optional<bool>(group->collapsedInUIND()) : std::nullopt;
     }
-    buildRows(context, measurer);
+    buildRows(context, measurer, shared);
 }
 
-bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& measurer)
+bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& measurer, NDSharedTexts* shared)
 {
     if (!drawing)
         return false;
@@ -78,14 +80,17 @@ bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& 
         for (const NDCellDefinition& definition : definitions[i]) {
             if (!definition.value)
                 continue;
-            const QString text = NDTaskViewValue::valueText(definition.type, *m_task, context);
+            const QString text = shared ? shared->value(definition.type, *m_task, context)
+                                        : NDTaskViewValue::valueText(definition.type, *m_task, context);
             if (text.isEmpty())
                 continue;
             NDCell cell;
             cell.type = definition.type;
             cell.value = makeField(definition.type, true, firstRow, text);
             if (definition.label)
-                cell.label = makeField(definition.type, false, firstRow, NDTaskViewValue::labelText(definition.type));
+                cell.label = makeField(definition.type, false, firstRow,
+                                       shared ? shared->label(definition.type)
+                                              : NDTaskViewValue::labelText(definition.type));
             row.push_back(std::move(cell));
         }
         if (!row.empty())
@@ -404,6 +409,38 @@ QRectF NDGroup::collapseButtonFrame() const
 {
     constexpr double side = 15;
     return QRectF(width - 16 - side, 7, side, side);
+}
+
+const QString& NDSharedTexts::label(std::optional<LabelNetworkInfoViewLabelType> type)
+{
+    std::optional<QString>& kept = m_labels[std::size_t(type.value_or(Type::id))];
+    if (!kept)
+        kept = NDTaskViewValue::labelText(type);
+    return *kept;
+}
+
+QString NDSharedTexts::value(std::optional<LabelNetworkInfoViewLabelType> type, const TaskProtocolMTG& item,
+                             const NDValueContext& context)
+{
+    const Type shown = type.value_or(Type::id);
+    if (shown != Type::duration && shown != Type::effort)
+        return NDTaskViewValue::valueText(type, item, context);
+    const ProjectSettings* settings = item.projectSettings();
+    if (!settings)
+        return QString();
+    if (settings != m_settings) {
+        m_settings = settings;
+        m_spans[0].clear();
+        m_spans[1].clear();
+    }
+    const bool effort = shown == Type::effort;
+    const double seconds = effort ? item.effort() : item.duration();
+    auto& spans = m_spans[effort ? 1 : 0];
+    const quint64 bits = std::bit_cast<quint64>(seconds);
+    auto found = spans.find(bits);
+    if (found == spans.end())
+        found = spans.emplace(bits, NDTaskViewValue::valueText(type, item, context)).first;
+    return found->second;
 }
 
 QString NDTaskViewValue::labelText(std::optional<LabelNetworkInfoViewLabelType> type)

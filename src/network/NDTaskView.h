@@ -8,13 +8,36 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class NetworkDiagramConnect;
 class NetworkDiagramSettings;
+class ProjectSettings;
 class TaskProtocolMTG;
+struct NDValueContext;
+
+// Texts the boxes of one build share: the translated labels and the written
+// durations and efforts, which follow only from the seconds and the
+// project's settings. Made for one pass over the boxes and dropped after it,
+// so nothing can change under it.
+class NDSharedTexts {
+public:
+    const QString& label(std::optional<LabelNetworkInfoViewLabelType> type);
+    // The item's value text, as NDTaskViewValue::valueText writes it.
+    QString value(std::optional<LabelNetworkInfoViewLabelType> type, const TaskProtocolMTG& item,
+                  const NDValueContext& context);
+
+private:
+    std::array<std::optional<QString>, 8> m_labels;
+    // By the settings the spans were written with (one project's, as a rule).
+    const ProjectSettings* m_settings = nullptr;
+    // By the seconds' bits: -0 is not 0 to a formatter.
+    std::unordered_map<quint64, QString> m_spans[2]; // durations, efforts
+};
 
 // One text of a box grid: a label or a value, its text, its place inside the
 // box (box coordinates, y down) and its face.
@@ -83,13 +106,14 @@ public:
     // Binding the item takes its id and builds the grid (nothing for a box
     // that is not drawn); a group box reads its diagram collapse flag. A
     // null item drops the grid.
-    void setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer);
+    void setTask(TaskProtocolMTG* task, const NDValueContext& context, const NDTextMeasurer& measurer,
+                 NDSharedTexts* shared = nullptr);
     TaskProtocolMTG* task() const { return m_task; }
 
     // The grid: built from `attributes` and the item, then laid out; the box's
     // height follows (at least `minimumHeight`). Returns true when the height
     // changed.
-    bool buildRows(const NDValueContext& context, const NDTextMeasurer& measurer);
+    bool buildRows(const NDValueContext& context, const NDTextMeasurer& measurer, NDSharedTexts* shared = nullptr);
     void removeRows();
     bool layoutRows(const NDTextMeasurer& measurer);
     // Replaces the text of the first value field of the type and lays the grid

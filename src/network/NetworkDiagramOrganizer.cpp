@@ -280,10 +280,11 @@ void NetworkDiagramOrganizer::clearBoxes()
 
 void NetworkDiagramOrganizer::measureBoxes()
 {
+    NDSharedTexts shared;
     for (std::size_t i = 0; i < m_taskViews.size(); ++i) {
         NDTaskView& box = *m_taskViews[i];
         TaskProtocolMTG* item = m_boxItems[i];
-        box.setTask(item, m_valueContext, m_measurer);
+        box.setTask(item, m_valueContext, m_measurer, &shared);
         if (box.kind() == NDTaskView::Kind::group)
             static_cast<NDGroup&>(box).isCollapsed = item->asGroup()->collapsedInUIND();
         if (!box.drawing)

@@ -4,6 +4,9 @@
 
 #include <QTimeZone>
 
+#include <string>
+#include <vector>
+
 using Type = LabelNetworkInfoViewLabelType;
 
 namespace {
@@ -174,4 +177,34 @@ TEST(NDTaskViewValueTest, TitlesOverTwoHundredCharactersAreCutWithAnEllipsis)
         SCOPED_TRACE(title.size());
         EXPECT_EQ(NDTaskViewValue::shownTitle(title), shown);
     }
+}
+
+// The texts a build shares are the ones each box would write itself: spans
+// kept by their seconds alone must not mix durations with efforts, nor one
+// kind of item's text with another's.
+TEST_F(NDBoxTest, SharedTextsAreEachItemsOwn)
+{
+    Group* group = addGroup();
+    Task* day = addTask(QStringLiteral("Day"), group->uniqueID());
+    Task* week = addTask(QStringLiteral("Week"), group->uniqueID());
+    Task* same = addTask(QStringLiteral("Same as the day"));
+    MileStone* milestone = addMileStone();
+    day->effort(16 * 3600);
+    day->duration(8 * 3600);
+    week->effort(8 * 3600);
+    week->duration(40 * 3600);
+    same->effort(-0.0);
+    same->duration(8 * 3600);
+    NDSharedTexts shared;
+    for (TaskProtocolMTG* item : std::vector<TaskProtocolMTG*>{day, week, same, milestone, group, day}) {
+        for (int raw = -1; raw <= 7; ++raw) {
+            const std::optional<Type> type = labelNetworkInfoViewLabelTypeFromRaw(raw);
+            SCOPED_TRACE(item->title().toStdString() + " " + std::to_string(raw));
+            EXPECT_EQ(shared.value(type, *item, context), NDTaskViewValue::valueText(type, *item, context));
+            EXPECT_EQ(shared.label(type), NDTaskViewValue::labelText(type));
+        }
+    }
+    // The items' spans differ, or the table would prove nothing.
+    EXPECT_NE(day->durationStringValue(), week->durationStringValue());
+    EXPECT_NE(day->effortStringValue(), week->effortStringValue());
 }
