@@ -56,12 +56,73 @@ void NDTaskView::setTask(TaskProtocolMTG* task, const NDValueContext& context, c
         removeRows();
         return;
     }
+    keepGridFor(task);
+    buildRows(context, measurer, shared);
+}
+
+void NDTaskView::keepGridFor(TaskProtocolMTG* task)
+{
+    m_task = task;
     viewID = task->uniqueID();
     if (kind() == Kind::group && drawing) {
         const Group* group = task->asGroup();
         static_cast<NDGroup*>(this)->isCollapsed = group ? std::optional<bool>(group->collapsedInUIND()) : std::nullopt;
     }
-    buildRows(context, measurer, shared);
+}
+
+void NDTaskView::resetPlacement()
+{
+    focus = false;
+    drawing = true;
+    selected = false;
+    column = -1;
+    row = -1;
+    frame = QRectF();
+    fromConnections.clear();
+    toConnections.clear();
+    if (kind() == Kind::group)
+        static_cast<NDGroup*>(this)->isCollapsed.reset();
+}
+
+void NDTaskView::clearGrid()
+{
+    m_task = nullptr;
+    removeRows();
+    m_contentHeight = minimumHeight;
+}
+
+bool NDTaskView::hasGridFor(const TaskProtocolMTG& task, const NDValueContext& context, NDSharedTexts& shared) const
+{
+    if (!m_gridBuilt || !drawing)
+        return false;
+    // Walks the definitions as `buildRows` does, comparing instead of making.
+    const NDRowList& definitions = attributes();
+    std::size_t built = 0;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const NDRow* row = built < m_rowsViews.size() ? &m_rowsViews[built] : nullptr;
+        const NDFieldFont face = i == 0 ? NDFieldFont::regular12 : NDFieldFont::light10;
+        std::size_t cells = 0;
+        for (const NDCellDefinition& definition : definitions[i]) {
+            if (!definition.value)
+                continue;
+            const QString text = shared.value(definition.type, task, context);
+            if (text.isEmpty())
+                continue;
+            if (!row || cells == row->size())
+                return false;
+            const NDCell& cell = (*row)[cells++];
+            if (cell.type != definition.type || cell.value.font != face || cell.value.text != text
+                || cell.label.has_value() != definition.label
+                || (cell.label && cell.label->text != shared.label(definition.type)))
+                return false;
+        }
+        if (cells > 0) {
+            if (cells != row->size())
+                return false;
+            ++built;
+        }
+    }
+    return built == m_rowsViews.size();
 }
 
 bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& measurer, NDSharedTexts* shared)
@@ -71,6 +132,7 @@ bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& 
     removeRows();
     if (!m_task)
         return layoutRows(measurer);
+    m_gridBuilt = true;
     const NDRowList& definitions = attributes();
     for (std::size_t i = 0; i < definitions.size(); ++i) {
         // The face follows the settings row, so a first row left empty
@@ -102,6 +164,7 @@ bool NDTaskView::buildRows(const NDValueContext& context, const NDTextMeasurer& 
 void NDTaskView::removeRows()
 {
     m_rowsViews.clear();
+    m_gridBuilt = false;
 }
 
 double NDTaskView::labelWidth(int cells, double boxWidth)

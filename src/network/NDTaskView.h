@@ -115,6 +115,17 @@ public:
     // changed.
     bool buildRows(const NDValueContext& context, const NDTextMeasurer& measurer, NDSharedTexts* shared = nullptr);
     void removeRows();
+    // Whether the grid is the one `buildRows` would build for the item now:
+    // built while shown, the same rows of the same texts and labels. Its
+    // layout then stands as long as the measurer's generation does.
+    bool hasGridFor(const TaskProtocolMTG& task, const NDValueContext& context, NDSharedTexts& shared) const;
+    // Binds the item keeping the grid (after `hasGridFor` said it fits).
+    void keepGridFor(TaskProtocolMTG* task);
+    // A box of the last build made ready for the next: no place, no
+    // selection, no lines, as a new box; item and grid stay until measured.
+    void resetPlacement();
+    // No item and no grid, as a new box.
+    void clearGrid();
     bool layoutRows(const NDTextMeasurer& measurer);
     // Replaces the text of the first value field of the type and lays the grid
     // out again; true when the box's height changed.
@@ -196,6 +207,8 @@ private:
     TaskProtocolMTG* m_task = nullptr;
     std::vector<NDRow> m_rowsViews;
     double m_contentHeight = minimumHeight;
+    // The grid was built from the item while the box was shown.
+    bool m_gridBuilt = false;
 };
 
 class NDTask : public NDTaskView {

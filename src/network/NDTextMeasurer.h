@@ -21,6 +21,9 @@ public:
     // a measurer that shapes text may answer from that wrapped layout and
     // shape the title once; the margin makes the answer safe from rounding.
     static constexpr double overflowMargin = 0.5;
+    // Changes whenever a size measured before may be measured otherwise now
+    // (a change of font): box grids laid out before are then laid out anew.
+    virtual quint64 generation() const { return 0; }
     virtual bool overflows(const QString& text, NDFieldFont font, double width) const
     {
         return sizeOfText(text, font, 0, false).width() > width + overflowMargin;

@@ -44,6 +44,38 @@ Project* NetworkDiagramOrganizer::project() const
 void NetworkDiagramOrganizer::setValueContext(NDValueContext context)
 {
     m_valueContext = std::move(context);
+    // Its functions cannot be compared: the grids are laid out anew.
+    ++m_contextGeneration;
+}
+
+NetworkDiagramOrganizer::GridGeneration NetworkDiagramOrganizer::gridGeneration() const
+{
+    return {&m_measurer, m_measurer.generation(), m_contextGeneration};
+}
+
+std::unique_ptr<NDTaskView> NetworkDiagramOrganizer::takeBox(const TaskProtocolMTG& item)
+{
+    const TaskType kind = item.kind();
+    const NDTaskView::Kind wanted = kind == TaskType::Group       ? NDTaskView::Kind::group
+                                    : kind == TaskType::MileStone ? NDTaskView::Kind::milestone
+                                                                  : NDTaskView::Kind::task;
+    const auto spare = m_spareBoxes.find(item.uniqueID());
+    if (spare != m_spareBoxes.end() && spare->second->kind() == wanted) {
+        std::unique_ptr<NDTaskView> box = std::move(spare->second);
+        m_spareBoxes.erase(spare);
+        // The grid stays for the measuring to judge; the rest starts over.
+        box->resetPlacement();
+        return box;
+    }
+    switch (wanted) {
+    case NDTaskView::Kind::group:
+        return std::make_unique<NDGroup>(m_settings);
+    case NDTaskView::Kind::milestone:
+        return std::make_unique<NDMilestone>(m_settings);
+    case NDTaskView::Kind::task:
+        break;
+    }
+    return std::make_unique<NDTask>(m_settings);
 }
 
 bool NetworkDiagramOrganizer::hasIncomingLink(const TaskProtocolMTG& item) const
@@ -114,18 +146,7 @@ NDTaskView* NetworkDiagramOrganizer::makeBox(TaskProtocolMTG* item, int& row, in
 {
     if (m_taskIDViews.count(item->uniqueID()))
         return nullptr;
-    std::unique_ptr<NDTaskView> made;
-    switch (item->kind()) {
-    case TaskType::Group:
-        made = std::make_unique<NDGroup>(m_settings);
-        break;
-    case TaskType::MileStone:
-        made = std::make_unique<NDMilestone>(m_settings);
-        break;
-    default:
-        made = std::make_unique<NDTask>(m_settings);
-        break;
-    }
+    std::unique_ptr<NDTaskView> made = takeBox(*item);
     NDTaskView* box = made.get();
     if (item->father() != -1) {
         const auto father = m_taskIDViews.find(item->father());
@@ -275,16 +296,30 @@ void NetworkDiagramOrganizer::clearBoxes()
     m_taskIDViews.clear();
     m_nextFreeRow.clear();
     m_boxItems.clear();
+    if (m_keepsGrids)
+        for (auto& box : m_taskViews)
+            if (box->viewID)
+                m_spareBoxes[*box->viewID] = std::move(box);
     m_taskViews.clear();
 }
 
 void NetworkDiagramOrganizer::measureBoxes()
 {
+    // Boxes of items gone since the last build go now.
+    m_spareBoxes.clear();
+    const GridGeneration generation = gridGeneration();
+    const bool keepGrids = m_keepsGrids && m_gridsBuiltFor == generation;
+    m_gridsBuiltFor = generation;
     NDSharedTexts shared;
     for (std::size_t i = 0; i < m_taskViews.size(); ++i) {
         NDTaskView& box = *m_taskViews[i];
         TaskProtocolMTG* item = m_boxItems[i];
-        box.setTask(item, m_valueContext, m_measurer, &shared);
+        if (keepGrids && box.hasGridFor(*item, m_valueContext, shared)) {
+            box.keepGridFor(item);
+        } else {
+            box.clearGrid();
+            box.setTask(item, m_valueContext, m_measurer, &shared);
+        }
         if (box.kind() == NDTaskView::Kind::group)
             static_cast<NDGroup&>(box).isCollapsed = item->asGroup()->collapsedInUIND();
         if (!box.drawing)

@@ -68,6 +68,9 @@ public:
     void requestRebuild(bool keepSelection, std::optional<qint64> select = std::nullopt);
     // How many full rebuilds ran since the organiser was made.
     int rebuildCount() const { return m_rebuildCount; }
+    // Every rebuild makes every box anew (for comparisons), or lets the box
+    // of an item keep a grid that would come out the same (the default).
+    void setKeepsGrids(bool keeps) { m_keepsGrids = keeps; }
     // Replaces each shown box's measured height (tests give fixed heights).
     void setBoxHeights(std::function<double(const NDTaskView&)> heights) { m_boxHeights = std::move(heights); }
     // The critical-path switch was turned (observed on the document's
@@ -219,6 +222,22 @@ private:
     // The item each box stands for, in `m_taskViews` order; bound to the
     // box when it is measured.
     std::vector<TaskProtocolMTG*> m_boxItems;
+    // The boxes of the last build by item, until the next one takes them
+    // over: a box whose grid would come out the same keeps it as laid out,
+    // as long as the grids were laid out for the same generation of
+    // measurer and value context.
+    std::unordered_map<qint64, std::unique_ptr<NDTaskView>> m_spareBoxes;
+    struct GridGeneration {
+        const NDTextMeasurer* measurer = nullptr;
+        quint64 measured = 0;
+        quint64 context = 0;
+        friend bool operator==(const GridGeneration&, const GridGeneration&) = default;
+    };
+    GridGeneration gridGeneration() const;
+    std::optional<GridGeneration> m_gridsBuiltFor;
+    quint64 m_contextGeneration = 0;
+    bool m_keepsGrids = true;
+    std::unique_ptr<NDTaskView> takeBox(const TaskProtocolMTG& item);
     std::size_t m_visibleCount = 0;
     NDTaskView* m_lastSelectedView = nullptr;
     std::function<double(const NDTaskView&)> m_boxHeights;

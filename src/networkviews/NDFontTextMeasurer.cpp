@@ -111,6 +111,7 @@ struct NDFontTextMeasurer::Cache {
     std::array<QFontMetricsF, 2> metrics{QFontMetricsF(QFont()), QFontMetricsF(QFont())};
     // Wrapped sizes by text, face and width; one line's by text and face.
     QHash<WrapKey, Measured> measured;
+    quint64 generation = 0;
 
     int faceFor(NDFieldFont face)
     {
@@ -126,6 +127,7 @@ struct NDFontTextMeasurer::Cache {
         fonts = {NDFontTextMeasurer::font(NDFieldFont::regular12), NDFontTextMeasurer::font(NDFieldFont::light10)};
         metrics = {QFontMetricsF(fonts[0]), QFontMetricsF(fonts[1])};
         measured.clear();
+        ++generation;
     }
 
     QHash<WrapKey, Measured>::const_iterator insert(WrapKey key, Measured value)
@@ -204,4 +206,10 @@ bool NDFontTextMeasurer::overflows(const QString& text, NDFieldFont face, double
     if (wrapped.linesAdvance > width + overflowMargin)
         return true;
     return m_cache->oneLine(text, at).size.width() > width + overflowMargin;
+}
+
+quint64 NDFontTextMeasurer::generation() const
+{
+    m_cache->faceFor(NDFieldFont::regular12);
+    return m_cache->generation;
 }

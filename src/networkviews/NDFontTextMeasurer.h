@@ -19,6 +19,8 @@ public:
     QSizeF sizeOfText(const QString& text, NDFieldFont font, double maxWidth, bool wrap) const override;
     // Answered from the wrapped layout when its lines alone overflow.
     bool overflows(const QString& text, NDFieldFont font, double width) const override;
+    // One more for every change of the application font.
+    quint64 generation() const override;
     static QFont font(NDFieldFont font);
 
 private:

@@ -71,9 +71,12 @@ TEST(NDFontTextMeasurer, KeptHeightsFollowAChangeOfTheApplicationFont)
     EXPECT_EQ(measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height(), before);
     const double lineBefore = measurer.sizeOfText(longTitle, NDFieldFont::light10, 0, false).width();
 
+    const quint64 generation = measurer.generation();
     QFont wide = restore.saved;
     wide.setLetterSpacing(QFont::PercentageSpacing, 200);
     QApplication::setFont(wide);
+    // Grids laid out with the old sizes are told to lay out again.
+    EXPECT_NE(measurer.generation(), generation);
     const double widened = measurer.sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height();
     EXPECT_GT(widened, before);
     EXPECT_EQ(widened, NDFontTextMeasurer().sizeOfText(longTitle, NDFieldFont::regular12, 120, true).height());
