@@ -365,17 +365,20 @@ void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
     if (!keepSelection && m_document)
         selection().clear();
     Project* plan = project();
-    if (plan) {
-        observeSettings();
-        arrangeTasks(plan->items());
-        measureBoxes();
-        framePass();
-        m_lastSelectedView = nullptr;
-        for (qint64 id : selection()) {
-            if (NDTaskView* box = taskViewForID(id)) {
-                box->selected = true;
-                m_lastSelectedView = box;
-            }
+    if (!plan) {
+        // Nothing to measure: the last build's boxes go now.
+        m_spareBoxes.clear();
+        return;
+    }
+    observeSettings();
+    arrangeTasks(plan->items());
+    measureBoxes();
+    framePass();
+    m_lastSelectedView = nullptr;
+    for (qint64 id : selection()) {
+        if (NDTaskView* box = taskViewForID(id)) {
+            box->selected = true;
+            m_lastSelectedView = box;
         }
     }
 }
