@@ -472,4 +472,71 @@ TEST_F(TemplateWindowsTest, EditACopyNamesTheCopyAfterTheFreeNamesAndClosesTheWi
               plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()));
 }
 
+// A template open for editing in one window is not replaced from another:
+// two windows on one package would save over each other.
+TEST_F(TemplateWindowsTest, ATemplateOpenInAWindowIsNotReplacedFromAnother)
+{
+    makeTemplate(QStringLiteral("Plan"), 2);
+    const QString file = QFileInfo(store().templatePath(QStringLiteral("Plan"))).absoluteFilePath();
+    MainWindowController* editing = controller->openDocument(file);
+    ASSERT_NE(editing, nullptr);
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, editing->document());
+    MainWindowController* other = controller->newDocument();
+    const Plan saved = plan(*other->document());
+    prompts->replaceAnswer = true;
+    action(other, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QStringLiteral("Plan"));
+    int onFile = 0;
+    for (MainWindowController* w : controller->windows())
+        onFile += w->document()->fileURL() == file ? 1 : 0;
+    EXPECT_EQ(onFile, 1) << "windows sharing the template's package: " << onFile;
+    QString error;
+    ASSERT_TRUE(editing->document()->save(&error)) << error.toStdString();
+    EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), saved)
+        << "the template just saved by the other window was overwritten";
+}
+
+// The name proposed is the document's own, dots and all.
+TEST_F(TemplateWindowsTest, TheProposedTemplateNameKeepsTheDotsOfTheDocumentsName)
+{
+    MainWindowController* window = controller->newDocument();
+    QString error;
+    ASSERT_TRUE(window->document()->saveAs(path(QStringLiteral("Q1.2027 plan.cvpx")), &error));
+    window->refreshState();
+    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
+    EXPECT_EQ(TemplateCommands::templateNameWindowController()->viewController()->textFieldFilename()->text().toStdString(),
+              "Q1.2027 plan");
+    answerSheet(QString(), false);
+}
+
+// OK with an empty field does nothing and says nothing.
+TEST_F(TemplateWindowsTest, AnEmptyNameDoesNothing)
+{
+    MainWindowController* window = controller->newDocument();
+    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QString());
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+}
+
+// Replacing a template that is a link replaces the link; the package it
+// points to keeps its files.
+TEST_F(TemplateWindowsTest, ReplacingALinkedTemplateKeepsThePackageItLinksTo)
+{
+    MainWindowController* real = controller->newDocument();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, real->document());
+    QString error;
+    ASSERT_TRUE(real->document()->saveAs(path(QStringLiteral("Real.cvpx")), &error)) << error.toStdString();
+    real->close();
+    settle();
+    ASSERT_TRUE(QFileInfo(path(QStringLiteral("Real.cvpx/Project.cbin"))).isFile());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Real.cvpx")), templates() + QStringLiteral("/Linked.cvpx")));
+    MainWindowController* other = controller->newDocument();
+    prompts->replaceAnswer = true;
+    action(other, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QStringLiteral("Linked"));
+    EXPECT_EQ(prompts->replaceAsked, QStringList{QStringLiteral("Linked")});
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Real.cvpx/Project.cbin"))).isFile())
+        << "the package the template linked to lost its files";
+}
+
 } // namespace
