@@ -9,7 +9,6 @@
 #include "TemplateNameWindowController.h"
 #include "WorkWithFileSystem.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -23,6 +22,25 @@ QString freeName(const TemplateManager& store, QString name)
         name = WorkWithFileSystem::newNameToFile(name);
     return name;
 }
+
+// Whether a window has the template `name` open as its file, which is then
+// said with `message`: replaced, renamed or trashed under it, the window
+// would save into a package that is gone or someone else's.
+bool refusedWhileOpen(DocumentController& controller, const TemplateManager& store, const QString& name,
+                      QWidget* window, const char* message)
+{
+    if (!controller.windowForPath(store.templatePath(name)))
+        return false;
+    controller.prompts().showError(window, QObject::tr(message).arg(name));
+    return true;
+}
+
+const char* const OpenWhenReplaced =
+    QT_TRANSLATE_NOOP("QObject", "The template “%1” is open in another window; close it first to replace it.");
+const char* const OpenWhenRenamed =
+    QT_TRANSLATE_NOOP("QObject", "The template “%1” is open in a window; close it first to rename it.");
+const char* const OpenWhenTrashed =
+    QT_TRANSLATE_NOOP("QObject", "The template “%1” is open in a window; close it first to move it to the Trash.");
 
 } // namespace
 
@@ -45,14 +63,19 @@ void TemplateCommands::saveTemplate(DocumentController& controller, MainWindowCo
 {
     if (!window)
         return;
-    const QString name = QFileInfo(window->document()->displayName()).completeBaseName();
+    // The display name has no extension; a dot in it belongs to the name.
+    const QString name = window->document()->displayName();
     QPointer<MainWindowController> guarded(window);
     keepSheet(TemplateNameWindowController::beginSheet(window, name, [&controller, guarded](const QString& text) {
-        if (!guarded)
+        if (!guarded || text.isEmpty())
             return;
         TemplateManager& templates = store();
-        const bool replace = templates.hasTemplate(text);
-        if (replace && !controller.prompts().confirmReplaceTemplate(guarded, text))
+        // Only an untitled document may go over a template; the copy of a
+        // document with a file is refused by the store with its message.
+        const bool replace = guarded->document()->fileURL().isEmpty() && templates.hasTemplate(text);
+        if (replace
+            && (refusedWhileOpen(controller, templates, text, guarded, OpenWhenReplaced)
+                || !controller.prompts().confirmReplaceTemplate(guarded, text)))
             return;
         QString error;
         if (!templates.saveTemplate(*guarded->document(), text, &error, replace))
@@ -63,8 +86,13 @@ void TemplateCommands::saveTemplate(DocumentController& controller, MainWindowCo
 
 void TemplateCommands::renameTemplate(DocumentController& controller, const QString& name, QWidget* window)
 {
+    if (refusedWhileOpen(controller, store(), name, window, OpenWhenRenamed))
+        return;
     QPointer<QWidget> guarded(window);
     keepSheet(TemplateNameWindowController::beginSheet(window, name, [&controller, name, guarded](const QString& text) {
+        // It may have been opened while the sheet was up.
+        if (name.isEmpty() || text.isEmpty() || refusedWhileOpen(controller, store(), name, guarded, OpenWhenRenamed))
+            return;
         QString error;
         if (!store().renameTemplate(name, text, &error))
             controller.prompts().showError(guarded, error);
@@ -78,6 +106,8 @@ void TemplateCommands::edit_a_CopyTemplate(DocumentController& controller, const
     const QString proposed = freeName(store(), name);
     keepSheet(TemplateNameWindowController::beginSheet(
         window, proposed, [&controller, name, guarded, opened = std::move(opened)](const QString& text) {
+            if (text.isEmpty())
+                return;
             TemplateManager& templates = store();
             QString used;
             QString error;
@@ -97,6 +127,8 @@ void TemplateCommands::editTemplate(DocumentController& controller, const QStrin
 
 void TemplateCommands::moveToTrashTemplate(DocumentController& controller, const QString& name, QWidget* window)
 {
+    if (refusedWhileOpen(controller, store(), name, window, OpenWhenTrashed))
+        return;
     QString error;
     if (!store().moveToTrashTemplate(name, &error))
         controller.prompts().showError(window, error);

@@ -17,10 +17,12 @@ class QWidget;
 class TemplateCommands {
 public:
     // File > Save as Template…: asks for a name (the document's own to
-    // start with) on the document's window; an existing template of that
-    // name is replaced only when the user says so.
+    // start with) on the document's window. An untitled document replaces
+    // an existing template of that name when the user says so and no window
+    // has it open; a document with a file is never copied over one.
     static void saveTemplate(DocumentController& controller, MainWindowController* window);
     // Asks for a new name of the template `name` on `window` and renames it.
+    // Refused, like moving to the trash, while a window has it open.
     static void renameTemplate(DocumentController& controller, const QString& name, QWidget* window);
     // Asks for the name of a copy of the template `name` (the first free
     // one of "name", "name 1", … to start with), copies it, opens the copy

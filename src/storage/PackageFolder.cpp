@@ -73,13 +73,24 @@ bool exchange(const QString& fresh, const QString& target, QString* error)
     return std::rename(aside.constData(), from.constData()) == 0;
 }
 
+// Removes a package put aside by a save. A package reached through a
+// symbolic link is swapped out as the link itself: only the link goes, since
+// removing recursively would empty the folder it points to.
+void removePackage(const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
 // What saves of this package that were killed half-way left beside it.
 void removeLeftovers(const QString& folder, const QString& name)
 {
     const QStringList stale = QDir(folder).entryList({QStringLiteral(".%1.saving-*").arg(name)},
                                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& entry : stale)
-        QDir(folder + QLatin1Char('/') + entry).removeRecursively();
+        removePackage(folder + QLatin1Char('/') + entry);
 }
 
 } // namespace
@@ -204,17 +215,17 @@ bool PackageFolder::moveIntoPlace(const QString& fresh, const QString& path, QSt
     const QFileInfo target(path);
     if (target.exists()) {
         if (!exchange(fresh, path, error)) {
-            QDir(fresh).removeRecursively();
+            removePackage(fresh);
             return false;
         }
-        // `fresh` now holds the old package.
-        QDir(fresh).removeRecursively();
+        // `fresh` now holds the old package, or the link that stood for it.
+        removePackage(fresh);
         removeLeftovers(target.absolutePath(), target.fileName());
         return true;
     }
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         *error = QStringLiteral("The document could not be saved as “%1”: %2").arg(path, systemError());
-        QDir(fresh).removeRecursively();
+        removePackage(fresh);
         return false;
     }
     removeLeftovers(target.absolutePath(), target.fileName());

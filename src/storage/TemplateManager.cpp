@@ -116,7 +116,14 @@ QStringList TemplateManager::allTemplates() const
 
 std::unique_ptr<CVDocument> TemplateManager::openTemplate(const QString& fileName, QString* error) const
 {
-    if (!checkedName(QFileInfo(fileName).completeBaseName(), error))
+    // A bare file name of a package in the folder: a folder part or another
+    // extension would open something that is not one of the templates.
+    const QFileInfo file(fileName);
+    if (file.fileName() != fileName || file.suffix() != CVDocument::mainExtension()) {
+        *error = QStringLiteral("“%1” is not the file name of a template.").arg(fileName);
+        return nullptr;
+    }
+    if (!checkedName(file.completeBaseName(), error))
         return nullptr;
     return CVDocument::initWithTemplate(m_directory + QLatin1Char('/') + fileName, error);
 }
@@ -131,7 +138,8 @@ bool TemplateManager::saveTemplate(CVDocument& document, const QString& name, QS
     if (!checkedName(name, error) || !ensureDirectory(error))
         return false;
     const QString target = templatePath(name);
-    if (QFileInfo::exists(target) && !replace) {
+    // A document with a file is copied, and a copy never goes over a template.
+    if (QFileInfo::exists(target) && (!replace || !document.fileURL().isEmpty())) {
         *error = QStringLiteral("A template named “%1” exists already; choose another name.").arg(name);
         return false;
     }

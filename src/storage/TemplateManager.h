@@ -30,13 +30,15 @@ public:
     QStringList allTemplates() const;
     static bool isDefaultTemplate(const QString& name);
 
-    // A new untitled document made from the template `fileName`.
+    // A new untitled document made from the template `fileName`, a bare
+    // file name with the extension "cvpx".
     std::unique_ptr<CVDocument> openTemplate(const QString& fileName, QString* error) const;
     // Makes the document the template `name`: a document with a file has
     // that package (as last saved) copied there, an untitled one is saved
     // there; either way the template becomes the document's file. Refused
-    // for an unsafe name, and for a taken one unless `replace` (the user
-    // agreed), when the old template stays until the new one is complete.
+    // for an unsafe name, and for a taken one unless the document is
+    // untitled and `replace` (the user agreed), when the old template stays
+    // until the new one is complete.
     bool saveTemplate(CVDocument& document, const QString& name, QString* error, bool replace = false) const;
     bool hasTemplate(const QString& name) const;
     bool renameTemplate(const QString& name, const QString& newName, QString* error) const;

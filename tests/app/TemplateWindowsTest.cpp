@@ -243,6 +243,17 @@ TEST_F(TemplateWindowsTest, SaveAsTemplateWritesATemplateThatOpensAsAnEqualUntit
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     EXPECT_EQ(project.readAll(), stored);
 
+    // A document with a file gives its package; Cancel does nothing. The
+    // window then no longer holds "Plan".
+    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QStringLiteral("Copy"), false);
+    EXPECT_FALSE(store().hasTemplate(QStringLiteral("Copy")));
+    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QStringLiteral("Copy"));
+    EXPECT_EQ(window->document()->fileURL(), QFileInfo(store().templatePath(QStringLiteral("Copy"))).absoluteFilePath());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Copy[*]"));
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+
     // Another plan under the same name: asked, and No keeps the old one.
     MainWindowController* other = controller->newDocument();
     NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, other->document());
@@ -258,19 +269,10 @@ TEST_F(TemplateWindowsTest, SaveAsTemplateWritesATemplateThatOpensAsAnEqualUntit
     EXPECT_EQ(other->document()->fileURL(), file);
     EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), plan(*other->document()));
 
-    // A document with a file gives its package; Cancel does nothing.
-    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
-    answerSheet(QStringLiteral("Copy"), false);
-    EXPECT_FALSE(store().hasTemplate(QStringLiteral("Copy")));
-    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
-    answerSheet(QStringLiteral("Copy"));
-    EXPECT_EQ(window->document()->fileURL(), QFileInfo(store().templatePath(QStringLiteral("Copy"))).absoluteFilePath());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Copy[*]"));
-    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 
 // A store that cannot write shows why, naming the file, and the document
-// keeps what it had.
+// keeps what it had; an empty name does nothing and says nothing.
 TEST_F(TemplateWindowsTest, SaveAsTemplateFailuresAreShownWithTheFileName)
 {
     MainWindowController* window = controller->newDocument();
@@ -282,13 +284,16 @@ TEST_F(TemplateWindowsTest, SaveAsTemplateFailuresAreShownWithTheFileName)
         const char* name;
         const char* shown;
     };
-    for (const Case& c : {Case{"Plan", "NotAFolder"}, Case{"", "The name is empty."}, Case{"../Evil", "../Evil"}}) {
+    for (const Case& c : {Case{"Plan", "NotAFolder"}, Case{"", nullptr}, Case{"../Evil", "../Evil"}}) {
         SCOPED_TRACE(c.name);
         prompts->errors.clear();
         action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
         answerSheet(QString::fromUtf8(c.name));
-        ASSERT_EQ(prompts->errors.size(), 1);
-        EXPECT_TRUE(prompts->errors.front().contains(QString::fromUtf8(c.shown))) << prompts->errors.front().toStdString();
+        ASSERT_EQ(prompts->errors.size(), c.shown ? 1 : 0) << prompts->errors.join('\n').toStdString();
+        if (c.shown) {
+            EXPECT_TRUE(prompts->errors.front().contains(QString::fromUtf8(c.shown)))
+                << prompts->errors.front().toStdString();
+        }
         EXPECT_TRUE(window->document()->fileURL().isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Evil.cvpx"))));
@@ -367,9 +372,10 @@ TEST_F(TemplateWindowsTest, TheWindowsCommandsFollowTheSelection)
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
 }
 
-// Rename asks for the new name; a taken or empty one is refused with the
-// store's message and both templates stay; a good one shows in the list.
-TEST_F(TemplateWindowsTest, RenameRefusesTakenAndEmptyNamesWithTheMessage)
+// Rename asks for the new name; a taken one is refused with the store's
+// message, an empty one does nothing, and both templates stay; a good one
+// shows in the list.
+TEST_F(TemplateWindowsTest, RenameRefusesTakenNamesWithTheMessageAndIgnoresEmptyOnes)
 {
     makeTemplate(QStringLiteral("Plan"));
     makeTemplate(QStringLiteral("Other"));
@@ -379,7 +385,7 @@ TEST_F(TemplateWindowsTest, RenameRefusesTakenAndEmptyNamesWithTheMessage)
         const char* typed;
         const char* message;
     };
-    for (const Case& c : {Case{"Other", "A template named “Other” exists already."}, Case{"", "The name is empty."},
+    for (const Case& c : {Case{"Other", "A template named “Other” exists already."}, Case{"", nullptr},
                           Case{"Cycle Six Sigma", "exists already"}}) {
         SCOPED_TRACE(c.typed);
         prompts->errors.clear();
@@ -389,8 +395,11 @@ TEST_F(TemplateWindowsTest, RenameRefusesTakenAndEmptyNamesWithTheMessage)
                   QStringLiteral("Plan"));
         EXPECT_EQ(TemplateCommands::templateNameWindowController()->parentWidget(), list->window());
         answerSheet(QString::fromUtf8(c.typed));
-        ASSERT_EQ(prompts->errors.size(), 1);
-        EXPECT_TRUE(prompts->errors.front().contains(QString::fromUtf8(c.message))) << prompts->errors.front().toStdString();
+        ASSERT_EQ(prompts->errors.size(), c.message ? 1 : 0) << prompts->errors.join('\n').toStdString();
+        if (c.message) {
+            EXPECT_TRUE(prompts->errors.front().contains(QString::fromUtf8(c.message)))
+                << prompts->errors.front().toStdString();
+        }
         EXPECT_TRUE(store().hasTemplate(QStringLiteral("Plan")));
         EXPECT_TRUE(store().hasTemplate(QStringLiteral("Other")));
     }
@@ -472,17 +481,28 @@ TEST_F(TemplateWindowsTest, EditACopyNamesTheCopyAfterTheFreeNamesAndClosesTheWi
               plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()));
 }
 
-// A template open for editing in one window is not replaced from another:
-// two windows on one package would save over each other.
-TEST_F(TemplateWindowsTest, ATemplateOpenInAWindowIsNotReplacedFromAnother)
+// A template open in a window is neither replaced from another window nor
+// renamed nor trashed: that window would then save into a package that is
+// gone or another's. The message names it, and once it is closed each goes
+// ahead.
+TEST_F(TemplateWindowsTest, ATemplateOpenInAWindowIsNotReplacedRenamedOrTrashed)
 {
     makeTemplate(QStringLiteral("Plan"), 2);
     const QString file = QFileInfo(store().templatePath(QStringLiteral("Plan"))).absoluteFilePath();
     MainWindowController* editing = controller->openDocument(file);
     ASSERT_NE(editing, nullptr);
     NotificationCenter::defaultCenter().post(Notifications::WillAddTask, 2, editing->document());
+    const Plan edited = plan(*editing->document());
+    const auto refusedNamingPlan = [&] {
+        ASSERT_EQ(prompts->errors.size(), 1);
+        EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("“Plan”"))
+                    && prompts->errors.front().contains(QStringLiteral("close it first")))
+            << prompts->errors.front().toStdString();
+        prompts->errors.clear();
+        EXPECT_TRUE(store().hasTemplate(QStringLiteral("Plan")));
+    };
+
     MainWindowController* other = controller->newDocument();
-    const Plan saved = plan(*other->document());
     prompts->replaceAnswer = true;
     action(other, QStringLiteral("Save as Te&mplate…"))->trigger();
     answerSheet(QStringLiteral("Plan"));
@@ -490,10 +510,79 @@ TEST_F(TemplateWindowsTest, ATemplateOpenInAWindowIsNotReplacedFromAnother)
     for (MainWindowController* w : controller->windows())
         onFile += w->document()->fileURL() == file ? 1 : 0;
     EXPECT_EQ(onFile, 1) << "windows sharing the template's package: " << onFile;
+    EXPECT_TRUE(other->document()->fileURL().isEmpty());
+    EXPECT_TRUE(prompts->replaceAsked.isEmpty()) << "refused before asking";
+    ASSERT_NO_FATAL_FAILURE(refusedNamingPlan());
+
+    TemplatePreferencesViewController* list = showTemplatesWindow(other);
+    for (QAction* command : {list->menuItemRename(), list->menuItemMoveToTrash()}) {
+        SCOPED_TRACE(command->text().toStdString());
+        selectRows(list, {QStringLiteral("Plan")});
+        command->trigger();
+        settle();
+        ASSERT_NO_FATAL_FAILURE(refusedNamingPlan());
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Trash/Plan.cvpx"))));
+    }
+    // The window's save goes into the template, which nothing else wrote.
     QString error;
     ASSERT_TRUE(editing->document()->save(&error)) << error.toStdString();
-    EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), saved)
-        << "the template just saved by the other window was overwritten";
+    EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), edited);
+
+    // Opened while the rename sheet is up: refused when the sheet ends.
+    editing->close();
+    settle();
+    selectRows(list, {QStringLiteral("Plan")});
+    list->menuItemRename()->trigger();
+    editing = controller->openDocument(file);
+    ASSERT_NE(editing, nullptr);
+    answerSheet(QStringLiteral("Renamed"));
+    ASSERT_NO_FATAL_FAILURE(refusedNamingPlan());
+    EXPECT_FALSE(store().hasTemplate(QStringLiteral("Renamed")));
+
+    // Closed, it is replaced and then trashed.
+    editing->close();
+    SubMenuNewFromTemplate::templatePreferencesWindowController()->close();
+    settle();
+    QAction* saveAsTemplate = action(other, QStringLiteral("Save as Te&mplate…"));
+    ASSERT_NE(saveAsTemplate, nullptr);
+    saveAsTemplate->trigger();
+    answerSheet(QStringLiteral("Plan"));
+    EXPECT_EQ(prompts->replaceAsked, QStringList{QStringLiteral("Plan")});
+    EXPECT_EQ(other->document()->fileURL(), file);
+    EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), plan(*other->document()));
+    other->close();
+    settle();
+    list = showTemplatesWindow(controller->newDocument());
+    selectRows(list, {QStringLiteral("Plan")});
+    list->menuItemMoveToTrash()->trigger();
+    settle();
+    EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Trash/Plan.cvpx"))).isDir());
+}
+
+// A document with a file saved as a template under a taken name: its package
+// is not copied over the template, the reason is shown without a question,
+// and the document keeps its file.
+TEST_F(TemplateWindowsTest, ADocumentWithAFileIsNotCopiedOverATakenTemplate)
+{
+    makeTemplate(QStringLiteral("Plan"), 2);
+    const Plan stored = plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document());
+    MainWindowController* window = controller->newDocument();
+    QString error;
+    const QString own = QFileInfo(path(QStringLiteral("Mine.cvpx"))).absoluteFilePath();
+    ASSERT_TRUE(window->document()->saveAs(own, &error)) << error.toStdString();
+    window->refreshState();
+    ASSERT_NE(plan(*window->document()), stored);
+    prompts->replaceAnswer = true;
+    action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
+    answerSheet(QStringLiteral("Plan"));
+    EXPECT_TRUE(prompts->replaceAsked.isEmpty());
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("“Plan” exists already")))
+        << prompts->errors.front().toStdString();
+    EXPECT_EQ(window->document()->fileURL(), own);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mine[*]"));
+    EXPECT_EQ(plan(*controller->openTemplate(QStringLiteral("Plan.cvpx"))->document()), stored);
 }
 
 // The name proposed is the document's own, dots and all.
@@ -509,13 +598,31 @@ TEST_F(TemplateWindowsTest, TheProposedTemplateNameKeepsTheDotsOfTheDocumentsNam
     answerSheet(QString(), false);
 }
 
-// OK with an empty field does nothing and says nothing.
+// OK with an empty field does nothing and says nothing, in each of the
+// three sheets.
 TEST_F(TemplateWindowsTest, AnEmptyNameDoesNothing)
 {
+    makeTemplate(QStringLiteral("Plan"));
     MainWindowController* window = controller->newDocument();
     action(window, QStringLiteral("Save as Te&mplate…"))->trigger();
     answerSheet(QString());
     EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+    EXPECT_TRUE(window->document()->fileURL().isEmpty());
+
+    const QStringList before = store().allTemplates();
+    const std::size_t windows = controller->windows().size();
+    TemplatePreferencesViewController* list = showTemplatesWindow(window);
+    for (QAction* command : {list->menuItemRename(), list->menuItemEdit_a_Copy()}) {
+        SCOPED_TRACE(command->text().toStdString());
+        selectRows(list, {QStringLiteral("Plan")});
+        command->trigger();
+        settle();
+        answerSheet(QString());
+        EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join('\n').toStdString();
+        EXPECT_EQ(store().allTemplates(), before);
+        EXPECT_EQ(controller->windows().size(), windows);
+        EXPECT_TRUE(list->window()->isVisible());
+    }
 }
 
 // Replacing a template that is a link replaces the link; the package it

@@ -262,6 +262,37 @@ TEST_F(TemplateTest, ABuiltInTemplateOpenedAsAPlanSitsOnTheWorkingDaySoALinkThat
     }
 }
 
+// Only the bare file name of a package in the folder with the template
+// extension opens: a folder part or another extension would reach a
+// package that is not one of the templates.
+TEST_F(TemplateTest, OpeningTakesOnlyTheBareFileNameOfATemplate)
+{
+    TemplateManager store(templates());
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    ASSERT_TRUE(store.saveTemplate(*document, QStringLiteral("Plan"), &error)) << error.toStdString();
+    PackageMembers package;
+    ASSERT_TRUE(PackageFolder::read(store.templatePath(QStringLiteral("Plan")), &package, &error));
+    // The same package where a loose name would find it.
+    for (const QString& where : {path(QStringLiteral("Corvane X/Outside.cvpx")),
+                                 templates() + QStringLiteral("/Sub/Plan.cvpx"),
+                                 templates() + QStringLiteral("/Plan.cvp"), templates() + QStringLiteral("/Plan")}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(where).absolutePath()));
+        ASSERT_TRUE(PackageFolder::write(where, package, &error)) << error.toStdString();
+    }
+    for (const QString& name : {QStringLiteral("../Outside.cvpx"), QStringLiteral("Sub/Plan.cvpx"),
+                                QStringLiteral("Plan.cvp"), QStringLiteral("Plan")}) {
+        SCOPED_TRACE(name.toStdString());
+        error.clear();
+        EXPECT_EQ(store.openTemplate(name, &error), nullptr);
+        EXPECT_TRUE(error.contains(name)) << error.toStdString();
+    }
+    std::unique_ptr<CVDocument> opened = store.openTemplate(QStringLiteral("Plan.cvpx"), &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_EQ(opened->project()->archiveData().tasks.size(), document->project()->archiveData().tasks.size());
+}
+
 TEST_F(TemplateTest, SavingRenamingAndCopyingNeverReplaceATemplateAndRefuseUnsafeNames)
 {
     TemplateManager store(templates());
@@ -276,6 +307,16 @@ TEST_F(TemplateTest, SavingRenamingAndCopyingNeverReplaceATemplateAndRefuseUnsaf
     std::unique_ptr<CVDocument> other = CVDocument::newDocument();
     EXPECT_FALSE(store.saveTemplate(*other, QStringLiteral("Plan"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("exists"))) << error.toStdString();
+    EXPECT_EQ(readFile(store.templatePath(QStringLiteral("Plan")) + QStringLiteral("/Project.cbin")), saved);
+    // Even when told to replace, a document with a file is not copied over
+    // a template, and it keeps its file.
+    std::unique_ptr<CVDocument> filed = CVDocument::newDocument();
+    const QString filedPath = QFileInfo(path(QStringLiteral("Filed.cvpx"))).absoluteFilePath();
+    ASSERT_TRUE(filed->saveAs(filedPath, &error)) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(store.saveTemplate(*filed, QStringLiteral("Plan"), &error, true));
+    EXPECT_TRUE(error.contains(QStringLiteral("exists"))) << error.toStdString();
+    EXPECT_EQ(filed->fileURL(), filedPath);
     EXPECT_EQ(readFile(store.templatePath(QStringLiteral("Plan")) + QStringLiteral("/Project.cbin")), saved);
     for (const QString& bad : {QStringLiteral("../Evil"), QStringLiteral(".Hidden"), QStringLiteral("a/b"),
                                QString(300, QLatin1Char('x'))}) {

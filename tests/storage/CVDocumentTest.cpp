@@ -310,6 +310,36 @@ TEST_F(CVDocumentTest, ASaveKilledHalfWayLeavesTheOldPackageReadable)
     EXPECT_EQ(fresh->project()->archiveData(), document->project()->archiveData());
 }
 
+// A package reached through a symbolic link: the save puts the new package
+// in the link's place and removes only the link, never what it points to;
+// the same for a link left where a killed save's folder would be.
+TEST_F(CVDocumentTest, SavingThroughALinkKeepsWhatTheLinkPointsTo)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document);
+    QString error;
+    const QString real = path(QStringLiteral("Real/Plan.cvpx"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Real"))));
+    ASSERT_TRUE(document->saveAs(real, &error)) << error.toStdString();
+    const QByteArray savedProject = readFile(real + QStringLiteral("/Project.cbin"));
+    const QString linked = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    writeFile(path(QStringLiteral("Kept/mine.txt")), "mine");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Kept")), path(QStringLiteral(".Plan.cvpx.saving-0badc0de"))));
+
+    std::unique_ptr<CVDocument> throughLink = CVDocument::open(linked, &error);
+    ASSERT_NE(throughLink, nullptr) << error.toStdString();
+    firstTask(*throughLink)->duration(firstTask(*throughLink)->duration() + 28800.0);
+    ASSERT_TRUE(throughLink->save(&error)) << error.toStdString();
+
+    EXPECT_EQ(readFile(real + QStringLiteral("/Project.cbin")), savedProject) << "the linked package lost its files";
+    EXPECT_EQ(readFile(path(QStringLiteral("Kept/mine.txt"))), QByteArray("mine"));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    std::unique_ptr<CVDocument> reopened = CVDocument::open(linked, &error);
+    ASSERT_NE(reopened, nullptr) << error.toStdString();
+    EXPECT_EQ(reopened->project()->archiveData(), throughLink->project()->archiveData());
+}
+
 TEST_F(CVDocumentTest, RevertDropsChangesAndADamagedFileIsNeverSavedOver)
 {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
