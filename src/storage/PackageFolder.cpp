@@ -232,8 +232,13 @@ bool PackageFolder::moveIntoPlace(const QString& fresh, const QString& path, QSt
     return true;
 }
 
-bool PackageFolder::write(const QString& path, const PackageMembers& members, QString* error)
+bool PackageFolder::write(const QString& linkOrPath, const PackageMembers& members, QString* error)
 {
+    // A package reached through a symbolic link is saved where the link
+    // points, so the link and the user's folders stay as they were.
+    const QFileInfo given(linkOrPath);
+    const QString resolved = given.isSymLink() ? given.canonicalFilePath() : QString();
+    const QString& path = resolved.isEmpty() ? linkOrPath : resolved;
     const QString fresh = freshFolderBeside(path, error);
     if (fresh.isEmpty())
         return false;

@@ -313,7 +313,7 @@ TEST_F(CVDocumentTest, ASaveKilledHalfWayLeavesTheOldPackageReadable)
 // A package reached through a symbolic link: the save puts the new package
 // in the link's place and removes only the link, never what it points to;
 // the same for a link left where a killed save's folder would be.
-TEST_F(CVDocumentTest, SavingThroughALinkKeepsWhatTheLinkPointsTo)
+TEST_F(CVDocumentTest, SavingThroughALinkSavesWhereItPointsAndKeepsTheLink)
 {
     std::unique_ptr<CVDocument> document = CVDocument::newDocument();
     addPlan(*document);
@@ -325,16 +325,18 @@ TEST_F(CVDocumentTest, SavingThroughALinkKeepsWhatTheLinkPointsTo)
     const QString linked = path(QStringLiteral("Plan.cvpx"));
     ASSERT_TRUE(QFile::link(real, linked));
     writeFile(path(QStringLiteral("Kept/mine.txt")), "mine");
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("Kept")), path(QStringLiteral(".Plan.cvpx.saving-0badc0de"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("Kept")), path(QStringLiteral("Real/.Plan.cvpx.saving-0badc0de"))));
 
     std::unique_ptr<CVDocument> throughLink = CVDocument::open(linked, &error);
     ASSERT_NE(throughLink, nullptr) << error.toStdString();
     firstTask(*throughLink)->duration(firstTask(*throughLink)->duration() + 28800.0);
     ASSERT_TRUE(throughLink->save(&error)) << error.toStdString();
 
-    EXPECT_EQ(readFile(real + QStringLiteral("/Project.cbin")), savedProject) << "the linked package lost its files";
+    EXPECT_TRUE(QFileInfo(linked).isSymLink()) << "the save replaced the link";
+    EXPECT_NE(readFile(real + QStringLiteral("/Project.cbin")), savedProject) << "the save did not reach the package";
     EXPECT_EQ(readFile(path(QStringLiteral("Kept/mine.txt"))), QByteArray("mine"));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    EXPECT_TRUE(QDir(path(QStringLiteral("Real"))).entryList({QStringLiteral(".*saving*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
     std::unique_ptr<CVDocument> reopened = CVDocument::open(linked, &error);
     ASSERT_NE(reopened, nullptr) << error.toStdString();
     EXPECT_EQ(reopened->project()->archiveData(), throughLink->project()->archiveData());
