@@ -11,10 +11,13 @@
 #include "ExportPanel.h"
 #include "NetworkDiagramView.h"
 #include "NetworkDiagramViewController.h"
+#include "NetworkDiagramPrintView.h"
 #include "NewBaselineDialog.h"
 #include "NotificationNames.h"
 #include "OutlineViewHideableOutline.h"
 #include "PreferencesWindow.h"
+#include "PrintPanel.h"
+#include "PrintView.h"
 #include "Project.h"
 #include "RowOrganaizer.h"
 #include "UndoRedoManager.h"
@@ -232,6 +235,32 @@ void MainWindowController::actionExport()
         panel = new ExportPanel(*this, *m_controller);
     if (!panel->isVisible())
         panel->begin();
+}
+
+void MainWindowController::printDocument()
+{
+    // One print dialog per window.
+    if (chartGestureUnderWay() || findChild<PrintPanel*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    // Text still in an editor belongs to the plan being printed.
+    commitPendingEdits();
+    const bool network = networkShown();
+    std::unique_ptr<PrintableView> view;
+    if (m_printViewMaker)
+        view = m_printViewMaker(*m_document, network);
+    else if (network)
+        view = NetworkDiagramPrintView::create(*m_document);
+    else
+        view = PrintView::create(*m_document, 1);
+    if (!view) {
+        m_controller->prompts().showError(
+            this, network ? tr("The network diagram cannot be printed.")
+                          : tr("Printing the Gantt chart is not available in this version."));
+        return;
+    }
+    auto* panel = new PrintPanel(std::move(view), m_document.get(), m_document->fileURL(), this);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->open();
 }
 
 void MainWindowController::chooseBaseline(const QString& name)

@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QSplitter>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CVDocument;
+class PrintableView;
 class DocumentController;
 class DocumentDrawingResources;
 class MainToolBar;
@@ -64,6 +66,13 @@ public:
     void deleteShownBaseline();
     // File > Export…: the export panel as a sheet on this window.
     void actionExport();
+    // File > Print…: the print dialog on this window, for the network
+    // diagram when it is shown, else for the Gantt chart.
+    void printDocument();
+    // Makes the view a print job pages through, on a copy of `document`:
+    // the network diagram's or the chart's; none when it cannot be made.
+    using PrintViewMaker = std::function<std::unique_ptr<PrintableView>(const CVDocument& document, bool network)>;
+    void setPrintViewMaker(PrintViewMaker maker) { m_printViewMaker = std::move(maker); }
 
     CVDocument* document() const { return m_document.get(); }
     GanttSplitViewController* ganttSplitView() const { return m_ganttSplit; }
@@ -197,4 +206,5 @@ private:
     MainToolBar* m_toolBar = nullptr;
     bool m_selectionShowPending = false;
     TouchBarManager* m_touchBarManager = nullptr;
+    PrintViewMaker m_printViewMaker;
 };

@@ -128,8 +128,7 @@ void MainWindowController::buildMenus()
     }));
     file->addSeparator();
     file->addAction(command(Command::Reports, [this] { showReports(); }));
-    markNotYetAvailable(command(Command::Print));
-    file->addAction(command(Command::Print));
+    file->addAction(command(Command::Print, [this] { printDocument(); }));
     file->addAction(command(Command::Export, [this] { actionExport(); }));
     // Only a document made by an import has a log to show.
     QAction* log =

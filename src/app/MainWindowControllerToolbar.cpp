@@ -144,6 +144,7 @@ CommandInputs MainWindowController::commandInputs() const
     in.calendarsAvailable = true;
     in.reportsAvailable = true;
     in.templatesAvailable = true;
+    in.printAvailable = true;
     in.fullScreen = isFullScreen();
     return in;
 }

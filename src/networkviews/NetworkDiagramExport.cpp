@@ -1,11 +1,7 @@
 #include "NetworkDiagramExport.h"
 
-#include "CVDocument.h"
-#include "DocumentCopies.h"
-#include "NDFontTextMeasurer.h"
-#include "NetworkDiagramOrganizer.h"
 #include "NetworkDiagramPainter.h"
-#include "Project.h"
+#include "NetworkDiagramPrintView.h"
 
 #include <QDir>
 #include <QObject>
@@ -49,15 +45,8 @@ PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& do
                                                             const QString& path,
                                                             const PageImageWriter::ReplaceQuestion& askReplace)
 {
-    const std::unique_ptr<CVDocument> copy = DocumentCopies::copyDocument(document);
-    if (copy->project())
-        copy->project()->calculatingCriticalPath(true);
-    const NDFontTextMeasurer measurer;
-    NetworkDiagramOrganizer organizer(measurer);
-    organizer.setDocument(copy.get());
-    organizer.drawTasksAndConnectsWithSavedSelected(false);
-
-    const std::optional<PageImageWriter::Page> diagram = page(organizer);
+    const std::unique_ptr<NetworkDiagramPrintView> view = NetworkDiagramPrintView::create(document);
+    const std::optional<PageImageWriter::Page> diagram = page(view->organizer());
     PageImageWriter::Result result;
     if (!diagram) {
         result.error = QObject::tr("“%1” was not exported: the network diagram is empty.")
@@ -71,6 +60,5 @@ PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& do
                            .arg(QDir::toNativeSeparators(path))
                            .arg(formatType);
     }
-    organizer.setDocument(nullptr);
     return result;
 }

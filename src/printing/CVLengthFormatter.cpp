@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -77,45 +75,11 @@ qsizetype numberLength(const QString& text, qsizetype position)
 
 double numberValue(const QString& text, qsizetype position, qsizetype length)
 {
-    // Digits only from here on, so Latin-1 keeps them. Read without the C
-    // library's numeric locale, which may take a comma for the point.
-    const QByteArray digits = text.mid(position, length).toLatin1();
-    const char* first = digits.constData();
-    const char* last = first + digits.size();
-    const bool negative = *first == '-';
-    if (*first == '+' || negative)
-        ++first;
-    double value = 0.0;
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    if (read.ec != std::errc::result_out_of_range)
-        return negative ? -value : value;
-    // Past the double range: infinity when the number is large, else zero.
-    // Its decimal order is the digits before the point, less the zeros after
-    // it, plus the exponent.
-    qint64 order = 0;
-    const char* at = first;
-    while (at < last && *at == '0')
-        ++at;
-    for (; at < last && *at >= '0' && *at <= '9'; ++at)
-        ++order;
-    if (order == 0 && at < last && *at == '.') {
-        for (++at; at < last && *at == '0'; ++at)
-            --order;
-    }
-    while (at < last && *at != 'e' && *at != 'E')
-        ++at;
-    if (at < last) {
-        ++at;
-        const bool negativeExponent = at < last && *at == '-';
-        if (at < last && (*at == '+' || *at == '-'))
-            ++at;
-        qint64 exponent = 0;
-        for (; at < last && *at >= '0' && *at <= '9'; ++at)
-            exponent = std::min<qint64>(exponent * 10 + (*at - '0'), qint64(1) << 40);
-        order += negativeExponent ? -exponent : exponent;
-    }
-    const double magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -magnitude : magnitude;
+    // The C locale reads a point, whatever the user's locale; past the
+    // double range it gives an infinity (or 0 for a tiny number), which the
+    // margins clamp.
+    bool ok = false;
+    return QLocale::c().toDouble(QStringView(text).mid(position, length), &ok);
 }
 
 bool startsWithUnit(const QString& text, qsizetype position, const CVLengthUnit& unit)

@@ -30,8 +30,12 @@ void store(ProjectDocument* document, Side side, double points)
     if (!settings)
         return;
     PrintSettings print = settings->printSettings();
+    // Metres and back are not exact: a margin shown unchanged stays as
+    // stored and does not mark the document edited.
+    if (std::abs(field(print, side) - points) < 1e-9)
+        return;
     field(print, side) = points;
-    settings->setPrintSettings(print);
+    settings->printSettings(print);
 }
 
 void setJobMargin(PrintInfo& info, Side side, double points)

@@ -46,7 +46,7 @@ void PrintContentModel::storeScale(ProjectDocument* document, double scale) cons
         return;
     PrintSettings print = settings->printSettings();
     print.nsScalingFactor = scale;
-    settings->setPrintSettings(print);
+    settings->printSettings(print);
 }
 
 void PrintContentModel::setContentScale(double scale)

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -57,24 +58,6 @@ qint64 PrintOrginizer::pagesAlong(double extent, double page)
     return static_cast<qint64>(std::clamp(pages, 1.0, MaximumPages));
 }
 
-qint64 PrintOrginizer::columnsFromRect(const PrintInfo& info, const QRectF& rect, double scale)
-{
-    return pagesAlong(rect.width(), printWidth(info, scale));
-}
-
-qint64 PrintOrginizer::rowsFromRect(const PrintInfo& info, const QRectF& rect, double scale)
-{
-    return pagesAlong(rect.height(), printHeight(info, scale));
-}
-
-qint64 PrintOrginizer::pageCount(const PrintInfo& info, const QRectF& printFrame)
-{
-    const double scale = scalePrint(info);
-    const double pages = static_cast<double>(columnsFromRect(info, printFrame, scale))
-        * static_cast<double>(rowsFromRect(info, printFrame, scale));
-    return static_cast<qint64>(std::min(pages, MaximumPages));
-}
-
 namespace {
 
 // The job's pages over a printed region: their size in view units and how
@@ -95,6 +78,31 @@ PageGrid gridOf(const PrintInfo& info, const QRectF& printFrame)
     return {scale, pageWidth, pageHeight, PrintOrginizer::pagesAlong(printFrame.width(), pageWidth),
             PrintOrginizer::pagesAlong(printFrame.height(), pageHeight)};
 }
+
+// Across times down, in double precision: the counts may be huge.
+double pagesOf(const PageGrid& grid)
+{
+    return static_cast<double>(grid.columns) * static_cast<double>(grid.rows);
+}
+
+} // namespace
+
+qint64 PrintOrginizer::pageCount(const PrintInfo& info, const QRectF& printFrame)
+{
+    return static_cast<qint64>(std::min(pagesOf(gridOf(info, printFrame)), MaximumPages));
+}
+
+qint64 PrintOrginizer::columnsFromRect(const PrintInfo& info, const QRectF& rect, double scale)
+{
+    return pagesAlong(rect.width(), printWidth(info, scale));
+}
+
+qint64 PrintOrginizer::rowsFromRect(const PrintInfo& info, const QRectF& rect, double scale)
+{
+    return pagesAlong(rect.height(), printHeight(info, scale));
+}
+
+namespace {
 
 PrintOrginizer::PageRect placed(const PageGrid& grid, const QRectF& printFrame, const QSizeF& boundsSize, qint64 row,
                                 qint64 column)
@@ -122,7 +130,7 @@ std::optional<PrintOrginizer::PageRect> PrintOrginizer::rectForPage(const PrintI
                                                                    const QSizeF& boundsSize, qint64 page)
 {
     const PageGrid grid = gridOf(info, printFrame);
-    if (page < 1 || static_cast<double>(page) > static_cast<double>(grid.columns) * static_cast<double>(grid.rows))
+    if (page < 1 || static_cast<double>(page) > pagesOf(grid))
         return std::nullopt;
     return placed(grid, printFrame, boundsSize, (page - 1) / grid.columns, (page - 1) % grid.columns);
 }
@@ -288,6 +296,36 @@ PrintOrginizer::HeaderLayout PrintOrginizer::headerLayout(const PrintInfo& info,
     return parts;
 }
 
+QStringList PrintOrginizer::fittedLines(const QString& text, const QFont& font, QPaintDevice* device, double width,
+                                        double height)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const QFontMetricsF metrics(font, device);
+    // n lines measure n line spacings less one leading.
+    const int room = std::max(
+        1, static_cast<int>(std::floor((height + std::max(metrics.leading(), 0.0)) / metrics.lineSpacing() + 1e-6)));
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 0.0));
+        const bool last = lines.size() + 1 == room;
+        const bool more = line.textStart() + line.textLength() < text.size();
+        // The last line that fits takes the rest of the text, cut.
+        const QString shown = last && more ? text.mid(line.textStart())
+                                           : text.mid(line.textStart(), line.textLength());
+        lines << metrics.elidedText(shown.trimmed(), Qt::ElideRight, std::max(width, 0.0));
+        if (last)
+            break;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 void PrintOrginizer::drawHeader(QPainter& painter, const PrintInfo& info, const PrintHeaderSource& source, bool footer,
                                 double indent, double heightIndent)
 {
@@ -299,11 +337,20 @@ void PrintOrginizer::drawHeader(QPainter& painter, const PrintInfo& info, const 
                                        attributeFromArray(source, header.centers),
                                        attributeFromArray(source, header.rights)};
     const HeaderLayout parts = headerLayout(info, texts, footer, indent, heightIndent, painter.device());
+    const QFont font = fontForDevice(headerFont(info), painter.device());
+    const double lineHeight = QFontMetricsF(font, painter.device()).lineSpacing();
     painter.save();
-    painter.setFont(fontForDevice(headerFont(info), painter.device()));
+    painter.setFont(font);
     for (const HeaderPart& part : parts) {
-        if (part.drawn)
-            painter.drawText(part.box, static_cast<int>(part.alignment) | Qt::TextWordWrap, part.text);
+        if (!part.drawn)
+            continue;
+        const QStringList lines =
+            fittedLines(part.text, font, painter.device(), part.box.width(), part.box.height());
+        QRectF line(part.box.left(), part.box.top(), part.box.width(), lineHeight);
+        for (const QString& text : lines) {
+            painter.drawText(line, static_cast<int>(part.alignment) | Qt::AlignTop, text);
+            line.translate(0, lineHeight);
+        }
     }
     painter.restore();
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -100,6 +101,11 @@ public:
     // on `device`. `indent` and `heightIndent` are the print view's 8 and 2.
     static HeaderLayout headerLayout(const PrintInfo& info, const std::array<QString, 3>& texts, bool footer,
                                      double indent, double heightIndent, QPaintDevice* device);
+    // The lines of a part as drawn in its box: wrapped at word boundaries,
+    // as many as the box's height holds (at least one); a line wider than
+    // the box, and the last one when text remains, end in an ellipsis.
+    static QStringList fittedLines(const QString& text, const QFont& font, QPaintDevice* device, double width,
+                                   double height);
     // Draws the document's header or footer of the current page; the
     // painter draws in the sheet's space (points / scale).
     static void drawHeader(QPainter& painter, const PrintInfo& info, const PrintHeaderSource& source, bool footer,

@@ -215,4 +215,40 @@ TEST_F(PrintHeaderTest, DrawingMarksOnlyTheHeaderAndFooterBands)
     EXPECT_FALSE(inked(blank, 0, 842));
 }
 
+// A part's lines keep to its box: a word wider than the box and the last
+// line the box holds when text remains are cut with an ellipsis; text that
+// fits is drawn whole.
+TEST_F(PrintHeaderTest, LinesThatDoNotFitTheirBoxEndInAnEllipsis)
+{
+    QImage image = pointImage(QSizeF(600, 200));
+    QFont font;
+    font.setPixelSize(12);
+    const double line = QFontMetricsF(font, &image).lineSpacing();
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* name;
+        QString text;
+        double width;
+        int lines;
+        QStringList expected; // empty: cut, last line ending in the ellipsis
+    } cases[] = {
+        {"fits", QStringLiteral("Page 3"), 200, 1, {QStringLiteral("Page 3")}},
+        {"long path", QStringLiteral("/home/planner/projects/harbour/very-long-folder-name/Plan.cvpx"), 100, 2, {}},
+        {"two words a line", QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"), 90, 1, {}},
+        {"wraps whole", QStringLiteral("alpha beta"), 45, 2, {QStringLiteral("alpha"), QStringLiteral("beta")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = PrintOrginizer::fittedLines(c.text, font, &image, c.width, c.lines * line);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), c.lines);
+        for (const QString& shown : lines)
+            EXPECT_LE(QFontMetricsF(font, &image).horizontalAdvance(shown), c.width + 0.5) << shown.toStdString();
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(lines.last().endsWith(ellipsis)) << lines.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_EQ(lines, c.expected);
+    }
+}
+
 } // namespace

@@ -170,6 +170,14 @@ void ProjectSettings::markEdited()
         edited->updateChangeCount(EditedDocument::ChangeDone);
 }
 
+void ProjectSettings::printSettings(const PrintSettings& value)
+{
+    if (value == m_printSettings)
+        return;
+    m_printSettings = value;
+    markEdited();
+}
+
 void ProjectSettings::reload()
 {
     NotificationCenter::defaultCenter().post(Notifications::ReloadAllRowsInGantView, QVariant(), m_document);

@@ -129,6 +129,9 @@ public:
     void setCriticalPath(std::unique_ptr<CriticalPaths> criticalPath);
     const PrintSettings& printSettings() const { return m_printSettings; }
     void setPrintSettings(const PrintSettings& value) { m_printSettings = value; }
+    // A choice of the print dialog: stored, and the document marked edited
+    // when it changes. No undo step: closing the dialog undoes nothing.
+    void printSettings(const PrintSettings& value);
     const CVCalendar* calendar() const override { return m_calendar.get(); }
     void setCalendar(std::unique_ptr<CVCalendar> calendar) { m_calendar = std::move(calendar); }
 

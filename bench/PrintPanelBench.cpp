@@ -1,0 +1,50 @@
+#include "BenchNetworkPlans.h"
+#include "NetworkDiagramPrintView.h"
+#include "PrintOrginizer.h"
+#include "PrintPagePainter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ShownOutline& plan()
+{
+    static ShownOutline shown(true);
+    return shown;
+}
+
+// The diagram's print job: the copy made and laid out, as File > Print
+// does before the dialog shows.
+void BM_DiagramPrintViewMade(benchmark::State& state)
+{
+    plan();
+    for (auto _ : state) {
+        const auto view = NetworkDiagramPrintView::create(*plan().document);
+        benchmark::DoNotOptimize(view->printFrame());
+    }
+}
+BENCHMARK(BM_DiagramPrintViewMade)->Unit(benchmark::kMillisecond);
+
+// One A4 page of the diagram with its header and footer, at 72 dots per
+// inch, in the middle of the job: what the preview and the printer pay
+// per page.
+void BM_DiagramPrintPagePainted(benchmark::State& state)
+{
+    const auto view = NetworkDiagramPrintView::create(*plan().document);
+    const PrintInfo info;
+    const QRectF frame = view->printFrame();
+    const qint64 count = PrintOrginizer::pageCount(info, frame);
+    QImage image(QPageSize(QPageSize::A4).size(QPageSize::Point).toSize(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PrintPagePainter::paintPage(painter, 1.0, {info, *view, QString()}, frame, count / 2 + 1, count);
+    }
+    state.counters["pages"] = double(count);
+}
+BENCHMARK(BM_DiagramPrintPagePainted)->Unit(benchmark::kMillisecond);
+
+} // namespace
