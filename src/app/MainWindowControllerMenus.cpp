@@ -37,18 +37,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
-namespace {
-
-// Items whose windows come with later work: shown, off, and saying why.
-void markNotYetAvailable(QAction* action)
-{
-    const QString why = MainWindowController::tr("Not available in this version.");
-    action->setToolTip(why);
-    action->setStatusTip(why);
-}
-
-} // namespace
-
 QAction* MainWindowController::command(Command which, std::function<void()> handler)
 {
     if (handler)

@@ -352,23 +352,18 @@ TEST_F(MenuBarTest, DuplicateOpensACopyInANewWindow)
     EXPECT_EQ(copy->document()->project()->taskCount(), items + 1);
 }
 
-// Items whose windows come with later work are offered, off, saying why.
-TEST_F(MenuBarTest, ItemsNotYetAvailableAreOffAndSaySo)
+// Export and Print are on; looking for updates is offered as the build
+// allows.
+TEST_F(MenuBarTest, TheFileItemsAreOnAndUpdatesAsTheBuildAllows)
 {
     MainWindowController* window = controller->newDocument();
-    for (const char* path : {"File/Print…"}) {
-        SCOPED_TRACE(path);
-        QAction* action = item(window, QString::fromUtf8(path));
-        ASSERT_NE(action, nullptr);
-        EXPECT_FALSE(action->isEnabled());
-        EXPECT_FALSE(action->statusTip().isEmpty());
-    }
     // Looking for updates is offered only by a build that names its release page.
     bool updates = false;
     for (QAction* entry : topMenu(window, "helpMenu")->actions())
         updates = updates || entry == window->commandActions()->action(Command::CheckForUpdates);
     EXPECT_EQ(updates, !ApplicationInfo::releasePagePath().isEmpty());
     EXPECT_TRUE(item(window, QStringLiteral("File/Export…"))->isEnabled());
+    EXPECT_TRUE(item(window, QStringLiteral("File/Print…"))->isEnabled());
     EXPECT_EQ(item(window, QStringLiteral("File/Export…"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+E")));
 }
 

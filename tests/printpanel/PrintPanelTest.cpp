@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -308,4 +309,24 @@ TEST(PrintPanelDiagram, TheDiagramsContentPageOffersNoContentTypes)
     EXPECT_EQ(page->radioButtonGantt(), nullptr);
     EXPECT_TRUE(page->findChildren<QRadioButton*>().isEmpty());
     EXPECT_EQ(page->widthTextField()->value(), 2);
+}
+
+// Print asks for the printer, copies and range of the job's pages on this
+// dialog, window-modal; cancelling it leaves the dialog open and prints
+// nothing.
+TEST_F(PrintPanelTest, PrintAsksForThePrinterAndTheRangeOfTheJobsPages)
+{
+    panel->show();
+    panel->print();
+    auto* dialog = panel->findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->minPage(), 1);
+    EXPECT_EQ(dialog->maxPage(), 2);
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    fake->drawn.clear();
+    dialog->reject();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(fake->drawn.empty());
 }
