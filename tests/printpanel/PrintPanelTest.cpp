@@ -52,9 +52,13 @@ void type(QAbstractSpinBox* field, const QString& text)
 // high, and the dialog on them.
 class PrintPanelTest : public testing::Test {
 protected:
-    PrintPanelTest()
-        : main(CVDocument::newDocument())
+    PrintPanelTest() { open(); }
+
+    // A new working document and the dialog on a copy of it.
+    void open()
     {
+        panel.reset();
+        main = CVDocument::newDocument();
         auto view = std::make_unique<FakePrintableView>(
             std::map<int, QRectF>{{0, QRectF(0, 0, 1.5 * pageWidth, 100)},
                                   {1, QRectF(0, 0, 600, 300)},
@@ -140,14 +144,7 @@ TEST_F(PrintPanelTest, EveryChoiceReachesThePreviewAndBothDocumentsAndStaysAfter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main = CVDocument::newDocument();
-        auto view = std::make_unique<FakePrintableView>(
-            std::map<int, QRectF>{{0, QRectF(0, 0, 1.5 * pageWidth, 100)},
-                                  {1, QRectF(0, 0, 600, 300)},
-                                  {2, QRectF(0, 0, 3.5 * pageWidth, 100)}},
-            1, DocumentCopies::copyDocument(*main));
-        fake = view.get();
-        panel = std::make_unique<PrintPanel>(std::move(view), main.get(), QString());
+        open();
         panel->preview()->updatePreview();
         QSignalSpy painted(panel->preview(), &QPrintPreviewWidget::paintRequested);
 
