@@ -29,8 +29,8 @@ void BM_DiagramPrintViewMade(benchmark::State& state)
 BENCHMARK(BM_DiagramPrintViewMade)->Unit(benchmark::kMillisecond);
 
 // One A4 page of the diagram with its header and footer, at 72 dots per
-// inch, in the middle of the job: what the preview and the printer pay
-// per page.
+// inch: the first (boxes and lines from the first column on) and one in
+// the middle of the job. What the preview and the printer pay per page.
 void BM_DiagramPrintPagePainted(benchmark::State& state)
 {
     const auto view = NetworkDiagramPrintView::create(*plan().document);
@@ -41,10 +41,11 @@ void BM_DiagramPrintPagePainted(benchmark::State& state)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        PrintPagePainter::paintPage(painter, 1.0, {info, *view, QString()}, frame, count / 2 + 1, count);
+        PrintPagePainter::paintPage(painter, 1.0, {info, *view, QString()}, frame, state.range(0) ? count / 2 + 1 : 1,
+                                    count);
     }
     state.counters["pages"] = double(count);
 }
-BENCHMARK(BM_DiagramPrintPagePainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiagramPrintPagePainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
