@@ -4,6 +4,7 @@
 #include "CVZDocument.h"
 #include "MainWindowController.h"
 #include "NetworkDiagramExport.h"
+#include "PrintView.h"
 #include "XMLProjectDocument.h"
 
 #include <QImageWriter>
@@ -21,15 +22,15 @@ ExportAvailability DocumentExport::availability() const
     ExportAvailability can;
     can.documentSaved = !m_window.document()->fileURL().isEmpty();
     can.tiffWritable = tiffWritable();
-    can.chartPictures = QObject::tr("Pictures and PDF of the chart and the outline come with printing, which "
-                                    "this version does not have yet.");
     return can;
 }
 
-bool DocumentExport::exportFrom(int, int, const QString& fileURL, QString* error)
+bool DocumentExport::exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error)
 {
-    *error = QObject::tr("“%1” was not exported: %2").arg(fileURL, availability().chartPictures);
-    return false;
+    const PageImageWriter::Result written =
+        PrintView::exportDocument(*m_window.document(), printContentType, formatType, fileURL, m_replaceQuestion);
+    *error = written.error;
+    return written.ok;
 }
 
 bool DocumentExport::exportNetworkDiagram(int formatType, const QString& fileURL, QString* error)

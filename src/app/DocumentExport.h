@@ -36,10 +36,10 @@ public:
 
     // The pictures and PDF of the chart with or without the outline
     // (`printContentType` 2, 1, 0) and of the network diagram, in
-    // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG. The chart's come with the
-    // print layout; until then they write nothing and say why, and
-    // availability() keeps them off. False with no error: the user kept
-    // the files the export would have replaced.
+    // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG: the whole printed region
+    // of a print view on a copy of the document, as one page (split or
+    // tiled where it is too large for readers). False with no error: the
+    // user kept the files the export would have replaced.
     virtual bool exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error);
     virtual bool exportNetworkDiagram(int formatType, const QString& fileURL, QString* error);
 

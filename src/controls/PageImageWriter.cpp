@@ -237,6 +237,21 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
     return result;
 }
 
+PageImageWriter::Result PageImageWriter::writeFormatType(const QList<Page>& pages, int formatType,
+                                                         const QString& filePath, const ReplaceQuestion& askReplace)
+{
+    static const char* const imageFormats[] = {"PNG", "TIFF", "JPEG"};
+    if (formatType == 1)
+        return writePdf(pages, filePath);
+    if (formatType >= 2 && formatType <= 4)
+        return writeImages(pages, imageFormats[formatType - 2], filePath, 1.0, askReplace);
+    Result result;
+    result.error = QObject::tr("“%1” was not exported: unknown picture format %2.")
+                       .arg(QDir::toNativeSeparators(filePath))
+                       .arg(formatType);
+    return result;
+}
+
 PageImageWriter::Result PageImageWriter::writePdf(const QList<Page>& pages, const QString& filePath)
 {
     Result result;

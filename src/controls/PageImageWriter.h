@@ -54,6 +54,10 @@ public:
                               qreal devicePixelRatio, const ReplaceQuestion& askReplace);
     // The pages as one PDF file, a page over the size limit split into tiles.
     static Result writePdf(const QList<Page>& pages, const QString& filePath);
+    // An export's format types: 1 PDF, 2 PNG, 3 TIFF, 4 JPEG, images at one
+    // pixel per point. Another type writes nothing and says so.
+    static Result writeFormatType(const QList<Page>& pages, int formatType, const QString& filePath,
+                                  const ReplaceQuestion& askReplace);
     // The same PDF in memory (empty for no pages).
     static QByteArray pdfDataFromPages(const QList<Page>& pages);
 

@@ -9,24 +9,6 @@
 
 #include <memory>
 
-namespace {
-
-QByteArray imageFormat(int formatType)
-{
-    switch (formatType) {
-    case 2:
-        return "PNG";
-    case 3:
-        return "TIFF";
-    case 4:
-        return "JPEG";
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 std::optional<PageImageWriter::Page> NetworkDiagramExport::page(const NetworkDiagramOrganizer& organizer)
 {
     const QRectF area = organizer.visiblePrintRect();
@@ -51,14 +33,8 @@ PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& do
     if (!diagram) {
         result.error = QObject::tr("“%1” was not exported: the network diagram is empty.")
                            .arg(QDir::toNativeSeparators(path));
-    } else if (formatType == 1) {
-        result = PageImageWriter::writePdf({*diagram}, path);
-    } else if (const QByteArray format = imageFormat(formatType); !format.isEmpty()) {
-        result = PageImageWriter::writeImages({*diagram}, format, path, 1.0, askReplace);
     } else {
-        result.error = QObject::tr("“%1” was not exported: unknown picture format %2.")
-                           .arg(QDir::toNativeSeparators(path))
-                           .arg(formatType);
+        result = PageImageWriter::writeFormatType({*diagram}, formatType, path, askReplace);
     }
     return result;
 }

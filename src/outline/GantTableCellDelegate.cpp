@@ -320,6 +320,15 @@ void GantTableCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
+void GantTableCellDelegate::paintDisclosure(QPainter* painter, const QRect& branch, bool open)
+{
+    static const QIcon folded(QStringLiteral(":/images/Group_folded.svg"));
+    static const QIcon unfolded(QStringLiteral(":/images/Group_unfolded.svg"));
+    const QSize size(10, 10);
+    const QRect place(branch.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
+    (open ? unfolded : folded).paint(painter, place);
+}
+
 void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index, bool withText) const
 {

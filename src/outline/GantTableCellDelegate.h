@@ -24,6 +24,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A group's disclosure triangle in the tree's branch area, the image the
+    // chart's group rows use; the outline view and its painter share it.
+    static void paintDisclosure(QPainter* painter, const QRect& branch, bool open);
     // The cell under the pointer (the view's hover marks whole rows).
     void setHoveredIndex(const QModelIndex& index) { m_hovered = index; }
     QModelIndex hoveredIndex() const { return m_hovered; }

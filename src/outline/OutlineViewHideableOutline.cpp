@@ -91,11 +91,7 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        static const QIcon folded(QStringLiteral(":/images/Group_folded.svg"));
-        static const QIcon unfolded(QStringLiteral(":/images/Group_unfolded.svg"));
-        const QSize size(10, 10);
-        const QRect place(option->rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1), size);
-        (option->state & State_Open ? unfolded : folded).paint(painter, place);
+        GantTableCellDelegate::paintDisclosure(painter, option->rect, option->state & State_Open);
     }
 };
 

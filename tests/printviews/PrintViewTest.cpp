@@ -1,0 +1,265 @@
+#include "PrintPlan.h"
+
+#include "ChartPainter.h"
+#include "ChartSizes.h"
+#include "GantView.h"
+#include "NamedColors.h"
+#include "PrintInfo.h"
+#include "PrintOrginizer.h"
+#include "PrintView.h"
+#include "RowOrganaizer.h"
+#include "ThemedPainting.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int outline = PrintView::OutlineContent;
+constexpr int chart = PrintView::ChartContent;
+constexpr int both = PrintView::ChartAndOutlineContent;
+
+// The outline's first-start columns: id 40, outline number 80, title 220
+// and notes 160 points wide.
+constexpr double defaultOutlineWidth = 500.0;
+
+// Where the bars and their labels begin and end, widened by 10: the chart's
+// printed width, from the row records of every row.
+std::pair<double, double> barEnds(const PrintView& view)
+{
+    const RowOrganaizer& rows = view.chart().rows();
+    double left = std::numeric_limits<double>::max();
+    double right = 0.0;
+    for (std::size_t i = 0; i < rows.rows().size(); ++i) {
+        const QRectF body = view.chart().chartPainter().labelLayout(static_cast<int>(i), false).body;
+        left = std::min(left, body.left());
+        right = std::max(right, body.right());
+    }
+    return {left - 10.0, right + 10.0};
+}
+
+// The view painted from its printed region's top left, one pixel a point.
+QImage printed(PrintView& view, const QRectF& region)
+{
+    QImage image(region.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-region.topLeft());
+    view.drawRect(painter, region);
+    return image;
+}
+
+bool near(QColor a, QColor b, int tolerance = 8)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The first pixel where two images of one size differ, or none.
+std::optional<QPoint> firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QPoint(-1, -1);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!near(a.pixelColor(x, y), b.pixelColor(x, y)))
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(PrintView, ThePrintedRegionOfEachLayoutFollowsTheShownRows)
+{
+    struct Case {
+        const char* name;
+        int type;
+        bool collapsed;
+        int rows;
+    };
+    const Case cases[] = {
+        {"outline", outline, false, 5},      {"chart", chart, false, 5},   {"both", both, false, 5},
+        {"outline, group closed", outline, true, 3}, {"chart, group closed", chart, true, 3},
+        {"both, group closed", both, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintPlan plan;
+        if (c.collapsed)
+            plan.item(QStringLiteral("Phase"))->asGroup()->setCollapsedInUI(true);
+        const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, c.type);
+        ASSERT_TRUE(view);
+        const double h = view->chart().rows().rowHeight();
+        const auto [left, right] = barEnds(*view);
+        ASSERT_GT(right - left, 20.0);
+        QRectF expected;
+        switch (c.type) {
+        case outline:
+            expected = QRectF(0, 0, defaultOutlineWidth, ChartSizes::headerHeight + c.rows * h);
+            break;
+        case chart:
+            expected = QRectF(left, 0, right - left, c.rows * h + 40);
+            break;
+        default:
+            expected = QRectF(0, 0, right - left + defaultOutlineWidth, c.rows * h + 40);
+            break;
+        }
+        const QRectF frame = view->printFrame();
+        EXPECT_NEAR(frame.left(), expected.left(), 1e-6);
+        EXPECT_NEAR(frame.top(), expected.top(), 1e-6);
+        EXPECT_NEAR(frame.width(), expected.width(), 1e-6);
+        EXPECT_NEAR(frame.height(), expected.height(), 1e-3);
+        EXPECT_EQ(view->boundsSize(), QSizeF(2 * frame.right(), 2 * frame.bottom()));
+    }
+}
+
+TEST(PrintView, ChangingTheContentLaysTheViewOutAsANewViewOfThatContent)
+{
+    PrintPlan plan;
+    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, chart);
+    ASSERT_TRUE(view);
+    for (const int type : {outline, both, chart}) {
+        SCOPED_TRACE(type);
+        view->setPrintContentType(type);
+        const std::unique_ptr<PrintView> fresh = PrintView::create(*plan.document, type);
+        EXPECT_EQ(view->printContentType(), type);
+        EXPECT_EQ(view->printFrame(), fresh->printFrame());
+        EXPECT_EQ(view->chartOffset(), fresh->chartOffset());
+    }
+    // Another number is no content: the layout stays, and no view is made
+    // for it.
+    view->setPrintContentType(7);
+    EXPECT_EQ(view->printContentType(), chart);
+    EXPECT_FALSE(PrintView::create(*plan.document, -1));
+    EXPECT_FALSE(PrintView::create(*plan.document, 3));
+}
+
+TEST(PrintView, PagesCoverThePrintedRegionOnceAtEachScale)
+{
+    PrintPlan plan;
+    // Wide and tall enough to take several pages at the larger scales.
+    for (int i = 0; i < 40; ++i)
+        plan.add(QStringLiteral("Extra %1").arg(i));
+    plan.follow(QStringLiteral("Build"), QStringLiteral("Extra 0"));
+    for (int i = 1; i < 40; ++i)
+        plan.follow(QStringLiteral("Extra %1").arg(i - 1), QStringLiteral("Extra %1").arg(i));
+    for (const int type : {outline, chart, both}) {
+        const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, type);
+        ASSERT_TRUE(view);
+        const QRectF frame = view->printFrame();
+        for (const double scale : {0.5, 1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", scale " << scale);
+            PrintSettings settings = PrintSettings::initWithDefault();
+            settings.nsScalingFactor = scale;
+            const PrintInfo info = PrintInfo::fromSettings(settings);
+            const qint64 pages = PrintOrginizer::pageCount(info, frame);
+            // What each page shows of the region: pages may run on past
+            // its end over blank paper, but never cover a part twice.
+            std::vector<QRectF> shown;
+            double area = 0.0;
+            for (qint64 page = 1; page <= pages; ++page) {
+                const auto rect = PrintOrginizer::rectForPage(info, frame, view->boundsSize(), page);
+                ASSERT_TRUE(rect);
+                const QRectF part = rect->rect.intersected(frame);
+                for (const QRectF& before : shown) {
+                    const QRectF overlap = before.intersected(part);
+                    EXPECT_LT(overlap.width() * overlap.height(), 1e-6) << page;
+                }
+                shown.push_back(part);
+                area += part.width() * part.height();
+            }
+            // No gap: the pages' areas add up to the region's.
+            EXPECT_NEAR(area, frame.width() * frame.height(), 1e-3);
+            if (scale == 2.0)
+                EXPECT_GT(pages, 1);
+        }
+    }
+}
+
+TEST(PrintView, APageDrawsInsideItsRectangleAndFillsIt)
+{
+    PrintPlan plan;
+    const QColor untouched(1, 2, 3);
+    for (const int type : {outline, chart, both}) {
+        SCOPED_TRACE(type);
+        const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, type);
+        ASSERT_TRUE(view);
+        const QRectF frame = view->printFrame();
+        // A page in the middle, across the header's lower edge.
+        const QRect page(static_cast<int>(frame.left()) + 57, 20, 180, 70);
+        QImage image(frame.toAlignedRect().united(QRect(0, 0, 1, 1)).size() + QSize(frame.left(), 0),
+                     QImage::Format_RGB32);
+        image.fill(untouched);
+        {
+            QPainter painter(&image);
+            view->drawRect(painter, page);
+        }
+        std::optional<QPoint> outside;
+        std::optional<QPoint> unpainted;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool same = image.pixelColor(x, y) == untouched;
+                if (page.contains(x, y) && same && !unpainted)
+                    unpainted = QPoint(x, y);
+                if (!page.contains(x, y) && !same && !outside)
+                    outside = QPoint(x, y);
+            }
+        }
+        EXPECT_FALSE(outside) << outside->x() << "," << outside->y();
+        EXPECT_FALSE(unpainted) << unpainted->x() << "," << unpainted->y();
+    }
+}
+
+TEST(PrintView, TheChartBesideTheOutlineIsTheChartAloneAndTheOutlineTheOutlineAlone)
+{
+    PrintPlan plan;
+    const std::unique_ptr<PrintView> chartAlone = PrintView::create(*plan.document, chart);
+    const std::unique_ptr<PrintView> outlineAlone = PrintView::create(*plan.document, outline);
+    const std::unique_ptr<PrintView> side = PrintView::create(*plan.document, both);
+    ASSERT_TRUE(chartAlone && outlineAlone && side);
+    const QRectF chartFrame = chartAlone->printFrame();
+    const QRectF outlineFrame = outlineAlone->printFrame();
+    // The bars' left end lies at the outline's right edge.
+    EXPECT_NEAR(side->chartOffset() + chartFrame.left(), side->outlineWidth(), 1e-6);
+
+    const QRectF chartPart(side->outlineWidth(), 0, chartFrame.width(), chartFrame.height());
+    const std::optional<QPoint> chartDiffers = firstDifference(printed(*chartAlone, chartFrame), printed(*side, chartPart));
+    EXPECT_FALSE(chartDiffers) << chartDiffers->x() << "," << chartDiffers->y();
+    const std::optional<QPoint> outlineDiffers =
+        firstDifference(printed(*outlineAlone, outlineFrame), printed(*side, outlineFrame));
+    EXPECT_FALSE(outlineDiffers) << outlineDiffers->x() << "," << outlineDiffers->y();
+
+    // The outline shows the titles: its title column is not blank.
+    const QImage rows = printed(*outlineAlone, outlineFrame);
+    const QColor background = rows.pixelColor(200, static_cast<int>(ChartSizes::headerHeight) + 2);
+    bool text = false;
+    for (int x = 120; x < 340 && !text; ++x)
+        for (int y = static_cast<int>(ChartSizes::headerHeight); y < rows.height() && !text; ++y)
+            text = !near(rows.pixelColor(x, y), background, 40);
+    EXPECT_TRUE(text);
+}
+
+TEST(PrintView, PaperTakesTheLightColoursInADarkSession)
+{
+    const QColor light = ThemedPainting::toQColor(*NamedColors::shared().color("GantFillColor", NamedColors::Appearance::Light));
+    const QColor dark = ThemedPainting::toQColor(*NamedColors::shared().color("GantFillColor", NamedColors::Appearance::Dark));
+    ASSERT_FALSE(near(light, dark));
+    PrintPlan plan;
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Dark);
+    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, chart);
+    ASSERT_TRUE(view);
+    const QRectF frame = view->printFrame();
+    const QImage image = printed(*view, frame);
+    EXPECT_EQ(NamedColors::currentAppearance(), NamedColors::Appearance::Dark);
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
+    // The first row's band at the right end, beyond every bar and label.
+    const double h = view->chart().rows().rowHeight();
+    const QPoint probe(image.width() - 3, static_cast<int>(ChartSizes::headerHeight + h / 2));
+    EXPECT_TRUE(near(image.pixelColor(probe), light)) << image.pixelColor(probe).name().toStdString();
+}
