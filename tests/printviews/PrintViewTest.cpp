@@ -252,14 +252,18 @@ TEST(PrintView, PaperTakesTheLightColoursInADarkSession)
     ASSERT_FALSE(near(light, dark));
     PrintPlan plan;
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Dark);
-    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, chart);
+    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, both);
     ASSERT_TRUE(view);
     const QRectF frame = view->printFrame();
     const QImage image = printed(*view, frame);
     EXPECT_EQ(NamedColors::currentAppearance(), NamedColors::Appearance::Dark);
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
-    // The first row's band at the right end, beyond every bar and label.
+    // The first row's band at the chart's right end, beyond every bar and
+    // label, and the outline's background below its last row.
     const double h = view->chart().rows().rowHeight();
-    const QPoint probe(image.width() - 3, static_cast<int>(ChartSizes::headerHeight + h / 2));
-    EXPECT_TRUE(near(image.pixelColor(probe), light)) << image.pixelColor(probe).name().toStdString();
+    for (const QPoint probe : {QPoint(image.width() - 3, static_cast<int>(ChartSizes::headerHeight + h / 2)),
+                               QPoint(10, image.height() - 2)}) {
+        SCOPED_TRACE(testing::Message() << probe.x() << "," << probe.y());
+        EXPECT_TRUE(near(image.pixelColor(probe), light)) << image.pixelColor(probe).name().toStdString();
+    }
 }
