@@ -175,6 +175,8 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     const auto paintRows = [&](bool labels) {
         for (int position = visible.first; position < visible.second; ++position) {
             const int index = visibleRows[static_cast<std::size_t>(position)];
+            if (!reachesAcross(index, area))
+                continue;
             if (labels)
                 paintLabels(painter, index, options.completionModifier);
             else
@@ -186,6 +188,22 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     if (options.labels)
         paintRows(true);
     painter.restore();
+}
+
+bool ChartPainter::reachesAcross(int index, const QRectF& area) const
+{
+    const PGRow* row = m_rows.row(index);
+    if (!row || !row->placed)
+        return true;
+    // The labels' area holds the bar; the group's button and a baseline may
+    // lie beside it. Strokes reach a little over their shapes.
+    QRectF extent = m_rows.labelArea(index) | row->bar;
+    if (row->kind == TaskType::Group)
+        extent |= BarGeometry::collapseButtonFrame(row->bar, row->height);
+    if (row->baseline)
+        extent |= *row->baseline;
+    constexpr double stroke = 4.0;
+    return extent.right() + stroke >= area.left() && extent.left() - stroke <= area.right();
 }
 
 std::pair<int, int> ChartPainter::paintBands(QPainter& painter, const QRectF& area)

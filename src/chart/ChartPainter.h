@@ -128,6 +128,9 @@ private:
     void paintSelection(QPainter& painter, const QRectF& area, std::pair<int, int> bands);
     void paintPeriods(QPainter& painter, const QRectF& area, std::pair<int, int> range);
     void paintGroupBackgrounds(QPainter& painter, std::pair<int, int> visible, bool print);
+    // Whether anything of the row (bar, labels, button, baseline) meets the
+    // area's x range: a wide chart's rows are mostly beside a page or tile.
+    bool reachesAcross(int index, const QRectF& area) const;
     void paintRow(QPainter& painter, int index, bool hasBaseline, bool criticalShown);
     void paintLabels(QPainter& painter, int index, bool completionModifier);
     void paintArrows(QPainter& painter, const QRectF& area, bool criticalShown, bool print);

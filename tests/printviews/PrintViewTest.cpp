@@ -267,3 +267,42 @@ TEST(PrintView, PaperTakesTheLightColoursInADarkSession)
         EXPECT_TRUE(near(image.pixelColor(probe), light)) << image.pixelColor(probe).name().toStdString();
     }
 }
+
+TEST(PrintView, PagesSideBySideShowWhatTheWholeRegionShows)
+{
+    PrintPlan plan;
+    plan.item(QStringLiteral("Dig"))->setNotes(QStringLiteral("Ask the neighbours"));
+    for (const int type : {chart, both}) {
+        SCOPED_TRACE(type);
+        const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, type);
+        ASSERT_TRUE(view);
+        const QRectF frame = view->printFrame();
+        const QImage whole = printed(*view, frame);
+        // Strips whose edges cut through bars, labels and the group's button.
+        QImage strips(whole.size(), whole.format());
+        strips.fill(Qt::white);
+        {
+            QPainter painter(&strips);
+            painter.translate(-frame.topLeft());
+            const int width = whole.width();
+            for (int left = 0; left < width; left += 23) {
+                const QRectF strip(frame.left() + left, frame.top(), std::min(23, width - left), frame.height());
+                painter.save();
+                painter.setClipRect(strip);
+                view->drawRect(painter, strip);
+                painter.restore();
+            }
+        }
+        // A shape cut by a strip is shaded differently near the cut, and a
+        // thin border's antialiasing follows the clip the painter combines
+        // it with; a shape left out differs by far more, and inside the
+        // strips too.
+        std::optional<QPoint> differs;
+        for (int y = 0; y < whole.height() && !differs; ++y)
+            for (int x = 0; x < whole.width() && !differs; ++x)
+                if (const int inStrip = x % 23; inStrip > 1 && inStrip < 21
+                    && !near(whole.pixelColor(x, y), strips.pixelColor(x, y), 80))
+                    differs = QPoint(x, y);
+        EXPECT_FALSE(differs) << differs->x() << "," << differs->y();
+    }
+}
