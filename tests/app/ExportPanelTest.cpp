@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -521,8 +522,7 @@ TEST_F(ExportPanelTest, ThePanelOffersTheDocumentsFolderUntilAnExportWentElsewhe
 
 TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
 {
-    // This build: the chart's pictures wait for printing, the network
-    // diagram's are there; an untitled document has no archive.
+    // Every picture can be written; an untitled document has no archive.
     MainWindowController* untitled = controller->newDocument();
     ExportPanel* panel = openPanel(untitled);
     ASSERT_NE(panel, nullptr);
@@ -539,19 +539,15 @@ TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
     QComboBox* contents = panel->popupButtonContentType();
     for (int index = 0; index < ExportFormats::ContentCount; ++index) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(itemEnabled(contents, index), index == static_cast<int>(ExportContent::NetworkDiagram));
+        EXPECT_TRUE(itemEnabled(contents, index));
     }
+    // The chart of the window's own document is written.
     contents->setCurrentIndex(static_cast<int>(ExportContent::GanttChart));
-    EXPECT_FALSE(panel->exportButton()->isEnabled());
-    auto* note = panel->findChild<QLabel*>(QStringLiteral("exportNote"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text(), panel->note());
-    EXPECT_TRUE(note->text().contains(QStringLiteral("printing"))) << note->text().toStdString();
-    // Return in the field does not get past a disabled Export.
-    QTest::keyClick(panel->fileField(), Qt::Key_Return);
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("plan.png"))));
+    EXPECT_TRUE(panel->exportButton()->isEnabled());
+    clickExport(panel);
+    EXPECT_FALSE(QImage(path(QStringLiteral("plan.png"))).isNull());
+    panel = openPanel(untitled);
+    ASSERT_NE(panel, nullptr);
     type(panel, path(QStringLiteral("plan.cvpz")));
     EXPECT_TRUE(panel->note().contains(QStringLiteral("save it first"))) << panel->note().toStdString();
     EXPECT_FALSE(panel->exportButton()->isEnabled());
