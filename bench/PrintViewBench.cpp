@@ -8,6 +8,8 @@
 #include "PrintInfo.h"
 #include "PrintOrginizer.h"
 #include "PrintView.h"
+#include "RowOrganaizer.h"
+#include "GantView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,14 +89,28 @@ void BM_PrintFrameAndPageCount(benchmark::State& state)
 BENCHMARK(BM_PrintFrameAndPageCount)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One A4 page at scale 1 into an image: the first page, the one in the
-// middle of the job and the last (type in the first argument, the place in
-// the second: 0 first, 1 middle, 2 last).
+// middle of the job, the last, and the one with the middle row's bar (type
+// in the first argument, the place in the second: 0 first, 1 middle, 2
+// last, 3 the middle row's bar).
 void BM_PrintPage(benchmark::State& state)
 {
     PrintView& view = viewOf(int(state.range(0)));
     const QRectF frame = view.printFrame();
     const qint64 pages = PrintOrginizer::pageCount(a4(), frame);
-    const qint64 page = state.range(1) == 0 ? 1 : state.range(1) == 1 ? (pages + 1) / 2 : pages;
+    qint64 page = state.range(1) == 0 ? 1 : state.range(1) == 1 ? (pages + 1) / 2 : pages;
+    if (state.range(1) == 3) {
+        // The page that holds the bar of the middle row: most pages of the
+        // linked chain's chart are blank, this one is not.
+        const RowOrganaizer& rows = view.chart().rows();
+        const PGRow* middle = rows.row(rows.visibleRows()[rows.visibleRows().size() / 2]);
+        const QPointF bar = middle->barOnCanvas().center() + QPointF(view.chartOffset(), 0.0);
+        const qint64 across = PrintOrginizer::columnsFromRect(a4(), frame, 1.0);
+        // The outline alone: the page of the middle row.
+        const qint64 column =
+            std::min(across - 1, qint64((bar.x() - frame.left()) / PrintOrginizer::printWidth(a4())));
+        const qint64 row = qint64((bar.y() - frame.top()) / PrintOrginizer::printHeight(a4()));
+        page = row * across + column + 1;
+    }
     const QRectF rect = PrintOrginizer::rectForPage(a4(), frame, view.boundsSize(), page)->rect;
     QImage image(PrintOrginizer::printListSize(a4()).toSize(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -106,7 +124,7 @@ void BM_PrintPage(benchmark::State& state)
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_PrintPage)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 
 // The whole chart as one PDF (pages over 14,400 points split): the time and
