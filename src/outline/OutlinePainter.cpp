@@ -7,6 +7,7 @@
 #include "RowOrganaizer.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
@@ -22,7 +23,9 @@ OutlinePainter::OutlinePainter(const GantaTableModel& model, const GantTableCell
     , m_rows(*model.rowOrganaizer())
     , m_columns(std::move(columns))
     , m_palette(QApplication::palette())
+    , m_font(QApplication::font())
 {
+    m_font.setPixelSize(QFontInfo(m_font).pixelSize());
 }
 
 std::vector<OutlinePainter::Column> OutlinePainter::shownColumns(const QHeaderView& header)
@@ -95,8 +98,8 @@ void OutlinePainter::paintRow(QPainter& painter, int row, int position, const QR
             option.rect = cell;
             option.state = QStyle::State_Enabled | QStyle::State_Active;
             option.palette = m_palette;
-            option.font = QApplication::font();
-            option.fontMetrics = QFontMetrics(option.font);
+            option.font = m_font;
+            option.fontMetrics = QFontMetrics(m_font);
             option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
             option.decorationSize = QSize(16, 16);
             option.textElideMode = Qt::ElideRight;
@@ -110,7 +113,7 @@ void OutlinePainter::paintHeader(QPainter& painter, const QRectF& area) const
 {
     QStyle* style = QApplication::style();
     painter.save();
-    painter.setFont(QApplication::font());
+    painter.setFont(m_font);
     const int height = static_cast<int>(ChartSizes::headerHeight);
     double left = 0.0;
     for (std::size_t i = 0; i < m_columns.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QRectF>
 
@@ -51,4 +52,7 @@ private:
     std::vector<Column> m_columns;
     double m_indentation = 20.0;
     QPalette m_palette;
+    // The application's font at the size it has on screen, in points of
+    // the view: a PDF or printer of another resolution shows the same.
+    QFont m_font;
 };
