@@ -27,6 +27,9 @@ public:
         // "UndoManagerAddProjectToBuffer", kept as a step only when the edit
         // says it changed the plan (`setChanged`).
         Buffer,
+        // The buffer was taken when the edit began (an in-place editor open
+        // since): kept or dropped as with Buffer, not taken again.
+        Taken,
     };
     struct Options {
         Undo undo = Undo::Snapshot;

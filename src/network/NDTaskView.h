@@ -3,6 +3,7 @@
 #include "LabelNetworkInfoViewLabelType.h"
 #include "NDTextMeasurer.h"
 #include "NetworkDiagramSettings.h"
+#include "PastedTitles.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -96,7 +97,7 @@ public:
 
     static constexpr double width = 260;
     static constexpr double minimumHeight = 60;
-    static constexpr double maximumTitleLength = 200;
+    static constexpr int maximumTitleLength = PastedTitles::MaxTitleLength;
     double leftTextIndent() const { return kind() == Kind::group ? 38 : 34; }
     static constexpr double labelValueIndent = 5;
     static constexpr double valueLabelIndent = 20;

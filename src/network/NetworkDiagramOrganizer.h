@@ -139,8 +139,13 @@ public:
     // A group box's collapse button: stores the group's diagram flag (no
     // undo step) and rebuilds without the selection.
     void toggleGroupCollapsed(NDGroup& box);
-    // Commits an edited title: one undo step, none when unchanged or empty.
+    // An in-place title edit. Beginning it keeps the state before (the undo
+    // buffer, naming the item); the commit makes that state its one undo
+    // step (none when the title is unchanged or empty) without taking the
+    // plan's state a second time; cancelling drops it.
+    void beginTitleEdit(const NDTaskView& box);
     void commitTitleEdit(NDTaskView& box, const QString& text);
+    void cancelTitleEdit();
 
     // An item field or a project setting changed (routed by id, one
     // observation for the whole diagram): the box takes the new text;
@@ -263,4 +268,12 @@ private:
     bool m_pendingKeepSelection = true;
     std::optional<qint64> m_pendingSelect;
     int m_rebuildCount = 0;
+    // The plan and the item it named as edited when a title edit began.
+    struct TitleEdit {
+        const Project* plan = nullptr;
+        qint64 editedBefore = -1;
+    };
+    std::optional<TitleEdit> m_titleEdit;
+    // Drops what `beginTitleEdit` kept; true when it kept anything.
+    bool endTitleEdit();
 };

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include <vector>
+
 class NDGroup;
 class NDTaskView;
 class NetworkDiagramConnect;
@@ -39,11 +41,18 @@ public:
     // "NDHideGroup", in the appearance's variant, at `pixels` a side.
     static QImage collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels);
 
+    // The shown lines whose routes meet the rectangle, in painting order,
+    // found by the columns the rectangle covers. The index behind it is kept
+    // while no line is made, routed or destroyed.
+    std::vector<const NetworkDiagramConnect*> linesInRect(const QRectF& rect) const;
+
 private:
+    // What one paint draws with, made once per paint.
+    struct Tools;
     NamedColors::Appearance appearance() const;
-    void paintLine(QPainter& painter, const NetworkDiagramConnect& line) const;
-    void paintBox(QPainter& painter, const NDTaskView& box) const;
-    void paintFields(QPainter& painter, const NDTaskView& box) const;
+    void paintLine(QPainter& painter, Tools& tools, const NetworkDiagramConnect& line) const;
+    void paintBox(QPainter& painter, Tools& tools, const NDTaskView& box) const;
+    void paintFields(QPainter& painter, Tools& tools, const NDTaskView& box) const;
     void paintCollapseButton(QPainter& painter, const NDGroup& box) const;
     void paintNewConnection(QPainter& painter) const;
 

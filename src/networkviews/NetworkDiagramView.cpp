@@ -393,7 +393,7 @@ bool NetworkDiagramView::editTitle(qint64 itemID)
     if (!field || !field->allowEditing)
         return false;
     // The state before the edit is kept; the commit makes it a step or drops it.
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    m_organizer->beginTitleEdit(*box);
     m_editedID = itemID;
     auto* editor = new NDTitleEditor(viewport());
     m_titleEditor = editor;
@@ -444,12 +444,11 @@ void NetworkDiagramView::closeTitleEditor(bool commit, const QString& text)
     if (!id)
         return;
     NDTaskView* box = m_organizer->taskViewForID(*id);
-    if (commit && box && m_document) {
+    if (commit && box && m_document)
         m_organizer->commitTitleEdit(*box, text);
-    } else if (m_document) {
+    else
         // Nothing changed: the state kept when the edit began is dropped.
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
-    }
+        m_organizer->cancelTitleEdit();
     if (hasFocus() || !window()->focusWidget() || window()->focusWidget() == editor)
         setFocus(Qt::OtherFocusReason);
 }
