@@ -9,34 +9,60 @@
 #include "TaskProtocolMTG.h"
 #include "ThemedPainting.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <QStaticText>
 #include <QTextOption>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
-QPainterPath outlinePath(const NDTaskView& box)
+// The outline in canvas coordinates; none for a task (a rectangle).
+QPolygonF outlinePolygon(const NDTaskView& box)
 {
-    QPainterPath path;
-    const std::vector<QPointF> corners = box.outline();
-    if (corners.empty()) {
-        path.addRoundedRect(box.frame, 1, 1);
-        return path;
-    }
     QPolygonF polygon;
-    for (const QPointF& corner : corners)
+    for (const QPointF& corner : box.outline())
         polygon.append(corner + box.frame.topLeft());
-    polygon.append(polygon.first());
-    path.addPolygon(polygon);
-    return path;
+    return polygon;
+}
+
+double cross(QPointF a, QPointF b)
+{
+    return a.x() * b.y() - a.y() * b.x();
+}
+
+// A convex polygon with every side moved `distance` inwards.
+QPolygonF insetPolygon(const QPolygonF& polygon, double distance)
+{
+    const qsizetype count = polygon.size();
+    double area = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        area += cross(polygon[i], polygon[(i + 1) % count]);
+    // Inwards is left of each side for one turning sense, right for the other.
+    const double sense = area > 0 ? 1 : -1;
+    const auto movedSide = [&](qsizetype i) {
+        const QPointF from = polygon[i];
+        const QPointF along = polygon[(i + 1) % count] - from;
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF inwards = length > 0 ? QPointF(-along.y(), along.x()) * (sense * distance / length) : QPointF();
+        return std::pair{from + inwards, along};
+    };
+    QPolygonF inset;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto [start, along] = movedSide((i + count - 1) % count);
+        const auto [nextStart, nextAlong] = movedSide(i);
+        const double turn = cross(along, nextAlong);
+        inset.append(std::abs(turn) < 1e-12 ? nextStart
+                                            : start + along * (cross(nextStart - start, nextAlong) / turn));
+    }
+    return inset;
 }
 
 // Box texts laid out once and drawn from then on as they are: the layout
@@ -58,11 +84,33 @@ size_t qHash(const TextKey& key, size_t seed = 0)
     return qHashMulti(seed, key.text, int(key.face), key.width, key.wraps);
 }
 
+// The faces of a paint: the two box faces, then each narrowed.
+constexpr int faceCount = 4;
+int faceIndex(NDFieldFont face, bool narrow)
+{
+    return (face == NDFieldFont::regular12 ? 0 : 1) + (narrow ? 2 : 0);
+}
+
+// A one-line text in the first face it fits, the field's or the narrowed
+// one; cut in the narrowed one when neither takes it whole.
+std::pair<QString, bool> fitText(const QString& text, double width, const QFontMetricsF& metrics,
+                                 const QFontMetricsF& narrowMetrics)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text, false};
+    return {narrowMetrics.elidedText(text, Qt::ElideRight, width), true};
+}
+
+struct LaidOutText {
+    QStaticText text;
+    int face = 0;
+};
+
 class LaidOutTexts {
 public:
     // Drops every text when the faces are not those the texts were laid
     // out in (a change of the application font).
-    void useFaces(const std::array<QFont, 2>& faces)
+    void useFaces(const std::array<QFont, faceCount>& faces)
     {
         if (faces == m_faces)
             return;
@@ -70,8 +118,8 @@ public:
         m_texts.clear();
     }
 
-    const QStaticText& text(const QString& text, NDFieldFont face, double width, bool wraps,
-                            const QFontMetricsF& metrics)
+    const LaidOutText& text(const QString& text, NDFieldFont face, double width, bool wraps,
+                            const std::array<QFontMetricsF, faceCount>& metrics)
     {
         TextKey key{text, face, width, wraps};
         if (const auto found = m_texts.constFind(key); found != m_texts.cend())
@@ -79,30 +127,44 @@ public:
         // More than any viewport shows; past it the texts start over.
         if (m_texts.size() >= 50000)
             m_texts.clear();
-        QStaticText laidOut;
-        laidOut.setTextFormat(Qt::PlainText);
+        LaidOutText laidOut;
+        laidOut.text.setTextFormat(Qt::PlainText);
+        laidOut.face = faceIndex(face, false);
         if (wraps) {
             QTextOption option(Qt::AlignLeft | Qt::AlignTop);
             option.setWrapMode(QTextOption::WrapAnywhere);
-            laidOut.setTextOption(option);
-            laidOut.setTextWidth(width);
-            laidOut.setText(text);
+            laidOut.text.setTextOption(option);
+            laidOut.text.setTextWidth(width);
+            laidOut.text.setText(text);
         } else {
-            laidOut.setText(metrics.elidedText(text, Qt::ElideRight, width));
+            const auto [shown, narrow] =
+                fitText(text, width, metrics[std::size_t(faceIndex(face, false))],
+                        metrics[std::size_t(faceIndex(face, true))]);
+            laidOut.face = faceIndex(face, narrow);
+            laidOut.text.setText(shown);
         }
-        laidOut.prepare(QTransform(), m_faces[face == NDFieldFont::regular12 ? 0 : 1]);
+        laidOut.text.prepare(QTransform(), m_faces[std::size_t(laidOut.face)]);
         return *m_texts.insert(std::move(key), std::move(laidOut));
     }
 
 private:
-    std::array<QFont, 2> m_faces;
-    QHash<TextKey, QStaticText> m_texts;
+    std::array<QFont, faceCount> m_faces;
+    QHash<TextKey, LaidOutText> m_texts;
 };
 
+// Painting runs on the main thread. The texts hold fonts: they go with the
+// application, before its fonts do, not at the program's exit.
 LaidOutTexts& laidOutTexts()
 {
-    thread_local LaidOutTexts texts;
-    return texts;
+    static LaidOutTexts* texts = nullptr;
+    if (!texts) {
+        texts = new LaidOutTexts;
+        qAddPostRoutine([] {
+            delete texts;
+            texts = nullptr;
+        });
+    }
+    return *texts;
 }
 
 // The lines of one diagram by the columns their routes cross, so that a
@@ -192,8 +254,9 @@ private:
 struct NetworkDiagramPainter::Tools {
     explicit Tools(const NetworkDiagramPainter& painter)
         : owner(painter)
-        , faces{NDFontTextMeasurer::font(NDFieldFont::regular12), NDFontTextMeasurer::font(NDFieldFont::light10)}
-        , metrics{QFontMetricsF(faces[0]), QFontMetricsF(faces[1])}
+        , faces{NDFontTextMeasurer::font(NDFieldFont::regular12), NDFontTextMeasurer::font(NDFieldFont::light10),
+                narrowFace(NDFieldFont::regular12), narrowFace(NDFieldFont::light10)}
+        , metrics{QFontMetricsF(faces[0]), QFontMetricsF(faces[1]), QFontMetricsF(faces[2]), QFontMetricsF(faces[3])}
     {
         laidOutTexts().useFaces(faces);
     }
@@ -207,8 +270,10 @@ struct NetworkDiagramPainter::Tools {
     }
 
     const NetworkDiagramPainter& owner;
-    std::array<QFont, 2> faces;
-    std::array<QFontMetricsF, 2> metrics;
+    // Device pixels per canvas point.
+    double scale = 1;
+    std::array<QFont, faceCount> faces;
+    std::array<QFontMetricsF, faceCount> metrics;
     QHash<QString, QColor> colors;
 };
 
@@ -253,6 +318,7 @@ void NetworkDiagramPainter::paint(QPainter& painter, const QRectF& exposed) cons
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     Tools tools(*this);
+    tools.scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
     for (const NetworkDiagramConnect* line : linesInRect(exposed))
         paintLine(painter, tools, *line);
     for (const NDTaskView* box : m_organizer.taskViewsInRect(exposed))
@@ -271,6 +337,12 @@ void NetworkDiagramPainter::paintLine(QPainter& painter, Tools& tools, const Net
         line.stroke(m_options.print, appearance() == NamedColors::Appearance::Dark);
     const double width = stroke.width > 0 ? stroke.width : 1;
     QPen pen(tools.color(stroke.colorName), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // A line no wider than a device pixel looks the same drawn as a hairline,
+    // which the raster engine draws far faster than a widened outline.
+    if (width * tools.scale <= 1) {
+        pen.setWidthF(width * tools.scale);
+        pen.setCosmetic(true);
+    }
     if (!stroke.dash.empty()) {
         // Qt counts dashes in pen widths.
         QList<qreal> pattern;
@@ -286,15 +358,22 @@ void NetworkDiagramPainter::paintLine(QPainter& painter, Tools& tools, const Net
 
 void NetworkDiagramPainter::paintBox(QPainter& painter, Tools& tools, const NDTaskView& box) const
 {
-    const QPainterPath outline = outlinePath(box);
-    painter.save();
-    painter.setClipPath(outline, Qt::IntersectClip);
-    painter.fillPath(outline, tools.color(box.fillColorName()));
-    // Clipped to the outline, only the inner half of the stroke shows.
-    painter.setPen(QPen(tools.color(box.borderColorName()), box.borderWidth()));
+    // The border lies inside the outline: half the border width wide, as a
+    // stroke of the outline clipped to it would show, without the clip.
+    const double border = box.borderWidth() / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tools.color(box.fillColorName()));
+    const QPolygonF outline = outlinePolygon(box);
+    if (outline.isEmpty())
+        painter.drawRoundedRect(box.frame, NDTaskView::cornerRadius, NDTaskView::cornerRadius);
+    else
+        painter.drawPolygon(outline);
+    painter.setPen(QPen(tools.color(box.borderColorName()), border, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
-    painter.restore();
+    if (outline.isEmpty())
+        painter.drawRect(box.frame.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+    else
+        painter.drawPolygon(insetPolygon(outline, border / 2));
     paintFields(painter, tools, box);
     if (box.kind() == NDTaskView::Kind::group)
         paintCollapseButton(painter, static_cast<const NDGroup&>(box));
@@ -306,12 +385,10 @@ void NetworkDiagramPainter::paintFields(QPainter& painter, Tools& tools, const N
     auto draw = [&](const NDField& field) {
         if (field.text.isEmpty() || field.frame.isEmpty())
             return;
-        const int face = field.font == NDFieldFont::regular12 ? 0 : 1;
-        painter.setFont(tools.faces[face]);
+        const LaidOutText& text = texts.text(field.text, field.font, field.frame.width(), field.wraps, tools.metrics);
+        painter.setFont(tools.faces[std::size_t(text.face)]);
         painter.setPen(tools.color(field.colorName()));
-        const QStaticText& text =
-            texts.text(field.text, field.font, field.frame.width(), field.wraps, tools.metrics[face]);
-        painter.drawStaticText(field.frame.topLeft() + box.frame.topLeft(), text);
+        painter.drawStaticText(field.frame.topLeft() + box.frame.topLeft(), text.text);
     };
     for (const NDRow& row : box.rowsViews()) {
         for (const NDCell& cell : row) {
@@ -320,6 +397,22 @@ void NetworkDiagramPainter::paintFields(QPainter& painter, Tools& tools, const N
             draw(cell.value);
         }
     }
+}
+
+QFont NetworkDiagramPainter::narrowFace(NDFieldFont face)
+{
+    QFont font = NDFontTextMeasurer::font(face);
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+NetworkDiagramPainter::FittedText NetworkDiagramPainter::fittedText(const QString& text, NDFieldFont face,
+                                                                    double width)
+{
+    const QFont regular = NDFontTextMeasurer::font(face);
+    const QFont narrow = narrowFace(face);
+    const auto [shown, narrowed] = fitText(text, width, QFontMetricsF(regular), QFontMetricsF(narrow));
+    return {shown, narrowed ? narrow : regular};
 }
 
 QImage NetworkDiagramPainter::collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "NDTextMeasurer.h"
 #include "NamedColors.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 
@@ -40,6 +42,17 @@ public:
     // The group button's picture: "NDShowGroup" while collapsed, else
     // "NDHideGroup", in the appearance's variant, at `pixels` a side.
     static QImage collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels);
+
+    // A one-line text as a field `width` wide shows it: in the field's face
+    // when it fits, else in that face narrowed (a date with its time of day
+    // and seconds), else cut with an ellipsis in the narrowed face.
+    struct FittedText {
+        QString text;
+        QFont font;
+    };
+    static FittedText fittedText(const QString& text, NDFieldFont face, double width);
+    // The field's face narrowed.
+    static QFont narrowFace(NDFieldFont face);
 
     // The shown lines whose routes meet the rectangle, in painting order,
     // found by the columns the rectangle covers. The index behind it is kept
