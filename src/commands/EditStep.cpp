@@ -71,6 +71,6 @@ void EditStep::finish()
     }
     plan->setBlockOperation(m_held.operation);
     plan->setBlockCalculatingCriticalPath(m_held.criticalPath);
-    if (!m_options.looksOnly)
+    if (!m_options.looksOnly && !m_options.movesNothing)
         plan->calculatingCriticalPath(true);
 }

@@ -592,7 +592,8 @@ void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& te
     const bool kept = m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
     endTitleEdit();
     {
-        EditStep step(m_document, item->uniqueID(), {.undo = kept ? EditStep::Undo::Taken : EditStep::Undo::Buffer});
+        EditStep step(m_document, item->uniqueID(),
+                      {.undo = kept ? EditStep::Undo::Taken : EditStep::Undo::Buffer, .movesNothing = true});
         if (changed)
             item->title(title);
         step.setChanged(changed);
