@@ -413,7 +413,7 @@ QString NDTaskView::borderColorName() const
     return group ? m_settings.borderGroupColor : m_settings.borderColor;
 }
 
-std::vector<NetworkDiagramConnect*> NDTaskView::selectionToLines()
+std::vector<NetworkDiagramConnect*> NDTaskView::selectionToLines() const
 {
     std::vector<NetworkDiagramConnect*> touched;
     for (const auto* lines : {&fromConnections, &toConnections}) {

@@ -171,7 +171,7 @@ public:
     // After a change of `selected`: every line of the box takes the box's
     // state (a line shared with another box shows the box updated last).
     // Returns the lines touched.
-    std::vector<NetworkDiagramConnect*> selectionToLines();
+    std::vector<NetworkDiagramConnect*> selectionToLines() const;
     // After a change of the frame: the box's shown lines are routed again.
     std::vector<NetworkDiagramConnect*> routeLines();
 

@@ -402,12 +402,8 @@ void NetworkDiagramOrganizer::announceSelection(const std::vector<const NDTaskVi
     if (changed.empty())
         return;
     // A line shared by two boxes shows the state of the box changed last.
-    for (const NDTaskView* box : changed) {
-        for (NetworkDiagramConnect* line : box->fromConnections)
-            line->selected = box->selected;
-        for (NetworkDiagramConnect* line : box->toConnections)
-            line->selected = box->selected;
-    }
+    for (const NDTaskView* box : changed)
+        box->selectionToLines();
     if (!m_listener)
         return;
     m_listener->boxesChanged(changed);

@@ -360,7 +360,6 @@ void NetworkDiagramOrganizer::layoutTaskFrames()
 void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
 {
     ++m_rebuildCount;
-    clearBoxes();
     m_builtFrom = builtFrom();
     if (!keepSelection && m_document)
         selection().clear();
