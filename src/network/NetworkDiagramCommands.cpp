@@ -338,9 +338,27 @@ void NetworkDiagramOrganizer::itemFieldChanged(qint64 itemID, const QString& key
     bool heightChanged = false;
     refreshFields(*box, typesForKey(key), changed, heightChanged);
     if (heightChanged)
-        layoutTaskFrames();
+        boxHeightChanged(*box);
     if (!changed.empty() && m_listener)
         m_listener->boxesChanged(changed);
+}
+
+void NetworkDiagramOrganizer::boxHeightChanged(NDTaskView& box)
+{
+    // The row pitch follows the tallest box: while it stays, the box is
+    // centred in its cell again and only its own lines move; otherwise every
+    // box moves.
+    double tallest = 0;
+    for (const auto& other : m_taskViews)
+        if (other->drawing)
+            tallest = std::max(tallest, other->frame.height());
+    const double pitch = 2 * topIndent + tallest;
+    if (!box.drawing || pitch != m_maxHeightView) {
+        layoutTaskFrames();
+        return;
+    }
+    placeInCell(box, pitch);
+    box.routeLines();
 }
 
 void NetworkDiagramOrganizer::refreshAllValues()

@@ -188,6 +188,11 @@ private:
     void refreshFields(NDTaskView& box, const std::vector<LabelNetworkInfoViewLabelType>& types,
                        std::vector<const NDTaskView*>& changed, bool& heightChanged);
     void refreshAllValues();
+    // After one box's height changed: that box alone moves while the row
+    // pitch stays, else the whole layout.
+    void boxHeightChanged(NDTaskView& box);
+    // A box's frame in its cell: centred in the row `pitch` high.
+    static void placeInCell(NDTaskView& box, double pitch);
     // The plan's items, links or parents changed since the last rebuild
     // (told by the project's versions, not by each item): rebuild unless
     // the project holds such work back.

@@ -161,8 +161,13 @@ void NetworkDiagramView::diagramLaidOut()
 
 void NetworkDiagramView::boxesChanged(const std::vector<const NDTaskView*>& boxes)
 {
+    const double pitch = m_organizer->maxHeightView();
     for (const NDTaskView* box : boxes) {
-        repaintCanvasRect(NetworkDiagramPainter::repaintRect(*box));
+        // The box's whole row cell: a box whose height changed was centred
+        // in it again, and its old frame goes too.
+        const QRectF frame = NetworkDiagramPainter::repaintRect(*box);
+        repaintCanvasRect(box->row >= 0 ? frame.united(QRectF(frame.left(), box->row * pitch, frame.width(), pitch))
+                                        : frame);
         for (const auto* lines : {&box->fromConnections, &box->toConnections})
             for (const NetworkDiagramConnect* line : *lines)
                 repaintCanvasRect(line->bounds());
