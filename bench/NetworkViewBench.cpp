@@ -93,10 +93,19 @@ struct ShownDiagram {
     }
 };
 
+// Made on first use and let go with the application: its widgets cannot
+// outlive it.
 ShownDiagram& shown()
 {
-    static ShownDiagram diagram;
-    return diagram;
+    static ShownDiagram* diagram = nullptr;
+    if (!diagram) {
+        diagram = new ShownDiagram;
+        qAddPostRoutine([] {
+            delete diagram;
+            diagram = nullptr;
+        });
+    }
+    return *diagram;
 }
 
 void BM_NetworkViewport(benchmark::State& state)

@@ -23,8 +23,9 @@ EditStep::EditStep(ProjectDocument* document, qint64 editedID, Options options)
     plan->setBlockCalculatingCriticalPath(true);
     if (m_options.blockOperation)
         plan->setBlockOperation(true);
-    post(m_options.undo == Undo::Snapshot ? Notifications::UndoManagerAddChanges
-                                          : Notifications::UndoManagerAddProjectToBuffer);
+    if (m_options.undo != Undo::Taken)
+        post(m_options.undo == Undo::Snapshot ? Notifications::UndoManagerAddChanges
+                                              : Notifications::UndoManagerAddProjectToBuffer);
     // The edit's own undo requests are part of this step, even after an
     // item let go of the drawing lock on its own.
     plan->setBlockSaveBoffer(true);
@@ -44,7 +45,7 @@ void EditStep::post(const QString& name, const QVariant& object) const
 void EditStep::setChanged(bool changed)
 {
     // The snapshot is a step already.
-    Q_ASSERT(m_options.undo == Undo::Buffer || changed);
+    Q_ASSERT(m_options.undo != Undo::Snapshot || changed);
     m_changed = changed;
 }
 
@@ -56,7 +57,7 @@ void EditStep::finish()
     Project* plan = project();
     plan->setBlockSaveBoffer(m_held.saveBuffer);
     m_lock.reset();
-    if (m_options.undo == Undo::Buffer) {
+    if (m_options.undo != Undo::Snapshot) {
         if (!m_changed)
             plan->setLastTaskEditedID(m_editedBefore);
         post(m_changed ? Notifications::UndoManagerMoveBufferProjectToList : Notifications::UndoManagerCleanBuffer);
@@ -70,6 +71,6 @@ void EditStep::finish()
     }
     plan->setBlockOperation(m_held.operation);
     plan->setBlockCalculatingCriticalPath(m_held.criticalPath);
-    if (!m_options.looksOnly)
+    if (!m_options.looksOnly && !m_options.movesNothing)
         plan->calculatingCriticalPath(true);
 }

@@ -27,6 +27,9 @@ public:
         // "UndoManagerAddProjectToBuffer", kept as a step only when the edit
         // says it changed the plan (`setChanged`).
         Buffer,
+        // The buffer was taken when the edit began (an in-place editor open
+        // since): kept or dropped as with Buffer, not taken again.
+        Taken,
     };
     struct Options {
         Undo undo = Undo::Snapshot;
@@ -39,6 +42,9 @@ public:
         // the rows are not reloaded, each changed item repainting its own,
         // and the critical path, which nothing moved, is not worked out.
         bool looksOnly = false;
+        // The edit moves nothing in time (a title): the rows are reloaded,
+        // but the critical path is not worked out again.
+        bool movesNothing = false;
     };
 
     EditStep(ProjectDocument* document, qint64 editedID, Options options);

@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -30,6 +31,33 @@ struct ImageTile {
 QString notExported(const QString& path, const QString& why)
 {
     return QObject::tr("“%1” was not exported: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString nativeList(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return QObject::tr("none");
+    QStringList shown;
+    for (const QString& path : paths)
+        shown.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path)));
+    return shown.join(QStringLiteral(", "));
+}
+
+// What a new file gets under the process's file mode mask (read by setting
+// it and setting it back: there is no other way to ask).
+QFileDevice::Permissions permissionsForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions permissions;
+    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner}, {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup}, {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto& [bit, permission] : bits)
+        if (mode & bit)
+            permissions |= permission;
+    return permissions;
 }
 
 // Tiles are cut in whole pixels so that neighbours neither overlap nor leave
@@ -84,21 +112,28 @@ public:
             return QObject::tr("the image could not be encoded.");
         if (file.write(bytes) != bytes.size() || !file.flush())
             return file.errorString();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther);
+        // A temporary file is the owner's alone; the export is made as any
+        // new file would be.
+        if (!file.setPermissions(permissionsForNewFile()))
+            return file.errorString();
         return {};
     }
 
     // Puts the files in place in order, naming each in `placed`; why the
-    // next one could not be, or empty.
-    QString commit(QStringList* placed)
+    // next one could not be, or empty. The files not put in place are left
+    // in `unplaced`.
+    QString commit(QStringList* placed, QStringList* unplaced)
     {
-        for (const auto& [staging, target] : m_files) {
+        for (std::size_t i = 0; i < m_files.size(); ++i) {
+            const auto& [staging, target] = m_files[i];
             std::error_code failed;
             // A rename replaces the target in one step: it never stands half written.
             std::filesystem::rename(staging.toStdString(), target.toStdString(), failed);
-            if (failed)
+            if (failed) {
+                for (std::size_t rest = i; rest < m_files.size(); ++rest)
+                    unplaced->append(m_files[rest].second);
                 return QString::fromStdString(failed.message());
+            }
             placed->append(target);
         }
         m_files.clear();
@@ -229,8 +264,12 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
             return result;
         }
     }
-    if (const QString failed = staged.commit(&result.written); !failed.isEmpty()) {
-        result.error = notExported(tiles[result.written.size()].path, failed);
+    QStringList unplaced;
+    if (const QString failed = staged.commit(&result.written, &unplaced); !failed.isEmpty()) {
+        // Some tiles may already stand in place: the user learns which.
+        result.error = notExported(unplaced.front(), failed);
+        result.error += QLatin1Char('\n') + QObject::tr("Written: %1.").arg(nativeList(result.written))
+                        + QLatin1Char('\n') + QObject::tr("Not written: %1.").arg(nativeList(unplaced));
         return result;
     }
     result.ok = true;

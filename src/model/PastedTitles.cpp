@@ -1,5 +1,14 @@
 #include "PastedTitles.h"
 
+QString PastedTitles::cut(const QString& title, qsizetype length)
+{
+    if (length <= 0)
+        return QString();
+    if (title.size() <= length)
+        return title;
+    return title.left(title.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
 QStringList PastedTitles::fromText(const QString& text)
 {
     QStringList titles;
@@ -7,13 +16,8 @@ QStringList PastedTitles::fromText(const QString& text)
     const auto endLine = [&] {
         QString title = line.trimmed();
         line.clear();
-        if (title.size() > MaxTitleLength) {
-            // Never half a surrogate pair at the cut.
-            qsizetype cut = MaxTitleLength;
-            if (title.at(cut - 1).isHighSurrogate())
-                --cut;
-            title = title.left(cut).trimmed();
-        }
+        if (title.size() > MaxTitleLength)
+            title = cut(title).trimmed();
         if (!title.isEmpty())
             titles.append(title);
     };

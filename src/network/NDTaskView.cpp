@@ -1,6 +1,7 @@
 #include "NDTaskView.h"
 
 #include "DateFormatter.h"
+#include "PastedTitles.h"
 #include "DateHelper.h"
 #include "Group.h"
 #include "KindTexts.h"
@@ -412,7 +413,7 @@ QString NDTaskView::borderColorName() const
     return group ? m_settings.borderGroupColor : m_settings.borderColor;
 }
 
-std::vector<NetworkDiagramConnect*> NDTaskView::selectionToLines()
+std::vector<NetworkDiagramConnect*> NDTaskView::selectionToLines() const
 {
     std::vector<NetworkDiagramConnect*> touched;
     for (const auto* lines : {&fromConnections, &toConnections}) {
@@ -559,12 +560,9 @@ QString NDTaskViewValue::valueText(std::optional<LabelNetworkInfoViewLabelType> 
 
 QString NDTaskViewValue::shownTitle(const QString& title)
 {
-    const qsizetype limit = qsizetype(NDTaskView::maximumTitleLength);
-    if (title.size() <= limit)
+    if (title.size() <= NDTaskView::maximumTitleLength)
         return title;
-    // Never split a surrogate pair.
-    const qsizetype cut = title.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
-    return title.left(cut) + QChar(0x2026);
+    return PastedTitles::cut(title, NDTaskView::maximumTitleLength) + QChar(0x2026);
 }
 
 QString NDTaskViewValue::resourceNames(const TaskProtocolMTG& item)

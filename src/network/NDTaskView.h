@@ -3,6 +3,7 @@
 #include "LabelNetworkInfoViewLabelType.h"
 #include "NDTextMeasurer.h"
 #include "NetworkDiagramSettings.h"
+#include "PastedTitles.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -96,7 +97,7 @@ public:
 
     static constexpr double width = 260;
     static constexpr double minimumHeight = 60;
-    static constexpr double maximumTitleLength = 200;
+    static constexpr int maximumTitleLength = PastedTitles::MaxTitleLength;
     double leftTextIndent() const { return kind() == Kind::group ? 38 : 34; }
     static constexpr double labelValueIndent = 5;
     static constexpr double valueLabelIndent = 20;
@@ -170,7 +171,7 @@ public:
     // After a change of `selected`: every line of the box takes the box's
     // state (a line shared with another box shows the box updated last).
     // Returns the lines touched.
-    std::vector<NetworkDiagramConnect*> selectionToLines();
+    std::vector<NetworkDiagramConnect*> selectionToLines() const;
     // After a change of the frame: the box's shown lines are routed again.
     std::vector<NetworkDiagramConnect*> routeLines();
 

@@ -14,12 +14,14 @@
 #include "NotificationHandlers.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
+#include "PastedTitles.h"
 #include "Project.h"
 #include "ProjectOrginizer.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
 #include "TaskOrderings.h"
 #include "TaskProtocolMTG.h"
+#include "UndoRedoManager.h"
 
 #include <QVariantList>
 
@@ -336,9 +338,27 @@ void NetworkDiagramOrganizer::itemFieldChanged(qint64 itemID, const QString& key
     bool heightChanged = false;
     refreshFields(*box, typesForKey(key), changed, heightChanged);
     if (heightChanged)
-        layoutTaskFrames();
+        boxHeightChanged(*box);
     if (!changed.empty() && m_listener)
         m_listener->boxesChanged(changed);
+}
+
+void NetworkDiagramOrganizer::boxHeightChanged(NDTaskView& box)
+{
+    // The row pitch follows the tallest box: while it stays, the box is
+    // centred in its cell again and only its own lines move; otherwise every
+    // box moves.
+    double tallest = 0;
+    for (const auto& other : m_taskViews)
+        if (other->drawing)
+            tallest = std::max(tallest, other->frame.height());
+    const double pitch = 2 * topIndent + tallest;
+    if (!box.drawing || pitch != m_maxHeightView) {
+        layoutTaskFrames();
+        return;
+    }
+    placeInCell(box, pitch);
+    box.routeLines();
 }
 
 void NetworkDiagramOrganizer::refreshAllValues()
@@ -400,12 +420,8 @@ void NetworkDiagramOrganizer::announceSelection(const std::vector<const NDTaskVi
     if (changed.empty())
         return;
     // A line shared by two boxes shows the state of the box changed last.
-    for (const NDTaskView* box : changed) {
-        for (NetworkDiagramConnect* line : box->fromConnections)
-            line->selected = box->selected;
-        for (NetworkDiagramConnect* line : box->toConnections)
-            line->selected = box->selected;
-    }
+    for (const NDTaskView* box : changed)
+        box->selectionToLines();
     if (!m_listener)
         return;
     m_listener->boxesChanged(changed);
@@ -545,24 +561,53 @@ void NetworkDiagramOrganizer::toggleGroupCollapsed(NDGroup& box)
     drawTasksAndConnectsWithSavedSelected(false);
 }
 
+void NetworkDiagramOrganizer::beginTitleEdit(const NDTaskView& box)
+{
+    Project* plan = project();
+    if (!plan || !box.viewID)
+        return;
+    m_titleEdit = TitleEdit{plan, plan->lastTaskEditedID()};
+    // Named before the state is kept: undo shows the item.
+    plan->setLastTaskEditedID(*box.viewID);
+    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+}
+
+bool NetworkDiagramOrganizer::endTitleEdit()
+{
+    const std::optional<TitleEdit> edit = std::exchange(m_titleEdit, std::nullopt);
+    if (!edit)
+        return false;
+    // An undo in between put another plan in place: its own naming stays.
+    if (Project* plan = project(); plan && plan == edit->plan)
+        plan->setLastTaskEditedID(edit->editedBefore);
+    return true;
+}
+
+void NetworkDiagramOrganizer::cancelTitleEdit()
+{
+    if (endTitleEdit() && m_document)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+}
+
 void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& text)
 {
     TaskProtocolMTG* item = liveItem(box);
-    if (!item)
+    if (!item) {
+        cancelTitleEdit();
         return;
+    }
     // An imported title over the limit stays whole when the edit left it
     // as it was; only a changed text is cut, never inside a character pair.
-    QString title = text;
-    if (title != item->title() && title.size() > int(NDTaskView::maximumTitleLength)) {
-        int length = int(NDTaskView::maximumTitleLength);
-        if (title.at(length - 1).isHighSurrogate())
-            --length;
-        title.truncate(length);
-    }
+    const QString title = text == item->title() ? text : PastedTitles::cut(text, NDTaskView::maximumTitleLength);
+    const bool changed = !title.isEmpty() && title != item->title();
+    // The state kept when the edit began is the step, unless another edit
+    // used it up meanwhile.
+    const UndoRedoManager* history = m_document->undoRedoManager();
+    const bool kept = m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
+    endTitleEdit();
     {
-        // The buffer is taken first; it becomes a step only when the title changed.
-        EditStep step(m_document, item->uniqueID(), {.undo = EditStep::Undo::Buffer});
-        const bool changed = !title.isEmpty() && title != item->title();
+        EditStep step(m_document, item->uniqueID(),
+                      {.undo = kept ? EditStep::Undo::Taken : EditStep::Undo::Buffer, .movesNothing = true});
         if (changed)
             item->title(title);
         step.setChanged(changed);

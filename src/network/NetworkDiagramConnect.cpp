@@ -7,6 +7,7 @@
 #include "Relation.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -18,6 +19,9 @@ double endInset(const NDTaskView& box)
 
 // The widest stroke a line gets: a selected critical link.
 constexpr double widestStroke = 3;
+
+// Counts every making, routing and destruction of a line.
+std::atomic<quint64> routes{0};
 
 } // namespace
 
@@ -33,8 +37,36 @@ std::optional<NetworkDiagramConnect::ConnectType> NetworkDiagramConnect::connect
 // the target (a lower row) or 10 points below it (a higher row), drops or
 // climbs in the gap column left of the target (never left of x 10) and
 // enters the target from the left.
+NetworkDiagramConnect::NetworkDiagramConnect()
+{
+    ++routes;
+}
+
+NetworkDiagramConnect::NetworkDiagramConnect(const NetworkDiagramConnect& other)
+    : relation(other.relation)
+    , fromView(other.fromView)
+    , toView(other.toView)
+    , organizer(other.organizer)
+    , type(other.type)
+    , selected(other.selected)
+    , m_path(other.m_path)
+{
+    ++routes;
+}
+
+NetworkDiagramConnect::~NetworkDiagramConnect()
+{
+    ++routes;
+}
+
+quint64 NetworkDiagramConnect::routeGeneration()
+{
+    return routes.load(std::memory_order_relaxed);
+}
+
 void NetworkDiagramConnect::buildPath()
 {
+    ++routes;
     m_path.clear();
     if (!isShown())
         return;

@@ -30,6 +30,15 @@ public:
         double dashPhase = 0;
     };
 
+    NetworkDiagramConnect();
+    NetworkDiagramConnect(const NetworkDiagramConnect& other);
+    ~NetworkDiagramConnect();
+    NetworkDiagramConnect& operator=(const NetworkDiagramConnect& other) = default;
+
+    // Changes whenever any line is made, routed again or destroyed: what
+    // keeps lines by place (the painter's index) checks it.
+    static quint64 routeGeneration();
+
     Relation* relation = nullptr;
     NDTaskView* fromView = nullptr;
     NDTaskView* toView = nullptr;

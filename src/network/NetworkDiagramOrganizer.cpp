@@ -329,6 +329,11 @@ void NetworkDiagramOrganizer::measureBoxes()
     }
 }
 
+void NetworkDiagramOrganizer::placeInCell(NDTaskView& box, double pitch)
+{
+    box.frame.moveTo(box.column * columnPitch + leftIndent, box.row * pitch + (pitch - box.frame.height()) / 2);
+}
+
 void NetworkDiagramOrganizer::framePass()
 {
     if (m_visibleCount == 0)
@@ -339,11 +344,9 @@ void NetworkDiagramOrganizer::framePass()
             tallest = std::max(tallest, box->frame.height());
     const double pitch = 2 * topIndent + tallest;
     m_maxHeightView = pitch;
-    for (const auto& box : m_taskViews) {
-        if (!box->drawing)
-            continue;
-        box->frame.moveTo(box->column * columnPitch + leftIndent, box->row * pitch + (pitch - box->frame.height()) / 2);
-    }
+    for (const auto& box : m_taskViews)
+        if (box->drawing)
+            placeInCell(*box, pitch);
     m_contentSize = QSizeF(columnPitch * m_columnsCount, m_rowsCount * pitch);
 }
 
@@ -360,7 +363,6 @@ void NetworkDiagramOrganizer::layoutTaskFrames()
 void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
 {
     ++m_rebuildCount;
-    clearBoxes();
     m_builtFrom = builtFrom();
     if (!keepSelection && m_document)
         selection().clear();

@@ -139,8 +139,13 @@ public:
     // A group box's collapse button: stores the group's diagram flag (no
     // undo step) and rebuilds without the selection.
     void toggleGroupCollapsed(NDGroup& box);
-    // Commits an edited title: one undo step, none when unchanged or empty.
+    // An in-place title edit. Beginning it keeps the state before (the undo
+    // buffer, naming the item); the commit makes that state its one undo
+    // step (none when the title is unchanged or empty) without taking the
+    // plan's state a second time; cancelling drops it.
+    void beginTitleEdit(const NDTaskView& box);
     void commitTitleEdit(NDTaskView& box, const QString& text);
+    void cancelTitleEdit();
 
     // An item field or a project setting changed (routed by id, one
     // observation for the whole diagram): the box takes the new text;
@@ -183,6 +188,11 @@ private:
     void refreshFields(NDTaskView& box, const std::vector<LabelNetworkInfoViewLabelType>& types,
                        std::vector<const NDTaskView*>& changed, bool& heightChanged);
     void refreshAllValues();
+    // After one box's height changed: that box alone moves while the row
+    // pitch stays, else the whole layout.
+    void boxHeightChanged(NDTaskView& box);
+    // A box's frame in its cell: centred in the row `pitch` high.
+    static void placeInCell(NDTaskView& box, double pitch);
     // The plan's items, links or parents changed since the last rebuild
     // (told by the project's versions, not by each item): rebuild unless
     // the project holds such work back.
@@ -263,4 +273,12 @@ private:
     bool m_pendingKeepSelection = true;
     std::optional<qint64> m_pendingSelect;
     int m_rebuildCount = 0;
+    // The plan and the item it named as edited when a title edit began.
+    struct TitleEdit {
+        const Project* plan = nullptr;
+        qint64 editedBefore = -1;
+    };
+    std::optional<TitleEdit> m_titleEdit;
+    // Drops what `beginTitleEdit` kept; true when it kept anything.
+    bool endTitleEdit();
 };

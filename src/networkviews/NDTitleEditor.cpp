@@ -1,5 +1,8 @@
 #include "NDTitleEditor.h"
 
+#include "PastedTitles.h"
+
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextDocument>
@@ -63,6 +66,30 @@ void NDTitleEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void NDTitleEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // What the commit replaces: the selection, or the range the input
+    // method names around the cursor.
+    const int removed = event->replacementLength() > 0 ? event->replacementLength() : selectedLength();
+    const int room = maximumLength - (int(toPlainText().length()) - removed);
+    QString fitted = commit;
+    fitted.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    fitted = PastedTitles::cut(fitted, std::max(0, room));
+    if (fitted == commit) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+    event->accept();
 }
 
 bool NDTitleEditor::canInsertFromMimeData(const QMimeData* source) const

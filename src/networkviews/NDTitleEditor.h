@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NDTaskView.h"
+
 #include <QPlainTextEdit>
 
 // The in-place editor of a box title: wraps at any character, grows with its
@@ -9,7 +11,7 @@
 class NDTitleEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr int maximumLength = 200;
+    static constexpr int maximumLength = NDTaskView::maximumTitleLength;
 
     explicit NDTitleEditor(QWidget* parent = nullptr);
 
@@ -27,6 +29,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // An input method's committed text is cut to what the limit leaves.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "NDTextMeasurer.h"
 #include "NamedColors.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
+
+#include <vector>
 
 class NDGroup;
 class NDTaskView;
@@ -39,11 +43,29 @@ public:
     // "NDHideGroup", in the appearance's variant, at `pixels` a side.
     static QImage collapseImage(bool collapsed, NamedColors::Appearance appearance, int pixels);
 
+    // A one-line text as a field `width` wide shows it: in the field's face
+    // when it fits, else in that face narrowed (a date with its time of day
+    // and seconds), else cut with an ellipsis in the narrowed face.
+    struct FittedText {
+        QString text;
+        QFont font;
+    };
+    static FittedText fittedText(const QString& text, NDFieldFont face, double width);
+    // The field's face narrowed.
+    static QFont narrowFace(NDFieldFont face);
+
+    // The shown lines whose routes meet the rectangle, in painting order,
+    // found by the columns the rectangle covers. The index behind it is kept
+    // while no line is made, routed or destroyed.
+    std::vector<const NetworkDiagramConnect*> linesInRect(const QRectF& rect) const;
+
 private:
+    // What one paint draws with, made once per paint.
+    struct Tools;
     NamedColors::Appearance appearance() const;
-    void paintLine(QPainter& painter, const NetworkDiagramConnect& line) const;
-    void paintBox(QPainter& painter, const NDTaskView& box) const;
-    void paintFields(QPainter& painter, const NDTaskView& box) const;
+    void paintLine(QPainter& painter, Tools& tools, const NetworkDiagramConnect& line) const;
+    void paintBox(QPainter& painter, Tools& tools, const NDTaskView& box) const;
+    void paintFields(QPainter& painter, Tools& tools, const NDTaskView& box) const;
     void paintCollapseButton(QPainter& painter, const NDGroup& box) const;
     void paintNewConnection(QPainter& painter) const;
 

@@ -39,6 +39,9 @@ NetworkDiagramView::NetworkDiagramView(QWidget* parent)
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
     m_organizer->setListener(this);
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(autoScrollInterval);
+    connect(m_autoScroll, &QTimer::timeout, this, &NetworkDiagramView::autoScrollStep);
 }
 
 NetworkDiagramView::~NetworkDiagramView()
@@ -158,8 +161,13 @@ void NetworkDiagramView::diagramLaidOut()
 
 void NetworkDiagramView::boxesChanged(const std::vector<const NDTaskView*>& boxes)
 {
+    const double pitch = m_organizer->maxHeightView();
     for (const NDTaskView* box : boxes) {
-        repaintCanvasRect(NetworkDiagramPainter::repaintRect(*box));
+        // The box's whole row cell: a box whose height changed was centred
+        // in it again, and its old frame goes too.
+        const QRectF frame = NetworkDiagramPainter::repaintRect(*box);
+        repaintCanvasRect(box->row >= 0 ? frame.united(QRectF(frame.left(), box->row * pitch, frame.width(), pitch))
+                                        : frame);
         for (const auto* lines : {&box->fromConnections, &box->toConnections})
             for (const NetworkDiagramConnect* line : *lines)
                 repaintCanvasRect(line->bounds());
@@ -339,15 +347,62 @@ void NetworkDiagramView::mousePressEvent(QMouseEvent* event)
 void NetworkDiagramView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!(event->buttons() & Qt::LeftButton) || !pressedBox())
+    if (!(event->buttons() & Qt::LeftButton) || !pressedBox()) {
+        m_autoScroll->stop();
         return;
+    }
     sendBoxesChanged(m_organizer->connectOrganizer().dragNewConnection(canvasPoint(event->position())));
+    newConnectionChanged();
+    autoScrollDrag(event->position());
+}
+
+QPoint NetworkDiagramView::autoScrollDelta(QPointF point) const
+{
+    // The nearer the edge (or the farther past it), the faster.
+    const auto along = [](double at, double length) {
+        if (at < autoScrollMargin)
+            return -int(std::ceil(std::min(autoScrollMargin * 2.0, autoScrollMargin - at) / 2));
+        if (at > length - autoScrollMargin)
+            return int(std::ceil(std::min(autoScrollMargin * 2.0, at - (length - autoScrollMargin)) / 2));
+        return 0;
+    };
+    const QSize port = viewport()->size();
+    return {along(point.x(), port.width()), along(point.y(), port.height())};
+}
+
+void NetworkDiagramView::autoScrollDrag(QPointF viewportPoint)
+{
+    m_dragPoint = viewportPoint;
+    if (autoScrollDelta(viewportPoint).isNull()) {
+        m_autoScroll->stop();
+        return;
+    }
+    autoScrollStep();
+    if (!m_autoScroll->isActive())
+        m_autoScroll->start();
+}
+
+void NetworkDiagramView::autoScrollStep()
+{
+    const QPoint delta = autoScrollDelta(m_dragPoint);
+    if (delta.isNull() || !pressedBox()) {
+        m_autoScroll->stop();
+        return;
+    }
+    const int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
+    horizontalScrollBar()->setValue(x + delta.x());
+    verticalScrollBar()->setValue(y + delta.y());
+    if (horizontalScrollBar()->value() == x && verticalScrollBar()->value() == y)
+        return;
+    // The canvas moved under a pointer that did not: the band follows.
+    sendBoxesChanged(m_organizer->connectOrganizer().dragNewConnection(canvasPoint(m_dragPoint)));
     newConnectionChanged();
 }
 
 void NetworkDiagramView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    m_autoScroll->stop();
     if (event->button() != Qt::LeftButton)
         return;
     NDTaskView* box = pressedBox();
@@ -393,7 +448,7 @@ bool NetworkDiagramView::editTitle(qint64 itemID)
     if (!field || !field->allowEditing)
         return false;
     // The state before the edit is kept; the commit makes it a step or drops it.
-    NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    m_organizer->beginTitleEdit(*box);
     m_editedID = itemID;
     auto* editor = new NDTitleEditor(viewport());
     m_titleEditor = editor;
@@ -444,12 +499,11 @@ void NetworkDiagramView::closeTitleEditor(bool commit, const QString& text)
     if (!id)
         return;
     NDTaskView* box = m_organizer->taskViewForID(*id);
-    if (commit && box && m_document) {
+    if (commit && box && m_document)
         m_organizer->commitTitleEdit(*box, text);
-    } else if (m_document) {
+    else
         // Nothing changed: the state kept when the edit began is dropped.
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
-    }
+        m_organizer->cancelTitleEdit();
     if (hasFocus() || !window()->focusWidget() || window()->focusWidget() == editor)
         setFocus(Qt::OtherFocusReason);
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     // The wheel's and the menu's steps.
     static constexpr double wheelZoomStep = 0.02;
     static constexpr double menuZoomStep = 0.05;
+    // How near an edge a link drag starts scrolling, and the scroll's pace.
+    static constexpr int autoScrollMargin = 24;
+    static constexpr int autoScrollInterval = 30;
     double magnification() const { return m_magnification; }
     // A zoom step, kept within the limits, centred on the pointer (or the
     // viewport's centre without one).
@@ -93,6 +97,11 @@ private:
     void commitOpenTitleEdit();
     void placeTitleEditor();
     NDTaskView* pressedBox() const;
+    // A link drag near or past an edge of the viewport scrolls it, and goes
+    // on scrolling while the pointer stays there.
+    void autoScrollDrag(QPointF viewportPoint);
+    void autoScrollStep();
+    QPoint autoScrollDelta(QPointF viewportPoint) const;
 
     NDFontTextMeasurer m_measurer;
     std::unique_ptr<NetworkDiagramOrganizer> m_organizer;
@@ -103,4 +112,6 @@ private:
     QRectF m_lastRubberBand;
     QPointer<NDTitleEditor> m_titleEditor;
     std::optional<qint64> m_editedID;
+    QTimer* m_autoScroll = nullptr;
+    QPointF m_dragPoint;
 };

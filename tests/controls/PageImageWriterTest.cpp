@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,4 +227,72 @@ TEST(PageImageWriter, AFailedWriteLeavesNoFileAndNamesIt)
         PageImageWriter::writePdf(twoTiles, dir.filePath(QStringLiteral("missing/Diagram.pdf")));
     EXPECT_FALSE(pdf.ok);
     EXPECT_TRUE(pdf.error.contains(QStringLiteral("Diagram.pdf")));
+}
+
+TEST(PageImageWriter, AFailureWhilePuttingTilesInPlaceNamesWhatWasWrittenAndWhatNot)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const QString path = dir.filePath(QStringLiteral("Diagram.png"));
+    const QString second = dir.filePath(QStringLiteral("Diagram 1.png"));
+    const QString third = dir.filePath(QStringLiteral("Diagram 2.png"));
+    // Three tiles across; while the last one is drawn, a folder takes the
+    // second tile's name, so its rename fails after the first is in place.
+    const double side = PageImageWriter::maximumImageSide;
+    PageImageWriter::Page page = bandedPage({2 * side + 30, 20}, 10);
+    const auto paintBands = page.paint;
+    page.paint = [paintBands, second, side](QPainter& painter, const QRectF& area) {
+        if (area.left() >= 2 * side)
+            QDir().mkpath(second);
+        paintBands(painter, area);
+    };
+    const PageImageWriter::Result result = PageImageWriter::writeImages({page}, "PNG", path, 1.0, {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.written, QStringList{path});
+    const QString error = result.error;
+    const qsizetype writtenAt = error.indexOf(QStringLiteral("Written:"));
+    const qsizetype notWrittenAt = error.indexOf(QStringLiteral("Not written:"));
+    ASSERT_GE(writtenAt, 0) << error.toStdString();
+    ASSERT_GT(notWrittenAt, writtenAt) << error.toStdString();
+    const QString writtenPart = error.mid(writtenAt, notWrittenAt - writtenAt);
+    const QString notWrittenPart = error.mid(notWrittenAt);
+    EXPECT_TRUE(writtenPart.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_FALSE(writtenPart.contains(QDir::toNativeSeparators(second))) << error.toStdString();
+    EXPECT_TRUE(notWrittenPart.contains(QDir::toNativeSeparators(second))) << error.toStdString();
+    EXPECT_TRUE(notWrittenPart.contains(QDir::toNativeSeparators(third))) << error.toStdString();
+    // The tile written stands whole; no staged file is left behind.
+    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_FALSE(QFileInfo::exists(third));
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("Diagram.png")});
+}
+
+TEST(PageImageWriter, WrittenImagesTakeThePermissionsTheFileModeMaskLeaves)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Diagram.png"));
+    struct Case {
+        mode_t mask;
+        QFileDevice::Permissions expected;
+    };
+    using P = QFileDevice;
+    const Case cases[] = {
+        {022, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::ReadOther},
+        {077, P::ReadOwner | P::WriteOwner},
+        {002, P::ReadOwner | P::WriteOwner | P::ReadGroup | P::WriteGroup | P::ReadOther},
+    };
+    const QFileDevice::Permissions checked = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup
+                                             | P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
+    const mode_t previous = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        ::umask(c.mask);
+        QFile::remove(path);
+        const PageImageWriter::Result result =
+            PageImageWriter::writeImages({bandedPage({20, 20}, 5)}, "PNG", path, 1.0, {});
+        EXPECT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(QFile::permissions(path) & checked, c.expected);
+    }
+    ::umask(previous);
 }

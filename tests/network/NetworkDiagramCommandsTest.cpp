@@ -519,3 +519,50 @@ TEST_F(NetworkDiagramCommandsTest, TheCriticalPathSwitchRecoloursWithoutARebuild
     path.setEnabled(!path.enabled());
     EXPECT_EQ(listener.recoloured, 0) << "a diagram without a document hears nothing";
 }
+
+TEST_F(NetworkDiagramCommandsTest, AHeightChangeMovesTheWholeLayoutOnlyWhenTheRowPitchChanges)
+{
+    // A tall box A; B -> C and D -> C, so lines run into C from another row.
+    plan.add("A")->setTitle(QString(120, QLatin1Char('a')));
+    plan.add("B");
+    plan.add("C");
+    plan.add("D");
+    plan.link("B", "C");
+    plan.link("D", "C");
+    show();
+    struct Case {
+        const char* name;
+        const char* item;
+        QString title;
+        bool pitchChanges;
+    };
+    const Case cases[] = {
+        {"a box grows below the tallest", "C", QString(60, QLatin1Char('c')), false},
+        {"it shrinks again", "C", QStringLiteral("C"), false},
+        {"a box grows past the tallest", "B", QString(200, QLatin1Char('b')), true},
+        {"the tallest shrinks", "B", QStringLiteral("B"), true},
+    };
+    const auto layout = [&] {
+        std::vector<QRectF> frames;
+        for (const auto& view : organizer.taskViews())
+            frames.push_back(view->frame);
+        std::vector<std::vector<QPointF>> routes;
+        organizer.connectOrganizer().forEachLine([&](const NetworkDiagramConnect& line) { routes.push_back(line.path()); });
+        return std::pair{frames, routes};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double heightBefore = box(c.item).frame.height();
+        const double pitchBefore = organizer.maxHeightView();
+        listener = CountingListener();
+        plan.item(c.item)->setTitle(c.title);
+        post(Notifications::ChangeTask, plan.id(c.item));
+        ASSERT_NE(box(c.item).frame.height(), heightBefore);
+        EXPECT_EQ(organizer.maxHeightView() != pitchBefore, c.pitchChanges);
+        EXPECT_EQ(listener.laidOut, c.pitchChanges ? 1 : 0);
+        // The same frames and routes as the whole layout gives.
+        const auto moved = layout();
+        organizer.layoutTaskFrames();
+        EXPECT_EQ(moved, layout());
+    }
+}

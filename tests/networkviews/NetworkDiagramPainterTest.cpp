@@ -1,10 +1,16 @@
+#include "DateFormatter.h"
+#include "DateHelper.h"
 #include "DiagramPlan.h"
+#include "NDFontTextMeasurer.h"
 #include "PixelProbe.h"
 #include "NetworkDiagramConnect.h"
 #include "NetworkDiagramPainter.h"
 #include "ProjectSettings.h"
 #include "ThemedPainting.h"
+#include "TimePoint.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -166,4 +172,151 @@ TEST(NetworkDiagramPainter, AGroupLineIsDashedAndOnlyExposedBoxesArePainted)
     EXPECT_EQ(part.pixelColor(QPoint(int(a.left()) + 28, int(a.center().y()))),
               image.pixelColor(QPoint(int(a.left()) + 28, int(a.center().y()))));
     EXPECT_EQ(part.pixelColor(QPoint(int(d.center().x()), int(d.top()))), QColor(Qt::white));
+}
+
+TEST(NetworkDiagramPainter, DatesWithTheTimeOfDayFitTheirFieldInTheDocumentsDefaultFormats)
+{
+    // The widest digits late in a day and a year, for locales whose
+    // default formats write the date, the time with seconds and more.
+    const QLocale saved = DateHelper::locale();
+    const QTimeZone zone = DateHelper::timeZone();
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+    };
+    const Case cases[] = {
+        {QLocale::C, QLocale::AnyTerritory},           {QLocale::English, QLocale::UnitedStates},
+        {QLocale::English, QLocale::UnitedKingdom}, {QLocale::German, QLocale::Germany},
+        {QLocale::French, QLocale::France},         {QLocale::Spanish, QLocale::Spain},
+        {QLocale::Italian, QLocale::Italy},         {QLocale::Dutch, QLocale::Netherlands},
+        {QLocale::Portuguese, QLocale::Brazil},      {QLocale::Polish, QLocale::Poland},
+    };
+    for (const Case& c : cases) {
+        const QLocale locale(c.language, c.territory);
+        SCOPED_TRACE(locale.name().toStdString());
+        DateHelper::configure(zone, locale);
+        DiagramPlan plan;
+        plan.add(QStringLiteral("A"), TaskType::MileStone);
+        plan.document->projectSettings()->setTimeOfDay(true);
+        TaskProtocolMTG* a = plan.item(QStringLiteral("A"));
+        const QDateTime late(QDate(2028, 12, 27), QTime(23, 58, 58), zone);
+        a->asMileStone()->setStartDate(TimePoint::fromDateTime(late));
+        const NDFontTextMeasurer measurer;
+        NetworkDiagramOrganizer organizer(measurer);
+        organizer.setDocument(plan.document.get());
+        organizer.drawTasksAndConnectsWithSavedSelected(false);
+        const NDField* start = organizer.taskViewForID(plan.id(QStringLiteral("A")))
+                                   ->valueField(LabelNetworkInfoViewLabelType::startDate);
+        ASSERT_NE(start, nullptr);
+        // The box writes the date as the document's formatter does.
+        EXPECT_TRUE(start->text.endsWith(DateFormatter(true).stringFromDate(*a->startDate())))
+            << start->text.toStdString();
+        EXPECT_TRUE(start->text.contains(QStringLiteral("58:58"))) << start->text.toStdString();
+        // The zone is left out, with whatever held it.
+        EXPECT_FALSE(start->text.contains(QStringLiteral("()"))) << start->text.toStdString();
+        const NetworkDiagramPainter::FittedText shown =
+            NetworkDiagramPainter::fittedText(start->text, start->font, start->frame.width());
+        EXPECT_EQ(shown.text, start->text);
+        EXPECT_LE(QFontMetricsF(shown.font).horizontalAdvance(shown.text), start->frame.width() + 0.01)
+            << QFontMetricsF(NDFontTextMeasurer::font(start->font)).horizontalAdvance(start->text) << " "
+            << start->frame.width();
+        organizer.setDocument(nullptr);
+    }
+    DateHelper::configure(zone, saved);
+}
+
+TEST(NetworkDiagramPainter, LinesInARectangleAreThoseWhoseRoutesMeetIt)
+{
+    // A chain of 80 items, a link across all of it (over many columns), a
+    // link back and a group line, against every line tested one by one.
+    DiagramPlan plan;
+    for (int i = 0; i < 80; ++i)
+        plan.add(QStringLiteral("T%1").arg(i));
+    for (int i = 1; i < 80; ++i)
+        plan.link(QStringLiteral("T%1").arg(i - 1), QStringLiteral("T%1").arg(i));
+    plan.link(QStringLiteral("T0"), QStringLiteral("T79"));
+    plan.add(QStringLiteral("G"), TaskType::Group);
+    plan.add(QStringLiteral("C"), TaskType::Task, QStringLiteral("G"));
+    plan.link(QStringLiteral("T3"), QStringLiteral("C"));
+    FixedTextMeasurer measurer;
+    NetworkDiagramOrganizer organizer(measurer);
+    organizer.setDocument(plan.document.get());
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    const NetworkDiagramPainter painter(organizer, {});
+
+    const QSizeF content = organizer.contentSize().value_or(QSizeF());
+    ASSERT_GT(content.width(), 70 * NetworkDiagramOrganizer::columnPitch);
+    const double pitch = NetworkDiagramOrganizer::columnPitch;
+    const QRectF rects[] = {
+        QRectF(QPointF(0, 0), content),
+        QRectF(35 * pitch + 5, 0, 100, content.height()),
+        QRectF(10 * pitch - 30, 0, 60, 60),
+        QRectF(79 * pitch, 0, 3 * pitch, content.height()),
+        QRectF(-100, -100, 50, 50),
+        QRectF(content.width() + 10, 0, 100, 100),
+    };
+    for (const QRectF& rect : rects) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+                         .toStdString());
+        std::vector<const NetworkDiagramConnect*> expected;
+        organizer.connectOrganizer().forEachLine([&](const NetworkDiagramConnect& line) {
+            if (line.isShown() && line.path().size() >= 2 && line.bounds().intersects(rect))
+                expected.push_back(&line);
+        });
+        EXPECT_EQ(painter.linesInRect(rect), expected);
+    }
+    // The middle of the chain meets a line over more than 64 columns (the
+    // long link puts the chain's end beside its start: the link into it
+    // runs back over the whole chain).
+    bool across = false;
+    for (const NetworkDiagramConnect* line : painter.linesInRect(rects[1]))
+        across |= line->bounds().width() > 64 * pitch;
+    EXPECT_TRUE(across);
+
+    // Lines made anew by a rebuild are found, the old ones no longer.
+    plan.link(QStringLiteral("T1"), QStringLiteral("T40"));
+    organizer.drawTasksAndConnectsWithSavedSelected(false);
+    std::vector<const NetworkDiagramConnect*> all;
+    organizer.connectOrganizer().forEachLine([&](const NetworkDiagramConnect& line) {
+        if (line.isShown() && line.path().size() >= 2 && line.bounds().intersects(rects[0]))
+            all.push_back(&line);
+    });
+    EXPECT_EQ(painter.linesInRect(rects[0]), all);
+    organizer.setDocument(nullptr);
+}
+
+TEST(NetworkDiagramPainter, TextsKeptFromAPaintAreFittedAgainInANewApplicationFont)
+{
+    PaintedPlan diagram;
+    const NDTaskView& a = diagram.box("A");
+    const NDField* start = a.valueField(LabelNetworkInfoViewLabelType::startDate);
+    ASSERT_NE(start, nullptr);
+    const QRectF field = start->frame.translated(a.frame.topLeft());
+    // Beyond the field's right edge, inside the box: paper of the box only.
+    const QRect beyond = QRectF(field.right() + 1, field.top(), std::min(8.0, a.frame.right() - field.right() - 4),
+                                field.height())
+                             .toAlignedRect();
+    ASSERT_GT(beyond.width(), 2);
+    const auto inkBeyond = [&](const QImage& image) {
+        const QColor paper = image.pixelColor(beyond.right() + 1, int(a.frame.top()) + 4);
+        int inked = 0;
+        for (int y = beyond.top(); y <= beyond.bottom(); ++y)
+            for (int x = beyond.left(); x <= beyond.right(); ++x)
+                inked += !near(image.pixelColor(x, y), paper, 60);
+        return inked;
+    };
+    ASSERT_EQ(inkBeyond(diagram.paint({true})), 0);
+    ASSERT_EQ(NetworkDiagramPainter::fittedText(start->text, start->font, field.width()).text, start->text);
+
+    // Wide letter spacing: the same text no longer fits its field whole.
+    const QFont saved = QApplication::font();
+    QFont spaced = saved;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    QApplication::setFont(spaced);
+    const NetworkDiagramPainter::FittedText fitted =
+        NetworkDiagramPainter::fittedText(start->text, start->font, field.width());
+    EXPECT_NE(fitted.text, start->text);
+    const int inked = inkBeyond(diagram.paint({true}));
+    QApplication::setFont(saved);
+    EXPECT_EQ(inked, 0);
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -382,6 +383,10 @@ TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsO
     EXPECT_EQ(view->titleEditor(), nullptr);
     EXPECT_EQ(a->title(), QStringLiteral("Design"));
     EXPECT_EQ(undoSteps(), 1u);
+    // The step is the state kept when the edit began, not a second one
+    // taken at the commit, and it names the edited item.
+    EXPECT_EQ(spy.count, 1);
+    EXPECT_EQ(plan.document->undoRedoManager()->undoArr().back().changedTaskID, idOf("A"));
     EXPECT_EQ(box("A")->valueField(LabelNetworkInfoViewLabelType::title)->text, QStringLiteral("Design"));
     view->undo();
     EXPECT_EQ(item("A")->title(), QStringLiteral("A"));
@@ -467,3 +472,110 @@ TEST_F(NetworkDiagramViewTest, EachSwitchRegistersTheDiagramOnceAndHidingLeaves)
 }
 
 } // namespace
+
+TEST_F(NetworkDiagramViewTest, AnInputMethodsCommitIsCutToTheTitleLimit)
+{
+    struct Case {
+        const char* name;
+        QString before;
+        QString commit;
+        QString after;
+    };
+    const QString almost(198, QLatin1Char('w'));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const Case cases[] = {
+        {"fits", QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("abcd")},
+        {"cut to the room left", almost, QStringLiteral("xyz"), almost + QStringLiteral("xy")},
+        {"no room", almost + QStringLiteral("ww"), QStringLiteral("x"), almost + QStringLiteral("ww")},
+        {"never half a pair", almost + QStringLiteral("w"), smile + QStringLiteral("x"), almost + QStringLiteral("w")},
+        {"a line break is a blank", QStringLiteral("a"), QStringLiteral("b\nc"), QStringLiteral("ab c")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(view->editTitle(idOf("C")));
+        NDTitleEditor* editor = view->titleEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setPlainText(c.before);
+        editor->moveCursor(QTextCursor::End);
+        // Composing shows nothing in the text; the commit inserts.
+        QInputMethodEvent composing(QStringLiteral("x"), {});
+        QApplication::sendEvent(editor, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(c.commit);
+        QApplication::sendEvent(editor, &commit);
+        EXPECT_EQ(editor->toPlainText(), c.after);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+TEST_F(NetworkDiagramViewTest, ALinkDragNearAnEdgeScrollsTheCanvas)
+{
+    // A small window at a large zoom: the canvas reaches past every edge.
+    controller->resize(360, 260);
+    for (int i = 0; i < 200 && view->canZoomIn(); ++i)
+        view->boundsZoomWithDelta(NetworkDiagramView::menuZoomStep);
+    QApplication::processEvents();
+    QScrollBar* across = view->horizontalScrollBar();
+    QScrollBar* down = view->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    ASSERT_GT(down->maximum(), 0);
+    across->setValue(across->maximum() / 2);
+    down->setValue(down->maximum() / 2);
+    QApplication::processEvents();
+    // Press on whatever box the middle of the viewport shows.
+    const QPointF middle = QRectF(view->viewport()->rect()).center();
+    QPointF press;
+    for (const char* name : {"A", "B", "C", "M", "X", "Y"}) {
+        const QRectF shown = view->viewportRect(box(name)->frame).intersected(QRectF(view->viewport()->rect()));
+        if (!shown.isEmpty()) {
+            press = shown.center();
+            break;
+        }
+    }
+    if (press.isNull()) {
+        across->setValue(int(box("A")->frame.center().x() * view->magnification()) - int(middle.x()));
+        down->setValue(int(box("A")->frame.center().y() * view->magnification()) - int(middle.y()));
+        press = view->viewportRect(box("A")->frame).center();
+    }
+    mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+
+    // Away from the edges nothing scrolls.
+    const int x = across->value(), y = down->value();
+    mouse(QEvent::MouseMove, middle + QPointF(3, 3), Qt::LeftButton);
+    EXPECT_EQ(across->value(), x);
+    EXPECT_EQ(down->value(), y);
+
+    struct Case {
+        const char* edge;
+        QPointF at;
+        int dx, dy; // the signs the scroll takes
+    };
+    const QSizeF port = view->viewport()->size();
+    const Case cases[] = {
+        {"right", QPointF(port.width() - 3, port.height() / 2), 1, 0},
+        {"left", QPointF(2, port.height() / 2), -1, 0},
+        {"bottom", QPointF(port.width() / 2, port.height() - 2), 0, 1},
+        {"past the top", QPointF(port.width() / 2, -30), 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const int beforeX = across->value(), beforeY = down->value();
+        mouse(QEvent::MouseMove, c.at, Qt::LeftButton);
+        const int movedX = across->value(), movedY = down->value();
+        EXPECT_EQ(movedX > beforeX, c.dx > 0);
+        EXPECT_EQ(movedX < beforeX, c.dx < 0);
+        EXPECT_EQ(movedY > beforeY, c.dy > 0);
+        EXPECT_EQ(movedY < beforeY, c.dy < 0);
+        // The pointer stays: the canvas goes on scrolling.
+        QTest::qWait(6 * NetworkDiagramView::autoScrollInterval);
+        if (c.dx)
+            EXPECT_EQ(across->value() > movedX, c.dx > 0) << across->value() << " " << movedX;
+        if (c.dy)
+            EXPECT_EQ(down->value() > movedY, c.dy > 0) << down->value() << " " << movedY;
+    }
+    // The release stops it.
+    mouse(QEvent::MouseButtonRelease, QPointF(port.width() / 2, -30), Qt::NoButton);
+    const int stoppedY = down->value();
+    QTest::qWait(4 * NetworkDiagramView::autoScrollInterval);
+    EXPECT_EQ(down->value(), stoppedY);
+}
