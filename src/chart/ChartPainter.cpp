@@ -175,7 +175,11 @@ void ChartPainter::paint(QPainter& painter, const QRectF& area, const Options& o
     const auto paintRows = [&](bool labels) {
         for (int position = visible.first; position < visible.second; ++position) {
             const int index = visibleRows[static_cast<std::size_t>(position)];
-            if (!reachesAcross(index, area))
+            // The labels' measured area is the one without the completion
+            // the modifier shows beside the bar: while it is held, labels are
+            // not culled.
+            const bool culled = !(labels && options.completionModifier) && !reachesAcross(index, area);
+            if (culled)
                 continue;
             if (labels)
                 paintLabels(painter, index, options.completionModifier);

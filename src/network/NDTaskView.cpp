@@ -298,18 +298,22 @@ bool NDTaskView::refreshValue(LabelNetworkInfoViewLabelType type, const NDValueC
 {
     if (!drawing || !m_task)
         return false;
+    // A type may be shown in more than one field: each copy takes the text.
+    std::optional<QString> text;
+    bool changed = false;
     for (NDRow& row : m_rowsViews) {
         for (NDCell& cell : row) {
             if (cell.value.type != type)
                 continue;
-            const QString text = NDTaskViewValue::valueText(type, *m_task, context);
-            if (text == cell.value.text)
-                return false;
-            cell.value.text = text;
-            return layoutRows(measurer);
+            if (!text)
+                text = NDTaskViewValue::valueText(type, *m_task, context);
+            if (*text != cell.value.text) {
+                cell.value.text = *text;
+                changed = true;
+            }
         }
     }
-    return false;
+    return changed && layoutRows(measurer);
 }
 
 const NDField* NDTaskView::rowReferenceField(const NDRow& row) const

@@ -43,13 +43,17 @@ constexpr qsizetype maximumCachedSizes = 100000;
 // paragraph direction the metrics would set apart.
 bool isPlainLeftToRight(const QString& text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    // By code point: scripts beyond the first plane (Adlam, Phoenician ...)
+    // run right to left too.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            u = QChar::surrogateToUcs4(text.at(i), text.at(++i));
         if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
             return false;
         if (u < 0x0590)
             continue;
-        switch (c.direction()) {
+        switch (QChar::direction(u)) {
         case QChar::DirR:
         case QChar::DirAL:
         case QChar::DirAN:
@@ -200,6 +204,10 @@ QSizeF NDFontTextMeasurer::sizeOfText(const QString& text, NDFieldFont face, dou
 bool NDFontTextMeasurer::overflows(const QString& text, NDFieldFont face, double width) const
 {
     const int at = m_cache->faceFor(face);
+    // No room at all: the one-line width answers, and no wrapped entry is
+    // kept under the one-line key (width -1).
+    if (width <= 0)
+        return m_cache->oneLine(text, at).size.width() > width + overflowMargin;
     // The wrapped lines' advances are part of the text's: when they already
     // overflow, so does the text, and its one-line width is never shaped.
     const Measured& wrapped = m_cache->wrapped(text, at, width);

@@ -97,13 +97,15 @@ public:
 
 } // namespace
 
-OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent)
+OutlineViewHideableOutline::OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent,
+                                                       ColumnLayout columns)
     : QTreeView(parent)
     , m_model(model)
     , m_delegate(new GantTableCellDelegate(model, this))
     , m_commands(std::make_unique<GanttViewCommands>(model->document(), model->rowOrganaizer(), this))
     , m_handlers(model->document())
 {
+    m_columnLayout = columns;
     FlagGuard restoring(m_restoring);
     auto* style = new OutlineStyle;
     style->setParent(this);
@@ -240,6 +242,8 @@ void OutlineViewHideableOutline::showTimeOfDay()
 
 void OutlineViewHideableOutline::fitDateColumns()
 {
+    if (m_columnLayout == ColumnLayout::ReadOnly)
+        return;
     // The chart may lay its rows out after the outline is made: the dates
     // are fitted once they are there.
     m_fitDatesWhenFilled = m_model->rowCount() == 0;
@@ -258,6 +262,8 @@ constexpr int numberColumns[] = {GantaTableModel::UniqueIDColumn, GantaTableMode
 
 void OutlineViewHideableOutline::fitNumberColumns()
 {
+    if (m_columnLayout == ColumnLayout::ReadOnly)
+        return;
     // Only ever wider: a width the user gave stays, and nothing is stored,
     // as the next plan may be a small one.
     for (int column : numberColumns)
@@ -409,6 +415,8 @@ void OutlineViewHideableOutline::restoreColumnState()
 void OutlineViewHideableOutline::saveTableColumns()
 {
     m_saveTimer.stop();
+    if (m_columnLayout == ColumnLayout::ReadOnly)
+        return;
     const QHeaderView* head = header();
     QList<QVariantMap> state;
     for (int visual = 0; visual < head->count(); ++visual) {

@@ -30,7 +30,13 @@ public:
     // left to right, with its identifier ("title") and its width ("width").
     static const QString ColumnStateKey;
 
-    explicit OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent = nullptr);
+    // How the view treats the user's columns: the window's outline fits its
+    // dates and numbers and stores what the user changes; a print copy's
+    // takes the stored columns as they are and stores nothing.
+    enum class ColumnLayout { Kept, ReadOnly };
+
+    explicit OutlineViewHideableOutline(GantaTableModel* model, QWidget* parent = nullptr,
+                                        ColumnLayout columns = ColumnLayout::Kept);
     ~OutlineViewHideableOutline() override;
 
     GantaTableModel* outlineModel() const { return m_model; }
@@ -179,4 +185,5 @@ private:
     // Whether the dates were last shown with the time of day.
     std::optional<bool> m_timeOfDayShown;
     bool m_fitDatesWhenFilled = false;
+    ColumnLayout m_columnLayout = ColumnLayout::Kept;
 };

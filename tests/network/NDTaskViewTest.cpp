@@ -275,6 +275,25 @@ TEST_F(NDTaskViewGridTest, RefreshingReplacesOneTextAndTellsWhenTheHeightChanged
     EXPECT_EQ(measurer.calls, calls);
 }
 
+// The settings may show one value twice: a refresh reaches every copy.
+TEST_F(NDTaskViewGridTest, RefreshingReachesEachFieldOfTheType)
+{
+    settings.taskAttributes = {{{Type::id, true, false}, {Type::title, true, false}},
+                               {labelled(Type::duration)},
+                               {labelled(Type::duration)}};
+    const auto box = boxFor<NDTask>(item);
+    item->asTask()->duration(5 * 28800.0);
+    box->refreshValue(Type::duration, context, measurer);
+    std::vector<QString> shown;
+    for (const NDRow& row : box->rowsViews())
+        for (const NDCell& cell : row)
+            if (cell.value.type == Type::duration)
+                shown.push_back(cell.value.text);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], NDTaskViewValue::valueText(Type::duration, *item, context));
+    EXPECT_EQ(shown[1], shown[0]);
+}
+
 TEST_F(NDTaskViewGridTest, SwitchingTheTimeOfDayRefreshesBothDates)
 {
     context.formatDate = [this](double) {

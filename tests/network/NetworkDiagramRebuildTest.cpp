@@ -15,8 +15,10 @@ class ScaledMeasurer : public NDTextMeasurer {
 public:
     double scale = 7;
     quint64 generationCount = 0;
+    mutable int calls = 0;
     QSizeF sizeOfText(const QString& text, NDFieldFont, double maxWidth, bool wrap) const override
     {
+        ++calls;
         const double width = scale * text.size();
         if (maxWidth <= 0 || width <= maxWidth)
             return QSizeF(width, 14);
@@ -171,5 +173,22 @@ TEST_F(NetworkDiagramRebuildTest, ANewMeasuringGenerationLaysKeptGridsOutAgain)
     ++measurer.generationCount;
     rebuildBoth();
     EXPECT_NE(layoutOf(kept), narrow);
+    EXPECT_EQ(layoutOf(kept), layoutOf(plain));
+}
+
+// A link changes where boxes stand, not what they show: no box is measured
+// again, and the result is still a plain build's.
+TEST_F(NetworkDiagramRebuildTest, ALinkAloneMeasuresNoBoxAgain)
+{
+    for (const char* name : {"Survey", "Design", "Permit"})
+        plan.add(QString::fromLatin1(name));
+    plan.link(QStringLiteral("Survey"), QStringLiteral("Design"));
+    show();
+    plan.link(QStringLiteral("Design"), QStringLiteral("Permit"));
+    measurer.calls = 0;
+    kept.drawTasksAndConnectsWithSavedSelected(true);
+    EXPECT_EQ(measurer.calls, 0);
+    plain.drawTasksAndConnectsWithSavedSelected(true);
+    EXPECT_GT(measurer.calls, 0);
     EXPECT_EQ(layoutOf(kept), layoutOf(plain));
 }

@@ -106,6 +106,7 @@ TEST(NDFontTextMeasurer, WrappedSizesAreTheFontMetricsBoundingBoxes)
         QStringLiteral("Tab\tseparated\rcarriage"),
         QStringLiteral("עבודות בטון Concrete works"),
         QStringLiteral("Concrete works عمل خرساني"),
+        QStringLiteral("Adlam \U0001E900\U0001E901\U0001E902 and Phoenician \U00010900\U00010901 letters"),
         QString(150, QLatin1Char('w')),
         QStringLiteral("a"),
     };
@@ -126,4 +127,12 @@ TEST(NDFontTextMeasurer, WrappedSizesAreTheFontMetricsBoundingBoxes)
             }
         }
     }
+    // Asked with no room, the one-line answer must not be spoilt for later.
+    const NDFontTextMeasurer fresh;
+    const QString text = QStringLiteral("Pour the slab and let it cure");
+    EXPECT_TRUE(fresh.overflows(text, NDFieldFont::regular12, -1));
+    EXPECT_TRUE(fresh.overflows(text, NDFieldFont::regular12, 0));
+    const QFontMetricsF metrics(NDFontTextMeasurer::font(NDFieldFont::regular12));
+    EXPECT_EQ(fresh.sizeOfText(text, NDFieldFont::regular12, 0, false),
+              QSizeF(metrics.horizontalAdvance(text), metrics.height()));
 }

@@ -7,6 +7,10 @@
 #include "PrintInfo.h"
 #include "PrintOrginizer.h"
 #include "PrintView.h"
+#include "UserDefaults.h"
+#include "OutlineViewHideableOutline.h"
+#include "GantaTableModel.h"
+#include "ProjectSettings.h"
 #include "RowOrganaizer.h"
 #include "ThemedPainting.h"
 
@@ -305,4 +309,62 @@ TEST(PrintView, PagesSideBySideShowWhatTheWholeRegionShows)
                     differs = QPoint(x, y);
         EXPECT_FALSE(differs) << differs->x() << "," << differs->y();
     }
+}
+
+// The window's chart culls rows outside the painted area by their labels'
+// measured area, which leaves out the completion the modifier shows beside
+// a bar: while it is held, a repaint just right of the bar still draws it.
+TEST(ChartPainterCulling, TheCompletionShownBesideABarIsPaintedInANarrowArea)
+{
+    PrintPlan plan;
+    plan.document->projectSettings()->setRightLabelInfo(0);
+    GantView view(plan.document.get());
+    view.resize(800, 400);
+    view.reload();
+    RowOrganaizer& rows = view.rows();
+    const int index = rows.rowForTask(plan.id(QStringLiteral("Dig")));
+    ASSERT_GE(index, 0);
+    ChartPainter& painter = view.chartPainter();
+    const ChartPainter::LabelLayout held = painter.labelLayout(index, true);
+    ASSERT_FALSE(held.right.isEmpty());
+    const QRectF bar = rows.row(index)->barOnCanvas();
+    const QRectF crop(bar.right() + 8, bar.top() - 2, held.rightFrame.right() - bar.right(), bar.height() + 4);
+    const auto paintArea = [&](const QRectF& area) {
+        QImage image(crop.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.translate(-crop.topLeft());
+        p.setClipRect(crop);
+        ChartPainter::Options options;
+        options.currentTimeLine = false;
+        options.completionModifier = true;
+        painter.paint(p, area, options);
+        return image;
+    };
+    EXPECT_EQ(paintArea(crop), paintArea(crop.adjusted(-200, 0, 0, 0))) << "the completion label was culled";
+}
+
+// A print copy's outline takes the user's columns as stored and stores
+// nothing back: the printed widths are the window's, and printing leaves the
+// user's layout alone.
+TEST(PrintViewColumns, PrintingLeavesTheStoredColumnsAlone)
+{
+    PrintPlan plan;
+    UserDefaults& defaults = UserDefaults::standard();
+    const QList<QVariantMap> before = defaults.arrayOfDictionariesForKey(OutlineViewHideableOutline::ColumnStateKey);
+    QList<QVariantMap> state;
+    for (int column : {GantaTableModel::TitleColumn, GantaTableModel::StartColumn, GantaTableModel::EndColumn})
+        state.append(QVariantMap{{QStringLiteral("title"), GantaTableModel::columnIdentifier(column)},
+                                 {QStringLiteral("width"), column == GantaTableModel::TitleColumn ? 220.0 : 333.0}});
+    defaults.setArrayOfDictionaries(OutlineViewHideableOutline::ColumnStateKey, state);
+    double width = 0;
+    {
+        auto view = PrintView::create(*plan.document, outline);
+        ASSERT_TRUE(view);
+        width = view->printFrame().width();
+    }
+    const QList<QVariantMap> after = defaults.arrayOfDictionariesForKey(OutlineViewHideableOutline::ColumnStateKey);
+    defaults.setArrayOfDictionaries(OutlineViewHideableOutline::ColumnStateKey, before);
+    EXPECT_EQ(after, state);
+    EXPECT_EQ(width, 220.0 + 333.0 + 333.0);
 }

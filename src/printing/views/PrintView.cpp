@@ -130,7 +130,8 @@ void PrintView::makeOutline()
     m_outlineModel->resetFromRows();
     // The view is never shown: it holds the columns the user chose, in
     // their order and widths, as the window's outline does.
-    m_outlineView = std::make_unique<OutlineViewHideableOutline>(m_outlineModel.get());
+    m_outlineView = std::make_unique<OutlineViewHideableOutline>(
+        m_outlineModel.get(), nullptr, OutlineViewHideableOutline::ColumnLayout::ReadOnly);
     m_outline = std::make_unique<OutlinePainter>(*m_outlineModel, *m_outlineView->cellDelegate(),
                                                  OutlinePainter::shownColumns(*m_outlineView->header()));
     m_outline->setIndentation(m_outlineView->indentation());
