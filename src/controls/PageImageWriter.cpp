@@ -43,12 +43,30 @@ QString nativeList(const QStringList& paths)
     return shown.join(QStringLiteral(", "));
 }
 
-// What a new file gets under the process's file mode mask (read by setting
-// it and setting it back: there is no other way to ask).
-QFileDevice::Permissions permissionsForNewFile()
+// The process's file mode mask, read from the kernel's status of the
+// process; where that cannot be read, by setting it and setting it back.
+mode_t fileModeMask()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return static_cast<mode_t>(mask & 0777);
+        }
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    return mask;
+}
+
+// What a new file gets under the process's file mode mask.
+QFileDevice::Permissions permissionsForNewFile()
+{
+    const mode_t mask = fileModeMask();
     const mode_t mode = 0666 & ~mask;
     QFileDevice::Permissions permissions;
     const std::pair<mode_t, QFileDevice::Permission> bits[] = {
@@ -113,9 +131,9 @@ public:
         if (file.write(bytes) != bytes.size() || !file.flush())
             return file.errorString();
         // A temporary file is the owner's alone; the export is made as any
-        // new file would be.
-        if (!file.setPermissions(permissionsForNewFile()))
-            return file.errorString();
+        // new file would be. Some file systems store no modes and refuse the
+        // change: the file is written all the same.
+        file.setPermissions(permissionsForNewFile());
         return {};
     }
 

@@ -570,6 +570,7 @@ void NetworkDiagramOrganizer::beginTitleEdit(const NDTaskView& box)
     // Named before the state is kept: undo shows the item.
     plan->setLastTaskEditedID(*box.viewID);
     NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddProjectToBuffer, QVariant(), m_document);
+    m_titleEdit->changeSerial = m_document->changeSerial();
 }
 
 bool NetworkDiagramOrganizer::endTitleEdit()
@@ -601,9 +602,10 @@ void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& te
     const QString title = text == item->title() ? text : PastedTitles::cut(text, NDTaskView::maximumTitleLength);
     const bool changed = !title.isEmpty() && title != item->title();
     // The state kept when the edit began is the step, unless another edit
-    // used it up meanwhile.
+    // used it up or the plan changed meanwhile.
     const UndoRedoManager* history = m_document->undoRedoManager();
-    const bool kept = m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
+    const bool kept = m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer()
+        && m_titleEdit->changeSerial == m_document->changeSerial();
     endTitleEdit();
     {
         EditStep step(m_document, item->uniqueID(),

@@ -369,6 +369,7 @@ void NetworkDiagramOrganizer::rebuildTaskViews(bool keepSelection)
     Project* plan = project();
     if (!plan) {
         // Nothing to measure: the last build's boxes go now.
+        clearBoxes();
         m_spareBoxes.clear();
         return;
     }

@@ -277,6 +277,10 @@ private:
     struct TitleEdit {
         const Project* plan = nullptr;
         qint64 editedBefore = -1;
+        // The document's change count once the state was kept: a change
+        // made meanwhile (a command while the editor is open) makes the
+        // kept state stale, and the commit keeps a fresh one.
+        quint64 changeSerial = 0;
     };
     std::optional<TitleEdit> m_titleEdit;
     // Drops what `beginTitleEdit` kept; true when it kept anything.

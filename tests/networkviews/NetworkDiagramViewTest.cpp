@@ -363,6 +363,28 @@ TEST_F(NetworkDiagramViewTest, EditMenuValidationFollowsTheShownBoxes)
     EXPECT_FALSE(controller->canSelectAll());
 }
 
+// A command run while the title editor is open (the toolbar's Add takes no
+// focus) changes the plan after the edit kept its state: undoing the title
+// must not take that change back with it.
+TEST_F(NetworkDiagramViewTest, UndoingATitleKeepsATaskAddedWhileItWasEdited)
+{
+    view->organizer().deselectTaskViews();
+    ASSERT_TRUE(view->editTitle(idOf("C")));
+    const std::size_t itemsBefore = plan.project()->items().size();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask,
+                                             QVariant(int(TaskProtocolMTG::storedKind(TaskType::Task))),
+                                             plan.document.get());
+    ASSERT_EQ(plan.project()->items().size(), itemsBefore + 1);
+    NDTitleEditor* editor = view->titleEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setPlainText(QStringLiteral("Renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(item("C")->title(), QStringLiteral("Renamed"));
+    view->undo();
+    EXPECT_EQ(item("C")->title(), QStringLiteral("C"));
+    EXPECT_EQ(plan.project()->items().size(), itemsBefore + 1) << "undoing the title removed the added task";
+}
+
 TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsOnEscape)
 {
     BusSpyLite spy({Notifications::UndoManagerAddProjectToBuffer});
