@@ -584,10 +584,22 @@ bool NetworkDiagramOrganizer::endTitleEdit()
     return true;
 }
 
+bool NetworkDiagramOrganizer::changedDuringTitleEdit() const
+{
+    const UndoRedoManager* history = m_document ? m_document->undoRedoManager() : nullptr;
+    return m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer()
+        && m_titleEdit->changeSerial != m_document->changeSerial();
+}
+
 void NetworkDiagramOrganizer::cancelTitleEdit()
 {
+    // A command run while the editor was open changed the plan from the
+    // state the edit kept: that state is the command's undo step.
+    const bool changed = changedDuringTitleEdit();
     if (endTitleEdit() && m_document)
-        NotificationCenter::defaultCenter().post(Notifications::UndoManagerCleanBuffer, QVariant(), m_document);
+        NotificationCenter::defaultCenter().post(changed ? Notifications::UndoManagerMoveBufferProjectToList
+                                                         : Notifications::UndoManagerCleanBuffer,
+                                                 QVariant(), m_document);
 }
 
 void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& text)
@@ -602,11 +614,15 @@ void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& te
     const QString title = text == item->title() ? text : PastedTitles::cut(text, NDTaskView::maximumTitleLength);
     const bool changed = !title.isEmpty() && title != item->title();
     // The state kept when the edit began is the step, unless another edit
-    // used it up or the plan changed meanwhile.
+    // used it up or a command changed the plan meanwhile: then that state
+    // is the command's step, and the title takes a fresh one.
     const UndoRedoManager* history = m_document->undoRedoManager();
-    const bool kept = m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer()
-        && m_titleEdit->changeSerial == m_document->changeSerial();
+    const bool interim = changedDuringTitleEdit();
+    const bool kept = !interim && m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
     endTitleEdit();
+    if (interim)
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(),
+                                                 m_document);
     {
         EditStep step(m_document, item->uniqueID(),
                       {.undo = kept ? EditStep::Undo::Taken : EditStep::Undo::Buffer, .movesNothing = true});

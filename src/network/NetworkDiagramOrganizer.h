@@ -285,4 +285,6 @@ private:
     std::optional<TitleEdit> m_titleEdit;
     // Drops what `beginTitleEdit` kept; true when it kept anything.
     bool endTitleEdit();
+    // The plan changed after the open title edit kept its state.
+    bool changedDuringTitleEdit() const;
 };

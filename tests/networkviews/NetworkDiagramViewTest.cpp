@@ -383,6 +383,26 @@ TEST_F(NetworkDiagramViewTest, UndoingATitleKeepsATaskAddedWhileItWasEdited)
     view->undo();
     EXPECT_EQ(item("C")->title(), QStringLiteral("C"));
     EXPECT_EQ(plan.project()->items().size(), itemsBefore + 1) << "undoing the title removed the added task";
+    view->undo();
+    EXPECT_EQ(plan.project()->items().size(), itemsBefore) << "the added task has no step of its own";
+}
+
+// The same with the edit cancelled: the added task keeps its undo step.
+TEST_F(NetworkDiagramViewTest, ATaskAddedDuringACancelledTitleEditIsUndoable)
+{
+    view->organizer().deselectTaskViews();
+    ASSERT_TRUE(view->editTitle(idOf("C")));
+    const std::size_t itemsBefore = plan.project()->items().size();
+    const std::size_t stepsBefore = undoSteps();
+    NotificationCenter::defaultCenter().post(Notifications::WillAddTask,
+                                             QVariant(int(TaskProtocolMTG::storedKind(TaskType::Task))),
+                                             plan.document.get());
+    ASSERT_NE(view->titleEditor(), nullptr);
+    QTest::keyClick(view->titleEditor(), Qt::Key_Escape);
+    EXPECT_EQ(undoSteps(), stepsBefore + 1);
+    view->undo();
+    EXPECT_EQ(plan.project()->items().size(), itemsBefore);
+    EXPECT_EQ(item("C")->title(), QStringLiteral("C"));
 }
 
 TEST_F(NetworkDiagramViewTest, TheTitleEditorCommitsOnReturnAsOneStepAndCancelsOnEscape)
