@@ -59,9 +59,29 @@ class PreparedPlan : public WorkerResult<CheckedStoredPlan> {};
 // bytes are written from.
 // The project's bytes may still be in the making on a worker thread: the
 // edit goes on meanwhile, and whoever reads them first waits for them.
+// Move-only: a copy would share the plan read back ahead, and two restores
+// would take the same one.
 class UndoObject {
 public:
     UndoObject() = default;
+    UndoObject(const UndoObject&) = delete;
+    UndoObject& operator=(const UndoObject&) = delete;
+    UndoObject(UndoObject&&) = default;
+    UndoObject& operator=(UndoObject&&) = default;
+
+    // The same step without the plan read back ahead: its bytes (waited
+    // for), settings and marks, for a reader that must leave the step whole.
+    UndoObject detached() const
+    {
+        UndoObject copy;
+        copy.setProject(project());
+        copy.criticalMarks = criticalMarks;
+        copy.settings = settings;
+        copy.changedTaskID = changedTaskID;
+        copy.stateID = stateID;
+        copy.changeSerial = changeSerial;
+        return copy;
+    }
 
     const QByteArray& project() const
     {

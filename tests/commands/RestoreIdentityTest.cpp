@@ -288,8 +288,8 @@ TEST_F(RestoreIdentityTest, MarksCarriedByAStepEqualAFreshReadingOfIt)
                 continue;
             for (bool undo : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "edit " << i << (undo ? " undone" : " redone"));
-                // A copy of the step: the restore takes its objects.
-                const UndoObject step = undo ? manager.undoArr().back() : manager.redoArr().back();
+                // A detached copy of the step: the restore takes its objects.
+                const UndoObject step = (undo ? manager.undoArr().back() : manager.redoArr().back()).detached();
                 carried += step.criticalMarks ? 1 : 0;
                 const PassTable fresh = freshReadingOf(step);
                 ASSERT_FALSE(fresh.empty());
