@@ -69,12 +69,14 @@ public:
     UndoObject(UndoObject&&) = default;
     UndoObject& operator=(UndoObject&&) = default;
 
-    // The same step without the plan read back ahead: its bytes (waited
-    // for), settings and marks, for a reader that must leave the step whole.
+    // The same step without the plan read back ahead: its bytes (shared
+    // with the step, written or in the making), settings and marks, for a
+    // reader that must leave the step whole.
     UndoObject detached() const
     {
         UndoObject copy;
-        copy.setProject(project());
+        copy.m_project = m_project;
+        copy.m_pending = m_pending;
         copy.criticalMarks = criticalMarks;
         copy.settings = settings;
         copy.changedTaskID = changedTaskID;
@@ -107,6 +109,7 @@ public:
     // The plan read back ahead, or nothing (then the bytes are read). Taken
     // once.
     std::shared_ptr<PreparedPlan> takePreparedPlan() const { return std::move(m_prepared); }
+    void setPreparedPlan(std::shared_ptr<PreparedPlan> prepared) { m_prepared = std::move(prepared); }
     bool holdsReadBack() const { return m_prepared != nullptr; }
     // The critical path's marks of the plan as it stood when the step was
     // taken, when they were standing then: a restore takes them over rather
