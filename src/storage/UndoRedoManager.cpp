@@ -144,8 +144,6 @@ void UndoRedoManager::setLimits(UndoLimits limits)
 UndoObject UndoRedoManager::snapshot() const
 {
     UndoObject object;
-    object.stateID = m_currentStateID;
-    object.changeSerial = m_document->changeSerial();
     if (const Project* project = m_document->project()) {
         // The archive objects are a copy of the plan's values taken now; the
         // slower writing of their bytes runs on a worker thread while the
@@ -184,13 +182,24 @@ UndoObject UndoRedoManager::snapshot() const
             },
             {});
         object.setPendingProject(std::move(pending), std::move(prepared));
+    }
+    stampAsItStands(object);
+    return object;
+}
+
+void UndoRedoManager::stampAsItStands(UndoObject& object) const
+{
+    object.stateID = m_currentStateID;
+    object.changeSerial = m_document->changeSerial();
+    object.changedTaskID.reset();
+    if (const Project* project = m_document->project()) {
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
         object.criticalMarks = project->standingCriticalMarks();
     }
+    // The settings are small and may change on their own: always written.
     object.settings = DocumentArchive::archivedData(
         ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
-    return object;
 }
 
 void UndoRedoManager::pushUndo(UndoObject object)
@@ -437,15 +446,7 @@ std::optional<UndoObject> UndoRedoManager::takeRestoredAsCurrent()
     UndoObject object = std::move(m_restoredState->step);
     object.setPreparedPlan(std::move(m_restoredState->plan));
     m_restoredState.reset();
-    object.stateID = m_currentStateID;
-    object.changeSerial = m_document->changeSerial();
-    object.changedTaskID.reset();
-    if (project->lastTaskEditedID() >= 0)
-        object.changedTaskID = project->lastTaskEditedID();
-    object.criticalMarks = project->standingCriticalMarks();
-    // The settings are small and may have changed on their own: written anew.
-    object.settings = DocumentArchive::archivedData(
-        ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
+    stampAsItStands(object);
     return object;
 }
 

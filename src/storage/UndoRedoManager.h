@@ -144,6 +144,9 @@ private:
     void dropRestoredState();
     // The current state as undo and redo keep it on the other stack.
     UndoObject currentState();
+    // What a step takes from the document as it stands besides the plan's
+    // bytes: which state it is, the edited item, the marks, the settings.
+    void stampAsItStands(UndoObject& object) const;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
     // Write the bytes of the snapshots taken, and destroy archive objects let
