@@ -265,6 +265,12 @@ void undoRedo(benchmark::State& state, bool timeUndo)
         state.SkipWithError("the bar did not move as an undo step");
         return;
     }
+    // One undo and redo first, so that even a single timed step (under a
+    // profiler) follows a restore, as every later one does.
+    open.window->undoAction()->trigger();
+    settle();
+    open.window->redoAction()->trigger();
+    settle();
     const int paintsBefore = open.chartPaints.paints;
     bool wrong = false;
     for (auto _ : state) {

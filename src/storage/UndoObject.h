@@ -59,9 +59,31 @@ class PreparedPlan : public WorkerResult<CheckedStoredPlan> {};
 // bytes are written from.
 // The project's bytes may still be in the making on a worker thread: the
 // edit goes on meanwhile, and whoever reads them first waits for them.
+// Move-only: a copy would share the plan read back ahead, and two restores
+// would take the same one.
 class UndoObject {
 public:
     UndoObject() = default;
+    UndoObject(const UndoObject&) = delete;
+    UndoObject& operator=(const UndoObject&) = delete;
+    UndoObject(UndoObject&&) = default;
+    UndoObject& operator=(UndoObject&&) = default;
+
+    // The same step without the plan read back ahead: its bytes (shared
+    // with the step, written or in the making), settings and marks, for a
+    // reader that must leave the step whole.
+    UndoObject detached() const
+    {
+        UndoObject copy;
+        copy.m_project = m_project;
+        copy.m_pending = m_pending;
+        copy.criticalMarks = criticalMarks;
+        copy.settings = settings;
+        copy.changedTaskID = changedTaskID;
+        copy.stateID = stateID;
+        copy.changeSerial = changeSerial;
+        return copy;
+    }
 
     const QByteArray& project() const
     {
@@ -87,6 +109,7 @@ public:
     // The plan read back ahead, or nothing (then the bytes are read). Taken
     // once.
     std::shared_ptr<PreparedPlan> takePreparedPlan() const { return std::move(m_prepared); }
+    void setPreparedPlan(std::shared_ptr<PreparedPlan> prepared) { m_prepared = std::move(prepared); }
     bool holdsReadBack() const { return m_prepared != nullptr; }
     // The critical path's marks of the plan as it stood when the step was
     // taken, when they were standing then: a restore takes them over rather

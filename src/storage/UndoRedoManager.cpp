@@ -144,8 +144,6 @@ void UndoRedoManager::setLimits(UndoLimits limits)
 UndoObject UndoRedoManager::snapshot() const
 {
     UndoObject object;
-    object.stateID = m_currentStateID;
-    object.changeSerial = m_document->changeSerial();
     if (const Project* project = m_document->project()) {
         // The archive objects are a copy of the plan's values taken now; the
         // slower writing of their bytes runs on a worker thread while the
@@ -184,13 +182,24 @@ UndoObject UndoRedoManager::snapshot() const
             },
             {});
         object.setPendingProject(std::move(pending), std::move(prepared));
+    }
+    stampAsItStands(object);
+    return object;
+}
+
+void UndoRedoManager::stampAsItStands(UndoObject& object) const
+{
+    object.stateID = m_currentStateID;
+    object.changeSerial = m_document->changeSerial();
+    object.changedTaskID.reset();
+    if (const Project* project = m_document->project()) {
         if (project->lastTaskEditedID() >= 0)
             object.changedTaskID = project->lastTaskEditedID();
         object.criticalMarks = project->standingCriticalMarks();
     }
+    // The settings are small and may change on their own: always written.
     object.settings = DocumentArchive::archivedData(
         ProjectSettingsSerializingFactory::initWithSettings(*m_document->projectSettings(), m_document));
-    return object;
 }
 
 void UndoRedoManager::pushUndo(UndoObject object)
@@ -267,6 +276,7 @@ void UndoRedoManager::addChanges(const Notification&)
         return;
     }
     clearRedo();
+    dropRestoredState();
     // A second announcement before anything changed is the same edit: the
     // step already taken holds this very state.
     if (m_topIsCurrent && !m_undoArr.empty() && m_undoArr.back().changeSerial == m_document->changeSerial()) {
@@ -283,6 +293,7 @@ void UndoRedoManager::addProjectToBuffer(const Notification&)
         settle();
         return;
     }
+    dropRestoredState();
     m_buffer = snapshotBeforeEdit();
     m_bufferEdited = m_document->isDocumentEdited();
     trim();
@@ -338,6 +349,7 @@ void UndoRedoManager::refrashLock(const Notification& notification)
 
 void UndoRedoManager::reset()
 {
+    dropRestoredState();
     m_undoArr.clear();
     m_redoArr.clear();
     m_buffer.reset();
@@ -359,6 +371,7 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
 {
     // The plan read back from the objects the step's bytes were written
     // from, or the bytes read now: the same plan either way.
+    dropRestoredState();
     std::shared_ptr<PreparedPlan> prepared = object.takePreparedPlan();
     ArchiveRead<ProjectSerializingFactory> read;
     if (!prepared) {
@@ -375,6 +388,7 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     const QString path = live ? live->path() : QString();
     const QString title = live ? live->title() : QString();
     // Undo never changes which items the filter shows.
+    const bool filterAsStored = plan.data.filter == (live ? live->filter().stored() : 0);
     plan.data.filter = live ? live->filter().stored() : 0;
 
     settings.archive->setDocument(m_document);
@@ -385,11 +399,18 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     // Nothing reaches the replaced plan once the new one is read, and a
     // large plan takes a while to free: a worker frees it, whole.
     std::unique_ptr<Project> replaced = m_document->takeProject();
-    Project* restored = Project::initWithFactoryObject(std::move(plan), m_document, object.criticalMarks.get());
+    Project* restored = Project::initWithFactoryObjectKeeping(plan, m_document, object.criticalMarks.get());
     if (!restored) {
         m_document->setProject(std::move(replaced));
         return false;
     }
+    // The values read stay, as the step's own, while the plan stores them.
+    auto kept = std::make_shared<PreparedPlan>();
+    kept->set(std::move(plan));
+    if (restored->readAsStored() && filterAsStored)
+        m_restoredState = RestoredState{restored, 0, object.detached(), kept};
+    else
+        startWorker([kept = std::move(kept)]() mutable { kept.reset(); }, {});
     if (replaced) {
         joinFinishedWorkers();
         startWorker([replaced = std::shared_ptr<Project>(std::move(replaced))]() mutable { replaced.reset(); }, {});
@@ -398,7 +419,42 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     restored->setTitle(title);
     if (base)
         restored->setBase(std::move(base));
+    if (m_restoredState)
+        m_restoredState->changeSerial = m_document->changeSerial();
     return true;
+}
+
+void UndoRedoManager::dropRestoredState()
+{
+    if (!m_restoredState)
+        return;
+    // A large plan's values take a while to go: not on this thread.
+    std::shared_ptr<PreparedPlan> plan = std::move(m_restoredState->plan);
+    m_restoredState.reset();
+    joinFinishedWorkers();
+    startWorker([plan = std::move(plan)]() mutable { plan.reset(); }, {});
+}
+
+std::optional<UndoObject> UndoRedoManager::takeRestoredAsCurrent()
+{
+    const Project* project = m_document->project();
+    if (!m_restoredState || m_restoredState->project != project
+        || m_restoredState->changeSerial != m_document->changeSerial()) {
+        dropRestoredState();
+        return std::nullopt;
+    }
+    UndoObject object = std::move(m_restoredState->step);
+    object.setPreparedPlan(std::move(m_restoredState->plan));
+    m_restoredState.reset();
+    stampAsItStands(object);
+    return object;
+}
+
+UndoObject UndoRedoManager::currentState()
+{
+    if (std::optional<UndoObject> restored = takeRestoredAsCurrent())
+        return std::move(*restored);
+    return snapshot();
 }
 
 void UndoRedoManager::noteRestored()
@@ -429,7 +485,7 @@ void UndoRedoManager::undo()
 {
     if (!canUndo())
         return;
-    UndoObject current = snapshot();
+    UndoObject current = currentState();
     UndoObject step = std::move(m_undoArr.back());
     m_undoArr.pop_back();
     // Back or forth it is the same change: the other stack's step shows the
@@ -453,7 +509,7 @@ void UndoRedoManager::redo()
 {
     if (!canRedo())
         return;
-    UndoObject current = snapshot();
+    UndoObject current = currentState();
     UndoObject step = std::move(m_redoArr.back());
     m_redoArr.pop_back();
     // The same change as undone: the same item.

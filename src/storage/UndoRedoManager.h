@@ -126,6 +126,27 @@ private:
     const Project* m_restoredProject = nullptr;
     quint64 m_restoredSerial = 0;
     void noteRestored();
+    // The step the last restore put in place, while the plan still stores
+    // exactly what it holds: its bytes and the values read, which the next
+    // undo or redo takes as the current state rather than writing that
+    // state anew. Stands while the plan and the document's count of changes
+    // are those of the restore.
+    struct RestoredState {
+        const Project* project = nullptr;
+        quint64 changeSerial = 0;
+        UndoObject step;
+        std::shared_ptr<PreparedPlan> plan;
+    };
+    std::optional<RestoredState> m_restoredState;
+    // The current state from the restored step when it stands; nothing
+    // otherwise.
+    std::optional<UndoObject> takeRestoredAsCurrent();
+    void dropRestoredState();
+    // The current state as undo and redo keep it on the other stack.
+    UndoObject currentState();
+    // What a step takes from the document as it stands besides the plan's
+    // bytes: which state it is, the edited item, the marks, the settings.
+    void stampAsItStands(UndoObject& object) const;
     quint64 m_currentStateID = 1;
     quint64 m_nextStateID = 2;
     // Write the bytes of the snapshots taken, and destroy archive objects let

@@ -7,6 +7,8 @@
 
 #include "CVCalendar.h"
 #include "DocumentArchive.h"
+#include "ProjectSerializingFactory.h"
+#include "ProjectSettingsSerializingFactory.h"
 #include "CVTimeLines.h"
 #include "CVWeekDay.h"
 #include "CriticalPaths.h"
@@ -273,6 +275,82 @@ PassTable freshReadingOf(const UndoObject& step)
     return plain ? passResultsOf(*plain) : PassTable{};
 }
 
+// The project and settings bytes a snapshot of the document as it stands
+// holds.
+std::pair<QByteArray, QByteArray> bytesAsItStands(CVDocument& document)
+{
+    return {DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*document.project(), &document)),
+            DocumentArchive::archivedData(
+                ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document))};
+}
+
+// Undo and redo keep the state they leave on the other stack; after a
+// restore that state may be taken from the restored step. Either way the
+// kept step holds the bytes a snapshot of the state as it stood gives, and
+// restoring it gives that state back, in a random walk through the history
+// with changes the history does not record (a command's inner steps) between
+// the moves.
+TEST_F(RestoreIdentityTest, TheStateLeftOnTheOtherStackIsTheStateAsItStood)
+{
+    forEachSeededPlan(6, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
+                        std::mt19937& random) {
+        for (int i = 0; i < 10; ++i)
+            randomEdit(document, organizer, random);
+        const auto chance = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+        const auto move = [&](bool undo) { undo ? organizer.undo() : organizer.redo(); };
+        for (int round = 0; round < 24; ++round) {
+            if (chance(4)) {
+                // A change inside a command of many steps: heard of, not recorded.
+                const std::vector<Task*> tasks = tasksOf(document);
+                Task* task = tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+                NotificationCenter& center = NotificationCenter::defaultCenter();
+                center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
+                task->duration(static_cast<double>(std::uniform_int_distribution<int>(1, 9)(random)) * 28800.0);
+                center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
+            }
+            const bool undo = manager.canUndo() && (!manager.canRedo() || chance(2));
+            if (!undo && !manager.canRedo())
+                break;
+            SCOPED_TRACE(testing::Message() << "round " << round << (undo ? " undo" : " redo"));
+            const auto [project, settings] = bytesAsItStands(document);
+            const ProjectArchiveData state = document.project()->archiveData();
+            move(undo);
+            const UndoObject& kept = undo ? manager.redoArr().back() : manager.undoArr().back();
+            EXPECT_TRUE(kept.project() == project);
+            EXPECT_TRUE(kept.settings == settings);
+            if (chance(2)) {
+                move(!undo);
+                EXPECT_TRUE(document.project()->archiveData() == state);
+            }
+        }
+    });
+}
+
+// A restore that had to put the stored values right leaves a plan that
+// stores other values than the step: the next undo keeps the plan as it
+// stands, not the step.
+TEST_F(RestoreIdentityTest, ARepairedRestoreIsNotKeptAsTheStep)
+{
+    std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+    UndoRedoManager* manager = document->undoRedoManager();
+    ProjectOrginizer organizer(document.get());
+    Task* first = tasksOf(*document).front();
+    edit(*document, [&] { first->duration(5 * 28800.0); });
+    ASSERT_TRUE(manager->canUndo());
+    // Rows with a gap, which the reading closes.
+    std::vector<TaskProtocolMTG*> items = document->project()->items();
+    TaskProtocolMTG* last = *std::max_element(items.begin(), items.end(), [](const auto* a, const auto* b) {
+        return a->curentPosition() < b->curentPosition();
+    });
+    last->setCurentPosition(last->curentPosition() + 40);
+    const UndoObject damaged = manager->snapshot();
+    ASSERT_TRUE(manager->restoreProjectWithUndoObject(damaged));
+    const auto [project, settings] = bytesAsItStands(*document);
+    ASSERT_FALSE(project == damaged.project());
+    organizer.undo();
+    EXPECT_TRUE(manager->redoArr().back().project() == project);
+}
+
 // A step carries the marks of the plan it was taken from, and the restore
 // takes them over: every item ends with what a fresh reading of the step
 // works out, field for field, after every kind of edit, both ways.
@@ -288,8 +366,8 @@ TEST_F(RestoreIdentityTest, MarksCarriedByAStepEqualAFreshReadingOfIt)
                 continue;
             for (bool undo : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "edit " << i << (undo ? " undone" : " redone"));
-                // A copy of the step: the restore takes its objects.
-                const UndoObject step = undo ? manager.undoArr().back() : manager.redoArr().back();
+                // A detached copy of the step: the restore takes its objects.
+                const UndoObject step = (undo ? manager.undoArr().back() : manager.redoArr().back()).detached();
                 carried += step.criticalMarks ? 1 : 0;
                 const PassTable fresh = freshReadingOf(step);
                 ASSERT_FALSE(fresh.empty());

@@ -249,11 +249,28 @@ void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> item
     }
 }
 
+namespace {
+// A map built from pairs sorted by key, each placed at the end without a
+// search.
+template <typename T>
+std::map<qint64, T*> mapOfSorted(std::vector<std::pair<qint64, T*>>& pairs)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::map<qint64, T*> map;
+    for (const auto& [id, value] : pairs)
+        map.emplace_hint(map.end(), id, value);
+    return map;
+}
+} // namespace
+
 void Project::reloadTasks()
 {
-    std::map<qint64, TaskProtocolMTG*> shown;
-    for (qint64 id : filteredTaskIDs())
-        shown.emplace(id, m_tasks.at(id).get());
+    std::vector<std::pair<qint64, TaskProtocolMTG*>> pairs;
+    const std::vector<qint64> ids = filteredTaskIDs();
+    pairs.reserve(ids.size());
+    for (qint64 id : ids)
+        pairs.emplace_back(id, m_tasks.at(id).get());
+    std::map<qint64, TaskProtocolMTG*> shown = mapOfSorted(pairs);
     if (shown == m_visibleTasks)
         return;
     m_visibleTasks = std::move(shown);
@@ -263,11 +280,15 @@ void Project::reloadTasks()
 
 void Project::reloadRelations()
 {
-    std::map<qint64, Relation*> shown;
+    // With every item shown, every link is: no end needs looking up.
+    const bool allShown = m_visibleTasks.size() == m_tasks.size();
+    std::vector<std::pair<qint64, Relation*>> pairs;
+    pairs.reserve(m_relations.size());
     for (const auto& [id, link] : m_relations) {
-        if (m_visibleTasks.count(link->from()) && m_visibleTasks.count(link->to()))
-            shown.emplace(id, link.get());
+        if (allShown || (m_visibleTasks.count(link->from()) && m_visibleTasks.count(link->to())))
+            pairs.emplace_back(id, link.get());
     }
+    std::map<qint64, Relation*> shown = mapOfSorted(pairs);
     if (shown != m_visibleRelations)
         m_visibleRelations = std::move(shown);
 }

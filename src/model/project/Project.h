@@ -94,6 +94,14 @@ public:
     // The same from values whose check may have been made already.
     static Project* initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument* document,
                                           const CriticalMarks* carried = nullptr);
+    // The same, leaving the values in `plan` (repaired where they needed
+    // it) for the caller to keep.
+    static Project* initWithFactoryObjectKeeping(CheckedStoredPlan& plan, ProjectDocument* document,
+                                                 const CriticalMarks* carried = nullptr);
+    // Whether the plan as read holds its stored values unchanged: nothing
+    // repaired, made up or renumbered, so it stores exactly what it was read
+    // from until it changes.
+    bool readAsStored() const { return m_readAsStored; }
     // The working day a reading repairs missing durations and efforts with,
     // from the document's settings.
     static double readingWorkingDay(const ProjectSettings* settings);
@@ -490,8 +498,14 @@ private:
     // A "Standard" calendar with its week, even while there is no project
     // calendar whose week it could copy.
     static std::unique_ptr<CVCalendar> standardCalendar(ProjectDocument* document);
-    // `needsRepair`, when given, is the check's answer for `factory`.
-    void readFactoryObject(ProjectArchiveData factory, std::optional<bool> needsRepair = std::nullopt);
+    // `needsRepair`, when given, is the check's answer for `factory`; a
+    // repair is made on `factory` itself.
+    void readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair = std::nullopt);
+    // The stored values but the items and links.
+    ProjectArchiveData archiveHead() const;
+    // Whether the plan as read stores `factory` again (its items' numbers
+    // told by `numbersKept`).
+    bool storesAsRead(ProjectArchiveData& factory, bool numbersKept) const;
     void readCalendars(const ProjectArchiveData& factory);
     // Stores a calendar the reader made under the id (its own when none),
     // or under a free id when that one is taken.
@@ -598,6 +612,7 @@ private:
     // Whether the values read were repaired: marks taken from the plan they
     // were stored from no longer fit it.
     bool m_readRepaired = false;
+    bool m_readAsStored = false;
     quint64 m_assignmentsVersion = 0;
     qint64 m_lastTaskEditedID = -1;
     std::unique_ptr<Project> m_base;

@@ -68,9 +68,19 @@ Project* Project::initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument*
     if (!document)
         return nullptr;
     // The objects built below reach their project through the document.
+    return initWithFactoryObjectKeeping(plan, document, carried);
+}
+
+Project* Project::initWithFactoryObjectKeeping(CheckedStoredPlan& plan, ProjectDocument* document,
+                                               const CriticalMarks* carried)
+{
+    if (!document)
+        return nullptr;
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
-    project->readFactoryObject(std::move(plan.data), plan.needsRepair);
+    project->readFactoryObject(plan.data, plan.needsRepair);
+    if (project->m_readRepaired)
+        plan.needsRepair = false;
     project->criticalPathOfReadPlan(carried);
     return project;
 }
@@ -79,7 +89,8 @@ std::unique_ptr<Project> Project::initCopyWithFactoryObject(const ProjectArchive
                                                             ProjectDocument* document)
 {
     auto project = std::make_unique<Project>(document);
-    project->readFactoryObject(factory);
+    ProjectArchiveData copy = factory;
+    project->readFactoryObject(copy);
     return project;
 }
 
@@ -169,7 +180,7 @@ double Project::readingWorkingDay(const ProjectSettings* settings)
     return std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
 }
 
-void Project::readFactoryObject(ProjectArchiveData factory, std::optional<bool> needsRepair)
+void Project::readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair)
 {
     const double oneWorkingDay = readingWorkingDay(m_document ? m_document->projectSettings() : nullptr);
     // A plan stored from this program's own objects needs none, and most
@@ -240,15 +251,55 @@ void Project::readFactoryObject(ProjectArchiveData factory, std::optional<bool> 
         if (!m_endDate)
             m_endDate = m_startDate;
     }
-    // Rows may have been renumbered and parents changed.
+    // Rows may have been renumbered and parents changed. A number formed
+    // again as it stood keeps its shared text.
+    std::vector<QString> numbers;
+    numbers.reserve(m_tasks.size());
+    for (const auto& [id, item] : m_tasks)
+        numbers.push_back(item->WBSString());
     formWBSStrings();
+    bool numbersKept = true;
+    std::size_t at = 0;
+    for (const auto& [id, item] : m_tasks)
+        numbersKept = numbersKept && item->WBSString().isSharedWith(numbers[at++]);
+    m_readAsStored = !m_readRepaired && storesAsRead(factory, numbersKept);
     reloadTasks();
     // A free-standing copy is shown nowhere.
     if (m_document && m_document->project() == this)
         refreshViews();
 }
 
+bool Project::storesAsRead(ProjectArchiveData& factory, bool numbersKept) const
+{
+    if (!numbersKept || factory.tasks.size() != m_tasks.size() || factory.relations.size() != m_relations.size())
+        return false;
+    // The calendars, resources and scalars, where the reader makes up what
+    // is missing, compared whole; the items and links set aside meanwhile.
+    std::vector<TaskArchiveData> tasks = std::move(factory.tasks);
+    std::vector<RelationArchiveData> relations = std::move(factory.relations);
+    factory.tasks.clear();
+    factory.relations.clear();
+    const bool same = archiveHead() == factory;
+    factory.tasks = std::move(tasks);
+    factory.relations = std::move(relations);
+    return same;
+}
+
 ProjectArchiveData Project::archiveData() const
+{
+    ProjectArchiveData data = archiveHead();
+    // Items and links in id order, so that equal plans store equally. Every
+    // undo step takes this copy: sorted in place, made in one allocation.
+    data.tasks.reserve(m_tasks.size());
+    for (const TaskProtocolMTG* item : inIDOrder(m_tasks))
+        data.tasks.push_back(item->archiveData());
+    data.relations.reserve(m_relations.size());
+    for (const Relation* link : inIDOrder(m_relations))
+        data.relations.push_back(link->archiveData());
+    return data;
+}
+
+ProjectArchiveData Project::archiveHead() const
 {
     ProjectArchiveData data;
     data.direction = storedDirection(m_direction);
@@ -272,14 +323,6 @@ ProjectArchiveData Project::archiveData() const
             data.resources.push_back(resource->archiveData());
     }
     data.resourcesOrder = m_resourceOrder;
-    // Items and links in id order, so that equal plans store equally. Every
-    // undo step takes this copy: sorted in place, made in one allocation.
-    data.tasks.reserve(m_tasks.size());
-    for (const TaskProtocolMTG* item : inIDOrder(m_tasks))
-        data.tasks.push_back(item->archiveData());
-    data.relations.reserve(m_relations.size());
-    for (const Relation* link : inIDOrder(m_relations))
-        data.relations.push_back(link->archiveData());
     for (const auto& [id, record] : m_conflicts)
         data.conflicts.push_back(record->archiveData());
     data.showingResources = m_showingResources;

@@ -174,7 +174,7 @@ bool TaskProtocolMTG::storeWBSString(QString& field, const QString& parentNumber
     const qsizetype prefix = parentNumber.isEmpty() ? 0 : parentNumber.size() + 1;
     if (field.size() == prefix + count
         && (prefix == 0
-            || (QStringView(field).first(prefix - 1) == QStringView(parentNumber) && field[prefix - 1] == u'.'))
+            || (QStringView(field).first(prefix - 1) == QStringView(parentNumber) && field.at(prefix - 1) == u'.'))
         && QStringView(field).sliced(prefix).compare(QLatin1String(digits, count)) == 0)
         return false;
     const QString number = parentNumber.isEmpty() ? QString::number(index)
