@@ -317,15 +317,42 @@ TEST(AssignmentOrderTest, DatesDoNotDependOnTheOrderOfAssignments)
     checkAssignmentOrders(Direction::Forward);
 }
 
-// Backward plans still depend on the order (28 of the first 60 seeds). In
-// the one case traced (GroupPlacementTest's child with Fridays off), a task
-// of fixed effort re-dated from its bounds takes the length its effort has
-// laid forward from the parent's end, while a change of its people lays the
-// effort back from the task's end: where the people work differently after
-// that end than before it, the two disagree, so a task placed from its
-// bounds after its people changed would not stand where a whole re-date
-// puts it. Enabled once backward re-dating and the people's changes agree.
-TEST(AssignmentOrderTest, DISABLED_BackwardDatesDoNotDependOnTheOrderOfAssignments)
+TEST(AssignmentOrderTest, BackwardDatesDoNotDependOnTheOrderOfAssignments)
 {
     checkAssignmentOrders(Direction::Backward);
+}
+
+// Backward, a task of four and a half hours' work by Anna, who has Mondays
+// off, and Ben ends at the plan's end on a Friday; both work that day, so it
+// starts at 14:45, however its people came. Stored at once and re-dated, it
+// took the length its work has after that end, where only Ben works on
+// Monday, and started at 11:30.
+TEST(AssignmentOrderTest, ABackwardTaskStandsWhereItsBoundsPutItWhoeverCameFirst)
+{
+    Shape shape;
+    shape.direction = Direction::Backward;
+    shape.groupOf = {0};
+    shape.groupCount = 1;
+    shape.durations = {4.5 * 3600.0};
+    shape.fixedTypes = {0};
+    shape.people = {{100, 2}, {100, 0}};
+    shape.assignments = {{0, 0}, {0, 1}};
+    const auto expectPlaced = [](const ShapedPlan& plan) {
+        const Task* task = plan.tasks[0];
+        EXPECT_EQ(task->startDate(), DateHelper::dateFrom(2024, 6, 28, 14, 45));
+        EXPECT_EQ(task->endDate(), DateHelper::dateFrom(2024, 6, 28, 17));
+        EXPECT_EQ(task->duration(), 2.25 * 3600.0);
+        EXPECT_EQ(task->effort(), 4.5 * 3600.0);
+    };
+    for (const bool annaFirst : {true, false}) {
+        SCOPED_TRACE(annaFirst ? "Anna first" : "Ben first");
+        ShapedPlan plan(shape);
+        plan.assign({0, annaFirst ? 0 : 1});
+        plan.assign({0, annaFirst ? 1 : 0});
+        expectPlaced(plan);
+    }
+    SCOPED_TRACE("stored at once");
+    ShapedPlan atOnce(shape);
+    atOnce.storeAtOnce(shape.assignments);
+    expectPlaced(atOnce);
 }
