@@ -256,6 +256,12 @@ private:
     std::optional<BackwardPlace> backwardPlace(CVTimeLines& lines, double start);
     // True when the task stands where its bounds put it.
     bool standsAtItsBound();
+    // The bounds of the enclosing groups that links into them (backward: out
+    // of them) give, measured on the groups' working time, which the people
+    // of their children make; by group id, innermost first.
+    std::vector<std::pair<qint64, std::optional<double>>> linkedGroupBounds();
+    // Places again each of those groups whose bound moved since.
+    void redateGroupsWhoseBoundsMoved(const std::vector<std::pair<qint64, std::optional<double>>>& before);
     // The same after its people changed, and placed again too when its
     // bounds now lie past it or it stood at them before.
     void redateForNewPeople(bool stoodAtBound);

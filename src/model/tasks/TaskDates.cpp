@@ -707,6 +707,44 @@ bool Task::standsAtItsBound()
     return place && place->start == m_startDate;
 }
 
+std::vector<std::pair<qint64, std::optional<double>>> Task::linkedGroupBounds()
+{
+    std::vector<std::pair<qint64, std::optional<double>>> bounds;
+    Project* owner = project();
+    if (!owner || owner->blockOperation())
+        return bounds;
+    const bool forward = owner->direction() == Direction::Forward;
+    for (qint64 id = m_father; id >= 0;) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(id);
+        Group* group = item ? item->asGroup() : nullptr;
+        if (!group)
+            break;
+        const bool linked = std::any_of(group->relations().begin(), group->relations().end(), [&](qint64 linkID) {
+            const Relation* link = owner->relation(linkID);
+            return link && (forward ? link->to() : link->from()) == id;
+        });
+        if (linked && group->canEnumerateStartDate())
+            bounds.emplace_back(id, forward ? group->minStartDate() : group->maxEndDate());
+        id = group->father();
+    }
+    return bounds;
+}
+
+void Task::redateGroupsWhoseBoundsMoved(const std::vector<std::pair<qint64, std::optional<double>>>& before)
+{
+    Project* owner = project();
+    if (!owner || before.empty())
+        return;
+    const bool forward = owner->direction() == Direction::Forward;
+    // The outermost first: placing it places what lies inside it.
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(it->first);
+        Group* group = item ? item->asGroup() : nullptr;
+        if (group && (forward ? group->minStartDate() : group->maxEndDate()) != it->second)
+            group->enumerateStartDate();
+    }
+}
+
 void Task::redateForNewPeople(bool stoodAtBound)
 {
     redateForLengthLinks();
