@@ -40,6 +40,8 @@ struct Shape {
     std::vector<quint64> fixedTypes;
     int groupCount = 0;
     std::vector<PlannedLink> links;
+    // From a task into a later group (`to` is the group's index).
+    std::vector<PlannedLink> groupLinks;
     std::vector<PlannedPerson> people;
     // Task index, person index.
     std::vector<std::pair<int, int>> assignments;
@@ -70,6 +72,18 @@ Shape randomShape(unsigned seed, Direction direction)
                                        [&](const PlannedLink& l) { return l.from == from && l.to == to; });
         if (!twice)
             shape.links.push_back({from, to, types[below(4)], lags[below(6)]});
+    }
+    // Links into groups, whose bounds count on the working time their
+    // children's people make.
+    for (int k = 0; k < 2 && shape.groupCount > 1; ++k) {
+        const int group = 1 + below(shape.groupCount - 1);
+        int from = -1;
+        for (int t = 0; t < tasks; ++t) {
+            if (shape.groupOf[t] < group && below(2) == 0)
+                from = t;
+        }
+        if (from >= 0)
+            shape.groupLinks.push_back({from, group, types[below(4)], lags[below(6)]});
     }
     const int people = 2 + below(5);
     for (int p = 0; p < people; ++p) {
@@ -136,6 +150,11 @@ struct ShapedPlan {
         for (const PlannedLink& planned : shape.links) {
             Task* from = tasks[static_cast<std::size_t>(planned.from)];
             Task* to = tasks[static_cast<std::size_t>(planned.to)];
+            Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), planned.type, planned.lag, &document);
+        }
+        for (const PlannedLink& planned : shape.groupLinks) {
+            Task* from = tasks[static_cast<std::size_t>(planned.from)];
+            Group* to = groups[static_cast<std::size_t>(planned.to)];
             Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), planned.type, planned.lag, &document);
         }
     }
@@ -266,7 +285,8 @@ TEST_F(NoWorkingTimeTest, ATaskWhosePeopleNeverWorkKeepsItsDates)
 
 namespace {
 
-// Many random plans (every link type, lags and leads, fixed effort and
+// Many random plans (every link type, between tasks and into groups, lags
+// and leads, fixed effort and
 // fixed duration, people at full and half time, some with a day off): the
 // same assignments made one by one in two random orders, and stored at
 // once, give the same dates, and a whole re-date keeps them; so do some of
@@ -317,15 +337,77 @@ TEST(AssignmentOrderTest, DatesDoNotDependOnTheOrderOfAssignments)
     checkAssignmentOrders(Direction::Forward);
 }
 
-// Backward plans still depend on the order (28 of the first 60 seeds). In
-// the one case traced (GroupPlacementTest's child with Fridays off), a task
-// of fixed effort re-dated from its bounds takes the length its effort has
-// laid forward from the parent's end, while a change of its people lays the
-// effort back from the task's end: where the people work differently after
-// that end than before it, the two disagree, so a task placed from its
-// bounds after its people changed would not stand where a whole re-date
-// puts it. Enabled once backward re-dating and the people's changes agree.
-TEST(AssignmentOrderTest, DISABLED_BackwardDatesDoNotDependOnTheOrderOfAssignments)
+TEST(AssignmentOrderTest, BackwardDatesDoNotDependOnTheOrderOfAssignments)
 {
     checkAssignmentOrders(Direction::Backward);
+}
+
+// Backward, a task of four and a half hours' work by Anna, who has Mondays
+// off, and Ben ends at the plan's end on a Friday; both work that day, so it
+// starts at 14:45, however its people came. Stored at once and re-dated, it
+// took the length its work has after that end, where only Ben works on
+// Monday, and started at 11:30.
+TEST(AssignmentOrderTest, ABackwardTaskStandsWhereItsBoundsPutItWhoeverCameFirst)
+{
+    Shape shape;
+    shape.direction = Direction::Backward;
+    shape.groupOf = {0};
+    shape.groupCount = 1;
+    shape.durations = {4.5 * 3600.0};
+    shape.fixedTypes = {0};
+    shape.people = {{100, 2}, {100, 0}};
+    shape.assignments = {{0, 0}, {0, 1}};
+    const auto expectPlaced = [](const ShapedPlan& plan) {
+        const Task* task = plan.tasks[0];
+        EXPECT_EQ(task->startDate(), DateHelper::dateFrom(2024, 6, 28, 14, 45));
+        EXPECT_EQ(task->endDate(), DateHelper::dateFrom(2024, 6, 28, 17));
+        EXPECT_EQ(task->duration(), 2.25 * 3600.0);
+        EXPECT_EQ(task->effort(), 4.5 * 3600.0);
+    };
+    for (const bool annaFirst : {true, false}) {
+        SCOPED_TRACE(annaFirst ? "Anna first" : "Ben first");
+        ShapedPlan plan(shape);
+        plan.assign({0, annaFirst ? 0 : 1});
+        plan.assign({0, annaFirst ? 1 : 0});
+        expectPlaced(plan);
+    }
+    SCOPED_TRACE("stored at once");
+    ShapedPlan atOnce(shape);
+    atOnce.storeAtOnce(shape.assignments);
+    expectPlaced(atOnce);
+}
+
+// Forward, a group starts half an hour after a task that starts on
+// Wednesday at 13:00. Carl, who has Wednesdays off, works on one of its
+// children, Dora on another: the group's working time is theirs, so the
+// group and its child without people start at 13:30, whoever came first.
+// Given Carl first, the group's working time had no Wednesday and the
+// group moved to Thursday; Dora brought Wednesday back but the group stayed.
+TEST(AssignmentOrderTest, AGroupFollowsItsLinkOnTheWorkingTimeItsChildrensPeopleMake)
+{
+    Shape shape;
+    shape.groupOf = {0, 0, 1, 1, 1};
+    shape.groupCount = 2;
+    shape.durations = {20 * 3600.0, 8 * 3600.0, 4 * 3600.0, 8 * 3600.0, 8 * 3600.0};
+    shape.fixedTypes = {0, 0, 0, 0, 0};
+    shape.links = {{0, 1, Relation::FS, 0}};
+    shape.groupLinks = {{1, 1, Relation::SS, 1800.0}};
+    shape.people = {{100, 4}, {100, 0}};
+    shape.assignments = {{3, 0}, {4, 1}};
+    const auto expectPlaced = [](const ShapedPlan& plan) {
+        EXPECT_EQ(plan.tasks[1]->startDate(), DateHelper::dateFrom(2024, 3, 6, 13));
+        EXPECT_EQ(plan.groups[1]->startDate(), DateHelper::dateFrom(2024, 3, 6, 13, 30));
+        EXPECT_EQ(plan.tasks[2]->startDate(), DateHelper::dateFrom(2024, 3, 6, 13, 30));
+    };
+    for (const bool carlFirst : {true, false}) {
+        SCOPED_TRACE(carlFirst ? "Carl first" : "Dora first");
+        ShapedPlan plan(shape);
+        plan.assign(shape.assignments[carlFirst ? 0 : 1]);
+        plan.assign(shape.assignments[carlFirst ? 1 : 0]);
+        expectPlaced(plan);
+    }
+    SCOPED_TRACE("stored at once");
+    ShapedPlan atOnce(shape);
+    atOnce.storeAtOnce(shape.assignments);
+    expectPlaced(atOnce);
 }

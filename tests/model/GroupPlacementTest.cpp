@@ -357,3 +357,47 @@ TEST_F(GroupPlacementTest, APersonsOwnCalendarFollowsTheDaysThePlanNoLongerWorks
         EXPECT_EQ(PlanInvariants::violations(*project), QStringList());
     }
 }
+
+// Backward, a task of eight hours' work by Anna and Ben, who has Fridays
+// off, finishes half an hour before a milestone at the plan's end (a
+// finish-to-finish link with that lag), or ends with a task that ends there
+// (no lag): the work is laid back from the end the link allows, so Anna
+// alone works Friday until then and both of them what is left on Thursday.
+// Its length was measured on the days after that end, where both work: the
+// task started too late to do its work in time, and the link broke or the
+// task ended before its work was done.
+TEST_F(GroupPlacementTest, ABackwardTaskEndingWhereALinkAllowsDoesItsWorkBeforeThen)
+{
+    const struct {
+        const char* name;
+        bool toMilestone;
+        double lag;
+        double start;
+        double end;
+        double duration;
+    } cases[] = {
+        {"to a milestone, half an hour", true, 1800.0, thu(16, 45), fri(16, 30), 7.75 * 3600.0},
+        {"to a task, no lag", false, 0.0, fri(8), fri(17), 8 * 3600.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startCase(true);
+        Staff* anna = addPerson(QStringLiteral("Anna"));
+        Staff* ben = addPerson(QStringLiteral("Ben"));
+        giveDayOff(ben, 6);
+        Task* work = addTask(QStringLiteral("Work"));
+        work->effort(8 * 3600.0);
+        TaskProtocolMTG* after = c.toMilestone ? static_cast<TaskProtocolMTG*>(addMileStone())
+                                               : static_cast<TaskProtocolMTG*>(addTask(QStringLiteral("After")));
+        placeInRows({work, after});
+        work->addResourceWithID(anna->uniqueID());
+        work->addResourceWithID(ben->uniqueID());
+        link(work, after, Relation::FF, c.lag);
+
+        EXPECT_EQ(PlanInvariants::dateText(work->startDate()), PlanInvariants::dateText(c.start));
+        EXPECT_EQ(PlanInvariants::dateText(work->endDate()), PlanInvariants::dateText(c.end));
+        EXPECT_EQ(work->duration(), c.duration);
+        EXPECT_EQ(work->effort(), 8 * 3600.0);
+        EXPECT_EQ(PlanInvariants::violations(*project, {.redateStable = true}), QStringList());
+    }
+}

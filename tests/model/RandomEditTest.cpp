@@ -741,20 +741,8 @@ const std::vector<KnownFault>& knownFaults()
     // {"RandomEditTest.DISABLED_...", 1, {Op::Move},
     // {QStringLiteral("group-encloses")}, QStringLiteral("group")}: the rules
     // about dates may be excused this way; the outline, the links' lists and
-    // the stored plan never are. Both met only in runs far longer than the
-    // test's own.
-    static const std::vector<KnownFault> faults = {
-        // Shown first on the plan loaded again, later (after more edits) on
-        // the plan itself too.
-        {"RandomEditTest.DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup", 1, {},
-         {QStringLiteral("link-rule")},
-         QStringLiteral("link-rule: link #\\d+ FS #\\d+->#\\d+ lag 0s \\(backward\\)")},
-        // Shown after the link is made or its lag changed, and again after
-        // later edits that re-date the task.
-        {"RandomEditTest.DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag", 1, {},
-         {QStringLiteral("link-rule"), QStringLiteral("link-demand")},
-         QStringLiteral("link-rule: link #\\d+ FF #\\d+->#\\d+ lag -?\\d+s \\(backward\\)")},
-    };
+    // the stored plan never are.
+    static const std::vector<KnownFault> faults = {};
     return faults;
 }
 
@@ -1404,9 +1392,9 @@ TEST_F(RandomEditTest, ABackwardPlanWithAMaterialMadeAPersonSettlesInOneReDate)
     EXPECT_EQ(PlanInvariants::violations(*plan.project), QStringList());
 }
 
-// The faults the runs of 60,000 edits from seeds 1 to 400 still meet, each
-// cut down to the fewest steps; not yet mended, so disabled. Every case
-// holds no breach before its last step and one after it.
+// Faults the runs of 60,000 edits from seeds 1 to 400 met, each cut down to
+// the fewest steps. Every case held no breach before its last step and one
+// after it.
 namespace {
 
 struct ReplayCase {
@@ -1432,7 +1420,7 @@ void expectSoundAfterLastStep(const std::vector<ReplayCase>& cases)
 // plan as edited, but the same plan loaded and re-dated leaves the group
 // starting before its predecessor ends (after a person is assigned to an
 // item elsewhere).
-TEST_F(RandomEditTest, DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup)
+TEST_F(RandomEditTest, ABackwardPlanReloadedKeepsAFinishToStartLinkIntoAGroup)
 {
     expectSoundAfterLastStep({
         {"seed 124",
@@ -1500,7 +1488,7 @@ TEST_F(RandomEditTest, DISABLED_ABackwardPlanReloadedKeepsAFinishToStartLinkInto
 // 190: 14 of 16 hours), or after a link with a lead of a day is made into a
 // group (seed 54: an hour short); a new finish-to-finish link with half an
 // hour of lag into a milestone leaves its task where it was (seed 325).
-TEST_F(RandomEditTest, DISABLED_ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag)
+TEST_F(RandomEditTest, ABackwardFinishToFinishLinkFromATaskWithPeopleKeepsItsLag)
 {
     expectSoundAfterLastStep({
         {"seed 190",

@@ -241,9 +241,27 @@ private:
     // link into the task, backward a start-to-start or start-to-finish link
     // out of it). Other links bound the kept end or are met already.
     void redateForLengthLinks();
-    // True when a forward task's start stands where its bounds put it;
-    // false for backward plans, whose people changes keep their own rule.
+    // The length from a date, or none where the time lines cannot place the
+    // effort within their reach: the task then keeps its dates, whole.
+    std::optional<double> lengthFromDate(CVTimeLines& lines, double date, bool likeFromStart);
+    // Backward, where re-dating puts the task from the start its links and
+    // parent allow: the start, the length and, when the parent's end held
+    // it, that end and the end measured back to. Nothing is stored.
+    struct BackwardPlace {
+        double start = 0;
+        double duration = 0;
+        std::optional<double> endBound;
+        std::optional<double> measuredEnd;
+    };
+    std::optional<BackwardPlace> backwardPlace(CVTimeLines& lines, double start);
+    // True when the task stands where its bounds put it.
     bool standsAtItsBound();
+    // The bounds of the enclosing groups that links into them (backward: out
+    // of them) give, measured on the groups' working time, which the people
+    // of their children make; by group id, innermost first.
+    std::vector<std::pair<qint64, std::optional<double>>> linkedGroupBounds();
+    // Places again each of those groups whose bound moved since.
+    void redateGroupsWhoseBoundsMoved(const std::vector<std::pair<qint64, std::optional<double>>>& before);
     // The same after its people changed, and placed again too when its
     // bounds now lie past it or it stood at them before.
     void redateForNewPeople(bool stoodAtBound);

@@ -267,6 +267,7 @@ void Task::addResourceWithID(qint64 resourceID)
     // Materials leave the working time as it is.
     const bool person = resource->resourceKind() != ResourceType::Materials;
     const bool stoodAtBound = person && standsAtItsBound();
+    const auto groupBounds = person ? linkedGroupBounds() : decltype(linkedGroupBounds()){};
     willChangeValueForKey(ObservedKeys::resourcesValue);
     if (!person)
         addMaterialResourceWithID(resourceID);
@@ -274,6 +275,7 @@ void Task::addResourceWithID(qint64 resourceID)
         addStaffResourceWithID(resourceID);
     resource->addTaskWithID(m_uniqueID);
     redateForNewPeople(stoodAtBound);
+    redateGroupsWhoseBoundsMoved(groupBounds);
     refreshResources();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);
@@ -339,7 +341,9 @@ void Task::removeResourceWithID(qint64 resourceID)
     Project* owner = project();
     Project::ChangeScope scope(owner);
     ResourcesProtocolGSME* resource = owner ? owner->resourceFromID(resourceID) : nullptr;
-    const bool stoodAtBound = resource && resource->resourceKind() != ResourceType::Materials && standsAtItsBound();
+    const bool person = resource && resource->resourceKind() != ResourceType::Materials;
+    const bool stoodAtBound = person && standsAtItsBound();
+    const auto groupBounds = person ? linkedGroupBounds() : decltype(linkedGroupBounds()){};
     willChangeValueForKey(ObservedKeys::resourcesValue);
     if (!resource) {
         // The resource is gone: its key goes too.
@@ -355,6 +359,7 @@ void Task::removeResourceWithID(qint64 resourceID)
     if (resource)
         resource->removeTaskWithID(m_uniqueID);
     redateForNewPeople(stoodAtBound);
+    redateGroupsWhoseBoundsMoved(groupBounds);
     recalculateResourcesCost();
     didChangeValueForKey(ObservedKeys::resourcesValue);
     post(Notifications::RefrashSideInfoViews);

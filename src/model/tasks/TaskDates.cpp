@@ -559,14 +559,7 @@ std::optional<double> Task::enumerateStartDate()
     const double effortAsked = m_effort;
     quint64 effortEndCount = 0;
     double duration = 0.0;
-    // The length from a date, or none where the time lines cannot place the
-    // effort within their reach: the task then keeps its dates, whole.
-    const auto lengthFrom = [&](double date, bool likeFromStart) -> std::optional<double> {
-        if (m_fixedTaskType != 0)
-            return durationFromDate(date, likeFromStart);
-        const LineResult placed = lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart);
-        return placed.resultDate ? std::optional<double>(placed.duration) : std::nullopt;
-    };
+    const auto lengthFrom = [&](double date, bool likeFromStart) { return lengthFromDate(*lines, date, likeFromStart); };
     if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
         const quint64 before = lines->changeCount();
         const LineResult asEnd = endingFromStart(lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true));
@@ -584,7 +577,7 @@ std::optional<double> Task::enumerateStartDate()
                 effortEndCount = before;
             }
         }
-    } else {
+    } else if (owner->direction() == Direction::Forward) {
         const std::optional<double> length = lengthFrom(*start, true);
         if (!length)
             return m_startDate;
@@ -595,27 +588,14 @@ std::optional<double> Task::enumerateStartDate()
     // effort may fall past a break after it by rounding.
     std::optional<double> endBound;
     std::optional<double> measuredEnd;
-    // The start is bounded by the parent's earliest allowed start (part of
-    // minStartDate), not by the group's current rolled-up start, so a task
-    // moves earlier again once what held it back is gone. Backward, the
-    // mirror: the end is bounded by the parent's latest allowed end, not by
-    // the group's current end, so a task in a group follows a later deadline.
     if (owner->direction() == Direction::Backward) {
-        FatherProtocol* parent = fatherObject();
-        const std::optional<double> end = lines->addWorkTimeIntervalDuration(this, duration, *start, false, false).resultDate;
-        const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
-        if (parentEnd && end && *parentEnd < *end) {
-            const std::optional<double> length = lengthFrom(*parentEnd, false);
-            if (!length)
-                return m_startDate;
-            duration = *length;
-            const LineResult back = lines->minusWorkTimeIntervalDuration(this, duration, *parentEnd, true, false);
-            start = back.resultDate;
-            endBound = parentEnd;
-            measuredEnd = back.validDate;
-            if (!start)
-                return m_startDate;
-        }
+        const std::optional<BackwardPlace> place = backwardPlace(*lines, *start);
+        if (!place)
+            return m_startDate;
+        start = place->start;
+        duration = place->duration;
+        endBound = place->endBound;
+        measuredEnd = place->measuredEnd;
     }
     const quint64 linesBefore = lines->changeCount();
     const double measured = m_duration;
@@ -660,6 +640,38 @@ std::optional<double> Task::enumerateStartDate()
     return m_startDate;
 }
 
+std::optional<double> Task::lengthFromDate(CVTimeLines& lines, double date, bool likeFromStart)
+{
+    if (m_fixedTaskType != 0)
+        return durationFromDate(date, likeFromStart);
+    const LineResult placed = likeFromStart ? lines.addWorkTimeIntervalEffort(this, m_effort, date, true, false)
+                                            : lines.minusWorkTimeIntervalEffort(this, m_effort, date, true, false);
+    return placed.resultDate ? std::optional<double>(placed.duration) : std::nullopt;
+}
+
+std::optional<Task::BackwardPlace> Task::backwardPlace(CVTimeLines& lines, double start)
+{
+    const std::optional<double> length = lengthFromDate(lines, start, true);
+    if (!length)
+        return std::nullopt;
+    BackwardPlace place{start, *length, std::nullopt, std::nullopt};
+    // The end is bounded by the parent's latest allowed end, not by the
+    // group's current end, so a task in a group follows a later deadline.
+    FatherProtocol* parent = fatherObject();
+    const std::optional<double> end = lines.addWorkTimeIntervalDuration(this, place.duration, start, false, false).resultDate;
+    const std::optional<double> parentEnd = parent ? parent->maxEndDate() : std::nullopt;
+    if (parentEnd && end && *parentEnd < *end) {
+        const std::optional<double> fromEnd = lengthFromDate(lines, *parentEnd, false);
+        if (!fromEnd)
+            return std::nullopt;
+        const LineResult back = lines.minusWorkTimeIntervalDuration(this, *fromEnd, *parentEnd, true, false);
+        if (!back.resultDate)
+            return std::nullopt;
+        place = {*back.resultDate, *fromEnd, parentEnd, back.validDate};
+    }
+    return place;
+}
+
 void Task::redateForLengthLinks()
 {
     Project* owner = project();
@@ -681,10 +693,56 @@ void Task::redateForLengthLinks()
 bool Task::standsAtItsBound()
 {
     Project* owner = project();
-    if (!owner || owner->blockOperation() || owner->direction() != Direction::Forward || !canEnumerateStartDate())
+    CVTimeLines* lines = timeLines();
+    if (!owner || !lines || owner->blockOperation() || !canEnumerateStartDate())
         return false;
     const std::optional<double> bound = minStartDate();
-    return bound && bound == m_startDate;
+    if (!bound)
+        return false;
+    if (owner->direction() == Direction::Forward)
+        return bound == m_startDate;
+    // Backward the start follows from the length too, and from the parent's
+    // end where that holds the task earlier than its links would.
+    const std::optional<BackwardPlace> place = backwardPlace(*lines, *bound);
+    return place && place->start == m_startDate;
+}
+
+std::vector<std::pair<qint64, std::optional<double>>> Task::linkedGroupBounds()
+{
+    std::vector<std::pair<qint64, std::optional<double>>> bounds;
+    Project* owner = project();
+    if (!owner || owner->blockOperation())
+        return bounds;
+    const bool forward = owner->direction() == Direction::Forward;
+    for (qint64 id = m_father; id >= 0;) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(id);
+        Group* group = item ? item->asGroup() : nullptr;
+        if (!group)
+            break;
+        const bool linked = std::any_of(group->relations().begin(), group->relations().end(), [&](qint64 linkID) {
+            const Relation* link = owner->relation(linkID);
+            return link && (forward ? link->to() : link->from()) == id;
+        });
+        if (linked && group->canEnumerateStartDate())
+            bounds.emplace_back(id, forward ? group->minStartDate() : group->maxEndDate());
+        id = group->father();
+    }
+    return bounds;
+}
+
+void Task::redateGroupsWhoseBoundsMoved(const std::vector<std::pair<qint64, std::optional<double>>>& before)
+{
+    Project* owner = project();
+    if (!owner || before.empty())
+        return;
+    const bool forward = owner->direction() == Direction::Forward;
+    // The outermost first: placing it places what lies inside it.
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        TaskProtocolMTG* item = owner->taskFromIDInt(it->first);
+        Group* group = item ? item->asGroup() : nullptr;
+        if (group && (forward ? group->minStartDate() : group->maxEndDate()) != it->second)
+            group->enumerateStartDate();
+    }
 }
 
 void Task::redateForNewPeople(bool stoodAtBound)
@@ -795,8 +853,13 @@ double Task::durationFromDate(double date, bool likeFromStart)
 {
     if (m_fixedTaskType == 0) {
         CVTimeLines* lines = timeLines();
-        return lines ? lines->addWorkTimeIntervalEffort(this, m_effort, date, likeFromStart, !likeFromStart).duration
-                     : m_duration;
+        if (!lines)
+            return m_duration;
+        // Placed to end at the date, the work lies before it: measured after
+        // it, people who work differently on either side give a length the
+        // task does not have there, and links and re-dates disagree with it.
+        return likeFromStart ? lines->addWorkTimeIntervalEffort(this, m_effort, date, true, false).duration
+                             : lines->minusWorkTimeIntervalEffort(this, m_effort, date, true, false).duration;
     }
     if (m_fixedTaskType == 1 || m_fixedTaskType == 2)
         return m_duration;
