@@ -1,8 +1,12 @@
 #include "BenchNetworkPlans.h"
 #include "NetworkDiagramPrintView.h"
 #include "PrintOrginizer.h"
+#include "PrintContentAccessoryController.h"
 #include "PrintPagePainter.h"
+#include "PrintPanel.h"
 
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QPainter>
 
@@ -48,4 +52,27 @@ void BM_DiagramPrintPagePainted(benchmark::State& state)
 }
 BENCHMARK(BM_DiagramPrintPagePainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// File > Print on the diagram of a large plan (tens of thousands of pages):
+// the dialog made and shown with its first preview, then one change of the
+// scale painted. The copy and its layout are made outside the timing, as
+// BM_DiagramPrintViewMade measures them.
+void BM_DiagramPrintDialogOpenedAndChanged(benchmark::State& state)
+{
+    auto main = CVDocument::newDocument();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = NetworkDiagramPrintView::create(*plan().document);
+        state.ResumeTiming();
+        PrintPanel panel(std::move(view), main.get(), QString());
+        panel.resize(900, 640);
+        panel.show();
+        QCoreApplication::processEvents();
+        panel.contentPage()->scaleTextField()->setValue(state.iterations() % 2 ? 0.8 : 0.9);
+        QCoreApplication::processEvents();
+        state.counters["pages"] = double(panel.pageCount());
+    }
+}
+BENCHMARK(BM_DiagramPrintDialogOpenedAndChanged)->Unit(benchmark::kMillisecond);
+
 } // namespace
+

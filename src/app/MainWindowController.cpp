@@ -68,6 +68,8 @@ MainWindowController::~MainWindowController()
     // An open calendars dialog works on the document's plan: it ends (and
     // lets its working copies go) while the plan is still there.
     delete m_calendarsDialog.data();
+    // So does an open print dialog: its pages write into the document.
+    delete findChild<PrintPanel*>(QString(), Qt::FindDirectChildrenOnly);
     m_handlers.remove();
     // The views (and the receiver registered with them) go before their document.
     delete takeCentralWidget();

@@ -67,19 +67,17 @@ PageMarginsModel::PageMarginsModel(ProjectDocument* printDocument, ProjectDocume
 void PageMarginsModel::setPrintDocument(ProjectDocument* printDocument)
 {
     m_printDocument = printDocument;
-    const ProjectSettings* settings = printDocument ? printDocument->projectSettings() : nullptr;
-    if (!settings)
-        return;
-    // Each margin is clamped beside the job's own (already fitted) opposite
-    // margin, so that stored margins past the paper come out as the job has
-    // them.
+    reload();
+}
+
+void PageMarginsModel::reload()
+{
+    // The job fitted the stored margins to its paper; they are written
+    // back only when the user sets one.
     m_marges[index(Side::Top)] = m_info.topMargin() / CVLengthFormatter::PointsPerMetre;
     m_marges[index(Side::Bottom)] = m_info.bottomMargin() / CVLengthFormatter::PointsPerMetre;
     m_marges[index(Side::Left)] = m_info.leftMargin() / CVLengthFormatter::PointsPerMetre;
     m_marges[index(Side::Right)] = m_info.rightMargin() / CVLengthFormatter::PointsPerMetre;
-    PrintSettings print = settings->printSettings();
-    for (Side side : {Side::Left, Side::Right, Side::Top, Side::Bottom})
-        setMarge(side, field(print, side) / CVLengthFormatter::PointsPerMetre);
 }
 
 double PageMarginsModel::maximumMarge(Side side) const

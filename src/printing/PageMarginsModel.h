@@ -21,9 +21,11 @@ public:
     PageMarginsModel(ProjectDocument* printDocument, ProjectDocument* mainDocument, PrintInfo& info,
                      const QLocale& locale = QLocale());
 
-    // Takes the margins of the print copy's settings, each through its
-    // setter, left, right, top, bottom.
+    // Shows the margins of the job, which holds the print copy's stored
+    // margins fitted to its paper; writes nothing.
     void setPrintDocument(ProjectDocument* printDocument);
+    // The job's margins read again (its paper changed).
+    void reload();
 
     double marge(Side side) const { return m_marges[index(side)]; }
     void setMarge(Side side, double metres);

@@ -28,15 +28,18 @@ PrintContentModel::PrintContentModel(ProjectDocument* printDocument, ProjectDocu
 void PrintContentModel::setContentFrame(const QRectF& frame)
 {
     m_frame = frame;
-    setContentScale(m_contentScale);
+    countPages();
 }
 
 void PrintContentModel::setPrintDocument(ProjectDocument* printDocument)
 {
     m_printDocument = printDocument;
     const ProjectSettings* settings = printDocument ? printDocument->projectSettings() : nullptr;
-    // A stored scale the job cannot use prints at 1.0; the page shows that.
-    setContentScale(settings ? PrintInfo::usableScale(settings->printSettings().nsScalingFactor) : m_contentScale);
+    // A stored scale the job cannot use prints at 1.0; the page shows that,
+    // and it is written only when the user chooses a scale.
+    m_contentScale = settings ? PrintInfo::usableScale(settings->printSettings().nsScalingFactor) : m_contentScale;
+    m_info.setScalingFactor(m_contentScale);
+    countPages();
 }
 
 void PrintContentModel::storeScale(ProjectDocument* document, double scale) const

@@ -30,7 +30,8 @@ public:
     qint64 totalPages() const { return m_contentWidth * m_contentHeight; }
 
     // Takes the print copy's stored scale; one the job cannot use (0, not
-    // finite, outside the limits) is 1.0, as the job prints it.
+    // finite, outside the limits) is 1.0, as the job prints it. Nothing is
+    // written: the documents change only with a choice of the user's.
     void setPrintDocument(ProjectDocument* printDocument);
     // A typed scale, clamped to the limits.
     void setContentScale(double scale);

@@ -45,9 +45,13 @@ PrintInfo PrintInfo::fromSettings(const PrintSettings& settings, const QPageSize
     info.setPaper(paper);
     info.m_landscape = settings.nsOrintation == PrintSettings::Landscape;
     info.m_scale = usableScale(settings.nsScalingFactor);
-    info.fitMargins(QMarginsF(settings.nsLeftMargin, settings.nsTopMargin, settings.nsRightMargin,
-                              settings.nsBottomMargin));
+    info.fitMargins(storedMargins(settings));
     return info;
+}
+
+QMarginsF PrintInfo::storedMargins(const PrintSettings& settings)
+{
+    return QMarginsF(settings.nsLeftMargin, settings.nsTopMargin, settings.nsRightMargin, settings.nsBottomMargin);
 }
 
 double PrintInfo::usableScale(double scale)

@@ -44,6 +44,9 @@ public:
     double leftMargin() const { return m_margins.left(); }
     double rightMargin() const { return m_margins.right(); }
     const QMarginsF& margins() const { return m_margins; }
+    // Any margins, brought within the paper as fromSettings does.
+    void setMargins(const QMarginsF& margins) { fitMargins(margins); }
+    static QMarginsF storedMargins(const PrintSettings& settings);
     // Each clamped to what the paper and the opposite margin allow.
     void setTopMargin(double points);
     void setBottomMargin(double points);

@@ -474,6 +474,19 @@ void CVDocument::updateChangeCount(ChangeKind kind)
         m_edited = m_undoRedoManager->currentStateID() != m_savedStateID;
 }
 
+void CVDocument::updateChangeCount(ChangeType change)
+{
+    if (change == ChangeDone) {
+        // A change no step of the history holds (a print choice, a new
+        // critical path) stays when undo steps back: the saved state is
+        // then out of undo's reach.
+        if (m_undoRedoManager && !m_undoRedoManager->holdsChange(m_changeSerial))
+            m_savedStateID = quint64(-1);
+        ++m_changeSerial;
+    }
+    updateChangeCount(static_cast<ChangeKind>(change));
+}
+
 UndoRedoManager* CVDocument::undoRedoManager()
 {
     if (!m_undoRedoManager) {

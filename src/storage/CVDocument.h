@@ -136,12 +136,7 @@ public:
     // A change taken back before it was recorded leaves the mark as it was.
     void restoreEditedMark(bool edited) { m_edited = edited; }
     // The model's own marks (a baseline set, a setting changed).
-    void updateChangeCount(ChangeType change) override
-    {
-        if (change == ChangeDone)
-            ++m_changeSerial;
-        updateChangeCount(static_cast<ChangeKind>(change));
-    }
+    void updateChangeCount(ChangeType change) override;
     // Counts the changes of the model the document heard of; the undo
     // history tells by it whether anything changed between two snapshots.
     quint64 changeSerial() const { return m_changeSerial; }

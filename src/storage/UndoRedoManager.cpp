@@ -463,6 +463,12 @@ void UndoRedoManager::noteRestored()
     m_restoredSerial = m_document->changeSerial();
 }
 
+bool UndoRedoManager::holdsChange(quint64 changeSerial) const
+{
+    return m_lock > 0 || m_buffer
+        || (m_topIsCurrent && !m_undoArr.empty() && m_undoArr.back().changeSerial == changeSerial);
+}
+
 bool UndoRedoManager::restoredUntouched() const
 {
     return m_restoredProject && m_restoredProject == m_document->project()

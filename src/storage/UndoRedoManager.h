@@ -78,6 +78,10 @@ public:
     const UndoLimits& limits() const { return m_limits; }
     void setLimits(UndoLimits limits);
     quint64 currentStateID() const { return m_currentStateID; }
+    // Whether a change the document hears of at `changeSerial` belongs to a
+    // step: one just taken for it, a gesture's open snapshot, or an undo or
+    // redo under way.
+    bool holdsChange(quint64 changeSerial) const;
     // Whether the live plan is the one the last undo or redo put in place,
     // with no change heard of since.
     bool restoredUntouched() const;

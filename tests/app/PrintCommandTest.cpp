@@ -3,6 +3,8 @@
 #include "DocumentControllerFixture.h"
 #include "DocumentCopies.h"
 #include "NDPrintContentAccessoryController.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "PrintPanel.h"
 #include "ProjectSettings.h"
 
@@ -100,4 +102,44 @@ TEST_F(PrintCommandTest, AViewThatCannotBeMadeIsReportedAndNothingOpens)
     EXPECT_EQ(panel(), nullptr);
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors.first().contains(QStringLiteral("not available"))) << prompts->errors.first().toStdString();
+}
+
+namespace {
+
+// A print view that notes, as it goes, how many listen for undo: the
+// window's document and views among them while they are there.
+class NotingPrintableView : public FakePrintableView {
+public:
+    using FakePrintableView::FakePrintableView;
+    ~NotingPrintableView() override
+    {
+        if (listenersAtEnd)
+            *listenersAtEnd = NotificationCenter::defaultCenter().observerCount(Notifications::PDidUndo);
+    }
+    int* listenersAtEnd = nullptr;
+};
+
+} // namespace
+
+// Closing a window whose print dialog is open ends the dialog (and its
+// print view) while the window's document and views are still there.
+TEST_F(PrintCommandTest, AWindowClosedWithItsPrintDialogOpenEndsTheDialogFirst)
+{
+    int listenersAtEnd = -1;
+    window->setPrintViewMaker([&listenersAtEnd](const CVDocument& document, bool) {
+        auto view = std::make_unique<NotingPrintableView>(std::map<int, QRectF>{{1, QRectF(0, 0, 900, 300)}}, 1,
+                                                          DocumentCopies::copyDocument(document));
+        view->listenersAtEnd = &listenersAtEnd;
+        return view;
+    });
+    print();
+    ASSERT_NE(panel(), nullptr);
+    // Closing takes the window's views off the bus; the window goes later,
+    // its document with it.
+    EXPECT_TRUE(controller->closeAll());
+    ASSERT_EQ(listenersAtEnd, -1);
+    const int listeners = NotificationCenter::defaultCenter().observerCount(Notifications::PDidUndo);
+    settle();
+    EXPECT_TRUE(controller->windows().empty());
+    EXPECT_EQ(listenersAtEnd, listeners);
 }

@@ -92,9 +92,9 @@ TEST_F(PageMarginsModelTest, TypedMarginsAreClampedOrRefused)
     EXPECT_NEAR(page.maximumMarge(Side::Bottom) * ppm, 842 - 72 - info.topMargin(), 1e-6);
 }
 
-// Stored margins past the paper or below zero come out as the job has them
-// and are written back mended.
-TEST_F(PageMarginsModelTest, DamagedStoredMarginsAreMendedWhenThePageOpens)
+// Stored margins past the paper or below zero come out as the job has them;
+// the documents keep them until the user sets a margin.
+TEST_F(PageMarginsModelTest, DamagedStoredMarginsShowAsTheJobHasThemAndStayStored)
 {
     PrintSettings damaged = PrintSettings::initWithDefault();
     damaged.nsLeftMargin = 5000;
@@ -107,9 +107,8 @@ TEST_F(PageMarginsModelTest, DamagedStoredMarginsAreMendedWhenThePageOpens)
     EXPECT_NEAR(page.marge(Side::Left) * ppm, (595 - 72) / 2.0, 1e-6);
     EXPECT_NEAR(page.marge(Side::Right) * ppm, (595 - 72) / 2.0, 1e-6);
     EXPECT_EQ(page.marge(Side::Top), 0.0);
-    EXPECT_NEAR(copied().nsLeftMargin, (595 - 72) / 2.0, 1e-6);
-    EXPECT_NEAR(working().nsRightMargin, (595 - 72) / 2.0, 1e-6);
-    EXPECT_EQ(working().nsTopMargin, 0.0);
+    EXPECT_EQ(copied(), damaged);
+    EXPECT_EQ(working(), PrintSettings::initWithDefault());
 }
 
 } // namespace

@@ -75,7 +75,8 @@ TEST_F(PrintContentModelTest, CountsBeyondTheScalesLimitsAndEmptyContents)
 }
 
 // A stored scale of 0, one past the limits or one that is no number shows
-// and stores 1.0, the scale the job prints it at; a typed one is clamped.
+// 1.0, the scale the job prints it at, and stays stored until the user
+// chooses one; a typed one is clamped and stored.
 TEST_F(PrintContentModelTest, StoredScalesTheJobCannotUseShowAsOneTypedOnesAreClamped)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -104,9 +105,16 @@ TEST_F(PrintContentModelTest, StoredScalesTheJobCannotUseShowAsOneTypedOnesAreCl
         copy.projectSettings()->setPrintSettings(settings);
         PrintContentModel page(&copy, &main, info);
         page.setContentFrame(QRectF(0, 0, 1000, 1000));
-        if (c.typed)
+        if (c.typed) {
             page.setContentScale(*c.typed);
-        expectScale(page, c.shown);
+            expectScale(page, c.shown);
+        } else {
+            EXPECT_NEAR(page.contentScale(), c.shown, 1e-9);
+            EXPECT_NEAR(info.scalingFactor(), c.shown, 1e-9);
+            const double stored = copy.projectSettings()->printSettings().nsScalingFactor;
+            EXPECT_TRUE(stored == c.stored || (std::isnan(stored) && std::isnan(c.stored))) << stored;
+            EXPECT_EQ(main.projectSettings()->printSettings(), PrintSettings::initWithDefault());
+        }
         EXPECT_EQ(page.contentWidth(), PrintOrginizer::columnsFromRect(info, page.contentFrame(), c.shown));
     }
 }

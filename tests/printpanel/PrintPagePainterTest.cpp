@@ -4,12 +4,16 @@
 #include "Project.h"
 
 #include <QImage>
+#include <QPageRanges>
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -171,4 +175,113 @@ TEST(PrintPagePainter, EachSheetHasItsHeaderAndFooterAndTheContentStaysInside)
     // The second page holds the last half page: its right half is blank.
     EXPECT_EQ(qGray(second.pixel(36 + int(pageWidth / 4), 400)), 0);
     EXPECT_FALSE(inked(second, QRect(36 + int(pageWidth / 2) + 2, 60, int(pageWidth / 2) - 4, height - 120)));
+}
+
+namespace {
+
+// A printer that takes every page and fails when the job is handed over,
+// as a spooler that refuses it does.
+class RefusingEngine : public QPaintEngine, public QPrintEngine {
+public:
+    bool begin(QPaintDevice*) override
+    {
+        state = QPrinter::Active;
+        return true;
+    }
+    bool end() override
+    {
+        state = QPrinter::Error;
+        return true;
+    }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void setProperty(PrintEnginePropertyKey key, const QVariant& value) override { properties[key] = value; }
+    QVariant property(PrintEnginePropertyKey key) const override
+    {
+        if (key == PPK_Resolution)
+            return 72;
+        if (key == PPK_PrinterName)
+            return QStringLiteral("Harbour Office");
+        if (key == PPK_QPageLayout && !properties.contains(key))
+            return QVariant::fromValue(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        return properties.value(key);
+    }
+    bool newPage() override
+    {
+        ++pages;
+        return true;
+    }
+    bool abort() override { return false; }
+    int metric(QPaintDevice::PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case QPaintDevice::PdmWidth:
+            return int(a4.width());
+        case QPaintDevice::PdmHeight:
+            return int(a4.height());
+        case QPaintDevice::PdmDpiX:
+        case QPaintDevice::PdmDpiY:
+        case QPaintDevice::PdmPhysicalDpiX:
+        case QPaintDevice::PdmPhysicalDpiY:
+            return 72;
+        case QPaintDevice::PdmDepth:
+            return 32;
+        case QPaintDevice::PdmNumColors:
+            return INT_MAX;
+        case QPaintDevice::PdmDevicePixelRatio:
+            return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return int(metric == QPaintDevice::PdmWidthMM ? 210 : 297);
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return state; }
+
+    QPrinter::PrinterState state = QPrinter::Idle;
+    QHash<int, QVariant> properties;
+    int pages = 1;
+};
+
+class RefusingPrinter : public QPrinter {
+public:
+    explicit RefusingPrinter(RefusingEngine& engine) { setEngines(&engine, &engine); }
+};
+
+} // namespace
+
+// A printer that fails after the last page is a failed job, named by the
+// printer or the file it went to.
+TEST(PrintPagePainter, APrinterThatFailsAtTheEndFailsTheJob)
+{
+    RefusingEngine engine;
+    RefusingPrinter printer(engine);
+    FakePrintableView view({{1, QRectF(0, 0, 1.5 * pageWidth, pageHeight)}});
+    PrintInfo info;
+    QString error;
+    EXPECT_FALSE(PrintPagePainter::print(printer, {info, view, QString()}, &error));
+    EXPECT_EQ(view.drawn.size(), 2u);
+    EXPECT_TRUE(error.contains(QStringLiteral("Harbour Office"))) << error.toStdString();
+}
+
+// The pages asked for are ranges cut to the job; a range up to the
+// largest count the dialog offers costs no more than a short one.
+TEST(PrintPagePainter, TheRequestedPagesAreRangesCutToTheJob)
+{
+    using Range = PrintPagePainter::PageRange;
+    QPrinter printer;
+    EXPECT_EQ(PrintPagePainter::requestedPages(printer, 1'000'000'000), std::vector<Range>({{1, 1'000'000'000}}));
+    printer.setPrintRange(QPrinter::PageRange);
+    QPageRanges ranges;
+    ranges.addRange(2, 3);
+    ranges.addRange(7, 2'000'000'000);
+    printer.setPageRanges(ranges);
+    EXPECT_EQ(PrintPagePainter::requestedPages(printer, 1'000'000'000),
+              std::vector<Range>({{2, 3}, {7, 1'000'000'000}}));
+    EXPECT_EQ(PrintPagePainter::requestedPages(printer, 5), std::vector<Range>({{2, 3}}));
+    EXPECT_TRUE(PrintPagePainter::requestedPages(printer, 1).empty());
 }

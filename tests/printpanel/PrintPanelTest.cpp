@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -149,6 +150,8 @@ TEST_F(PrintPanelTest, EveryChoiceReachesThePreviewAndBothDocumentsAndStaysAfter
         QSignalSpy painted(panel->preview(), &QPrintPreviewWidget::paintRequested);
 
         c.choose(*panel);
+        // The preview is painted once the changes of the moment are made.
+        QCoreApplication::processEvents();
         EXPECT_GE(painted.count(), 1);
         EXPECT_EQ(panel->preview()->pageCount(), c.pages);
         EXPECT_TRUE(c.stored(copied()));
@@ -326,4 +329,165 @@ TEST_F(PrintPanelTest, PrintAsksForThePrinterAndTheRangeOfTheJobsPages)
     QCoreApplication::processEvents();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(fake->drawn.empty());
+}
+
+// A job of 300 x 297 pages: the preview paints a window of them, not the
+// whole job, and the dialog's page field reaches any page, the preview
+// then painting the window that holds it.
+TEST(PrintPanelLargeJob, ThePreviewPaintsAWindowOfPagesAndThePageFieldReachesAnyPage)
+{
+    auto main = CVDocument::newDocument();
+    const QRectF frame(0, 0, 300 * pageWidth - 1, 297 * pageHeight - 1);
+    auto view = std::make_unique<FakePrintableView>(std::map<int, QRectF>{{-1, frame}}, -1);
+    FakePrintableView* fake = view.get();
+    PrintPanel panel(std::move(view), main.get(), QString());
+    panel.resize(900, 640);
+    panel.show();
+    QCoreApplication::processEvents();
+
+    const qint64 total = 300 * 297;
+    EXPECT_EQ(panel.pageCount(), total);
+    EXPECT_EQ(panel.pageField()->maximum(), total);
+    EXPECT_EQ(panel.pageCountLabel()->text(), PrintPanel::tr("of %1").arg(QLocale().toString(total)));
+    EXPECT_LE(fake->drawn.size(), std::size_t(PrintPanel::PreviewWindow));
+    EXPECT_EQ(panel.preview()->pageCount(), PrintPanel::PreviewWindow);
+
+    fake->drawn.clear();
+    const qint64 far = 50'012;
+    panel.pageField()->setValue(int(far));
+    QCoreApplication::processEvents();
+    const PrintPagePainter::PageRange shown = panel.previewedPages();
+    EXPECT_LE(shown.first, far);
+    EXPECT_GE(shown.last, far);
+    EXPECT_EQ(shown.last - shown.first + 1, PrintPanel::PreviewWindow);
+    EXPECT_EQ(panel.preview()->currentPage(), far - shown.first + 1);
+    EXPECT_LE(fake->drawn.size(), std::size_t(PrintPanel::PreviewWindow));
+    const auto wanted = PrintOrginizer::rectForPage(panel.printInfo(), frame, fake->boundsSize(), far);
+    ASSERT_TRUE(wanted);
+    EXPECT_TRUE(std::any_of(fake->drawn.begin(), fake->drawn.end(),
+                            [&](const FakePrintableView::Drawn& d) { return d.rect == wanted->rect; }));
+
+    // A page within the window is only shown, not painted again.
+    fake->drawn.clear();
+    panel.pageField()->setValue(int(shown.first));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fake->drawn.empty());
+    EXPECT_EQ(panel.preview()->currentPage(), 1);
+}
+
+// The changes made in one go are painted once.
+TEST_F(PrintPanelTest, ChangesMadeTogetherArePaintedOnce)
+{
+    panel->show();
+    QCoreApplication::processEvents();
+    QSignalSpy painted(panel->preview(), &QPrintPreviewWidget::paintRequested);
+    panel->contentPage()->scaleTextField()->setValue(0.5);
+    choose(panel->orientationChooser(), 1);
+    type(panel->marginsPage()->margeField(Side::Left), QStringLiteral("3 cm"));
+    choose(panel->headerFooterPage()->popUpButton(Place::FooterLeft), 6);
+    EXPECT_EQ(painted.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted.count(), 1);
+}
+
+// Margins change the printable area: the Content page counts the pages,
+// and its steppers reach, what the new area gives.
+TEST_F(PrintPanelTest, AMarginChangeRecountsTheContentPage)
+{
+    auto* page = panel->contentPage();
+    type(panel->marginsPage()->margeField(Side::Left), QStringLiteral("15 cm"));
+    type(panel->marginsPage()->margeField(Side::Top), QStringLiteral("12 cm"));
+    const PrintInfo& info = panel->printInfo();
+    const QRectF frame = fake->printFrame();
+    const qint64 across = PrintOrginizer::columnsFromRect(info, frame, info.scalingFactor());
+    const qint64 down = PrintOrginizer::rowsFromRect(info, frame, info.scalingFactor());
+    ASSERT_GT(across * down, 2); // the margins took enough paper to matter
+    EXPECT_EQ(page->widthTextField()->value(), across);
+    EXPECT_EQ(page->heightTextField()->value(), down);
+    EXPECT_EQ(page->totalTextField()->text(), QLocale().toString(across * down));
+    EXPECT_EQ(page->widthTextField()->maximum(), page->model().widthStepperMaximum());
+    EXPECT_EQ(page->heightTextField()->maximum(), page->model().heightStepperMaximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->pageCount(), across * down);
+}
+
+// Margins fitted to a smaller sheet come back whole on the larger one: the
+// job, the fields and both documents keep the margins the user set.
+TEST_F(PrintPanelTest, ASmallerSheetAndBackKeepsTheMargins)
+{
+    const struct {
+        const char* name;
+        std::function<void(PrintPanel&)> there;
+        std::function<void(PrintPanel&)> back;
+    } cases[] = {
+        {"A5 paper", [](PrintPanel& p) { choose(p.paperChooser(), int(PrintPanel::papers().indexOf(QPageSize::A5))); },
+         [](PrintPanel& p) { choose(p.paperChooser(), int(PrintPanel::papers().indexOf(QPageSize::A4))); }},
+        {"landscape", [](PrintPanel& p) { choose(p.orientationChooser(), 1); },
+         [](PrintPanel& p) { choose(p.orientationChooser(), 0); }},
+    };
+    const double margin = 0.13 * CVLengthFormatter::PointsPerMetre;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        type(panel->marginsPage()->margeField(Side::Top), QStringLiteral("13 cm"));
+        type(panel->marginsPage()->margeField(Side::Bottom), QStringLiteral("13 cm"));
+        ASSERT_NEAR(panel->printInfo().topMargin(), margin, 1e-6);
+
+        c.there(*panel);
+        // The smaller height cannot hold both: the job and the field have
+        // what fits, the documents what the user set.
+        const double fitted = panel->printInfo().topMargin();
+        EXPECT_LT(fitted, margin - 1);
+        EXPECT_NEAR(panel->marginsPage()->model().marge(Side::Top) * CVLengthFormatter::PointsPerMetre, fitted, 1e-6);
+        EXPECT_EQ(panel->marginsPage()->margeField(Side::Top)->findChild<QLineEdit*>()->text(),
+                  panel->marginsPage()->model().margeText(Side::Top));
+        EXPECT_NEAR(working().nsTopMargin, margin, 1e-6);
+
+        c.back(*panel);
+        for (Side side : {Side::Top, Side::Bottom}) {
+            EXPECT_NEAR(panel->marginsPage()->model().marge(side) * CVLengthFormatter::PointsPerMetre, margin, 1e-6);
+            EXPECT_EQ(panel->marginsPage()->margeField(side)->findChild<QLineEdit*>()->text(),
+                      panel->marginsPage()->model().formatter().stringFromMeters(0.13));
+        }
+        EXPECT_NEAR(panel->printInfo().topMargin(), margin, 1e-6);
+        EXPECT_NEAR(panel->printInfo().bottomMargin(), margin, 1e-6);
+        EXPECT_NEAR(working().nsBottomMargin, margin, 1e-6);
+        EXPECT_NEAR(copied().nsTopMargin, margin, 1e-6);
+    }
+}
+
+// Stored values the job cannot use are mended for the job only: opening
+// the dialog leaves both documents as they were; the user's first choice
+// writes.
+TEST_F(PrintPanelTest, OpeningOnDamagedStoredValuesWritesNothing)
+{
+    PrintSettings damaged = PrintSettings::initWithDefault();
+    damaged.nsScalingFactor = 50;
+    damaged.nsLeftMargin = 5000;
+    damaged.nsRightMargin = 5000;
+    damaged.nsTopMargin = -20;
+    main = CVDocument::newDocument();
+    main->projectSettings()->setPrintSettings(damaged);
+    main->updateChangeCount(CVDocument::NSChangeCleared);
+    auto view = std::make_unique<FakePrintableView>(std::map<int, QRectF>{{1, QRectF(0, 0, 600, 300)}}, 1,
+                                                    DocumentCopies::copyDocument(*main));
+    fake = view.get();
+    panel = std::make_unique<PrintPanel>(std::move(view), main.get(), QString());
+    panel->show();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(main->isDocumentEdited());
+    EXPECT_EQ(working(), damaged);
+    EXPECT_EQ(copied(), damaged);
+    EXPECT_EQ(panel->printInfo().scalingFactor(), 1.0);
+    EXPECT_EQ(panel->contentPage()->scaleTextField()->value(), 1.0);
+    EXPECT_NEAR(panel->printInfo().leftMargin(), (a4.width() - 72) / 2, 1e-6);
+    EXPECT_NEAR(panel->marginsPage()->model().marge(Side::Left) * CVLengthFormatter::PointsPerMetre,
+                (a4.width() - 72) / 2, 1e-6);
+    EXPECT_EQ(panel->printInfo().topMargin(), 0.0);
+
+    type(panel->marginsPage()->margeField(Side::Left), QStringLiteral("2 cm"));
+    EXPECT_TRUE(main->isDocumentEdited());
+    EXPECT_NEAR(working().nsLeftMargin, 0.02 * CVLengthFormatter::PointsPerMetre, 1e-6);
+    EXPECT_EQ(working().nsScalingFactor, 50.0);
 }

@@ -413,3 +413,47 @@ TEST_F(UndoRedoManagerTest, UndoAndRedoShowTheItemTheChangeConcernedEachTime)
         EXPECT_EQ(selected, std::vector<qint64>{changed});
     }
 }
+
+// A change no step holds (a print choice, a new critical path) stays when
+// undo steps back, so undo never comes back to the saved state after it:
+// the document stays edited. A setting changed with its own step still
+// undoes back to the saved state.
+TEST_F(UndoRedoManagerTest, AChangeWithoutAStepKeepsTheDocumentEditedThroughUndo)
+{
+    const struct {
+        const char* name;
+        std::function<void(CVDocument&)> change;
+        bool editedAfterUndo;
+    } cases[] = {
+        {"print margin",
+         [](CVDocument& d) {
+             PrintSettings print = d.projectSettings()->printSettings();
+             print.nsTopMargin = 200;
+             d.projectSettings()->printSettings(print);
+         },
+         true},
+        {"critical path",
+         [](CVDocument& d) { d.projectSettings()->setCriticalPath(CriticalPaths::initWithDefault(&d)); }, true},
+        {"granularity, a step of its own",
+         [](CVDocument& d) {
+             d.projectSettings()->granuality(d.projectSettings()->granuality() == DetailingModeHourly
+                                                 ? DetailingModeDaily
+                                                 : DetailingModeHourly);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        document->updateChangeCount(CVDocument::NSChangeCleared); // as saved
+        ASSERT_FALSE(document->isDocumentEdited());
+        c.change(*document);
+        EXPECT_TRUE(document->isDocumentEdited());
+        edit(5);
+        while (manager->canUndo())
+            manager->undo();
+        EXPECT_EQ(document->isDocumentEdited(), c.editedAfterUndo);
+        manager->redo();
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
+}

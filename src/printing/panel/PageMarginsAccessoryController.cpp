@@ -43,8 +43,9 @@ PageMarginsAccessoryController::PageMarginsAccessoryController(ProjectDocument* 
     form->addRow(m_errorLabel);
 }
 
-void PageMarginsAccessoryController::refresh()
+void PageMarginsAccessoryController::reload()
 {
+    m_model.reload();
     for (MargeField* field : m_fields)
         field->refresh();
 }

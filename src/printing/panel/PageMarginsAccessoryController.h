@@ -22,8 +22,8 @@ public:
     const PageMarginsModel& model() const { return m_model; }
     MargeField* margeField(PageMarginsModel::Side side) const { return m_fields[static_cast<int>(side)]; }
     QLabel* errorLabel() const { return m_errorLabel; }
-    // The fields show the margins again (the paper changed their limits).
-    void refresh();
+    // The fields show the job's margins again (the paper changed them).
+    void reload();
 
 signals:
     void previewChanged();

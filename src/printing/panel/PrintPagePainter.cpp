@@ -48,24 +48,45 @@ void PrintPagePainter::paintPage(QPainter& painter, double devicePerPoint, const
     painter.restore();
 }
 
-std::vector<qint64> PrintPagePainter::requestedPages(const QPrinter& printer, qint64 pageCount)
+std::vector<PrintPagePainter::PageRange> PrintPagePainter::requestedPages(const QPrinter& printer,
+                                                                          qint64 pageCount)
 {
-    std::vector<qint64> pages;
+    std::vector<PageRange> pages;
     const QPageRanges ranges = printer.pageRanges();
     if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty()) {
-        for (qint64 page = 1; page <= pageCount; ++page)
-            pages.push_back(page);
+        if (pageCount > 0)
+            pages.push_back({1, pageCount});
         return pages;
     }
     for (const QPageRanges::Range& range : ranges.toRangeList()) {
-        for (qint64 page = std::max<qint64>(range.from, 1); page <= std::min<qint64>(range.to, pageCount); ++page)
-            pages.push_back(page);
+        const PageRange cut{std::max<qint64>(range.from, 1), std::min<qint64>(range.to, pageCount)};
+        if (cut.first <= cut.last)
+            pages.push_back(cut);
     }
     return pages;
 }
 
 bool PrintPagePainter::print(QPrinter& printer, const Job& job, QString* error)
 {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(job.info));
+    const qint64 count = PrintOrginizer::pageCount(job.info, job.view.printFrame());
+    const std::vector<PageRange> pages = requestedPages(printer, count);
+    if (pages.empty()) {
+        if (error)
+            *error = QCoreApplication::translate("PrintPagePainter", "No page of the %n pages lies in the range.",
+                                                 nullptr, static_cast<int>(std::min<qint64>(count, INT_MAX)));
+        return false;
+    }
+    return printPages(printer, job, pages, printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount()),
+                      error);
+}
+
+bool PrintPagePainter::printPages(QPrinter& printer, const Job& job, const std::vector<PageRange>& pages, int copies,
+                                  QString* error)
+{
+    const QString file = printer.outputFileName();
+    const QString device = file.isEmpty() ? printer.printerName() : file;
     const auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -73,17 +94,11 @@ bool PrintPagePainter::print(QPrinter& printer, const Job& job, QString* error)
     };
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout(job.info));
-
     const QRectF frame = job.view.printFrame();
     const qint64 count = PrintOrginizer::pageCount(job.info, frame);
-    const std::vector<qint64> pages = requestedPages(printer, count);
-    if (pages.empty())
-        return fail(QCoreApplication::translate("PrintPagePainter", "No page of the %n pages lies in the range.",
-                                                nullptr, static_cast<int>(std::min<qint64>(count, INT_MAX))));
 
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString file = printer.outputFileName();
         return fail(file.isEmpty()
                         ? QCoreApplication::translate("PrintPagePainter", "The printer could not be opened.")
                         : QCoreApplication::translate("PrintPagePainter", "“%1” could not be written.").arg(file));
@@ -91,20 +106,25 @@ bool PrintPagePainter::print(QPrinter& printer, const Job& job, QString* error)
     const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
     const double points = printer.paperRect(QPrinter::Point).width();
     const double devicePerPoint = points > 0 ? sheet.width() / points : 1.0;
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
-        for (qint64 page : pages) {
-            if (!first && !printer.newPage()) {
-                painter.end();
-                return fail(QCoreApplication::translate("PrintPagePainter", "The printer stopped at page %1.")
-                                .arg(page));
+        for (const PageRange& range : pages) {
+            for (qint64 page = std::max<qint64>(range.first, 1); page <= std::min(range.last, count); ++page) {
+                if (!first && !printer.newPage()) {
+                    painter.end();
+                    return fail(QCoreApplication::translate("PrintPagePainter", "The printer stopped at page %1.")
+                                    .arg(page));
+                }
+                first = false;
+                paintPage(painter, devicePerPoint, job, frame, page, count);
             }
-            first = false;
-            paintPage(painter, devicePerPoint, job, frame, page, count);
         }
     }
-    if (!painter.end())
-        return fail(QCoreApplication::translate("PrintPagePainter", "The printer could not finish the job."));
+    // A printer may take the job and fail only when it is handed over.
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return fail(device.isEmpty()
+                        ? QCoreApplication::translate("PrintPagePainter", "The printer could not finish the job.")
+                        : QCoreApplication::translate("PrintPagePainter", "“%1” could not finish the job.")
+                              .arg(device));
     return true;
 }

@@ -38,13 +38,24 @@ public:
     static void paintPage(QPainter& painter, double devicePerPoint, const Job& job, const QRectF& printFrame,
                           qint64 page, qint64 pageCount);
 
+    // Pages `first` to `last` of a job, both counted from 1.
+    struct PageRange {
+        qint64 first = 1;
+        qint64 last = 0;
+        bool operator==(const PageRange&) const = default;
+    };
+
     // The pages of a job of `pageCount` the printer asks for, in order: its
-    // page ranges, or all of them.
-    static std::vector<qint64> requestedPages(const QPrinter& printer, qint64 pageCount);
+    // page ranges cut to the job, or all of them. Ranges, not pages: a job
+    // may have millions.
+    static std::vector<PageRange> requestedPages(const QPrinter& printer, qint64 pageCount);
 
     // Prints the requested pages on `printer`, whose layout is set from the
     // job first; the copies are repeated here when the printer cannot.
-    // False, with the reason, when the printer cannot be painted on or no
-    // page lies in the range asked for.
+    // False, with the reason, when the printer cannot be painted on, fails
+    // or no page lies in the range asked for.
     static bool print(QPrinter& printer, const Job& job, QString* error);
+    // Prints `pages` (within the job) once each, as print does.
+    static bool printPages(QPrinter& printer, const Job& job, const std::vector<PageRange>& pages, int copies,
+                           QString* error);
 };

@@ -14,7 +14,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,10 +26,15 @@
 
 namespace {
 
-PrintInfo jobInfo(const ProjectDocument* document)
+PrintSettings storedSettings(const ProjectDocument* document)
 {
     const ProjectSettings* settings = document ? document->projectSettings() : nullptr;
-    return PrintInfo::fromSettings(settings ? settings->printSettings() : PrintSettings::initWithDefault());
+    return settings ? settings->printSettings() : PrintSettings::initWithDefault();
+}
+
+int fieldValue(qint64 count)
+{
+    return static_cast<int>(std::clamp<qint64>(count, 1, INT_MAX));
 }
 
 } // namespace
@@ -40,7 +48,7 @@ PrintPanel::PrintPanel(std::unique_ptr<PrintableView> view, ProjectDocument* mai
     , m_printDocument(const_cast<ProjectDocument*>(m_view->printDocument()))
     , m_mainDocument(mainDocument)
     , m_mainFilePath(mainFilePath)
-    , m_info(jobInfo(m_printDocument))
+    , m_info(PrintInfo::fromSettings(storedSettings(m_printDocument)))
     , m_printer(QPrinter::HighResolution)
 {
     Q_ASSERT(m_view);
@@ -62,10 +70,21 @@ PrintPanel::PrintPanel(std::unique_ptr<PrintableView> view, ProjectDocument* mai
     m_preview->fitInView();
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QString error;
-        if (!printTo(*printer, &error))
+        if (!PrintPagePainter::printPages(*printer, job(), {previewedPages()}, 1, &error))
             qWarning("The preview was not painted: %s", qPrintable(error));
     });
-    columns->addWidget(m_preview, 1);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, [this] {
+        // Scrolling the preview moves the page shown within the window.
+        const QSignalBlocker blocker(m_pageField);
+        m_pageField->setValue(fieldValue(m_windowFirst + std::max(m_preview->currentPage(), 1) - 1));
+    });
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(m_preview, 1);
+    previewColumn->addWidget(buildPageNavigator());
+    columns->addLayout(previewColumn, 1);
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &PrintPanel::paintPreview);
 
     auto* side = new QVBoxLayout;
     side->addWidget(buildPaperChoosers());
@@ -83,7 +102,11 @@ PrintPanel::PrintPanel(std::unique_ptr<PrintableView> view, ProjectDocument* mai
     connect(m_contentPage, &PrintContentAccessoryController::previewChanged, this, &PrintPanel::refreshPreview);
     connect(m_headerFooterPage, &PrintHeaderFooterAccessoryController::previewChanged, this,
             &PrintPanel::refreshPreview);
-    connect(m_marginsPage, &PageMarginsAccessoryController::previewChanged, this, &PrintPanel::refreshPreview);
+    connect(m_marginsPage, &PageMarginsAccessoryController::previewChanged, this, [this] {
+        // The printable area changed: so did the pages the content fills.
+        m_contentPage->refreshRect();
+        refreshPreview();
+    });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, m_body);
     QPushButton* printButton = buttons->addButton(tr("Print…"), QDialogButtonBox::AcceptRole);
@@ -93,6 +116,7 @@ PrintPanel::PrintPanel(std::unique_ptr<PrintableView> view, ProjectDocument* mai
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     side->addWidget(buttons);
     columns->addLayout(side);
+    recount();
 }
 
 PrintPanel::~PrintPanel()
@@ -129,14 +153,31 @@ QWidget* PrintPanel::buildPaperChoosers()
     return box;
 }
 
+QWidget* PrintPanel::buildPageNavigator()
+{
+    auto* box = new QWidget(m_body);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(new QLabel(tr("Page"), box));
+    m_pageField = new QSpinBox(box);
+    m_pageField->setObjectName(QStringLiteral("pageField"));
+    m_pageField->setKeyboardTracking(false);
+    m_pageField->setRange(1, 1);
+    row->addWidget(m_pageField);
+    m_pageCountLabel = new QLabel(box);
+    m_pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
+    row->addWidget(m_pageCountLabel);
+    row->addStretch();
+    connect(m_pageField, &QSpinBox::valueChanged, this, &PrintPanel::showPage);
+    return box;
+}
+
 void PrintPanel::setPaper(int index)
 {
     if (index < 0 || index >= papers().size())
         return;
-    m_info.setPaper(QPageSize(papers()[index]));
-    m_contentPage->refreshRect();
-    m_marginsPage->refresh();
-    refreshPreview();
+    applyPaper(QPageSize(papers()[index]), m_info.isLandscape());
 }
 
 void PrintPanel::setLandscape(bool landscape)
@@ -151,9 +192,55 @@ void PrintPanel::setLandscape(bool landscape)
         print.nsOrintation = landscape ? PrintSettings::Landscape : PrintSettings::Portrait;
         settings->printSettings(print);
     }
+    applyPaper(m_info.paper(), landscape);
+}
+
+void PrintPanel::applyPaper(const QPageSize& paper, bool landscape)
+{
+    m_info.setPaper(paper);
     m_info.setLandscape(landscape);
+    // Margins fitted to a smaller sheet come back in full on a larger one:
+    // the stored margins are the user's, the job's only what fits.
+    m_info.setMargins(PrintInfo::storedMargins(storedSettings(m_printDocument)));
+    m_marginsPage->reload();
     m_contentPage->refreshRect();
-    m_marginsPage->refresh();
+    refreshPreview();
+}
+
+PrintPagePainter::PageRange PrintPanel::previewedPages() const
+{
+    return {m_windowFirst, std::min(m_windowFirst + PreviewWindow - 1, m_pageCount)};
+}
+
+void PrintPanel::recount()
+{
+    m_pageCount = std::max<qint64>(1, PrintOrginizer::pageCount(m_info, m_view->printFrame()));
+    const QSignalBlocker blocker(m_pageField);
+    m_pageField->setMaximum(fieldValue(m_pageCount));
+    m_pageCountLabel->setText(tr("of %1").arg(QLocale().toString(m_pageCount)));
+    const qint64 page = m_pageField->value();
+    m_windowFirst = (page - 1) / PreviewWindow * PreviewWindow + 1;
+}
+
+void PrintPanel::paintPreview()
+{
+    m_printer.setPageLayout(PrintPagePainter::pageLayout(m_info));
+    recount();
+    // The preview starts again at its first page; the page chosen stays.
+    const int page = m_pageField->value();
+    m_preview->updatePreview();
+    m_preview->setCurrentPage(static_cast<int>(page - m_windowFirst + 1));
+    const QSignalBlocker blocker(m_pageField);
+    m_pageField->setValue(page);
+}
+
+void PrintPanel::showPage(int page)
+{
+    const PrintPagePainter::PageRange shown = previewedPages();
+    if (page >= shown.first && page <= shown.last && !m_refreshTimer.isActive()) {
+        m_preview->setCurrentPage(static_cast<int>(page - m_windowFirst + 1));
+        return;
+    }
     refreshPreview();
 }
 
@@ -169,8 +256,7 @@ bool PrintPanel::printTo(QPrinter& printer, QString* error)
 
 void PrintPanel::refreshPreview()
 {
-    m_printer.setPageLayout(PrintPagePainter::pageLayout(m_info));
-    m_preview->updatePreview();
+    m_refreshTimer.start();
 }
 
 void PrintPanel::print()
@@ -180,8 +266,7 @@ void PrintPanel::print()
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
                        | QAbstractPrintDialog::PrintShowPageSize);
-    dialog->setMinMax(1, static_cast<int>(std::min<qint64>(
-                             PrintOrginizer::pageCount(m_info, m_view->printFrame()), INT_MAX)));
+    dialog->setMinMax(1, fieldValue(PrintOrginizer::pageCount(m_info, m_view->printFrame())));
     connect(dialog, &QDialog::accepted, this, [this] {
         // The paper and orientation chosen for the printer are the job's.
         const QPageLayout chosen = m_printer.pageLayout();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QTimer>
 
 #include <memory>
 
@@ -14,7 +15,9 @@ class PrintHeaderFooterAccessoryController;
 class PrintableView;
 class ProjectDocument;
 class QComboBox;
+class QLabel;
 class QPrintPreviewWidget;
+class QSpinBox;
 class QTabWidget;
 
 // The print dialog of one print job: a preview of the job's pages beside
@@ -32,6 +35,8 @@ public:
                QWidget* parent = nullptr);
     ~PrintPanel() override;
 
+    static constexpr qint64 PreviewWindow = 20;
+
     // The papers offered, in the chooser's order.
     static const QList<QPageSize::PageSizeId>& papers();
 
@@ -44,6 +49,12 @@ public:
     PageMarginsAccessoryController* marginsPage() const { return m_marginsPage; }
     QComboBox* paperChooser() const { return m_paperChooser; }
     QComboBox* orientationChooser() const { return m_orientationChooser; }
+    // The page shown, from 1, of the job's pageCount.
+    QSpinBox* pageField() const { return m_pageField; }
+    QLabel* pageCountLabel() const { return m_pageCountLabel; }
+    qint64 pageCount() const { return m_pageCount; }
+    // The pages the preview paints.
+    PrintPagePainter::PageRange previewedPages() const;
 
     // Prints the job's pages that `printer` asks for.
     bool printTo(QPrinter& printer, QString* error);
@@ -52,6 +63,7 @@ public slots:
     // Opens the printer dialog on this window; prints and closes when it is
     // accepted.
     void print();
+    // Paints the preview anew once the present changes are all made.
     void refreshPreview();
 
 signals:
@@ -60,8 +72,16 @@ signals:
 
 private:
     QWidget* buildPaperChoosers();
+    QWidget* buildPageNavigator();
     void setPaper(int index);
     void setLandscape(bool landscape);
+    // The job takes `paper` and the orientation with the stored margins
+    // fitted to them; the pages show it.
+    void applyPaper(const QPageSize& paper, bool landscape);
+    // The Content page and the navigator count the job's pages afresh.
+    void recount();
+    void paintPreview();
+    void showPage(int page);
     PrintPagePainter::Job job() const;
 
     std::unique_ptr<PrintableView> m_view;
@@ -79,4 +99,10 @@ private:
     PrintContentAccessoryController* m_contentPage = nullptr;
     PrintHeaderFooterAccessoryController* m_headerFooterPage = nullptr;
     PageMarginsAccessoryController* m_marginsPage = nullptr;
+    QSpinBox* m_pageField = nullptr;
+    QLabel* m_pageCountLabel = nullptr;
+    QTimer m_refreshTimer;
+    qint64 m_pageCount = 1;
+    // The first page the preview paints.
+    qint64 m_windowFirst = 1;
 };
