@@ -67,9 +67,9 @@ void BM_DiagramPrintDialogOpenedAndChanged(benchmark::State& state)
         panel.resize(900, 640);
         panel.show();
         QCoreApplication::processEvents();
+        state.counters["pages"] = double(panel.pageCount());
         panel.contentPage()->scaleTextField()->setValue(state.iterations() % 2 ? 0.8 : 0.9);
         QCoreApplication::processEvents();
-        state.counters["pages"] = double(panel.pageCount());
     }
 }
 BENCHMARK(BM_DiagramPrintDialogOpenedAndChanged)->Unit(benchmark::kMillisecond);
