@@ -10,12 +10,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -117,6 +119,11 @@ PrintPanel::PrintPanel(std::unique_ptr<PrintableView> view, ProjectDocument* mai
     side->addWidget(buttons);
     columns->addLayout(side);
     recount();
+    // Room for a readable preview beside the pages, within the screen.
+    QSize size = sizeHint().expandedTo(QSize(1000, 720));
+    if (const QScreen* shown = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(shown->availableSize() * 0.9);
+    resize(size);
 }
 
 PrintPanel::~PrintPanel()
