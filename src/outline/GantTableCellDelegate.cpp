@@ -355,7 +355,12 @@ void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewI
     QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
         group = QPalette::Inactive;
-    const QStaticText& shown = shownText(text, cell.font, area.width());
+    // A cell's own font (the groups' bold titles) sets only what it
+    // changes; taken as it is, a painter on another device (a PDF at 72
+    // dots an inch) would fill in that device's size for the rest.
+    QFont font = cell.font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    const QStaticText& shown = shownText(text, font, area.width());
     const QSizeF size = shown.size();
     const Qt::Alignment align = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
     qreal x = area.left();
@@ -366,7 +371,7 @@ void GantTableCellDelegate::paintCell(QPainter* painter, const QStyleOptionViewI
     const qreal y = area.top() + (area.height() - size.height()) / 2.0;
     const QFont oldFont = painter->font();
     const QPen oldPen = painter->pen();
-    painter->setFont(cell.font);
+    painter->setFont(font);
     painter->setPen(cell.state & QStyle::State_Selected ? cell.palette.color(group, QPalette::HighlightedText)
                                                         : cell.palette.color(group, QPalette::Text));
     painter->drawStaticText(QPointF(x, y), shown);

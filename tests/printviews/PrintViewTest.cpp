@@ -368,3 +368,32 @@ TEST(PrintViewColumns, PrintingLeavesTheStoredColumnsAlone)
     EXPECT_EQ(after, state);
     EXPECT_EQ(width, 220.0 + 333.0 + 333.0);
 }
+
+// A PDF is written at 72 dots an inch, the screen at 96: the outline's
+// sizes are pixel sizes, so its pages are the same on both, the groups'
+// bold titles included.
+TEST(PrintViewFonts, TheOutlineLooksTheSameAtAPdfsResolution)
+{
+    PrintPlan plan;
+    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, outline);
+    ASSERT_TRUE(view);
+    const QRectF region = view->printFrame();
+    const auto paintAt = [&](int dotsPerMeter) {
+        QImage image(region.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(-region.topLeft());
+        view->drawRect(painter, region);
+        return image;
+    };
+    // 96 and 72 dots an inch.
+    const QImage screen = paintAt(3780);
+    const QImage pdf = paintAt(2835);
+    // The rows below the column titles (whose style hints its text by the
+    // device) must match to the pixel.
+    const QRect rows(0, 34, screen.width(), screen.height() - 34);
+    const std::optional<QPoint> at = firstDifference(screen.copy(rows), pdf.copy(rows));
+    EXPECT_FALSE(at) << "first difference at " << at->x() << "," << at->y() + 34;
+}
