@@ -556,8 +556,11 @@ void NetworkDiagramOrganizer::toggleGroupCollapsed(NDGroup& box)
     Group* group = item ? item->asGroup() : nullptr;
     if (!group || !box.isCollapsed)
         return;
-    // A plain store: how the diagram shows a group is no undo step.
+    // How the diagram shows a group is no undo step, but a counted change:
+    // the history must not take a state without it for the current one.
     group->setCollapsedInUIND(!*box.isCollapsed);
+    if (m_document)
+        static_cast<EditedDocument*>(m_document)->updateChangeCount(EditedDocument::ChangeDone);
     drawTasksAndConnectsWithSavedSelected(false);
 }
 

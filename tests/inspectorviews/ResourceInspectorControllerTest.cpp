@@ -341,11 +341,15 @@ TEST_F(ResourceInspectorTest, ShowingInTheResourceChartMarksTheDocumentWithoutAn
     EXPECT_FALSE(inspector->radioButtonShowAll()->isChecked());
     EXPECT_FALSE(inspector->radioButtonHideAll()->isChecked());
 
+    const quint64 changesBefore = document->changeSerial();
     click(inspector->radioButtonShowAll());
     EXPECT_EQ(plan()->showingResources(), (std::vector<qint64>{b, a, c}));
     EXPECT_TRUE(inspector->radioButtonShowAll()->isChecked());
     EXPECT_TRUE(inspector->radioButtonShow()->isChecked());
     EXPECT_TRUE(document->isDocumentEdited());
+    // A counted change, or undo and redo would take a state without it for
+    // the current one.
+    EXPECT_GT(document->changeSerial(), changesBefore);
 
     click(inspector->radioButtonHide());
     EXPECT_EQ(plan()->showingResources(), (std::vector<qint64>{b, c}));

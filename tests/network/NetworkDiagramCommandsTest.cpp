@@ -352,10 +352,14 @@ TEST_F(NetworkDiagramCommandsTest, TheCollapseButtonHidesDescendantsAndEmptiesTh
     show();
     select({"X"});
     const int stepsBefore = undoSteps();
+    const quint64 changesBefore = plan.document->changeSerial();
     auto& group = static_cast<NDGroup&>(box("G"));
     ASSERT_EQ(group.isCollapsed, std::optional<bool>(false));
 
     organizer.toggleGroupCollapsed(group);
+    // Kept with the plan: a counted change, or undo and redo would take a
+    // state without the fold for the current one.
+    EXPECT_GT(plan.document->changeSerial(), changesBefore);
 
     EXPECT_TRUE(plan.byName.at("G")->asGroup()->collapsedInUIND());
     EXPECT_FALSE(box("X").drawing);
