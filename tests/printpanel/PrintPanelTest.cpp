@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,21 @@ TEST_F(PrintPanelTest, TheContentPageRoundTripsBetweenScaleAndPages)
     EXPECT_EQ(page.heightTextField()->value(), 1);
     EXPECT_FALSE(page.totalTextField()->text().isEmpty());
     EXPECT_TRUE(page.totalTextField()->isReadOnly());
+}
+
+// A scale typed as a user types it: all selected, the new number, then Tab
+// to the next field.
+TEST_F(PrintPanelTest, ATypedScaleIsTakenWhenTheFieldIsLeft)
+{
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QDoubleSpinBox* field = panel->contentPage()->scaleTextField();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("0.5"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(field->value(), 0.5);
+    EXPECT_DOUBLE_EQ(working().nsScalingFactor, 0.5);
 }
 
 // The header and footer choosers show the stored slots, None for what they
