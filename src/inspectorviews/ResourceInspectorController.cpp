@@ -531,7 +531,7 @@ void ResourceInspectorController::setShowing(std::vector<qint64> ids)
         // Which rows the chart shows is kept with the document but is no
         // undo step: a counted change, so the history never takes a state
         // without it for the current one.
-        static_cast<EditedDocument*>(m_document)->updateChangeCount(EditedDocument::ChangeDone);
+        m_document->updateChangeCount(EditedDocument::ChangeDone);
         post(Notifications::ReloadAllResourceView);
     }
     resourceLoadStatus();

@@ -560,7 +560,7 @@ void NetworkDiagramOrganizer::toggleGroupCollapsed(NDGroup& box)
     // the history must not take a state without it for the current one.
     group->setCollapsedInUIND(!*box.isCollapsed);
     if (m_document)
-        static_cast<EditedDocument*>(m_document)->updateChangeCount(EditedDocument::ChangeDone);
+        m_document->updateChangeCount(EditedDocument::ChangeDone);
     drawTasksAndConnectsWithSavedSelected(false);
 }
 
@@ -587,11 +587,15 @@ bool NetworkDiagramOrganizer::endTitleEdit()
     return true;
 }
 
-bool NetworkDiagramOrganizer::changedDuringTitleEdit() const
+bool NetworkDiagramOrganizer::titleEditStateHeld() const
 {
     const UndoRedoManager* history = m_document ? m_document->undoRedoManager() : nullptr;
-    return m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer()
-        && m_titleEdit->changeSerial != m_document->changeSerial();
+    return m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
+}
+
+bool NetworkDiagramOrganizer::changedDuringTitleEdit() const
+{
+    return titleEditStateHeld() && m_titleEdit->changeSerial != m_document->changeSerial();
 }
 
 void NetworkDiagramOrganizer::cancelTitleEdit()
@@ -619,9 +623,8 @@ void NetworkDiagramOrganizer::commitTitleEdit(NDTaskView& box, const QString& te
     // The state kept when the edit began is the step, unless another edit
     // used it up or a command changed the plan meanwhile: then that state
     // is the command's step, and the title takes a fresh one.
-    const UndoRedoManager* history = m_document->undoRedoManager();
     const bool interim = changedDuringTitleEdit();
-    const bool kept = !interim && m_titleEdit && m_titleEdit->plan == project() && history && history->hasBuffer();
+    const bool kept = !interim && titleEditStateHeld();
     endTitleEdit();
     if (interim)
         NotificationCenter::defaultCenter().post(Notifications::UndoManagerMoveBufferProjectToList, QVariant(),

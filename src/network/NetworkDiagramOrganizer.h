@@ -285,6 +285,8 @@ private:
     std::optional<TitleEdit> m_titleEdit;
     // Drops what `beginTitleEdit` kept; true when it kept anything.
     bool endTitleEdit();
+    // The state the open title edit kept is still held for this plan.
+    bool titleEditStateHeld() const;
     // The plan changed after the open title edit kept its state.
     bool changedDuringTitleEdit() const;
 };
