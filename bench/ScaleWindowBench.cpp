@@ -13,6 +13,7 @@
 #include "GantView.h"
 #include "GanttSplitViewController.h"
 #include "MainWindowController.h"
+#include "OutlineViewHideableOutline.h"
 #include "ResourceScrollView.h"
 #include "RowOrganaizer.h"
 #include "Staff.h"
@@ -129,6 +130,8 @@ struct OpenWindow {
     DocumentController controller;
     MainWindowController* window = nullptr;
     PaintCounter chartPaints;
+    PaintCounter outlinePaints;
+    PaintCounter bandPaints;
 
     explicit OpenWindow(int leafCount)
     {
@@ -139,6 +142,8 @@ struct OpenWindow {
         window->resize(1600, 1000);
         settle();
         chart()->viewport()->installEventFilter(&chartPaints);
+        window->ganttSplitView()->outline()->viewport()->installEventFilter(&outlinePaints);
+        window->ganttSplitView()->resourceBand()->viewport()->installEventFilter(&bandPaints);
     }
     ~OpenWindow()
     {
@@ -189,10 +194,24 @@ qint64 leafID(int leafCount, std::size_t leaf)
     settle();
 }
 
+// The drag's first step, apart from the later ones for the same reason;
+// returns its wall time in milliseconds.
+[[gnu::noinline]] double firstDragStep(OpenWindow& open, const QPointF& to)
+{
+    QElapsedTimer timer;
+    timer.start();
+    open.send(QEvent::MouseMove, to, Qt::LeftButton);
+    settle();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
 // One step of a bar drag: the pointer moved by a day's width or so, the
 // gesture's edit and re-date, and the window idle again with the step
-// painted. The arguments are the plan's size and the leaf's place in it
-// (the first leaf carries every chain after it).
+// painted: the chart, the outline beside it and the resource band. The
+// arguments are the plan's size and the leaf's place in it (the first leaf
+// carries every chain after it). The drag's first step, which also takes the
+// undo step's state, is run before the timed ones and given apart
+// (first_step_ms); the counters give the paints of each view per step.
 void BM_WindowDragStep(benchmark::State& state)
 {
     const int leafCount = static_cast<int>(state.range(0));
@@ -204,6 +223,11 @@ void BM_WindowDragStep(benchmark::State& state)
     }
     if (!placedWhole(state, *open.document()->project()))
         return;
+    if (!open.window->isVisible() || !open.window->ganttSplitView()->outline()->isVisible()
+        || !open.window->ganttSplitView()->resourceBand()->isVisible()) {
+        state.SkipWithError("the chart, outline and band are not all shown");
+        return;
+    }
     const qint64 taskID = leafID(leafCount, leaf);
     const QPointF press = open.barPoint(taskID);
     const double before = open.startOf(taskID);
@@ -211,15 +235,22 @@ void BM_WindowDragStep(benchmark::State& state)
     open.send(QEvent::MouseButtonPress, press, Qt::LeftButton);
     settle();
     const double step = std::max(30.0, open.chart()->axis().pixelsPerHour() * 8.0);
-    const int paintsBefore = open.chartPaints.paints;
+    state.counters["first_step_ms"] = firstDragStep(open, press + QPointF(3.0 * step, 0.0));
+    const int chartBefore = open.chartPaints.paints;
+    const int outlineBefore = open.outlinePaints.paints;
+    const int bandBefore = open.bandPaints.paints;
     bool right = true;
     for (auto _ : state) {
         dragStep(open, press + QPointF(right ? step : 2.0 * step, 0.0));
         right = !right;
     }
     const bool moved = open.startOf(taskID) != before;
-    state.counters["paints"] = static_cast<double>(open.chartPaints.paints - paintsBefore)
-        / static_cast<double>(state.iterations());
+    const auto perStep = [&state](int paints) {
+        return static_cast<double>(paints) / static_cast<double>(state.iterations());
+    };
+    state.counters["paints"] = perStep(open.chartPaints.paints - chartBefore);
+    state.counters["outline_paints"] = perStep(open.outlinePaints.paints - outlineBefore);
+    state.counters["band_paints"] = perStep(open.bandPaints.paints - bandBefore);
     open.send(QEvent::MouseButtonRelease, press, Qt::NoButton);
     settle();
     if (!moved)
@@ -233,7 +264,7 @@ BENCHMARK(BM_WindowDragStep)
     ->Unit(benchmark::kMillisecond);
 
 // The timed part of an undo or a redo, apart for a profiler.
-[[gnu::noinline]] void historyStep(OpenWindow& open, QAction* action)
+[[gnu::noinline]] void historyStep(QAction* action)
 {
     action->trigger();
     settle();
@@ -280,7 +311,7 @@ void undoRedo(benchmark::State& state, bool timeUndo)
             settle();
             state.ResumeTiming();
         }
-        historyStep(open, timeUndo ? open.window->undoAction() : open.window->redoAction());
+        historyStep(timeUndo ? open.window->undoAction() : open.window->redoAction());
         if (timeUndo) {
             state.PauseTiming();
             wrong = wrong || open.startOf(taskID) != before;
