@@ -33,12 +33,18 @@ void ConnectionOrginizer::addNotifications()
 void ConnectionOrginizer::removeNotifications()
 {
     m_handlers.remove();
+    m_checked.reset();
 }
 
 void ConnectionOrginizer::declareHandlers()
 {
     m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
-                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+                  [this](const Notification& n) {
+                      m_locked = n.object().toBool();
+                      // What changes under the lock goes unheard.
+                      if (m_locked)
+                          m_checked.reset();
+                  });
     m_handlers.on(Notifications::ChangeRelation, [this](const Notification& n) {
         if (qint64 id = -1; !m_locked && n.objectID(id))
             relationChanged(id);
@@ -179,6 +185,7 @@ void ConnectionOrginizer::settleAll()
 
 void ConnectionOrginizer::rowsMoved()
 {
+    m_checked.reset();
     if (m_waiting == 0)
         return;
     // The whole chart: the first painting routes them, unless a full
@@ -238,8 +245,20 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
         if (relation)
             reBuildArrowDueToRelation(*relation);
     }
+    m_checked = checkedNow();
     if (m_rows->listener())
         m_rows->listener()->arrowsReloaded();
+}
+
+ConnectionOrginizer::Checked ConnectionOrginizer::checkedNow() const
+{
+    const Project* project = m_document ? m_document->project() : nullptr;
+    return {project, project ? project->graphVersion() : 0, m_rows->contentWidth(), m_rows->rowHeight()};
+}
+
+bool ConnectionOrginizer::arrowsFollowLinks() const
+{
+    return !m_locked && m_checked && *m_checked == checkedNow();
 }
 
 bool ConnectionOrginizer::followPlacedRows()
@@ -275,6 +294,7 @@ bool ConnectionOrginizer::followPlacedRows()
     }
     if (found != arrowsBefore)
         return false;
+    m_checked = checkedNow();
     if (!changed.empty() && m_rows->listener())
         m_rows->listener()->arrowsChanged(changed);
     return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Notification;
+class Project;
 class ProjectDocument;
 class Relation;
 class RowOrganaizer;
@@ -89,6 +90,12 @@ public:
     // and told as changed. False, with nothing told, when an arrow is kept
     // for a link the plan no longer has: only the full redraw drops it.
     bool followPlacedRows();
+    // Whether every arrow stands as a full redraw would route it, but for
+    // those of rows placed again since: all were routed or checked
+    // (reDrawAllArrowsConnections, followPlacedRows) for the plan's links
+    // as they are now, in this layout, width and row height, and every
+    // change of a link since was heard (never locked, never deaf).
+    bool arrowsFollowLinks() const;
     // The link's arrow; false (and the old arrow kept) when a row is
     // missing, has no height, or both rows lie on one line.
     bool reBuildArrowDueToRelation(const Relation& relation);
@@ -148,6 +155,19 @@ private:
     // Whether ids up to this one are worth a flat list (the project numbers
     // its links from 1 up; ids from elsewhere keep to the maps).
     qint64 denseLimit() const { return std::max<qint64>(65536, 8 * static_cast<qint64>(m_arrows.size())); }
+
+    // What the arrows were last all routed or checked for: the plan, the
+    // version of its links, the rows' width and height. A layout, a lock or
+    // notifications taken away forget it.
+    struct Checked {
+        const Project* project = nullptr;
+        quint64 graphVersion = 0;
+        double contentWidth = 0.0;
+        double rowHeight = 0.0;
+        bool operator==(const Checked&) const = default;
+    };
+    Checked checkedNow() const;
+    std::optional<Checked> m_checked;
 
     ProjectDocument* m_document = nullptr;
     RowOrganaizer* m_rows = nullptr;

@@ -592,7 +592,22 @@ void RowOrganaizer::followPlan()
     // An axis that grew or changed since the listener last heard of a
     // layout (a bar placed past its end, here or before) widens the
     // content: the new layout is told, as reDrawAllRow tells it.
-    if (m_laidOutAxis != axisLayout() || !m_connections->followPlacedRows()) {
+    if (m_laidOutAxis != axisLayout()) {
+        reBuildConnections();
+        tellLaidOut();
+        return;
+    }
+    if (m_connections->arrowsFollowLinks()) {
+        // Only the arrows of rows placed again can look different (a
+        // changed mark moves a row too); they wait, or are routed, as a
+        // change batch has them.
+        m_connections->deferArrows();
+        for (int index : changed) {
+            if (const TaskProtocolMTG* item = each.project->taskFromIDInt(m_rows[static_cast<std::size_t>(index)].taskId))
+                m_connections->deferLinksOf(*item);
+        }
+        m_connections->flushArrows();
+    } else if (!m_connections->followPlacedRows()) {
         reBuildConnections();
         tellLaidOut();
         return;

@@ -1601,3 +1601,85 @@ TEST_F(RowOrganaizerTest, FollowingThePlanPlacesAgainOnlyRowsWhatTheyArePlacedFr
             EXPECT_FALSE(measured.empty());
     }
 }
+
+// Following the plan routes again only the arrows of rows it placed again
+// while every change of a link since the arrows were last all checked was
+// heard; after a link made, taken away or moved to other items without a
+// word, a change under the drawing lock, or a wider chart it checks every
+// arrow again. Either way the rows and arrows are those of a full redraw.
+TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDidNotHear)
+{
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<Task*>&, std::vector<Relation*>&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"a date, announced",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>&) { tasks[2]->startDate(at(2024, 3, 12, 9)); }},
+        {"a link made without a word",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>&) {
+             link(tasks[0], tasks[25], Relation::SS);
+         }},
+        {"a link taken out of the stores without a word",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>& links) {
+             const qint64 id = links[3]->uniqueID();
+             for (Task* task : tasks)
+                 task->relations().erase(id);
+             project->removeRelationID(id);
+             links.erase(links.begin() + 3);
+         }},
+        {"a link moved to another item",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>& links) {
+             Relation* moved = links[5];
+             if (TaskProtocolMTG* from = project->taskFromIDInt(moved->from()))
+                 from->relations().erase(moved->uniqueID());
+             moved->setFrom(tasks[0]->uniqueID());
+             tasks[0]->relations().insert(moved->uniqueID());
+         }},
+        {"a link retyped under the drawing lock",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>& links) {
+             post(Notifications::RefrashLockAllDrawNotifications, true);
+             // Told while locked, and so not heard.
+             retype(links[4], links[4]->typeOfRelation() == Relation::FS ? Relation::FF : Relation::FS);
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         }},
+        {"a wider chart",
+         [&](std::vector<Task*>& tasks, std::vector<Relation*>&) {
+             rows->setContentWidth(rows->contentWidth() + 700.0);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        std::mt19937 random(7);
+        const auto pick = [&](std::size_t count) {
+            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        std::vector<Task*> tasks;
+        std::vector<Relation*> links = linkedPlanWithPath(pick, tasks);
+        // As a drag step has it: the edit and the critical path inside a
+        // change batch, the path's pass followed by the rows.
+        rows->beginChangeBatch();
+        change.apply(tasks, links);
+        project->calculatingCriticalPath(false);
+        rows->followPlan();
+        rows->endChangeBatch();
+
+        const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+        for (const auto& [id, relation] : project->relations()) {
+            SCOPED_TRACE(id);
+            const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(id);
+            const ConnectionOrginizer::Arrow* full = rebuilt->connectionOrginizer().arrow(id);
+            EXPECT_EQ(kept && kept->shown, full && full->shown);
+            if (!kept || !full || !full->shown)
+                continue;
+            EXPECT_EQ(kept->critical, full->critical);
+            EXPECT_EQ(kept->route.arrowPointsArr, full->route.arrowPointsArr);
+            EXPECT_EQ(kept->reach, full->reach);
+        }
+        std::vector<qint64> shownKept = rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+        std::vector<qint64> shownFull = rebuilt->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+        std::sort(shownKept.begin(), shownKept.end());
+        std::sort(shownFull.begin(), shownFull.end());
+        EXPECT_EQ(shownKept, shownFull);
+    }
+}
