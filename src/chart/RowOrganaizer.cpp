@@ -603,7 +603,8 @@ void RowOrganaizer::followPlan()
         // change batch has them.
         m_connections->deferArrows();
         for (int index : changed) {
-            if (const TaskProtocolMTG* item = each.project->taskFromIDInt(m_rows[static_cast<std::size_t>(index)].taskId))
+            const qint64 id = m_rows[static_cast<std::size_t>(index)].taskId;
+            if (const TaskProtocolMTG* item = each.project->taskFromIDInt(id))
                 m_connections->deferLinksOf(*item);
         }
         m_connections->flushArrows();

@@ -1154,6 +1154,31 @@ std::unique_ptr<RowOrganaizer> expectRowsOfAFullRebuild(const RowOrganaizer& kep
     return fresh;
 }
 
+// Every link's arrow kept by `kept` shows, and lies, as `full`'s (built
+// whole) does, and the two show the same arrows over the whole chart. A
+// link whose rows allow no route has no arrow in a full redraw; one kept
+// from before shows nothing either.
+void expectArrowsOfAFullRebuild(const RowOrganaizer& kept, const RowOrganaizer& full, const Project& project)
+{
+    for (const auto& [id, relation] : project.relations()) {
+        SCOPED_TRACE(id);
+        const ConnectionOrginizer::Arrow* ours = kept.connectionOrginizer().arrow(id);
+        const ConnectionOrginizer::Arrow* theirs = full.connectionOrginizer().arrow(id);
+        EXPECT_EQ(ours && ours->shown, theirs && theirs->shown);
+        if (!ours || !theirs || !theirs->shown)
+            continue;
+        EXPECT_EQ(ours->critical, theirs->critical);
+        EXPECT_EQ(ours->route.arrowPointsArr, theirs->route.arrowPointsArr);
+        EXPECT_EQ(ours->bounds, theirs->bounds);
+        EXPECT_EQ(ours->reach, theirs->reach);
+    }
+    std::vector<qint64> shownKept = kept.connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+    std::vector<qint64> shownFull = full.connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
+    std::sort(shownKept.begin(), shownKept.end());
+    std::sort(shownFull.begin(), shownFull.end());
+    EXPECT_EQ(shownKept, shownFull);
+}
+
 TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
 {
     std::mt19937 random(20241216);
@@ -1340,23 +1365,7 @@ TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
             RowOrganaizer& fresh = *rebuilt;
             for (std::size_t i = 0; i < fresh.rows().size(); ++i)
                 EXPECT_EQ(rows->rows()[i].isSelected, fresh.rows()[i].isSelected) << i;
-            for (const auto& [id, relation] : project->relations()) {
-                SCOPED_TRACE(id);
-                const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(id);
-                const ConnectionOrginizer::Arrow* rebuilt = fresh.connectionOrginizer().arrow(id);
-                EXPECT_EQ(kept && kept->shown, rebuilt && rebuilt->shown);
-                if (!kept || !rebuilt || !rebuilt->shown)
-                    continue;
-                EXPECT_EQ(kept->critical, rebuilt->critical);
-                EXPECT_EQ(kept->route.arrowPointsArr, rebuilt->route.arrowPointsArr);
-                EXPECT_EQ(kept->bounds, rebuilt->bounds);
-                EXPECT_EQ(kept->reach, rebuilt->reach);
-            }
-            std::vector<qint64> shownKept = rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
-            std::vector<qint64> shownRebuilt = fresh.connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
-            std::sort(shownKept.begin(), shownKept.end());
-            std::sort(shownRebuilt.begin(), shownRebuilt.end());
-            EXPECT_EQ(shownKept, shownRebuilt);
+            expectArrowsOfAFullRebuild(*rows, fresh, *project);
         }
     }
     // Most plans put in place kept their rows.
@@ -1445,21 +1454,8 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
                 SCOPED_TRACE(i);
                 expectSameRow(rows->rows()[i], whole.rows()[i]);
             }
-            for (const Relation* each : links) {
-                SCOPED_TRACE(each->uniqueID());
-                const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(each->uniqueID());
-                const ConnectionOrginizer::Arrow* rebuilt = whole.connectionOrginizer().arrow(each->uniqueID());
-                // A link whose rows allow no route has no arrow in a full
-                // redraw; one kept from before shows nothing either.
-                EXPECT_EQ(kept && kept->shown, rebuilt && rebuilt->shown);
-                if (!kept || !rebuilt || !rebuilt->shown)
-                    continue;
-                EXPECT_EQ(kept->critical, rebuilt->critical);
-                EXPECT_EQ(kept->route.arrowPointsArr, rebuilt->route.arrowPointsArr);
-                EXPECT_EQ(kept->bounds, rebuilt->bounds);
-                EXPECT_EQ(kept->reach, rebuilt->reach);
-            }
-            for (const QRectF& area : {QRectF(0, 0, 1e6, 1e6), QRectF(0, 100, 800, 300)}) {
+            expectArrowsOfAFullRebuild(*rows, whole, *project);
+            for (const QRectF& area : {QRectF(0, 100, 800, 300)}) {
                 std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
                 std::vector<qint64> rebuilt = whole.connectionOrginizer().arrowsIn(area);
                 std::sort(kept.begin(), kept.end());
@@ -1637,14 +1633,14 @@ TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDi
              tasks[0]->relations().insert(moved->uniqueID());
          }},
         {"a link retyped under the drawing lock",
-         [&](std::vector<Task*>& tasks, std::vector<Relation*>& links) {
+         [&](std::vector<Task*>&, std::vector<Relation*>& links) {
              post(Notifications::RefrashLockAllDrawNotifications, true);
              // Told while locked, and so not heard.
              retype(links[4], links[4]->typeOfRelation() == Relation::FS ? Relation::FF : Relation::FS);
              post(Notifications::RefrashLockAllDrawNotifications, false);
          }},
         {"a wider chart",
-         [&](std::vector<Task*>& tasks, std::vector<Relation*>&) {
+         [&](std::vector<Task*>&, std::vector<Relation*>&) {
              rows->setContentWidth(rows->contentWidth() + 700.0);
          }},
     };
@@ -1665,21 +1661,6 @@ TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDi
         rows->endChangeBatch();
 
         const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
-        for (const auto& [id, relation] : project->relations()) {
-            SCOPED_TRACE(id);
-            const ConnectionOrginizer::Arrow* kept = rows->connectionOrginizer().arrow(id);
-            const ConnectionOrginizer::Arrow* full = rebuilt->connectionOrginizer().arrow(id);
-            EXPECT_EQ(kept && kept->shown, full && full->shown);
-            if (!kept || !full || !full->shown)
-                continue;
-            EXPECT_EQ(kept->critical, full->critical);
-            EXPECT_EQ(kept->route.arrowPointsArr, full->route.arrowPointsArr);
-            EXPECT_EQ(kept->reach, full->reach);
-        }
-        std::vector<qint64> shownKept = rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
-        std::vector<qint64> shownFull = rebuilt->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
-        std::sort(shownKept.begin(), shownKept.end());
-        std::sort(shownFull.begin(), shownFull.end());
-        EXPECT_EQ(shownKept, shownFull);
+        expectArrowsOfAFullRebuild(*rows, *rebuilt, *project);
     }
 }
