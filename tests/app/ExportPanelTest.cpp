@@ -56,22 +56,14 @@ public:
     bool confirmReplace(QWidget*, const QString& path) override
     {
         replaceAsked << path;
-        if (replaceAnswers.empty())
-            return false;
-        const bool answer = replaceAnswers.front();
-        replaceAnswers.pop_front();
-        return answer;
+        return nextAnswer();
     }
     // An image export's one question about the files it would replace.
     QList<QStringList> imagesAsked;
     bool confirmReplaceSiblings(QWidget*, const QStringList& paths) override
     {
         imagesAsked << paths;
-        if (replaceAnswers.empty())
-            return false;
-        const bool answer = replaceAnswers.front();
-        replaceAnswers.pop_front();
-        return answer;
+        return nextAnswer();
     }
     void showExportNotes(QWidget*, const QStringList& shown) override { notes << shown; }
     QString exportPath(QWidget*, const QString&, const QString& nameFilter, const QString&) override
@@ -80,6 +72,17 @@ public:
         return browseTo;
     }
     QString savePath(QWidget*, const QString&) override { return savePathTo; }
+
+private:
+    // The scripted answers in turn, then No.
+    bool nextAnswer()
+    {
+        if (replaceAnswers.empty())
+            return false;
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
 };
 
 // Picture writers that are there, for the routing to them; each call is
