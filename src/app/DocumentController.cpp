@@ -140,13 +140,16 @@ bool DocumentPrompts::confirmReplace(QWidget* window, const QString& path)
 
 bool DocumentPrompts::confirmReplaceSiblings(QWidget* window, const QStringList& paths)
 {
+    if (paths.size() == 1)
+        return confirmReplace(window, paths.front());
     QStringList names;
     for (const QString& path : paths)
         names.append(QStringLiteral("“%1”").arg(QFileInfo(path).fileName()));
     return askToReplace(window,
-                        QObject::tr("The export writes more than one image and would replace %n existing file(s) "
-                                    "beside the chosen one. Do you want to replace them?",
-                                    nullptr, int(paths.size())),
+                        QObject::tr("The export would replace %n existing images in “%1”. Do you want to replace "
+                                    "them?",
+                                    nullptr, int(paths.size()))
+                            .arg(QFileInfo(paths.front()).absolutePath()),
                         names.join(QStringLiteral(", ")));
 }
 

@@ -36,8 +36,9 @@ public:
                                const QString& extension);
     // Whether the existing file `path` may be replaced by an export.
     virtual bool confirmReplace(QWidget* window, const QString& path);
-    // Whether an image export may replace these existing files beside the
-    // chosen one (its further pages or tiles); asked once for all of them.
+    // Whether an image export may replace these existing files, the chosen
+    // one and those beside it (its further pages or tiles); asked once for
+    // all of them.
     virtual bool confirmReplaceSiblings(QWidget* window, const QStringList& paths);
     // Whether the template `name` may be replaced by the one being saved.
     virtual bool confirmReplaceTemplate(QWidget* window, const QString& name);

@@ -56,8 +56,10 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
 
 void ExportPanel::askBeforeReplacingSiblings()
 {
-    m_writers->setReplaceQuestion([this](const QStringList& paths) {
-        return prompts().confirmReplaceSiblings(this, paths);
+    m_writers->setReplaceQuestion([this](QStringList paths) {
+        // The file dialog asked about the chosen file already.
+        paths.removeAll(m_replaceConfirmed);
+        return paths.isEmpty() || prompts().confirmReplaceSiblings(this, paths);
     });
 }
 
@@ -174,7 +176,11 @@ void ExportPanel::accept()
         prompts().showError(this, refused);
         return;
     }
-    if (ExportFormats::asksToReplace(path) && path != m_replaceConfirmed) {
+    // A picture may be written as several files: its writer asks once about
+    // all it would replace.
+    const bool picture = format() == ExportFormat::PNG || format() == ExportFormat::TIFF
+        || format() == ExportFormat::JPEG;
+    if (!picture && ExportFormats::asksToReplace(path) && path != m_replaceConfirmed) {
         // Its window may be closed from another window while the question
         // stands, and this panel with it.
         const QPointer<ExportPanel> alive(this);

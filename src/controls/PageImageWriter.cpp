@@ -253,17 +253,22 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const std::vector<ImageTile> tiles = imageTiles(pages, ratio, filePath);
 
-    QStringList siblings;
+    QStringList existing;
+    bool siblingExists = false;
     for (const ImageTile& tile : tiles) {
         const QFileInfo target(tile.path);
         if (target.isDir()) {
             result.error = notExported(tile.path, QObject::tr("a folder has that name."));
             return result;
         }
-        if (tile.path != filePath && target.exists())
-            siblings.append(tile.path);
+        if (target.exists()) {
+            existing.append(tile.path);
+            siblingExists = siblingExists || tile.path != filePath;
+        }
     }
-    if (!siblings.isEmpty() && (!askReplace || !askReplace(siblings))) {
+    // One question for all the files replaced; with no one to ask, the
+    // chosen file alone may be replaced, its siblings never.
+    if (askReplace ? !existing.isEmpty() && !askReplace(existing) : siblingExists) {
         result.cancelled = true;
         return result;
     }

@@ -31,9 +31,9 @@ public:
         std::function<void(QPainter& painter, const QRectF& area)> paint;
     };
 
-    // Asked once, before anything is written, with the existing sibling files
-    // ("name 1.png" ...) an image export would replace; false keeps them and
-    // writes nothing.
+    // Asked once, before anything is written, with the existing files an
+    // image export would replace, the chosen one and its siblings ("name
+    // 1.png" ...); false keeps them and writes nothing.
     using ReplaceQuestion = std::function<bool(const QStringList& existing)>;
 
     struct Result {

@@ -127,7 +127,10 @@ void OutlinePainter::paintHeader(QPainter& painter, const QRectF& area) const
             option.orientation = Qt::Horizontal;
             option.state = QStyle::State_Enabled | QStyle::State_Horizontal | QStyle::State_Raised;
             option.palette = m_palette;
-            option.fontMetrics = painter.fontMetrics();
+            // The screen's metrics: the style widens its margins by the
+            // metrics' resolution, which on a printer would leave a narrow
+            // column no room for its title.
+            option.fontMetrics = QFontMetrics(m_font);
             option.position = m_columns.size() == 1 ? QStyleOptionHeader::OnlyOneSection
                 : i == 0                          ? QStyleOptionHeader::Beginning
                 : i + 1 == m_columns.size()       ? QStyleOptionHeader::End
@@ -141,7 +144,7 @@ void OutlinePainter::paintHeader(QPainter& painter, const QRectF& area) const
             const QVariant alignment = m_model.headerData(column.column, Qt::Horizontal, Qt::TextAlignmentRole);
             painter.setPen(m_palette.color(QPalette::ButtonText));
             painter.drawText(label, alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter),
-                             painter.fontMetrics().elidedText(title, Qt::ElideRight, label.width()));
+                             option.fontMetrics.elidedText(title, Qt::ElideRight, label.width()));
         }
         left = right;
     }

@@ -56,11 +56,14 @@ public:
     bool confirmReplace(QWidget*, const QString& path) override
     {
         replaceAsked << path;
-        if (replaceAnswers.empty())
-            return false;
-        const bool answer = replaceAnswers.front();
-        replaceAnswers.pop_front();
-        return answer;
+        return nextAnswer();
+    }
+    // An image export's one question about the files it would replace.
+    QList<QStringList> imagesAsked;
+    bool confirmReplaceSiblings(QWidget*, const QStringList& paths) override
+    {
+        imagesAsked << paths;
+        return nextAnswer();
     }
     void showExportNotes(QWidget*, const QStringList& shown) override { notes << shown; }
     QString exportPath(QWidget*, const QString&, const QString& nameFilter, const QString&) override
@@ -69,6 +72,17 @@ public:
         return browseTo;
     }
     QString savePath(QWidget*, const QString&) override { return savePathTo; }
+
+private:
+    // The scripted answers in turn, then No.
+    bool nextAnswer()
+    {
+        if (replaceAnswers.empty())
+            return false;
+        const bool answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
 };
 
 // Picture writers that are there, for the routing to them; each call is
@@ -575,6 +589,62 @@ TEST_F(ExportPanelTest, WhatCannotBeWrittenIsOffAndSaysWhy)
     EXPECT_FALSE(panel->exportButton()->isEnabled());
     EXPECT_TRUE(panel->note().contains(QStringLiteral("plugin")));
     panel->reject();
+}
+
+// A picture over an existing file is asked about once, by its writer, which
+// knows every file the picture takes; a PDF is one file the panel asks about.
+TEST_F(ExportPanelTest, APictureOverAnExistingFileIsAskedAboutOnce)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 3);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        ExportFormat format;
+        const char* name;
+        bool writerAsks;
+    };
+    const Case cases[] = {
+        {ExportFormat::PNG, "chart.png", true},
+        {ExportFormat::JPEG, "chart.jpg", true},
+        {ExportFormat::PDF, "chart.pdf", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QString::fromLatin1(c.name));
+        QFile older(target);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+        older.close();
+        choose(panel, c.format);
+        type(panel, target);
+
+        // Declined: one question, the file as it was, the panel open.
+        prompts->replaceAsked.clear();
+        prompts->imagesAsked.clear();
+        prompts->replaceAnswers = {false};
+        clickExport(panel);
+        const QList<QStringList> once{QStringList{target}};
+        EXPECT_EQ(prompts->imagesAsked, c.writerAsks ? once : QList<QStringList>{});
+        EXPECT_EQ(prompts->replaceAsked, c.writerAsks ? QStringList{} : QStringList{target});
+        EXPECT_TRUE(panel->isVisible());
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+        EXPECT_EQ(older.readAll(), QByteArray("older"));
+        older.close();
+
+        // Agreed: still one question, and the file replaced.
+        prompts->replaceAsked.clear();
+        prompts->imagesAsked.clear();
+        prompts->replaceAnswers = {true, true};
+        clickExport(panel);
+        EXPECT_EQ(prompts->imagesAsked.size() + prompts->replaceAsked.size(), 1);
+        EXPECT_TRUE(prompts->errors.isEmpty()) << prompts->errors.join(u'\n').toStdString();
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+        EXPECT_NE(older.readAll(), QByteArray("older"));
+        older.close();
+        panel = openPanel(window);
+        ASSERT_NE(panel, nullptr);
+    }
 }
 
 TEST_F(ExportPanelTest, AFullDiskLeavesNoFileNamesTheFileAndTheReasonAndKeepsTheOlderOne)

@@ -142,12 +142,25 @@ TEST(PageImageWriter, AsksOnceNamingTheSiblingsItWouldReplace)
     const QString path = dir.filePath(QStringLiteral("Diagram.png"));
     const QList<PageImageWriter::Page> threeTiles{bandedPage({2.0 * PageImageWriter::maximumImageSide + 1, 4}, 4)};
 
-    // The chosen file alone was asked about by the export panel.
+    // The chosen file alone is asked about too.
     QFile(path).open(QIODevice::WriteOnly);
     int asked = 0;
+    QStringList named;
     auto count = [&asked](const QStringList&) { return ++asked, true; };
-    ASSERT_TRUE(PageImageWriter::writeImages(threeTiles, "PNG", path, 1.0, count).ok);
-    EXPECT_EQ(asked, 0);
+    auto note = [&](const QStringList& existing) { return ++asked, named = existing, true; };
+    ASSERT_TRUE(PageImageWriter::writeImages(threeTiles, "PNG", path, 1.0, note).ok);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(named, QStringList{path});
+    // The chosen file and a sibling: one question naming both, in page order.
+    asked = 0;
+    ASSERT_TRUE(PageImageWriter::writeImages(threeTiles, "PNG", path, 1.0, note).ok);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(named, (QStringList{path, dir.filePath("Diagram 1.png"), dir.filePath("Diagram 2.png")}));
+    // With no one to ask, the chosen file alone is replaced.
+    QFile(dir.filePath("Diagram 1.png")).remove();
+    QFile(dir.filePath("Diagram 2.png")).remove();
+    EXPECT_TRUE(PageImageWriter::writeImages(threeTiles, "PNG", path, 1.0, {}).ok);
+    asked = 0;
 
     QFile(dir.filePath("Diagram 1.png")).remove();
     for (const QString& sibling : {QStringLiteral("Diagram 2.png"), QStringLiteral("Diagram 9.png")}) {
@@ -156,7 +169,6 @@ TEST(PageImageWriter, AsksOnceNamingTheSiblingsItWouldReplace)
         file.write("keep");
     }
     QFile(path).remove();
-    QStringList named;
     auto refuse = [&](const QStringList& existing) { return ++asked, named = existing, false; };
     const PageImageWriter::Result kept = PageImageWriter::writeImages(threeTiles, "PNG", path, 1.0, refuse);
     EXPECT_EQ(asked, 1);

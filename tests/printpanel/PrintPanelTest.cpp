@@ -278,6 +278,55 @@ TEST_F(PrintPanelTest, ATypedScaleIsTakenWhenTheFieldIsLeft)
     EXPECT_DOUBLE_EQ(working().nsScalingFactor, 0.5);
 }
 
+// Return in a field takes what was typed, as Tab does; it does not start
+// printing. Return elsewhere still presses Print….
+TEST_F(PrintPanelTest, ReturnInAFieldTakesTheValueAndDoesNotPrint)
+{
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    const struct {
+        const char* name;
+        std::function<QAbstractSpinBox*()> field;
+        const char* typed;
+        std::function<bool()> taken;
+    } cases[] = {
+        {"scale", [this] { return panel->contentPage()->scaleTextField(); }, "0.5",
+         [this] { return working().nsScalingFactor == 0.5; }},
+        {"pages across", [this] { return panel->contentPage()->widthTextField(); }, "1",
+         [this] { return working().nsScalingFactor < 1.0; }},
+        {"top margin", [this] { return panel->marginsPage()->margeField(Side::Top); }, "2 cm",
+         [this] { return std::abs(working().nsTopMargin - 0.02 * CVLengthFormatter::PointsPerMetre) < 0.01; }},
+        {"page shown", [this] { return panel->pageField(); }, "2",
+         [this] { return panel->pageField()->value() == 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        panel->show();
+        QApplication::setActiveWindow(panel.get());
+        QAbstractSpinBox* field = c.field();
+        // The tab that holds the field, if any, is shown.
+        for (QWidget* page = field; page; page = page->parentWidget())
+            if (panel->pages()->indexOf(page) >= 0)
+                panel->pages()->setCurrentWidget(page);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.taken());
+        EXPECT_EQ(panel->findChild<QPrintDialog*>(), nullptr);
+        EXPECT_TRUE(panel->isVisible());
+    }
+
+    // The default button stays the default outside the fields.
+    panel->preview()->setFocus();
+    QTest::keyClick(panel->preview(), Qt::Key_Return);
+    auto* dialog = panel->findChild<QPrintDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+}
+
 // The header and footer choosers show the stored slots, None for what they
 // cannot show, and a choice writes one "tags" item or empties the slot.
 TEST_F(PrintPanelTest, TheHeaderChoosersShowAndWriteTheSlots)

@@ -397,3 +397,50 @@ TEST(PrintViewFonts, TheOutlineLooksTheSameAtAPdfsResolution)
     const std::optional<QPoint> at = firstDifference(screen.copy(rows), pdf.copy(rows));
     EXPECT_FALSE(at) << "first difference at " << at->x() << "," << at->y() + 34;
 }
+
+// A printer paints at 1,200 dots an inch, a PDF at 72: the column titles
+// keep the room they have on screen, so each prints as much of its title as
+// the screen shows (the style's margins are not widened by the device).
+TEST(PrintViewFonts, TheColumnTitlesPrintAsOnScreenAtAPrintersResolution)
+{
+    PrintPlan plan;
+    const std::unique_ptr<PrintView> view = PrintView::create(*plan.document, outline);
+    ASSERT_TRUE(view);
+    const QRectF header(0.0, 0.0, defaultOutlineWidth, ChartSizes::headerHeight);
+    // The header's dark title pixels in each column, painted at `dpi` and
+    // scaled to points as a print job does.
+    const auto titleInk = [&](double dpi) {
+        const double scale = dpi / 72.0;
+        QImage image((header.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            view->drawRect(painter, header);
+        }
+        std::vector<double> ink;
+        double left = 0.0;
+        for (const double width : {40.0, 80.0, 220.0, 160.0}) {
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = static_cast<int>((left + 1) * scale); x < static_cast<int>((left + width - 1) * scale); ++x)
+                    dark += qGray(image.pixel(x, y)) < 110;
+            // In square points, so that resolutions compare.
+            ink.push_back(dark / (scale * scale));
+            left += width;
+        }
+        return ink;
+    };
+    const std::vector<double> screen = titleInk(96.0);
+    for (const double dpi : {72.0, 300.0, 1200.0}) {
+        SCOPED_TRACE(dpi);
+        const std::vector<double> printed = titleInk(dpi);
+        for (std::size_t column = 0; column < screen.size(); ++column) {
+            SCOPED_TRACE(column);
+            ASSERT_GT(screen[column], 5.0);
+            EXPECT_NEAR(printed[column], screen[column], 0.35 * screen[column]);
+        }
+    }
+}

@@ -12,6 +12,8 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -259,6 +261,21 @@ PrintPagePainter::Job PrintPanel::job() const
 bool PrintPanel::printTo(QPrinter& printer, QString* error)
 {
     return PrintPagePainter::print(printer, job(), error);
+}
+
+void PrintPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Return in a field commits what was typed (the field has taken it by
+    // now); starting a print from there would surprise. Elsewhere Return
+    // presses Print… as in any dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    const auto* line = qobject_cast<const QLineEdit*>(focus);
+    if (enter && (qobject_cast<const QAbstractSpinBox*>(focus) || (line && !line->isReadOnly()))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PrintPanel::refreshPreview()

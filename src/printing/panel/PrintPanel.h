@@ -70,6 +70,9 @@ signals:
     // The job failed; the text names why.
     void printFailed(const QString& error);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* buildPaperChoosers();
     QWidget* buildPageNavigator();
