@@ -5,8 +5,11 @@
 #include "NetworkDiagramExport.h"
 #include "NetworkDiagramOrganizer.h"
 #include "NetworkDiagramPainter.h"
+#include "NetworkDiagramPrintView.h"
+#include "PageImageWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -126,5 +129,36 @@ void BM_NetworkExportPng(benchmark::State& state)
     state.counters["tempMB"] = statusMegabytes("VmHWM:") - before;
 }
 BENCHMARK(BM_NetworkExportPng)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One full tile of the diagram's PNG export (8,192 pixels a side, at the
+// diagram's middle, where boxes and lines cross it): painting, encoding and
+// putting the file in place, as the export does for each of its tiles.
+void BM_NetworkExportOneTile(benchmark::State& state)
+{
+    const std::unique_ptr<NetworkDiagramPrintView> view = NetworkDiagramPrintView::create(*plan().document);
+    const std::optional<PageImageWriter::Page> diagram = NetworkDiagramExport::page(view->organizer());
+    if (!diagram) {
+        state.SkipWithError("the diagram is empty");
+        return;
+    }
+    const double side = PageImageWriter::maximumImageSide;
+    const QPointF origin(std::floor(diagram->size.width() / 2 / side) * side, 0);
+    const PageImageWriter::Page tile{QSizeF(side, side), [diagram, origin](QPainter& painter, const QRectF& area) {
+                                         painter.translate(-origin);
+                                         diagram->paint(painter, area.translated(origin));
+                                     }};
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Tile.png"));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const PageImageWriter::Result written = PageImageWriter::writeImages({tile}, "PNG", path, 1.0, {});
+        if (!written.ok)
+            state.SkipWithError(written.error.toStdString().c_str());
+        bytes = QFileInfo(path).size();
+    }
+    state.counters["fileKB"] = double(bytes) / 1024;
+    state.counters["tilesInExport"] = double(PageImageWriter::tiles(diagram->size, side).size());
+}
+BENCHMARK(BM_NetworkExportOneTile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

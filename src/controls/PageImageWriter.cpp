@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
 #include <QObject>
 #include <QPageSize>
 #include <QPainter>
@@ -12,7 +13,11 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <zlib.h>
+
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <sys/stat.h>
 #include <filesystem>
 #include <memory>
@@ -99,6 +104,91 @@ std::vector<ImageTile> imageTiles(const QList<PageImageWriter::Page>& pages, qre
     return tiles;
 }
 
+void appendBigEndian(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void appendChunk(QByteArray& out, const char* type, const char* data, qsizetype size)
+{
+    appendBigEndian(out, quint32(size));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data, size);
+    appendBigEndian(out, quint32(crc32(0, reinterpret_cast<const Bytef*>(out.constData() + start), uInt(size + 4))));
+}
+
+// Eight-bit RGB without filters, deflated with run lengths only: the pages
+// are mostly runs of one colour, which this finds as well as a full search
+// at a fraction of the time. Empty when zlib fails.
+QByteArray pngData(const QImage& source)
+{
+    const QImage image =
+        source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull())
+        return {};
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBigEndian(header, quint32(image.width()));
+    appendBigEndian(header, quint32(image.height()));
+    // Bit depth 8, colour type 2 (RGB), deflate, adaptive filtering, no interlace.
+    header.append("\x08\x02\x00\x00\x00", 5);
+    appendChunk(out, "IHDR", header.constData(), header.size());
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0) {
+        QByteArray density;
+        appendBigEndian(density, quint32(image.dotsPerMeterX()));
+        appendBigEndian(density, quint32(image.dotsPerMeterY()));
+        density.append('\x01'); // per metre
+        appendChunk(out, "pHYs", density.constData(), density.size());
+    }
+
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return {};
+    const qsizetype rowBytes = qsizetype(image.width()) * 3;
+    std::vector<unsigned char> row(std::size_t(rowBytes) + 1, 0); // filter type 0 first
+    constexpr qsizetype chunkSize = 1 << 18;
+    std::vector<char> compressed(chunkSize);
+    bool failed = false;
+    for (int y = 0; y < image.height() && !failed; ++y) {
+        std::memcpy(row.data() + 1, image.constScanLine(y), std::size_t(rowBytes));
+        stream.next_in = row.data();
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+            stream.avail_out = uInt(compressed.size());
+            status = deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR) {
+                failed = true;
+                break;
+            }
+            if (const qsizetype produced = chunkSize - stream.avail_out; produced > 0)
+                appendChunk(out, "IDAT", compressed.data(), produced);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    if (failed)
+        return {};
+    appendChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+
+// Whether every pixel of a rendered tile is the white it was cleared to.
+bool wholeWhite(const QImage& image)
+{
+    if (image.format() != QImage::Format_RGB888)
+        return false;
+    const std::vector<uchar> white(std::size_t(image.width()) * 3, 0xff);
+    for (int y = 0; y < image.height(); ++y)
+        if (std::memcmp(image.constScanLine(y), white.data(), white.size()) != 0)
+            return false;
+    return true;
+}
+
 // Encoded images waiting beside their targets under hidden names; removed
 // unless every one is put in place. Each is closed once written, so a
 // thousand tiles hold no thousand open files.
@@ -111,7 +201,7 @@ public:
     }
 
     // Why the image could not be written, or empty.
-    QString add(const QString& target, const QImage& image, const QByteArray& format)
+    QString add(const QString& target, const QByteArray& bytes)
     {
         const QFileInfo info(target);
         QTemporaryFile file(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
@@ -121,13 +211,6 @@ public:
         const QString staging = file.fileName();
         file.setAutoRemove(false);
         m_files.emplace_back(staging, target);
-        // Encoded in memory first: a full disk then fails our own write, not
-        // the encoder half way (which leaves its state behind).
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, format.constData()))
-            return QObject::tr("the image could not be encoded.");
         if (file.write(bytes) != bytes.size() || !file.flush())
             return file.errorString();
         // A temporary file is the owner's alone; the export is made as any
@@ -162,12 +245,17 @@ private:
     std::vector<std::pair<QString, QString>> m_files;
 };
 
-QImage render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio)
+// Paints the tile into `image`, which is reused while tiles keep its size:
+// a full tile is 192 MB, whose pages the system would otherwise clear anew.
+bool render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio, QImage& image)
 {
     // Three bytes a pixel: a full tile is 192 MB rather than 256.
-    QImage image(tile.pixels, QImage::Format_RGB888);
+    if (image.size() != tile.pixels) {
+        image = QImage();
+        image = QImage(tile.pixels, QImage::Format_RGB888);
+    }
     if (image.isNull())
-        return image;
+        return false;
     // JPEG has no transparency: pages go on white as a PDF viewer shows them.
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -177,12 +265,26 @@ QImage render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ra
     painter.setClipRect(tile.area);
     if (page.paint)
         page.paint(painter, tile.area);
-    return image;
+    return true;
 }
 
-// Writes the pages through `painter` on `writer`, each tile one PDF page.
-bool paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages)
+QString stoppedMessage(const QString& path)
 {
+    return notExported(path, QObject::tr("the export was stopped. Nothing was written."));
+}
+
+enum class PdfPainted { Done, Failed, Stopped };
+
+// Writes the pages through `painter` on `writer`, each tile one PDF page.
+PdfPainted paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages,
+                    const PageImageWriter::Progress& progress)
+{
+    int total = 0;
+    for (const PageImageWriter::Page& page : pages)
+        total += int(PageImageWriter::tiles(page.size, PageImageWriter::maximumPdfPageSide).size());
+    if (progress && !progress(0, total))
+        return PdfPainted::Stopped;
+    int done = 0;
     writer.setResolution(72);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
@@ -194,10 +296,10 @@ bool paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages)
             writer.setPageSize(QPageSize(sheet, QPageSize::Point, QString(), QPageSize::ExactMatch));
             if (first) {
                 if (!painter.begin(&writer))
-                    return false;
+                    return PdfPainted::Failed;
                 first = false;
             } else if (!writer.newPage()) {
-                return false;
+                return PdfPainted::Failed;
             }
             painter.save();
             painter.translate(-tile.topLeft());
@@ -205,9 +307,11 @@ bool paintPdf(QPdfWriter& writer, const QList<PageImageWriter::Page>& pages)
             if (page.paint)
                 page.paint(painter, tile);
             painter.restore();
+            if (progress && !progress(++done, total))
+                return PdfPainted::Stopped;
         }
     }
-    return first || painter.end();
+    return first || painter.end() ? PdfPainted::Done : PdfPainted::Failed;
 }
 
 } // namespace
@@ -236,9 +340,22 @@ QList<QRectF> PageImageWriter::tiles(const QSizeF& size, double maximumSide)
     return result;
 }
 
+QByteArray PageImageWriter::encodedImage(const QImage& image, const QByteArray& format)
+{
+    // Our encoder writes no transparency and no text: such images go to Qt's.
+    if (format.compare("PNG", Qt::CaseInsensitive) == 0 && !image.hasAlphaChannel() && image.textKeys().isEmpty())
+        return pngData(image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format.constData()))
+        return {};
+    return bytes;
+}
+
 PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, const QByteArray& format,
                                                      const QString& filePath, qreal devicePixelRatio,
-                                                     const ReplaceQuestion& askReplace)
+                                                     const ReplaceQuestion& askReplace, const Progress& progress)
 {
     Result result;
     if (pages.isEmpty()) {
@@ -272,20 +389,48 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
         result.cancelled = true;
         return result;
     }
+    const int total = int(tiles.size());
+    const auto stop = [&](int done) {
+        if (!progress || progress(done, total))
+            return false;
+        result.stopped = true;
+        result.error = stoppedMessage(filePath);
+        return true;
+    };
+    if (stop(0))
+        return result;
 
     // Each file is encoded into a file of its own beside its target, and all
     // are put in place only once every one is written.
     StagedFiles staged;
-    for (const ImageTile& tile : tiles) {
-        const QImage image = render(pages.at(tile.page), tile, ratio);
-        if (image.isNull()) {
+    QImage image;
+    // A large diagram's tiles are mostly empty paper: one encoding per size.
+    std::map<std::pair<int, int>, QByteArray> whiteTiles;
+    for (int done = 0; done < total; ++done) {
+        const ImageTile& tile = tiles[std::size_t(done)];
+        if (!render(pages.at(tile.page), tile, ratio, image)) {
             result.error = notExported(tile.path, QObject::tr("there is not enough memory."));
             return result;
         }
-        if (const QString failed = staged.add(tile.path, image, format); !failed.isEmpty()) {
+        QByteArray bytes;
+        const bool white = wholeWhite(image);
+        const std::pair<int, int> size(image.width(), image.height());
+        if (white && whiteTiles.count(size))
+            bytes = whiteTiles[size];
+        else
+            bytes = encodedImage(image, format);
+        if (bytes.isEmpty()) {
+            result.error = notExported(tile.path, QObject::tr("the image could not be encoded."));
+            return result;
+        }
+        if (white)
+            whiteTiles.emplace(size, bytes);
+        if (const QString failed = staged.add(tile.path, bytes); !failed.isEmpty()) {
             result.error = notExported(tile.path, failed);
             return result;
         }
+        if (stop(done + 1))
+            return result;
     }
     QStringList unplaced;
     if (const QString failed = staged.commit(&result.written, &unplaced); !failed.isEmpty()) {
@@ -300,13 +445,14 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
 }
 
 PageImageWriter::Result PageImageWriter::writeFormatType(const QList<Page>& pages, int formatType,
-                                                         const QString& filePath, const ReplaceQuestion& askReplace)
+                                                         const QString& filePath, const ReplaceQuestion& askReplace,
+                                                         const Progress& progress)
 {
     static const char* const imageFormats[] = {"PNG", "TIFF", "JPEG"};
     if (formatType == 1)
-        return writePdf(pages, filePath);
+        return writePdf(pages, filePath, progress);
     if (formatType >= 2 && formatType <= 4)
-        return writeImages(pages, imageFormats[formatType - 2], filePath, 1.0, askReplace);
+        return writeImages(pages, imageFormats[formatType - 2], filePath, 1.0, askReplace, progress);
     Result result;
     result.error = QObject::tr("“%1” was not exported: unknown picture format %2.")
                        .arg(QDir::toNativeSeparators(filePath))
@@ -314,7 +460,8 @@ PageImageWriter::Result PageImageWriter::writeFormatType(const QList<Page>& page
     return result;
 }
 
-PageImageWriter::Result PageImageWriter::writePdf(const QList<Page>& pages, const QString& filePath)
+PageImageWriter::Result PageImageWriter::writePdf(const QList<Page>& pages, const QString& filePath,
+                                                  const Progress& progress)
 {
     Result result;
     if (pages.isEmpty()) {
@@ -326,13 +473,21 @@ PageImageWriter::Result PageImageWriter::writePdf(const QList<Page>& pages, cons
         result.error = notExported(filePath, file.errorString());
         return result;
     }
-    bool painted = false;
+    PdfPainted painted = PdfPainted::Failed;
     {
         QPdfWriter writer(&file);
-        painted = paintPdf(writer, pages);
+        painted = paintPdf(writer, pages, progress);
     }
-    if (!painted || file.error() != QFileDevice::NoError || !file.commit()) {
-        result.error = notExported(filePath, painted ? file.errorString() : QObject::tr("the PDF could not be made."));
+    if (painted == PdfPainted::Stopped) {
+        // The file there before, if any, stays as it was.
+        file.cancelWriting();
+        result.stopped = true;
+        result.error = stoppedMessage(filePath);
+        return result;
+    }
+    if (painted != PdfPainted::Done || file.error() != QFileDevice::NoError || !file.commit()) {
+        result.error = notExported(filePath, painted == PdfPainted::Done ? file.errorString()
+                                                                         : QObject::tr("the PDF could not be made."));
         file.cancelWriting();
         return result;
     }
@@ -350,7 +505,7 @@ QByteArray PageImageWriter::pdfDataFromPages(const QList<Page>& pages)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        if (!paintPdf(writer, pages))
+        if (paintPdf(writer, pages, {}) != PdfPainted::Done)
             return {};
     }
     return data;

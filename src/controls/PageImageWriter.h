@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 // Exported pages as image files and PDF. Our Qt has no PDF reader, so each
@@ -35,11 +36,18 @@ public:
     // image export would replace, the chosen one and its siblings ("name
     // 1.png" ...); false keeps them and writes nothing.
     using ReplaceQuestion = std::function<bool(const QStringList& existing)>;
+    // Told how far an export has come, `done` of `total` files or PDF pages,
+    // first with 0 before any work and last with `total`; false stops the
+    // export, which then writes nothing.
+    using Progress = std::function<bool(int done, int total)>;
 
     struct Result {
         bool ok = false;
         // The user kept the existing files: nothing written, nothing to report.
         bool cancelled = false;
+        // The progress callback stopped the export part way: nothing was
+        // written, the files there before are untouched, `error` says so.
+        bool stopped = false;
         QStringList written;
         // Names the file and says why nothing was written.
         QString error;
@@ -49,17 +57,26 @@ public:
     // as "<name> n.<extension>" ("Chart.png", "Chart 1.png", "Chart 2.png").
     // `format` is an image format Qt can write ("PNG", "TIFF", "JPEG");
     // `devicePixelRatio` scales the pages for sharp output. Every file is
-    // encoded before any is put in place, so a failure leaves none.
+    // encoded before any is put in place, so a failure or a stop leaves none.
+    // Tiles that come out wholly white share one encoding.
     static Result writeImages(const QList<Page>& pages, const QByteArray& format, const QString& filePath,
-                              qreal devicePixelRatio, const ReplaceQuestion& askReplace);
+                              qreal devicePixelRatio, const ReplaceQuestion& askReplace,
+                              const Progress& progress = {});
     // The pages as one PDF file, a page over the size limit split into tiles.
-    static Result writePdf(const QList<Page>& pages, const QString& filePath);
+    static Result writePdf(const QList<Page>& pages, const QString& filePath, const Progress& progress = {});
     // An export's format types: 1 PDF, 2 PNG, 3 TIFF, 4 JPEG, images at one
     // pixel per point. Another type writes nothing and says so.
     static Result writeFormatType(const QList<Page>& pages, int formatType, const QString& filePath,
-                                  const ReplaceQuestion& askReplace);
+                                  const ReplaceQuestion& askReplace, const Progress& progress = {});
     // The same PDF in memory (empty for no pages).
     static QByteArray pdfDataFromPages(const QList<Page>& pages);
+
+    // An image's file contents in the format. PNG goes through our own
+    // encoder: Qt's tries five row filters on every row of a tile, which took
+    // four fifths of a large export; unfiltered rows run-length deflated
+    // decode to the same pixels, in files no larger for drawn pages. Other
+    // formats go through Qt's writers. Empty when the image cannot be encoded.
+    static QByteArray encodedImage(const QImage& image, const QByteArray& format);
 
     // A size cut into tiles of at most `maximumSide` a side, across then
     // down; one tile when it fits (none for an empty size).
