@@ -25,18 +25,25 @@ ExportAvailability DocumentExport::availability() const
     return can;
 }
 
+QWidget* DocumentExport::progressParent() const
+{
+    return m_progressParent ? m_progressParent.data() : &m_window;
+}
+
 bool DocumentExport::exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error)
 {
-    const PageImageWriter::Result written =
-        PrintView::exportDocument(*m_window.document(), printContentType, formatType, fileURL, m_replaceQuestion);
+    ExportProgress progress(progressParent(), fileURL, m_progressDelay);
+    const PageImageWriter::Result written = PrintView::exportDocument(
+        *m_window.document(), printContentType, formatType, fileURL, m_replaceQuestion, progress.callback());
     *error = written.error;
     return written.ok;
 }
 
 bool DocumentExport::exportNetworkDiagram(int formatType, const QString& fileURL, QString* error)
 {
-    const PageImageWriter::Result written =
-        NetworkDiagramExport::exportDiagram(*m_window.document(), formatType, fileURL, m_replaceQuestion);
+    ExportProgress progress(progressParent(), fileURL, m_progressDelay);
+    const PageImageWriter::Result written = NetworkDiagramExport::exportDiagram(
+        *m_window.document(), formatType, fileURL, m_replaceQuestion, progress.callback());
     *error = written.error;
     return written.ok;
 }

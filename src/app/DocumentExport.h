@@ -1,13 +1,16 @@
 #pragma once
 
 #include "ExportFormats.h"
+#include "ExportProgress.h"
 #include "PageImageWriter.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class CVDocument;
 class MainWindowController;
+class QWidget;
 
 // The writers File > Export hands a file to, for one window's document:
 // Microsoft Project XML, the zipped archive, and the pictures and PDF of the
@@ -39,7 +42,9 @@ public:
     // `formatType` 1 PDF, 2 PNG, 3 TIFF, 4 JPEG: the whole printed region
     // of a print view on a copy of the document, as one page (split or
     // tiled where it is too large for readers). False with no error: the
-    // user kept the files the export would have replaced.
+    // user kept the files the export would have replaced. An export of
+    // several files or PDF pages shows its progress with Cancel; a cancel
+    // writes nothing and says so in `error`.
     virtual bool exportFrom(int printContentType, int formatType, const QString& fileURL, QString* error);
     virtual bool exportNetworkDiagram(int formatType, const QString& fileURL, QString* error);
 
@@ -47,6 +52,10 @@ public:
     // chosen one ("name 1.png" ...); without it they are kept.
     void setReplaceQuestion(PageImageWriter::ReplaceQuestion question) { m_replaceQuestion = std::move(question); }
     const PageImageWriter::ReplaceQuestion& replaceQuestion() const { return m_replaceQuestion; }
+    // The window the progress dialog is modal over (the document's window
+    // without one), and how long an export runs before it shows.
+    void setProgressParent(QWidget* parent) { m_progressParent = parent; }
+    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
 
     // Writes `path` in the format. The caller has checked the target
     // (ExportFormats::refusal) and asked before replacing a file.
@@ -60,5 +69,9 @@ protected:
 
 private:
     MainWindowController& m_window;
+    QWidget* progressParent() const;
+
     PageImageWriter::ReplaceQuestion m_replaceQuestion;
+    QPointer<QWidget> m_progressParent;
+    int m_progressDelay = ExportProgress::defaultDelay;
 };

@@ -50,12 +50,13 @@ ExportPanel::ExportPanel(MainWindowController& window, DocumentController& contr
     connect(m_popupButtonContentType, &QComboBox::currentIndexChanged, this, &ExportPanel::selectContentType);
     connect(m_fileField, &QLineEdit::textEdited, this, &ExportPanel::fileNameEdited);
     connect(m_browseButton, &QPushButton::clicked, this, &ExportPanel::browse);
-    askBeforeReplacingSiblings();
+    connectWriters();
     refresh();
 }
 
-void ExportPanel::askBeforeReplacingSiblings()
+void ExportPanel::connectWriters()
 {
+    m_writers->setProgressParent(this);
     m_writers->setReplaceQuestion([this](QStringList paths) {
         // The file dialog asked about the chosen file already.
         paths.removeAll(m_replaceConfirmed);
@@ -163,7 +164,7 @@ void ExportPanel::setWriters(std::unique_ptr<DocumentExport> writers)
 {
     Q_ASSERT(writers);
     m_writers = std::move(writers);
-    askBeforeReplacingSiblings();
+    connectWriters();
     refresh();
 }
 
@@ -187,8 +188,11 @@ void ExportPanel::accept()
         if (!prompts().confirmReplace(this, path) || !alive)
             return;
     }
+    // The progress dialog lets events through: the window, and this panel
+    // with it, may be closed from another window while the export runs.
+    const QPointer<ExportPanel> alive(this);
     const DocumentExport::Result written = m_writers->write(format(), content(), path);
-    if (written.cancelled)
+    if (written.cancelled || !alive)
         return;
     if (!written.ok) {
         // The panel stays open, so another place or format is one step away.

@@ -69,7 +69,7 @@ private:
     // Export as the choice stands.
     void refresh();
     void paintNoteSecondary();
-    void askBeforeReplacingSiblings();
+    void connectWriters();
     DocumentPrompts& prompts() const;
 
     MainWindowController& m_window;

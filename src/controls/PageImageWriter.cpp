@@ -120,9 +120,43 @@ void appendChunk(QByteArray& out, const char* type, const char* data, qsizetype 
     appendBigEndian(out, quint32(crc32(0, reinterpret_cast<const Bytef*>(out.constData() + start), uInt(size + 4))));
 }
 
-// Eight-bit RGB without filters, deflated with run lengths only: the pages
-// are mostly runs of one colour, which this finds as well as a full search
-// at a fraction of the time. Empty when zlib fails.
+// The PNG row filter for a row: "up" (the difference from the row above)
+// where the row repeats the one above, which then deflates to nothing, else
+// the one of "sub" (the difference from the pixel before) and "up" with the
+// smaller sum of differences, the measure PNG encoders commonly use.
+// `filtered` gets the filter's number and the filtered bytes.
+void filterRow(const uchar* row, const uchar* above, qsizetype bytes, std::vector<uchar>& filtered)
+{
+    constexpr int pixelBytes = 3;
+    uchar* out = filtered.data() + 1;
+    if (above && std::memcmp(row, above, std::size_t(bytes)) == 0) {
+        filtered[0] = 2;
+        std::memset(out, 0, std::size_t(bytes));
+        return;
+    }
+    const auto magnitude = [](uchar difference) { return difference < 128 ? difference : 256 - difference; };
+    quint64 sub = 0;
+    quint64 up = 0;
+    for (qsizetype i = 0; i < bytes; ++i) {
+        sub += magnitude(uchar(row[i] - (i >= pixelBytes ? row[i - pixelBytes] : 0)));
+        if (above)
+            up += magnitude(uchar(row[i] - above[i]));
+    }
+    if (above && up < sub) {
+        filtered[0] = 2;
+        for (qsizetype i = 0; i < bytes; ++i)
+            out[i] = uchar(row[i] - above[i]);
+    } else {
+        filtered[0] = 1;
+        for (qsizetype i = 0; i < bytes; ++i)
+            out[i] = uchar(row[i] - (i >= pixelBytes ? row[i - pixelBytes] : 0));
+    }
+}
+
+// Eight-bit RGB, each row filtered by `filterRow` and deflated with run
+// lengths only: filtered pages are mostly runs of zeros, which this finds
+// nearly as well as a full search at a fraction of the time. Empty when
+// zlib fails.
 QByteArray pngData(const QImage& source)
 {
     const QImage image =
@@ -148,12 +182,12 @@ QByteArray pngData(const QImage& source)
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         return {};
     const qsizetype rowBytes = qsizetype(image.width()) * 3;
-    std::vector<unsigned char> row(std::size_t(rowBytes) + 1, 0); // filter type 0 first
+    std::vector<uchar> row(std::size_t(rowBytes) + 1, 0);
     constexpr qsizetype chunkSize = 1 << 18;
     std::vector<char> compressed(chunkSize);
     bool failed = false;
     for (int y = 0; y < image.height() && !failed; ++y) {
-        std::memcpy(row.data() + 1, image.constScanLine(y), std::size_t(rowBytes));
+        filterRow(image.constScanLine(y), y > 0 ? image.constScanLine(y - 1) : nullptr, rowBytes, row);
         stream.next_in = row.data();
         stream.avail_in = uInt(row.size());
         const int flush = y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH;

@@ -72,10 +72,12 @@ public:
     static QByteArray pdfDataFromPages(const QList<Page>& pages);
 
     // An image's file contents in the format. PNG goes through our own
-    // encoder: Qt's tries five row filters on every row of a tile, which took
-    // four fifths of a large export; unfiltered rows run-length deflated
-    // decode to the same pixels, in files no larger for drawn pages. Other
-    // formats go through Qt's writers. Empty when the image cannot be encoded.
+    // encoder: Qt's tries five row filters on every row and searches for
+    // matches at length, four fifths of a large export's time. Ours tries
+    // two and deflates runs only: the same pixels four times as fast, in
+    // files about as large for drawn pages (mostly runs of one colour).
+    // Other formats go through Qt's writers. Empty when the image cannot be
+    // encoded.
     static QByteArray encodedImage(const QImage& image, const QByteArray& format);
 
     // A size cut into tiles of at most `maximumSide` a side, across then

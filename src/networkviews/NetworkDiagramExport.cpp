@@ -25,7 +25,8 @@ std::optional<PageImageWriter::Page> NetworkDiagramExport::page(const NetworkDia
 
 PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& document, int formatType,
                                                             const QString& path,
-                                                            const PageImageWriter::ReplaceQuestion& askReplace)
+                                                            const PageImageWriter::ReplaceQuestion& askReplace,
+                                                            const PageImageWriter::Progress& progress)
 {
     const std::unique_ptr<NetworkDiagramPrintView> view = NetworkDiagramPrintView::create(document);
     const std::optional<PageImageWriter::Page> diagram = page(view->organizer());
@@ -34,7 +35,7 @@ PageImageWriter::Result NetworkDiagramExport::exportDiagram(const CVDocument& do
         result.error = QObject::tr("“%1” was not exported: the network diagram is empty.")
                            .arg(QDir::toNativeSeparators(path));
     } else {
-        result = PageImageWriter::writeFormatType({*diagram}, formatType, path, askReplace);
+        result = PageImageWriter::writeFormatType({*diagram}, formatType, path, askReplace, progress);
     }
     return result;
 }

@@ -15,9 +15,11 @@ class NetworkDiagramOrganizer;
 // rendered directly, not through a PDF.
 class NetworkDiagramExport {
 public:
-    // The export's format types: 1 PDF, 2 PNG, 3 TIFF, 4 JPEG.
+    // The export's format types: 1 PDF, 2 PNG, 3 TIFF, 4 JPEG. `progress`
+    // hears of each file or PDF page and may stop the export.
     static PageImageWriter::Result exportDiagram(const CVDocument& document, int formatType, const QString& path,
-                                                 const PageImageWriter::ReplaceQuestion& askReplace);
+                                                 const PageImageWriter::ReplaceQuestion& askReplace,
+                                                 const PageImageWriter::Progress& progress = {});
 
     // The whole diagram as one page: every shown box and line route with a
     // margin of 10 (the organizer's print area); none for an empty diagram.

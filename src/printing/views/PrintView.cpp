@@ -72,7 +72,8 @@ PageImageWriter::Page PrintView::printedPage(const std::shared_ptr<PrintableView
 
 PageImageWriter::Result PrintView::exportDocument(const CVDocument& document, int printContentType, int formatType,
                                                   const QString& path,
-                                                  const PageImageWriter::ReplaceQuestion& askReplace)
+                                                  const PageImageWriter::ReplaceQuestion& askReplace,
+                                                  const PageImageWriter::Progress& progress)
 {
     PageImageWriter::Result result;
     const QString shownPath = QDir::toNativeSeparators(path);
@@ -82,7 +83,7 @@ PageImageWriter::Result PrintView::exportDocument(const CVDocument& document, in
     else if (view->printFrame().isEmpty())
         result.error = QObject::tr("“%1” was not exported: the plan has no rows to show.").arg(shownPath);
     else
-        result = PageImageWriter::writeFormatType({printedPage(view)}, formatType, path, askReplace);
+        result = PageImageWriter::writeFormatType({printedPage(view)}, formatType, path, askReplace, progress);
     return result;
 }
 

@@ -38,10 +38,12 @@ public:
     // The chart, the outline or both of a copy of `document` as PDF (format
     // type 1) or PNG, TIFF, JPEG (2 to 4): the whole printed region as one
     // page, split or tiled where readers would fail on it. Images have one
-    // pixel per point.
+    // pixel per point. `progress` hears of each file or PDF page and may
+    // stop the export.
     static PageImageWriter::Result exportDocument(const CVDocument& document, int printContentType, int formatType,
                                                   const QString& path,
-                                                  const PageImageWriter::ReplaceQuestion& askReplace);
+                                                  const PageImageWriter::ReplaceQuestion& askReplace,
+                                                  const PageImageWriter::Progress& progress = {});
     // The printed region of a view as one page, each part painted by the
     // view with only that part clipped in.
     static PageImageWriter::Page printedPage(const std::shared_ptr<PrintableView>& view);
