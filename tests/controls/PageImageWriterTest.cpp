@@ -1,6 +1,7 @@
 #include "PageImageWriter.h"
 #include "QtPrinters.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -307,4 +308,220 @@ TEST(PageImageWriter, WrittenImagesTakeThePermissionsTheFileModeMaskLeaves)
         EXPECT_EQ(QFile::permissions(path) & checked, c.expected);
     }
     ::umask(previous);
+}
+
+namespace {
+
+QImage decoded(const QByteArray& bytes)
+{
+    QImage image = QImage::fromData(bytes, "PNG");
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB888);
+}
+
+// The page rendered as the writer renders a tile, straight into one image:
+// the reference every faster path must match pixel for pixel.
+QImage renderedDirectly(const PageImageWriter::Page& page, const QRectF& area)
+{
+    QImage image(QSize(int(std::ceil(area.width())), int(std::ceil(area.height()))), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-area.topLeft());
+    painter.setClipRect(area);
+    page.paint(painter, area);
+    return image;
+}
+
+} // namespace
+
+TEST(PageImageWriter, OurPngDecodesToThePixelsQtsOwnWriterKeeps)
+{
+    QImage gradient(301, 17, QImage::Format_RGB888);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixelColor(x, y, QColor(x % 256, (x * y) % 256, (255 - y * 9) % 256));
+    // Repeated rows with a change in the middle one (the "up" filter), and
+    // runs of colour (the "sub" filter).
+    QImage bars(37, 9, QImage::Format_RGB888);
+    bars.fill(QColor(20, 90, 200));
+    for (int x = 5; x < 30; ++x)
+        bars.setPixelColor(x, 4, QColor(250, 3, 128));
+    QImage noise(64, 48, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    QImage dense(8192, 3, QImage::Format_RGB888);
+    dense.fill(Qt::white);
+    dense.setPixelColor(8191, 2, Qt::black);
+    QImage dots(5, 5, QImage::Format_RGB888);
+    dots.fill(Qt::white);
+    dots.setDotsPerMeterX(2835);
+    dots.setDotsPerMeterY(5670);
+    dots.setPixelColor(0, 0, Qt::black);
+    dots.setPixelColor(4, 4, QColor(1, 2, 3));
+    QImage grey(9, 4, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixelColor(x, y, QColor(x * 20, x * 20, x * 20));
+    QImage single(1, 1, QImage::Format_RGB888);
+    single.fill(QColor(7, 8, 9));
+
+    struct Case {
+        const char* name;
+        QImage image;
+    };
+    const Case cases[] = {{"gradient, odd width", gradient}, {"bars", bars},   {"noise", noise},
+                          {"tile wide", dense},              {"density", dots}, {"grey", grey},
+                          {"one pixel", single}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray ours = PageImageWriter::encodedImage(c.image, "PNG");
+        ASSERT_TRUE(ours.startsWith("\x89PNG"));
+        QByteArray theirs;
+        QBuffer buffer(&theirs);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(c.image.save(&buffer, "PNG"));
+        const QImage back = decoded(ours);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back, decoded(theirs));
+        EXPECT_EQ(back, c.image.convertToFormat(QImage::Format_RGB888));
+        const QImage read = QImage::fromData(ours, "PNG");
+        EXPECT_EQ(read.dotsPerMeterX(), c.image.dotsPerMeterX());
+        EXPECT_EQ(read.dotsPerMeterY(), c.image.dotsPerMeterY());
+    }
+
+    // Transparency is kept by handing such images to Qt's writer.
+    QImage clear(3, 2, QImage::Format_ARGB32);
+    clear.fill(QColor(10, 20, 30, 40));
+    EXPECT_EQ(QImage::fromData(PageImageWriter::encodedImage(clear, "PNG"), "PNG").pixelColor(1, 1),
+              QColor(10, 20, 30, 40));
+}
+
+TEST(PageImageWriter, EveryTileHoldsThePixelsOfThePageRenderedDirectly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const double side = PageImageWriter::maximumImageSide;
+    // Five tiles across: drawn, empty, empty but for its last pixel, empty
+    // (the size of the second), and a narrow empty one. A tile must not
+    // keep the previous tile's drawing, and only a wholly white tile may
+    // share another's file.
+    const QSizeF size(4 * side + 5, 16);
+    const PageImageWriter::Page page{size, [side](QPainter& painter, const QRectF&) {
+                                         painter.fillRect(QRectF(10, 2, side - 20, 12), QColor(200, 30, 60));
+                                         painter.setPen(QPen(Qt::darkGreen, 1.5));
+                                         painter.drawLine(QPointF(0, 0), QPointF(side - 1, 15));
+                                         painter.fillRect(QRectF(3 * side - 1, 15, 1, 1), QColor(0, 0, 255));
+                                     }};
+    const QString path = dir.filePath(QStringLiteral("Wide.png"));
+    const PageImageWriter::Result result = PageImageWriter::writeImages({page}, "PNG", path, 1.0, {});
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.written.size(), 5);
+    const QList<QRectF> areas = PageImageWriter::tiles(size, side);
+    for (int i = 0; i < areas.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage expected = renderedDirectly(page, areas.at(i));
+        EXPECT_EQ(decoded(contents(PageImageWriter::pagePath(path, i))), expected);
+    }
+    EXPECT_EQ(decoded(contents(PageImageWriter::pagePath(path, 2))).pixelColor(int(side) - 1, 15), QColor(0, 0, 255));
+}
+
+TEST(PageImageWriter, AStopPartWayLeavesTheFolderAsItWas)
+{
+    const double imageSide = PageImageWriter::maximumImageSide;
+    const double pdfSide = PageImageWriter::maximumPdfPageSide;
+    struct Case {
+        const char* name;
+        QString file;
+        QSizeF size;
+        int stopAt; // the report that answers "stop"
+    };
+    const Case cases[] = {
+        {"PNG after the first tile", "Plan.png", {3 * imageSide, 8}, 1},
+        {"PNG before any tile", "Plan.png", {3 * imageSide, 8}, 0},
+        {"PNG at the last tile", "Plan.png", {3 * imageSide, 8}, 3},
+        {"JPEG after the first tile", "Plan.jpeg", {2 * imageSide, 8}, 1},
+        {"PDF after the first page", "Plan.pdf", {3 * pdfSide, 20}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QDir dir(folder.path());
+        const QString path = dir.filePath(c.file);
+        const QString suffix = QFileInfo(path).suffix();
+        // The chosen file and one of its siblings are there already.
+        const std::pair<QString, QByteArray> before[] = {{path, "old"},
+                                                         {dir.filePath("Plan 2." + suffix), "older"},
+                                                         {dir.filePath("Notes.txt"), "mine"}};
+        for (const auto& [name, bytes] : before) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QStringList listed = filesIn(folder);
+        QList<int> reports;
+        const auto stop = [&](int done, int) { return reports.append(done), done < c.stopAt; };
+        const auto yes = [](const QStringList&) { return true; };
+        const QList<PageImageWriter::Page> pages{bandedPage(c.size, 4)};
+        const PageImageWriter::Result result = suffix == "pdf"
+            ? PageImageWriter::writePdf(pages, path, stop)
+            : PageImageWriter::writeImages(pages, suffix.toUpper().toLatin1(), path, 1.0, yes, stop);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_TRUE(result.written.isEmpty());
+        EXPECT_TRUE(result.error.contains(QDir::toNativeSeparators(path))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("Nothing was written"))) << result.error.toStdString();
+        EXPECT_EQ(reports.back(), c.stopAt);
+        EXPECT_EQ(filesIn(folder), listed);
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(contents(name), bytes) << name.toStdString();
+    }
+}
+
+TEST(PageImageWriter, ProgressRunsFromNothingToEveryFileOrPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const double imageSide = PageImageWriter::maximumImageSide;
+    const double pdfSide = PageImageWriter::maximumPdfPageSide;
+    // Two pages: three tiles across and one small page.
+    const QList<PageImageWriter::Page> imagePages{bandedPage({2 * imageSide + 1, 4}, 4), bandedPage({5, 5}, 1)};
+    const QList<PageImageWriter::Page> pdfPages{bandedPage({pdfSide + 1, pdfSide + 1}, 1000),
+                                                bandedPage({50, 50}, 10)};
+    struct Case {
+        const char* name;
+        std::function<PageImageWriter::Result(const PageImageWriter::Progress&)> write;
+        int total;
+    };
+    const Case cases[] = {
+        {"images",
+         [&](const PageImageWriter::Progress& progress) {
+             return PageImageWriter::writeImages(imagePages, "PNG", dir.filePath("Run.png"), 1.0, {}, progress);
+         },
+         4},
+        {"PDF",
+         [&](const PageImageWriter::Progress& progress) {
+             return PageImageWriter::writePdf(pdfPages, dir.filePath("Run.pdf"), progress);
+         },
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<std::pair<int, int>> reports;
+        const PageImageWriter::Result result = c.write([&reports](int done, int total) {
+            reports.append({done, total});
+            return true;
+        });
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        QList<std::pair<int, int>> expected;
+        for (int done = 0; done <= c.total; ++done)
+            expected.append({done, c.total});
+        EXPECT_EQ(reports, expected);
+    }
+    EXPECT_EQ(filesIn(folder).size(), 5);
 }
