@@ -3,12 +3,16 @@
 #include "NDFontTextMeasurer.h"
 #include "NamedColors.h"
 #include "NetworkDiagramExport.h"
+#include "NetworkDiagramPrintView.h"
 #include "ProjectOrginizer.h"
 #include "ThemedPainting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,6 +49,25 @@ QStringList filesIn(const QTemporaryDir& folder)
 QSize pixels(const QRectF& area)
 {
     return QSize(int(std::ceil(area.width())), int(std::ceil(area.height())));
+}
+
+// A chain of `count` tasks, each linked to the next: one row of boxes.
+void addChain(DiagramPlan& plan, int count)
+{
+    QString previous;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("T%1").arg(i);
+        plan.add(name);
+        if (!previous.isEmpty())
+            plan.link(previous, name);
+        previous = name;
+    }
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -122,14 +145,7 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
 TEST(NetworkDiagramExport, ALongChainIsWrittenAsTilesAfterAskingOnceAboutTheSiblings)
 {
     DiagramPlan plan;
-    QString previous;
-    for (int i = 0; i < 30; ++i) {
-        const QString name = QStringLiteral("T%1").arg(i);
-        plan.add(name);
-        if (!previous.isEmpty())
-            plan.link(previous, name);
-        previous = name;
-    }
+    addChain(plan, 30);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QDir dir(folder.path());
@@ -156,4 +172,77 @@ TEST(NetworkDiagramExport, ALongChainIsWrittenAsTilesAfterAskingOnceAboutTheSibl
     EXPECT_EQ(QImage(path).size(), QSize(PageImageWriter::maximumImageSide, whole.height()));
     EXPECT_EQ(QImage(sibling.fileName()).size(),
               QSize(whole.width() - PageImageWriter::maximumImageSide, whole.height()));
+}
+
+TEST(NetworkDiagramExport, EachTileHoldsThePixelsOfTheDiagramRenderedAndEncodedByQt)
+{
+    DiagramPlan plan;
+    addChain(plan, 30);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Chain.png"));
+    const PageImageWriter::Result result = NetworkDiagramExport::exportDiagram(*plan.document, png, path, {});
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_EQ(result.written.size(), 2);
+
+    // The slow way: the whole diagram in one image through Qt's own PNG
+    // writer and reader, each tile then cut from it.
+    const std::unique_ptr<NetworkDiagramPrintView> view = NetworkDiagramPrintView::create(*plan.document);
+    const std::optional<PageImageWriter::Page> page = NetworkDiagramExport::page(view->organizer());
+    ASSERT_TRUE(page);
+    QImage whole(pixels(QRectF(QPointF(), page->size)), QImage::Format_RGB888);
+    whole.fill(Qt::white);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF all(QPointF(), page->size);
+        painter.setClipRect(all);
+        page->paint(painter, all);
+    }
+    const QString slowPath = QDir(folder.path()).filePath(QStringLiteral("Slow.png"));
+    QImageWriter slow(slowPath, "png");
+    ASSERT_TRUE(slow.write(whole));
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    const QImage reference = QImage(slowPath).convertToFormat(QImage::Format_RGB888);
+    QImageReader::setAllocationLimit(previousLimit);
+    ASSERT_EQ(reference.size(), whole.size());
+    const QList<QRectF> tiles = PageImageWriter::tiles(QSizeF(whole.size()), PageImageWriter::maximumImageSide);
+    ASSERT_EQ(tiles.size(), 2);
+    for (int i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage tile = QImage(result.written.at(i)).convertToFormat(QImage::Format_RGB888);
+        EXPECT_EQ(tile, reference.copy(tiles.at(i).toRect()));
+    }
+}
+
+TEST(NetworkDiagramExport, ACancelAfterTheFirstTileLeavesTheFolderAsItWas)
+{
+    DiagramPlan plan;
+    addChain(plan, 30);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const QString path = dir.filePath(QStringLiteral("Chain.png"));
+    const std::pair<QString, QByteArray> before[] = {{path, "old"}, {dir.filePath("Chain 1.png"), "older"}};
+    for (const auto& [name, bytes] : before) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QList<int> reports;
+    const PageImageWriter::Result result = NetworkDiagramExport::exportDiagram(
+        *plan.document, png, path, [](const QStringList&) { return true; },
+        [&reports](int done, int total) {
+            reports.append(done);
+            EXPECT_EQ(total, 2);
+            return done < 1;
+        });
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("Chain.png"))) << result.error.toStdString();
+    EXPECT_EQ(reports, (QList<int>{0, 1}));
+    EXPECT_EQ(filesIn(folder), (QStringList{QStringLiteral("Chain 1.png"), QStringLiteral("Chain.png")}));
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(contents(name), bytes) << name.toStdString();
 }
