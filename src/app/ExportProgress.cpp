@@ -55,7 +55,9 @@ bool ExportProgress::report(int done, int total)
         m_shown = true;
         QCoreApplication::processEvents();
     }
-    const bool closed = !m_dialog || !m_parent || (m_shown && !m_dialog->isVisible());
+    // Cancel hides the dialog; so does its window closing, which may also
+    // delete it.
+    const bool closed = !m_dialog || (m_shown && !m_dialog->isVisible());
     return !closed && !m_dialog->wasCanceled();
 }
 

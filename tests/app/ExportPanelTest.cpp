@@ -4,7 +4,9 @@
 #include "CVZDocument.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
+#include "DiagramPlan.h"
 #include "DocumentExport.h"
+#include "ExportProgress.h"
 #include "MainWindowController.h"
 #include "NamedColors.h"
 #include "NotificationCenter.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -891,4 +894,154 @@ TEST_F(ExportPanelCloseTest, AWindowClosedFromElsewhereWhileTheReplaceQuestionSt
     QFile kept(path(QStringLiteral("there.xml")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+namespace {
+
+// Replaces the sibling files an export asks about, noting them.
+class ProgressPrompts : public ExportPrompts {
+public:
+    QList<QStringList> siblingsAsked;
+    bool confirmReplaceSiblings(QWidget*, const QStringList& paths) override
+    {
+        siblingsAsked << paths;
+        return true;
+    }
+};
+
+class ExportProgressTest : public DocumentControllerFixture<ProgressPrompts> {
+protected:
+    QPointer<MainWindowController> window;
+    ExportPanel* panel = nullptr;
+
+    // A window on a chain of 30 linked tasks, whose diagram is two tiles
+    // wide, and its export panel set to write the diagram as PNG to
+    // "Chain.png", where "Chain.png" and "Chain 1.png" are already.
+    void SetUp() override
+    {
+        DocumentControllerFixture<ProgressPrompts>::SetUp();
+        DiagramPlan plan;
+        QString previous;
+        for (int i = 0; i < 30; ++i) {
+            const QString name = QStringLiteral("T%1").arg(i);
+            plan.add(name);
+            if (!previous.isEmpty())
+                plan.link(previous, name);
+            previous = name;
+        }
+        plan.document->undoRedoManager()->reset();
+        window = new MainWindowController(std::move(plan.document), controller.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (const auto& [name, bytes] : before()) {
+            QFile file(path(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        window->actionExport();
+        panel = window->findChild<ExportPanel*>();
+        ASSERT_NE(panel, nullptr);
+        auto writers = std::make_unique<DocumentExport>(*window);
+        // Shown at the first report, so that the test can press Cancel.
+        writers->setProgressDelay(0);
+        panel->setWriters(std::move(writers));
+        panel->popupButtonFormat()->setCurrentIndex(static_cast<int>(ExportFormat::PNG));
+        panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::NetworkDiagram));
+        panel->fileField()->setText(path(QStringLiteral("Chain.png")));
+        prompts->replaceAnswers = {true};
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        settle();
+        DocumentControllerFixture<ProgressPrompts>::TearDown();
+    }
+    static std::vector<std::pair<QString, QByteArray>> before()
+    {
+        return {{QStringLiteral("Chain.png"), "old"}, {QStringLiteral("Chain 1.png"), "older"}};
+    }
+    // The folder holds what it held before the export, byte for byte.
+    void expectFolderAsBefore() const
+    {
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("Chain 1.png"), QStringLiteral("Chain.png")}));
+        for (const auto& [name, bytes] : before()) {
+            QFile file(path(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), bytes) << name.toStdString();
+        }
+    }
+    // Runs `act` on the export's progress dialog once it shows.
+    struct Shown {
+        bool visible = false;
+        Qt::WindowModality modality = Qt::NonModal;
+        QWidget* parent = nullptr;
+        int maximum = 0;
+    };
+    Shown whenTheDialogShows(const std::function<void(QProgressDialog*)>& act)
+    {
+        auto shown = std::make_shared<Shown>();
+        auto* poll = new QTimer(panel);
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, shown, act] {
+            auto* dialog = panel->findChild<QProgressDialog*>(QStringLiteral("exportProgress"));
+            if (!dialog || !dialog->isVisible())
+                return;
+            *shown = {true, dialog->windowModality(), dialog->parentWidget(), dialog->maximum()};
+            poll->stop();
+            act(dialog);
+        });
+        poll->start();
+        panel->accept();
+        return *shown;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportProgressTest, CancelInTheProgressDialogWritesNothingAndSaysSo)
+{
+    const Shown shown = whenTheDialogShows([](QProgressDialog* dialog) { dialog->cancel(); });
+    ASSERT_TRUE(shown.visible);
+    EXPECT_EQ(shown.modality, Qt::WindowModal);
+    EXPECT_EQ(shown.parent, panel);
+    EXPECT_EQ(shown.maximum, 2);
+    EXPECT_EQ(prompts->siblingsAsked, QList<QStringList>{QStringList{path(QStringLiteral("Chain 1.png"))}});
+    ASSERT_EQ(prompts->errors.size(), 1);
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Chain.png"))) << prompts->errors.front().toStdString();
+    EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Nothing was written")))
+        << prompts->errors.front().toStdString();
+    expectFolderAsBefore();
+    // The panel stays for another try; the dialog is gone.
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->findChild<QProgressDialog*>(), nullptr);
+
+    // Left alone, the same export writes both tiles and closes the panel.
+    prompts->replaceAnswers = {true};
+    panel->accept();
+    EXPECT_EQ(prompts->errors.size(), 1);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(QImage(path(QStringLiteral("Chain 1.png"))).isNull());
+    EXPECT_EQ(panel->findChild<QProgressDialog*>(), nullptr);
+}
+
+TEST_F(ExportProgressTest, AWindowClosedWhileTheProgressShowsStopsTheExport)
+{
+    const QPointer<MainWindowController> closing(window);
+    const Shown shown = whenTheDialogShows([closing](QProgressDialog*) { closing->close(); });
+    ASSERT_TRUE(shown.visible);
+    settle();
+    EXPECT_TRUE(closing.isNull() || !closing->isVisible());
+    expectFolderAsBefore();
+}
+
+TEST_F(ExportProgressTest, AnExportOfOneFileShowsNoDialog)
+{
+    ExportProgress progress(panel, path(QStringLiteral("Chain.pdf")), 0);
+    const PageImageWriter::Progress report = progress.callback();
+    EXPECT_TRUE(report(0, 1));
+    EXPECT_TRUE(report(1, 1));
+    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_TRUE(report(0, 2));
+    EXPECT_NE(progress.dialog(), nullptr);
 }
