@@ -1,5 +1,6 @@
 #include "BenchMemory.h"
 #include "BenchNetworkPlans.h"
+#include "BenchTileExport.h"
 #include "NDFontTextMeasurer.h"
 #include "NDTaskView.h"
 #include "NetworkDiagramExport.h"
@@ -141,23 +142,7 @@ void BM_NetworkExportOneTile(benchmark::State& state)
         state.SkipWithError("the diagram is empty");
         return;
     }
-    const double side = PageImageWriter::maximumImageSide;
-    const QPointF origin(std::floor(diagram->size.width() / 2 / side) * side, 0);
-    const PageImageWriter::Page tile{QSizeF(side, side), [diagram, origin](QPainter& painter, const QRectF& area) {
-                                         painter.translate(-origin);
-                                         diagram->paint(painter, area.translated(origin));
-                                     }};
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("Tile.png"));
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        const PageImageWriter::Result written = PageImageWriter::writeImages({tile}, "PNG", path, 1.0, {});
-        if (!written.ok)
-            state.SkipWithError(written.error.toStdString().c_str());
-        bytes = QFileInfo(path).size();
-    }
-    state.counters["fileKB"] = double(bytes) / 1024;
-    state.counters["tilesInExport"] = double(PageImageWriter::tiles(diagram->size, side).size());
+    exportOneTile(state, *diagram, QPointF(diagram->size.width() / 2, 0));
 }
 BENCHMARK(BM_NetworkExportOneTile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

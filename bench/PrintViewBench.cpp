@@ -4,6 +4,7 @@
 
 #include "BenchMemory.h"
 #include "BenchNetworkPlans.h"
+#include "BenchTileExport.h"
 #include "DocumentCopies.h"
 #include "PrintInfo.h"
 #include "PrintOrginizer.h"
@@ -156,27 +157,7 @@ void BM_ExportChartOneTile(benchmark::State& state)
 {
     const std::shared_ptr<PrintView> view(PrintView::create(*plan().document, PrintView::ChartAndOutlineContent));
     const PageImageWriter::Page whole = PrintView::printedPage(view);
-    const double side = PageImageWriter::maximumImageSide;
-    const QPointF origin(std::floor(whole.size.width() / 2 / side) * side,
-                         std::floor(whole.size.height() / 2 / side) * side);
-    const QSizeF size(std::min(side, whole.size.width() - origin.x()), std::min(side, whole.size.height() - origin.y()));
-    const PageImageWriter::Page tile{size, [whole, origin](QPainter& painter, const QRectF& area) {
-                                         painter.translate(-origin);
-                                         whole.paint(painter, area.translated(origin));
-                                     }};
-    QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("Tile.png"));
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        const PageImageWriter::Result written = PageImageWriter::writeImages({tile}, "PNG", path, 1.0, {});
-        if (!written.ok)
-            state.SkipWithError(written.error.toStdString().c_str());
-        bytes = QFileInfo(path).size();
-    }
-    state.counters["fileKB"] = double(bytes) / 1024;
-    state.counters["tileWidth"] = size.width();
-    state.counters["tileHeight"] = size.height();
-    state.counters["tilesInExport"] = double(PageImageWriter::tiles(whole.size, side).size());
+    exportOneTile(state, whole, QPointF(whole.size.width() / 2, whole.size.height() / 2));
 }
 BENCHMARK(BM_ExportChartOneTile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -64,6 +64,17 @@ void addChain(DiagramPlan& plan, int count)
     }
 }
 
+// A chain of 30 tasks, whose diagram is two tiles wide, exported to
+// "Chain.png" in a folder of its own.
+struct ChainInFolder {
+    DiagramPlan plan;
+    QTemporaryDir folder;
+    QDir dir{folder.path()};
+    QString path = dir.filePath(QStringLiteral("Chain.png"));
+
+    ChainInFolder() { addChain(plan, 30); }
+};
+
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -144,12 +155,9 @@ TEST(NetworkDiagramExport, TheImageHoldsEveryBoxOfThreeColumnsAndTwoRows)
 
 TEST(NetworkDiagramExport, ALongChainIsWrittenAsTilesAfterAskingOnceAboutTheSiblings)
 {
-    DiagramPlan plan;
-    addChain(plan, 30);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir dir(folder.path());
-    const QString path = dir.filePath(QStringLiteral("Chain.png"));
+    ChainInFolder chain;
+    ASSERT_TRUE(chain.folder.isValid());
+    const auto& [plan, folder, dir, path] = chain;
     QFile sibling(dir.filePath(QStringLiteral("Chain 1.png")));
     ASSERT_TRUE(sibling.open(QIODevice::WriteOnly));
     sibling.write("keep");
@@ -176,11 +184,9 @@ TEST(NetworkDiagramExport, ALongChainIsWrittenAsTilesAfterAskingOnceAboutTheSibl
 
 TEST(NetworkDiagramExport, EachTileHoldsThePixelsOfTheDiagramRenderedAndEncodedByQt)
 {
-    DiagramPlan plan;
-    addChain(plan, 30);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("Chain.png"));
+    ChainInFolder chain;
+    ASSERT_TRUE(chain.folder.isValid());
+    const auto& [plan, folder, dir, path] = chain;
     const PageImageWriter::Result result = NetworkDiagramExport::exportDiagram(*plan.document, png, path, {});
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_EQ(result.written.size(), 2);
@@ -199,7 +205,7 @@ TEST(NetworkDiagramExport, EachTileHoldsThePixelsOfTheDiagramRenderedAndEncodedB
         painter.setClipRect(all);
         page->paint(painter, all);
     }
-    const QString slowPath = QDir(folder.path()).filePath(QStringLiteral("Slow.png"));
+    const QString slowPath = dir.filePath(QStringLiteral("Slow.png"));
     QImageWriter slow(slowPath, "png");
     ASSERT_TRUE(slow.write(whole));
     const int previousLimit = QImageReader::allocationLimit();
@@ -218,12 +224,9 @@ TEST(NetworkDiagramExport, EachTileHoldsThePixelsOfTheDiagramRenderedAndEncodedB
 
 TEST(NetworkDiagramExport, ACancelAfterTheFirstTileLeavesTheFolderAsItWas)
 {
-    DiagramPlan plan;
-    addChain(plan, 30);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir dir(folder.path());
-    const QString path = dir.filePath(QStringLiteral("Chain.png"));
+    ChainInFolder chain;
+    ASSERT_TRUE(chain.folder.isValid());
+    const auto& [plan, folder, dir, path] = chain;
     const std::pair<QString, QByteArray> before[] = {{path, "old"}, {dir.filePath("Chain 1.png"), "older"}};
     for (const auto& [name, bytes] : before) {
         QFile file(name);
