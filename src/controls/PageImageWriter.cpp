@@ -124,16 +124,15 @@ void appendChunk(QByteArray& out, const char* type, const char* data, qsizetype 
 // where the row repeats the one above, which then deflates to nothing, else
 // the one of "sub" (the difference from the pixel before) and "up" with the
 // smaller sum of differences, the measure PNG encoders commonly use.
-// `filtered` gets the filter's number and the filtered bytes.
-void filterRow(const uchar* row, const uchar* above, qsizetype bytes, std::vector<uchar>& filtered)
+// `filtered` gets the filter's number and the filtered bytes; a repeated
+// row leaves it alone and returns false: its filtered bytes are "up" and
+// zeros.
+bool filterRow(const uchar* row, const uchar* above, qsizetype bytes, std::vector<uchar>& filtered)
 {
     constexpr int pixelBytes = 3;
+    if (above && std::memcmp(row, above, std::size_t(bytes)) == 0)
+        return false;
     uchar* out = filtered.data() + 1;
-    if (above && std::memcmp(row, above, std::size_t(bytes)) == 0) {
-        filtered[0] = 2;
-        std::memset(out, 0, std::size_t(bytes));
-        return;
-    }
     const auto magnitude = [](uchar difference) { return difference < 128 ? difference : 256 - difference; };
     quint64 sub = 0;
     quint64 up = 0;
@@ -151,11 +150,23 @@ void filterRow(const uchar* row, const uchar* above, qsizetype bytes, std::vecto
         for (qsizetype i = 0; i < bytes; ++i)
             out[i] = uchar(row[i] - (i >= pixelBytes ? row[i - pixelBytes] : 0));
     }
+    return true;
+}
+
+// The zlib checksum of `count` zeros after `checksum`'s data, worked out
+// rather than summed: repeated rows are most of a page.
+uLong adler32OfZeros(uLong checksum, quint64 count)
+{
+    constexpr quint64 base = 65521;
+    const quint64 low = checksum & 0xffff;
+    const quint64 high = (checksum >> 16) + (count % base) * low;
+    return uLong((high % base) << 16 | low);
 }
 
 // Eight-bit RGB, each row filtered by `filterRow` and deflated with run
 // lengths only: filtered pages are mostly runs of zeros, which this finds
-// nearly as well as a full search at a fraction of the time. Empty when
+// nearly as well as a full search at a fraction of the time. The stream's
+// checksum is kept here, so that repeated rows need no summing. Empty when
 // zlib fails.
 QByteArray pngData(const QImage& source)
 {
@@ -178,35 +189,50 @@ QByteArray pngData(const QImage& source)
         appendChunk(out, "pHYs", density.constData(), density.size());
     }
 
+    // A raw deflate stream inside zlib's header (32 KB window, fastest) and
+    // checksum.
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
         return {};
+    QByteArray deflated("\x78\x01", 2);
+    uLong checksum = adler32(0, nullptr, 0);
     const qsizetype rowBytes = qsizetype(image.width()) * 3;
     std::vector<uchar> row(std::size_t(rowBytes) + 1, 0);
-    constexpr qsizetype chunkSize = 1 << 18;
-    std::vector<char> compressed(chunkSize);
+    std::vector<uchar> repeated(std::size_t(rowBytes) + 1, 0);
+    repeated[0] = 2;
+    constexpr qsizetype bufferSize = 1 << 18;
+    std::vector<char> buffer(bufferSize);
     bool failed = false;
     for (int y = 0; y < image.height() && !failed; ++y) {
-        filterRow(image.constScanLine(y), y > 0 ? image.constScanLine(y - 1) : nullptr, rowBytes, row);
-        stream.next_in = row.data();
-        stream.avail_in = uInt(row.size());
+        const bool own = filterRow(image.constScanLine(y), y > 0 ? image.constScanLine(y - 1) : nullptr, rowBytes, row);
+        const std::vector<uchar>& filtered = own ? row : repeated;
+        if (own) {
+            checksum = adler32(checksum, filtered.data(), uInt(filtered.size()));
+        } else {
+            checksum = adler32(checksum, filtered.data(), 1);
+            checksum = adler32OfZeros(checksum, quint64(rowBytes));
+        }
+        stream.next_in = const_cast<Bytef*>(filtered.data());
+        stream.avail_in = uInt(filtered.size());
         const int flush = y + 1 == image.height() ? Z_FINISH : Z_NO_FLUSH;
         int status = Z_OK;
         do {
-            stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-            stream.avail_out = uInt(compressed.size());
+            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
             status = deflate(&stream, flush);
             if (status == Z_STREAM_ERROR) {
                 failed = true;
                 break;
             }
-            if (const qsizetype produced = chunkSize - stream.avail_out; produced > 0)
-                appendChunk(out, "IDAT", compressed.data(), produced);
+            deflated.append(buffer.data(), bufferSize - stream.avail_out);
         } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
     }
     deflateEnd(&stream);
     if (failed)
         return {};
+    appendBigEndian(deflated, quint32(checksum));
+    for (qsizetype at = 0; at < deflated.size(); at += bufferSize)
+        appendChunk(out, "IDAT", deflated.constData() + at, std::min(bufferSize, deflated.size() - at));
     appendChunk(out, "IEND", nullptr, 0);
     return out;
 }
