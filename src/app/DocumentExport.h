@@ -68,9 +68,9 @@ protected:
     MainWindowController& window() const { return m_window; }
 
 private:
-    MainWindowController& m_window;
     QWidget* progressParent() const;
 
+    MainWindowController& m_window;
     PageImageWriter::ReplaceQuestion m_replaceQuestion;
     QPointer<QWidget> m_progressParent;
     int m_progressDelay = ExportProgress::defaultDelay;

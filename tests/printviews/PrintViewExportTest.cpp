@@ -166,3 +166,31 @@ TEST(PrintViewExport, AnUnwritableFolderIsReportedWithTheFileAndNothingIsWritten
     }
     EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("Blocked")});
 }
+
+TEST(PrintViewExport, TheExportReportsItsProgressAndStopsWhenToldWritingNothing)
+{
+    PrintPlan plan;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& [format, name] : {std::pair{png, "Plan.png"}, std::pair{pdf, "Plan.pdf"}}) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(folder.path()).filePath(QString::fromLatin1(name));
+        QList<std::pair<int, int>> reports;
+        const PageImageWriter::Result stopped = PrintView::exportDocument(
+            *plan.document, PrintView::ChartAndOutlineContent, format, path, {},
+            [&reports](int done, int total) { return reports.append({done, total}), false; });
+        EXPECT_TRUE(stopped.stopped);
+        EXPECT_FALSE(stopped.ok);
+        EXPECT_EQ(reports, (QList<std::pair<int, int>>{{0, 1}}));
+        EXPECT_TRUE(filesIn(folder.path()).isEmpty());
+
+        reports.clear();
+        const PageImageWriter::Result written = PrintView::exportDocument(
+            *plan.document, PrintView::ChartAndOutlineContent, format, path, {},
+            [&reports](int done, int total) { return reports.append({done, total}), true; });
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        EXPECT_EQ(reports, (QList<std::pair<int, int>>{{0, 1}, {1, 1}}));
+        EXPECT_EQ(filesIn(folder.path()), QStringList{QString::fromLatin1(name)});
+        QFile::remove(path);
+    }
+}
