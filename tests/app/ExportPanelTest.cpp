@@ -1001,7 +1001,10 @@ protected:
 
 TEST_F(ExportProgressTest, CancelInTheProgressDialogWritesNothingAndSaysSo)
 {
-    const Shown shown = whenTheDialogShows([](QProgressDialog* dialog) { dialog->cancel(); });
+    const Shown shown = whenTheDialogShows([](QProgressDialog* dialog) {
+        dialog->grab().save(QDir(QStringLiteral(CORVANE_TEST_OUTPUT_DIR)).filePath("export-progress.png"));
+        dialog->cancel();
+    });
     ASSERT_TRUE(shown.visible);
     EXPECT_EQ(shown.modality, Qt::WindowModal);
     EXPECT_EQ(shown.parent, panel);
