@@ -307,17 +307,20 @@ private:
 
 // Paints the tile into `image`, which is reused while tiles keep its size:
 // a full tile is 192 MB, whose pages the system would otherwise clear anew.
-bool render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio, QImage& image)
+// `white` says the image is still wholly white from the tile before.
+bool render(const PageImageWriter::Page& page, const ImageTile& tile, qreal ratio, QImage& image, bool white)
 {
     // Three bytes a pixel: a full tile is 192 MB rather than 256.
     if (image.size() != tile.pixels) {
         image = QImage();
         image = QImage(tile.pixels, QImage::Format_RGB888);
+        white = false;
     }
     if (image.isNull())
         return false;
     // JPEG has no transparency: pages go on white as a PDF viewer shows them.
-    image.fill(Qt::white);
+    if (!white)
+        image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(ratio, ratio);
@@ -464,16 +467,18 @@ PageImageWriter::Result PageImageWriter::writeImages(const QList<Page>& pages, c
     // are put in place only once every one is written.
     StagedFiles staged;
     QImage image;
-    // A large diagram's tiles are mostly empty paper: one encoding per size.
+    // A large diagram's tiles are mostly empty paper: one encoding per size,
+    // and no clearing of an image left white.
     std::map<std::pair<int, int>, QByteArray> whiteTiles;
+    bool white = false;
     for (int done = 0; done < total; ++done) {
         const ImageTile& tile = tiles[std::size_t(done)];
-        if (!render(pages.at(tile.page), tile, ratio, image)) {
+        if (!render(pages.at(tile.page), tile, ratio, image, white)) {
             result.error = notExported(tile.path, QObject::tr("there is not enough memory."));
             return result;
         }
         QByteArray bytes;
-        const bool white = wholeWhite(image);
+        white = wholeWhite(image);
         const std::pair<int, int> size(image.width(), image.height());
         if (white && whiteTiles.count(size))
             bytes = whiteTiles[size];
