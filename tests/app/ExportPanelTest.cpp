@@ -898,7 +898,7 @@ TEST_F(ExportPanelCloseTest, AWindowClosedFromElsewhereWhileTheReplaceQuestionSt
 
 namespace {
 
-// Replaces the sibling files an export asks about, noting them.
+// Replaces the files an image export asks about, noting them.
 class ProgressPrompts : public ExportPrompts {
 public:
     QList<QStringList> siblingsAsked;
@@ -948,7 +948,6 @@ protected:
         panel->popupButtonFormat()->setCurrentIndex(static_cast<int>(ExportFormat::PNG));
         panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::NetworkDiagram));
         panel->fileField()->setText(path(QStringLiteral("Chain.png")));
-        prompts->replaceAnswers = {true};
     }
     void TearDown() override
     {
@@ -1009,7 +1008,9 @@ TEST_F(ExportProgressTest, CancelInTheProgressDialogWritesNothingAndSaysSo)
     EXPECT_EQ(shown.modality, Qt::WindowModal);
     EXPECT_EQ(shown.parent, panel);
     EXPECT_EQ(shown.maximum, 2);
-    EXPECT_EQ(prompts->siblingsAsked, QList<QStringList>{QStringList{path(QStringLiteral("Chain 1.png"))}});
+    // One question about both files the export would replace.
+    EXPECT_EQ(prompts->siblingsAsked,
+              QList<QStringList>{(QStringList{path(QStringLiteral("Chain.png")), path(QStringLiteral("Chain 1.png"))})});
     ASSERT_EQ(prompts->errors.size(), 1);
     EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Chain.png"))) << prompts->errors.front().toStdString();
     EXPECT_TRUE(prompts->errors.front().contains(QStringLiteral("Nothing was written")))
@@ -1020,7 +1021,6 @@ TEST_F(ExportProgressTest, CancelInTheProgressDialogWritesNothingAndSaysSo)
     EXPECT_EQ(panel->findChild<QProgressDialog*>(), nullptr);
 
     // Left alone, the same export writes both tiles and closes the panel.
-    prompts->replaceAnswers = {true};
     panel->accept();
     EXPECT_EQ(prompts->errors.size(), 1);
     EXPECT_FALSE(panel->isVisible());
