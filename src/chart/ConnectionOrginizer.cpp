@@ -245,7 +245,7 @@ void ConnectionOrginizer::reDrawAllArrowsConnections()
         if (relation)
             reBuildArrowDueToRelation(*relation);
     }
-    m_checked = checkedNow();
+    recordChecked();
     if (m_rows->listener())
         m_rows->listener()->arrowsReloaded();
 }
@@ -254,6 +254,16 @@ ConnectionOrginizer::Checked ConnectionOrginizer::checkedNow() const
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     return {project, project ? project->graphVersion() : 0, m_rows->contentWidth(), m_rows->rowHeight()};
+}
+
+void ConnectionOrginizer::recordChecked()
+{
+    // A check made while changes go unheard (under the lock, or with no
+    // handlers) vouches for nothing after it: a retype then would be missed.
+    if (!m_locked && m_handlers.isRegistered())
+        m_checked = checkedNow();
+    else
+        m_checked.reset();
 }
 
 bool ConnectionOrginizer::arrowsFollowLinks() const
@@ -294,7 +304,7 @@ bool ConnectionOrginizer::followPlacedRows()
     }
     if (found != arrowsBefore)
         return false;
-    m_checked = checkedNow();
+    recordChecked();
     if (!changed.empty() && m_rows->listener())
         m_rows->listener()->arrowsChanged(changed);
     return true;

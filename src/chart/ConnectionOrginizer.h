@@ -167,6 +167,7 @@ private:
         bool operator==(const Checked&) const = default;
     };
     Checked checkedNow() const;
+    void recordChecked();
     std::optional<Checked> m_checked;
 
     ProjectDocument* m_document = nullptr;

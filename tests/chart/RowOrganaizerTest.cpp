@@ -1643,6 +1643,22 @@ TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDi
          [&](std::vector<Task*>&, std::vector<Relation*>&) {
              rows->setContentWidth(rows->contentWidth() + 700.0);
          }},
+        // A full check made while changes go unheard vouches for nothing
+        // that follows it.
+        {"arrows rebuilt under the lock, then a link retyped under it",
+         [&](std::vector<Task*>&, std::vector<Relation*>& links) {
+             post(Notifications::RefrashLockAllDrawNotifications, true);
+             rows->reBuildConnections();
+             retype(links[4], links[4]->typeOfRelation() == Relation::FS ? Relation::FF : Relation::FS);
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         }},
+        {"arrows rebuilt while not listening, then a link retyped",
+         [&](std::vector<Task*>&, std::vector<Relation*>& links) {
+             rows->removeNotifications();
+             rows->reBuildConnections();
+             retype(links[4], links[4]->typeOfRelation() == Relation::FS ? Relation::FF : Relation::FS);
+             rows->addNotifications();
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
