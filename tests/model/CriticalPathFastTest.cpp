@@ -7,7 +7,9 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -264,8 +266,14 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
 
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };
 
-TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
+TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
 {
+    // The index walks its own order (a chain at a time); its dates are the
+    // plain pass's only if every item comes after the items it reads: its
+    // successors forward (predecessors backward), its descendants, and the
+    // other ends of its groups' links. Items held up by a loop of links
+    // (through groups) come last in both orders, by id; what the plain
+    // order keeps, the index's must keep too.
     random.seed(GetParam());
     addPeople();
     buildRandomPlan(40);
@@ -275,9 +283,53 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsItemsInThePlainOrder)
             paths().criticalPathDirectionForward(true);
         else
             paths().criticalPathDirectionBackward(true);
-        const std::vector<TaskProtocolMTG*> plain =
-            forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite();
-        EXPECT_EQ(paths().lastVisitingOrder(forward), Project::taskIDsWithTaskObjects(plain));
+        const std::vector<qint64> order = paths().lastVisitingOrder(forward);
+        const std::vector<qint64> plain = Project::taskIDsWithTaskObjects(
+            forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite());
+        std::vector<qint64> sortedOrder = order;
+        std::vector<qint64> sortedPlain = plain;
+        std::sort(sortedOrder.begin(), sortedOrder.end());
+        std::sort(sortedPlain.begin(), sortedPlain.end());
+        ASSERT_EQ(sortedOrder, sortedPlain);
+        const auto positions = [](const std::vector<qint64>& ids) {
+            std::unordered_map<qint64, std::size_t> position;
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                position[ids[i]] = i;
+            return position;
+        };
+        const auto position = positions(order);
+        const auto plainPosition = positions(plain);
+        // The items whose fields an item's turn reads, through its own
+        // links or those of a group above it.
+        const auto readBy = [&](const TaskProtocolMTG& item) {
+            std::vector<qint64> read;
+            std::vector<qint64> holders = item.lavelSortedFathers();
+            holders.push_back(item.uniqueID());
+            for (qint64 holder : holders) {
+                for (const Relation* link : links) {
+                    if (forward && link->from() == holder)
+                        read.push_back(link->to());
+                    if (!forward && link->to() == holder)
+                        read.push_back(link->from());
+                }
+            }
+            if (const Group* group = item.asGroup()) {
+                for (qint64 child : group->allChildrens())
+                    read.push_back(child);
+            }
+            return read;
+        };
+        int checked = 0;
+        for (const TaskProtocolMTG* item : items) {
+            for (qint64 read : readBy(*item)) {
+                if (plainPosition.at(read) > plainPosition.at(item->uniqueID()))
+                    continue;
+                SCOPED_TRACE(item->title().toStdString());
+                EXPECT_LT(position.at(read), position.at(item->uniqueID()));
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
     }
 }
 

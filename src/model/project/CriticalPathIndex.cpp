@@ -194,10 +194,14 @@ bool CriticalPathIndex::build(Project& project)
 
 void CriticalPathIndex::buildOrder(bool forward)
 {
-    // The same walk as CriticalPaths::visitingOrder, on index arrays: nodes
-    // 0..count-1 are the items, count+i the link node of group i; the edges
-    // keep the order that walk adds them in, and ready nodes are taken first
-    // in, first out.
+    // The same edges as CriticalPaths::visitingOrder, on index arrays: nodes
+    // 0..count-1 are the items, count+i the link node of group i. Ready nodes
+    // are taken last in, first out: the walk then follows a chain, so that an
+    // item's successors (or predecessors) were visited just before it and
+    // their fields are still in the cache. Any order that keeps the edges
+    // gives the same dates; the plain walk takes them first in, first out,
+    // which on a plan of many parallel chains visits an item's neighbour a
+    // whole row of chains later.
     const std::size_t count = m_nodes.size();
     // The edges are walked twice in the same order, to count them and to
     // place them, rather than held in a list of their own.
@@ -236,25 +240,26 @@ void CriticalPathIndex::buildOrder(bool forward)
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         eachEdge([&](int earlierNode, int laterNode) { next[fill[earlierNode]++] = laterNode; });
     }
-    std::vector<int> queue;
-    queue.reserve(nodes);
+    std::vector<int> ready;
+    ready.reserve(nodes);
     for (std::size_t n = 0; n < nodes; ++n) {
         if (waiting[n] == 0)
-            queue.push_back(static_cast<int>(n));
+            ready.push_back(static_cast<int>(n));
     }
     std::vector<int>& order = m_order[forward ? 0 : 1];
     order.clear();
     order.reserve(count);
     std::vector<char> placed(count, 0);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int n = queue[head];
+    while (!ready.empty()) {
+        const int n = ready.back();
+        ready.pop_back();
         if (static_cast<std::size_t>(n) < count) {
             order.push_back(n);
             placed[n] = 1;
         }
         for (std::uint32_t e = start[n]; e < start[n + 1]; ++e) {
             if (--waiting[next[e]] == 0)
-                queue.push_back(next[e]);
+                ready.push_back(next[e]);
         }
     }
     // What a loop of links holds up comes last.
