@@ -24,6 +24,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -32,12 +33,53 @@ namespace {
 // working seconds between two dates.
 constexpr std::uint8_t Seconds = 8;
 
+// No date, where a date is handed back as a plain double.
+constexpr double NoDate = std::numeric_limits<double>::quiet_NaN();
+
 std::uint8_t opCode(bool forward, bool searchStart, bool validIsStart)
 {
     return static_cast<std::uint8_t>((forward ? 1 : 0) | (searchStart ? 2 : 0) | (validIsStart ? 4 : 0));
 }
 
 } // namespace
+
+inline CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& item) const
+{
+    if (m_plainGetters)
+        return item.earlyStartDate();
+    return m_direction == Direction::Forward ? item.startDate() : item.storedEarlyStartDate();
+}
+
+inline CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG& item) const
+{
+    if (m_plainGetters)
+        return item.earlyFinishDate();
+    return m_direction == Direction::Forward ? item.endDate() : item.storedEarlyFinishDate();
+}
+
+inline CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG& item) const
+{
+    if (m_plainGetters)
+        return item.lateStartDate();
+    return m_direction == Direction::Backward ? item.startDate() : item.storedLateStartDate();
+}
+
+inline CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG& item) const
+{
+    if (m_plainGetters)
+        return item.lateFinishDate();
+    return m_direction == Direction::Backward ? item.endDate() : item.storedLateFinishDate();
+}
+
+inline bool CriticalPathIndex::readLateStart(const TaskProtocolMTG& item, double& value) const
+{
+    if (m_plainGetters || m_direction == Direction::Backward) {
+        const Date date = lateStartOf(item);
+        value = date.value_or(0.0);
+        return date.has_value();
+    }
+    return item.readStoredLateStartDate(value);
+}
 
 void CriticalPathIndex::prefetchItem(const TaskProtocolMTG* item)
 {
@@ -490,34 +532,6 @@ void CriticalPathIndex::prefetch(int n, bool forward) const
         __builtin_prefetch(link.relation);
 }
 
-CriticalPathIndex::Date CriticalPathIndex::earlyStartOf(const TaskProtocolMTG& item) const
-{
-    if (m_plainGetters)
-        return item.earlyStartDate();
-    return m_direction == Direction::Forward ? item.startDate() : item.storedEarlyStartDate();
-}
-
-CriticalPathIndex::Date CriticalPathIndex::earlyFinishOf(const TaskProtocolMTG& item) const
-{
-    if (m_plainGetters)
-        return item.earlyFinishDate();
-    return m_direction == Direction::Forward ? item.endDate() : item.storedEarlyFinishDate();
-}
-
-CriticalPathIndex::Date CriticalPathIndex::lateStartOf(const TaskProtocolMTG& item) const
-{
-    if (m_plainGetters)
-        return item.lateStartDate();
-    return m_direction == Direction::Backward ? item.startDate() : item.storedLateStartDate();
-}
-
-CriticalPathIndex::Date CriticalPathIndex::lateFinishOf(const TaskProtocolMTG& item) const
-{
-    if (m_plainGetters)
-        return item.lateFinishDate();
-    return m_direction == Direction::Backward ? item.endDate() : item.storedLateFinishDate();
-}
-
 // --- Working time.
 
 CriticalPathIndex::Answer* CriticalPathIndex::slot(int lineKey, std::uint8_t op, double amount, double date, bool& hit)
@@ -590,8 +604,7 @@ CriticalPathIndex::OwnAnswer* CriticalPathIndex::ownAnswer(int node, std::uint8_
     return nullptr;
 }
 
-void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, double date,
-                                      std::optional<double> value)
+void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, double date, double value)
 {
     const int lineKey = m_nodes[node].lineKey;
     if (lineKey < 0 || static_cast<std::uint32_t>(lineKey) >= OwnLineKeyLimit)
@@ -603,15 +616,16 @@ void CriticalPathIndex::keepOwnAnswer(int node, std::uint8_t op, double amount, 
     next = static_cast<std::uint8_t>((next + 1) % OwnAnswers);
     entry.date = date;
     entry.amount = amount;
-    entry.value = value.value_or(0.0);
+    const bool hasValue = value == value;
+    entry.value = hasValue ? value : 0.0;
     entry.generation = m_generation;
     entry.lineKey = static_cast<std::uint32_t>(lineKey);
     entry.op = op;
-    entry.hasValue = value.has_value() ? 1u : 0u;
+    entry.hasValue = hasValue ? 1u : 0u;
 }
 
-CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
-                                                bool validIsStart)
+double CriticalPathIndex::move(int node, bool forward, double amount, double date, bool searchStart,
+                               bool validIsStart)
 {
     // An item mostly asks what it asked in the last pass: its own answers
     // are read first (in a pass where they mostly miss, most items skip
@@ -619,8 +633,9 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     // and kept for the next pass.
     if (skipsOwnAnswers(node)) {
         if (LineMoves* ready = readyLineOf(node)) {
-            if (const Date read =
-                    forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart))
+            const double read =
+                forward ? ready->addOrNaN(amount, date, searchStart) : ready->minusOrNaN(amount, date, searchStart);
+            if (read == read)
                 return read;
         }
     }
@@ -628,11 +643,12 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     ++m_ownAsked;
     if (const OwnAnswer* own = ownAnswer(node, op, amount, date)) {
         ++m_ownFound;
-        return own->hasValue ? Date(own->value) : std::nullopt;
+        return own->hasValue ? own->value : NoDate;
     }
     if (LineMoves* ready = readyLineOf(node)) {
-        const Date read = forward ? ready->add(amount, date, searchStart) : ready->minus(amount, date, searchStart);
-        if (read) {
+        const double read =
+            forward ? ready->addOrNaN(amount, date, searchStart) : ready->minusOrNaN(amount, date, searchStart);
+        if (read == read) {
             keepOwnAnswer(node, op, amount, date, read);
             return read;
         }
@@ -640,7 +656,7 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     bool hit = false;
     Answer* entry = slot(m_nodes[node].lineKey, op, amount, date, hit);
     if (hit) {
-        const Date kept = entry->hasValue ? Date(entry->value) : std::nullopt;
+        const double kept = entry->hasValue ? entry->value : NoDate;
         keepOwnAnswer(node, op, amount, date, kept);
         return kept;
     }
@@ -648,6 +664,7 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
         ? m_lines->addWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart).resultDate
         : m_lines->minusWorkTimeIntervalDuration(m_nodes[node].item, amount, date, searchStart, validIsStart)
               .resultDate;
+    const double answer = result.value_or(NoDate);
     // The lines changed under the question (the window grew, a line was
     // built): what was kept may no longer hold. The ready lines are not
     // read again before the next pass (the engine answers until then):
@@ -655,32 +672,38 @@ CriticalPathIndex::Date CriticalPathIndex::move(int node, bool forward, double a
     // quadratic.
     if (m_lines->changeCount() != m_linesChangeCount) {
         forgetAnswers();
-        return result;
+        return answer;
     }
     if (entry) {
         entry->value = result.value_or(0.0);
         entry->hasValue = result.has_value();
         entry->found = true;
     }
-    keepOwnAnswer(node, op, amount, date, result);
-    return result;
+    keepOwnAnswer(node, op, amount, date, answer);
+    return answer;
 }
 
-CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart, bool validIsStart)
+inline CriticalPathIndex::Date CriticalPathIndex::add(int node, double amount, Date date, bool searchStart,
+                                                     bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
-                      : move(node, true, amount, *date, searchStart, validIsStart);
+    return LineMoves::present(amount < 0 ? move(node, false, -amount, *date, searchStart, validIsStart)
+                                         : move(node, true, amount, *date, searchStart, validIsStart));
 }
 
-CriticalPathIndex::Date CriticalPathIndex::minus(int node, double amount, Date date, bool searchStart,
-                                                 bool validIsStart)
+inline CriticalPathIndex::Date CriticalPathIndex::minus(int node, double amount, Date date, bool searchStart,
+                                                       bool validIsStart)
 {
     if (!date || !m_lines)
         return std::nullopt;
-    return amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
-                      : move(node, false, amount, *date, searchStart, validIsStart);
+    return LineMoves::present(amount < 0 ? move(node, true, -amount, *date, searchStart, validIsStart)
+                                         : move(node, false, amount, *date, searchStart, validIsStart));
+}
+
+inline CriticalPathIndex::Date CriticalPathIndex::projectStartOn(int node)
+{
+    return add(node, 0, m_projectStart, true, true);
 }
 
 void CriticalPathIndex::refreshReserve(int n)
@@ -694,40 +717,40 @@ void CriticalPathIndex::refreshReserve(int n)
     // items seldom span the same two dates: only the item's own answers are
     // read.
     const Date early = earlyStartOf(*node.item);
-    const Date late = lateStartOf(*node.item);
-    if (!early || !late) {
+    double late = 0.0;
+    if (!readLateStart(*node.item, late) || !early) {
         node.item->setStartDateTimeReserve(std::nullopt);
         return;
     }
     if (skipsOwnAnswers(n)) {
         if (LineMoves* ready = readyLineOf(n)) {
-            if (const std::optional<double> duration = ready->seconds(*early, *late)) {
+            if (const double duration = ready->secondsOrNaN(*early, late); duration == duration) {
                 node.item->setStartDateTimeReserve(
-                    std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration)) : 0);
+                    std::isfinite(duration) ? static_cast<qint64>(std::trunc(duration)) : 0);
                 return;
             }
         }
     }
     ++m_ownAsked;
-    if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, *late)) {
+    if (const OwnAnswer* own = ownAnswer(n, Seconds, *early, late)) {
         ++m_ownFound;
         node.item->setStartDateTimeReserve(static_cast<qint64>(own->value));
         return;
     }
     if (LineMoves* ready = readyLineOf(n)) {
         // As CVTimeLines::workSeconds.
-        if (const std::optional<double> duration = ready->seconds(*early, *late)) {
-            const qint64 seconds = std::isfinite(*duration) ? static_cast<qint64>(std::trunc(*duration)) : 0;
-            keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
+        if (const double duration = ready->secondsOrNaN(*early, late); duration == duration) {
+            const qint64 seconds = std::isfinite(duration) ? static_cast<qint64>(std::trunc(duration)) : 0;
+            keepOwnAnswer(n, Seconds, *early, late, static_cast<double>(seconds));
             node.item->setStartDateTimeReserve(seconds);
             return;
         }
     }
-    const qint64 seconds = m_lines->workSeconds(node.item, early, late);
+    const qint64 seconds = m_lines->workSeconds(node.item, early, Date(late));
     if (m_lines->changeCount() != m_linesChangeCount)
         forgetAnswers();
     else
-        keepOwnAnswer(n, Seconds, *early, *late, static_cast<double>(seconds));
+        keepOwnAnswer(n, Seconds, *early, late, static_cast<double>(seconds));
     node.item->setStartDateTimeReserve(seconds);
 }
 
@@ -754,11 +777,18 @@ TaskProtocolMTG* CriticalPathIndex::firstChildByLateStart(int n) const
     const Node& node = m_nodes[n];
     if (node.childCount == 0)
         return nullptr;
+    // As TaskOrderings::earlierDate: a date comes before none.
     TaskProtocolMTG* first = m_nodes[m_children[node.childFirst]].item;
+    double firstStart = 0.0;
+    bool firstHasStart = readLateStart(*first, firstStart);
     for (std::uint32_t c = node.childFirst + 1; c < node.childFirst + node.childCount; ++c) {
         TaskProtocolMTG* child = m_nodes[m_children[c]].item;
-        if (TaskOrderings::earlierDate(lateStartOf(*child), lateStartOf(*first)))
+        double start = 0.0;
+        if (readLateStart(*child, start) && (!firstHasStart || start < firstStart)) {
             first = child;
+            firstStart = start;
+            firstHasStart = true;
+        }
     }
     return first;
 }

@@ -119,18 +119,24 @@ private:
 
     // An item's early and late dates, as its getters give them: in the
     // plan's direction its own dates, else the stored fields.
-    Date earlyStartOf(const TaskProtocolMTG& item) const;
-    Date earlyFinishOf(const TaskProtocolMTG& item) const;
-    Date lateStartOf(const TaskProtocolMTG& item) const;
-    Date lateFinishOf(const TaskProtocolMTG& item) const;
+    // Inlined: an optional date handed back through a call stalls the
+    // processor (see LineMoves::addOrNaN).
+    [[gnu::always_inline]] inline Date earlyStartOf(const TaskProtocolMTG& item) const;
+    [[gnu::always_inline]] inline Date earlyFinishOf(const TaskProtocolMTG& item) const;
+    [[gnu::always_inline]] inline Date lateStartOf(const TaskProtocolMTG& item) const;
+    [[gnu::always_inline]] inline Date lateFinishOf(const TaskProtocolMTG& item) const;
+    // lateStartOf without an optional: false for no date.
+    [[gnu::always_inline]] inline bool readLateStart(const TaskProtocolMTG& item, double& value) const;
 
     // Working-time moves on the item's line, answered once per pass.
-    Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
-    Date minus(int node, double amount, Date date, bool searchStart, bool validIsStart);
-    Date move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
+    [[gnu::always_inline]] inline Date add(int node, double amount, Date date, bool searchStart, bool validIsStart);
+    [[gnu::always_inline]] inline Date minus(int node, double amount, Date date, bool searchStart,
+                                             bool validIsStart);
+    // NaN for no date.
+    double move(int node, bool forward, double amount, double date, bool searchStart, bool validIsStart);
     // Every item asks for the plan's end on its line: answered once a line.
     Date projectEndOn(int node);
-    Date projectStartOn(int node) { return add(node, 0, m_projectStart, true, true); }
+    inline Date projectStartOn(int node);
 
     struct Answer {
         double date = 0.0;
@@ -164,7 +170,8 @@ private:
     };
     static_assert(sizeof(OwnAnswer) == 32);
     OwnAnswer* ownAnswer(int node, std::uint8_t op, double amount, double date);
-    void keepOwnAnswer(int node, std::uint8_t op, double amount, double date, std::optional<double> value);
+    // `value` NaN for no answer.
+    void keepOwnAnswer(int node, std::uint8_t op, double amount, double date, double value);
 
     Project* m_project = nullptr;
     CVTimeLines* m_lines = nullptr;

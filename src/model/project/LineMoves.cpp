@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr double NoAnswer = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
 
 
 bool LineMoves::plain(const EffortLine& line)
@@ -147,27 +154,27 @@ std::optional<LineMoves::Placed> LineMoves::place(double date, bool forward)
 }
 
 // CVTimeLines::addOnLine by duration where it reads the line alone.
-std::optional<double> LineMoves::add(double amount, double date, bool searchStart)
+double LineMoves::addOrNaN(double amount, double date, bool searchStart)
 {
     if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
-        return std::nullopt;
+        return NoAnswer;
     const bool plainEnd = amount == 0.0 && !searchStart && !std::signbit(amount);
     if (plainEnd && m_endKept && std::memcmp(&m_endAskedAt, &date, sizeof date) == 0)
         return m_endKeptAnswer;
     const std::optional<Placed> placed = place(date, true);
     if (!placed)
-        return std::nullopt;
+        return NoAnswer;
     // An end asked for at the line's first moment, or nothing to count: the
     // engine looks before the line.
     if (placed->duration == 0.0 && amount == 0.0)
-        return std::nullopt;
+        return NoAnswer;
     const double target = placed->duration + amount;
     const auto& points = m_line->points;
     if (!(target > 0.0) || target > points.back().endDuration)
-        return std::nullopt;
+        return NoAnswer;
     const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
-        return std::nullopt;
+        return NoAnswer;
     const EffortLine::Point& piece = points[at];
     const double rest = piece.endDuration - target;
     const double result = piece.endDate - rest;
@@ -180,30 +187,30 @@ std::optional<double> LineMoves::add(double amount, double date, bool searchStar
         // Exactly at the end of a stretch, asked for a start: the next one,
         // which past the line's last the engine grows the window for.
         if (at + 1 >= points.size())
-            return std::nullopt;
+            return NoAnswer;
         return points[at + 1].startDate;
     }
     return result;
 }
 
 // CVTimeLines::minusOnLine by duration where it reads the line alone.
-std::optional<double> LineMoves::minus(double amount, double date, bool searchStart)
+double LineMoves::minusOrNaN(double amount, double date, bool searchStart)
 {
     if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || amount < 0.0)
-        return std::nullopt;
+        return NoAnswer;
     const std::optional<Placed> placed = place(date, false);
     if (!placed)
-        return std::nullopt;
+        return NoAnswer;
     if (amount == 0.0)
         return placed->date;
     const double target = placed->duration - amount;
     // All the work before the date or more: the engine looks before the line.
     if (!(target > 0.0))
-        return std::nullopt;
+        return NoAnswer;
     const auto& points = m_line->points;
     const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
-        return std::nullopt;
+        return NoAnswer;
     const EffortLine::Point& piece = points[at];
     const double into = target - startDuration(at);
     const double result = piece.startDate + into;
@@ -213,15 +220,15 @@ std::optional<double> LineMoves::minus(double amount, double date, bool searchSt
 }
 
 // CVTimeLines::seconds by duration where it reads the line alone.
-std::optional<double> LineMoves::seconds(double start, double end)
+double LineMoves::secondsOrNaN(double start, double end)
 {
     if (!m_line || !std::isfinite(start) || !std::isfinite(end) || !inWindow(start) || !inWindow(end))
-        return std::nullopt;
+        return NoAnswer;
     const std::optional<Placed> from = place(start, true);
     if (!from)
-        return std::nullopt;
+        return NoAnswer;
     const std::optional<Placed> to = place(end, false);
     if (!to)
-        return std::nullopt;
+        return NoAnswer;
     return to->duration - from->duration;
 }

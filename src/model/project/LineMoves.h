@@ -38,10 +38,28 @@ public:
     // amount not below 0, and minusWorkTimeIntervalDuration likewise, when
     // that is a date found on this line; nothing where the engine is to be
     // asked.
-    std::optional<double> add(double amount, double date, bool searchStart);
-    std::optional<double> minus(double amount, double date, bool searchStart);
+    std::optional<double> add(double amount, double date, bool searchStart)
+    {
+        return present(addOrNaN(amount, date, searchStart));
+    }
+    std::optional<double> minus(double amount, double date, bool searchStart)
+    {
+        return present(minusOrNaN(amount, date, searchStart));
+    }
     // As CVTimeLines::seconds(..).duration between two dates.
-    std::optional<double> seconds(double start, double end);
+    std::optional<double> seconds(double start, double end) { return present(secondsOrNaN(start, end)); }
+
+    // The same answers with NaN for nothing (no answer on a line is NaN).
+    // A hot loop reads these: an optional double handed back through a
+    // call is written to memory in two parts and read back whole, and the
+    // processor waits for the two writes.
+    double addOrNaN(double amount, double date, bool searchStart);
+    double minusOrNaN(double amount, double date, bool searchStart);
+    double secondsOrNaN(double start, double end);
+    static std::optional<double> present(double value)
+    {
+        return value == value ? std::optional<double>(value) : std::nullopt;
+    }
 
 private:
     struct Placed {

@@ -18,6 +18,13 @@ public:
     {
         return (m_present & bit(slot)) ? std::optional<T>(m_values[slot]) : std::nullopt;
     }
+    // The same as get, without an optional to build: a hot loop that
+    // builds one in memory and reads it back whole waits for the writes.
+    bool read(std::size_t slot, T& value) const
+    {
+        value = m_values[slot];
+        return (m_present & bit(slot)) != 0;
+    }
     void set(std::size_t slot, std::optional<T> value)
     {
         m_values[slot] = value.value_or(T{});

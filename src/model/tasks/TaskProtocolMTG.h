@@ -249,6 +249,8 @@ public:
     std::optional<double> storedEarlyFinishDate() const { return m_passDates.get(EarlyFinish); }
     std::optional<double> storedLateStartDate() const { return m_passDates.get(LateStart); }
     std::optional<double> storedLateFinishDate() const { return m_passDates.get(LateFinish); }
+    // The stored late start without an optional (see OptionalSlots::read).
+    bool readStoredLateStartDate(double& value) const { return m_passDates.read(LateStart, value); }
     // Working seconds from the early to the late start (finish), negative
     // when the late one comes first; none while a date is missing.
     std::optional<qint64> startDateTimeReserve() const { return m_reserves.get(StartReserve); }
