@@ -181,6 +181,41 @@ void BM_ScaleEditThroughDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleEditThroughDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The timed edit of the head leaf, apart so that a profiler can be told to
+// count only inside it.
+[[gnu::noinline]] void editHead(const CVDocument& document, const ScaleDocument& plan, double duration)
+{
+    headLeaf(document, plan)->duration(duration);
+}
+
+// The same edit made right after an undo, its undo step recorded: the
+// state it starts from is the one the undo put in place. The undo, and the
+// step's bytes, are outside the timing.
+void BM_ScaleEditAfterUndo(benchmark::State& state)
+{
+    ScaleDocument& plan = stored(state);
+    std::unique_ptr<CVDocument> document = openStored(state, plan);
+    if (!document)
+        return;
+    UndoRedoManager* manager = document->undoRedoManager();
+    headLeaf(*document, plan)->duration(2 * 8 * 3600);
+    waitForSteps(*manager);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->undo();
+        waitForSteps(*manager);
+        state.ResumeTiming();
+        editHead(*document, plan, static_cast<double>(3 + i++ % 4) * 8 * 3600);
+        state.PauseTiming();
+        waitForSteps(*manager);
+        if (manager->canRedo() || !manager->canUndo())
+            state.SkipWithError("the edit was not recorded as an undo step");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScaleEditAfterUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Undo, then redo, of that edit through the document; each timed alone.
 void undoRedo(benchmark::State& state, bool timeUndo)
 {

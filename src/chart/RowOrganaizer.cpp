@@ -23,6 +23,15 @@
 
 namespace {
 
+// Whether a bar placed from `placed` would be placed from `now` just as it
+// is, but for its critical mark: the mark takes no part in the bar's place.
+bool onlyCriticalDiffers(const PGRow::PlacedFrom& placed, const PGRow::PlacedFrom& now)
+{
+    PGRow::PlacedFrom marked = placed;
+    marked.critical = now.critical;
+    return marked == now;
+}
+
 // The ids a payload carries: a list of ids, one id, or none.
 std::vector<qint64> idsOf(const QVariant& object)
 {
@@ -1368,20 +1377,44 @@ void RowOrganaizer::deselectAllRows()
 
 // --- Bus handlers.
 
+std::vector<TaskProtocolMTG*> RowOrganaizer::rowItemsInOutlineOrder(const Project& project) const
+{
+    // With every item shown, rows that name items in strictly rising outline
+    // numbers, as many as there are items, name each item once in the only
+    // order the outline sorts them: no sort of the plan is needed to tell.
+    if (project.tasks().size() == static_cast<std::size_t>(project.taskCount())) {
+        std::vector<TaskProtocolMTG*> items;
+        items.reserve(m_rows.size());
+        for (const PGRow& row : m_rows) {
+            TaskProtocolMTG* item = project.taskFromIDInt(row.taskId);
+            if (!item
+                || (!items.empty()
+                    && TaskOrderings::compareOutlineNumbers(items.back()->WBSString(), item->WBSString()) >= 0))
+                break;
+            items.push_back(item);
+        }
+        if (items.size() == m_rows.size())
+            return items;
+    }
+    std::vector<TaskProtocolMTG*> shown;
+    shown.reserve(project.tasks().size());
+    for (const auto& [id, item] : project.tasks()) {
+        if (item)
+            shown.push_back(item);
+    }
+    return TaskOrderings(project).tasksSortedByWBS(shown);
+}
+
 bool RowOrganaizer::keepRowsForPlan()
 {
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project || !m_axis || m_rows.empty() || m_axis->hoursGeneration() != m_placedGeneration)
         return false;
-    std::vector<TaskProtocolMTG*> shown;
-    shown.reserve(project->tasks().size());
-    for (const auto& [id, item] : project->tasks()) {
-        if (item)
-            shown.push_back(item);
-    }
-    if (shown.size() != m_rows.size())
+    if (project->tasks().size() != m_rows.size())
         return false;
-    const std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*project).tasksSortedByWBS(shown);
+    const std::vector<TaskProtocolMTG*> ordered = rowItemsInOutlineOrder(*project);
+    if (ordered.size() != m_rows.size())
+        return false;
     const double height = rowHeight();
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const TaskProtocolMTG* item = ordered[i];
@@ -1402,11 +1435,19 @@ bool RowOrganaizer::keepRowsForPlan()
         PGRow& row = m_rows[i];
         row.isSelected = false;
         row.isCompletedSetting = false;
-        row.body = QRectF();
+        // The label area is measured again when asked; until then it is the
+        // bar, as a new row's is.
+        row.body = row.bar;
         row.bodyGeneration = 0;
         const PGRow::PlacedFrom from = placedFrom(row, *ordered[i], each);
         if (row.placedFrom == from)
             continue;
+        // Only the mark differs: the bar stays where it is.
+        if (row.placedFrom && onlyCriticalDiffers(*row.placedFrom, from)) {
+            row.critical = from.critical;
+            row.placedFrom = from;
+            continue;
+        }
         // Placed as a new row is: nothing kept from its last place.
         PGRow fresh;
         fresh.taskId = row.taskId;

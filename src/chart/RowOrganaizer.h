@@ -203,6 +203,8 @@ private:
     // from other values is placed as a new row's would be, and the arrows
     // follow. False, with the rows to be built anew, otherwise.
     bool keepRowsForPlan();
+    // The shown items in outline order, as the rows would list them.
+    std::vector<TaskProtocolMTG*> rowItemsInOutlineOrder(const Project& project) const;
     // "ChangeTask", announced once per re-dated item: one id takes no list.
     void handleChangeTask(const Notification& notification);
     void completionChanged(const std::vector<qint64>& ids);

@@ -60,9 +60,17 @@ UndoObject UndoRedoManager::snapshotBeforeEdit()
     if (!project)
         return snapshot();
     const qint64 edited = project->lastTaskEditedID();
-    project->setLastTaskEditedID(m_settledEditedID);
-    UndoObject object = snapshot();
-    project->setLastTaskEditedID(edited);
+    // The first edit after an undo or a redo starts from the state that
+    // restore put in place: its step is taken as it is when nothing changed.
+    std::optional<UndoObject> restored = takeRestoredAsCurrent(m_settledEditedID);
+    UndoObject object;
+    if (restored) {
+        object = std::move(*restored);
+    } else {
+        project->setLastTaskEditedID(m_settledEditedID);
+        object = snapshot();
+        project->setLastTaskEditedID(edited);
+    }
     if (edited >= 0)
         object.changedTaskID = edited;
     else
@@ -276,10 +284,10 @@ void UndoRedoManager::addChanges(const Notification&)
         return;
     }
     clearRedo();
-    dropRestoredState();
     // A second announcement before anything changed is the same edit: the
     // step already taken holds this very state.
     if (m_topIsCurrent && !m_undoArr.empty() && m_undoArr.back().changeSerial == m_document->changeSerial()) {
+        dropRestoredState();
         settle();
         return;
     }
@@ -293,7 +301,6 @@ void UndoRedoManager::addProjectToBuffer(const Notification&)
         settle();
         return;
     }
-    dropRestoredState();
     m_buffer = snapshotBeforeEdit();
     m_bufferEdited = m_document->isDocumentEdited();
     trim();
@@ -408,7 +415,7 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     auto kept = std::make_shared<PreparedPlan>();
     kept->set(std::move(plan));
     if (restored->readAsStored() && filterAsStored)
-        m_restoredState = RestoredState{restored, 0, object.detached(), kept};
+        m_restoredState = RestoredState{restored, 0, restored->lastTaskEditedID(), object.detached(), kept};
     else
         startWorker([kept = std::move(kept)]() mutable { kept.reset(); }, {});
     if (replaced) {
@@ -435,11 +442,11 @@ void UndoRedoManager::dropRestoredState()
     startWorker([plan = std::move(plan)]() mutable { plan.reset(); }, {});
 }
 
-std::optional<UndoObject> UndoRedoManager::takeRestoredAsCurrent()
+std::optional<UndoObject> UndoRedoManager::takeRestoredAsCurrent(qint64 editedID)
 {
     const Project* project = m_document->project();
     if (!m_restoredState || m_restoredState->project != project
-        || m_restoredState->changeSerial != m_document->changeSerial()) {
+        || m_restoredState->changeSerial != m_document->changeSerial() || m_restoredState->editedID != editedID) {
         dropRestoredState();
         return std::nullopt;
     }
@@ -452,7 +459,8 @@ std::optional<UndoObject> UndoRedoManager::takeRestoredAsCurrent()
 
 UndoObject UndoRedoManager::currentState()
 {
-    if (std::optional<UndoObject> restored = takeRestoredAsCurrent())
+    const Project* project = m_document->project();
+    if (std::optional<UndoObject> restored = takeRestoredAsCurrent(project ? project->lastTaskEditedID() : -1))
         return std::move(*restored);
     return snapshot();
 }

@@ -132,19 +132,23 @@ private:
     void noteRestored();
     // The step the last restore put in place, while the plan still stores
     // exactly what it holds: its bytes and the values read, which the next
-    // undo or redo takes as the current state rather than writing that
-    // state anew. Stands while the plan and the document's count of changes
-    // are those of the restore.
+    // undo or redo takes as the current state, and the next edit as the
+    // state it starts from, rather than writing that state anew. Stands
+    // while the plan and the document's count of changes are those of the
+    // restore. The item the plan names as last edited is stored with it but
+    // changes without a counted change, so it is compared too.
     struct RestoredState {
         const Project* project = nullptr;
         quint64 changeSerial = 0;
+        qint64 editedID = -1;
         UndoObject step;
         std::shared_ptr<PreparedPlan> plan;
     };
     std::optional<RestoredState> m_restoredState;
-    // The current state from the restored step when it stands; nothing
-    // otherwise.
-    std::optional<UndoObject> takeRestoredAsCurrent();
+    // The current state from the restored step when it stands and names
+    // `editedID` as the last edited item, as a snapshot taken now would;
+    // nothing otherwise.
+    std::optional<UndoObject> takeRestoredAsCurrent(qint64 editedID);
     void dropRestoredState();
     // The current state as undo and redo keep it on the other stack.
     UndoObject currentState();

@@ -1372,6 +1372,78 @@ TEST_F(RowOrganaizerTest, RowsReloadedForAPlanPutInPlaceWholeEqualAFullRebuild)
     EXPECT_GT(kept, 20);
 }
 
+// Rows reloaded after a change they did not hear of (under the drawing
+// lock) that made one chain as short as the other: the other chain's bars
+// stay where they were and only gain their critical marks, which the kept
+// rows take as a full rebuild has them.
+TEST_F(RowOrganaizerTest, MarksThatChangedWithoutAMoveAreTakenByTheKeptRows)
+{
+    makePlan({});
+    Task* a1 = addTask(QStringLiteral("A1"));
+    Task* a2 = addTask(QStringLiteral("A2"));
+    Task* b1 = addTask(QStringLiteral("B1"));
+    Task* b2 = addTask(QStringLiteral("B2"));
+    a1->duration(3 * 28800.0);
+    a2->duration(3 * 28800.0);
+    b1->duration(2 * 28800.0);
+    b2->duration(2 * 28800.0);
+    link(a1, a2);
+    link(b1, b2);
+    document.projectSettings()->criticalPath().setEnabled(true);
+    project->calculatingCriticalPath(false);
+    build();
+    rows->reBuildConnections();
+    const std::vector<qint64> chainB{b1->uniqueID(), b2->uniqueID()};
+    const qint64 a2ID = a2->uniqueID();
+    const auto rowOf = [&](qint64 id) { return rows->rows()[static_cast<std::size_t>(rows->rowForTask(id))]; };
+    std::vector<PGRow> before;
+    for (qint64 id : chainB) {
+        ASSERT_FALSE(rowOf(id).critical);
+        before.push_back(rowOf(id));
+    }
+
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    static_cast<Task*>(project->taskFromID(a2ID))->duration(28800.0);
+    project->calculatingCriticalPath(true);
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    rows->reloadAllRows();
+
+    for (std::size_t i = 0; i < chainB.size(); ++i) {
+        EXPECT_TRUE(rowOf(chainB[i]).critical);
+        EXPECT_EQ(rowOf(chainB[i]).bar, before[i].bar);
+    }
+    EXPECT_TRUE(rowOf(a2ID).critical);
+    expectRowsOfAFullRebuild(*rows, document, *axis);
+}
+
+// Rows reloaded after two items swapped places in the outline unheard of
+// (under the drawing lock): the same items, in another order, so the rows
+// are not kept as they stand but laid out in the new order.
+TEST_F(RowOrganaizerTest, RowsOfItemsThatSwappedPlacesAreLaidOutInTheNewOrder)
+{
+    makePlan({});
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 5; ++i)
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+    link(tasks[0], tasks[3]);
+    build();
+    rows->reBuildConnections();
+    const qint64 second = tasks[1]->uniqueID();
+    const qint64 fourth = tasks[3]->uniqueID();
+    ASSERT_LT(rows->rowForTask(second), rows->rowForTask(fourth));
+
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    const qint64 position = tasks[1]->curentPosition();
+    tasks[1]->setCurentPosition(tasks[3]->curentPosition());
+    tasks[3]->setCurentPosition(position);
+    project->formWBSStrings();
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    rows->reloadAllRows();
+
+    EXPECT_GT(rows->rowForTask(second), rows->rowForTask(fourth));
+    expectRowsOfAFullRebuild(*rows, document, *axis);
+}
+
 // After a critical-path pass, or edits the rows did not hear (under the
 // drawing lock), following the plan leaves the rows and arrows a full
 // redraw leaves, and tells the listener of every row and arrow that looks

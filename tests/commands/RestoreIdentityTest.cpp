@@ -284,12 +284,26 @@ std::pair<QByteArray, QByteArray> bytesAsItStands(CVDocument& document)
                 ProjectSettingsSerializingFactory::initWithSettings(*document.projectSettings(), &document))};
 }
 
-// Undo and redo keep the state they leave on the other stack; after a
-// restore that state may be taken from the restored step. Either way the
-// kept step holds the bytes a snapshot of the state as it stood gives, and
-// restoring it gives that state back, in a random walk through the history
-// with changes the history does not record (a command's inner steps) between
-// the moves.
+// The project bytes a snapshot taken as an edit begins holds: the plan as
+// it stands, naming the item it named when the history last heard of it
+// (the edit names its own item before it announces itself).
+QByteArray bytesBeforeEdit(CVDocument& document, qint64 settledEditedID)
+{
+    Project* project = document.project();
+    const qint64 named = project->lastTaskEditedID();
+    project->setLastTaskEditedID(settledEditedID);
+    QByteArray bytes = bytesAsItStands(document).first;
+    project->setLastTaskEditedID(named);
+    return bytes;
+}
+
+// Undo and redo keep the state they leave on the other stack, and an edit
+// the state it starts from; after a restore that state may be taken from
+// the restored step. Either way the kept step holds the bytes a snapshot of
+// the state as it stood gives, and restoring it gives that state back, in a
+// random walk through the history with changes the history does not record
+// between the moves: a command's inner steps, and another item named as
+// the last edited one, which counts as no change.
 TEST_F(RestoreIdentityTest, TheStateLeftOnTheOtherStackIsTheStateAsItStood)
 {
     forEachSeededPlan(6, [](CVDocument& document, UndoRedoManager& manager, ProjectOrginizer& organizer,
@@ -298,16 +312,25 @@ TEST_F(RestoreIdentityTest, TheStateLeftOnTheOtherStackIsTheStateAsItStood)
             randomEdit(document, organizer, random);
         const auto chance = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
         const auto move = [&](bool undo) { undo ? organizer.undo() : organizer.redo(); };
-        for (int round = 0; round < 24; ++round) {
+        const auto anyTask = [&] {
+            const std::vector<Task*> tasks = tasksOf(document);
+            return tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+        };
+        // The item named when the history last heard of a change or moved.
+        qint64 settled = document.project()->lastTaskEditedID();
+        int edits = 0;
+        for (int round = 0; round < 30; ++round) {
             if (chance(4)) {
                 // A change inside a command of many steps: heard of, not recorded.
-                const std::vector<Task*> tasks = tasksOf(document);
-                Task* task = tasks[std::uniform_int_distribution<std::size_t>(0, tasks.size() - 1)(random)];
+                Task* task = anyTask();
                 NotificationCenter& center = NotificationCenter::defaultCenter();
                 center.post(Notifications::RefrashLockAllDrawNotifications, true, &document);
                 task->duration(static_cast<double>(std::uniform_int_distribution<int>(1, 9)(random)) * 28800.0);
                 center.post(Notifications::RefrashLockAllDrawNotifications, false, &document);
+                settled = document.project()->lastTaskEditedID();
             }
+            if (chance(3))
+                document.project()->setLastTaskEditedID(anyTask()->uniqueID());
             const bool undo = manager.canUndo() && (!manager.canRedo() || chance(2));
             if (!undo && !manager.canRedo())
                 break;
@@ -315,15 +338,66 @@ TEST_F(RestoreIdentityTest, TheStateLeftOnTheOtherStackIsTheStateAsItStood)
             const auto [project, settings] = bytesAsItStands(document);
             const ProjectArchiveData state = document.project()->archiveData();
             move(undo);
+            settled = document.project()->lastTaskEditedID();
             const UndoObject& kept = undo ? manager.redoArr().back() : manager.undoArr().back();
             EXPECT_TRUE(kept.project() == project);
             EXPECT_TRUE(kept.settings == settings);
             if (chance(2)) {
                 move(!undo);
+                settled = document.project()->lastTaskEditedID();
                 EXPECT_TRUE(document.project()->archiveData() == state);
             }
+            if (chance(3)) {
+                if (chance(2))
+                    document.project()->setLastTaskEditedID(anyTask()->uniqueID());
+                // A recorded edit right after the move.
+                const QByteArray before = bytesBeforeEdit(document, settled);
+                const std::size_t steps = manager.undoArr().size();
+                randomEdit(document, organizer, random);
+                if (manager.undoArr().size() == steps)
+                    continue;
+                ++edits;
+                settled = document.project()->lastTaskEditedID();
+                EXPECT_TRUE(manager.undoArr().back().project() == before);
+                EXPECT_FALSE(manager.canRedo());
+                if (chance(2)) {
+                    organizer.undo();
+                    settled = document.project()->lastTaskEditedID();
+                    EXPECT_TRUE(bytesAsItStands(document).first == before);
+                }
+            }
         }
+        EXPECT_GT(edits, 0);
     });
+}
+
+// After a restore, another item named as the last edited one, with no
+// change counted, is part of the state undo and redo leave on the other
+// stack; an edit starts from the item named when the history last heard of
+// a change, as a snapshot taken then holds.
+TEST_F(RestoreIdentityTest, AnItemNamedAfterARestoreStaysWithTheStateItWasNamedIn)
+{
+    for (bool undoAgain : {true, false}) {
+        SCOPED_TRACE(undoAgain ? "undo again" : "redo");
+        std::unique_ptr<CVDocument> document = planWithPath(Direction::Forward);
+        UndoRedoManager* manager = document->undoRedoManager();
+        ProjectOrginizer organizer(document.get());
+        const std::vector<Task*> tasks = tasksOf(*document);
+        const qint64 otherID = tasks[3]->uniqueID();
+        edit(*document, [&] { tasks[0]->duration(4 * 28800.0); });
+        edit(*document, [&] { tasks[1]->duration(5 * 28800.0); });
+        organizer.undo();
+        ASSERT_NE(document->project()->lastTaskEditedID(), otherID);
+        document->project()->setLastTaskEditedID(otherID);
+        const QByteArray named = bytesAsItStands(*document).first;
+        undoAgain ? organizer.undo() : organizer.redo();
+        const UndoObject& left = undoAgain ? manager->redoArr().back() : manager->undoArr().back();
+        EXPECT_TRUE(left.project() == named);
+        // Back to that state: it names the item again.
+        undoAgain ? organizer.redo() : organizer.undo();
+        EXPECT_EQ(document->project()->lastTaskEditedID(), otherID);
+        EXPECT_TRUE(bytesAsItStands(*document).first == named);
+    }
 }
 
 // A restore that had to put the stored values right leaves a plan that

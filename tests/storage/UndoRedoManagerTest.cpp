@@ -1,11 +1,14 @@
 #include "DateHelper.h"
 #include "DocumentFixture.h"
 
+#include "CVCalendar.h"
 #include "InMemoryDocument.h"
+#include "Materials.h"
 #include "NotificationCenter.h"
 #include "NotificationNames.h"
 #include "ProjectSettings.h"
 #include "ProjectViews.h"
+#include "Staff.h"
 #include "UndoRedoManager.h"
 #include "UserDefaults.h"
 
@@ -325,6 +328,55 @@ TEST_F(UndoRedoManagerTest, ARestoreReadBackAheadEqualsOneFromTheBytes)
             manager->undo();
             manager->redo();
         }
+    }
+}
+
+// A restored plan that stores just what its step holds is taken as that
+// step by the next undo, redo or edit, with no new snapshot: whatever kinds
+// of resources it has.
+TEST_F(UndoRedoManagerTest, ARestoredPlanStoresWhatItsStepHoldsWithAnyKindOfResource)
+{
+    struct Case {
+        const char* name;
+        bool person;
+        bool material;
+    };
+    for (const Case& kinds : {Case{"no resource", false, false}, Case{"a person", true, false},
+                              Case{"a material", false, true}, Case{"a person and a material", true, true}}) {
+        SCOPED_TRACE(kinds.name);
+        std::unique_ptr<CVDocument> plan = CVDocument::newDocument();
+        addPlan(*plan, 3);
+        Project* project = plan->project();
+        const auto add = [&](auto made) {
+            const qint64 id = made->uniqueID();
+            project->setResourceCurID(id + 1);
+            project->addResourcesObject(std::move(made));
+            firstTask(*plan)->addResourceWithID(id);
+        };
+        if (kinds.person) {
+            auto person = std::make_unique<Staff>(plan.get(), project->resourceCurID(), QStringLiteral("Anna"));
+            // A person's own calendar, as a person added in the window gets.
+            project->calendarStore().addCalendar(CVCalendar::initWithResource(*person, plan.get()));
+            add(std::move(person));
+        }
+        if (kinds.material)
+            add(std::make_unique<Materials>(plan.get(), project->resourceCurID(), QStringLiteral("Cement")));
+        UndoRedoManager* history = plan->undoRedoManager();
+        history->reset();
+        NotificationCenter::defaultCenter().post(Notifications::UndoManagerAddChanges, QVariant(), plan.get());
+        firstTask(*plan)->duration(6 * 28800.0);
+        ASSERT_TRUE(history->canUndo());
+        const auto bytes = [&] {
+            return DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan->project(), plan.get()));
+        };
+        const QByteArray edited = bytes();
+        history->undo();
+        EXPECT_TRUE(plan->project()->readAsStored());
+        const QByteArray undone = bytes();
+        history->redo();
+        EXPECT_TRUE(history->undoArr().back().project() == undone);
+        EXPECT_TRUE(bytes() == edited);
+        EXPECT_TRUE(plan->project()->readAsStored());
     }
 }
 

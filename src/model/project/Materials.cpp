@@ -37,6 +37,9 @@ ResourceArchiveData Materials::archiveData() const
     ResourceArchiveData data;
     writeCommon(data);
     data.unit = m_unit;
+    // A material has no productivity; it stores none, and a plan read back
+    // holds none.
+    data.productivity = 0;
     return data;
 }
 

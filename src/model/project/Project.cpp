@@ -2,6 +2,7 @@
 
 #include "CVCalendar.h"
 #include "ConflictProtocol.h"
+#include "IDOrder.h"
 #include "CriticalMarks.h"
 #include "CVTimeLines.h"
 #include "Group.h"
@@ -250,12 +251,12 @@ void Project::addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> item
 }
 
 namespace {
-// A map built from pairs sorted by key, each placed at the end without a
+// A map built from pairs put in key order, each placed at the end without a
 // search.
 template <typename T>
 std::map<qint64, T*> mapOfSorted(std::vector<std::pair<qint64, T*>>& pairs)
 {
-    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    putInIDOrder(pairs);
     std::map<qint64, T*> map;
     for (const auto& [id, value] : pairs)
         map.emplace_hint(map.end(), id, value);

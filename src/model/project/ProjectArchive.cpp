@@ -3,6 +3,7 @@
 #include "CVCalendar.h"
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
+#include "IDOrder.h"
 #include "ProjectDocument.h"
 #include "ProjectSettings.h"
 #include "Relation.h"
@@ -18,39 +19,18 @@
 
 namespace {
 
-// The objects of a map keyed by id, in id order. Ids are handed out one
-// after another, so they are mostly dense: placed by id in linear time when
-// they are, sorted otherwise.
+// The objects of a map keyed by id, in id order.
 template <typename Object>
 std::vector<const Object*> inIDOrder(const std::unordered_map<qint64, std::unique_ptr<Object>>& objects)
 {
-    qint64 low = std::numeric_limits<qint64>::max();
-    qint64 high = std::numeric_limits<qint64>::min();
-    for (const auto& [id, object] : objects) {
-        low = std::min(low, id);
-        high = std::max(high, id);
-    }
-    std::vector<const Object*> ordered;
-    if (objects.empty())
-        return ordered;
-    const quint64 span = static_cast<quint64>(high) - static_cast<quint64>(low);
-    if (span < 4 * static_cast<quint64>(objects.size())) {
-        std::vector<const Object*> byID(span + 1, nullptr);
-        for (const auto& [id, object] : objects)
-            byID[static_cast<std::size_t>(id - low)] = object.get();
-        ordered.reserve(objects.size());
-        for (const Object* object : byID)
-            if (object)
-                ordered.push_back(object);
-        return ordered;
-    }
-    std::vector<std::pair<qint64, const Object*>> sorted;
-    sorted.reserve(objects.size());
+    std::vector<std::pair<qint64, const Object*>> pairs;
+    pairs.reserve(objects.size());
     for (const auto& [id, object] : objects)
-        sorted.emplace_back(id, object.get());
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ordered.reserve(sorted.size());
-    for (const auto& [id, object] : sorted)
+        pairs.emplace_back(id, object.get());
+    putInIDOrder(pairs);
+    std::vector<const Object*> ordered;
+    ordered.reserve(pairs.size());
+    for (const auto& [id, object] : pairs)
         ordered.push_back(object);
     return ordered;
 }
@@ -223,6 +203,10 @@ void Project::readFactoryObject(ProjectArchiveData& factory, std::optional<bool>
     m_resourceOrder = factory.resourcesOrder;
     m_showingResources = factory.showingResources;
 
+    // Sized once: growing step by step would spread the table over the
+    // whole plan again at each step.
+    m_tasks.reserve(m_tasks.size() + factory.tasks.size());
+    m_relations.reserve(m_relations.size() + factory.relations.size());
     for (const TaskArchiveData& stored : factory.tasks) {
         std::unique_ptr<TaskProtocolMTG> item = TaskProtocolMTG::deserializedAnyTask(stored, m_document);
         const qint64 id = item->uniqueID();
