@@ -9,6 +9,7 @@
 
 #include <QImageWriter>
 #include <QObject>
+#include <QScopeGuard>
 
 DocumentExport::DocumentExport(MainWindowController& window)
     : m_window(window)
@@ -67,13 +68,23 @@ DocumentExport::Result DocumentExport::write(ExportFormat format, ExportContent 
     case ExportFormat::PDF:
     case ExportFormat::PNG:
     case ExportFormat::TIFF:
-    case ExportFormat::JPEG:
+    case ExportFormat::JPEG: {
+        // The progress dialog holds only its own window: an export asked for
+        // from another one would run inside this one's and could write over
+        // the files this one has yet to put in place.
+        if (s_picturesUnderWay > 0) {
+            result.error = QObject::tr("“%1” was not exported: another export is under way.").arg(path);
+            return result;
+        }
+        ++s_picturesUnderWay;
+        const auto done = qScopeGuard([] { --s_picturesUnderWay; });
         result.ok = content == ExportContent::NetworkDiagram
             ? exportNetworkDiagram(ExportFormats::formatType(format), path, &result.error)
             : exportFrom(ExportFormats::printContentType(content), ExportFormats::formatType(format), path,
                          &result.error);
         result.cancelled = !result.ok && result.error.isEmpty();
         return result;
+    }
     }
     if (!result.ok)
         result.error = QObject::tr("“%1” was not exported: %2").arg(path, result.error);

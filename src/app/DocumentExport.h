@@ -74,4 +74,6 @@ private:
     PageImageWriter::ReplaceQuestion m_replaceQuestion;
     QPointer<QWidget> m_progressParent;
     int m_progressDelay = ExportProgress::defaultDelay;
+    // Picture and PDF exports running, across windows.
+    static inline int s_picturesUnderWay = 0;
 };

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QWidget>
 
 ExportProgress::ExportProgress(QWidget* parent, const QString& path, int delay)
     : m_parent(parent)
@@ -41,6 +43,8 @@ bool ExportProgress::report(int done, int total)
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
         dialog->setMinimumDuration(m_delay);
+        m_bar = new QProgressBar;
+        dialog->setBar(m_bar);
         dialog->setRange(0, total);
         m_dialog = dialog;
         dialog->setValue(0);
@@ -48,7 +52,12 @@ bool ExportProgress::report(int done, int total)
     // The window was closed while the dialog stood.
     if (!m_dialog)
         return false;
-    m_dialog->setValue(done);
+    // Once shown, QProgressDialog::setValue runs events itself, where the
+    // dialog may be deleted under it: the bar is set directly then.
+    if (!m_shown)
+        m_dialog->setValue(done);
+    else if (m_bar)
+        m_bar->setValue(done);
     // Until the dialog shows, the window takes no input: the export runs on
     // as one step. Once it shows, it holds the window, and Cancel is heard.
     if (m_dialog && m_dialog->isVisible()) {
@@ -57,7 +66,13 @@ bool ExportProgress::report(int done, int total)
     }
     // Cancel hides the dialog; so does its window closing, which may also
     // delete it.
-    const bool closed = !m_dialog || (m_shown && !m_dialog->isVisible());
+    const auto windowClosed = [this] {
+        for (QWidget* window = m_dialog->parentWidget(); window; window = window->parentWidget())
+            if (!window->isVisible())
+                return true;
+        return false;
+    };
+    const bool closed = !m_dialog || (m_shown && (!m_dialog->isVisible() || windowClosed()));
     return !closed && !m_dialog->wasCanceled();
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -35,6 +36,7 @@ private:
     QString m_path;
     int m_delay;
     QPointer<QProgressDialog> m_dialog;
+    QPointer<QProgressBar> m_bar;
     // Whether a dialog was made: its loss then means its window closed.
     bool m_made = false;
     // Whether it showed: hidden by anything but this object, its window

@@ -1,6 +1,7 @@
 #include "PageImageWriter.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -405,8 +406,12 @@ QList<QRectF> PageImageWriter::tiles(const QSizeF& size, double maximumSide)
 
 QByteArray PageImageWriter::encodedImage(const QImage& image, const QByteArray& format)
 {
-    // Our encoder writes no transparency and no text: such images go to Qt's.
-    if (format.compare("PNG", Qt::CaseInsensitive) == 0 && !image.hasAlphaChannel() && image.textKeys().isEmpty())
+    // Our encoder writes eight-bit RGB only, with no transparency, text or
+    // colour space: anything else (deeper formats included) goes to Qt's.
+    const bool eightBitRGB = image.format() == QImage::Format_RGB888 || image.format() == QImage::Format_RGB32 ||
+                             image.format() == QImage::Format_RGBX8888;
+    if (format.compare("PNG", Qt::CaseInsensitive) == 0 && eightBitRGB && image.textKeys().isEmpty() &&
+        !image.colorSpace().isValid())
         return pngData(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);

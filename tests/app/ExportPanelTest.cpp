@@ -1038,6 +1038,23 @@ TEST_F(ExportProgressTest, AWindowClosedWhileTheProgressShowsStopsTheExport)
     expectFolderAsBefore();
 }
 
+TEST_F(ExportProgressTest, AnotherExportAskedForWhileOneRunsIsRefused)
+{
+    DocumentExport::Result second;
+    const Shown shown = whenTheDialogShows([this, &second](QProgressDialog*) {
+        // As from another window while this one's dialog holds its own.
+        DocumentExport other(*window);
+        second = other.write(ExportFormat::PNG, ExportContent::NetworkDiagram, path(QStringLiteral("Chain.png")));
+    });
+    ASSERT_TRUE(shown.visible);
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(second.error.contains(QStringLiteral("another export is under way"))) << second.error.toStdString();
+    // The first export went on and wrote both tiles; the next one may run.
+    EXPECT_FALSE(QImage(path(QStringLiteral("Chain 1.png"))).isNull());
+    DocumentExport after(*window);
+    EXPECT_TRUE(after.write(ExportFormat::PDF, ExportContent::NetworkDiagram, path(QStringLiteral("Chain.pdf"))).ok);
+}
+
 TEST_F(ExportProgressTest, AnExportOfOneFileShowsNoDialog)
 {
     ExportProgress progress(panel, path(QStringLiteral("Chain.pdf")), 0);

@@ -396,6 +396,16 @@ TEST(PageImageWriter, OurPngDecodesToThePixelsQtsOwnWriterKeeps)
     clear.fill(QColor(10, 20, 30, 40));
     EXPECT_EQ(QImage::fromData(PageImageWriter::encodedImage(clear, "PNG"), "PNG").pixelColor(1, 1),
               QColor(10, 20, 30, 40));
+    // So are sixteen bits a channel: an eight-bit file would round them.
+    QImage deep(4, 2, QImage::Format_Grayscale16);
+    for (int y = 0; y < deep.height(); ++y) {
+        auto* row = reinterpret_cast<quint16*>(deep.scanLine(y));
+        for (int x = 0; x < deep.width(); ++x)
+            row[x] = quint16(5021 + 977 * x + 13 * y);
+    }
+    const QImage deepBack =
+        QImage::fromData(PageImageWriter::encodedImage(deep, "PNG"), "PNG").convertToFormat(QImage::Format_Grayscale16);
+    EXPECT_EQ(deepBack, deep);
 }
 
 TEST(PageImageWriter, EveryTileHoldsThePixelsOfThePageRenderedDirectly)
