@@ -3,6 +3,7 @@
 #include "CVCalendar.h"
 #include "ConflictProtocol.h"
 #include "CriticalMarks.h"
+#include "CriticalPathBlock.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -435,6 +436,9 @@ void Project::removeResource(qint64 id)
     ResourcesProtocolGSME* resource = resourceFromID(id);
     if (!resource)
         return;
+    // Its items move onto the working time that is left: the path follows
+    // once, when the person has gone.
+    CriticalPathBlock path(this, true);
     const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
     if (auto* person = ResourcesProtocolGSME::asStaff(resource); person && person->calendarID()) {
         // Only the person's own calendar goes: not the project calendar, not
