@@ -159,6 +159,27 @@ private:
 
     quint64 encodeObject(const KeyedCompound& object)
     {
+        if (!object.kept.on)
+            return encodeObjectContent(object);
+        const auto [at, added] = m_kept.try_emplace(&object, NotKept);
+        if (!added && at->second != NotKept)
+            return at->second;
+        const quint64 uid = encodeObjectContent(object);
+        // Written again, an object of a few plain values is only looked up:
+        // taking its UID at once writes the same bytes. One that holds
+        // compounds, or is too large to be looked up, is written again as
+        // its content asks.
+        if (added && object.fields.size() * 2 + 2 <= MaxInternedContent
+            && std::all_of(object.fields.begin(), object.fields.end(), [](const auto& field) {
+                   return field.second.isNull() || field.second.isNumber()
+                          || field.second.type() == KeyedValue::Type::String;
+               }))
+            at->second = uid;
+        return uid;
+    }
+
+    quint64 encodeObjectContent(const KeyedCompound& object)
+    {
         const std::size_t base = m_words.size();
         const std::size_t refs = m_refs.size();
         m_words.push_back('O');
@@ -339,6 +360,10 @@ private:
     std::vector<BinaryPlistWriter::Ref> m_refs;
     std::vector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
+    // Kept objects already written, by address: their UID, or NotKept for
+    // one that is written again each time.
+    static constexpr quint64 NotKept = ~quint64(0);
+    std::unordered_map<const KeyedCompound*, quint64> m_kept;
     std::vector<quint64> m_interned;
 };
 

@@ -78,6 +78,18 @@ struct KeyedCompound {
     // Numbers written straight into the object's dictionary, not as
     // references (as the date components are written).
     bool inlineScalars = false;
+    // Set by a maker that keeps the object unchanged for as long as its
+    // thread lives (a value many objects share): within one archive its
+    // address stands for its content. A copy is nobody's and is not kept,
+    // since it may go while the archive is written and its address be
+    // taken by another.
+    struct KeptMark {
+        bool on = false;
+        KeptMark() = default;
+        KeptMark(const KeptMark&) noexcept {}
+        KeptMark& operator=(const KeptMark&) noexcept { return *this; }
+    };
+    KeptMark kept;
 
     // The value under `key`, or a null value. Fields read in the order they
     // were written are found at once.

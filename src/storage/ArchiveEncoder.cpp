@@ -81,3 +81,9 @@ KeyedValue ArchiveEncoder::finish()
 {
     return KeyedValue::object(std::move(m_object));
 }
+
+KeyedValue ArchiveEncoder::finishKept()
+{
+    m_object->kept.on = true;
+    return finish();
+}

@@ -38,6 +38,8 @@ public:
     void value(const QString& key, KeyedValue value) { add(key, std::move(value)); }
 
     KeyedValue finish();
+    // The object, marked as one its caller keeps unchanged and shares.
+    KeyedValue finishKept();
 
 private:
     void add(const QString& key, KeyedValue value) { m_object->add(key, std::move(value)); }

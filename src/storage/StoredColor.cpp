@@ -3,6 +3,10 @@
 #include "ArchiveEncoder.h"
 #include "ArchiveKeys.h"
 
+#include <array>
+#include <bit>
+#include <vector>
+
 std::optional<StoredColor> StoredColor::initFromColor(const std::optional<Color>& color)
 {
     if (!color)
@@ -10,14 +14,14 @@ std::optional<StoredColor> StoredColor::initFromColor(const std::optional<Color>
     return StoredColor(*color);
 }
 
-KeyedValue StoredColor::encodeWithCoder() const
+KeyedValue StoredColor::encodeWithCoder(bool kept) const
 {
     ArchiveEncoder coder(ArchiveClass::Color);
     coder.single(ArchiveKey::red, m_color.red);
     coder.single(ArchiveKey::green, m_color.green);
     coder.single(ArchiveKey::blue, m_color.blue);
     coder.single(ArchiveKey::alpha, m_color.alpha);
-    return coder.finish();
+    return kept ? coder.finishKept() : coder.finish();
 }
 
 StoredColor StoredColor::initWithCoder(const ArchiveDecoder& coder)
@@ -36,7 +40,29 @@ StoredColor StoredColor::initWithCoder(const ArchiveDecoder& coder)
 KeyedValue StoredColor::encode(const std::optional<Color>& color)
 {
     const std::optional<StoredColor> stored = initFromColor(color);
-    return stored ? stored->encodeWithCoder() : KeyedValue();
+    if (!stored)
+        return KeyedValue();
+    // A plan has few colours and three of them on every item: each is
+    // encoded once per thread and its object shared, which is safe as an
+    // encoded object never changes. The whole colour is the key, bit for
+    // bit, so a kept object always holds the colour asked for.
+    struct Kept {
+        std::array<quint32, 4> bits;
+        KeyedValue value;
+    };
+    thread_local std::vector<Kept> kept;
+    const Color& c = stored->color();
+    const std::array<quint32, 4> bits{std::bit_cast<quint32>(c.red), std::bit_cast<quint32>(c.green),
+                                      std::bit_cast<quint32>(c.blue), std::bit_cast<quint32>(c.alpha)};
+    for (const Kept& each : kept)
+        if (each.bits == bits)
+            return each.value;
+    KeyedValue value = stored->encodeWithCoder(true);
+    // Few enough to look through at once; a plan of many colours encodes
+    // the rest as they come.
+    if (kept.size() < MaxKeptColors)
+        kept.push_back({bits, value});
+    return value;
 }
 
 std::optional<Color> StoredColor::decode(const ArchiveDecoder& coder, const QString& key)

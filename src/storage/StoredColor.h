@@ -4,6 +4,7 @@
 #include "Color.h"
 #include "KeyedValue.h"
 
+#include <cstddef>
 #include <optional>
 
 // The stored form of a colour, archived under the class name "Color": red,
@@ -19,12 +20,16 @@ public:
     static std::optional<StoredColor> initFromColor(const std::optional<Color>& color);
     const Color& color() const { return m_color; }
 
-    KeyedValue encodeWithCoder() const;
+    // `kept`: the caller keeps the object unchanged and shares it.
+    KeyedValue encodeWithCoder(bool kept = false) const;
     static StoredColor initWithCoder(const ArchiveDecoder& coder);
 
     // The colour under `key` of an archived object, or nothing.
     static KeyedValue encode(const std::optional<Color>& color);
     static std::optional<Color> decode(const ArchiveDecoder& coder, const QString& key);
+
+    // How many encoded colours a thread keeps for reuse.
+    static constexpr std::size_t MaxKeptColors = 32;
 
 private:
     Color m_color;

@@ -670,4 +670,49 @@ TEST_F(RestoredTimeLinesTest, AnEngineBuiltAroundAnEarlierStartIsNotKept)
     }
 }
 
+// A person, or the one item they work on, leaving the plan through the
+// document: the chain after it moves, and the plan stands where a whole
+// re-date puts it, with the marks a plain pass finds; undo gives back the
+// plan with the person, redo the plan without.
+TEST_F(RestoredTimeLinesTest, APersonOrTheirItemLeavingPlacesThePlanAndUndoGivesItBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Plan&)> change;
+    };
+    const std::vector<Case> cases{
+        {"the person deleted", [](const Plan& plan) { plan.document->project()->removeResource(plan.personID); }},
+        {"the person removes self", [](const Plan& plan) { person(plan)->killSelf(); }},
+        {"the person's item deleted",
+         [](const Plan& plan) { plan.document->project()->removeTask(plan.staffedID); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan plan = staffedPlan();
+        CVDocument& document = *plan.document;
+        Project* project = document.project();
+        // Ann works four days a week: her task takes longer than the
+        // project's calendar would make it.
+        dayOff(*project, *person(plan)->calendarID(), 0);
+        task(plan, plan.staffedID)->duration(10 * 28800.0);
+        ProjectOrginizer organizer(&document);
+        document.undoRedoManager()->reset();
+        const State before = stateOf(document);
+        const double endBefore = *project->endDate();
+        edit(document, [&] { c.change(plan); });
+        ASSERT_TRUE(document.undoRedoManager()->canUndo());
+        const State after = stateOf(document);
+        EXPECT_LT(*project->endDate(), endBefore) << "the chain followed the shorter or missing task";
+        EXPECT_EQ(after.marks, plainMarksOf(document));
+        project->refreshAllTasks();
+        EXPECT_TRUE(project->archiveData() == after.plan) << "a whole re-date moved something";
+        EXPECT_EQ(marksOf(document), plainMarksOf(document));
+        organizer.undo();
+        expectState(document, before);
+        EXPECT_EQ(*document.project()->endDate(), endBefore);
+        organizer.redo();
+        expectState(document, after);
+    }
+}
+
 } // namespace

@@ -411,3 +411,130 @@ TEST(AssignmentOrderTest, AGroupFollowsItsLinkOnTheWorkingTimeItsChildrensPeople
     atOnce.storeAtOnce(shape.assignments);
     expectPlaced(atOnce);
 }
+
+namespace {
+
+// The ways a person or an item that people work on leaves the plan.
+enum class Removal { PersonDeleted, PersonKillsSelf, ItemDeleted, ItemDeletedInBulk };
+
+const char* removalName(Removal removal)
+{
+    switch (removal) {
+    case Removal::PersonDeleted:
+        return "person deleted";
+    case Removal::PersonKillsSelf:
+        return "person removes self";
+    case Removal::ItemDeleted:
+        return "item deleted";
+    case Removal::ItemDeletedInBulk:
+        return "item deleted in a bulk edit";
+    }
+    return "?";
+}
+
+// Carries out a removal on the plan: `person` for the people's, `task` for
+// the items'. A deleted task leaves the plan's list too.
+void remove(ShapedPlan& plan, Removal removal, std::size_t person, std::size_t task)
+{
+    Project* project = plan.project;
+    switch (removal) {
+    case Removal::PersonDeleted:
+        project->removeResource(plan.people[person]);
+        break;
+    case Removal::PersonKillsSelf:
+        project->resourceFromID(plan.people[person])->killSelf();
+        break;
+    case Removal::ItemDeleted:
+    case Removal::ItemDeletedInBulk:
+        // The diagram's delete holds the plan's bulk operations while it
+        // removes.
+        project->setBlockOperation(removal == Removal::ItemDeletedInBulk);
+        project->removeTask(plan.tasks[task]->uniqueID());
+        project->setBlockOperation(false);
+        plan.tasks.erase(plan.tasks.begin() + static_cast<long>(task));
+        break;
+    }
+}
+
+// The plan's dates after a removal, and the plan's own span, are those a
+// whole re-date of the same plan gives, bit for bit.
+void expectPlacedAsAWholeRedate(ShapedPlan& plan)
+{
+    const auto span = [&plan] { return std::make_tuple(plan.project->startDate(), plan.project->endDate(), 0.0, 0.0); };
+    std::vector<ShapedPlan::Dates> removed = plan.dates();
+    removed.push_back(span());
+    plan.project->refreshAllTasks();
+    std::vector<ShapedPlan::Dates> redated = plan.dates();
+    redated.push_back(span());
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        const std::string what = i < plan.tasks.size()                      ? "task " + std::to_string(i)
+                                 : i + 1 < removed.size()                   ? "group " + std::to_string(i - plan.tasks.size())
+                                                                            : std::string("plan");
+        EXPECT_EQ(datesText(removed[i]), datesText(redated[i])) << what;
+    }
+}
+
+// Many random plans: a person, or an item someone works on, leaves the plan
+// by every way there is, and everything is placed as a whole re-date places it.
+void checkRemovals(Direction direction)
+{
+    for (const Removal removal :
+         {Removal::PersonDeleted, Removal::PersonKillsSelf, Removal::ItemDeleted, Removal::ItemDeletedInBulk}) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(std::string(removalName(removal)) + ", seed " + std::to_string(seed));
+            const Shape shape = randomShape(seed, direction);
+            if (shape.assignments.empty())
+                continue;
+            ShapedPlan plan(shape);
+            for (const auto& assignment : shape.assignments)
+                plan.assign(assignment);
+            std::mt19937 random(seed * 104729u);
+            const auto& [task, person] = shape.assignments[random() % shape.assignments.size()];
+            remove(plan, removal, static_cast<std::size_t>(person), static_cast<std::size_t>(task));
+            expectPlacedAsAWholeRedate(plan);
+        }
+    }
+}
+
+} // namespace
+
+TEST(AssignmentOrderTest, APersonOrTheirItemLeavingPlacesThePlanAsAWholeRedate)
+{
+    checkRemovals(Direction::Forward);
+}
+
+TEST(AssignmentOrderTest, APersonOrTheirItemLeavingPlacesThePlanAsAWholeRedateBackward)
+{
+    checkRemovals(Direction::Backward);
+}
+
+// A group half an hour after its link's source, on the working time its
+// children's people make: Carl has Wednesdays off, Dora works every day, so
+// the group starts on Wednesday at 13:30. When Dora, or the one item she
+// works on, leaves, only Carl's working time is left and the group and its
+// children move to Thursday 08:30, however she left.
+TEST(AssignmentOrderTest, AGroupLosingThePersonWhoWorkedItsDayMovesOn)
+{
+    Shape shape;
+    shape.groupOf = {0, 0, 1, 1};
+    shape.groupCount = 2;
+    shape.durations = {20 * 3600.0, 8 * 3600.0, 8 * 3600.0, 8 * 3600.0};
+    shape.fixedTypes = {0, 0, 0, 0};
+    shape.links = {{0, 1, Relation::FS, 0}};
+    shape.groupLinks = {{1, 1, Relation::SS, 1800.0}};
+    shape.people = {{100, 4}, {100, 0}};
+    shape.assignments = {{2, 0}, {3, 1}};
+    for (const Removal removal :
+         {Removal::PersonDeleted, Removal::PersonKillsSelf, Removal::ItemDeleted, Removal::ItemDeletedInBulk}) {
+        SCOPED_TRACE(removalName(removal));
+        ShapedPlan plan(shape);
+        for (const auto& assignment : shape.assignments)
+            plan.assign(assignment);
+        ASSERT_EQ(plan.groups[1]->startDate(), DateHelper::dateFrom(2024, 3, 6, 13, 30));
+        remove(plan, removal, 1, 3);
+        EXPECT_EQ(plan.groups[1]->startDate(), DateHelper::dateFrom(2024, 3, 7, 8, 30));
+        EXPECT_EQ(plan.tasks[2]->startDate(), DateHelper::dateFrom(2024, 3, 7, 8, 30));
+        EXPECT_EQ(plan.tasks[2]->endDate(), DateHelper::dateFrom(2024, 3, 8, 8, 30));
+        expectPlacedAsAWholeRedate(plan);
+    }
+}

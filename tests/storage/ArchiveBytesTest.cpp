@@ -106,6 +106,69 @@ TEST(KeyedArchiverBytesTest, AStreamedListGivesTheBytesOfTheListHeldWhole)
     }
 }
 
+// Objects their makers keep and share (marked kept) turn up in many places
+// of one archive, held whole and in streamed lists made on the way, beside
+// equal copies that are not kept: the bytes are the plain writer's.
+TEST(KeyedArchiverBytesTest, KeptObjectsSharedInManyPlacesAreWrittenAsThePlainWriterWritesThem)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomTree tree(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t below) { return static_cast<std::size_t>(random() % below); };
+        std::vector<std::shared_ptr<KeyedCompound>> made;
+        std::vector<KeyedValue> pool;
+        while (pool.size() < 6) {
+            const KeyedValue value = tree.value(2);
+            if (!value.toObject())
+                continue;
+            auto kept = std::make_shared<KeyedCompound>(*value.toObject());
+            kept->kept.on = true;
+            made.push_back(kept);
+            pool.push_back(KeyedValue::object(kept));
+        }
+        // A kept object, or a copy of one, which is not kept.
+        const auto member = [&](std::size_t i) {
+            const KeyedValue& kept = pool[i % pool.size()];
+            if (i % 3 == 2)
+                return KeyedValue::object(std::make_shared<KeyedCompound>(*made[i % made.size()]));
+            return kept;
+        };
+        std::vector<KeyedValue> held;
+        for (int i = 0; i < 30; ++i)
+            held.push_back(i % 4 == 0 ? tree.value(1) : member(pick(pool.size() * 3)));
+        std::vector<std::size_t> picks;
+        for (int i = 0; i < 40; ++i)
+            picks.push_back(pick(pool.size() * 3));
+        // Each streamed member is a new object around a kept one, made when
+        // asked and gone after.
+        const auto streamedMember = [&](std::size_t i) {
+            auto wrapper = std::make_shared<KeyedCompound>();
+            wrapper->className = QStringLiteral("Wrapper");
+            wrapper->add(QStringLiteral("inner"), member(picks[i]));
+            wrapper->add(QStringLiteral("n"), KeyedValue::integer(static_cast<qint64>(i % 5)));
+            return KeyedValue::object(std::move(wrapper));
+        };
+        std::vector<KeyedValue> wholeMembers;
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            wholeMembers.push_back(streamedMember(i));
+
+        auto whole = std::make_shared<KeyedCompound>();
+        whole->className = QStringLiteral("Holder");
+        whole->add(QStringLiteral("held"), KeyedValue::array(held));
+        whole->add(QStringLiteral("list"), KeyedValue::array(wholeMembers));
+        auto streamedRoot = std::make_shared<KeyedCompound>(*whole);
+        const KeyedValue placeholder = KeyedValue::array({});
+        streamedRoot->fields[1].second = placeholder;
+        KeyedArchiver::StreamedLists streamed;
+        streamed[placeholder.compound()] = {picks.size(), streamedMember};
+
+        const QByteArray plain = PlainKeyedArchiver::archivedData(KeyedValue::object(whole));
+        ASSERT_EQ(KeyedArchiver::archivedData(KeyedValue::object(whole)), plain);
+        ASSERT_EQ(KeyedArchiver::archivedData(KeyedValue::object(streamedRoot), streamed), plain);
+    }
+}
+
 class ArchiveBytesTest : public StorageTest {
 protected:
     // A plan drawn from `seed`: groups nested up to two deep, tasks and

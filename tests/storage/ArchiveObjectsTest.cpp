@@ -1,3 +1,4 @@
+#include "PlainKeyedArchiver.h"
 #include "StorageFixture.h"
 
 #include "CalendarSerializingFactory.h"
@@ -10,6 +11,9 @@
 #include "StoredColor.h"
 #include "TimeIntervaleSerializingFactory.h"
 #include "WeekDaySerializingFactory.h"
+
+#include <array>
+#include <bit>
 
 namespace {
 
@@ -177,6 +181,43 @@ TEST_F(ArchiveObjectsTest, LinksConflictsAndColoursComeBackThroughBytes)
     const StoredColor colour(Color{0.1f, 0.5f, 1.0f, 0.25f});
     EXPECT_EQ(throughBytes(colour).color(), colour.color());
     EXPECT_TRUE(StoredColor::encode(std::nullopt).isNull());
+}
+
+// Colours are encoded once and their objects shared: every colour read back
+// is the one given, bit for bit, however many colours a plan has and in
+// whatever order they come, colours that differ in one component alone (the
+// alpha, or a zero's sign) included; and the archive is the one fresh
+// objects give.
+TEST_F(ArchiveObjectsTest, SharedColourObjectsReadBackAsTheColourGiven)
+{
+    std::vector<Color> colours{{0.1f, 0.5f, 1.0f, 0.25f}, {0.1f, 0.5f, 1.0f, 0.5f}, {0.1f, 0.5f, 0.0f, 0.25f},
+                               {0.1f, 0.5f, -0.0f, 0.25f}, {0.5f, 0.1f, 1.0f, 0.25f}, {0.1f, 0.1f, 1.0f, 0.25f}};
+    // More colours than are kept for reuse.
+    for (std::size_t i = 0; colours.size() < 2 * StoredColor::MaxKeptColors + 5; ++i)
+        colours.push_back(Color::fromBytes(static_cast<int>(i * 37 % 256), static_cast<int>(i * 11 % 256), 128));
+    std::vector<std::size_t> order;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            order.push_back(round == 1 ? colours.size() - 1 - i : i);
+    const auto bitsOf = [](const Color& c) {
+        return std::array<quint32, 4>{std::bit_cast<quint32>(c.red), std::bit_cast<quint32>(c.green),
+                                      std::bit_cast<quint32>(c.blue), std::bit_cast<quint32>(c.alpha)};
+    };
+    std::vector<KeyedValue> shared;
+    std::vector<KeyedValue> fresh;
+    for (std::size_t i : order) {
+        SCOPED_TRACE(i);
+        const KeyedValue encoded = StoredColor::encode(colours[i]);
+        ArchiveIssues issues;
+        const KeyedUnarchiveResult read = KeyedUnarchiver::unarchive(KeyedArchiver::archivedData(encoded));
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(bitsOf(StoredColor::initWithCoder(ArchiveDecoder(*read.root->toObject(), issues)).color()),
+                  bitsOf(colours[i]));
+        shared.push_back(encoded);
+        fresh.push_back(StoredColor(colours[i]).encodeWithCoder());
+    }
+    EXPECT_EQ(KeyedArchiver::archivedData(KeyedValue::array(shared)),
+              PlainKeyedArchiver::archivedData(KeyedValue::array(fresh)));
 }
 
 // The rebuild follows "type", not the class number written beside it.

@@ -4,6 +4,7 @@
 #include "ConflictProtocol.h"
 #include "IDOrder.h"
 #include "CriticalMarks.h"
+#include "CriticalPathBlock.h"
 #include "CVTimeLines.h"
 #include "Group.h"
 #include "NotificationCenter.h"
@@ -436,6 +437,9 @@ void Project::removeResource(qint64 id)
     ResourcesProtocolGSME* resource = resourceFromID(id);
     if (!resource)
         return;
+    // Its items move onto the working time that is left: the path follows
+    // once, when the person has gone.
+    CriticalPathBlock path(this, true);
     const std::vector<qint64> assigned(resource->tasks().begin(), resource->tasks().end());
     if (auto* person = ResourcesProtocolGSME::asStaff(resource); person && person->calendarID()) {
         // Only the person's own calendar goes: not the project calendar, not

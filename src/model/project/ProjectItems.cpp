@@ -5,6 +5,7 @@
 
 #include "CVCalendar.h"
 #include "CVTimeLines.h"
+#include "CriticalPathBlock.h"
 #include "Group.h"
 #include "Materials.h"
 #include "MileStone.h"
@@ -137,6 +138,9 @@ void Project::removeTask(qint64 id)
     m_titleNumbers.note(removed->title(), -1);
     graphChanged();
     m_visibleTasks.erase(id);
+    // Whatever followed the item moves: the path follows once, after the
+    // last removal, unless a command holds it for its own end.
+    CriticalPathBlock path(this, true);
     ++m_removalDepth;
     {
         ChangeScope scope(this);
@@ -152,6 +156,7 @@ void Project::removeTask(qint64 id)
 
 void Project::removeTasks(const std::vector<qint64>& ids)
 {
+    CriticalPathBlock path(this, true);
     ++m_removalDepth;
     {
         ChangeScope scope(this);

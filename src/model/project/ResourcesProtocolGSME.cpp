@@ -1,6 +1,7 @@
 #include "ResourcesProtocolGSME.h"
 
 #include "AppColors.h"
+#include "CriticalPathBlock.h"
 #include "Materials.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -282,6 +283,8 @@ void ResourcesProtocolGSME::killSelf()
     Project* owner = project();
     if (!owner)
         return;
+    // One pass of the path once the resource has gone from every item.
+    CriticalPathBlock path(owner, true);
     {
         Project::ChangeScope scope(owner);
         const std::vector<qint64> items(m_tasks.begin(), m_tasks.end());
