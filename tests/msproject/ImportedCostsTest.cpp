@@ -37,8 +37,9 @@ QByteArray weekOf(const QByteArray& from, const QByteArray& to)
 // Dana works 08:00-16:00 at half time, 10 an hour and 30 a use; Lee works
 // 18:00-22:00 full time at 20 an hour. "Both" runs 24 hours of their joint
 // time from Tuesday 08:00 to Wednesday 22:00: Dana works 16 of them at half
-// time (8 hours), Lee 8. "Alone" is Dana's for one day at full time. Every
-// cost figure in the file is a stale 999.
+// time (8 hours), Lee 8. "Alone" is Dana's for one day at full time. The
+// file's dates are those the calendars give, so nothing moves on reading;
+// every cost figure in it is a stale 999.
 QByteArray twoShiftPlan()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\">"
@@ -54,9 +55,9 @@ QByteArray twoShiftPlan()
           "<Task><UID>1</UID><ID>1</ID><Name>Phase</Name><Summary>1</Summary><OutlineLevel>1</OutlineLevel>"
           "<Cost>99900</Cost></Task>"
           "<Task><UID>2</UID><ID>2</ID><Name>Both</Name><Type>1</Type><OutlineLevel>2</OutlineLevel>"
-          "<Duration>PT24H0M0S</Duration><Work>PT16H0M0S</Work><Cost>99900</Cost></Task>"
+          "<Start>2024-03-05T08:00:00</Start><Finish>2024-03-06T22:00:00</Finish><Duration>PT24H0M0S</Duration><Work>PT16H0M0S</Work><Cost>99900</Cost></Task>"
           "<Task><UID>3</UID><ID>3</ID><Name>Alone</Name><Type>1</Type><OutlineLevel>2</OutlineLevel>"
-          "<Duration>PT8H0M0S</Duration><Work>PT8H0M0S</Work><Cost>99900</Cost></Task>"
+          "<Start>2024-03-05T08:00:00</Start><Finish>2024-03-05T16:00:00</Finish><Duration>PT8H0M0S</Duration><Work>PT8H0M0S</Work><Cost>99900</Cost></Task>"
           "</Tasks><Resources>"
           "<Resource><UID>1</UID><ID>1</ID><Name>Dana</Name><Type>1</Type><CalendarUID>3</CalendarUID>"
           "<StandardRate>10</StandardRate><CostPerUse>3000</CostPerUse><Cost>99900</Cost></Resource>"
