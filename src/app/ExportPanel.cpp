@@ -123,9 +123,24 @@ void ExportPanel::begin()
                                          : QFileInfo(document.fileURL()).absolutePath();
     m_fileField->setText(QDir(m_folder).filePath(document.displayName() + u'.' + ExportFormats::extension(format())));
     m_replaceConfirmed.clear();
+    offerTheShownContent();
     refresh();
     m_fileField->setFocus();
     open();
+}
+
+void ExportPanel::offerTheShownContent()
+{
+    // What the window shows is what the user means to export: the diagram
+    // while it is shown, else the chart content last chosen.
+    const bool network = m_window.networkShown();
+    const ExportContent shown = network ? ExportContent::NetworkDiagram : m_chartContent;
+    if (!network && content() != ExportContent::NetworkDiagram)
+        return;
+    if (network && content() != ExportContent::NetworkDiagram)
+        m_chartContent = content();
+    if (ExportFormats::contentUnavailable(shown, m_writers->availability()).isEmpty())
+        m_popupButtonContentType->setCurrentIndex(static_cast<int>(shown));
 }
 
 QPushButton* ExportPanel::exportButton() const

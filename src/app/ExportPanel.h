@@ -68,6 +68,8 @@ private:
     // The enabled formats and contents, the content row, the note and
     // Export as the choice stands.
     void refresh();
+    // The content popup set to what the window shows as the panel opens.
+    void offerTheShownContent();
     void paintNoteSecondary();
     void connectWriters();
     DocumentPrompts& prompts() const;
@@ -89,4 +91,7 @@ private:
     QString m_exportFolder;
     // The file the Browse dialog already asked to replace.
     QString m_replaceConfirmed;
+    // The chart content chosen before the diagram's was offered, offered
+    // again when the chart is shown.
+    ExportContent m_chartContent = ExportContent::GanttChartAndOutline;
 };

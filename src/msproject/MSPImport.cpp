@@ -820,6 +820,9 @@ Project* MSPImport::importProject(const MSPProject& element, ProjectDocument* do
     if (project->timeLines() && project->startDate() && project->endDate())
         project->setDuration(
             project->timeLines()->generalSecondsWithStartDate(project->startDate(), project->endDate()).duration);
+    // The file's own cost figures are its program's: the plan's come from
+    // its rates, amounts and dates as they now stand.
+    project->recalculateAllCosts();
     return project;
 }
 

@@ -510,6 +510,55 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
     panel->reject();
 }
 
+TEST_F(ExportPanelTest, ThePictureContentFollowsTheViewTheWindowShows)
+{
+    MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
+    ExportPanel* panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    auto writers = std::make_unique<RecordingExport>(*window);
+    RecordingExport* recording = writers.get();
+    panel->setWriters(std::move(writers));
+    choose(panel, ExportFormat::PNG);
+    panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::Outline));
+    panel->reject();
+
+    // Each step: the view shown as the panel opens, and the content offered;
+    // the chart's content chosen last comes back with the chart.
+    struct Step {
+        bool network;
+        ExportContent offered;
+    };
+    const Step steps[] = {
+        {true, ExportContent::NetworkDiagram},
+        {true, ExportContent::NetworkDiagram},
+        {false, ExportContent::Outline},
+        {true, ExportContent::NetworkDiagram},
+        {false, ExportContent::Outline},
+    };
+    for (const Step& step : steps) {
+        window->showNetworkDiagram(step.network);
+        panel = openPanel(window);
+        EXPECT_EQ(panel->content(), step.offered) << step.network;
+        EXPECT_TRUE(panel->popupButtonContentType()->isVisible());
+        panel->reject();
+    }
+
+    // Exported as offered, the diagram goes to the diagram's writer.
+    window->showNetworkDiagram(true);
+    panel = openPanel(window);
+    recording->calls.clear();
+    clickExport(panel);
+    EXPECT_EQ(recording->calls, QStringList{QStringLiteral("network 2 ") + path(QStringLiteral("Kitchen.png"))});
+
+    // A choice made while the chart is shown stands while it is.
+    window->showNetworkDiagram(false);
+    panel = openPanel(window);
+    panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::GanttChart));
+    panel->reject();
+    EXPECT_EQ(openPanel(window)->content(), ExportContent::GanttChart);
+    panel->reject();
+}
+
 TEST_F(ExportPanelTest, ThePanelOffersTheDocumentsFolderUntilAnExportWentElsewhere)
 {
     MainWindowController* window = controller->newDocument();

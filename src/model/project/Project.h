@@ -363,6 +363,10 @@ public:
     // Re-dates every item in outline order (reverse outline order when
     // scheduling backward, where successors anchor their predecessors).
     void refreshAllTasks();
+    // Every item's cost of its assignments and every resource's totals made
+    // anew from the dates and amounts as they stand, for a plan whose stored
+    // figures came from elsewhere.
+    void recalculateAllCosts();
     // While the whole plan is re-dated item by item, a task or milestone the
     // walk has not reached yet is left to it: it is re-dated once, when its
     // turn comes, from what it rests on as that then stands, rather than

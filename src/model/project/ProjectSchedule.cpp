@@ -76,6 +76,16 @@ void Project::direction(Direction value)
     calculatingCriticalPath(true);
 }
 
+void Project::recalculateAllCosts()
+{
+    // Groups sum their children once, when the scope ends.
+    ChangeScope scope(this);
+    for (TaskProtocolMTG* item : items())
+        item->recalculateResourcesCost();
+    for (const auto& [id, resource] : m_resources)
+        requestResourceReload(id);
+}
+
 void Project::refreshAllTasks()
 {
     std::vector<TaskProtocolMTG*> ordered = TaskOrderings(*this).tasksSortedByWBS(items());

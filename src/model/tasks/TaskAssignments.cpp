@@ -24,7 +24,26 @@ double dayStep(const ProjectSettings* settings, double step)
     return step > 0 ? step : (settings ? settings->oneWorkingDay() : 28800.0);
 }
 
+// One person's share of an item as the working-time engine sees it: the
+// item's id with that person alone, so that its line works only when the
+// person does.
+class OnePersonShare final : public WorkTimeItem {
+public:
+    OnePersonShare(qint64 itemID, qint64 personID, double amount, const WorkTimeProject* project)
+        : m_itemID(itemID)
+        , m_resources{{personID, amount}}
+        , m_key(CVTimeLineDay::idEffortTimeLineWithResources(m_resources, project))
+    {
+    }
+    qint64 uniqueID() const override { return m_itemID; }
+    std::optional<QString> effortLineID() const override { return m_key; }
+    std::map<qint64, double> resources() const override { return m_resources; }
 
+private:
+    qint64 m_itemID;
+    std::map<qint64, double> m_resources;
+    QString m_key;
+};
 
 } // namespace
 
@@ -600,9 +619,22 @@ double Task::assigmentEffortForResource(qint64 resourceID)
 {
     const auto found = m_resources.find(resourceID);
     CVTimeLines* lines = timeLines();
-    if (found == m_resources.end() || !lines || !personWithID(resourceID))
+    const Staff* person = personWithID(resourceID);
+    if (found == m_resources.end() || !lines || !person)
         return 0.0;
-    return found->second / 100.0 * static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
+    // The task runs whenever any of its people works; each person works
+    // only in their own hours within it. While all of them keep one
+    // calendar the task's own line is theirs.
+    bool oneCalendar = true;
+    for (const auto& [id, amount] : m_resources) {
+        const Staff* other = personWithID(id);
+        if (other && other->calendarID() != person->calendarID())
+            oneCalendar = false;
+    }
+    if (oneCalendar)
+        return found->second / 100.0 * static_cast<double>(lines->workSeconds(this, m_startDate, m_endDate));
+    const OnePersonShare share(m_uniqueID, resourceID, found->second, project());
+    return found->second / 100.0 * static_cast<double>(lines->workSeconds(&share, m_startDate, m_endDate));
 }
 
 void Task::checkEffortDone()
