@@ -57,9 +57,11 @@ KeyedValue StoredColor::encode(const std::optional<Color>& color)
     for (const Kept& each : kept)
         if (each.bits == bits)
             return each.value;
-    KeyedValue value = stored->encodeWithCoder(true);
     // Few enough to look through at once; a plan of many colours encodes
-    // the rest as they come.
+    // the rest as they come. Only an object this list holds may be marked
+    // kept: the archiver knows kept objects by address, and one freed after
+    // its item was written could lend that address to another colour.
+    KeyedValue value = stored->encodeWithCoder(kept.size() < MaxKeptColors);
     if (kept.size() < MaxKeptColors)
         kept.push_back({bits, value});
     return value;

@@ -525,3 +525,32 @@ TEST_F(DocumentArchiveTest, DamagedDocumentsNeverCrashTheReaderOrTheRebuild)
 }
 
 } // namespace
+
+namespace {
+
+// More colours than a thread keeps encoded: each item's colour objects are
+// made while the item is written and freed after it, and none may be taken
+// for another that comes to lie at the same address.
+TEST_F(DocumentArchiveTest, EveryColourOfAPlanOfManyColoursIsSavedAsItIs)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 80; ++i) {
+        Task* task = addTask(QStringLiteral("T%1").arg(i));
+        task->color(Color::fromBytes(i, 255 - i, (i * 7) % 256));
+        task->borderColor(Color::fromBytes((i * 3) % 256, i, 17));
+        task->compliteColor(Color::fromBytes(5, (i * 5) % 256, i));
+        tasks.push_back(task);
+    }
+    InMemoryDocument opened;
+    saveAndOpen(document, opened);
+    for (Task* task : tasks) {
+        SCOPED_TRACE(task->title().toStdString());
+        const TaskProtocolMTG* read = opened.project()->taskFromID(task->uniqueID());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->color(), task->color());
+        EXPECT_EQ(read->borderColor(), task->borderColor());
+        EXPECT_EQ(read->compliteColor(), task->compliteColor());
+    }
+}
+
+} // namespace
