@@ -181,6 +181,15 @@ protected:
         EXPECT_TRUE(panel && panel->isVisible());
         return panel;
     }
+    // The panel of `window`, its writers replaced by one that records the
+    // calls it gets.
+    static RecordingExport* recordWrites(MainWindowController* window, ExportPanel* panel)
+    {
+        auto writers = std::make_unique<RecordingExport>(*window);
+        RecordingExport* recording = writers.get();
+        panel->setWriters(std::move(writers));
+        return recording;
+    }
     static void type(ExportPanel* panel, const QString& text)
     {
         panel->fileField()->clear();
@@ -460,9 +469,7 @@ TEST_F(ExportPanelTest, PicturesGoToTheirWritersWithTheContentAndFormatTypes)
     MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
     ExportPanel* panel = openPanel(window);
     ASSERT_NE(panel, nullptr);
-    auto writers = std::make_unique<RecordingExport>(*window);
-    RecordingExport* recording = writers.get();
-    panel->setWriters(std::move(writers));
+    RecordingExport* recording = recordWrites(window, panel);
     struct Case {
         ExportFormat format;
         ExportContent content;
@@ -515,9 +522,7 @@ TEST_F(ExportPanelTest, ThePictureContentFollowsTheViewTheWindowShows)
     MainWindowController* window = savedWindow(QStringLiteral("Kitchen"), 1);
     ExportPanel* panel = openPanel(window);
     ASSERT_NE(panel, nullptr);
-    auto writers = std::make_unique<RecordingExport>(*window);
-    RecordingExport* recording = writers.get();
-    panel->setWriters(std::move(writers));
+    RecordingExport* recording = recordWrites(window, panel);
     choose(panel, ExportFormat::PNG);
     panel->popupButtonContentType()->setCurrentIndex(static_cast<int>(ExportContent::Outline));
     panel->reject();

@@ -15,7 +15,8 @@ std::vector<std::pair<qint64, int>> shuffledPairs(std::vector<qint64> ids, unsig
     std::shuffle(ids.begin(), ids.end(), random);
     std::vector<std::pair<qint64, int>> pairs;
     for (qint64 id : ids)
-        pairs.emplace_back(id, static_cast<int>(id * 7 + 3));
+        // A value that tells each pair apart, without overflow at the widest ids.
+        pairs.emplace_back(id, static_cast<int>(static_cast<quint64>(id) % 1'000'003));
     return pairs;
 }
 
