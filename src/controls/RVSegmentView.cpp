@@ -1,5 +1,7 @@
 #include "RVSegmentView.h"
 
+#include "NamedColors.h"
+
 #include "ThemedPainting.h"
 
 #include <QApplication>
@@ -101,7 +103,10 @@ QColor RVSegmentView::fontSelectColor() const
     if (!isEnabled())
         color.setAlphaF(0.6f);
     else if (m_segmentType == 1)
-        color = color.darker(125); // the pressed look of the reports window's switch
+        // The pressed look of the reports window's switch: a pressed title is
+        // darker on a light fill and lighter on a dark one, so it stays legible.
+        color = NamedColors::currentAppearance() == NamedColors::Appearance::Dark ? color.lighter(125)
+                                                                                  : color.darker(125);
     return color;
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -263,6 +264,22 @@ TEST(RVSegmentView, WithResizingOnItRefitsWhenTheSuperviewChangesSize)
     view.setResizing(false);
     superview.resize(500, 100);
     EXPECT_DOUBLE_EQ(view.itemWidth(), 20.0);
+}
+
+// The reports window's switch shows its selected title pressed: further from
+// the fill than the plain accent in either colour scheme, never dimmer.
+TEST(RVSegmentView, PressedTitleStandsOutFromTheFillInBothAppearances)
+{
+    for (const auto appearance : {NamedColors::Appearance::Light, NamedColors::Appearance::Dark}) {
+        SCOPED_TRACE(appearance == NamedColors::Appearance::Light ? "light" : "dark");
+        NamedColors::setCurrentAppearance(appearance);
+        RVSegmentView view;
+        view.setSegmentType(1);
+        const int fill = view.fillColor().lightness();
+        const int accent = ThemedPainting::color(QStringLiteral("ControlViewType2FontSelectColor")).lightness();
+        EXPECT_GT(std::abs(view.fontSelectColor().lightness() - fill), std::abs(accent - fill));
+    }
+    NamedColors::setCurrentAppearance(NamedColors::Appearance::Light);
 }
 
 TEST(RVSegmentView, ColoursComeFromTheThemeByStateUnlessTheOwnerSetsThem)
