@@ -1219,6 +1219,12 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             rows->beginChangeBatch();
         for (int k = 0; k < 1 + static_cast<int>(pick(6)); ++k)
             edit();
+        if (batched && round % 2 == 0) {
+            // As a critical-path pass inside the batch has it: every row
+            // compared with its item, then further edits.
+            rows->followPlan();
+            edit();
+        }
         if (round % 4 == 0) {
             // The first task of the chain re-dates most of the plan.
             tasks.front()->startDate(at(2024, 3, 5 + round % 7, 9));
