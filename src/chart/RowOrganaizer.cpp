@@ -78,7 +78,11 @@ void RowOrganaizer::declareHandlers()
 {
     m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) { handleChangeTask(n); });
     m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
-                  [this](const Notification& n) { m_locked = n.object().toBool(); });
+                  [this](const Notification& n) {
+                      m_locked = n.object().toBool();
+                      if (m_locked)
+                          ++m_deafSpells;
+                  });
     m_handlers.on(Notifications::ChangeComplited,
                   [this](const Notification& n) { completionChanged(idsOf(n.object())); });
     m_handlers.on(Notifications::RefrashSideInfoViews,
@@ -121,6 +125,7 @@ void RowOrganaizer::addNotifications()
 
 void RowOrganaizer::removeNotifications()
 {
+    ++m_deafSpells;
     m_handlers.remove();
     m_connections->removeNotifications();
 }
@@ -583,11 +588,17 @@ void RowOrganaizer::followPlan()
         return;
     const Placing each = placing();
     std::vector<int> changed;
+    // Inside a batch every row is compared with its item here, after what
+    // the batch changed so far: the rows it marked need no second look at
+    // its end unless marked again.
+    const std::size_t vetting = m_batch > 0 ? std::min(m_batchMarks.size(), m_rows.size()) : 0;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         PGRow& row = m_rows[i];
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
         if (!item)
             continue;
+        if (i < vetting && (m_batchMarks[i] & 2))
+            m_batchMarks[i] = static_cast<char>(m_batchMarks[i] | 8);
         // A row placed from what it would be placed from now stays.
         const PGRow::PlacedFrom from = placedFrom(row, *item, each);
         if (row.placedFrom == from)
@@ -598,6 +609,8 @@ void RowOrganaizer::followPlan()
             changed.push_back(static_cast<int>(i));
     }
     m_placedGeneration = m_axis->hoursGeneration();
+    if (m_batch > 0)
+        m_followed = followedFrom();
     // An axis that grew or changed since the listener last heard of a
     // layout (a bar placed past its end, here or before) widens the
     // content: the new layout is told, as reDrawAllRow tells it.
@@ -744,7 +757,37 @@ void RowOrganaizer::markInBatch(int index, char marks)
     char& mark = m_batchMarks[static_cast<std::size_t>(index)];
     if (mark == 0)
         m_batchRows.push_back(index);
+    // A change after followPlan looked at the row is looked at again.
+    if (marks & 2)
+        mark = static_cast<char>(mark & ~8);
     mark = static_cast<char>(mark | marks);
+}
+
+RowOrganaizer::FollowedFrom RowOrganaizer::followedFrom() const
+{
+    const Placing now = placing();
+    FollowedFrom from;
+    from.axis = axisLayout();
+    from.lines = now.lines;
+    from.days = now.lines ? now.lines->daysChangeCount() : 0;
+    from.base = now.base;
+    from.criticalShown = now.criticalShown;
+    from.rowHeight = now.rowHeight;
+    from.deafSpells = m_deafSpells;
+    return from;
+}
+
+const TaskProtocolMTG* RowOrganaizer::refreshFollowed(int index, const Placing& placing)
+{
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
+    const TaskProtocolMTG* item = placing.project ? placing.project->taskFromIDInt(row.taskId) : nullptr;
+    if (!item)
+        return nullptr;
+    const Group* group = item->asGroup();
+    if (row.kind != item->kind() || row.groupCollapsed != (group && group->collapsedInUI()))
+        return refreshRecord(index, placing);
+    row.bodyGeneration = 0;
+    return item;
 }
 
 void RowOrganaizer::prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const
@@ -767,6 +810,9 @@ void RowOrganaizer::applyBatch()
 {
     std::vector<int> rows = std::move(m_batchRows);
     m_batchRows.clear();
+    // The refreshes followPlan made stand while what it placed from does.
+    const bool followedStands = m_followed && *m_followed == followedFrom();
+    m_followed.reset();
     if (rows.empty())
         return;
     // Row order, so that the listener gets the lines top down: a re-date of
@@ -799,7 +845,8 @@ void RowOrganaizer::applyBatch()
         if (index >= static_cast<int>(m_rows.size()))
             continue;
         if (mark & 2) {
-            const TaskProtocolMTG* item = refreshRecord(index, each);
+            const TaskProtocolMTG* item =
+                followedStands && (mark & 8) ? refreshFollowed(index, each) : refreshRecord(index, each);
             if (!item)
                 continue;
             changed.push_back(index);

@@ -303,9 +303,33 @@ private:
     // Rows measured in another generation are measured again when asked.
     quint32 m_labelGeneration = 1;
     // The open change batch: its depth, and the marked rows (1 repaint,
-    // 2 refresh, 4 their arrows too).
+    // 2 refresh, 4 their arrows too, 8 the refresh already made: followPlan
+    // compared the row with its item after the row was last marked).
     int m_batch = 0;
     std::vector<int> m_batchRows;
     std::vector<char> m_batchMarks;
+    // What a refresh made by followPlan inside the batch stood on: the axis,
+    // the lines and the settings it placed from, and how often the rows
+    // stopped hearing of changes. A refresh stands at the batch's end only
+    // when all of these are the same then.
+    struct FollowedFrom {
+        AxisLayout axis;
+        const void* lines = nullptr;
+        quint64 days = 0;
+        const void* base = nullptr;
+        bool criticalShown = false;
+        double rowHeight = 0.0;
+        quint64 deafSpells = 0;
+        bool operator==(const FollowedFrom&) const = default;
+    };
+    FollowedFrom followedFrom() const;
+    // A row's refresh that followPlan made stands: the kind and the fold
+    // are read again, the texts beside the bar measured anew when asked.
+    // Returns the item; a changed kind or fold places the row again.
+    const TaskProtocolMTG* refreshFollowed(int index, const Placing& placing);
+    std::optional<FollowedFrom> m_followed;
+    // Counts the times the rows were locked or stopped listening: changes
+    // made then went unheard.
+    quint64 m_deafSpells = 0;
     NotificationHandlers m_handlers;
 };

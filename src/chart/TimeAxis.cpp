@@ -285,9 +285,19 @@ int TimeAxis::periodFromDate(double date) const
     }
     int holding = -1;
     if (m_dates.size() == m_periods.size()) {
-        // The starts side by side: a search that stays in a few cache lines.
-        const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), date);
-        holding = static_cast<int>(after - m_dates.begin()) - 1;
+        // A bar's end lies a few periods after its start: those are walked
+        // before the whole axis is searched.
+        const auto from = m_dates.begin() + std::clamp(m_lastPeriod + 2, 0, count);
+        const auto near = std::min(from + 8, m_dates.end());
+        if (from != m_dates.begin() && from[-1] <= date && (near == m_dates.end() || date < *near)) {
+            const auto after = std::find_if(from, near, [date](double start) { return date < start; });
+            holding = static_cast<int>(after - m_dates.begin()) - 1;
+        } else {
+            // The starts side by side: a search that stays in a few cache
+            // lines.
+            const auto after = std::upper_bound(m_dates.begin(), m_dates.end(), date);
+            holding = static_cast<int>(after - m_dates.begin()) - 1;
+        }
     } else {
         const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), date,
                                             [](double d, const Period& p) { return d < p.startDate; });

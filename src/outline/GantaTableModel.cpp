@@ -711,6 +711,21 @@ void GantaTableModel::rowChanged(int row)
         markChanged(row);
 }
 
+void GantaTableModel::rowsChanged(const std::vector<int>& rows)
+{
+    // A re-date tells thousands of rows at once: each is checked as
+    // rowChanged checks it, the lists read once.
+    if (!m_rows)
+        return;
+    const std::vector<PGRow>& records = m_rows->rows();
+    const std::size_t count = std::min(m_nodes.size(), records.size());
+    for (int row : rows) {
+        const auto at = static_cast<std::size_t>(row);
+        if (row >= 0 && at < count && records[at].taskId == m_nodes[at].taskId)
+            markChanged(row);
+    }
+}
+
 void GantaTableModel::moveRowToVisibleRect(int row)
 {
     if (row >= 0 && row < static_cast<int>(m_nodes.size()))

@@ -132,6 +132,7 @@ public:
 
     // --- ChartRowsListener.
     void rowChanged(int row) override;
+    void rowsChanged(const std::vector<int>& rows) override;
     void rowLabelsChanged(int row) override { rowChanged(row); }
     void rowsLaidOut() override;
     void arrowChanged(qint64 linkID) override;

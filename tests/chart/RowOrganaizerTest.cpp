@@ -1219,6 +1219,12 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             rows->beginChangeBatch();
         for (int k = 0; k < 1 + static_cast<int>(pick(6)); ++k)
             edit();
+        if (batched && round % 2 == 0) {
+            // As a critical-path pass inside the batch has it: every row
+            // compared with its item, then further edits.
+            rows->followPlan();
+            edit();
+        }
         if (round % 4 == 0) {
             // The first task of the chain re-dates most of the plan.
             tasks.front()->startDate(at(2024, 3, 5 + round % 7, 9));
@@ -1748,6 +1754,65 @@ TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDi
         rows->followPlan();
         rows->endChangeBatch();
 
+        const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
+        expectArrowsOfAFullRebuild(*rows, *rebuilt, *project);
+    }
+}
+
+// Inside a change batch the critical path's pass has followPlan compare
+// every row with its item; the rows the batch marked before are not looked
+// at again at its end. A row changed after that pass is, whether the change
+// was heard or went unheard (under the drawing lock, or while the rows did
+// not listen): the rows end as a full rebuild makes them.
+TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAtItsEnd)
+{
+    struct After {
+        const char* name;
+        std::function<void(Task&)> apply;
+    };
+    const std::vector<After> afters{
+        {"nothing", [](Task&) {}},
+        {"the chain moved again", [&](Task& first) { first.startDate(at(2024, 3, 13, 9)); }},
+        {"the chain moved again under the drawing lock",
+         [&](Task& first) {
+             post(Notifications::RefrashLockAllDrawNotifications, true);
+             first.startDate(at(2024, 3, 13, 9));
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         }},
+        {"the chain moved again while the rows did not listen",
+         [&](Task& first) {
+             rows->removeNotifications();
+             first.startDate(at(2024, 3, 13, 9));
+             rows->addNotifications();
+         }},
+    };
+    for (const After& after : afters) {
+        SCOPED_TRACE(after.name);
+        rows.reset();
+        makePlan({});
+        std::vector<Task*> chain;
+        for (int i = 0; i < 6; ++i) {
+            chain.push_back(addTask(QStringLiteral("t%1").arg(i)));
+            chain.back()->duration((4 + 3 * i) * 3600.0);
+            if (i > 0)
+                link(chain[i - 1], chain[i], Relation::FS);
+        }
+        build();
+        rows->reBuildConnections();
+        const std::vector<PGRow> before = rows->rows();
+
+        rows->beginChangeBatch();
+        chain.front()->startDate(at(2024, 3, 7, 10));
+        rows->followPlan();
+        after.apply(*chain.front());
+        rows->endChangeBatch();
+
+        for (const Task* task : chain) {
+            SCOPED_TRACE(task->title().toStdString());
+            EXPECT_NE(rows->row(rowOf(task))->bar, before[static_cast<std::size_t>(rowOf(task))].bar);
+            EXPECT_NEAR(rows->row(rowOf(task))->bar.left(),
+                        axis->getdistanceFromStartOfProjectToDate(*task->startDate()), 1e-9);
+        }
         const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
         expectArrowsOfAFullRebuild(*rows, *rebuilt, *project);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -474,5 +475,53 @@ TEST_F(TimeAxisTest, ALineMadeAnewGivesTheSameHoursYearsAhead)
     for (std::size_t k = 0; k < dates.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(axis.hoursInPeriod(dates[k].first, dates[k].second), before[k]);
+    }
+}
+
+// The period of a date is the one a plain walk over the periods finds,
+// whatever date was asked for before: near the last one, a few periods on,
+// far beyond it, before it, between periods (where a period ends before the
+// next starts) and outside the axis.
+TEST_F(TimeAxisTest, ThePeriodOfADateDoesNotDependOnTheDateAskedBefore)
+{
+    project->setEndDate(at(2026, 9, 30, 17));
+    for (quint64 mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        useMode(mode, mode == 0 ? 64.86487f : 29.03783f);
+        TimeAxis axis(&document);
+        axis.redrawVerticalViewLinesInAllScreen();
+        const std::vector<Period>& periods = axis.periodArray();
+        ASSERT_GT(periods.size(), 20u);
+        const auto walked = [&](double date) {
+            for (std::size_t i = 0; i < periods.size(); ++i) {
+                const bool last = i + 1 == periods.size();
+                if (periods[i].startDate <= date && (last || date < periods[i + 1].startDate))
+                    return date <= periods[i].endDate ? static_cast<int>(i) : -1;
+            }
+            return -1;
+        };
+        std::vector<double> dates;
+        for (double date = periods.front().startDate - 86400.0; date < periods.back().endDate + 86400.0;
+             date += 5 * 3600.0 + 17.0)
+            dates.push_back(date);
+        for (const Period& period : periods)
+            dates.insert(dates.end(), {period.startDate, period.endDate, period.endDate + 1.0});
+        std::mt19937 random(31);
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE(order);
+            if (order == 1)
+                std::sort(dates.begin(), dates.end());
+            if (order == 2)
+                std::shuffle(dates.begin(), dates.end(), random);
+            // Each date asked after one a number of periods away: 0 to 12.
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                const double date = dates[i];
+                const std::size_t from = walked(date) >= 0 ? static_cast<std::size_t>(walked(date)) : 0;
+                const std::size_t back = std::min<std::size_t>(from, i % 13);
+                axis.periodFromDate(periods[from - back].startDate);
+                ASSERT_EQ(axis.periodFromDate(date), walked(date)) << TimePoint::toDateTime(date).toString().toStdString();
+                ASSERT_EQ(axis.periodFromDate(date), walked(date));
+            }
+        }
     }
 }
