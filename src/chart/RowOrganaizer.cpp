@@ -79,9 +79,10 @@ void RowOrganaizer::declareHandlers()
     m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) { handleChangeTask(n); });
     m_handlers.on(Notifications::RefrashLockAllDrawNotifications,
                   [this](const Notification& n) {
+                      // Both edges count: rows placed while the lock stood
+                      // missed what changed until it lifted.
                       m_locked = n.object().toBool();
-                      if (m_locked)
-                          ++m_deafSpells;
+                      ++m_deafSpells;
                   });
     m_handlers.on(Notifications::ChangeComplited,
                   [this](const Notification& n) { completionChanged(idsOf(n.object())); });
@@ -119,6 +120,7 @@ void RowOrganaizer::declareHandlers()
 
 void RowOrganaizer::addNotifications()
 {
+    ++m_deafSpells;
     m_handlers.add();
     m_connections->addNotifications();
 }

@@ -288,7 +288,7 @@ int TimeAxis::periodFromDate(double date) const
         // A bar's end lies a few periods after its start: those are walked
         // before the whole axis is searched.
         const auto from = m_dates.begin() + std::clamp(m_lastPeriod + 2, 0, count);
-        const auto near = std::min(from + 8, m_dates.end());
+        const auto near = from + std::min<std::ptrdiff_t>(8, m_dates.end() - from);
         if (from != m_dates.begin() && from[-1] <= date && (near == m_dates.end() || date < *near)) {
             const auto after = std::find_if(from, near, [date](double start) { return date < start; });
             holding = static_cast<int>(after - m_dates.begin()) - 1;

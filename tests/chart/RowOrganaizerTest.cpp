@@ -1766,9 +1766,11 @@ TEST_F(RowOrganaizerTest, FollowingThePlanChecksEveryArrowAgainOnlyAfterWhatItDi
 // not listen): the rows end as a full rebuild makes them.
 TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAtItsEnd)
 {
+    // `before` runs ahead of followPlan, `apply` after it, both inside the batch.
     struct After {
         const char* name;
         std::function<void(Task&)> apply;
+        std::function<void()> before = [] {};
     };
     const std::vector<After> afters{
         {"nothing", [](Task&) {}},
@@ -1785,6 +1787,24 @@ TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAt
              first.startDate(at(2024, 3, 13, 9));
              rows->addNotifications();
          }},
+        // followPlan itself ran while nothing was heard: what moved until the
+        // lock lifted was never marked.
+        {"followed under the drawing lock, moved again before it lifted",
+         [&](Task& first) {
+             first.startDate(at(2024, 3, 13, 9));
+             post(Notifications::RefrashLockAllDrawNotifications, false);
+         },
+         [&] { post(Notifications::RefrashLockAllDrawNotifications, true); }},
+        {"followed while the rows did not listen, moved again before they did",
+         [&](Task& first) {
+             first.startDate(at(2024, 3, 13, 9));
+             rows->addNotifications();
+         },
+         [&] { rows->removeNotifications(); }},
+        // A setting the bars are placed from, changed with nothing told the rows.
+        {"the critical path was hidden",
+         [&](Task&) { document.projectSettings()->criticalPath().setEnabled(false); },
+         [&] { document.projectSettings()->criticalPath().setEnabled(true); }},
     };
     for (const After& after : afters) {
         SCOPED_TRACE(after.name);
@@ -1803,6 +1823,7 @@ TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAt
 
         rows->beginChangeBatch();
         chain.front()->startDate(at(2024, 3, 7, 10));
+        after.before();
         rows->followPlan();
         after.apply(*chain.front());
         rows->endChangeBatch();
