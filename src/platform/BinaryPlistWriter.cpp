@@ -194,7 +194,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value, bool single)
     return ref;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
+BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
 {
     // Literal texts (no heap data of their own) stay where they are for
     // the whole program: their address and length name them.
@@ -202,8 +202,10 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
     const auto address = reinterpret_cast<quintptr>(value.constData());
     if (literal) {
         const quint32 shared = m_literals.find(address, static_cast<quint32>(value.size()));
-        if (shared != RefTable::None)
+        if (shared != RefTable::None) {
+            m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), shared};
             return shared;
+        }
     }
     // The text's bytes go where a new one's would; a text written before
     // is found by them and they are taken back.
@@ -242,7 +244,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
         if (slot.hash == hash && slot.size == size && std::memcmp(m_scalars.data() + slot.offset, bytes, size) == 0) {
             m_scalars.resize(offset);
             if (literal)
-                m_literals.insert(address, slot.ref, static_cast<quint32>(length));
+                rememberLiteral(value, slot.ref);
             return slot.ref;
         }
     }
@@ -251,8 +253,15 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
     if (++m_textsUsed * 2 > m_texts.size())
         growTexts();
     if (literal)
-        m_literals.insert(address, static_cast<quint32>(ref), static_cast<quint32>(length));
+        rememberLiteral(value, ref);
     return ref;
+}
+
+void BinaryPlistWriter::rememberLiteral(const QString& value, Ref ref)
+{
+    m_literals.insert(reinterpret_cast<quintptr>(value.constData()), static_cast<quint32>(ref),
+                      static_cast<quint32>(value.size()));
+    m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), ref};
 }
 
 void BinaryPlistWriter::growTexts()

@@ -31,7 +31,17 @@ public:
     Ref addInteger(qint64 value);
     // `single` writes four bytes; the value must then be a float's.
     Ref addReal(double value, bool single = false);
-    Ref addString(const QString& value);
+    Ref addString(const QString& value)
+    {
+        // The keys of every object are a few literal texts: the last one
+        // met at each of a few places is answered by its address alone.
+        if (!value.data_ptr().isMutable()) {
+            const LiteralSlot& slot = m_recentLiterals[literalSlotOf(value.constData())];
+            if (slot.chars == value.constData() && slot.size == value.size())
+                return slot.ref;
+        }
+        return addText(value);
+    }
     Ref addUid(quint64 value);
     Ref addArray(const std::vector<Ref>& items);
     Ref addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values);
@@ -76,6 +86,19 @@ private:
         quint64 marker : 8;
     };
     Ref addScalar(const char* bytes, std::size_t size);
+    Ref addText(const QString& value);
+    void rememberLiteral(const QString& value, Ref ref);
+
+    struct LiteralSlot {
+        const QChar* chars = nullptr;
+        qsizetype size = -1;
+        Ref ref = 0;
+    };
+    static std::size_t literalSlotOf(const QChar* chars)
+    {
+        const auto address = reinterpret_cast<quintptr>(chars);
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
+    }
     Ref addEntry(std::size_t count, quint8 marker);
     template <int RefSize, int OffsetSize>
     void writeObjects(char* at, char* table) const;
@@ -104,6 +127,7 @@ private:
     // Keys are a few literal texts shared by every object: found by where
     // their characters are (and their length) before they are hashed.
     RefTable m_literals;
+    LiteralSlot m_recentLiterals[256];
     std::optional<Ref> m_true;
     std::optional<Ref> m_false;
 };
