@@ -1,5 +1,7 @@
 #include "BinaryPlistWriter.h"
 
+#include <QtEndian>
+
 #include <bit>
 #include <cstring>
 
@@ -8,6 +10,8 @@ namespace {
 constexpr char Magic[] = "bplist00";
 constexpr qsizetype MagicSize = 8;
 constexpr qsizetype TrailerSize = 32;
+// Entries and references are 32-bit: no archive holds that many objects.
+constexpr quint64 MaxObjects = 0xFFFFFFFEull;
 
 int bytesFor(quint64 value)
 {
@@ -30,6 +34,20 @@ char* putBigEndian(char* at, quint64 value, int size)
     return at + size;
 }
 
+template <int Size>
+inline char* put(char* at, quint64 value)
+{
+    if constexpr (Size == 1)
+        *at = static_cast<char>(value);
+    else if constexpr (Size == 2)
+        qToBigEndian(static_cast<quint16>(value), at);
+    else if constexpr (Size == 4)
+        qToBigEndian(static_cast<quint32>(value), at);
+    else
+        qToBigEndian(value, at);
+    return at + Size;
+}
+
 // The marker of a string or container with its count: at most 10 bytes.
 int countedMarker(char* at, quint8 type, quint64 count)
 {
@@ -44,16 +62,91 @@ int countedMarker(char* at, quint8 type, quint64 count)
     return 2 + size;
 }
 
+int countedMarkerSize(quint64 count)
+{
+    return count < 15 ? 1 : 2 + bytesFor(count);
+}
+
+// Eight bytes at a time, each mixed in by a multiply.
+quint64 bytesHash(const char* bytes, std::size_t size)
+{
+    quint64 hash = 0x243F6A8885A308D3ull ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    if (i < size) {
+        quint64 word = 0;
+        std::memcpy(&word, bytes + i, size - i);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
+    return hash ^ (hash >> 32);
+}
+
 } // namespace
+
+quint32 BinaryPlistWriter::RefTable::find(quint64 key, quint32 extra) const
+{
+    if (m_slots.empty())
+        return None;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = slotOf(key);; index = (index + 1) & mask) {
+        const Slot& slot = m_slots[index];
+        if (slot.ref == None)
+            return None;
+        if (slot.key == key && slot.extra == extra)
+            return slot.ref;
+    }
+}
+
+void BinaryPlistWriter::RefTable::insert(quint64 key, quint32 ref, quint32 extra)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t index = slotOf(key);
+    while (m_slots[index].ref != None)
+        index = (index + 1) & mask;
+    m_slots[index] = Slot{key, extra, ref};
+    ++m_used;
+}
+
+void BinaryPlistWriter::RefTable::grow()
+{
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    m_shift = 64 - std::countr_zero(m_slots.size());
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.ref == None)
+            continue;
+        std::size_t index = slotOf(slot.key);
+        while (m_slots[index].ref != None)
+            index = (index + 1) & mask;
+        m_slots[index] = slot;
+    }
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addEntry(std::size_t count, quint8 marker)
+{
+    if (m_objects.size() >= MaxObjects)
+        qFatal("A property list of more than %llu objects cannot be written.", MaxObjects);
+    Entry entry;
+    entry.count = count;
+    entry.marker = marker;
+    m_objects.push_back(entry);
+    return m_objects.size() - 1;
+}
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addScalar(const char* bytes, std::size_t size)
 {
-    Entry entry;
-    entry.offset = m_scalars.size();
-    entry.count = size;
     m_scalars.insert(m_scalars.end(), bytes, bytes + size);
-    m_objects.push_back(entry);
-    return m_objects.size() - 1;
+    return addEntry(size, 0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
@@ -68,24 +161,26 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool value)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addInteger(qint64 value)
 {
-    if (const auto found = m_integers.find(value); found != m_integers.end())
-        return found->second;
+    const quint32 found = m_integers.find(static_cast<quint64>(value));
+    if (found != RefTable::None)
+        return found;
     // One, two and four byte integers are unsigned; eight bytes signed.
     const int size = value < 0 ? 8 : bytesFor(static_cast<quint64>(value));
     char bytes[9];
     bytes[0] = static_cast<char>(0x10 | std::countr_zero(static_cast<unsigned>(size)));
     putBigEndian(bytes + 1, static_cast<quint64>(value), size);
     const Ref ref = addScalar(bytes, static_cast<std::size_t>(size) + 1);
-    m_integers.emplace(value, ref);
+    m_integers.insert(static_cast<quint64>(value), static_cast<quint32>(ref));
     return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value, bool single)
 {
-    auto& known = single ? m_singleReals : m_reals;
+    RefTable& known = single ? m_singleReals : m_reals;
     const quint64 bits = std::bit_cast<quint64>(value);
-    if (const auto found = known.find(bits); found != known.end())
-        return found->second;
+    const quint32 found = known.find(bits);
+    if (found != RefTable::None)
+        return found;
     char bytes[9];
     if (single) {
         bytes[0] = '\x22';
@@ -95,65 +190,117 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addReal(double value, bool single)
         putBigEndian(bytes + 1, bits, 8);
     }
     const Ref ref = addScalar(bytes, single ? 5 : 9);
-    known.emplace(bits, ref);
+    known.insert(bits, static_cast<quint32>(ref));
     return ref;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& value)
+BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
 {
     // Literal texts (no heap data of their own) stay where they are for
-    // the whole program: their address names them.
-    const bool literal = !value.data_ptr().isMutable();
+    // the whole program: their address and length name them.
+    const bool literal = !value.data_ptr().isMutable() && value.size() <= 0xFFFFFFFF;
+    const auto address = reinterpret_cast<quintptr>(value.constData());
     if (literal) {
-        const auto shared = m_sharedStrings.find(value.constData());
-        if (shared != m_sharedStrings.end() && shared->second.first == value.size())
-            return shared->second.second;
+        const quint32 shared = m_literals.find(address, static_cast<quint32>(value.size()));
+        if (shared != RefTable::None) {
+            m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), shared};
+            return shared;
+        }
     }
-    if (const auto found = m_strings.constFind(value); found != m_strings.constEnd()) {
-        if (literal)
-            m_sharedStrings[value.constData()] = {value.size(), *found};
-        return *found;
-    }
+    // The text's bytes go where a new one's would; a text written before
+    // is found by them and they are taken back.
+    const std::size_t offset = m_scalars.size();
+    const QChar* chars = value.constData();
+    const qsizetype length = value.size();
     bool ascii = true;
-    for (QChar c : value) {
-        if (c.unicode() >= 0x80) {
+    for (qsizetype i = 0; i < length; ++i) {
+        if (chars[i].unicode() >= 0x80) {
             ascii = false;
             break;
         }
     }
-    Entry entry;
-    entry.offset = m_scalars.size();
     char marker[10];
-    const int markerSize = countedMarker(marker, ascii ? 0x50 : 0x60, static_cast<quint64>(value.size()));
-    m_scalars.insert(m_scalars.end(), marker, marker + markerSize);
-    for (QChar c : value) {
-        if (!ascii)
-            m_scalars.push_back(static_cast<char>(c.unicode() >> 8));
-        m_scalars.push_back(static_cast<char>(c.unicode() & 0xFF));
+    const int markerSize = countedMarker(marker, ascii ? 0x50 : 0x60, static_cast<quint64>(length));
+    const std::size_t size = static_cast<std::size_t>(markerSize) + static_cast<std::size_t>(length) * (ascii ? 1 : 2);
+    m_scalars.resize(offset + size);
+    char* at = m_scalars.data() + offset;
+    std::memcpy(at, marker, static_cast<std::size_t>(markerSize));
+    at += markerSize;
+    if (ascii) {
+        for (qsizetype i = 0; i < length; ++i)
+            at[i] = static_cast<char>(chars[i].unicode());
+    } else {
+        for (qsizetype i = 0; i < length; ++i)
+            qToBigEndian(chars[i].unicode(), at + 2 * i);
     }
-    entry.count = m_scalars.size() - entry.offset;
-    m_objects.push_back(entry);
-    const Ref ref = m_objects.size() - 1;
-    m_strings.insert(value, ref);
+    const char* bytes = m_scalars.data() + offset;
+    const quint64 hash = bytesHash(bytes, size);
+    if (m_texts.empty())
+        growTexts();
+    std::size_t mask = m_texts.size() - 1;
+    std::size_t index = hash & mask;
+    for (; m_texts[index].ref != RefTable::None; index = (index + 1) & mask) {
+        const TextSlot& slot = m_texts[index];
+        if (slot.hash == hash && slot.size == size && std::memcmp(m_scalars.data() + slot.offset, bytes, size) == 0) {
+            m_scalars.resize(offset);
+            if (literal)
+                rememberLiteral(value, slot.ref);
+            return slot.ref;
+        }
+    }
+    const Ref ref = addEntry(size, 0);
+    m_texts[index] = TextSlot{hash, offset, size, static_cast<quint32>(ref)};
+    if (++m_textsUsed * 2 > m_texts.size())
+        growTexts();
     if (literal)
-        m_sharedStrings[value.constData()] = {value.size(), ref};
+        rememberLiteral(value, ref);
     return ref;
+}
+
+void BinaryPlistWriter::rememberLiteral(const QString& value, Ref ref)
+{
+    m_literals.insert(reinterpret_cast<quintptr>(value.constData()), static_cast<quint32>(ref),
+                      static_cast<quint32>(value.size()));
+    m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), ref};
+}
+
+void BinaryPlistWriter::growTexts()
+{
+    std::vector<TextSlot> old(m_texts.empty() ? 1024 : m_texts.size() * 2);
+    old.swap(m_texts);
+    const std::size_t mask = m_texts.size() - 1;
+    for (const TextSlot& slot : old) {
+        if (slot.ref == RefTable::None)
+            continue;
+        std::size_t index = slot.hash & mask;
+        while (m_texts[index].ref != RefTable::None)
+            index = (index + 1) & mask;
+        m_texts[index] = slot;
+    }
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 value)
 {
-    if (value < m_uids.size() && m_uids[value] != NoRef)
+    if (value < m_uids.size() && m_uids[value] != RefTable::None)
         return m_uids[value];
+    if (!m_farUids.empty()) {
+        if (const auto found = m_farUids.find(value); found != m_farUids.end())
+            return found->second;
+    }
     const int size = bytesFor(value);
     char bytes[9];
     bytes[0] = static_cast<char>(0x80 | (size - 1));
     putBigEndian(bytes + 1, value, size);
     const Ref ref = addScalar(bytes, static_cast<std::size_t>(size) + 1);
-    // References run up from 0; a far one is written without the table.
-    if (value < (quint64(1) << 32)) {
+    // UIDs name objects of the archive, so they stay below the count of
+    // objects; one far past it is noted in a map instead, and one of more
+    // than four bytes is written again each time.
+    if (value < std::max<std::size_t>(m_objects.size() * 2, 1 << 16)) {
         if (value >= m_uids.size())
-            m_uids.resize(std::max<std::size_t>(value + 1, m_uids.size() * 2), NoRef);
-        m_uids[value] = ref;
+            m_uids.resize(std::max<std::size_t>(value + 1, m_uids.size() * 2), RefTable::None);
+        m_uids[value] = static_cast<quint32>(ref);
+    } else if (value < (quint64(1) << 32)) {
+        m_farUids.emplace(value, ref);
     }
     return ref;
 }
@@ -165,83 +312,107 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref* items, std::size_t count)
 {
-    Entry entry;
-    entry.container = true;
-    entry.marker = 0xA0;
-    entry.offset = m_refs.size();
-    entry.count = count;
-    m_refs.insert(m_refs.end(), items, items + count);
-    m_objects.push_back(entry);
-    return m_objects.size() - 1;
+    const std::size_t offset = m_refs.size();
+    m_refs.resize(offset + count);
+    quint32* to = m_refs.data() + offset;
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = static_cast<quint32>(items[i]);
+    return addEntry(count, 0xA0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionaryPairs(const Ref* pairs, std::size_t count)
 {
-    Entry entry;
-    entry.container = true;
-    entry.marker = 0xD0;
-    entry.offset = m_refs.size();
-    entry.count = count;
-    m_refs.resize(entry.offset + 2 * count);
-    Ref* keys = m_refs.data() + entry.offset;
+    const std::size_t offset = m_refs.size();
+    m_refs.resize(offset + 2 * count);
+    quint32* keys = m_refs.data() + offset;
     for (std::size_t i = 0; i < count; ++i) {
-        keys[i] = pairs[2 * i];
-        keys[count + i] = pairs[2 * i + 1];
+        keys[i] = static_cast<quint32>(pairs[2 * i]);
+        keys[count + i] = static_cast<quint32>(pairs[2 * i + 1]);
     }
-    m_objects.push_back(entry);
-    return m_objects.size() - 1;
+    return addEntry(count, 0xD0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values)
 {
-    Entry entry;
-    entry.container = true;
-    entry.marker = 0xD0;
-    entry.offset = m_refs.size();
-    entry.count = std::min(keys.size(), values.size());
-    m_refs.insert(m_refs.end(), keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(entry.count));
-    m_refs.insert(m_refs.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(entry.count));
-    m_objects.push_back(entry);
-    return m_objects.size() - 1;
+    const std::size_t count = std::min(keys.size(), values.size());
+    const std::size_t offset = m_refs.size();
+    m_refs.resize(offset + 2 * count);
+    quint32* to = m_refs.data() + offset;
+    for (std::size_t i = 0; i < count; ++i) {
+        to[i] = static_cast<quint32>(keys[i]);
+        to[count + i] = static_cast<quint32>(values[i]);
+    }
+    return addEntry(count, 0xD0);
+}
+
+// Each object at `at` and its offset in the table at `table`, in one pass.
+template <int RefSize, int OffsetSize>
+void BinaryPlistWriter::writeObjects(char* at, char* table) const
+{
+    const char* const start = at - MagicSize;
+    const char* scalar = m_scalars.data();
+    const quint32* ref = m_refs.data();
+    for (const Entry& entry : m_objects) {
+        table = put<OffsetSize>(table, static_cast<quint64>(at - start));
+        const std::size_t count = entry.count;
+        if (!entry.marker) {
+            std::memcpy(at, scalar, count);
+            at += count;
+            scalar += count;
+            continue;
+        }
+        at += countedMarker(at, static_cast<quint8>(entry.marker), count);
+        const std::size_t refs = entry.marker == 0xD0 ? count * 2 : count;
+        for (std::size_t i = 0; i < refs; ++i)
+            at = put<RefSize>(at, ref[i]);
+        ref += refs;
+    }
 }
 
 QByteArray BinaryPlistWriter::finish(Ref top) const
 {
     const quint64 count = m_objects.size();
     const int refSize = bytesFor(count ? count - 1 : 0);
-    // Where each object starts, then the bytes in one go.
-    std::vector<quint64> offsets;
-    offsets.reserve(count);
-    quint64 end = MagicSize;
+    // The scalars' bytes as they are; the containers' markers and
+    // references counted.
+    quint64 end = MagicSize + m_scalars.size();
     for (const Entry& entry : m_objects) {
-        offsets.push_back(end);
-        if (!entry.container) {
-            end += entry.count;
+        if (!entry.marker)
             continue;
-        }
-        char marker[10];
         const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
-        end += static_cast<quint64>(countedMarker(marker, entry.marker, entry.count)) + refs * refSize;
+        end += static_cast<quint64>(countedMarkerSize(entry.count)) + refs * static_cast<quint64>(refSize);
     }
     const quint64 tableOffset = end;
     const int offsetSize = bytesFor(tableOffset);
     QByteArray out(static_cast<qsizetype>(tableOffset + count * offsetSize + TrailerSize), Qt::Uninitialized);
     char* at = out.data();
     std::memcpy(at, Magic, MagicSize);
-    at += MagicSize;
-    for (const Entry& entry : m_objects) {
-        if (!entry.container) {
-            std::memcpy(at, m_scalars.data() + entry.offset, entry.count);
-            at += entry.count;
-            continue;
+    char* const objects = at + MagicSize;
+    char* const table = at + tableOffset;
+    const auto write = [&]<int RefSize>() {
+        switch (offsetSize) {
+        case 1:
+            return writeObjects<RefSize, 1>(objects, table);
+        case 2:
+            return writeObjects<RefSize, 2>(objects, table);
+        case 4:
+            return writeObjects<RefSize, 4>(objects, table);
+        default:
+            return writeObjects<RefSize, 8>(objects, table);
         }
-        at += countedMarker(at, entry.marker, entry.count);
-        const std::size_t refs = entry.marker == 0xD0 ? entry.count * 2 : entry.count;
-        for (std::size_t i = 0; i < refs; ++i)
-            at = putBigEndian(at, m_refs[entry.offset + i], refSize);
+    };
+    switch (refSize) {
+    case 1:
+        write.template operator()<1>();
+        break;
+    case 2:
+        write.template operator()<2>();
+        break;
+    default:
+        write.template operator()<4>();
+        break;
     }
-    for (quint64 offset : offsets)
-        at = putBigEndian(at, offset, offsetSize);
+    at = table + count * offsetSize;
     std::memset(at, 0, 6);
     at += 6;
     *at++ = static_cast<char>(offsetSize);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -32,7 +31,17 @@ public:
     Ref addInteger(qint64 value);
     // `single` writes four bytes; the value must then be a float's.
     Ref addReal(double value, bool single = false);
-    Ref addString(const QString& value);
+    Ref addString(const QString& value)
+    {
+        // The keys of every object are a few literal texts: the last one
+        // met at each of a few places is answered by its address alone.
+        if (!value.data_ptr().isMutable()) {
+            const LiteralSlot& slot = m_recentLiterals[literalSlotOf(value.constData())];
+            if (slot.chars == value.constData() && slot.size == value.size())
+                return slot.ref;
+        }
+        return addText(value);
+    }
     Ref addUid(quint64 value);
     Ref addArray(const std::vector<Ref>& items);
     Ref addDictionary(const std::vector<Ref>& keys, const std::vector<Ref>& values);
@@ -44,29 +53,81 @@ public:
     // The whole property list with `top` as its root object.
     QByteArray finish(Ref top) const;
 
+    // Small open-addressed map from a 64-bit key (and a second word that
+    // must match too) to a reference: the lookups of the hot path, without
+    // a node or a division each.
+    class RefTable {
+    public:
+        static constexpr quint32 None = ~quint32(0);
+        quint32 find(quint64 key, quint32 extra = 0) const;
+        void insert(quint64 key, quint32 ref, quint32 extra = 0);
+
+    private:
+        struct Slot {
+            quint64 key = 0;
+            quint32 extra = 0;
+            quint32 ref = None;
+        };
+        std::size_t slotOf(quint64 key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+        void grow();
+
+        std::vector<Slot> m_slots;
+        std::size_t m_used = 0;
+        int m_shift = 64;
+    };
+
 private:
+    // Scalars' bytes follow one another in m_scalars and containers'
+    // references in m_refs, in the order the objects were added: an entry
+    // holds only its length (a scalar's bytes, a container's members) and
+    // 0 for a scalar or the container's marker.
     struct Entry {
-        bool container = false;
-        quint8 marker = 0;
-        // Scalars: a slice of m_scalars; containers: a slice of m_refs.
-        std::size_t offset = 0;
-        std::size_t count = 0;
+        quint64 count : 56;
+        quint64 marker : 8;
     };
     Ref addScalar(const char* bytes, std::size_t size);
+    Ref addText(const QString& value);
+    void rememberLiteral(const QString& value, Ref ref);
+
+    struct LiteralSlot {
+        const QChar* chars = nullptr;
+        qsizetype size = -1;
+        Ref ref = 0;
+    };
+    static std::size_t literalSlotOf(const QChar* chars)
+    {
+        const auto address = reinterpret_cast<quintptr>(chars);
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
+    }
+    Ref addEntry(std::size_t count, quint8 marker);
+    template <int RefSize, int OffsetSize>
+    void writeObjects(char* at, char* table) const;
+
+    // One text written, found by its bytes (marker and characters).
+    struct TextSlot {
+        quint64 hash = 0;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        quint32 ref = RefTable::None;
+    };
+    void growTexts();
 
     std::vector<Entry> m_objects;
     std::vector<char> m_scalars;
-    std::vector<Ref> m_refs;
-    std::unordered_map<qint64, Ref> m_integers;
-    std::unordered_map<quint64, Ref> m_reals;
-    std::unordered_map<quint64, Ref> m_singleReals;
-    // UIDs count up from 0: indexed by value (NoRef for none yet).
-    static constexpr Ref NoRef = ~Ref(0);
-    std::vector<Ref> m_uids;
-    QHash<QString, Ref> m_strings;
+    std::vector<quint32> m_refs;
+    RefTable m_integers;
+    RefTable m_reals;
+    RefTable m_singleReals;
+    // UIDs count up from 0: indexed by value (None for none yet); the few
+    // far ones in a map.
+    std::vector<quint32> m_uids;
+    std::unordered_map<quint64, Ref> m_farUids;
+    std::vector<TextSlot> m_texts;
+    std::size_t m_textsUsed = 0;
     // Keys are a few literal texts shared by every object: found by where
-    // their characters are before they are hashed.
-    std::unordered_map<const QChar*, std::pair<qsizetype, Ref>> m_sharedStrings;
+    // their characters are (and their length) before they are hashed.
+    RefTable m_literals;
+    LiteralSlot m_recentLiterals[256];
     std::optional<Ref> m_true;
     std::optional<Ref> m_false;
 };

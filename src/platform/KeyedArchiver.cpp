@@ -287,36 +287,24 @@ private:
         case KeyedValue::Type::Real:
             return m_plist.addReal(*value.toReal(), value.isSingle());
         default:
-            return m_plist.addString(value.toString().value_or(QString()));
+            return m_plist.addString(value.text());
         }
     }
 
-    // Equal numbers and texts share one entry of "$objects".
+    // Equal numbers and texts share one entry of "$objects": the property
+    // list writes each once, so its reference finds the entry.
     quint64 scalarUid(const KeyedValue& value)
     {
-        quint64* known = nullptr;
-        switch (value.type()) {
-        case KeyedValue::Type::Boolean:
-            known = &m_booleans[*value.toBool() ? 1 : 0];
-            break;
-        case KeyedValue::Type::Integer:
-            known = &m_integers.try_emplace(*value.toInteger(), 0).first->second;
-            break;
-        case KeyedValue::Type::Real:
-            known = &(value.isSingle() ? m_singles : m_reals)
-                         .try_emplace(std::bit_cast<quint64>(*value.toReal()), 0)
-                         .first->second;
-            break;
-        default:
-            known = &m_strings[*value.toString()];
-            break;
-        }
+        const BinaryPlistWriter::Ref ref = plistScalar(value);
+        if (ref >= m_uidOfScalar.size())
+            m_uidOfScalar.resize(std::max<std::size_t>(ref + 1, m_uidOfScalar.size() * 2), 0);
         // 0 is nothing, never a scalar's place: it marks one not yet written.
-        if (!*known) {
-            m_objects.push_back(plistScalar(value));
-            *known = m_objects.size() - 1;
+        quint32& known = m_uidOfScalar[ref];
+        if (!known) {
+            m_objects.push_back(ref);
+            known = static_cast<quint32>(m_objects.size() - 1);
         }
-        return *known;
+        return known;
     }
 
     BinaryPlistWriter::Ref classUid(const QString& name, const QStringList& superclasses)
@@ -350,11 +338,8 @@ private:
     const KeyedArchiver::StreamedLists* m_streamed = nullptr;
     BinaryPlistWriter m_plist;
     std::vector<BinaryPlistWriter::Ref> m_objects;
-    quint64 m_booleans[2] = {0, 0};
-    std::unordered_map<qint64, quint64> m_integers;
-    std::unordered_map<quint64, quint64> m_reals;
-    std::unordered_map<quint64, quint64> m_singles;
-    QHash<QString, quint64> m_strings;
+    // The UID of each scalar of the property list written into "$objects".
+    std::vector<quint32> m_uidOfScalar;
     QHash<QString, quint64> m_classes;
     std::vector<quint64> m_words;
     std::vector<BinaryPlistWriter::Ref> m_refs;

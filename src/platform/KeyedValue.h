@@ -45,6 +45,8 @@ public:
     std::optional<qint64> toInteger() const;
     std::optional<double> toReal() const;
     std::optional<QString> toString() const;
+    // The text of a string value, not copied; empty for any other value.
+    const QString& text() const { return m_string; }
     std::optional<double> toDate() const;
     std::optional<DateComponents> toDateComponents() const;
     // Arrays, dictionaries and objects.

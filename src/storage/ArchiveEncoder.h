@@ -42,7 +42,7 @@ public:
     KeyedValue finishKept();
 
 private:
-    void add(const QString& key, KeyedValue value) { m_object->add(key, std::move(value)); }
+    void add(const QString& key, KeyedValue&& value) { m_object->fields.emplace_back(key, std::move(value)); }
 
     std::shared_ptr<KeyedCompound> m_object;
 };

@@ -1,7 +1,9 @@
 // The archiver's bytes against the plain writer's: values made one at a
 // time, small objects looked up in place, and what reading gives back.
 
+#include "BinaryPlistWriter.h"
 #include "PlainKeyedArchiver.h"
+#include "PlainPlistWriter.h"
 #include "StorageFixture.h"
 
 #include <random>
@@ -70,6 +72,106 @@ private:
 
     std::mt19937 m_random;
 };
+
+// The same adds made to the application's property list writer and to the
+// plain one, drawn from a seed: every scalar kind with equal values met
+// again (literal and built texts alike), counts on both sides of each
+// marker's size step, and lists long enough that references and offsets
+// take two and four bytes.
+template <typename Writer>
+QByteArray randomPlist(unsigned seed, std::size_t objects)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](quint64 below) { return static_cast<quint64>(random() % below); };
+    const auto literal = [](quint64 which) {
+        switch (which) {
+        case 0:
+            return QStringLiteral("NS.objects");
+        case 1:
+            return QStringLiteral("$class");
+        case 2:
+            return QStringLiteral("ünïcode");
+        default:
+            return QStringLiteral("a key of more than fifteen characters");
+        }
+    };
+    const auto text = [&]() {
+        switch (pick(6)) {
+        case 0:
+            return literal(pick(4));
+        case 1:
+            // A built copy of a literal's text: one object for both.
+        {
+            const QString shared = literal(pick(4));
+            return QString(shared.constData(), shared.size());
+        }
+        case 2:
+            return QString(static_cast<qsizetype>(pick(50) == 0 ? 300 + pick(70000) : pick(20)),
+                           QChar(pick(2) ? u'x' : u'é'));
+        case 3:
+            return QString();
+        default:
+            return QStringLiteral("t%1").arg(pick(500));
+        }
+    };
+    const quint64 numbers[] = {0, 1, 255, 256, 65535, 65536, 0xFFFFFFFFull, 0x100000000ull, ~quint64(0) >> 1};
+    Writer writer;
+    std::vector<typename Writer::Ref> refs;
+    while (writer.objectCount() < objects) {
+        switch (pick(10)) {
+        case 0:
+            refs.push_back(writer.addBool(pick(2)));
+            break;
+        case 1: {
+            const qint64 value = static_cast<qint64>(numbers[pick(9)] - pick(2));
+            refs.push_back(writer.addInteger(pick(4) == 0 ? -value : value));
+            break;
+        }
+        case 2:
+            refs.push_back(pick(2) ? writer.addReal(static_cast<double>(pick(40)) / 8.0)
+                                   : writer.addReal(static_cast<float>(pick(40)) / 3.0f, true));
+            break;
+        case 3:
+        case 4:
+            refs.push_back(writer.addString(text()));
+            break;
+        case 5: {
+            // References of one, two, four and eight bytes.
+            const quint64 far[] = {255, 256, 65535, 65536, 1'000'000, 0x100000000ull, ~quint64(0) >> 1};
+            refs.push_back(writer.addUid(pick(3) ? pick(2000) : far[pick(7)]));
+            break;
+        }
+        default: {
+            // Counts around 15 and 255, now and then a long one.
+            const std::size_t count = pick(2000) == 0 ? 200 + pick(140000) : pick(8) == 0 ? 200 + pick(100) : pick(20);
+            std::vector<typename Writer::Ref> members;
+            for (std::size_t i = 0; i < count && !refs.empty(); ++i)
+                members.push_back(refs[pick(refs.size())]);
+            if (pick(2)) {
+                refs.push_back(writer.addArray(members));
+            } else if (pick(2)) {
+                const std::size_t half = members.size() / 2;
+                refs.push_back(writer.addDictionary({members.begin(), members.begin() + half},
+                                                    {members.begin() + half, members.end()}));
+            } else {
+                members.resize(members.size() / 2 * 2);
+                refs.push_back(writer.addDictionaryPairs(members.data(), members.size() / 2));
+            }
+        }
+        }
+    }
+    return writer.finish(refs[pick(refs.size())]);
+}
+
+TEST(BinaryPlistWriterBytesTest, RandomAddsGiveThePlainWritersBytes)
+{
+    // Small lists (one-byte references), then past 256 and 65,536 objects.
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::size_t objects = seed % 20 == 0 ? 70'000 : seed % 3 == 0 ? 3'000 : 40;
+        ASSERT_EQ(randomPlist<BinaryPlistWriter>(seed, objects), randomPlist<PlainPlistWriter>(seed, objects));
+    }
+}
 
 TEST(KeyedArchiverBytesTest, RandomTreesAreWrittenAsThePlainWriterWritesThem)
 {

@@ -1,6 +1,6 @@
 #include "PlainKeyedArchiver.h"
 
-#include "BinaryPlistWriter.h"
+#include "PlainPlistWriter.h"
 
 #include <QHash>
 
@@ -33,9 +33,9 @@ public:
     QByteArray finish(const KeyedValue& root)
     {
         const quint64 rootUid = encode(root);
-        const BinaryPlistWriter::Ref top = m_plist.addDictionary({m_plist.addString(RootKey)}, {m_plist.addUid(rootUid)});
-        const BinaryPlistWriter::Ref objects = m_plist.addArray(m_objects);
-        const BinaryPlistWriter::Ref archive = m_plist.addDictionary(
+        const PlainPlistWriter::Ref top = m_plist.addDictionary({m_plist.addString(RootKey)}, {m_plist.addUid(rootUid)});
+        const PlainPlistWriter::Ref objects = m_plist.addArray(m_objects);
+        const PlainPlistWriter::Ref archive = m_plist.addDictionary(
             {m_plist.addString(ArchiverKey), m_plist.addString(VersionKey), m_plist.addString(TopKey),
              m_plist.addString(ObjectsKey)},
             {m_plist.addString(ArchiverName), m_plist.addInteger(ArchiveVersion), top, objects});
@@ -74,7 +74,7 @@ private:
             m_content.assign({'A', isMutable ? 1u : 0u});
             m_content.insert(m_content.end(), uids.begin(), uids.end());
             return intern([&] {
-                std::vector<BinaryPlistWriter::Ref> items;
+                std::vector<PlainPlistWriter::Ref> items;
                 items.reserve(uids.size());
                 for (quint64 uid : uids)
                     items.push_back(m_plist.addUid(uid));
@@ -96,8 +96,8 @@ private:
             m_content.insert(m_content.end(), keyUids.begin(), keyUids.end());
             m_content.insert(m_content.end(), valueUids.begin(), valueUids.end());
             return intern([&] {
-                std::vector<BinaryPlistWriter::Ref> keyRefs;
-                std::vector<BinaryPlistWriter::Ref> valueRefs;
+                std::vector<PlainPlistWriter::Ref> keyRefs;
+                std::vector<PlainPlistWriter::Ref> valueRefs;
                 for (quint64 uid : keyUids)
                     keyRefs.push_back(m_plist.addUid(uid));
                 for (quint64 uid : valueUids)
@@ -110,8 +110,8 @@ private:
         }
         case KeyedValue::Type::Object: {
             const KeyedCompound& object = *value.compound();
-            std::vector<BinaryPlistWriter::Ref> keys;
-            std::vector<BinaryPlistWriter::Ref> values;
+            std::vector<PlainPlistWriter::Ref> keys;
+            std::vector<PlainPlistWriter::Ref> values;
             keys.reserve(object.fields.size() + 1);
             values.reserve(object.fields.size() + 1);
             std::vector<quint64> content{'O', m_plist.addString(object.className)};
@@ -152,16 +152,16 @@ private:
         const auto found = m_interned.find(m_content);
         if (found != m_interned.end())
             return found->second;
-        const BinaryPlistWriter::Ref ref = write();
+        const PlainPlistWriter::Ref ref = write();
         m_objects.push_back(ref);
         const quint64 uid = m_objects.size() - 1;
         m_interned.emplace(m_content, uid);
         return uid;
     }
 
-    BinaryPlistWriter::Ref classKey() { return m_plist.addString(ClassKey); }
+    PlainPlistWriter::Ref classKey() { return m_plist.addString(ClassKey); }
 
-    BinaryPlistWriter::Ref plistScalar(const KeyedValue& value)
+    PlainPlistWriter::Ref plistScalar(const KeyedValue& value)
     {
         switch (value.type()) {
         case KeyedValue::Type::Boolean:
@@ -203,15 +203,15 @@ private:
         return *known;
     }
 
-    BinaryPlistWriter::Ref classUid(const QString& name, const QStringList& superclasses)
+    PlainPlistWriter::Ref classUid(const QString& name, const QStringList& superclasses)
     {
         if (const auto found = m_classes.constFind(name); found != m_classes.constEnd())
             return m_plist.addUid(*found);
-        std::vector<BinaryPlistWriter::Ref> chain{m_plist.addString(name)};
+        std::vector<PlainPlistWriter::Ref> chain{m_plist.addString(name)};
         for (const QString& superclass : superclasses)
             chain.push_back(m_plist.addString(superclass));
         chain.push_back(m_plist.addString(KeyedNames::NSObject));
-        const BinaryPlistWriter::Ref classDictionary = m_plist.addDictionary(
+        const PlainPlistWriter::Ref classDictionary = m_plist.addDictionary(
             {m_plist.addString(ClassNameKey), m_plist.addString(ClassesKey)},
             {m_plist.addString(name), m_plist.addArray(chain)});
         m_objects.push_back(classDictionary);
@@ -222,8 +222,8 @@ private:
 
     static constexpr std::size_t MaxInternedContent = 24;
 
-    BinaryPlistWriter m_plist;
-    std::vector<BinaryPlistWriter::Ref> m_objects;
+    PlainPlistWriter m_plist;
+    std::vector<PlainPlistWriter::Ref> m_objects;
     quint64 m_booleans[2] = {0, 0};
     std::unordered_map<qint64, quint64> m_integers;
     std::unordered_map<quint64, quint64> m_reals;
