@@ -35,6 +35,9 @@ public:
     {
         // The keys of every object are a few literal texts: the last one
         // met at each of a few places is answered by its address alone.
+        // A text without data of its own is taken to be a literal, so a text
+        // made with QString::fromRawData over a reused buffer must be copied
+        // before it is added.
         if (!value.data_ptr().isMutable()) {
             const LiteralSlot& slot = m_recentLiterals[literalSlotOf(value.constData())];
             if (slot.chars == value.constData() && slot.size == value.size())

@@ -6,6 +6,7 @@
 #include "PlainPlistWriter.h"
 #include "StorageFixture.h"
 
+#include <array>
 #include <random>
 
 namespace {
@@ -107,7 +108,7 @@ QByteArray randomPlist(unsigned seed, std::size_t objects)
         }
         case 2:
             return QString(static_cast<qsizetype>(pick(50) == 0 ? 300 + pick(70000) : pick(20)),
-                           QChar(pick(2) ? u'x' : u'é'));
+                           QChar(std::array<char16_t, 3>{u'x', u'é', u'工'}[pick(3)]));
         case 3:
             return QString();
         default:
