@@ -25,12 +25,19 @@ bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
     constexpr qsizetype MostKept = 1024;
     if (m_plainLines != &lines || m_plain.size() > MostKept) {
         m_plain.clear();
+        m_lastPlain = Plain{};
         m_plainLines = &lines;
     }
     const EffortLine& line = lines.getValuesLine(key);
+    // Stamps name one set of records across all lines: the line asked last
+    // time, still as it was, is known without looking its key up.
+    if (line.stamp != 0 && line.stamp == m_lastPlain.stamp)
+        return m_lastPlain.plain;
     const auto known = m_plain.constFind(key);
-    if (known != m_plain.constEnd() && known->stamp == line.stamp)
+    if (known != m_plain.constEnd() && known->stamp == line.stamp) {
+        m_lastPlain = *known;
         return known->plain;
+    }
     // The totals of both measures are then the same sums, a piece's effort
     // divided by its duration is exactly 1, and the searches by either
     // measure look at the same numbers.
@@ -41,6 +48,7 @@ bool CalendarAnswers::effortIsDuration(CVTimeLines& lines, const QString& key)
         plain = sameBits(point.endEffort, point.endDuration) && point.coefficientDurationEffort == 1.0;
     }
     m_plain.insert(key, Plain{line.stamp, plain});
+    m_lastPlain = Plain{line.stamp, plain};
     return plain;
 }
 

@@ -50,4 +50,5 @@ private:
     };
     const CVTimeLines* m_plainLines = nullptr;
     QHash<QString, Plain> m_plain;
+    Plain m_lastPlain;
 };

@@ -373,6 +373,7 @@ public:
     // again for every change of what comes before it. Groups still follow at
     // once, as their children are placed from them.
     bool leftToWholePlanRedate(const TaskProtocolMTG& item) const;
+    bool redatingWholePlan() const { return m_wholePlanShortcut && m_wholePlanReached != NotRedatingWholePlan; }
     // Off, the whole-plan re-date re-dates every item at every change before
     // it as well; for comparing the two.
     void setWholePlanShortcut(bool allowed) { m_wholePlanShortcut = allowed; }

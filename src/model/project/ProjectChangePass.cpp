@@ -1,7 +1,11 @@
 #include "ProjectChangePass.h"
 
 #include "Group.h"
+#include "NotificationCenter.h"
+#include "NotificationNames.h"
 #include "Project.h"
+#include "ProjectDocument.h"
+#include "Relation.h"
 #include "ResourcesProtocolGSME.h"
 #include "TaskProtocolMTG.h"
 
@@ -84,6 +88,26 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
     if (visits >= MaxVisitsPerPass)
         return;
     ++visits;
+    if (!m_draining && !m_passesHeld && !m_flushing && m_propagation.empty()) {
+        // What the walk below would do for this one item, without its work
+        // list: a whole-plan re-date passes every item on so, each in turn.
+        QVarLengthArray<qint64, 16> links;
+        if (passesOnlyToTheWalk(item, links)) {
+            m_waiting.erase(id);
+            m_groupLinesInWalk.clear();
+            m_draining = true;
+            NotificationCenter& center = NotificationCenter::defaultCenter();
+            for (qint64 linkID : links) {
+                if (m_project.relation(linkID))
+                    center.post(Notifications::ChangeRelation, linkID, item.document());
+            }
+            m_draining = false;
+            m_passVisits.clear();
+            m_propagationOrder.reset();
+            m_propagationSequence = 0;
+            return;
+        }
+    }
     m_waiting.tryEmplace(id, true);
     if (m_draining && id == m_redatingID && !m_passOnHeld) {
         m_heldPassOn = Waiting{propagationRank(id), m_propagationSequence++, id};
@@ -95,6 +119,30 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
     if (m_draining || m_passesHeld)
         return;
     drainPropagation(std::numeric_limits<int>::max());
+}
+
+bool ProjectChangePass::passesOnlyToTheWalk(const TaskProtocolMTG& item, QVarLengthArray<qint64, 16>& links) const
+{
+    // Every item its links lead to re-dates at its own later turn of a
+    // whole-plan walk: passing on then re-dates nothing, and only tells of
+    // the links it leaves by.
+    if (!m_project.redatingWholePlan())
+        return false;
+    const Direction direction = m_project.direction();
+    if (direction != Direction::Forward && direction != Direction::Backward)
+        return false;
+    const bool forward = direction == Direction::Forward;
+    const qint64 me = item.uniqueID();
+    for (qint64 linkID : item.relations()) {
+        const Relation* link = m_project.relation(linkID);
+        if (!link || (forward ? link->from() : link->to()) != me)
+            continue;
+        const TaskProtocolMTG* dependent = m_project.taskFromIDInt(forward ? link->to() : link->from());
+        if (dependent && !m_project.leftToWholePlanRedate(*dependent))
+            return false;
+        links.append(linkID);
+    }
+    return true;
 }
 
 bool ProjectChangePass::deferRedate(const TaskProtocolMTG& item)

@@ -4,6 +4,7 @@
 #include "LoopCheck.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -130,6 +131,9 @@ private:
     void rankWaiting();
     // Walks the waiting items of a rank below `belowRank`.
     void drainPropagation(int belowRank);
+    // True when passing the item on within a whole-plan walk reaches only
+    // items the walk re-dates later anyway.
+    bool passesOnlyToTheWalk(const TaskProtocolMTG& item, QVarLengthArray<qint64, 16>& links) const;
     int outlineDepth(const TaskProtocolMTG& item) const;
 
     Project& m_project;

@@ -1,0 +1,117 @@
+#include "ModelFixture.h"
+
+#include <random>
+
+// Random plans re-dated whole, twice over: once by the walk that leaves the
+// items it has not reached to their turn (passing each item on without a
+// work list), once re-dating every item again at each change before it.
+// Groups, milestones, links of every type with leads and lags either way
+// through the outline, days off in the plan's calendar and in people's own
+// calendars, forward and backward: every stored value stays the same.
+
+namespace {
+
+class RandomPlan {
+public:
+    explicit RandomPlan(unsigned seed)
+    {
+        standard = makeStandardProject(document);
+        project = document.project();
+        std::mt19937 random(seed);
+        const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        for (int day : {6, 13, 19})
+            standard->addException(at(day), at(day)).setIsDayWorking(false);
+        for (int k = 0; k < 2; ++k) {
+            const qint64 id = project->resourceCurID();
+            project->setResourceCurID(id + 1);
+            auto person = std::make_unique<Staff>(&document, id, QStringLiteral("Person %1").arg(k + 1));
+            person->setUnit(k == 0 ? 100 : 50);
+            Staff* stored = person.get();
+            project->addResourcesObject(std::move(person));
+            auto own = CVCalendar::initWithResource(*stored, &document);
+            own->addException(at(5 + 3 * k), at(5 + 3 * k)).setIsDayWorking(false);
+            own->addException(at(12 + k), at(12 + k)).setIsDayWorking(false);
+            stored->setCalendarID(own->uniqueID());
+            project->calendarStore().addCalendar(std::move(own));
+            people.push_back(id);
+        }
+        project->makeTimeLines();
+
+        std::vector<TaskProtocolMTG*> items;
+        std::vector<qint64> groups;
+        for (int k = 0; k < 40; ++k) {
+            const qint64 father = !groups.empty() && pick(3) != 0 ? groups[pick(static_cast<int>(groups.size()))] : -1;
+            const int kind = pick(10);
+            TaskProtocolMTG* made = nullptr;
+            if (kind == 0) {
+                made = project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Group"), -1, father, &document));
+                groups.push_back(made->uniqueID());
+            } else if (kind == 1) {
+                made = project->addTasksObject(
+                    MileStone::initWithDefaultsAndTitle(QStringLiteral("Milestone"), -1, father, &document));
+            } else {
+                made = project->addTasksObject(Task::initWithDefaultsAndTitle(QStringLiteral("Task"), -1, father, &document));
+            }
+            if (father >= 0)
+                made->father(father);
+            if (auto* task = TaskProtocolMTG::asTask(made)) {
+                task->duration((1 + pick(24)) * 3600.0);
+                if (pick(3) == 0)
+                    task->addResourceWithID(people[pick(2)]);
+            }
+            items.push_back(made);
+        }
+        static const double lags[] = {-2 * 3600.0, 0.0, 0.0, 3 * 3600.0, 8 * 3600.0, -8 * 3600.0};
+        for (int k = 0; k < 45; ++k) {
+            TaskProtocolMTG* from = items[pick(static_cast<int>(items.size()))];
+            TaskProtocolMTG* to = items[pick(static_cast<int>(items.size()))];
+            if (from == to)
+                continue;
+            Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), static_cast<ConnectType>(pick(4)),
+                                        lags[pick(6)], &document);
+        }
+        project->formWBSStrings();
+    }
+
+    static double at(int day, int hour = 0) { return DateHelper::dateFrom(2024, 3, day, hour); }
+
+    InMemoryDocument document;
+    Project* project = nullptr;
+    CVCalendar* standard = nullptr;
+    std::vector<qint64> people;
+};
+
+} // namespace
+
+TEST(WholePlanWalkTest, LeavingUnreachedItemsToTheWalkPlacesEveryItemAsReDatingThemAtEveryChange)
+{
+    int differentPlans = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        RandomPlan plan(seed);
+        RandomPlan twin(seed);
+        ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << "the same plan made twice";
+        const auto both = [&](const char* what, const std::function<void(Project&)>& change) {
+            change(*plan.project);
+            twin.project->setWholePlanShortcut(false);
+            change(*twin.project);
+            twin.project->setWholePlanShortcut(true);
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what;
+        };
+        const auto before = plan.project->archiveData();
+        both("re-dated", [](Project& p) { p.refreshAllTasks(); });
+        const double start = *plan.project->startDate();
+        both("the start a week on", [&](Project& p) { p.startDate(start + 7 * 86400.0); });
+        both("the start back", [&](Project& p) { p.startDate(start); });
+        both("the start a day and a half on", [&](Project& p) { p.startDate(start + 86400.0 + 4 * 3600.0); });
+        both("turned backward", [](Project& p) { p.direction(Direction::Backward); });
+        const double end = *plan.project->endDate();
+        both("the end a week on", [&](Project& p) { p.endDate(end + 7 * 86400.0); });
+        both("the end two days back", [&](Project& p) { p.endDate(end - 2 * 86400.0); });
+        both("turned forward", [](Project& p) { p.direction(Direction::Forward); });
+        if (!(plan.project->archiveData() == before))
+            ++differentPlans;
+    }
+    // The edits moved the plans: the comparison is over dates that changed.
+    EXPECT_GT(differentPlans, 30);
+}
