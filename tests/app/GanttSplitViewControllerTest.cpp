@@ -1182,6 +1182,51 @@ TEST_F(GanttSplitViewControllerTest, UndoAndRedoShowTheWholePlanAgainInBothViews
     expectRowsSideBySide(window);
 }
 
+// An undo or a redo tells the outline its values changed once, after the
+// plan is in place: it then shows the restored values.
+TEST_F(GanttSplitViewControllerTest, UndoAndRedoReloadTheOutlineOnceWithTheRestoredValues)
+{
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    GantaTableModel* model = split(window)->outlineModel();
+    qint64 taskID = -1;
+    for (qint64 id : chartRows(window)) {
+        if (const TaskProtocolMTG* item = window->document()->project()->taskFromIDInt(id);
+            item && item->kind() == TaskType::Task) {
+            taskID = id;
+            break;
+        }
+    }
+    ASSERT_GE(taskID, 0);
+    const auto shown = [&] {
+        return model->data(model->indexForTask(taskID, GantaTableModel::DurationColumn), Qt::DisplayRole).toString();
+    };
+    const QString before = shown();
+    const QString longer = before == QStringLiteral("23d") ? QStringLiteral("29d") : QStringLiteral("23d");
+    ASSERT_TRUE(model->setData(model->indexForTask(taskID, GantaTableModel::DurationColumn), longer))
+        << model->lastEditError().toStdString();
+    settle();
+    ASSERT_EQ(shown(), longer);
+
+    int wholeReloads = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (!topLeft.parent().isValid() && topLeft.row() == 0 && topLeft.column() == 0
+                && bottomRight.row() == model->rowCount() - 1 && bottomRight.column() == GantaTableModel::ColumnCount - 1)
+                ++wholeReloads;
+        });
+    for (const auto& [name, expected] :
+         {std::pair{Notifications::WillUndo, before}, std::pair{Notifications::WillRedo, longer}}) {
+        SCOPED_TRACE(name.toStdString());
+        wholeReloads = 0;
+        NotificationCenter::defaultCenter().post(name, QVariant(), window->document());
+        settle();
+        EXPECT_EQ(wholeReloads, 1);
+        EXPECT_EQ(shown(), expected);
+    }
+    QObject::disconnect(counting);
+}
+
 // Escape during a chart drag shows the plan as it was in both views, with
 // no step to undo and the window not marked modified.
 TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)
