@@ -22,6 +22,7 @@
 #include "TimeLinesInputs.h"
 #include "UndoRedoManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -678,15 +679,19 @@ TEST_F(RestoredTimeLinesTest, InputsHoldTheCalendarsOfThePeopleOnEveryKindOfItem
     ASSERT_EQ(loose->father(), -1);
     loose->addResourceWithID(onLooseTask->uniqueID());
     loose->setAssigment(100.0, onLooseTask->uniqueID());
-    Task* staffed = task(plan, plan.staffedID);
-    ASSERT_NE(staffed->father(), -1) << "the staffed task is in a group";
+    Staff* inGroup = addPerson(QStringLiteral("Ed"));
+    const std::vector<Task*> tasks = tasksOf(document);
+    const auto grouped = std::find_if(tasks.begin(), tasks.end(), [](const Task* t) { return t->father() != -1; });
+    ASSERT_NE(grouped, tasks.end());
+    (*grouped)->addResourceWithID(inGroup->uniqueID());
+    (*grouped)->setAssigment(100.0, inGroup->uniqueID());
     project->formWBSStrings();
     project->refreshAllTasks();
 
     const std::optional<TimeLinesInputs> inputs = TimeLinesInputs::of(*project);
     ASSERT_TRUE(inputs);
     const std::set<qint64> expected{*person(plan)->calendarID(), *onMilestone->calendarID(),
-                                    *onLooseTask->calendarID()};
+                                    *onLooseTask->calendarID(), *inGroup->calendarID()};
     EXPECT_EQ(inputs->assignedCalendars, expected);
     EXPECT_EQ(inputs->assignedCalendars.count(*onNothing->calendarID()), 0u);
 }
