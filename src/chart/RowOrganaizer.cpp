@@ -1438,7 +1438,7 @@ std::vector<TaskProtocolMTG*> RowOrganaizer::rowItemsInOutlineOrder(const Projec
             TaskProtocolMTG* item = project.taskFromIDInt(row.taskId);
             if (!item
                 || (!items.empty()
-                    && TaskOrderings::compareOutlineNumbers(items.back()->WBSString(), item->WBSString()) >= 0))
+                    && !TaskOrderings::outlineNumberBefore(items.back()->WBSString(), item->WBSString())))
                 break;
             items.push_back(item);
         }

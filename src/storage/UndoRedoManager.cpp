@@ -406,7 +406,10 @@ bool UndoRedoManager::restoreLocked(const UndoObject& object)
     // Nothing reaches the replaced plan once the new one is read, and a
     // large plan takes a while to free: a worker frees it, whole.
     std::unique_ptr<Project> replaced = m_document->takeProject();
-    Project* restored = Project::initWithFactoryObjectKeeping(plan, m_document, object.criticalMarks.get());
+    // Every restore ends with the views reloaded once ("PDidUndo", "PDidRedo"):
+    // reloading them while the plan is read would do that work twice.
+    Project* restored = Project::initWithFactoryObjectKeeping(plan, m_document, object.criticalMarks.get(),
+                                                              Project::ReadViews::LeftToCaller);
     if (!restored) {
         m_document->setProject(std::move(replaced));
         return false;

@@ -60,7 +60,8 @@ public:
     UndoObject snapshot() const;
     // Makes the snapshot the document's live model, keeping what is not
     // history: the shown baseline, the filter, the file's path and title
-    // and the time lines object.
+    // and the time lines object. The views are not reloaded: the caller
+    // announces the restore once the plan is in place.
     bool restoreProjectWithUndoObject(const UndoObject& object);
 
     const std::deque<UndoObject>& undoArr() const { return m_undoArr; }

@@ -1182,6 +1182,58 @@ TEST_F(GanttSplitViewControllerTest, UndoAndRedoShowTheWholePlanAgainInBothViews
     expectRowsSideBySide(window);
 }
 
+// The outline hears of an undo or a redo once the plan is in place, not
+// while it is read (which would reload it twice), and shows the restored
+// values.
+TEST_F(GanttSplitViewControllerTest, UndoAndRedoReloadTheOutlineOnlyOnceThePlanIsInPlace)
+{
+    MainWindowController* window = openPlan(QStringLiteral("Software"));
+    ASSERT_NE(window, nullptr);
+    GantaTableModel* model = split(window)->outlineModel();
+    const UndoRedoManager* history = window->document()->undoRedoManager();
+    qint64 taskID = -1;
+    for (qint64 id : chartRows(window)) {
+        if (const TaskProtocolMTG* item = window->document()->project()->taskFromIDInt(id);
+            item && item->kind() == TaskType::Task) {
+            taskID = id;
+            break;
+        }
+    }
+    ASSERT_GE(taskID, 0);
+    const auto shown = [&] {
+        return model->data(model->indexForTask(taskID, GantaTableModel::DurationColumn), Qt::DisplayRole).toString();
+    };
+    const QString before = shown();
+    const QString longer = before == QStringLiteral("23d") ? QStringLiteral("29d") : QStringLiteral("23d");
+    ASSERT_TRUE(model->setData(model->indexForTask(taskID, GantaTableModel::DurationColumn), longer))
+        << model->lastEditError().toStdString();
+    settle();
+    ASSERT_EQ(shown(), longer);
+
+    int whileRead = 0;
+    int after = 0;
+    const auto count = [&] { ++(history->isLocked() ? whileRead : after); };
+    const QMetaObject::Connection changed = QObject::connect(
+        model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (!topLeft.parent().isValid() && topLeft.row() == 0 && bottomRight.row() == model->rowCount() - 1)
+                count();
+        });
+    const QMetaObject::Connection reset = QObject::connect(model, &QAbstractItemModel::modelReset, count);
+    for (const auto& [name, expected] :
+         {std::pair{Notifications::WillUndo, before}, std::pair{Notifications::WillRedo, longer}}) {
+        SCOPED_TRACE(name.toStdString());
+        whileRead = 0;
+        after = 0;
+        NotificationCenter::defaultCenter().post(name, QVariant(), window->document());
+        settle();
+        EXPECT_EQ(whileRead, 0);
+        EXPECT_GE(after, 1);
+        EXPECT_EQ(shown(), expected);
+    }
+    QObject::disconnect(changed);
+    QObject::disconnect(reset);
+}
+
 // Escape during a chart drag shows the plan as it was in both views, with
 // no step to undo and the window not marked modified.
 TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasInBothViews)

@@ -17,12 +17,17 @@
 #include "ProjectOrginizer.h"
 #include "ProjectSettings.h"
 #include "Staff.h"
+#include "MileStone.h"
+#include "Task.h"
+#include "TimeLinesInputs.h"
 #include "UndoRedoManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -645,6 +650,50 @@ TEST_F(RestoredTimeLinesTest, KeptOnlyWhileTheRestoredPlanWouldBuildTheSameLines
             expectFreshAnswers(document);
         }
     }
+}
+
+// The calendars in use are those of the people on tasks and milestones, in
+// a group or not; a group adds none of its own.
+TEST_F(RestoredTimeLinesTest, InputsHoldTheCalendarsOfThePeopleOnEveryKindOfItem)
+{
+    Plan plan = staffedPlan();
+    CVDocument& document = *plan.document;
+    Project* project = document.project();
+    const auto addPerson = [&](const QString& name) {
+        const qint64 id = project->resourceCurID();
+        project->setResourceCurID(id + 1);
+        auto person = std::make_unique<Staff>(&document, id, name);
+        Staff* stored = person.get();
+        project->addResourcesObject(std::move(person));
+        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+        return stored;
+    };
+    Staff* onMilestone = addPerson(QStringLiteral("Bo"));
+    Staff* onLooseTask = addPerson(QStringLiteral("Cy"));
+    Staff* onNothing = addPerson(QStringLiteral("Di"));
+    auto milestone = MileStone::initWithDefaultsAndTitle(QStringLiteral("Review"), -1, -1, &document);
+    milestone->addResourceWithID(onMilestone->uniqueID());
+    milestone->setAssigment(100.0, onMilestone->uniqueID());
+    project->addTasksObject(std::move(milestone));
+    Task* loose = task(plan, plan.otherID);
+    ASSERT_EQ(loose->father(), -1);
+    loose->addResourceWithID(onLooseTask->uniqueID());
+    loose->setAssigment(100.0, onLooseTask->uniqueID());
+    Staff* inGroup = addPerson(QStringLiteral("Ed"));
+    const std::vector<Task*> tasks = tasksOf(document);
+    const auto grouped = std::find_if(tasks.begin(), tasks.end(), [](const Task* t) { return t->father() != -1; });
+    ASSERT_NE(grouped, tasks.end());
+    (*grouped)->addResourceWithID(inGroup->uniqueID());
+    (*grouped)->setAssigment(100.0, inGroup->uniqueID());
+    project->formWBSStrings();
+    project->refreshAllTasks();
+
+    const std::optional<TimeLinesInputs> inputs = TimeLinesInputs::of(*project);
+    ASSERT_TRUE(inputs);
+    const std::set<qint64> expected{*person(plan)->calendarID(), *onMilestone->calendarID(),
+                                    *onLooseTask->calendarID(), *inGroup->calendarID()};
+    EXPECT_EQ(inputs->assignedCalendars, expected);
+    EXPECT_EQ(inputs->assignedCalendars.count(*onNothing->calendarID()), 0u);
 }
 
 // A moved start leaves the engine built around the old one; an undo after

@@ -233,6 +233,42 @@ TEST_F(TaskOrderingsTest, NaturalOrderAgreesWithAPlainReadingOverRandomTexts)
     }
 }
 
+// The quick check of two rows' numbers answers as the whole comparison does,
+// over texts that share a stem and part where it matters: inside a digit
+// run, at a dot, at an end, at leading zeros and at letters.
+TEST_F(TaskOrderingsTest, QuickOutlineCheckAgreesWithTheWholeComparison)
+{
+    std::mt19937 random(7);
+    const QString alphabet = QStringLiteral("0000123456789....aAz");
+    const auto piece = [&](int most) {
+        QString s;
+        for (int k = std::uniform_int_distribution<int>(0, most)(random); k > 0; --k)
+            s += alphabet[std::uniform_int_distribution<int>(0, alphabet.size() - 1)(random)];
+        return s;
+    };
+    const auto expectAgreement = [](const QString& a, const QString& b) {
+        ASSERT_EQ(TaskOrderings::outlineNumberBefore(a, b), TaskOrderings::compareOutlineNumbers(a, b) < 0)
+            << a.toStdString() << " vs " << b.toStdString();
+    };
+    const QStringList fixed = {QString(),           QStringLiteral("1"),     QStringLiteral("1.1"),
+                               QStringLiteral("1.10"), QStringLiteral("1.9"), QStringLiteral("1.0"),
+                               QStringLiteral("1.00"), QStringLiteral("1.01"), QStringLiteral("1.0.1"),
+                               QStringLiteral("10"),  QStringLiteral("2"),     QStringLiteral("1."),
+                               QStringLiteral("1.a"), QStringLiteral("1.A"),   QStringLiteral("0"),
+                               QStringLiteral("00"),  QStringLiteral("12.345.6"), QStringLiteral("12.345.10")};
+    for (const QString& a : fixed) {
+        for (const QString& b : fixed)
+            expectAgreement(a, b);
+    }
+    for (int round = 0; round < 20000; ++round) {
+        const QString stem = piece(6);
+        const QString a = stem + piece(4);
+        const QString b = stem + piece(4);
+        expectAgreement(a, b);
+        expectAgreement(b, a);
+    }
+}
+
 // A sort is only defined over a strict weak order; check the comparison is
 // one over a mix of digits, letters and separators.
 TEST_F(TaskOrderingsTest, OutlineNumberComparisonIsAStrictWeakOrder)

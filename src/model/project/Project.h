@@ -94,10 +94,14 @@ public:
     // The same from values whose check may have been made already.
     static Project* initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument* document,
                                           const CriticalMarks* carried = nullptr);
+    // Whether reading a plan into its document reloads the document's views,
+    // or leaves that to a caller that reloads them once the plan is in place.
+    enum class ReadViews { Reload, LeftToCaller };
     // The same, leaving the values in `plan` (repaired where they needed
     // it) for the caller to keep.
     static Project* initWithFactoryObjectKeeping(CheckedStoredPlan& plan, ProjectDocument* document,
-                                                 const CriticalMarks* carried = nullptr);
+                                                 const CriticalMarks* carried = nullptr,
+                                                 ReadViews views = ReadViews::Reload);
     // Whether the plan as read holds its stored values unchanged: nothing
     // repaired, made up or renumbered, so it stores exactly what it was read
     // from until it changes.
@@ -505,7 +509,8 @@ private:
     static std::unique_ptr<CVCalendar> standardCalendar(ProjectDocument* document);
     // `needsRepair`, when given, is the check's answer for `factory`; a
     // repair is made on `factory` itself.
-    void readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair = std::nullopt);
+    void readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair = std::nullopt,
+                           ReadViews views = ReadViews::Reload);
     // The stored values but the items and links.
     ProjectArchiveData archiveHead() const;
     // Whether the plan as read stores `factory` again (its items' numbers

@@ -52,13 +52,13 @@ Project* Project::initWithFactoryObject(CheckedStoredPlan plan, ProjectDocument*
 }
 
 Project* Project::initWithFactoryObjectKeeping(CheckedStoredPlan& plan, ProjectDocument* document,
-                                               const CriticalMarks* carried)
+                                               const CriticalMarks* carried, ReadViews views)
 {
     if (!document)
         return nullptr;
     document->setProject(std::make_unique<Project>(document));
     Project* project = document->project();
-    project->readFactoryObject(plan.data, plan.needsRepair);
+    project->readFactoryObject(plan.data, plan.needsRepair, views);
     if (project->m_readRepaired)
         plan.needsRepair = false;
     project->criticalPathOfReadPlan(carried);
@@ -160,7 +160,7 @@ double Project::readingWorkingDay(const ProjectSettings* settings)
     return std::isfinite(setting) ? std::clamp(setting, Task::MinDuration, Task::MaxDuration) : 28800.0;
 }
 
-void Project::readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair)
+void Project::readFactoryObject(ProjectArchiveData& factory, std::optional<bool> needsRepair, ReadViews views)
 {
     const double oneWorkingDay = readingWorkingDay(m_document ? m_document->projectSettings() : nullptr);
     // A plan stored from this program's own objects needs none, and most
@@ -249,7 +249,7 @@ void Project::readFactoryObject(ProjectArchiveData& factory, std::optional<bool>
     m_readAsStored = !m_readRepaired && storesAsRead(factory, numbersKept);
     reloadTasks();
     // A free-standing copy is shown nowhere.
-    if (m_document && m_document->project() == this)
+    if (views == ReadViews::Reload && m_document && m_document->project() == this)
         refreshViews();
 }
 

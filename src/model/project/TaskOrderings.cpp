@@ -220,6 +220,53 @@ int TaskOrderings::naturalCompare(const QString& a, const QString& b, Qt::CaseSe
     return 0;
 }
 
+bool TaskOrderings::outlineNumberBefore(const QString& a, const QString& b)
+{
+    const char16_t* textA = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* textB = reinterpret_cast<const char16_t*>(b.constData());
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    const qsizetype shorter = std::min(n, m);
+    qsizetype k = 0;
+    while (k < shorter && textA[k] == textB[k])
+        ++k;
+    if (k == n && k == m)
+        return false;
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const bool digitA = k < n && digit(textA[k]);
+    const bool digitB = k < m && digit(textB[k]);
+    // Anything but digits and dots where they differ (letters that may fold
+    // to each other) is left to the whole comparison.
+    if ((k < n && !digitA && textA[k] != u'.') || (k < m && !digitB && textB[k] != u'.'))
+        return compareOutlineNumbers(a, b) < 0;
+    // The digit run each text has at the difference, begun in the part they
+    // share or at the difference itself (none: empty).
+    qsizetype runStart = k;
+    while (runStart > 0 && digit(textA[runStart - 1]))
+        --runStart;
+    qsizetype endA = k;
+    while (endA < n && digit(textA[endA]))
+        ++endA;
+    qsizetype endB = k;
+    while (endB < m && digit(textB[endB]))
+        ++endB;
+    const qsizetype lengthA = endA - runStart;
+    const qsizetype lengthB = endB - runStart;
+    // A run with leading zeros counts by its value: left to the whole
+    // comparison.
+    if ((lengthA > 1 && textA[runStart] == u'0') || (lengthB > 1 && textB[runStart] == u'0'))
+        return compareOutlineNumbers(a, b) < 0;
+    // The longer run is the larger number; a dot, or the end, comes before
+    // any digit.
+    if (lengthA != lengthB)
+        return lengthA < lengthB;
+    if (digitA && digitB)
+        return textA[k] < textB[k];
+    // Neither goes on with a digit and they differ: one ended, the other
+    // goes on with a dot.
+    return k == n;
+}
+
 bool TaskOrderings::earlierDate(const std::optional<double>& a, const std::optional<double>& b)
 {
     if (!a)

@@ -67,6 +67,10 @@ public:
     {
         return naturalCompare(a, b, Qt::CaseInsensitive);
     }
+    // Whether `a` comes strictly before `b` by compareOutlineNumbers. Numbers
+    // of digits and dots are told at their first difference, without reading
+    // them whole: a restore checks every row against the next this way.
+    static bool outlineNumberBefore(const QString& a, const QString& b);
     // The same natural order ("Crew 2" before "Crew 10"), with or without
     // telling upper from lower case; no locale is consulted.
     static int naturalCompare(const QString& a, const QString& b, Qt::CaseSensitivity sensitivity);
