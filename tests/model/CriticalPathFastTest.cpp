@@ -221,6 +221,64 @@ protected:
         notCriticalSeen += static_cast<int>(all.size()) - critical;
     }
 
+    // Checks that the index's last visiting order of that direction puts
+    // every item after the items its turn reads: its successors forward
+    // (predecessors backward), its descendants, and the other ends of its
+    // groups' links, wherever the plain order does (items held up by a loop
+    // of links come last there, by id). Answers how many reads it checked.
+    int expectOrderKeepsReads(bool forward)
+    {
+        const std::vector<qint64> order = paths().lastVisitingOrder(forward);
+        const std::vector<qint64> plain = Project::taskIDsWithTaskObjects(
+            forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite());
+        std::vector<qint64> sortedOrder = order;
+        std::vector<qint64> sortedPlain = plain;
+        std::sort(sortedOrder.begin(), sortedOrder.end());
+        std::sort(sortedPlain.begin(), sortedPlain.end());
+        EXPECT_EQ(sortedOrder, sortedPlain);
+        if (sortedOrder != sortedPlain)
+            return 0;
+        const auto positions = [](const std::vector<qint64>& ids) {
+            std::unordered_map<qint64, std::size_t> position;
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                position[ids[i]] = i;
+            return position;
+        };
+        const auto position = positions(order);
+        const auto plainPosition = positions(plain);
+        // The items whose fields an item's turn reads, through its own
+        // links or those of a group above it.
+        const auto readBy = [&](const TaskProtocolMTG& item) {
+            std::vector<qint64> read;
+            std::vector<qint64> holders = item.lavelSortedFathers();
+            holders.push_back(item.uniqueID());
+            for (qint64 holder : holders) {
+                for (const Relation* link : links) {
+                    if (forward && link->from() == holder)
+                        read.push_back(link->to());
+                    if (!forward && link->to() == holder)
+                        read.push_back(link->from());
+                }
+            }
+            if (const Group* group = item.asGroup()) {
+                for (qint64 child : group->allChildrens())
+                    read.push_back(child);
+            }
+            return read;
+        };
+        int checked = 0;
+        for (const TaskProtocolMTG* item : items) {
+            for (qint64 read : readBy(*item)) {
+                if (plainPosition.at(read) > plainPosition.at(item->uniqueID()))
+                    continue;
+                SCOPED_TRACE(item->title().toStdString());
+                EXPECT_LT(position.at(read), position.at(item->uniqueID()));
+                ++checked;
+            }
+        }
+        return checked;
+    }
+
     int criticalSeen = 0;
     int notCriticalSeen = 0;
 };
@@ -264,6 +322,53 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
                          ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
                                             ::testing::Range(1u, seedCount() + 1)));
 
+// Links made and taken away, one at a time and several within one change,
+// are read into the index at their items (the graph is not read whole
+// again), and the passes still give the plain pass's fields, with the
+// visiting orders still putting every item after what it reads.
+TEST_P(CriticalPathFastRandomTest, LinksMadeAndTakenAwayAreReadAtTheirItems)
+{
+    const auto [direction, seed] = GetParam();
+    random.seed(seed);
+    if (direction == Direction::Backward) {
+        project->setDirection(Direction::Backward);
+        project->setEndDate(at(2024, 4, 26, 17));
+    }
+    addPeople();
+    enable();
+    buildRandomPlan(20 + pick(30));
+    expectSamePass("after building");
+    const bool forward = direction == Direction::Forward;
+    const std::size_t builds = paths().graphReadings().first;
+    int ordersChecked = 0;
+    for (int edit = 0; edit < 30 && !HasFailure(); ++edit) {
+        const int kind = pick(4);
+        if (kind == 0 && !links.empty()) {
+            const int at = pick(static_cast<int>(links.size()));
+            project->removeRelation(links[at]->uniqueID());
+            links.erase(links.begin() + at);
+        } else if (kind == 1) {
+            // Two links made and one taken away before the next pass.
+            Project::ChangeScope scope(project);
+            addRandomLink();
+            addRandomLink();
+            if (!links.empty()) {
+                project->removeRelation(links.front()->uniqueID());
+                links.erase(links.begin());
+            }
+        } else {
+            addRandomLink();
+        }
+        expectSamePass("after a link was made or taken away");
+        ordersChecked += expectOrderKeepsReads(forward);
+    }
+    EXPECT_EQ(paths().graphReadings().first, builds);
+    EXPECT_GT(paths().graphReadings().second, 0u);
+    EXPECT_GT(ordersChecked, 0);
+    EXPECT_GT(criticalSeen, 0);
+    EXPECT_GT(notCriticalSeen, 0);
+}
+
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };
 
 TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
@@ -283,53 +388,7 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
             paths().criticalPathDirectionForward(true);
         else
             paths().criticalPathDirectionBackward(true);
-        const std::vector<qint64> order = paths().lastVisitingOrder(forward);
-        const std::vector<qint64> plain = Project::taskIDsWithTaskObjects(
-            forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite());
-        std::vector<qint64> sortedOrder = order;
-        std::vector<qint64> sortedPlain = plain;
-        std::sort(sortedOrder.begin(), sortedOrder.end());
-        std::sort(sortedPlain.begin(), sortedPlain.end());
-        ASSERT_EQ(sortedOrder, sortedPlain);
-        const auto positions = [](const std::vector<qint64>& ids) {
-            std::unordered_map<qint64, std::size_t> position;
-            for (std::size_t i = 0; i < ids.size(); ++i)
-                position[ids[i]] = i;
-            return position;
-        };
-        const auto position = positions(order);
-        const auto plainPosition = positions(plain);
-        // The items whose fields an item's turn reads, through its own
-        // links or those of a group above it.
-        const auto readBy = [&](const TaskProtocolMTG& item) {
-            std::vector<qint64> read;
-            std::vector<qint64> holders = item.lavelSortedFathers();
-            holders.push_back(item.uniqueID());
-            for (qint64 holder : holders) {
-                for (const Relation* link : links) {
-                    if (forward && link->from() == holder)
-                        read.push_back(link->to());
-                    if (!forward && link->to() == holder)
-                        read.push_back(link->from());
-                }
-            }
-            if (const Group* group = item.asGroup()) {
-                for (qint64 child : group->allChildrens())
-                    read.push_back(child);
-            }
-            return read;
-        };
-        int checked = 0;
-        for (const TaskProtocolMTG* item : items) {
-            for (qint64 read : readBy(*item)) {
-                if (plainPosition.at(read) > plainPosition.at(item->uniqueID()))
-                    continue;
-                SCOPED_TRACE(item->title().toStdString());
-                EXPECT_LT(position.at(read), position.at(item->uniqueID()));
-                ++checked;
-            }
-        }
-        EXPECT_GT(checked, 0);
+        EXPECT_GT(expectOrderKeepsReads(forward), 0);
     }
 }
 
