@@ -295,20 +295,28 @@ unsigned seedCount()
 
 // A plan per seed, forward and backward, with 25 edits after it.
 class CriticalPathFastRandomTest : public CriticalPathFastTest,
-                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> { };
+                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> {
+protected:
+    // The seed's random plan in the parameter's direction, passed once and
+    // compared.
+    void startRandomPlan()
+    {
+        const auto [direction, seed] = GetParam();
+        random.seed(seed);
+        if (direction == Direction::Backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(at(2024, 4, 26, 17));
+        }
+        addPeople();
+        enable();
+        buildRandomPlan(20 + pick(30));
+        expectSamePass("after building");
+    }
+};
 
 TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
 {
-    const auto [direction, seed] = GetParam();
-    random.seed(seed);
-    if (direction == Direction::Backward) {
-        project->setDirection(Direction::Backward);
-        project->setEndDate(at(2024, 4, 26, 17));
-    }
-    addPeople();
-    enable();
-    buildRandomPlan(20 + pick(30));
-    expectSamePass("after building");
+    startRandomPlan();
     for (int edit = 0; edit < 25 && !HasFailure(); ++edit) {
         randomEdit();
         expectSamePass("after an edit");
@@ -328,17 +336,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
 // visiting orders still putting every item after what it reads.
 TEST_P(CriticalPathFastRandomTest, LinksMadeAndTakenAwayAreReadAtTheirItems)
 {
-    const auto [direction, seed] = GetParam();
-    random.seed(seed);
-    if (direction == Direction::Backward) {
-        project->setDirection(Direction::Backward);
-        project->setEndDate(at(2024, 4, 26, 17));
-    }
-    addPeople();
-    enable();
-    buildRandomPlan(20 + pick(30));
-    expectSamePass("after building");
-    const bool forward = direction == Direction::Forward;
+    startRandomPlan();
+    const bool forward = std::get<0>(GetParam()) == Direction::Forward;
     const std::size_t builds = paths().graphReadings().first;
     int ordersChecked = 0;
     for (int edit = 0; edit < 30 && !HasFailure(); ++edit) {
