@@ -330,6 +330,25 @@ Task* headOfCriticalChain(ChainPlan& plan)
     return nullptr;
 }
 
+// The timed steps as functions of their own, for a profiler to count
+// (valgrind --tool=callgrind --toggle-collect='*timedEdit*').
+[[gnu::noinline]] void timedEdit(Task* edited, double duration)
+{
+    edited->duration(duration);
+}
+
+[[gnu::noinline]] Relation* timedLinkMade(ChainPlan& plan, Task* from, Task* to)
+{
+    return Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), Relation::FS, 3600.0, &plan.document);
+}
+
+[[gnu::noinline]] void timedFullPass(Project* project, CriticalPaths& paths)
+{
+    // As after a change of the graph that is not links alone.
+    paths.forgetGraph();
+    project->calculatingCriticalPath(true);
+}
+
 // One duration change at the head of the critical chain, the critical path
 // on: the plan's end moves and every item's late dates with it. Each edit
 // gives a duration not seen in the last 63, so no pass finds a recent one's
@@ -349,7 +368,7 @@ void BM_ScaleEditDurationCritical(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 64;
-        edited->duration(duration + 900.0 * step);
+        timedEdit(edited, duration + 900.0 * step);
     }
     edited->duration(duration);
     if (criticalCount(*plan.project) == 0)
@@ -433,8 +452,7 @@ void BM_ScaleMakeLinkCritical(benchmark::State& state)
         const std::size_t group = (made++ * 7) % (groups - 1);
         Task* from = plan.leaves[group * 100 + 60];
         Task* to = plan.leaves[group * 100 + 70];
-        Relation* link =
-            Relation::createDefaultFrom(from->uniqueID(), to->uniqueID(), Relation::FS, 3600.0, &plan.document);
+        Relation* link = timedLinkMade(plan, from, to);
         state.PauseTiming();
         if (!link) {
             state.SkipWithError("the link was not made");
@@ -455,8 +473,9 @@ void BM_ScaleFullCriticalPath(benchmark::State& state)
     if (!shared)
         return;
     ChainPlan& plan = *shared;
+    CriticalPaths& paths = plan.document.projectSettings()->criticalPath();
     for (auto _ : state)
-        plan.project->calculatingCriticalPath(true);
+        timedFullPass(plan.project, paths);
     state.counters["critical"] = criticalCount(*plan.project);
 }
 BENCHMARK(BM_ScaleFullCriticalPath)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -221,68 +221,13 @@ protected:
         notCriticalSeen += static_cast<int>(all.size()) - critical;
     }
 
-    int criticalSeen = 0;
-    int notCriticalSeen = 0;
-};
-
-// The seeds the random tests run, 12 unless CORVANE_CRITICAL_PATH_SEEDS asks
-// for more (a longer local run).
-unsigned seedCount()
-{
-    const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");
-    bool ok = false;
-    const unsigned count = asked.toUInt(&ok);
-    return ok && count > 0 ? count : 12u;
-}
-
-// A plan per seed, forward and backward, with 25 edits after it.
-class CriticalPathFastRandomTest : public CriticalPathFastTest,
-                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> { };
-
-TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
-{
-    const auto [direction, seed] = GetParam();
-    random.seed(seed);
-    if (direction == Direction::Backward) {
-        project->setDirection(Direction::Backward);
-        project->setEndDate(at(2024, 4, 26, 17));
-    }
-    addPeople();
-    enable();
-    buildRandomPlan(20 + pick(30));
-    expectSamePass("after building");
-    for (int edit = 0; edit < 25 && !HasFailure(); ++edit) {
-        randomEdit();
-        expectSamePass("after an edit");
-    }
-    // The plan had both critical and free items to tell apart.
-    EXPECT_GT(criticalSeen, 0);
-    EXPECT_GT(notCriticalSeen, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
-                         ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
-                                            ::testing::Range(1u, seedCount() + 1)));
-
-class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };
-
-TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
-{
-    // The index walks its own order (a chain at a time); its dates are the
-    // plain pass's only if every item comes after the items it reads: its
-    // successors forward (predecessors backward), its descendants, and the
-    // other ends of its groups' links. Items held up by a loop of links
-    // (through groups) come last in both orders, by id; what the plain
-    // order keeps, the index's must keep too.
-    random.seed(GetParam());
-    addPeople();
-    buildRandomPlan(40);
-    for (const bool forward : {true, false}) {
-        SCOPED_TRACE(forward);
-        if (forward)
-            paths().criticalPathDirectionForward(true);
-        else
-            paths().criticalPathDirectionBackward(true);
+    // Checks that the index's last visiting order of that direction puts
+    // every item after the items its turn reads: its successors forward
+    // (predecessors backward), its descendants, and the other ends of its
+    // groups' links, wherever the plain order does (items held up by a loop
+    // of links come last there, by id). Answers how many reads it checked.
+    int expectOrderKeepsReads(bool forward)
+    {
         const std::vector<qint64> order = paths().lastVisitingOrder(forward);
         const std::vector<qint64> plain = Project::taskIDsWithTaskObjects(
             forward ? paths().tasksSortByRelationsSuccessors() : paths().tasksSortByRelationsPrerequisite());
@@ -290,7 +235,9 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
         std::vector<qint64> sortedPlain = plain;
         std::sort(sortedOrder.begin(), sortedOrder.end());
         std::sort(sortedPlain.begin(), sortedPlain.end());
-        ASSERT_EQ(sortedOrder, sortedPlain);
+        EXPECT_EQ(sortedOrder, sortedPlain);
+        if (sortedOrder != sortedPlain)
+            return 0;
         const auto positions = [](const std::vector<qint64>& ids) {
             std::unordered_map<qint64, std::size_t> position;
             for (std::size_t i = 0; i < ids.size(); ++i)
@@ -329,7 +276,118 @@ TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
                 ++checked;
             }
         }
-        EXPECT_GT(checked, 0);
+        return checked;
+    }
+
+    int criticalSeen = 0;
+    int notCriticalSeen = 0;
+};
+
+// The seeds the random tests run, 12 unless CORVANE_CRITICAL_PATH_SEEDS asks
+// for more (a longer local run).
+unsigned seedCount()
+{
+    const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");
+    bool ok = false;
+    const unsigned count = asked.toUInt(&ok);
+    return ok && count > 0 ? count : 12u;
+}
+
+// A plan per seed, forward and backward, with 25 edits after it.
+class CriticalPathFastRandomTest : public CriticalPathFastTest,
+                                   public ::testing::WithParamInterface<std::tuple<Direction, unsigned>> {
+protected:
+    // The seed's random plan in the parameter's direction, passed once and
+    // compared.
+    void startRandomPlan()
+    {
+        const auto [direction, seed] = GetParam();
+        random.seed(seed);
+        if (direction == Direction::Backward) {
+            project->setDirection(Direction::Backward);
+            project->setEndDate(at(2024, 4, 26, 17));
+        }
+        addPeople();
+        enable();
+        buildRandomPlan(20 + pick(30));
+        expectSamePass("after building");
+    }
+};
+
+TEST_P(CriticalPathFastRandomTest, RandomPlansAndEditsGiveThePlainPassFields)
+{
+    startRandomPlan();
+    for (int edit = 0; edit < 25 && !HasFailure(); ++edit) {
+        randomEdit();
+        expectSamePass("after an edit");
+    }
+    // The plan had both critical and free items to tell apart.
+    EXPECT_GT(criticalSeen, 0);
+    EXPECT_GT(notCriticalSeen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CriticalPathFastRandomTest,
+                         ::testing::Combine(::testing::Values(Direction::Forward, Direction::Backward),
+                                            ::testing::Range(1u, seedCount() + 1)));
+
+// Links made and taken away, one at a time and several within one change,
+// are read into the index at their items (the graph is not read whole
+// again), and the passes still give the plain pass's fields, with the
+// visiting orders still putting every item after what it reads.
+TEST_P(CriticalPathFastRandomTest, LinksMadeAndTakenAwayAreReadAtTheirItems)
+{
+    startRandomPlan();
+    const bool forward = std::get<0>(GetParam()) == Direction::Forward;
+    const std::size_t builds = paths().graphReadings().first;
+    int ordersChecked = 0;
+    for (int edit = 0; edit < 30 && !HasFailure(); ++edit) {
+        const int kind = pick(4);
+        if (kind == 0 && !links.empty()) {
+            const int at = pick(static_cast<int>(links.size()));
+            project->removeRelation(links[at]->uniqueID());
+            links.erase(links.begin() + at);
+        } else if (kind == 1) {
+            // Two links made and one taken away before the next pass.
+            Project::ChangeScope scope(project);
+            addRandomLink();
+            addRandomLink();
+            if (!links.empty()) {
+                project->removeRelation(links.front()->uniqueID());
+                links.erase(links.begin());
+            }
+        } else {
+            addRandomLink();
+        }
+        expectSamePass("after a link was made or taken away");
+        ordersChecked += expectOrderKeepsReads(forward);
+    }
+    EXPECT_EQ(paths().graphReadings().first, builds);
+    EXPECT_GT(paths().graphReadings().second, 0u);
+    EXPECT_GT(ordersChecked, 0);
+    EXPECT_GT(criticalSeen, 0);
+    EXPECT_GT(notCriticalSeen, 0);
+}
+
+class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };
+
+TEST_P(CriticalPathFastOrderTest, TheIndexVisitsEveryItemAfterWhatItReads)
+{
+    // The index walks its own order (a chain at a time); its dates are the
+    // plain pass's only if every item comes after the items it reads: its
+    // successors forward (predecessors backward), its descendants, and the
+    // other ends of its groups' links. Items held up by a loop of links
+    // (through groups) come last in both orders, by id; what the plain
+    // order keeps, the index's must keep too.
+    random.seed(GetParam());
+    addPeople();
+    buildRandomPlan(40);
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward);
+        if (forward)
+            paths().criticalPathDirectionForward(true);
+        else
+            paths().criticalPathDirectionBackward(true);
+        EXPECT_GT(expectOrderKeepsReads(forward), 0);
     }
 }
 

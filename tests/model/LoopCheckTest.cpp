@@ -1,8 +1,10 @@
 #include "ModelFixture.h"
 
 #include "LoopCheck.h"
+#include "ProjectGraphOrder.h"
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -267,3 +269,63 @@ TEST_F(LoopCheckTest, TheOrderIsRepairedForAChildItDidNotFit)
     EXPECT_GT(repaired, 100);
     EXPECT_GT(loops, 0);
 }
+
+namespace {
+
+// The graph tells a reader which items' links changed since the version it
+// read, for as long as links are all that changed; anything else, or steps
+// older than the few it keeps, and the reader is told to read it whole.
+TEST_F(LoopCheckTest, TheGraphNamesTheItemsWhoseLinksAloneChanged)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 6; ++i)
+        tasks.push_back(addTask(QStringLiteral("T%1").arg(i)));
+    ProjectGraphOrder& graph = project->graphOrder();
+    std::vector<qint64> changed;
+    const auto since = [&](quint64 version) {
+        return graph.linkStepsSince(version, changed) ? std::optional<std::set<qint64>>(std::set<qint64>(
+                                                            changed.begin(), changed.end()))
+                                                      : std::nullopt;
+    };
+    const auto ids = [&](std::initializer_list<int> at) {
+        std::set<qint64> set;
+        for (int i : at)
+            set.insert(tasks[static_cast<std::size_t>(i)]->uniqueID());
+        return set;
+    };
+    const quint64 start = project->graphVersion();
+    EXPECT_EQ(since(start), std::set<qint64>{});
+    Relation* first = link(tasks[0], tasks[1]);
+    const quint64 afterFirst = project->graphVersion();
+    EXPECT_NE(afterFirst, start);
+    EXPECT_EQ(since(start), ids({0, 1}));
+    link(tasks[2], tasks[3], Relation::SS, 3600);
+    EXPECT_EQ(since(afterFirst), ids({2, 3}));
+    EXPECT_EQ(since(start), ids({0, 1, 2, 3}));
+    const quint64 beforeRemoval = project->graphVersion();
+    project->removeRelation(first->uniqueID());
+    EXPECT_EQ(since(beforeRemoval), ids({0, 1}));
+    // A version the graph never had, or one of another project.
+    EXPECT_EQ(since(project->graphVersion() + 1), std::nullopt);
+    EXPECT_EQ(since(start - 1), std::nullopt);
+
+    // An item more is not a change of links.
+    const quint64 beforeItem = project->graphVersion();
+    addTask(QStringLiteral("More"));
+    EXPECT_EQ(since(beforeItem), std::nullopt);
+    EXPECT_EQ(since(start), std::nullopt);
+    const quint64 afterItem = project->graphVersion();
+    EXPECT_EQ(since(afterItem), std::set<qint64>{});
+
+    // Many link steps: the oldest are let go, the recent still named.
+    std::vector<quint64> versions;
+    for (int round = 0; round < 40; ++round) {
+        versions.push_back(project->graphVersion());
+        Relation* made = link(tasks[4], tasks[5]);
+        project->removeRelation(made->uniqueID());
+    }
+    EXPECT_EQ(since(afterItem), std::nullopt);
+    EXPECT_EQ(since(versions.back()), ids({4, 5}));
+}
+
+} // namespace

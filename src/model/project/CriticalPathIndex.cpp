@@ -166,9 +166,6 @@ bool CriticalPathIndex::build(Project& project)
     m_links.clear();
     m_ancestors.clear();
     m_children.clear();
-    std::vector<LinkRef> incoming;
-    std::vector<qint64> outgoingIDs;
-    std::vector<qint64> incomingIDs;
     for (std::size_t i = 0; i < count; ++i) {
         // Each item's id lists lie apart from it: they are fetched a few
         // turns ahead, once the item itself (fetched further ahead) is in.
@@ -195,31 +192,7 @@ bool CriticalPathIndex::build(Project& project)
                 node.parentGroup = node.parent;
         }
 
-        node.outFirst = static_cast<std::uint32_t>(m_links.size());
-        incoming.clear();
-        outgoingIDs.clear();
-        incomingIDs.clear();
-        for (qint64 linkID : item->relations()) {
-            const Relation* link = project.relation(linkID);
-            if (!link)
-                continue;
-            if (link->from() == node.id) {
-                m_links.push_back({link, indexOf(link->to())});
-                outgoingIDs.push_back(linkID);
-            } else if (link->to() == node.id) {
-                incoming.push_back({link, indexOf(link->from())});
-                incomingIDs.push_back(linkID);
-            }
-        }
-        node.outCount = static_cast<std::uint32_t>(m_links.size()) - node.outFirst;
-        node.inFirst = static_cast<std::uint32_t>(m_links.size());
-        m_links.insert(m_links.end(), incoming.begin(), incoming.end());
-        node.inCount = static_cast<std::uint32_t>(incoming.size());
-        // The items' own copies, which the visiting orders of CriticalPaths read.
-        if (item->bufferFormMeRelation() != outgoingIDs)
-            item->bufferFormMeRelation() = outgoingIDs;
-        if (item->bufferToMeRelation() != incomingIDs)
-            item->bufferToMeRelation() = incomingIDs;
+        readLinks(project, node);
 
         node.childFirst = static_cast<std::uint32_t>(m_children.size());
         if (node.kind == Kind::Group) {
@@ -230,7 +203,98 @@ bool CriticalPathIndex::build(Project& project)
         }
         node.childCount = static_cast<std::uint32_t>(m_children.size()) - node.childFirst;
     }
+    m_linksInUse = m_links.size();
     m_orderBuilt[0] = m_orderBuilt[1] = false;
+    ++m_buildCount;
+    return true;
+}
+
+void CriticalPathIndex::readLinks(Project& project, Node& node)
+{
+    TaskProtocolMTG* item = node.item;
+    node.outFirst = static_cast<std::uint32_t>(m_links.size());
+    m_incoming.clear();
+    m_outgoingIDs.clear();
+    m_incomingIDs.clear();
+    for (qint64 linkID : item->relations()) {
+        const Relation* link = project.relation(linkID);
+        if (!link)
+            continue;
+        if (link->from() == node.id) {
+            m_links.push_back({link, indexOf(link->to())});
+            m_outgoingIDs.push_back(linkID);
+        } else if (link->to() == node.id) {
+            m_incoming.push_back({link, indexOf(link->from())});
+            m_incomingIDs.push_back(linkID);
+        }
+    }
+    node.outCount = static_cast<std::uint32_t>(m_links.size()) - node.outFirst;
+    node.inFirst = static_cast<std::uint32_t>(m_links.size());
+    m_links.insert(m_links.end(), m_incoming.begin(), m_incoming.end());
+    node.inCount = static_cast<std::uint32_t>(m_incoming.size());
+    // The items' own copies, which the visiting orders of CriticalPaths read.
+    if (item->bufferFormMeRelation() != m_outgoingIDs)
+        item->bufferFormMeRelation() = m_outgoingIDs;
+    if (item->bufferToMeRelation() != m_incomingIDs)
+        item->bufferToMeRelation() = m_incomingIDs;
+}
+
+bool CriticalPathIndex::keepsOrder(int from, int to, bool forward) const
+{
+    // Forward an item comes after its successors, backward after its
+    // predecessors. A group's link also binds its descendants: such a link
+    // is not checked, the order is made again.
+    if (from < 0 || to < 0)
+        return true;
+    const std::vector<int>& place = m_place[forward ? 0 : 1];
+    if (forward)
+        return m_nodes[from].kind != Kind::Group && place[to] < place[from];
+    return m_nodes[to].kind != Kind::Group && place[from] < place[to];
+}
+
+bool CriticalPathIndex::patchLinks(Project& project)
+{
+    if (project.itemStoreVersion() != m_itemStoreVersion
+        || !project.graphOrder().linkStepsSince(m_graphVersion, m_changedItems))
+        return false;
+    for (qint64 id : m_changedItems) {
+        const int n = indexOf(id);
+        if (n < 0 || m_nodes[n].item != project.taskFromIDInt(id))
+            return false;
+    }
+    for (qint64 id : m_changedItems) {
+        Node& node = m_nodes[indexOf(id)];
+        m_linksInUse -= node.outCount + node.inCount;
+        readLinks(project, node);
+        m_linksInUse += node.outCount + node.inCount;
+    }
+    // The list of links grows by what is read again: past twice what the
+    // nodes list, the graph is read whole.
+    if (m_links.size() > m_linksInUse * 2 + 4096)
+        return false;
+    for (int direction = 0; direction < 2; ++direction) {
+        if (!m_orderBuilt[direction])
+            continue;
+        // Behind a loop the order is by id, not by the links: a link made
+        // or taken away may hold up other items or free them.
+        if (m_orderHeldUp[direction]) {
+            m_orderBuilt[direction] = false;
+            continue;
+        }
+        for (qint64 id : m_changedItems) {
+            const int n = indexOf(id);
+            const bool kept = std::all_of(outLinks(n).begin(), outLinks(n).end(), [&](const LinkRef& link) {
+                return keepsOrder(n, link.other, direction == 0);
+            }) && std::all_of(inLinks(n).begin(), inLinks(n).end(), [&](const LinkRef& link) {
+                return keepsOrder(link.other, n, direction == 0);
+            });
+            if (!kept) {
+                m_orderBuilt[direction] = false;
+                break;
+            }
+        }
+    }
+    ++m_patchCount;
     return true;
 }
 
@@ -305,10 +369,15 @@ void CriticalPathIndex::buildOrder(bool forward)
         }
     }
     // What a loop of links holds up comes last.
+    m_orderHeldUp[forward ? 0 : 1] = order.size() != count;
     for (std::size_t i = 0; i < count; ++i) {
         if (!placed[i])
             order.push_back(static_cast<int>(i));
     }
+    std::vector<int>& place = m_place[forward ? 0 : 1];
+    place.assign(count, 0);
+    for (std::size_t at = 0; at < count; ++at)
+        place[order[at]] = static_cast<int>(at);
     m_orderBuilt[forward ? 0 : 1] = true;
 }
 
@@ -459,13 +528,15 @@ std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
     return ids;
 }
 
-void CriticalPathIndex::run(Project& project, bool forward, bool rebuild)
+void CriticalPathIndex::run(Project& project, bool forward)
 {
-    if (rebuild || !m_built || m_project != &project || m_graphVersion != project.graphVersion()) {
+    const bool current = m_built && m_project == &project;
+    if (!current || (m_graphVersion != project.graphVersion() && !patchLinks(project))) {
         m_project = &project;
         m_built = build(project);
-        m_graphVersion = project.graphVersion();
     }
+    m_graphVersion = project.graphVersion();
+    m_itemStoreVersion = project.itemStoreVersion();
     if (!m_orderBuilt[forward ? 0 : 1])
         buildOrder(forward);
     m_lines = project.timeLines();

@@ -22,24 +22,31 @@ class TaskProtocolMTG;
 
 // The critical path's passes over a compact copy of the plan's graph: every
 // item gets a dense index (in id order), and its links, groups and children
-// become index ranges, with the visiting order of each direction. The copy is
-// built again only when the plan's graph changes (or a rebuild is asked for);
-// the passes then follow the same per-item rules as CriticalPaths, on arrays
-// instead of id lookups. The working-time answers are kept from pass to pass
+// become index ranges, with the visiting order of each direction. The copy
+// follows the plan's graph by its version: when only links changed since,
+// the items at their ends read their links again and the visiting orders
+// are kept where every link still runs the right way through them; any
+// other change builds the copy again. The passes follow the same per-item
+// rules as CriticalPaths, on arrays instead of id lookups. The working-time answers are kept from pass to pass
 // for as long as the working-time lines stay the same: after an edit only
 // the moved dates are worked out again.
 class CriticalPathIndex {
 public:
     // One pass: late dates forward, early dates backward, then every item's
-    // start reserve. With `rebuild` the links, groups and children are read
-    // again even when the graph did not change.
-    void run(Project& project, bool forward, bool rebuild);
+    // start reserve.
+    void run(Project& project, bool forward);
+    // The next pass reads the whole graph afresh.
+    void forgetGraph() { m_built = false; }
 
     // The order the last pass of that direction visited the items in (item
     // ids), empty before the first.
     std::vector<qint64> visitingOrder(bool forward) const;
     // How many lines are numbered for the answers kept.
     std::size_t lineKeyCount() const { return static_cast<std::size_t>(m_lineKeys.size()); }
+    // How often the graph was read whole, and how often changed links were
+    // read into the copy instead.
+    std::size_t buildCount() const { return m_buildCount; }
+    std::size_t patchCount() const { return m_patchCount; }
 
 private:
     enum class Kind : std::uint8_t { Task, Group, MileStone };
@@ -66,6 +73,14 @@ private:
     using Date = std::optional<double>;
 
     bool build(Project& project);
+    // The items' links read again where only links changed since the copy
+    // was made; false when the whole graph has to be read.
+    bool patchLinks(Project& project);
+    // The node's links, both ways, read off its item into the list's end.
+    void readLinks(Project& project, Node& node);
+    // Whether the link from `from` to `to` runs the right way through the
+    // visiting order of that direction (built).
+    bool keepsOrder(int from, int to, bool forward) const;
     // Asks the processor to bring an item's fields and its links of the
     // pass's direction into the cache.
     void prefetch(int node, bool forward) const;
@@ -185,7 +200,20 @@ private:
     std::vector<int> m_ancestors;
     std::vector<int> m_children;
     std::vector<int> m_order[2];
+    // Each node's place in the visiting order of that direction.
+    std::vector<int> m_place[2];
     bool m_orderBuilt[2] = {false, false};
+    // Whether a loop of links held items up in the order of that direction.
+    bool m_orderHeldUp[2] = {false, false};
+    // Entries of m_links that some node still lists.
+    std::size_t m_linksInUse = 0;
+    quint64 m_itemStoreVersion = 0;
+    std::size_t m_buildCount = 0;
+    std::size_t m_patchCount = 0;
+    std::vector<qint64> m_changedItems;
+    std::vector<LinkRef> m_incoming;
+    std::vector<qint64> m_outgoingIDs;
+    std::vector<qint64> m_incomingIDs;
     Date m_projectStart;
     Direction m_direction = Direction::Forward;
     // Set when some item reads another plan's direction: the getters are asked.

@@ -286,6 +286,17 @@ std::size_t CriticalPaths::numberedLines() const
     return m_index ? m_index->lineKeyCount() : 0;
 }
 
+void CriticalPaths::forgetGraph()
+{
+    if (m_index)
+        m_index->forgetGraph();
+}
+
+std::pair<std::size_t, std::size_t> CriticalPaths::graphReadings() const
+{
+    return m_index ? std::pair{m_index->buildCount(), m_index->patchCount()} : std::pair<std::size_t, std::size_t>{};
+}
+
 void CriticalPaths::runPass(bool forward, bool rebuild)
 {
     Project* owner = project();
@@ -293,7 +304,9 @@ void CriticalPaths::runPass(bool forward, bool rebuild)
         return;
     if (!m_index)
         m_index = std::make_unique<CriticalPathIndex>();
-    m_index->run(*owner, forward, rebuild);
+    // The index follows the graph by its version whatever the caller knows.
+    Q_UNUSED(rebuild);
+    m_index->run(*owner, forward);
 }
 
 void CriticalPaths::runReferencePass(bool forward, bool rebuild)

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CriticalPathIndex;
@@ -67,10 +68,10 @@ public:
     void tasksRefreshStartDateTimeReserve();
     void tasksRefreshFinishDateTimeReservel();
 
-    // --- Passes, over an index of the plan's graph (CriticalPathIndex). With
-    // `rebuild` the links, parents and children of every item are read again
-    // and the visiting order is rebuilt; without it the last index is reused
-    // unless the plan's graph changed since.
+    // --- Passes, over an index of the plan's graph (CriticalPathIndex). The
+    // index follows the graph's version: links changed alone are read again
+    // at their items, any other change of the graph reads it whole.
+    // `rebuild` (the caller changed the graph) adds nothing to that.
     void criticalPathDirectionForward(bool rebuild);
     void criticalPathDirectionBackward(bool rebuild);
     // The same rules item by item through the plan's lookups, every item's
@@ -81,6 +82,11 @@ public:
     std::vector<qint64> lastVisitingOrder(bool forward) const;
     // How many working-time lines the index keeps numbered for its answers.
     std::size_t numberedLines() const;
+    // The next pass reads the whole graph again.
+    void forgetGraph();
+    // How often the index read the whole graph, and how often only the
+    // links that changed.
+    std::pair<std::size_t, std::size_t> graphReadings() const;
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;

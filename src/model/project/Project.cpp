@@ -321,7 +321,7 @@ void Project::checkNewRelation(const Relation& relation, bool trial) const
 
 Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 {
-    graphChanged();
+    graphLinkStep(relation->from(), relation->to(), true);
     const qint64 id = relation->uniqueID();
     checkNewRelation(*relation);
     Relation* stored = relation.get();
@@ -370,7 +370,7 @@ std::unique_ptr<Relation> Project::removeRelationID(qint64 id)
     std::unique_ptr<Relation> removed = std::move(found->second);
     m_relations.erase(found);
     m_relationSlots.note(m_relations, id);
-    graphLostStep();
+    graphLinkStep(removed->from(), removed->to(), false);
     m_visibleRelations.erase(id);
     return removed;
 }

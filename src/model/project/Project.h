@@ -497,6 +497,8 @@ public:
             m_planEnds.noteStored(id, m_itemStoreVersion);
     }
     void graphLostStep() { m_graphOrder.lostStep(); }
+    // A link between the two items came (`gained`) or went.
+    void graphLinkStep(qint64 first, qint64 second, bool gained) { m_graphOrder.linkStep(first, second, gained); }
     void graphGainedChild(qint64 groupID, qint64 childID) { m_graphOrder.gainedChild(groupID, childID); }
     // The size of that graph: every item and every link.
     std::size_t itemAndLinkCount() const { return m_tasks.size() + m_relations.size(); }

@@ -2,6 +2,7 @@
 
 #include "Project.h"
 
+#include <algorithm>
 #include <atomic>
 
 quint64 ProjectGraphOrder::firstVersion()
@@ -35,6 +36,36 @@ void ProjectGraphOrder::lostStep()
     changed();
     if (wasCurrent)
         m_order->setVersion(m_version);
+}
+
+void ProjectGraphOrder::linkStep(qint64 first, qint64 second, bool gained)
+{
+    const bool wasCurrent = isCurrent();
+    ++m_version;
+    // A lost link leaves an order of the graph fitting; a gained one does
+    // not tell (keepAfterLink checks it).
+    if (wasCurrent && !gained)
+        m_order->setVersion(m_version);
+    if (m_linkSteps.size() >= LinkStepLimit) {
+        const std::size_t dropped = m_linkSteps.size() / 2;
+        m_linkStepsFrom = m_linkSteps[dropped - 1].version;
+        m_linkSteps.erase(m_linkSteps.begin(), m_linkSteps.begin() + static_cast<std::ptrdiff_t>(dropped));
+    }
+    m_linkSteps.push_back({first, second, m_version});
+}
+
+bool ProjectGraphOrder::linkStepsSince(quint64 version, std::vector<qint64>& items) const
+{
+    items.clear();
+    if (version < m_linkStepsFrom || version > m_version)
+        return false;
+    for (auto step = m_linkSteps.rbegin(); step != m_linkSteps.rend() && step->version > version; ++step) {
+        items.push_back(step->first);
+        items.push_back(step->second);
+    }
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    return true;
 }
 
 void ProjectGraphOrder::keptSteps()

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 class Project;
 
@@ -24,7 +25,19 @@ public:
     ProjectGraphOrder& operator=(const ProjectGraphOrder&) = delete;
 
     quint64 version() const { return m_version; }
-    void changed() { ++m_version; }
+    void changed()
+    {
+        ++m_version;
+        forgetLinkSteps();
+    }
+    // A link of the two items came into the graph (`gained`) or left it:
+    // the version grows and the items are noted, so that a copy of the graph
+    // taken since can read those two items again instead of the whole graph.
+    void linkStep(qint64 first, qint64 second, bool gained);
+    // The items whose links changed since `version` into `items`, and true,
+    // when links of items are all that changed since; false when something
+    // else changed too or the version is not of this graph.
+    bool linkStepsSince(quint64 version, std::vector<qint64>& items) const;
     // A link or a group's hold on a child left the graph: an order of the
     // graph with it still fits.
     void lostStep();
@@ -52,10 +65,27 @@ public:
 
 private:
     static quint64 firstVersion();
+    void forgetLinkSteps()
+    {
+        m_linkStepsFrom = m_version;
+        m_linkSteps.clear();
+    }
+    // Past this many steps kept, the older half is dropped: a reader that
+    // saw none of them reads the whole graph.
+    static constexpr std::size_t LinkStepLimit = 64;
     bool isCurrent() const { return m_order && m_order->version() == m_version; }
 
     const Project& m_project;
     quint64 m_version = firstVersion();
     std::size_t m_walkedWithoutOrder = 0;
     std::shared_ptr<LoopCheck::LinkGraphOrder> m_order;
+    // Since this version only links changed: each step's two items and
+    // the version it made.
+    quint64 m_linkStepsFrom = m_version;
+    struct LinkStep {
+        qint64 first = 0;
+        qint64 second = 0;
+        quint64 version = 0;
+    };
+    std::vector<LinkStep> m_linkSteps;
 };

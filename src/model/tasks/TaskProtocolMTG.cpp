@@ -479,7 +479,7 @@ void TaskProtocolMTG::addRelationAnnounced(qint64 linkID)
     relations().insert(linkID);
     didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
-        owner->graphChanged();
+        owner->graphLinkStep(uniqueID(), uniqueID(), true);
 }
 
 void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
@@ -488,7 +488,7 @@ void TaskProtocolMTG::removeRelationAnnounced(qint64 linkID)
     relations().erase(linkID);
     didChangeValueForKey(ObservedKeys::relations);
     if (Project* owner = project())
-        owner->graphLostStep();
+        owner->graphLinkStep(uniqueID(), uniqueID(), false);
 }
 
 void TaskProtocolMTG::titleChangedFrom(const QString& old) const
