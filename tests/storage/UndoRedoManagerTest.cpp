@@ -294,6 +294,55 @@ TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
     EXPECT_TRUE(manager->redoArr().empty());
 }
 
+// Each step shares the archive objects of the items that did not change
+// with the step before it, and holds the bytes of the whole plan as it stood
+// before the edit, through undo and redo between the edits too.
+TEST_F(UndoRedoManagerTest, EveryStepHoldsTheBytesOfTheWholePlanBeforeItsEdit)
+{
+    addPlan(*document, 5);
+    std::mt19937 random(11);
+    int recorded = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        std::vector<Task*> tasks;
+        for (TaskProtocolMTG* item : document->project()->items())
+            if (auto* task = dynamic_cast<Task*>(item))
+                tasks.push_back(task);
+        Task* task = tasks[random() % tasks.size()];
+        const std::size_t kind = random() % 6;
+        if (kind == 4) {
+            manager->undo();
+            continue;
+        }
+        if (kind == 5) {
+            manager->redo();
+            continue;
+        }
+        const QByteArray before =
+            DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*document->project(), document.get()));
+        const std::size_t steps = manager->undoArr().size();
+        switch (kind) {
+        case 0:
+            task->duration(static_cast<double>(1 + random() % 10) * 28800.0);
+            break;
+        case 1:
+            task->complited(static_cast<float>(random() % 101));
+            break;
+        case 2:
+            task->color(Color::fromBytes(static_cast<int>(random() % 256), 40, 80));
+            break;
+        default:
+            document->project()->startDate(DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
+            break;
+        }
+        if (manager->undoArr().size() == steps + 1) {
+            ++recorded;
+            ASSERT_EQ(manager->undoArr().back().project(), before);
+        }
+    }
+    EXPECT_GT(recorded, 20);
+}
+
 // The step next to be restored is read back from its bytes ahead of time;
 // restoring from that gives the very plan its bytes give. Only the tops of
 // the two stacks keep one.
