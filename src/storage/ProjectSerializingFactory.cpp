@@ -60,8 +60,10 @@ ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerial
     const ProjectSerializingFactory::SharedTask& record = kept[from];
     if (!ProjectSerializingFactory::recordCheck())
         return record;
-    if (record->document() != document || !ArchiveValues::same(record->totalTaskCost(), totalCost) ||
-        !item.storesAs(record->data()))
+    // An edit mostly moves items: their start, compared first, turns most
+    // changed records away at once.
+    if (!ArchiveValues::same(record->data().startDate, item.startDate()) || record->document() != document ||
+        !ArchiveValues::same(record->totalTaskCost(), totalCost) || !item.storesAs(record->data()))
         return nullptr;
     return record;
 }
