@@ -159,6 +159,13 @@ Task* headLeaf(const CVDocument& document, const ScaleDocument& plan)
     return static_cast<Task*>(document.project()->taskFromID(plan.leaves.front()->uniqueID()));
 }
 
+// The timed edit of the head leaf, apart so that a profiler can be told to
+// count only inside it.
+[[gnu::noinline]] void editHead(const CVDocument& document, const ScaleDocument& plan, double duration)
+{
+    headLeaf(document, plan)->duration(duration);
+}
+
 // One duration edit as the user makes it: the undo step recorded, the plan
 // re-dated with the critical path on. The step's bytes written by the
 // worker are waited for outside the timing, as the user's next edit comes
@@ -172,7 +179,7 @@ void BM_ScaleEditThroughDocument(benchmark::State& state)
     UndoRedoManager* manager = document->undoRedoManager();
     int i = 0;
     for (auto _ : state) {
-        headLeaf(*document, plan)->duration(static_cast<double>(1 + i++ % 4) * 8 * 3600);
+        editHead(*document, plan, static_cast<double>(1 + i++ % 4) * 8 * 3600);
         state.PauseTiming();
         waitForSteps(*manager);
         state.ResumeTiming();
@@ -180,13 +187,6 @@ void BM_ScaleEditThroughDocument(benchmark::State& state)
     state.counters["steps"] = static_cast<double>(manager->undoArr().size());
 }
 BENCHMARK(BM_ScaleEditThroughDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The timed edit of the head leaf, apart so that a profiler can be told to
-// count only inside it.
-[[gnu::noinline]] void editHead(const CVDocument& document, const ScaleDocument& plan, double duration)
-{
-    headLeaf(document, plan)->duration(duration);
-}
 
 // The same edit made right after an undo, its undo step recorded: the
 // state it starts from is the one the undo put in place. The undo, and the

@@ -1,6 +1,7 @@
 #include "ProjectSerializingFactory.h"
 
 #include "ArchiveEncoder.h"
+#include "ArchiveFields.h"
 #include "ArchiveKeys.h"
 #include "ProjectDocument.h"
 
@@ -14,23 +15,57 @@ QString applicationVersion()
     return version.isEmpty() ? QStringLiteral(CORVANE_VERSION) : version;
 }
 
+template <typename Factory>
+const Factory& archiveObject(const Factory& factory)
+{
+    return factory;
+}
+
+template <typename Factory>
+const Factory& archiveObject(const std::shared_ptr<const Factory>& factory)
+{
+    return *factory;
+}
+
 // The list of the children's archive objects, or its placeholder when the
 // archiver streams them.
-template <typename Factory>
-KeyedValue encodeAll(const std::vector<Factory>& factories, KeyedArchiver::StreamedLists* streamed)
+template <typename Entry>
+KeyedValue encodeAll(const std::vector<Entry>& factories, KeyedArchiver::StreamedLists* streamed)
 {
     if (streamed) {
         KeyedValue placeholder = KeyedValue::array({});
         (*streamed)[placeholder.compound()] = {factories.size(), [&factories](std::size_t index) {
-                                                   return factories[index].encodeWithCoder();
+                                                   return archiveObject(factories[index]).encodeWithCoder();
                                                }};
         return placeholder;
     }
     std::vector<KeyedValue> items;
     items.reserve(factories.size());
-    for (const Factory& factory : factories)
-        items.push_back(factory.encodeWithCoder());
+    for (const Entry& factory : factories)
+        items.push_back(archiveObject(factory).encodeWithCoder());
     return KeyedValue::array(std::move(items));
+}
+
+// The previous copy's archive object of `item` when it holds what the item
+// stores now; `from` walks that copy's list, which is in id order too.
+ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerializingFactory::SharedTask>& kept,
+                                                 std::size_t& from, const TaskProtocolMTG& item,
+                                                 double totalCost, ProjectDocument* document)
+{
+    const qint64 id = item.uniqueID();
+    while (from < kept.size() && kept[from]->data().uniqueID < id)
+        ++from;
+    if (from == kept.size() || kept[from]->data().uniqueID != id)
+        return nullptr;
+    const ProjectSerializingFactory::SharedTask& record = kept[from];
+    if (!ProjectSerializingFactory::recordCheck())
+        return record;
+    // An edit mostly moves items: their start, compared first, turns most
+    // changed records away at once.
+    if (!ArchiveValues::same(record->data().startDate, item.startDate()) || record->document() != document ||
+        !ArchiveValues::same(record->totalTaskCost(), totalCost) || !item.storesAs(record->data()))
+        return nullptr;
+    return record;
 }
 
 template <typename Factory>
@@ -47,17 +82,22 @@ std::vector<Factory> decodeAll(const ArchiveDecoder& coder, const QString& key, 
 
 } // namespace
 
-ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Project& project, ProjectDocument* document)
+ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Project& project, ProjectDocument* document,
+                                                                     const ProjectSerializingFactory* previous)
 {
     ProjectSerializingFactory factory;
     factory.m_document = document;
     factory.m_appVersion = applicationVersion();
-    ProjectArchiveData data = project.archiveData();
-    factory.m_tasks.reserve(data.tasks.size());
-    for (TaskArchiveData& item : data.tasks) {
-        const TaskProtocolMTG* live = project.taskFromID(item.uniqueID);
-        const double totalCost = live ? live->totalCost() : 0.0;
-        factory.m_tasks.emplace_back(std::move(item), totalCost, document);
+    ProjectArchiveData data = project.archiveDataWithoutItems();
+    const std::vector<const TaskProtocolMTG*> items = project.itemsInIDOrder();
+    factory.m_tasks.reserve(items.size());
+    std::size_t from = 0;
+    for (const TaskProtocolMTG* item : items) {
+        const double totalCost = item->totalCost();
+        SharedTask record = previous ? keptRecord(previous->m_tasks, from, *item, totalCost, document) : nullptr;
+        if (!record)
+            record = std::make_shared<const TaskSerializingFactory>(item->archiveData(), totalCost, document);
+        factory.m_tasks.push_back(std::move(record));
     }
     factory.m_relations.reserve(data.relations.size());
     for (const RelationArchiveData& link : data.relations)
@@ -96,8 +136,15 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
 void ProjectSerializingFactory::setDocument(ProjectDocument* document)
 {
     m_document = document;
-    for (TaskSerializingFactory& item : m_tasks)
-        item.setDocument(document);
+    // The items' objects may be shared with other copies: those of another
+    // document are replaced, not changed.
+    for (SharedTask& item : m_tasks) {
+        if (item->document() != document) {
+            auto moved = std::make_shared<TaskSerializingFactory>(*item);
+            moved->setDocument(document);
+            item = std::move(moved);
+        }
+    }
     for (RelationSerializingFactory& link : m_relations)
         link.setDocument(document);
     for (ResorceSerializingFactory& resource : m_resources)
@@ -111,9 +158,9 @@ ProjectArchiveData ProjectSerializingFactory::readBack() const
 {
     ProjectArchiveData data = m_scalars;
     data.tasks.reserve(m_tasks.size());
-    for (const TaskSerializingFactory& item : m_tasks) {
-        if (item.isKnownKind())
-            data.tasks.push_back(item.readBack());
+    for (const SharedTask& item : m_tasks) {
+        if (item->isKnownKind())
+            data.tasks.push_back(item->readBack());
     }
     for (const RelationSerializingFactory& link : m_relations)
         data.relations.push_back(link.data());
@@ -201,12 +248,15 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithCoder(const Archive
     factory.m_appVersion = coder.text(ArchiveKey::appVersion).value_or(QString());
 
     ArchiveIssues& issues = coder.issues();
-    factory.m_tasks = decodeAll<TaskSerializingFactory>(coder, ArchiveKey::tasks, ArchiveClass::Task);
-    for (const TaskSerializingFactory& item : factory.m_tasks) {
+    std::vector<TaskSerializingFactory> tasks =
+        decodeAll<TaskSerializingFactory>(coder, ArchiveKey::tasks, ArchiveClass::Task);
+    factory.m_tasks.reserve(tasks.size());
+    for (TaskSerializingFactory& item : tasks) {
         if (!item.isKnownKind())
             issues.report(QStringLiteral("Item %1 is of an unknown kind (%2) and was left out.")
                               .arg(item.data().uniqueID)
                               .arg(item.type() ? QString::number(*item.type()) : QStringLiteral("none")));
+        factory.m_tasks.push_back(std::make_shared<const TaskSerializingFactory>(std::move(item)));
     }
     // Only a list of calendars counts: a missing one starts the conversion
     // of the older single calendar.

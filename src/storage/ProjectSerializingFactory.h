@@ -18,7 +18,11 @@
 class ProjectSerializingFactory {
 public:
     ProjectSerializingFactory() = default;
-    static ProjectSerializingFactory initWithProject(const Project& project, ProjectDocument* document);
+    // With `previous`, an earlier copy of the same document's plan, the
+    // items whose records stand as that copy keeps them share its archive
+    // objects; only the others' are made. The result is the same either way.
+    static ProjectSerializingFactory initWithProject(const Project& project, ProjectDocument* document,
+                                                     const ProjectSerializingFactory* previous = nullptr);
 
     // The stored plan as the project's loader takes it: the children's
     // values as their classes read them back, records of unknown kinds left
@@ -34,7 +38,10 @@ public:
     ProjectDocument* document() const { return m_document; }
     void setDocument(ProjectDocument* document);
     const QString& appVersion() const { return m_appVersion; }
-    const std::vector<TaskSerializingFactory>& tasks() const { return m_tasks; }
+    // Shared with the copies made after this one wherever an item did not
+    // change: never changed in place.
+    using SharedTask = std::shared_ptr<const TaskSerializingFactory>;
+    const std::vector<SharedTask>& tasks() const { return m_tasks; }
     const std::vector<RelationSerializingFactory>& relations() const { return m_relations; }
     const std::vector<ResorceSerializingFactory>& resources() const { return m_resources; }
     const std::vector<ConflictSerializingFactory>& conflicts() const { return m_conflicts; }
@@ -42,6 +49,11 @@ public:
     // Carried only in memory (undo snapshots): files store no filter.
     qint64 filter() const { return m_scalars.filter; }
     void filter(qint64 value) { m_scalars.filter = value; }
+
+    // Off only in tests, to show what the comparison of the records kept
+    // from an earlier copy is for: with it off they are taken unseen.
+    static void setRecordCheck(bool on) { s_recordCheck = on; }
+    static bool recordCheck() { return s_recordCheck; }
 
     KeyedValue encodeWithCoder() const { return encodeWithCoder(nullptr); }
     // With `streamed`, the lists of children stand as placeholders that the
@@ -53,11 +65,12 @@ public:
 private:
     // The project's own values; its lists of children stay empty here.
     ProjectArchiveData m_scalars;
-    std::vector<TaskSerializingFactory> m_tasks;
+    std::vector<SharedTask> m_tasks;
     std::vector<RelationSerializingFactory> m_relations;
     std::vector<ResorceSerializingFactory> m_resources;
     std::vector<ConflictSerializingFactory> m_conflicts;
     std::optional<std::vector<CalendarSerializingFactory>> m_calendars;
     QString m_appVersion;
     ProjectDocument* m_document = nullptr;
+    static inline bool s_recordCheck = true;
 };

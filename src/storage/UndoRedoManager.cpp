@@ -13,6 +13,7 @@
 
 #include <malloc.h>
 #include <thread>
+#include <utility>
 
 UndoLimits UndoLimits::fromUserDefaults(const UserDefaults& defaults)
 {
@@ -157,7 +158,10 @@ UndoObject UndoRedoManager::snapshot() const
         // slower writing of their bytes runs on a worker thread while the
         // edit goes on.
         auto factory = std::make_shared<const ProjectSerializingFactory>(
-            ProjectSerializingFactory::initWithProject(*project, m_document));
+            ProjectSerializingFactory::initWithProject(*project, m_document, m_lastSnapshot.get()));
+        // The objects of the items that changed go with the last snapshot,
+        // on the worker that writes this one's bytes.
+        std::shared_ptr<const ProjectSerializingFactory> replaced = std::exchange(m_lastSnapshot, factory);
         // At most one step in the making besides this one: a burst of edits
         // waits for an earlier step's bytes rather than piling up copies of
         // the plan, while an undo right after a redo does not wait for the
@@ -172,7 +176,8 @@ UndoObject UndoRedoManager::snapshot() const
         joinFinishedWorkers();
         auto pending = std::make_shared<PendingBytes>();
         startWorker(
-            [factory, pending]() mutable {
+            [factory, pending, replaced = std::move(replaced)]() mutable {
+                replaced.reset();
                 pending->set(DocumentArchive::archivedData(*factory));
                 factory.reset();
             },

@@ -171,5 +171,8 @@ private:
     void startWorker(std::function<void()> work, std::weak_ptr<PendingBytes> pending) const;
     void joinFinishedWorkers() const;
     mutable std::vector<Worker> m_workers;
+    // The archive objects of the last snapshot taken: the next one shares
+    // those of the items that did not change since.
+    mutable std::shared_ptr<const ProjectSerializingFactory> m_lastSnapshot;
     std::vector<ObserverToken> m_observers;
 };

@@ -7,7 +7,9 @@
 #include "StorageFixture.h"
 
 #include <array>
+#include <functional>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -367,6 +369,156 @@ TEST_P(ArchiveBytesSeeds, AGeneratedPlanWritesTheSameBytesAfterEveryEdit)
     }
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, ArchiveBytesSeeds, ::testing::Range(1u, 17u));
+
+// A copy made from the one before it, sharing the archive objects of the
+// items that did not change, writes the bytes of a copy made whole, after
+// edits of every kind and in both directions; with the records trusted
+// without being compared it does not, which is what the comparison is for.
+class SharedRecordSeeds : public ArchiveBytesSeeds {
+protected:
+    void TearDown() override
+    {
+        ProjectSerializingFactory::setRecordCheck(true);
+        ArchiveBytesSeeds::TearDown();
+    }
+    // An edit of the links, the dates, the assignments or the outline, or
+    // one of the plain edits above.
+    void editAnything(std::mt19937& random)
+    {
+        const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        TaskProtocolMTG* item = m_items[static_cast<std::size_t>(pick(static_cast<int>(m_items.size())))];
+        auto* task = dynamic_cast<Task*>(item);
+        std::vector<Relation*> links;
+        for (const qint64 id : item->relations())
+            if (Relation* link = project->relation(id))
+                links.push_back(link);
+        static constexpr ConnectType types[] = {Relation::FS, Relation::SS, Relation::FF, Relation::SF};
+        switch (pick(8)) {
+        case 0:
+            if (!links.empty())
+                links[static_cast<std::size_t>(pick(static_cast<int>(links.size())))]->typeOfRelation(types[pick(4)]);
+            break;
+        case 1:
+            if (!links.empty())
+                links[static_cast<std::size_t>(pick(static_cast<int>(links.size())))]->connectionTimeBuffer(
+                    (pick(7) - 3) * 3600.0);
+            break;
+        case 2:
+            if (task && task->startDate())
+                task->startDate(*task->startDate() + (pick(5) - 2) * 86400.0);
+            break;
+        case 3:
+            if (task && pick(2) == 0)
+                task->addResourceWithID(m_people[static_cast<std::size_t>(pick(2))]);
+            else if (task && !task->assignments().empty())
+                task->removeResourceWithID(task->assignments().begin()->first);
+            break;
+        case 4:
+            project->startDate(at(2024, 3, 4 + pick(10), 8));
+            break;
+        default:
+            edit(random);
+            break;
+        }
+    }
+    std::vector<qint64> m_people;
+};
+
+TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
+{
+    const unsigned seed = GetParam();
+    buildPlan(seed);
+    m_people = project->resourcesOrder();
+    if (seed % 2 == 0)
+        project->direction(Direction::Backward);
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "records compared" : "records trusted");
+        ProjectSerializingFactory::setRecordCheck(check);
+        std::mt19937 random(seed * 104729u);
+        auto previous = std::make_unique<ProjectSerializingFactory>(
+            ProjectSerializingFactory::initWithProject(*project, &document));
+        int differing = 0;
+        int shared = 0;
+        for (int step = 0; step < 24; ++step) {
+            editAnything(random);
+            auto next = std::make_unique<ProjectSerializingFactory>(
+                ProjectSerializingFactory::initWithProject(*project, &document, previous.get()));
+            const QByteArray whole =
+                DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
+            if (check) {
+                ASSERT_EQ(DocumentArchive::archivedData(*next), whole) << "after step " << step;
+            } else if (DocumentArchive::archivedData(*next) != whole) {
+                ++differing;
+            }
+            for (std::size_t i = 0; i < next->tasks().size(); ++i)
+                shared += i < previous->tasks().size() && next->tasks()[i] == previous->tasks()[i];
+            previous = std::move(next);
+        }
+        EXPECT_GT(shared, 0) << "unchanged items share their objects";
+        if (!check)
+            EXPECT_GT(differing, 0) << "trusted without comparing, a changed item keeps its old record";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, SharedRecordSeeds, ::testing::Range(1u, 13u));
+
+// An item tells that a record is the one its archive object keeps, and that
+// a record differing in any one value is not: a value left out of the
+// comparison would let a changed item keep its old record.
+TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
+{
+    buildPlan(5);
+    using Change = std::function<void(TaskArchiveData&)>;
+    const std::vector<std::pair<const char*, Change>> changes{
+        {"type", [](TaskArchiveData& d) { d.type = d.type == 2 ? 3 : 2; }},
+        {"startDate", [](TaskArchiveData& d) { d.startDate = d.startDate ? std::nullopt : std::optional(1.0); }},
+        {"endDate", [](TaskArchiveData& d) { d.endDate = d.endDate ? std::optional(*d.endDate + 1) : 1.0; }},
+        {"constraintDate", [](TaskArchiveData& d) { d.constraintDate = 5.0; }},
+        {"title", [](TaskArchiveData& d) { d.title += QLatin1Char('x'); }},
+        {"notes", [](TaskArchiveData& d) { d.notes += QLatin1Char('x'); }},
+        {"WBSString", [](TaskArchiveData& d) { d.WBSString = d.WBSString ? std::nullopt : std::optional(QString()); }},
+        {"conflictes", [](TaskArchiveData& d) { d.conflictes.push_back(9); }},
+        {"relations", [](TaskArchiveData& d) { d.relations.push_back(9999); }},
+        {"childrens", [](TaskArchiveData& d) { d.childrens.push_back(9999); }},
+        {"resourcesKeys", [](TaskArchiveData& d) { d.resourcesKeys.push_back(77); }},
+        {"resourcesValues", [](TaskArchiveData& d) { d.resourcesValues.push_back(1.0); }},
+        {"uniqueID", [](TaskArchiveData& d) { d.uniqueID += 1000; }},
+        {"curentPosition", [](TaskArchiveData& d) { d.curentPosition += 1; }},
+        {"father", [](TaskArchiveData& d) { d.father += 1; }},
+        {"priority", [](TaskArchiveData& d) { d.priority += 1; }},
+        {"fixedTaskType", [](TaskArchiveData& d) { d.fixedTaskType += 1; }},
+        {"constraintType", [](TaskArchiveData& d) { d.constraintType += 1; }},
+        {"direction", [](TaskArchiveData& d) { d.direction += 1; }},
+        {"comlited", [](TaskArchiveData& d) { d.comlited += 1; }},
+        {"taskCost", [](TaskArchiveData& d) { d.taskCost = d.taskCost == 0.0 ? -0.0 : 0.0; }},
+        {"resourcesCost", [](TaskArchiveData& d) { d.resourcesCost += 1; }},
+        {"duration", [](TaskArchiveData& d) { d.duration = d.duration == 0.0 ? -0.0 : 0.0; }},
+        {"effort", [](TaskArchiveData& d) { d.effort += 1; }},
+        {"effortDone", [](TaskArchiveData& d) { d.effortDone += 1; }},
+        {"isStartDateConstant", [](TaskArchiveData& d) { d.isStartDateConstant = !d.isStartDateConstant; }},
+        {"isEndDateConstant", [](TaskArchiveData& d) { d.isEndDateConstant = !d.isEndDateConstant; }},
+        {"collapsedInUI", [](TaskArchiveData& d) { d.collapsedInUI = !d.collapsedInUI; }},
+        {"collapsedInUIND", [](TaskArchiveData& d) { d.collapsedInUIND = !d.collapsedInUIND; }},
+        {"color", [](TaskArchiveData& d) { d.color = d.color ? std::nullopt : std::optional(Color{}); }},
+        {"borderColor", [](TaskArchiveData& d) { d.borderColor = d.borderColor ? std::nullopt : std::optional(Color{}); }},
+        {"compliteColor",
+         [](TaskArchiveData& d) {
+             d.compliteColor = d.compliteColor ? std::optional(Color{-0.0f, 0, 0, 1}) : std::optional(Color{});
+         }},
+    };
+    std::set<TaskType> kinds;
+    for (const TaskProtocolMTG* item : project->items()) {
+        SCOPED_TRACE(item->title().toStdString());
+        kinds.insert(item->kind());
+        const TaskArchiveData record = TaskSerializingFactory::initWithAnyTask(*item, &document).data();
+        ASSERT_TRUE(item->storesAs(record));
+        for (const auto& [name, change] : changes) {
+            TaskArchiveData changed = record;
+            change(changed);
+            EXPECT_FALSE(item->storesAs(changed)) << name;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 3u) << "tasks, milestones and groups";
+}
 
 TEST_F(ArchiveBytesTest, SettingsWriteTheSameBytesAsThePlainWriter)
 {

@@ -46,6 +46,34 @@ protected:
         post(Notifications::UndoManagerAddChanges);
         change(days);
     }
+    // A task of the live plan drawn from `random`.
+    Task* anyTask(std::mt19937& random) const
+    {
+        std::vector<Task*> tasks;
+        for (TaskProtocolMTG* item : document->project()->items())
+            if (auto* task = dynamic_cast<Task*>(item))
+                tasks.push_back(task);
+        return tasks[random() % tasks.size()];
+    }
+    // An edit of `task` of the `kind` drawn: its length, completion or
+    // colour (0 to 2), or else the plan's start.
+    void randomEdit(std::mt19937& random, Task* task, std::size_t kind)
+    {
+        switch (kind) {
+        case 0:
+            task->duration(static_cast<double>(1 + random() % 10) * 28800.0);
+            break;
+        case 1:
+            task->complited(static_cast<float>(random() % 101));
+            break;
+        case 2:
+            task->color(Color::fromBytes(static_cast<int>(random() % 256), 40, 80));
+            break;
+        default:
+            document->project()->startDate(DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
+            break;
+        }
+    }
     std::unique_ptr<Project> baseline()
     {
         return ProjectSerializingFactory::initWithProject(*document->project(), document.get())
@@ -252,11 +280,7 @@ TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
     std::mt19937 random(20240304);
     std::vector<QByteArray> states{archived(*document)};
     for (int step = 0; step < 40; ++step) {
-        std::vector<Task*> tasks;
-        for (TaskProtocolMTG* item : document->project()->items())
-            if (auto* task = dynamic_cast<Task*>(item))
-                tasks.push_back(task);
-        Task* task = tasks[random() % tasks.size()];
+        Task* task = anyTask(random);
         switch (random() % 4) {
         case 0:
             task->duration(static_cast<double>(1 + random() % 10) * 28800.0);
@@ -292,6 +316,38 @@ TEST_F(UndoRedoManagerTest, UndoThenRedoOfRandomEditsGivesBackEveryStateExactly)
     manager->undo();
     edit(9);
     EXPECT_TRUE(manager->redoArr().empty());
+}
+
+// Each step shares the archive objects of the items that did not change
+// with the step before it, and holds the bytes of the whole plan as it stood
+// before the edit, through undo and redo between the edits too.
+TEST_F(UndoRedoManagerTest, EveryStepHoldsTheBytesOfTheWholePlanBeforeItsEdit)
+{
+    addPlan(*document, 5);
+    std::mt19937 random(11);
+    int recorded = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        Task* task = anyTask(random);
+        const std::size_t kind = random() % 6;
+        if (kind == 4) {
+            manager->undo();
+            continue;
+        }
+        if (kind == 5) {
+            manager->redo();
+            continue;
+        }
+        const QByteArray before =
+            DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*document->project(), document.get()));
+        const std::size_t steps = manager->undoArr().size();
+        randomEdit(random, task, kind);
+        if (manager->undoArr().size() == steps + 1) {
+            ++recorded;
+            ASSERT_EQ(manager->undoArr().back().project(), before);
+        }
+    }
+    EXPECT_GT(recorded, 20);
 }
 
 // The step next to be restored is read back from its bytes ahead of time;

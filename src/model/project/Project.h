@@ -115,6 +115,11 @@ public:
                                                               ProjectDocument* document);
     // The plan's stored values.
     ProjectArchiveData archiveData() const;
+    // The same less the items' records, and the items in the order their
+    // records are stored: a caller that keeps the records of an earlier
+    // copy makes only those of the items that changed.
+    ProjectArchiveData archiveDataWithoutItems() const;
+    std::vector<const TaskProtocolMTG*> itemsInIDOrder() const;
     ~Project() override;
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;

@@ -271,16 +271,28 @@ bool Project::storesAsRead(ProjectArchiveData& factory, bool numbersKept) const
 
 ProjectArchiveData Project::archiveData() const
 {
-    ProjectArchiveData data = archiveHead();
-    // Items and links in id order, so that equal plans store equally. Every
-    // undo step takes this copy: sorted in place, made in one allocation.
+    ProjectArchiveData data = archiveDataWithoutItems();
     data.tasks.reserve(m_tasks.size());
-    for (const TaskProtocolMTG* item : inIDOrder(m_tasks))
+    for (const TaskProtocolMTG* item : itemsInIDOrder())
         data.tasks.push_back(item->archiveData());
+    return data;
+}
+
+ProjectArchiveData Project::archiveDataWithoutItems() const
+{
+    ProjectArchiveData data = archiveHead();
+    // Links in id order, so that equal plans store equally. Every undo step
+    // takes this copy: sorted in place, made in one allocation.
     data.relations.reserve(m_relations.size());
     for (const Relation* link : inIDOrder(m_relations))
         data.relations.push_back(link->archiveData());
     return data;
+}
+
+std::vector<const TaskProtocolMTG*> Project::itemsInIDOrder() const
+{
+    // Items too go in id order, for the same reason.
+    return inIDOrder(m_tasks);
 }
 
 ProjectArchiveData Project::archiveHead() const

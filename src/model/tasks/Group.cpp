@@ -1,6 +1,7 @@
 // A group: making one, copies and conversions, archive data, keyed values and its children.
 #include "Group.h"
 
+#include "ArchiveFields.h"
 #include "CVTimeLineDay.h"
 #include "MileStone.h"
 #include "NotificationCenter.h"
@@ -86,25 +87,39 @@ std::unique_ptr<Group> Group::initWithFactoryObject(const TaskArchiveData& facto
     return group;
 }
 
+template <typename Data, typename Field>
+void Group::archiveFields(Data& data, Field& field) const
+{
+    // The cost summed from the children now and the colours as the group
+    // shows them.
+    sharedArchiveFields(data, field, true);
+    field(data.endDate, m_endDate);
+    field(data.isEndDateConstant, m_isEndDateConstant);
+    field(data.duration, m_duration);
+    field(data.effort, m_effort);
+    field(data.effortDone, m_effortDone);
+    field(data.childrens, m_childrens);
+    field(data.collapsedInUI, m_collapsedInUI);
+    field(data.collapsedInUIND, m_collapsedInUIND);
+}
+
 TaskArchiveData Group::archiveData() const
 {
     TaskArchiveData data;
-    fillSharedArchiveData(data);
-    data.endDate = m_endDate;
-    // The cost summed from the children now and the colours as the group
-    // shows them.
-    data.taskCost = taskCost();
-    data.color = color();
-    data.borderColor = borderColor();
-    data.compliteColor = compliteColor();
-    data.isEndDateConstant = m_isEndDateConstant;
-    data.duration = m_duration;
-    data.effort = m_effort;
-    data.effortDone = m_effortDone;
-    data.childrens.assign(m_childrens.begin(), m_childrens.end());
-    data.collapsedInUI = m_collapsedInUI;
-    data.collapsedInUIND = m_collapsedInUIND;
+    ArchiveFill fill;
+    archiveFields(data, fill);
     return data;
+}
+
+bool Group::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    archiveFields(stored, same);
+    // A group's archive object keeps no assignments.
+    const TaskArchiveData none;
+    same(stored.resourcesKeys, none.resourcesKeys);
+    same(stored.resourcesValues, none.resourcesValues);
+    return same.same;
 }
 
 std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)

@@ -39,6 +39,7 @@ public:
     static std::unique_ptr<Group> toGroupFrom(TaskProtocolMTG* item, ProjectDocument* document);
     std::unique_ptr<Group> copy() const { return initFromGroup(*this, m_document); }
     TaskArchiveData archiveData() const override;
+    bool storesAs(const TaskArchiveData& stored) const override;
     ~Group() override;
 
     bool isProject() const override { return false; }
@@ -188,6 +189,9 @@ public:
     QVariant valueForKey(const QString& key) const override;
 
 private:
+    // The kind's stored values, to fill a record or compare one.
+    template <typename Data, typename Field>
+    void archiveFields(Data& data, Field& field) const;
     explicit Group(ProjectDocument* document);
     bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     // Stores a date the group sets itself ahead of its roll-up.

@@ -1,6 +1,7 @@
 // A milestone: making one, copies and conversions, archive data, keyed values and its place in the outline.
 #include "MileStone.h"
 
+#include "ArchiveFields.h"
 #include "CVTimeLineDay.h"
 #include "FatherProtocol.h"
 #include "Group.h"
@@ -64,16 +65,37 @@ std::unique_ptr<MileStone> MileStone::initWithFactoryObject(const TaskArchiveDat
     return milestone;
 }
 
+template <typename Data, typename Field>
+void MileStone::archiveFields(Data& data, Field& field) const
+{
+    sharedArchiveFields(data, field, false);
+    field.pairs(data.resourcesKeys, data.resourcesValues, m_resources);
+}
+
 TaskArchiveData MileStone::archiveData() const
 {
     TaskArchiveData data;
-    fillSharedArchiveData(data);
+    ArchiveFill fill;
+    archiveFields(data, fill);
     data.endDate = m_startDate;
-    for (const auto& [id, amount] : m_resources) {
-        data.resourcesKeys.push_back(id);
-        data.resourcesValues.push_back(amount);
-    }
     return data;
+}
+
+bool MileStone::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    archiveFields(stored, same);
+    // A milestone's archive object keeps no end, length or work.
+    const TaskArchiveData none;
+    same(stored.endDate, none.endDate);
+    same(stored.duration, none.duration);
+    same(stored.effort, none.effort);
+    same(stored.effortDone, none.effortDone);
+    same(stored.isEndDateConstant, none.isEndDateConstant);
+    same(stored.childrens, none.childrens);
+    same(stored.collapsedInUI, none.collapsedInUI);
+    same(stored.collapsedInUIND, none.collapsedInUIND);
+    return same.same;
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)

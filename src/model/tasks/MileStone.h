@@ -47,6 +47,7 @@ public:
     std::unique_ptr<MileStone> copy() const;
     // The stored values, as an archive keeps them.
     TaskArchiveData archiveData() const override;
+    bool storesAs(const TaskArchiveData& stored) const override;
     ~MileStone() override;
 
     // --- Plain accessors beside the shared ones: they store and announce nothing.
@@ -186,6 +187,9 @@ public:
     QVariant valueForKey(const QString& key) const override;
 
 private:
+    // The kind's stored values, to fill a record or compare one.
+    template <typename Data, typename Field>
+    void archiveFields(Data& data, Field& field) const;
     explicit MileStone(ProjectDocument* document);
 
     // Stores a new date, announced; false when it is the stored one.

@@ -1,6 +1,7 @@
 // A task: making one, copies and conversions, archive data, keyed values and its place in the outline.
 #include "Task.h"
 
+#include "ArchiveFields.h"
 #include "CVTimeLineDay.h"
 #include "CVTimeLines.h"
 #include "FatherProtocol.h"
@@ -83,20 +84,36 @@ std::unique_ptr<Task> Task::initWithFactoryObject(const TaskArchiveData& factory
     return task;
 }
 
+template <typename Data, typename Field>
+void Task::archiveFields(Data& data, Field& field) const
+{
+    sharedArchiveFields(data, field, false);
+    field(data.endDate, m_endDate);
+    field.pairs(data.resourcesKeys, data.resourcesValues, m_resources);
+    field(data.duration, m_duration);
+    field(data.effort, m_effort);
+    field(data.effortDone, m_effortDone);
+    field(data.isEndDateConstant, m_isEndDateConstant);
+}
+
 TaskArchiveData Task::archiveData() const
 {
     TaskArchiveData data;
-    fillSharedArchiveData(data);
-    data.endDate = m_endDate;
-    for (const auto& [id, amount] : m_resources) {
-        data.resourcesKeys.push_back(id);
-        data.resourcesValues.push_back(amount);
-    }
-    data.duration = m_duration;
-    data.effort = m_effort;
-    data.effortDone = m_effortDone;
-    data.isEndDateConstant = m_isEndDateConstant;
+    ArchiveFill fill;
+    archiveFields(data, fill);
     return data;
+}
+
+bool Task::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    archiveFields(stored, same);
+    // What a task does not have is stored empty.
+    const TaskArchiveData none;
+    same(stored.childrens, none.childrens);
+    same(stored.collapsedInUI, none.collapsedInUI);
+    same(stored.collapsedInUIND, none.collapsedInUIND);
+    return same.same;
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)

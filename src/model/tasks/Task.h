@@ -40,6 +40,7 @@ public:
     static std::unique_ptr<Task> initWithDocument(ProjectDocument* document);
     static std::unique_ptr<Task> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
     TaskArchiveData archiveData() const override;
+    bool storesAs(const TaskArchiveData& stored) const override;
     // A duplicate with a new id, no links and no parent.
     static std::unique_ptr<Task> initFromTask(const Task& source, ProjectDocument* document);
     // A task in the place of a milestone or an empty group, with its id.
@@ -195,6 +196,9 @@ public:
     QVariant valueForKey(const QString& key) const override;
 
 private:
+    // The kind's stored values, to fill a record or compare one.
+    template <typename Data, typename Field>
+    void archiveFields(Data& data, Field& field) const;
     explicit Task(ProjectDocument* document);
 
     // The parent's earliest allowed start placed on the task's line (the

@@ -342,33 +342,6 @@ void TaskProtocolMTG::readSharedArchiveData(const TaskArchiveData& factory)
     m_WBSString = factory.WBSString.value_or(QString());
 }
 
-void TaskProtocolMTG::fillSharedArchiveData(TaskArchiveData& data) const
-{
-    data.type = storedKind(m_kind);
-    data.startDate = m_startDate;
-    data.constraintDate = constraintDate();
-    data.title = m_title;
-    data.notes = notes();
-    // Stored even when empty, by every kind alike.
-    data.WBSString = m_WBSString;
-    data.conflictes = conflictes();
-    data.relations.assign(m_relations.begin(), m_relations.end());
-    data.uniqueID = m_uniqueID;
-    data.curentPosition = m_curentPosition;
-    data.father = m_father;
-    data.priority = m_priority;
-    data.fixedTaskType = m_fixedTaskType;
-    data.constraintType = constraintType();
-    data.direction = storedDirection(m_direction);
-    data.comlited = static_cast<double>(m_complited);
-    data.taskCost = m_taskCost;
-    data.resourcesCost = m_resourcesCost;
-    data.isStartDateConstant = m_isStartDateConstant;
-    data.color = m_color;
-    data.borderColor = m_borderColor;
-    data.compliteColor = m_compliteColor;
-}
-
 void TaskProtocolMTG::takeOverSharedForDuplicate(const TaskProtocolMTG& source)
 {
     m_title = source.m_title;

@@ -46,6 +46,10 @@ public:
     static std::unique_ptr<TaskProtocolMTG> deserializedAnyTask(const TaskArchiveData& factory,
                                                                 ProjectDocument* document);
     virtual TaskArchiveData archiveData() const = 0;
+    // Whether `stored` is the record the item's archive object keeps (the
+    // values of `archiveData`, less the keys the kind does not store), told
+    // without making a record.
+    virtual bool storesAs(const TaskArchiveData& stored) const = 0;
 
     TaskType kind() const { return m_kind; }
     bool isGroup() const { return m_kind == TaskType::Group; }
@@ -309,9 +313,44 @@ protected:
     // The shared part of the stored values, read by each kind's rebuilding
     // from an archive before its own fields.
     void readSharedArchiveData(const TaskArchiveData& factory);
-    // The shared part of the archive, the kind's stored number included;
-    // each kind adds its own fields.
-    void fillSharedArchiveData(TaskArchiveData& data) const;
+    // The shared stored values, the kind's stored number included, handed to `field(stored, live)` one by one,
+    // for filling a record or comparing one (ArchiveFields.h). With
+    // `shownCostAndColours` the cost and colours are the ones the kind
+    // shows (a group's come from its children) rather than those it keeps.
+    template <typename Data, typename Field>
+    void sharedArchiveFields(Data& data, Field& field, bool shownCostAndColours) const
+    {
+        field(data.type, storedKind(m_kind));
+        field(data.startDate, m_startDate);
+        field(data.constraintDate, constraintDate());
+        field(data.title, m_title);
+        field(data.notes, notes());
+        // Stored even when empty, by every kind alike.
+        field(data.WBSString, m_WBSString);
+        field(data.conflictes, conflictes());
+        field(data.relations, m_relations);
+        field(data.uniqueID, m_uniqueID);
+        field(data.curentPosition, m_curentPosition);
+        field(data.father, m_father);
+        field(data.priority, m_priority);
+        field(data.fixedTaskType, m_fixedTaskType);
+        field(data.constraintType, constraintType());
+        field(data.direction, storedDirection(m_direction));
+        field(data.comlited, static_cast<double>(m_complited));
+        field(data.resourcesCost, m_resourcesCost);
+        field(data.isStartDateConstant, m_isStartDateConstant);
+        if (shownCostAndColours) {
+            field(data.taskCost, taskCost());
+            field(data.color, color());
+            field(data.borderColor, borderColor());
+            field(data.compliteColor, compliteColor());
+        } else {
+            field(data.taskCost, m_taskCost);
+            field(data.color, m_color);
+            field(data.borderColor, m_borderColor);
+            field(data.compliteColor, m_compliteColor);
+        }
+    }
     // What every duplicate takes over from its source, with a new id from
     // the plan's counter on the last row and no parent; no links, conflict
     // records or outline number. The outline level and the assignments are
