@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "TaskOrderings.h"
 
 #include <random>
 
@@ -114,4 +115,70 @@ TEST(WholePlanWalkTest, LeavingUnreachedItemsToTheWalkPlacesEveryItemAsReDatingT
     }
     // The edits moved the plans: the comparison is over dates that changed.
     EXPECT_GT(differentPlans, 30);
+}
+
+// An observer told of a link in the middle of a whole-plan walk may edit the
+// plan: what that edit passes on is passed on in full, with the walk's
+// shortcut as without it, even when it comes at the walk's last item.
+TEST(WholePlanWalkTest, AnEditMadeWhileTheWalkTellsOfALinkIsPassedOnInFull)
+{
+    int edited = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        RandomPlan plan(seed);
+        RandomPlan twin(seed);
+        twin.project->setWholePlanShortcut(false);
+        struct Editor {
+            Project* project = nullptr;
+            qint64 lastFrom = -1;
+            Task* first = nullptr;
+            bool done = false;
+        };
+        std::vector<Editor> editors;
+        for (Project* project : {plan.project, twin.project}) {
+            Editor editor;
+            editor.project = project;
+            // The walk goes in outline order: the last item that leads on
+            // anywhere, and the first task that leads on to a task.
+            for (TaskProtocolMTG* item : TaskOrderings(*project).tasksSortedByWBS(project->items())) {
+                for (qint64 linkID : item->relations()) {
+                    const Relation* link = project->relation(linkID);
+                    if (!link || link->from() != item->uniqueID())
+                        continue;
+                    if (!TaskProtocolMTG::asGroup(item))
+                        editor.lastFrom = item->uniqueID();
+                    if (!editor.first && TaskProtocolMTG::asTask(item)
+                        && TaskProtocolMTG::asTask(project->taskFromIDInt(link->to())))
+                        editor.first = TaskProtocolMTG::asTask(item);
+                }
+            }
+            editors.push_back(editor);
+        }
+        if (!editors[0].first || editors[0].lastFrom < 0)
+            continue;
+        int seen = 0;
+        auto token = NotificationCenter::defaultCenter().addObserver(
+            Notifications::ChangeRelation, &editors, [&](const Notification& n) {
+                for (Editor& editor : editors) {
+                    if (n.document() != editor.project->document() || editor.done)
+                        continue;
+                    const Relation* link = editor.project->relation(n.object().toLongLong());
+                    if (!link || link->from() != editor.lastFrom)
+                        continue;
+                    editor.done = true;
+                    ++seen;
+                    editor.first->duration(editor.first->duration() + 5 * 3600.0);
+                }
+            });
+        // A new start moves every item, so each tells of its links.
+        const double start = *plan.project->startDate() + 7 * 86400.0;
+        plan.project->startDate(start);
+        twin.project->startDate(start);
+        token.reset();
+        if (seen == 2)
+            ++edited;
+        ASSERT_EQ(seen % 2, 0) << "both plans or neither were edited";
+        EXPECT_TRUE(plan.project->archiveData() == twin.project->archiveData());
+    }
+    EXPECT_GT(edited, 10);
 }

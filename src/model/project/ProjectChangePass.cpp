@@ -102,6 +102,11 @@ void ProjectChangePass::refreshRelations(TaskProtocolMTG& item, bool newPass)
                     center.post(Notifications::ChangeRelation, linkID, item.document());
             }
             m_draining = false;
+            // An observer edited the plan meanwhile: its work is walked now.
+            if (!m_propagation.empty()) {
+                drainPropagation(std::numeric_limits<int>::max());
+                return;
+            }
             m_passVisits.clear();
             m_propagationOrder.reset();
             m_propagationSequence = 0;

@@ -124,16 +124,25 @@ void Project::refreshAllTasks()
             }
         }
     }
-    for (std::size_t place = 0; place < ordered.size(); ++place) {
-        m_wholePlanReached = place;
-        TaskProtocolMTG* item = ordered[place];
-        if (!TaskProtocolMTG::asGroup(item))
-            item->enumerateStartDate();
-        for (Group* group : rollUpsAt[place])
-            m_changePass.rollUpNow(*group);
+    {
+        // Whatever ends the walk, later edits are no longer part of it.
+        struct WalkEnds {
+            Project& project;
+            ~WalkEnds()
+            {
+                project.m_wholePlanReached = NotRedatingWholePlan;
+                project.m_wholePlanPlaces.clear();
+            }
+        } walkEnds{*this};
+        for (std::size_t place = 0; place < ordered.size(); ++place) {
+            m_wholePlanReached = place;
+            TaskProtocolMTG* item = ordered[place];
+            if (!TaskProtocolMTG::asGroup(item))
+                item->enumerateStartDate();
+            for (Group* group : rollUpsAt[place])
+                m_changePass.rollUpNow(*group);
+        }
     }
-    m_wholePlanReached = NotRedatingWholePlan;
-    m_wholePlanPlaces.clear();
     // Items that kept their dates report nothing, yet the plan's other end
     // may lie elsewhere (after a change of direction).
     requestReloadDates(-1);
