@@ -177,8 +177,10 @@ UndoObject UndoRedoManager::snapshot() const
         auto pending = std::make_shared<PendingBytes>();
         startWorker(
             [factory, pending, replaced = std::move(replaced)]() mutable {
-                replaced.reset();
+                // The bytes first: an edit waiting for them does not wait
+                // for the old objects to be freed too.
                 pending->set(DocumentArchive::archivedData(*factory));
+                replaced.reset();
                 factory.reset();
             },
             pending);
@@ -367,6 +369,10 @@ void UndoRedoManager::reset()
     m_buffer.reset();
     m_topIsCurrent = false;
     m_currentStateID = m_nextStateID++;
+    // The items' objects kept for the next snapshot belong to the history
+    // just cleared: they are let go, off the main thread.
+    if (m_lastSnapshot)
+        startWorker([last = std::move(m_lastSnapshot)]() mutable { last.reset(); }, {});
     settle();
     m_document->updateChangeCount(CVDocument::NSChangeCleared);
 }
