@@ -321,7 +321,12 @@ void Project::checkNewRelation(const Relation& relation, bool trial) const
 
 Relation* Project::addRelation(std::unique_ptr<Relation> relation)
 {
-    graphLinkStep(relation->from(), relation->to(), true);
+    // A link stored over another under its id takes the old one's ends
+    // with it: the graph is read whole then.
+    if (m_relations.count(relation->uniqueID()))
+        graphChanged();
+    else
+        graphLinkStep(relation->from(), relation->to(), true);
     const qint64 id = relation->uniqueID();
     checkNewRelation(*relation);
     Relation* stored = relation.get();
