@@ -263,12 +263,15 @@ std::vector<TaskProtocolMTG*> CriticalPaths::tasksSortByRelationsPrerequisite() 
 
 void CriticalPaths::criticalPathDirectionForward(bool rebuild)
 {
-    runPass(true, rebuild);
+    // The index follows the graph by its version whatever the caller knows.
+    Q_UNUSED(rebuild);
+    runPass(true);
 }
 
 void CriticalPaths::criticalPathDirectionBackward(bool rebuild)
 {
-    runPass(false, rebuild);
+    Q_UNUSED(rebuild);
+    runPass(false);
 }
 
 void CriticalPaths::referencePass(bool forward)
@@ -297,15 +300,13 @@ std::pair<std::size_t, std::size_t> CriticalPaths::graphReadings() const
     return m_index ? std::pair{m_index->buildCount(), m_index->patchCount()} : std::pair<std::size_t, std::size_t>{};
 }
 
-void CriticalPaths::runPass(bool forward, bool rebuild)
+void CriticalPaths::runPass(bool forward)
 {
     Project* owner = project();
     if (!owner)
         return;
     if (!m_index)
         m_index = std::make_unique<CriticalPathIndex>();
-    // The index follows the graph by its version whatever the caller knows.
-    Q_UNUSED(rebuild);
     m_index->run(*owner, forward);
 }
 

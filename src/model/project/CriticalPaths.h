@@ -121,7 +121,7 @@ private:
     // Forward: late dates in successor order; backward: early dates in
     // predecessor order. runPass works on the index, runReferencePass on the
     // plan itself.
-    void runPass(bool forward, bool rebuild);
+    void runPass(bool forward);
     void runReferencePass(bool forward, bool rebuild);
     std::vector<TaskProtocolMTG*> itemsOf(const std::vector<qint64>& ids) const;
     // The plan seen item by item through its lookups, for the shared rules
