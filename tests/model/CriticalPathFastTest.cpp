@@ -90,16 +90,23 @@ protected:
     }
 
     // A link from an earlier-made item to a later one, between items of which
-    // neither holds the other, of any type, with a lag, a lead or neither.
+    // neither holds the other, of any type, with a lag, a lead or neither,
+    // and only where the editor would make it: a link that closes a loop
+    // (through the groups' insides too) is refused there and repaired away
+    // on opening, so plans never hold one. A loop has no settled dates: each
+    // pass would move them on by as far as the time lines reach.
     void addRandomLink()
     {
         for (int tries = 0; tries < 20; ++tries) {
             const int from = pick(static_cast<int>(items.size()) - 1);
             const int to = from + 1 + pick(static_cast<int>(items.size()) - from - 1);
-            if (related(items[from], items[to]))
-                continue;
+            const ConnectType type = connectTypeFromStored(pick(4));
             static constexpr double lags[] = {0, 0, 3600, -1800, 86400, -7200};
-            links.push_back(link(items[from], items[to], connectTypeFromStored(pick(4)), lags[pick(6)]));
+            const double lag = lags[pick(6)];
+            if (related(items[from], items[to])
+                || Relation::checkLoopFrom(items[from]->uniqueID(), items[to]->uniqueID(), type, &document))
+                continue;
+            links.push_back(link(items[from], items[to], type, lag));
             return;
         }
     }
@@ -283,14 +290,17 @@ protected:
     int notCriticalSeen = 0;
 };
 
-// The seeds the random tests run, 12 unless CORVANE_CRITICAL_PATH_SEEDS asks
-// for more (a longer local run).
+// The seeds the random tests run, 40 unless CORVANE_CRITICAL_PATH_SEEDS asks
+// for more (a longer local run). Beyond these, a seed can make a plan whose
+// leads run past its end so that no item is ever critical (forward 85 and
+// 158): the checks that both kinds were seen then fail for the plan, not for
+// the pass.
 unsigned seedCount()
 {
     const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");
     bool ok = false;
     const unsigned count = asked.toUInt(&ok);
-    return ok && count > 0 ? count : 12u;
+    return ok && count > 0 ? count : 40u;
 }
 
 // A plan per seed, forward and backward, with 25 edits after it.
