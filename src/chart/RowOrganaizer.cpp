@@ -200,7 +200,88 @@ void RowOrganaizer::labelsOfRowChanged(const std::vector<qint64>& ids)
 
 const PGRow* RowOrganaizer::row(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<std::size_t>(index)] : nullptr;
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    if (waits(static_cast<std::size_t>(index)))
+        placeWaiting(static_cast<std::size_t>(index));
+    return &m_rows[static_cast<std::size_t>(index)];
+}
+
+const std::vector<PGRow>& RowOrganaizer::rows() const
+{
+    settleWaiting();
+    return m_rows;
+}
+
+void RowOrganaizer::leaveWaiting(std::size_t index)
+{
+    if (m_waiting.size() != m_rows.size())
+        m_waiting.resize(m_rows.size(), 0);
+    if (m_waiting[index])
+        return;
+    m_waiting[index] = 1;
+    ++m_waitingCount;
+    // Rows read in between leave stale entries behind: the list is kept
+    // within twice the rows that wait.
+    if (m_waitingRows.size() > 2 * m_waitingCount + 64)
+        std::erase_if(m_waitingRows, [this](int at) { return !waits(static_cast<std::size_t>(at)); });
+    m_waitingRows.push_back(static_cast<int>(index));
+}
+
+void RowOrganaizer::noteCurrent(const PGRow& row)
+{
+    if (m_waitingCount == 0 || m_rows.empty())
+        return;
+    const std::ptrdiff_t at = &row - m_rows.data();
+    if (at < 0 || at >= static_cast<std::ptrdiff_t>(m_waiting.size()) || !m_waiting[static_cast<std::size_t>(at)])
+        return;
+    m_waiting[static_cast<std::size_t>(at)] = 0;
+    --m_waitingCount;
+}
+
+void RowOrganaizer::placeWaiting(std::size_t index) const
+{
+    placeWaiting(index, placing());
+}
+
+void RowOrganaizer::placeWaiting(std::size_t index, const Placing& each) const
+{
+    // Reading a waiting row is what places it: the rows are the reader's
+    // view of the plan, kept current for it.
+    auto* self = const_cast<RowOrganaizer*>(this);
+    PGRow& row = self->m_rows[index];
+    const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
+    if (item && m_axis)
+        self->placeBar(row, *item, each, false);
+    self->noteCurrent(row);
+}
+
+void RowOrganaizer::settleWaiting() const
+{
+    if (m_waitingCount > 0) {
+        const Placing each = placing();
+        for (int index : m_waitingRows) {
+            if (waits(static_cast<std::size_t>(index)))
+                placeWaiting(static_cast<std::size_t>(index), each);
+        }
+    }
+    const_cast<RowOrganaizer*>(this)->dropWaiting();
+}
+
+void RowOrganaizer::dropWaiting()
+{
+    m_waitingRows.clear();
+    m_waitingCount = 0;
+    m_waiting.clear();
+}
+
+bool RowOrganaizer::placesOnAxis(const TaskProtocolMTG& item) const
+{
+    const std::optional<double> start = item.startDate();
+    if (!start || m_axis->periodFromDate(*start) < 0)
+        return false;
+    const std::optional<double> end = item.endDate();
+    return !end || m_axis->periodFromDate(*end) >= 0;
 }
 
 int RowOrganaizer::rowForTask(qint64 taskID) const
@@ -249,6 +330,7 @@ double RowOrganaizer::rowHeight() const
 void RowOrganaizer::reBuildAllRows()
 {
     const Project* project = m_document ? m_document->project() : nullptr;
+    dropWaiting();
     m_rows.clear();
     indexRowsByID();
     if (!project) {
@@ -371,6 +453,7 @@ bool RowOrganaizer::rowsMatchPlan(const Project& project) const
 
 void RowOrganaizer::scaleReBuildAllRows()
 {
+    settleWaiting();
     const double height = rowHeight();
     m_visibleRows.clear();
     m_visibleRows.reserve(m_rows.size());
@@ -441,8 +524,10 @@ bool RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Plac
     if (!m_axis)
         return false;
     const PGRow::PlacedFrom from = placedFrom(row, item, placing);
-    if (!always && row.placedFrom == from)
+    if (!always && row.placedFrom == from) {
+        noteCurrent(row);
         return false;
+    }
     placeBarFrom(row, item, placing, from);
     return true;
 }
@@ -450,6 +535,7 @@ bool RowOrganaizer::placeBar(PGRow& row, const TaskProtocolMTG& item, const Plac
 void RowOrganaizer::placeBarFrom(PGRow& row, const TaskProtocolMTG& item, const Placing& placing,
                                  const PGRow::PlacedFrom& from)
 {
+    noteCurrent(row);
     row.placedFrom.reset();
     if (placeBarAnew(row, item, placing))
         row.placedFrom = from;
@@ -558,6 +644,7 @@ void RowOrganaizer::reDrawAllRow()
 {
     if (!m_axis)
         return;
+    dropWaiting();
     const Placing each = placing();
     for (PGRow& row : m_rows) {
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
@@ -594,6 +681,16 @@ void RowOrganaizer::followPlan()
     // the batch changed so far: the rows it marked need no second look at
     // its end unless marked again.
     const std::size_t vetting = m_batch > 0 ? std::min(m_batchMarks.size(), m_rows.size()) : 0;
+    // The band the view shows, widened by its height on both sides: rows
+    // beyond it are placed when read.
+    double nearTop = std::numeric_limits<double>::lowest();
+    double nearBottom = std::numeric_limits<double>::max();
+    if (m_shownBand) {
+        const auto [top, bottom] = m_shownBand();
+        const double margin = std::max(0.0, bottom - top);
+        nearTop = top - margin;
+        nearBottom = bottom + margin;
+    }
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         PGRow& row = m_rows[i];
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
@@ -603,8 +700,18 @@ void RowOrganaizer::followPlan()
             m_batchMarks[i] = static_cast<char>(m_batchMarks[i] | 8);
         // A row placed from what it would be placed from now stays.
         const PGRow::PlacedFrom from = placedFrom(row, *item, each);
-        if (row.placedFrom == from)
+        if (row.placedFrom == from) {
+            noteCurrent(row);
             continue;
+        }
+        // Out of reach of the view, a bar placed plainly before whose
+        // dates lie on the axis waits: placing it then cannot grow the axis.
+        // It is told as changed, its arrows wait with it.
+        if ((row.y + row.height < nearTop || row.y > nearBottom) && row.placedFrom && placesOnAxis(*item)) {
+            leaveWaiting(i);
+            changed.push_back(static_cast<int>(i));
+            continue;
+        }
         const PGRow before = row;
         placeBarFrom(row, *item, each, from);
         if (!samePlace(before, row))
@@ -650,6 +757,7 @@ void RowOrganaizer::rescaleAllRows()
 {
     if (!m_axis)
         return;
+    settleWaiting();
     if (m_axis->hoursGeneration() != m_placedGeneration) {
         reDrawAllRow();
         return;
@@ -885,6 +993,8 @@ void RowOrganaizer::setBodyExtent(int index, double left, double right)
 {
     if (index < 0 || index >= static_cast<int>(m_rows.size()))
         return;
+    if (waits(static_cast<std::size_t>(index)))
+        placeWaiting(static_cast<std::size_t>(index));
     PGRow& row = m_rows[static_cast<std::size_t>(index)];
     const double from = std::min(left, row.bar.left());
     const double to = std::max(right, row.bar.right());
@@ -966,7 +1076,7 @@ std::vector<int> RowOrganaizer::rowsWithBarAt(const QPointF& point) const
     const int line = m_visibleRows[static_cast<std::size_t>(first)];
     const double y = m_rows[static_cast<std::size_t>(line)].y;
     for (int k = line; k < static_cast<int>(m_rows.size()) && m_rows[static_cast<std::size_t>(k)].y == y; ++k) {
-        const PGRow& row = m_rows[static_cast<std::size_t>(k)];
+        const PGRow& row = *this->row(k);
         const QRectF bar = row.barOnCanvas();
         if (row.placed && bar.left() <= point.x() && point.x() <= bar.right() && bar.top() <= point.y()
             && point.y() <= bar.bottom())
@@ -1021,6 +1131,8 @@ void RowOrganaizer::collapseUncollapseGroup(int index)
     const bool collapsed = !group->collapsedInUI();
     group->setCollapsedInUI(collapsed);
     countChange();
+    if (waits(static_cast<std::size_t>(index)))
+        placeWaiting(static_cast<std::size_t>(index));
     row.groupCollapsed = collapsed;
     rescaleBar(row, placing());
     hideDescendants(index);
@@ -1456,6 +1568,7 @@ std::vector<TaskProtocolMTG*> RowOrganaizer::rowItemsInOutlineOrder(const Projec
 
 bool RowOrganaizer::keepRowsForPlan()
 {
+    settleWaiting();
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project || !m_axis || m_rows.empty() || m_axis->hoursGeneration() != m_placedGeneration)
         return false;
@@ -1545,6 +1658,7 @@ void RowOrganaizer::reloadAllRows()
 
 void RowOrganaizer::removeRows(const std::vector<qint64>& ids)
 {
+    settleWaiting();
     std::vector<char> removed(m_rows.size(), 0);
     bool any = false;
     for (qint64 id : ids) {

@@ -57,8 +57,22 @@ public:
     bool locked() const { return m_locked; }
 
     // --- Rows.
-    const std::vector<PGRow>& rows() const { return m_rows; }
+    // Every row placed: those left waiting are placed first.
+    const std::vector<PGRow>& rows() const;
+    // The row, placed first if it waits.
     const PGRow* row(int index) const;
+    // The rows as they stand, without placing those that wait: their item,
+    // kind, parent, fold and line are current, the bar of a waiting row is
+    // where it was last placed. For readers of the lines alone.
+    const std::vector<PGRow>& records() const { return m_rows; }
+    // The band of the chart the view shows (canvas y, top and bottom). With
+    // it, following the plan places the rows in or near the band at once and
+    // leaves the others whose dates still lie on the axis to be placed when
+    // first read (row, rows): a re-date of a long chain moves thousands of
+    // bars of which a screenful is painted. Without it every row is placed.
+    void setShownBand(std::function<std::pair<double, double>()> band) { m_shownBand = std::move(band); }
+    // How many rows wait to be placed.
+    std::size_t waitingCount() const { return m_waitingCount; }
     // The row of the item, -1 for none.
     int rowForTask(qint64 taskID) const;
     // Row indexes of the visible rows, top to bottom.
@@ -266,6 +280,20 @@ private:
     // item (the record fetched before).
     void prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const;
     void applyBatch();
+    // Rows waiting to be placed (see setShownBand): placed when read, all of
+    // them before the rows are laid out, scaled or rebuilt from their places.
+    bool waits(std::size_t index) const { return index < m_waiting.size() && m_waiting[index] != 0; }
+    void leaveWaiting(std::size_t index);
+    void placeWaiting(std::size_t index) const;
+    void placeWaiting(std::size_t index, const Placing& placing) const;
+    // The row is placed from its item as it is now: it waits no longer.
+    void noteCurrent(const PGRow& row);
+    // Whether placing the item's bar would find both its dates on the axis,
+    // neither growing it nor asking the time lines.
+    bool placesOnAxis(const TaskProtocolMTG& item) const;
+    void settleWaiting() const;
+    // The rows are placed or built anew whole: none waits.
+    void dropWaiting();
     // The axis as the listener last heard of a layout: the content's width
     // follows it.
     struct AxisLayout {
@@ -331,5 +359,10 @@ private:
     // Counts the times the rows were locked or stopped listening: changes
     // made then went unheard.
     quint64 m_deafSpells = 0;
+    std::function<std::pair<double, double>()> m_shownBand;
+    // The rows waiting, as flags by row and as a list.
+    std::vector<char> m_waiting;
+    std::vector<int> m_waitingRows;
+    std::size_t m_waitingCount = 0;
     NotificationHandlers m_handlers;
 };

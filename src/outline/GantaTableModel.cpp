@@ -129,7 +129,7 @@ void GantaTableModel::rebuild()
     m_changedNodes.clear();
     m_nodes.clear();
     m_topLevel.clear();
-    const std::vector<PGRow>& rows = m_rows ? m_rows->rows() : std::vector<PGRow>();
+    const std::vector<PGRow>& rows = m_rows ? m_rows->records() : std::vector<PGRow>();
     m_nodes.resize(rows.size());
     m_nodeOfTask.clear();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -160,7 +160,7 @@ void GantaTableModel::remindLinks()
 
 bool GantaTableModel::structureMatchesRows() const
 {
-    const std::vector<PGRow>& rows = m_rows ? m_rows->rows() : std::vector<PGRow>();
+    const std::vector<PGRow>& rows = m_rows ? m_rows->records() : std::vector<PGRow>();
     if (rows.size() != m_nodes.size())
         return false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -706,8 +706,9 @@ void GantaTableModel::flushChanged()
 void GantaTableModel::rowChanged(int row)
 {
     // The organiser's rows and the tree's nodes are the same list.
-    if (row >= 0 && row < static_cast<int>(m_nodes.size()) && m_rows && m_rows->row(row)
-        && m_rows->row(row)->taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
+    if (row >= 0 && row < static_cast<int>(m_nodes.size()) && m_rows
+        && row < static_cast<int>(m_rows->records().size())
+        && m_rows->records()[static_cast<std::size_t>(row)].taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
         markChanged(row);
 }
 
@@ -717,7 +718,8 @@ void GantaTableModel::rowsChanged(const std::vector<int>& rows)
     // rowChanged checks it, the lists read once.
     if (!m_rows)
         return;
-    const std::vector<PGRow>& records = m_rows->rows();
+    // Only the items are read: no row is placed for it.
+    const std::vector<PGRow>& records = m_rows->records();
     const std::size_t count = std::min(m_nodes.size(), records.size());
     for (int row : rows) {
         const auto at = static_cast<std::size_t>(row);

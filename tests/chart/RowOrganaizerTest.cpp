@@ -1454,12 +1454,25 @@ TEST_F(RowOrganaizerTest, RowsOfItemsThatSwappedPlacesAreLaidOutInTheNewOrder)
 // drawing lock), following the plan leaves the rows and arrows a full
 // redraw leaves, and tells the listener of every row and arrow that looks
 // different; with no link gone and the axis as it was, it tells of no new
-// layout, so that only those repaint.
+// layout, so that only those repaint. With a band of the chart shown, the
+// rows out of its reach wait to be placed: read one by one (as painting and
+// routing read them) or all at once, they are those of the full redraw.
 TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
 {
+    struct Shown {
+        const char* name;
+        double top;
+        double bottom;
+    };
+    const std::vector<Shown> bands{{"every row placed", 0.0, -1.0},
+                                   {"the top lines shown", 0.0, 70.0},
+                                   {"lines in the middle shown", 420.0, 480.0}};
+    for (const Shown& shown : bands) {
+    SCOPED_TRACE(shown.name);
     std::size_t toldRows = 0;
     std::size_t toldArrows = 0;
     std::size_t criticalMoves = 0;
+    std::size_t waited = 0;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -1468,6 +1481,8 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         };
         std::vector<Task*> tasks;
         std::vector<Relation*> links = linkedPlanWithPath(pick, tasks);
+        if (shown.bottom >= shown.top)
+            rows->setShownBand([&shown] { return std::pair<double, double>(shown.top, shown.bottom); });
         // The same rows, redrawn whole each time.
         RecordingListener wholeListener;
         RowOrganaizer whole(&document, axis.get());
@@ -1526,12 +1541,23 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
             const bool axisKept = axis->hoursGeneration() == toldGeneration;
             toldGeneration = axis->hoursGeneration();
             whole.reDrawAllRow();
+            waited += rows->waitingCount();
+            if (shown.bottom < shown.top)
+                EXPECT_EQ(rows->waitingCount(), 0u);
 
-            ASSERT_EQ(rows->rows().size(), whole.rows().size());
+            ASSERT_EQ(rows->records().size(), whole.rows().size());
+            if (round % 2 == 0) {
+                // Bottom up, one at a time.
+                for (std::size_t i = whole.rows().size(); i-- > 0;) {
+                    SCOPED_TRACE(i);
+                    expectSameRow(*rows->row(static_cast<int>(i)), whole.rows()[i]);
+                }
+            }
             for (std::size_t i = 0; i < whole.rows().size(); ++i) {
                 SCOPED_TRACE(i);
                 expectSameRow(rows->rows()[i], whole.rows()[i]);
             }
+            EXPECT_EQ(rows->waitingCount(), 0u);
             expectArrowsOfAFullRebuild(*rows, whole, *project);
             for (const QRectF& area : {QRectF(0, 100, 800, 300)}) {
                 std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
@@ -1577,10 +1603,14 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
         whole.removeNotifications();
         whole.setListener(nullptr);
     }
-    // The rounds moved rows and arrows and changed critical marks.
+    // The rounds moved rows and arrows and changed critical marks; with a
+    // band shown, rows out of its reach waited.
     EXPECT_GT(toldRows, 0u);
     EXPECT_GT(toldArrows, 0u);
     EXPECT_GT(criticalMoves, 0u);
+    if (shown.bottom >= shown.top)
+        EXPECT_GT(waited, 0u);
+    }
 }
 
 // A row keeps its bar while what it was placed from stays: the item's

@@ -121,6 +121,10 @@ GantView::GantView(ProjectDocument* document, QWidget* parent)
     // without the completion modifier: hovering with it held ignores the
     // area.
     m_rows->setLabelMeasure([this](int index) { return m_painter->labelLayout(index, false).body; });
+    m_rows->setShownBand([this] {
+        const double top = scrollOffset().y();
+        return std::pair<double, double>(top, top + viewport()->height());
+    });
     addNotifications();
     m_currentTimeTimer.setInterval(currentTimeInterval);
     QObject::connect(&m_currentTimeTimer, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
@@ -1020,8 +1024,12 @@ void GantView::rowsChanged(const std::vector<int>& rows)
         if (bandBottom >= bandTop)
             repaintChartRect(QRectF(offset.x(), bandTop, width, bandBottom - bandTop));
     };
+    // The lines alone are read: rows off screen may wait to be placed.
+    const std::vector<PGRow>& records = m_rows->records();
     for (int index : rows) {
-        const PGRow* row = m_rows->row(index);
+        const PGRow* row = index >= 0 && index < static_cast<int>(records.size())
+            ? &records[static_cast<std::size_t>(index)]
+            : nullptr;
         if (!row || row->y + row->height < top || row->y > bottom)
             continue;
         if (bandBottom >= bandTop && row->y >= bandTop && row->y <= bandBottom) {
