@@ -277,11 +277,17 @@ void RowOrganaizer::dropWaiting()
 
 bool RowOrganaizer::placesOnAxis(const TaskProtocolMTG& item) const
 {
+    // Placing the bar grows the axis only for a date before its first
+    // period or within two days of its end (two hours more for a change of
+    // daylight saving time); a date in the second between two periods is
+    // found on the time lines, as it would be now.
+    constexpr double endMargin = 2.0 * 86400.0 + 7200.0;
+    const std::vector<Period>& periods = m_axis->periodArray();
     const std::optional<double> start = item.startDate();
-    if (!start || m_axis->periodFromDate(*start) < 0)
+    if (periods.empty() || !start || *start < periods.front().startDate)
         return false;
     const std::optional<double> end = item.endDate();
-    return !end || m_axis->periodFromDate(*end) >= 0;
+    return std::max(*start, end.value_or(*start)) + endMargin <= periods.back().endDate;
 }
 
 int RowOrganaizer::rowForTask(qint64 taskID) const

@@ -288,8 +288,7 @@ private:
     void placeWaiting(std::size_t index, const Placing& placing) const;
     // The row is placed from its item as it is now: it waits no longer.
     void noteCurrent(const PGRow& row);
-    // Whether placing the item's bar would find both its dates on the axis,
-    // neither growing it nor asking the time lines.
+    // Whether placing the item's bar leaves the axis as it is.
     bool placesOnAxis(const TaskProtocolMTG& item) const;
     void settleWaiting() const;
     // The rows are placed or built anew whole: none waits.
