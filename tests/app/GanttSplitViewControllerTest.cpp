@@ -3,6 +3,7 @@
 #include "CVDocument.h"
 #include "GantView.h"
 #include "ChartPainter.h"
+#include "ConnectionOrginizer.h"
 #include "DateHelper.h"
 #include "DocumentController.h"
 #include "DocumentControllerFixture.h"
@@ -1265,6 +1266,61 @@ TEST_F(GanttSplitViewControllerTest, EscapeDuringAChartDragShowsThePlanAsItWasIn
     EXPECT_FALSE(window->document()->isDocumentEdited());
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_TRUE(window->document()->undoRedoManager()->undoArr().empty());
+}
+
+// Each step of a bar drag in the window, the critical path shown, leaves
+// the rows out of reach of the view to be placed when first read: read row
+// by row from the bottom up or all at once, every bar, critical mark and
+// arrow is the one a chart built anew over the same plan shows.
+TEST_F(GanttSplitViewControllerTest, EveryDragStepShowsTheRowsAndArrowsOfAChartBuiltAnew)
+{
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1200, 320));
+    ASSERT_NE(window, nullptr);
+    window->document()->projectSettings()->criticalPath().setEnabled(true);
+    settle();
+    GantView* canvas = chart(window);
+    const PGRow* row = wideTaskRow(window);
+    ASSERT_NE(row, nullptr);
+    canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
+    settle();
+    const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+    sendMouse(canvas, QEvent::MouseMove, from, Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    std::size_t waited = 0;
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        sendMouse(canvas, QEvent::MouseMove, from + QPointF(40.0 * step, 0), Qt::LeftButton);
+        settle();
+        const RowOrganaizer& shown = rows(window);
+        waited += shown.waitingCount();
+        RowOrganaizer fresh(window->document(), &canvas->axis());
+        fresh.setContentWidth(shown.contentWidth());
+        fresh.reBuildAllRows();
+        fresh.reBuildConnections();
+        ASSERT_EQ(shown.records().size(), fresh.rows().size());
+        for (std::size_t i = fresh.rows().size(); i-- > 0;) {
+            const PGRow& kept = step % 2 ? *shown.row(static_cast<int>(i)) : shown.rows()[i];
+            const PGRow& built = fresh.rows()[i];
+            SCOPED_TRACE(built.taskId);
+            EXPECT_EQ(kept.taskId, built.taskId);
+            EXPECT_EQ(kept.startHours, built.startHours);
+            EXPECT_EQ(kept.endHours, built.endHours);
+            EXPECT_EQ(kept.bar, built.bar);
+            EXPECT_EQ(kept.critical, built.critical);
+            EXPECT_EQ(kept.complited, built.complited);
+        }
+        for (const auto& [id, built] : fresh.connectionOrginizer().relationsToArrowOrginizers()) {
+            SCOPED_TRACE(id);
+            const ConnectionOrginizer::Arrow* kept = shown.connectionOrginizer().arrow(id);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->shown, built.shown);
+            EXPECT_EQ(kept->critical, built.critical);
+            EXPECT_EQ(kept->route.arrowPointsArr, built.route.arrowPointsArr);
+        }
+    }
+    sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+    settle();
+    EXPECT_GT(waited, 0u);
 }
 
 TEST_F(GanttSplitViewControllerTest, RevertingShowsThePlanAsSavedInBothViews)
