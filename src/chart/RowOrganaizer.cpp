@@ -275,6 +275,20 @@ void RowOrganaizer::dropWaiting()
     m_waiting.clear();
 }
 
+RowOrganaizer::Reach RowOrganaizer::viewReach() const
+{
+    // The band the view shows, widened by its height on both sides: rows
+    // beyond it are placed when read.
+    Reach reach;
+    if (m_shownBand) {
+        const auto [top, bottom] = m_shownBand();
+        const double margin = std::max(0.0, bottom - top);
+        reach.top = top - margin;
+        reach.bottom = bottom + margin;
+    }
+    return reach;
+}
+
 bool RowOrganaizer::placesOnAxis(const TaskProtocolMTG& item) const
 {
     // Placing the bar grows the axis only for a date before its first
@@ -687,16 +701,7 @@ void RowOrganaizer::followPlan()
     // the batch changed so far: the rows it marked need no second look at
     // its end unless marked again.
     const std::size_t vetting = m_batch > 0 ? std::min(m_batchMarks.size(), m_rows.size()) : 0;
-    // The band the view shows, widened by its height on both sides: rows
-    // beyond it are placed when read.
-    double nearTop = std::numeric_limits<double>::lowest();
-    double nearBottom = std::numeric_limits<double>::max();
-    if (m_shownBand) {
-        const auto [top, bottom] = m_shownBand();
-        const double margin = std::max(0.0, bottom - top);
-        nearTop = top - margin;
-        nearBottom = bottom + margin;
-    }
+    const Reach reach = viewReach();
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         PGRow& row = m_rows[i];
         const TaskProtocolMTG* item = each.project ? each.project->taskFromIDInt(row.taskId) : nullptr;
@@ -713,7 +718,7 @@ void RowOrganaizer::followPlan()
         // Out of reach of the view, a bar placed plainly before whose
         // dates lie on the axis waits: placing it then cannot grow the axis.
         // It is told as changed, its arrows wait with it.
-        if ((row.y + row.height < nearTop || row.y > nearBottom) && row.placedFrom && placesOnAxis(*item)) {
+        if (reach.beyond(row) && row.placedFrom && placesOnAxis(*item)) {
             leaveWaiting(i);
             changed.push_back(static_cast<int>(i));
             continue;
@@ -906,6 +911,21 @@ const TaskProtocolMTG* RowOrganaizer::refreshFollowed(int index, const Placing& 
     return item;
 }
 
+const TaskProtocolMTG* RowOrganaizer::refreshToWait(int index, const Placing& placing)
+{
+    const TaskProtocolMTG* item = refreshFollowed(index, placing);
+    PGRow& row = m_rows[static_cast<std::size_t>(index)];
+    if (!item || waits(static_cast<std::size_t>(index)))
+        return item;
+    // Placed from other values, the row waits where followPlan would leave
+    // it waiting; placed from these, it stands.
+    if (!row.placedFrom || !placesOnAxis(*item))
+        return refreshRecord(index, placing);
+    if (*row.placedFrom != placedFrom(row, *item, placing))
+        leaveWaiting(static_cast<std::size_t>(index));
+    return item;
+}
+
 void RowOrganaizer::prefetchRow(const std::vector<int>& rows, std::size_t at, const Project* project) const
 {
     if (at >= rows.size() || rows[at] < 0 || rows[at] >= static_cast<int>(m_rows.size()))
@@ -947,6 +967,7 @@ void RowOrganaizer::applyBatch()
     std::vector<int> changed;
     changed.reserve(rows.size());
     const Placing each = placing();
+    const Reach reach = viewReach();
     for (std::size_t at = 0; at < rows.size(); ++at) {
         // A re-date of a long chain refreshes thousands of rows whose
         // records and items lie apart in memory: those a few places ahead
@@ -961,8 +982,9 @@ void RowOrganaizer::applyBatch()
         if (index >= static_cast<int>(m_rows.size()))
             continue;
         if (mark & 2) {
-            const TaskProtocolMTG* item =
-                followedStands && (mark & 8) ? refreshFollowed(index, each) : refreshRecord(index, each);
+            const TaskProtocolMTG* item = followedStands && (mark & 8) ? refreshFollowed(index, each)
+                : reach.beyond(m_rows[static_cast<std::size_t>(index)]) ? refreshToWait(index, each)
+                                                                       : refreshRecord(index, each);
             if (!item)
                 continue;
             changed.push_back(index);

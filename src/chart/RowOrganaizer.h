@@ -7,6 +7,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -290,6 +291,17 @@ private:
     void noteCurrent(const PGRow& row);
     // Whether placing the item's bar leaves the axis as it is.
     bool placesOnAxis(const TaskProtocolMTG& item) const;
+    // The rows in reach of the view (canvas y): every row without a band.
+    struct Reach {
+        double top = std::numeric_limits<double>::lowest();
+        double bottom = std::numeric_limits<double>::max();
+        bool beyond(const PGRow& row) const { return row.y + row.height < top || row.y > bottom; }
+    };
+    Reach viewReach() const;
+    // A changed row out of reach of the view: its kind and fold read again
+    // (placed when either changed), its bar left waiting when placed from
+    // other values. Returns the item.
+    const TaskProtocolMTG* refreshToWait(int index, const Placing& placing);
     void settleWaiting() const;
     // The rows are placed or built anew whole: none waits.
     void dropWaiting();

@@ -1212,8 +1212,15 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             task->startDate(at(2024, 3, 4 + static_cast<int>(pick(20)), 8 + static_cast<int>(pick(9))));
     };
     std::size_t waited = 0;
+    std::size_t rowsWaited = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
+        // Half the rounds with the top lines shown: the rows out of their
+        // reach wait to be placed when read.
+        if (round % 4 < 2)
+            rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+        else
+            rows->setShownBand({});
         const bool batched = round % 3 != 2;
         if (batched)
             rows->beginChangeBatch();
@@ -1237,6 +1244,10 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
         }
         if (batched)
             rows->endChangeBatch();
+        rowsWaited += rows->waitingCount();
+        // Routing every arrow first reads the rows that wait one by one.
+        if (rows->waitingCount() > 0 && round % 2 == 0)
+            rows->connectionOrginizer().arrowsIn(QRectF(0, 0, 1e6, 1e6));
 
         const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
         ASSERT_EQ(rows->rows().size(), rebuilt->rows().size());
@@ -1285,8 +1296,9 @@ TEST_F(RowOrganaizerTest, RowsAndArrowsAfterEditsEqualAFullRebuild)
             EXPECT_EQ(kept, rebuilt);
         }
     }
-    // The batches left arrows waiting.
+    // The batches left arrows and rows waiting.
     EXPECT_GT(waited, 0u);
+    EXPECT_GT(rowsWaited, 0u);
 }
 
 // A plan put in place whole, as an undo or a redo puts it (its values read
