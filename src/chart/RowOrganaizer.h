@@ -67,10 +67,11 @@ public:
     // where it was last placed. For readers of the lines alone.
     const std::vector<PGRow>& records() const { return m_rows; }
     // The band of the chart the view shows (canvas y, top and bottom). With
-    // it, following the plan places the rows in or near the band at once and
-    // leaves the others whose dates still lie on the axis to be placed when
-    // first read (row, rows): a re-date of a long chain moves thousands of
-    // bars of which a screenful is painted. Without it every row is placed.
+    // it, following the plan and the end of a change batch place the changed
+    // rows in or near the band at once and leave the others whose dates
+    // still lie on the axis to be placed when first read (row, rows): a
+    // re-date of a long chain moves thousands of bars of which a screenful is
+    // painted. Without it every row is placed.
     void setShownBand(std::function<std::pair<double, double>()> band) { m_shownBand = std::move(band); }
     // How many rows wait to be placed.
     std::size_t waitingCount() const { return m_waitingCount; }
