@@ -182,3 +182,80 @@ TEST(WholePlanWalkTest, AnEditMadeWhileTheWalkTellsOfALinkIsPassedOnInFull)
     }
     EXPECT_GT(edited, 10);
 }
+
+// Groups keep the links among their children from one roll-up to the next.
+// Random plans edited between whole re-dates (links made, dropped, retyped
+// and given other lags, durations changed, the direction turned) place every
+// item as twins that read those links anew at each roll-up.
+TEST(WholePlanWalkTest, GroupsKeepingTheLinksAmongTheirChildrenDateAsReadingThemAnew)
+{
+    static const double lags[] = {-3 * 3600.0, 0.0, 2 * 3600.0, 9 * 3600.0};
+    int movedByEdits = 0;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        RandomPlan plan(seed);
+        RandomPlan twin(seed);
+        twin.project->setInnerLayoutsKept(false);
+        std::mt19937 random(seed * 7919u);
+        const auto pick = [&](std::size_t below) { return static_cast<std::size_t>(random() % below); };
+        for (int step = 0; step < 14; ++step) {
+            std::vector<qint64> items;
+            for (const TaskProtocolMTG* item : plan.project->items())
+                items.push_back(item->uniqueID());
+            std::sort(items.begin(), items.end());
+            std::vector<qint64> links;
+            for (const auto& [id, link] : plan.project->relations())
+                links.push_back(id);
+            const int op = static_cast<int>(pick(6));
+            const qint64 item = items[pick(items.size())];
+            const qint64 other = items[pick(items.size())];
+            const qint64 link = links.empty() ? -1 : links[pick(links.size())];
+            const auto type = static_cast<ConnectType>(pick(4));
+            const double lag = lags[pick(4)];
+            const double hours = static_cast<double>(1 + pick(30));
+            const std::string what = "step " + std::to_string(step) + ", edit " + std::to_string(op);
+            const auto before = plan.project->archiveData();
+            for (RandomPlan* each : {&plan, &twin}) {
+                Project& p = *each->project;
+                switch (op) {
+                case 0:
+                    if (item != other)
+                        Relation::createDefaultFrom(item, other, type, lag, &each->document);
+                    break;
+                case 1:
+                    if (link >= 0)
+                        p.removeRelation(link);
+                    break;
+                case 2:
+                    if (Relation* found = link >= 0 ? p.relation(link) : nullptr)
+                        found->typeOfRelation(type);
+                    break;
+                case 3:
+                    if (Relation* found = link >= 0 ? p.relation(link) : nullptr)
+                        found->connectionTimeBuffer(lag);
+                    break;
+                case 4:
+                    if (auto* task = TaskProtocolMTG::asTask(p.taskFromIDInt(item)))
+                        task->duration(hours * 3600.0);
+                    break;
+                default:
+                    p.direction(p.direction() == Direction::Forward ? Direction::Backward : Direction::Forward);
+                    break;
+                }
+            }
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what;
+            // Then the whole plan, every group rolled up with what it kept.
+            for (RandomPlan* each : {&plan, &twin}) {
+                Project& p = *each->project;
+                if (p.direction() == Direction::Forward)
+                    p.startDate(*p.startDate() + 86400.0);
+                else
+                    p.endDate(*p.endDate() - 86400.0);
+            }
+            ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what << ", re-dated whole";
+            if (!(plan.project->archiveData() == before))
+                ++movedByEdits;
+        }
+    }
+    EXPECT_GT(movedByEdits, 300);
+}

@@ -386,6 +386,10 @@ public:
     // Off, the whole-plan re-date re-dates every item at every change before
     // it as well; for comparing the two.
     void setWholePlanShortcut(bool allowed) { m_wholePlanShortcut = allowed; }
+    // Whether groups keep the links among their children from one roll-up
+    // to the next (off: read anew at each, as a check of the kept ones).
+    void setInnerLayoutsKept(bool kept) { m_innerLayoutsKept = kept; }
+    bool innerLayoutsKept() const { return m_innerLayoutsKept; }
     // Percent done: done effort over effort of the plain tasks; without
     // task effort the mean of the milestones; 99 while a milestone is open.
     double complited() const;
@@ -649,6 +653,7 @@ private:
     std::vector<std::size_t> m_wholePlanPlaces;
     std::size_t m_wholePlanReached = NotRedatingWholePlan;
     bool m_wholePlanShortcut = true;
+    bool m_innerLayoutsKept = true;
     ProjectTitleNumbers m_titleNumbers{*this};
     ProjectGraphOrder m_graphOrder{*this};
     ProjectChangePass m_changePass{*this};

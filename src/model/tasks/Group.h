@@ -17,6 +17,7 @@ class CVTimeLines;
 class MileStone;
 class Project;
 class ProjectSettings;
+class Relation;
 class Task;
 
 // A summary task: it owns no work of its own. Its dates, duration, effort,
@@ -268,6 +269,26 @@ private:
     // question about the group names its line from them.
     const std::map<qint64, double>& keptResources() const;
     mutable std::map<qint64, double> m_keptResources;
+    // The links among the children that follow the group, grouped by the
+    // earlier child, as the inner length last walked them: kept under the
+    // graph's version for the same children following the group, since a
+    // re-date rolls every group up with no link made or lost. The links'
+    // types and lags and the children's lengths are read anew each walk.
+    struct InnerLayout {
+        struct Step {
+            std::size_t to = 0;
+            const Relation* link = nullptr;
+        };
+        const Project* owner = nullptr;
+        quint64 graphVersion = 0;
+        std::vector<TaskProtocolMTG*> children;
+        std::vector<char> follows;
+        std::vector<std::size_t> firstStep;
+        std::vector<Step> leaving;
+        std::vector<std::size_t> waiting;
+        std::vector<std::size_t> ready;
+    };
+    mutable InnerLayout m_innerLayout;
     mutable const Project* m_keptResourcesOwner = nullptr;
     mutable quint64 m_keptResourcesGraph = 0;
     mutable quint64 m_keptResourcesStore = 0;

@@ -96,8 +96,6 @@ struct InnerLengthLists {
     std::vector<double> length;
     std::vector<Step> steps;
     std::vector<std::size_t> waiting;
-    std::vector<std::size_t> firstStep;
-    std::vector<Step> leaving;
     std::vector<std::size_t> next;
     std::vector<std::size_t> ready;
     std::vector<double> offset;
@@ -284,65 +282,77 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
     // The working lists are kept from one roll-up to the next: a re-date of
     // the whole plan rolls up every group, each a few times.
     thread_local InnerLengthLists lists;
-    // The children come in the order of their ids, so the movable ones are
-    // found by a binary search over a flat list instead of a hash table.
-    std::vector<std::pair<qint64, std::size_t>>& index = lists.index;
-    index.clear();
+    thread_local std::vector<char> follows;
+    follows.assign(count, 0);
     std::vector<double>& length = lists.length;
     length.assign(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
         if (followsItsGroup(children[i])) {
-            index.emplace_back(children[i]->uniqueID(), i);
+            follows[i] = 1;
             length[i] = lengthOf(children[i]);
         }
     }
-    const bool inIDOrder = std::is_sorted(index.begin(), index.end());
-    if (!inIDOrder)
-        std::sort(index.begin(), index.end());
-    const auto find = [&index](qint64 id) -> const std::pair<qint64, std::size_t>* {
-        const auto found = std::lower_bound(index.begin(), index.end(), std::pair<qint64, std::size_t>(id, 0),
-                                            [](const auto& a, const auto& b) { return a.first < b.first; });
-        return found != index.end() && found->first == id ? &*found : nullptr;
-    };
-    // The links among the movable children, walked in their order; each
-    // link is kept with the place of its later child.
-    std::vector<InnerLengthLists::Step>& steps = lists.steps;
-    steps.clear();
-    std::vector<std::size_t>& waiting = lists.waiting;
-    waiting.assign(count, 0);
-    for (const auto& [id, i] : index) {
-        for (qint64 linkID : children[i]->relations()) {
-            const Relation* link = owner->relation(linkID);
-            if (!link || link->from() != id)
-                continue;
-            const auto* to = find(link->to());
-            if (!to)
-                continue;
-            steps.push_back({i, to->second, link});
-            ++waiting[to->second];
+    InnerLayout& layout = m_innerLayout;
+    if (!owner->innerLayoutsKept() || layout.owner != owner || layout.graphVersion != owner->graphVersion()
+        || layout.children != children || layout.follows != follows) {
+        layout.owner = owner;
+        layout.graphVersion = owner->graphVersion();
+        layout.children = children;
+        layout.follows = follows;
+        // The children come in the order of their ids, so the movable ones
+        // are found by a binary search over a flat list instead of a hash
+        // table.
+        std::vector<std::pair<qint64, std::size_t>>& index = lists.index;
+        index.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (follows[i])
+                index.emplace_back(children[i]->uniqueID(), i);
+        }
+        if (!std::is_sorted(index.begin(), index.end()))
+            std::sort(index.begin(), index.end());
+        const auto find = [&index](qint64 id) -> const std::pair<qint64, std::size_t>* {
+            const auto found = std::lower_bound(index.begin(), index.end(), std::pair<qint64, std::size_t>(id, 0),
+                                                [](const auto& a, const auto& b) { return a.first < b.first; });
+            return found != index.end() && found->first == id ? &*found : nullptr;
+        };
+        // The links among the movable children, walked in their order; each
+        // link is kept with the place of its later child.
+        std::vector<InnerLengthLists::Step>& steps = lists.steps;
+        steps.clear();
+        layout.waiting.assign(count, 0);
+        for (const auto& [id, i] : index) {
+            for (qint64 linkID : children[i]->relations()) {
+                const Relation* link = owner->relation(linkID);
+                if (!link || link->from() != id)
+                    continue;
+                const auto* to = find(link->to());
+                if (!to)
+                    continue;
+                steps.push_back({i, to->second, link});
+                ++layout.waiting[to->second];
+            }
+        }
+        // Grouped by the earlier child, so each child's links are one run.
+        layout.firstStep.assign(count + 1, 0);
+        for (const InnerLengthLists::Step& step : steps)
+            ++layout.firstStep[step.from + 1];
+        for (std::size_t i = 0; i < count; ++i)
+            layout.firstStep[i + 1] += layout.firstStep[i];
+        layout.leaving.resize(steps.size());
+        std::vector<std::size_t>& next = lists.next;
+        next.assign(layout.firstStep.begin(), layout.firstStep.end() - 1);
+        for (const InnerLengthLists::Step& step : steps)
+            layout.leaving[next[step.from]++] = {step.to, step.link};
+        layout.ready.clear();
+        for (const auto& [id, i] : index) {
+            if (layout.waiting[i] == 0)
+                layout.ready.push_back(i);
         }
     }
-    // Grouped by the earlier child, so each child's links are one run.
-    std::vector<std::size_t>& firstStep = lists.firstStep;
-    firstStep.assign(count + 1, 0);
-    for (const InnerLengthLists::Step& step : steps)
-        ++firstStep[step.from + 1];
-    for (std::size_t i = 0; i < count; ++i)
-        firstStep[i + 1] += firstStep[i];
-    std::vector<InnerLengthLists::Step>& leaving = lists.leaving;
-    leaving.resize(steps.size());
-    {
-        std::vector<std::size_t>& next = lists.next;
-        next.assign(firstStep.begin(), firstStep.end() - 1);
-        for (const InnerLengthLists::Step& step : steps)
-            leaving[next[step.from]++] = step;
-    }
+    std::vector<std::size_t>& waiting = lists.waiting;
+    waiting.assign(layout.waiting.begin(), layout.waiting.end());
     std::vector<std::size_t>& ready = lists.ready;
-    ready.clear();
-    for (const auto& [id, i] : index) {
-        if (waiting[i] == 0)
-            ready.push_back(i);
-    }
+    ready.assign(layout.ready.begin(), layout.ready.end());
     std::vector<double>& offset = lists.offset;
     offset.assign(count, 0.0);
     double longest = 0.0;
@@ -352,9 +362,9 @@ double Group::innerLengthOfChildren(const std::vector<TaskProtocolMTG*>& childre
         const double start = offset[i];
         const double itemLength = length[i];
         longest = std::max(longest, start + itemLength);
-        for (std::size_t k = firstStep[i]; k < firstStep[i + 1]; ++k) {
-            const Relation* link = leaving[k].link;
-            const std::size_t j = leaving[k].to;
+        for (std::size_t k = layout.firstStep[i]; k < layout.firstStep[i + 1]; ++k) {
+            const Relation* link = layout.leaving[k].link;
+            const std::size_t j = layout.leaving[k].to;
             const double lag = link->connectionTimeBuffer();
             const double next = length[j];
             double demanded = 0.0;
