@@ -235,6 +235,10 @@ private:
     const EffortLine* findLine(const QString& key) const;
     const EffortLine& prepareLine(const WorkTimeItem* item, const QString& key, double date);
     LinePosition searchLineIndexWithDate(double date, const EffortLine& line) const;
+    // Keeps an answer's place on its line as searchLineIndexWithDate would
+    // find it, when it is that place: the next question of a re-date
+    // usually starts where the last answer ended.
+    void keepAnswerPosition(const EffortLine& line, double date, qint64 day, qint64 piece) const;
     std::optional<qint64> dayKeySearch(const EffortLine& line, double dayKey) const;
     // `near`: a day at or near the one holding the value, where the search starts.
     LinePosition searchLineIndex(const EffortLine& line, qint64 low, qint64 high, double value, Measure measure,

@@ -2,6 +2,7 @@
 
 #include "DateHelper.h"
 #include "NotFound.h"
+#include "TimePoint.h"
 #include "WorkTimeItem.h"
 
 #include <algorithm>
@@ -143,6 +144,28 @@ CVTimeLines::LinePosition CVTimeLines::searchLineIndexWithDate(double date, cons
         day < 0 ? LinePosition{NotFound, NotFound} : LinePosition{day, line.searchIndex(day, date)};
     kept = KeptPosition{&line, date, m_changeCount, position};
     return position;
+}
+
+void CVTimeLines::keepAnswerPosition(const EffortLine& line, double date, qint64 day, qint64 piece) const
+{
+    const auto dayCount = static_cast<qint64>(line.days.size());
+    if (day < 0 || day + 1 >= dayCount || piece < 0 || piece >= line.pieceCount(day))
+        return;
+    const qint64 first = line.days[static_cast<std::size_t>(day)].first;
+    const EffortLine::Point& at = line.points[static_cast<std::size_t>(first + piece)];
+    // The first piece of the day that holds the date, as the search takes.
+    if (!(at.startDate <= date && date <= at.endDate))
+        return;
+    if (piece > 0 && !(line.points[static_cast<std::size_t>(first + piece - 1)].endDate < date))
+        return;
+    // On the record's own day: day starts lie 23 to 25 hours apart, so a
+    // next record less than 40 hours on is the very next day.
+    const double dayKey = line.days[static_cast<std::size_t>(day)].dayIndex;
+    const double nextKey = line.days[static_cast<std::size_t>(day + 1)].dayIndex;
+    const double unix = TimePoint::toUnixSeconds(date);
+    if (!(dayKey <= unix && unix < nextKey && nextKey - dayKey < 40 * 3600.0))
+        return;
+    m_keptPositions[slotOf(bitsOf(date), 6)] = KeptPosition{&line, date, m_changeCount, LinePosition{day, piece}};
 }
 
 std::optional<qint64> CVTimeLines::dayKeySearch(const EffortLine& line, double dayKey) const
@@ -393,7 +416,13 @@ LineResult CVTimeLines::addOnLine(const WorkTimeItem* item, double amount, doubl
         if (next) {
             result = next->startDate;
             counted = byEffort ? next->startDuration : next->startEffort;
+            if (lastOfDay)
+                keepAnswerPosition(*line, result, held.day + 1, 0);
+            else
+                keepAnswerPosition(*line, result, held.day, held.piece + 1);
         }
+    } else {
+        keepAnswerPosition(*line, result, held.day, held.piece);
     }
     return byEffort ? LineResult{valid, result, counted - d0, amount} : LineResult{valid, result, amount, counted - e0};
 }

@@ -254,4 +254,48 @@ TEST_F(WarmEngineTest, AnswersMatchAFreshEngineAcrossEditsAndDaylightChanges)
     }
 }
 
+// A question asked from where the last answer ended starts from the place
+// that answer kept: asked in a chain, as a re-date asks, by duration and by
+// effort, as starts and as ends, on lines with stretches that end at
+// midnight, across both daylight-saving changes, each answer is the one an
+// engine that never answered before gives.
+TEST_F(WarmEngineTest, AChainOfQuestionsFromTheLastAnswerMatchesFreshEngines)
+{
+    addPerson(5, 7, {1, 2, 3, 4, 5, 6, 7}, {TimeIntervale::fromTimes(18, 0, 24, 0)});
+    items.push_back(project.addItem(5, {{5, 100}}));
+    build();
+    std::mt19937_64 random(29);
+    std::uniform_int_distribution<int> which(0, static_cast<int>(items.size()) - 1);
+    std::uniform_int_distribution<int> quarterHours(0, 4 * 10);
+    std::uniform_int_distribution<int> op(0, 3);
+    double date = at(2024, 3, 4, 8);
+    int chained = 0;
+    for (int i = 0; i < 400 && date < at(2024, 11, 20); ++i) {
+        TestItem* item = items[static_cast<std::size_t>(which(random))];
+        // Now and then nothing at all, or the answer's own stretch end.
+        const double amount = i % 9 == 0 ? 0.0 : 900.0 * quarterHours(random);
+        const bool start = (i % 3) != 0;
+        const bool byEffort = op(random) >= 2;
+        SCOPED_TRACE(testing::Message() << "question " << i << ", item " << item->id << ", amount " << amount
+                                        << (start ? ", as a start" : ", as an end")
+                                        << (byEffort ? ", by effort" : ", by duration"));
+        CVTimeLines fresh(&document);
+        const LineResult a = byEffort ? lines->addWorkTimeIntervalEffort(item, amount, date, start, true)
+                                      : lines->addWorkTimeIntervalDuration(item, amount, date, start, true);
+        const LineResult b = byEffort ? fresh.addWorkTimeIntervalEffort(item, amount, date, start, true)
+                                      : fresh.addWorkTimeIntervalDuration(item, amount, date, start, true);
+        ASSERT_EQ(a.validDate, b.validDate);
+        ASSERT_EQ(a.resultDate, b.resultDate);
+        ASSERT_NEAR(a.duration, b.duration, 1e-6);
+        ASSERT_NEAR(a.effort, b.effort, 1e-6);
+        if (a.resultDate && *a.resultDate > date) {
+            date = *a.resultDate;
+            ++chained;
+        } else {
+            date += 3 * 3600.0;
+        }
+    }
+    EXPECT_GT(chained, 150);
+}
+
 } // namespace
