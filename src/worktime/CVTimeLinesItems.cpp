@@ -158,8 +158,19 @@ void CVTimeLines::keepAnswerPosition(const EffortLine& line, double date, qint64
         return;
     if (piece > 0 && !(line.points[static_cast<std::size_t>(first + piece - 1)].endDate < date))
         return;
-    // On the record's own day: day starts lie 23 to 25 hours apart, so a
-    // next record less than 40 hours on is the very next day.
+    // Only on a line whose day keys are this zone's day starts: then, as day
+    // starts lie 23 to 25 hours apart, a next record less than 40 hours on
+    // is the very next day, and the dates between are on the record's day.
+    const quint64 configuration = DateHelper::configurationCount();
+    if (line.dayStartsCheckedAt != m_changeCount || line.dayStartsConfiguration != configuration) {
+        line.dayStartsCheckedAt = m_changeCount;
+        line.dayStartsConfiguration = configuration;
+        line.dayStartsHold = std::all_of(line.days.begin(), line.days.end(), [](const CVTimeLineValues& record) {
+            return CVTimeLineDay::dayIndexElement(TimePoint::fromUnixSeconds(record.dayIndex)) == record.dayIndex;
+        });
+    }
+    if (!line.dayStartsHold)
+        return;
     const double dayKey = line.days[static_cast<std::size_t>(day)].dayIndex;
     const double nextKey = line.days[static_cast<std::size_t>(day + 1)].dayIndex;
     const double unix = TimePoint::toUnixSeconds(date);

@@ -88,6 +88,12 @@ public:
     double builtFirstDay = 0.0;
     double builtLastDay = 0.0;
     bool built = false;
+    // Whether every record's day key is a day start under the date helper's
+    // configuration, as checked at that change count of the time lines and
+    // that configuration: a line built in another zone keeps its keys.
+    mutable quint64 dayStartsCheckedAt = 0;
+    mutable quint64 dayStartsConfiguration = 0;
+    mutable bool dayStartsHold = false;
     // How many days of the general line the line was built over, and under
     // which of its generations (see CVTimeLines), to carry it on over days
     // added since.
