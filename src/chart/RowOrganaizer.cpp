@@ -914,13 +914,21 @@ const TaskProtocolMTG* RowOrganaizer::refreshFollowed(int index, const Placing& 
 const TaskProtocolMTG* RowOrganaizer::refreshToWait(int index, const Placing& placing)
 {
     const TaskProtocolMTG* item = refreshFollowed(index, placing);
+    if (!item)
+        return item;
+    // A row that waits already is looked at again: this batch may have
+    // moved its item off the axis, and placing it when read would then grow
+    // the axis untold.
     PGRow& row = m_rows[static_cast<std::size_t>(index)];
-    if (!item || waits(static_cast<std::size_t>(index)))
+    if (!row.placedFrom || !placesOnAxis(*item)) {
+        refreshRecord(index, placing);
+        noteCurrent(row);
+        return item;
+    }
+    if (waits(static_cast<std::size_t>(index)))
         return item;
     // Placed from other values, the row waits where followPlan would leave
     // it waiting; placed from these, it stands.
-    if (!row.placedFrom || !placesOnAxis(*item))
-        return refreshRecord(index, placing);
     if (*row.placedFrom != placedFrom(row, *item, placing))
         leaveWaiting(static_cast<std::size_t>(index));
     return item;
@@ -1000,6 +1008,12 @@ void RowOrganaizer::applyBatch()
     std::fill(m_batchMarks.begin() + static_cast<std::ptrdiff_t>(marked), m_batchMarks.end(), 0);
     if (m_listener && !changed.empty())
         m_listener->rowsChanged(changed);
+    // A bar placed past the axis's end grew it: the wider content is told,
+    // as followPlan tells it, or the view could not scroll to the bar.
+    if (m_laidOutAxis != axisLayout()) {
+        reBuildConnections();
+        tellLaidOut();
+    }
 }
 
 std::optional<QRectF> RowOrganaizer::groupBackground(int index) const

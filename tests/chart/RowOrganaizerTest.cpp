@@ -1564,12 +1564,13 @@ TEST_F(RowOrganaizerTest, FollowingThePlanLeavesWhatAFullRedrawLeaves)
                     SCOPED_TRACE(i);
                     expectSameRow(*rows->row(static_cast<int>(i)), whole.rows()[i]);
                 }
+                // Each read placed its row: none waits now.
+                EXPECT_EQ(rows->waitingCount(), 0u);
             }
             for (std::size_t i = 0; i < whole.rows().size(); ++i) {
                 SCOPED_TRACE(i);
                 expectSameRow(rows->rows()[i], whole.rows()[i]);
             }
-            EXPECT_EQ(rows->waitingCount(), 0u);
             expectArrowsOfAFullRebuild(*rows, whole, *project);
             for (const QRectF& area : {QRectF(0, 100, 800, 300)}) {
                 std::vector<qint64> kept = rows->connectionOrginizer().arrowsIn(area);
@@ -1879,4 +1880,44 @@ TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAt
         const std::unique_ptr<RowOrganaizer> rebuilt = expectRowsOfAFullRebuild(*rows, document, *axis);
         expectArrowsOfAFullRebuild(*rows, *rebuilt, *project);
     }
+}
+
+// A row left waiting by one batch and moved past the axis's end by the next
+// is placed at that batch's end, where the wider axis is told; reading it
+// afterwards changes nothing. Left waiting, it would grow the axis when
+// painted, untold, and the view could not scroll to its bar.
+TEST_F(RowOrganaizerTest, AWaitingRowMovedPastTheAxisIsPlacedAtTheBatchEndAndTheWiderAxisTold)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 40; ++i) {
+        Task* task = addTask(QStringLiteral("t%1").arg(i));
+        task->duration(8 * 3600.0);
+        tasks.push_back(task);
+    }
+    build();
+    rows->reBuildConnections();
+    rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+    Task* far = tasks.back();
+    const int index = rowOf(far);
+    // A small move on the axis, far below the band: the row waits.
+    rows->beginChangeBatch();
+    far->startDate(at(2024, 3, 5, 9));
+    rows->endChangeBatch();
+    ASSERT_EQ(rows->waitingCount(), 1u);
+    // The same start, an end far past the axis.
+    const std::size_t periodsBefore = axis->periodArray().size();
+    const int laidOutBefore = listener.laidOut;
+    rows->beginChangeBatch();
+    far->duration(400 * 3600.0);
+    rows->endChangeBatch();
+    EXPECT_EQ(rows->waitingCount(), 0u);
+    EXPECT_GT(axis->periodArray().size(), periodsBefore);
+    EXPECT_GT(listener.laidOut, laidOutBefore);
+    const std::size_t periods = axis->periodArray().size();
+    const quint64 generation = axis->hoursGeneration();
+    const int laidOut = listener.laidOut;
+    ASSERT_NE(rows->row(index), nullptr);
+    EXPECT_EQ(axis->periodArray().size(), periods);
+    EXPECT_EQ(axis->hoursGeneration(), generation);
+    EXPECT_EQ(listener.laidOut, laidOut);
 }

@@ -152,7 +152,7 @@ void GantView::declareHandlers()
             return;
         const Project* project = m_document->project();
         // The same items: their rows stay and only their bars move.
-        reloadChart(!project || m_rows->rows().size() != project->tasks().size());
+        reloadChart(!project || m_rows->records().size() != project->tasks().size());
     });
     m_handlers.on(Notifications::ChangeTask, [this](const Notification& n) {
         if (!m_rows->locked())
@@ -1045,9 +1045,12 @@ void GantView::rowsChanged(const std::vector<int>& rows)
 
 void GantView::rowLabelsChanged(int index)
 {
-    const PGRow* row = m_rows->row(index);
-    if (row)
-        repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
+    // Only the row's band is needed: a row waiting to be placed stays so.
+    const std::vector<PGRow>& records = m_rows->records();
+    if (index < 0 || index >= static_cast<int>(records.size()))
+        return;
+    const PGRow& row = records[static_cast<std::size_t>(index)];
+    repaintChartRect(QRectF(scrollOffset().x(), row.y, viewport()->width(), row.height));
 }
 
 void GantView::arrowChanged(qint64 linkID)

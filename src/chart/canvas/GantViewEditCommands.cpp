@@ -45,7 +45,7 @@ qint64 GantView::moveDownTaskID(qint64 id) const
     const int from = m_rows->rowForTask(id);
     if (from < 0)
         return id;
-    for (int index = from + 1; index < static_cast<int>(m_rows->rows().size()); ++index)
+    for (int index = from + 1; index < static_cast<int>(m_rows->records().size()); ++index)
         if (const PGRow* row = m_rows->row(index); row && !row->hidden)
             return row->taskId;
     return id;
