@@ -161,6 +161,9 @@ void CVTimeLines::keepAnswerPosition(const EffortLine& line, double date, qint64
     // Only on a line whose day keys are this zone's day starts: then, as day
     // starts lie 23 to 25 hours apart, a next record less than 40 hours on
     // is the very next day, and the dates between are on the record's day.
+    // The day is told from the whole millisecond, as the search's day start
+    // reads the date: a date under half a millisecond before midnight is on
+    // the next day there.
     const quint64 configuration = DateHelper::configurationCount();
     if (line.dayStartsCheckedAt != m_changeCount || line.dayStartsConfiguration != configuration) {
         line.dayStartsCheckedAt = m_changeCount;
@@ -173,8 +176,8 @@ void CVTimeLines::keepAnswerPosition(const EffortLine& line, double date, qint64
         return;
     const double dayKey = line.days[static_cast<std::size_t>(day)].dayIndex;
     const double nextKey = line.days[static_cast<std::size_t>(day + 1)].dayIndex;
-    const double unix = TimePoint::toUnixSeconds(date);
-    if (!(dayKey <= unix && unix < nextKey && nextKey - dayKey < 40 * 3600.0))
+    const auto ms = static_cast<double>(TimePoint::toUnixMilliseconds(date));
+    if (!(dayKey * 1000.0 <= ms && ms < nextKey * 1000.0 && nextKey - dayKey < 40 * 3600.0))
         return;
     m_keptPositions[slotOf(bitsOf(date), 6)] = KeptPosition{&line, date, m_changeCount, LinePosition{day, piece}};
 }

@@ -244,6 +244,8 @@ TEST(WholePlanWalkTest, GroupsKeepingTheLinksAmongTheirChildrenDateAsReadingThem
                 }
             }
             ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what;
+            if (!(plan.project->archiveData() == before))
+                ++movedByEdits;
             // Then the whole plan, every group rolled up with what it kept.
             for (RandomPlan* each : {&plan, &twin}) {
                 Project& p = *each->project;
@@ -253,8 +255,6 @@ TEST(WholePlanWalkTest, GroupsKeepingTheLinksAmongTheirChildrenDateAsReadingThem
                     p.endDate(*p.endDate() - 86400.0);
             }
             ASSERT_TRUE(plan.project->archiveData() == twin.project->archiveData()) << what << ", re-dated whole";
-            if (!(plan.project->archiveData() == before))
-                ++movedByEdits;
         }
     }
     EXPECT_GT(movedByEdits, 300);

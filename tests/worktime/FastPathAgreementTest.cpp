@@ -254,6 +254,13 @@ TEST_F(WarmEngineTest, AnswersMatchAFreshEngineAcrossEditsAndDaylightChanges)
     }
 }
 
+// Evenings from 18:00 to the day's end.
+TimeIntervale eveningsToMidnight()
+{
+    return TimeIntervale::initWithBeggingDataComponents(DateComponents::timeOfDay(18, 0, 0),
+                                                        DateComponents::timeOfDay(23, 59, 59));
+}
+
 // A question asked from where the last answer ended starts from the place
 // that answer kept: asked in a chain, as a re-date asks, by duration and by
 // effort, as starts and as ends, on lines with stretches that end at
@@ -261,7 +268,7 @@ TEST_F(WarmEngineTest, AnswersMatchAFreshEngineAcrossEditsAndDaylightChanges)
 // engine that never answered before gives.
 TEST_F(WarmEngineTest, AChainOfQuestionsFromTheLastAnswerMatchesFreshEngines)
 {
-    addPerson(5, 7, {1, 2, 3, 4, 5, 6, 7}, {TimeIntervale::fromTimes(18, 0, 24, 0)});
+    addPerson(5, 7, {1, 2, 3, 4, 5, 6, 7}, {eveningsToMidnight()});
     items.push_back(project.addItem(5, {{5, 100}}));
     build();
     std::mt19937_64 random(29);
@@ -296,6 +303,27 @@ TEST_F(WarmEngineTest, AChainOfQuestionsFromTheLastAnswerMatchesFreshEngines)
         }
     }
     EXPECT_GT(chained, 150);
+}
+
+// An answer under half a millisecond before midnight, at the end of a
+// stretch that ends at midnight, lies on the next day for the search, which
+// reads dates to the whole millisecond: the question asked on from it gets
+// the answer a fresh engine gives, not one from the place kept on the day
+// before.
+TEST_F(WarmEngineTest, AnAnswerJustBeforeMidnightIsAskedOnFromTheNextDay)
+{
+    addPerson(6, 8, {1, 2, 3, 4, 5, 6, 7}, {eveningsToMidnight()});
+    TestItem* item = project.addItem(6, {{6, 100}});
+    build();
+    const LineResult first =
+        lines->addWorkTimeIntervalDuration(item, 6 * 3600.0 - 0.0003, at(2024, 3, 5, 18), true, true);
+    ASSERT_TRUE(first.resultDate);
+    ASSERT_LT(at(2024, 3, 6) - *first.resultDate, 0.0005);
+    CVTimeLines fresh(&document);
+    const LineResult warm = lines->addWorkTimeIntervalDuration(item, 3600.0, *first.resultDate, true, true);
+    const LineResult plain = fresh.addWorkTimeIntervalDuration(item, 3600.0, *first.resultDate, true, true);
+    EXPECT_EQ(warm.validDate, plain.validDate);
+    EXPECT_EQ(warm.resultDate, plain.resultDate);
 }
 
 } // namespace
