@@ -47,7 +47,9 @@ KeyedValue encodeAll(const std::vector<Entry>& factories, KeyedArchiver::Streame
 }
 
 // The previous copy's archive object of `item` when it holds what the item
-// stores now; `from` walks that copy's list, which is in id order too.
+// stores now, or one made from it when the two differ in a few plain values
+// (an item an edit moved); `from` walks that copy's list, which is in id
+// order too.
 ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerializingFactory::SharedTask>& kept,
                                                  std::size_t& from, const TaskProtocolMTG& item,
                                                  double totalCost, ProjectDocument* document)
@@ -60,12 +62,14 @@ ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerial
     const ProjectSerializingFactory::SharedTask& record = kept[from];
     if (!ProjectSerializingFactory::recordCheck())
         return record;
-    // An edit mostly moves items: their start, compared first, turns most
-    // changed records away at once.
-    if (!ArchiveValues::same(record->data().startDate, item.startDate()) || record->document() != document ||
-        !ArchiveValues::same(record->totalTaskCost(), totalCost) || !item.storesAs(record->data()))
+    if (record->document() != document)
         return nullptr;
-    return record;
+    // An edit mostly moves items: their start, compared first, turns most
+    // changed records away at once, to be made from the kept one.
+    if (ArchiveValues::same(record->data().startDate, item.startDate())
+        && ArchiveValues::same(record->totalTaskCost(), totalCost) && item.storesAs(record->data()))
+        return record;
+    return TaskSerializingFactory::patched(record, item, totalCost);
 }
 
 template <typename Factory>

@@ -22,6 +22,11 @@ TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double tota
     , m_totalTaskCost(totalTaskCost)
     , m_document(document)
 {
+    keepStoredKeys();
+}
+
+void TaskSerializingFactory::keepStoredKeys()
+{
     // The archive object holds what is stored: nothing for the keys the
     // item's kind does not have.
     if (!is(m_type, TaskType::Group)) {
@@ -42,6 +47,71 @@ TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double tota
     }
 }
 
+TaskSerializingFactory::TaskSerializingFactory(const TaskSerializingFactory& other)
+    : m_data(other.data())
+    , m_type(other.m_type)
+    , m_totalTaskCost(other.m_totalTaskCost)
+    , m_document(other.m_document)
+{
+}
+
+TaskSerializingFactory::TaskSerializingFactory(TaskSerializingFactory&& other) noexcept
+    : m_data((other.settle(), std::move(other.m_data)))
+    , m_type(other.m_type)
+    , m_totalTaskCost(other.m_totalTaskCost)
+    , m_document(other.m_document)
+{
+}
+
+TaskSerializingFactory& TaskSerializingFactory::operator=(const TaskSerializingFactory& other)
+{
+    if (this != &other)
+        *this = TaskSerializingFactory(other);
+    return *this;
+}
+
+TaskSerializingFactory& TaskSerializingFactory::operator=(TaskSerializingFactory&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    other.settle();
+    m_data = std::move(other.m_data);
+    m_patch.reset();
+    m_type = other.m_type;
+    m_totalTaskCost = other.m_totalTaskCost;
+    m_document = other.m_document;
+    return *this;
+}
+
+std::shared_ptr<const TaskSerializingFactory> TaskSerializingFactory::patched(
+    std::shared_ptr<const TaskSerializingFactory> earlier, const TaskProtocolMTG& item, double totalTaskCost)
+{
+    // The earlier record must be of the item's kind, so that the keys the
+    // kind does not store are empty in it as in a record made whole.
+    if (!earlier || earlier->m_type != TaskProtocolMTG::storedKind(item.kind()))
+        return nullptr;
+    const TaskArchiveData& stored = earlier->data();
+    ArchivePatch values(&stored, sizeof stored);
+    if (!item.patchFor(stored, values))
+        return nullptr;
+    auto record = std::make_shared<TaskSerializingFactory>();
+    record->m_type = earlier->m_type;
+    record->m_totalTaskCost = totalTaskCost;
+    record->m_document = earlier->m_document;
+    record->m_patch = std::make_shared<Patch>(std::move(earlier), values);
+    return record;
+}
+
+void TaskSerializingFactory::fillFromPatch() const
+{
+    std::call_once(m_patch->filled, [this] {
+        m_data = m_patch->earlier->data();
+        m_patch->values.applyTo(&m_data);
+        // The earlier record goes once this one holds its values.
+        m_patch->earlier.reset();
+    });
+}
+
 TaskSerializingFactory TaskSerializingFactory::initWithAnyTask(const TaskProtocolMTG& item, ProjectDocument* document)
 {
     return TaskSerializingFactory(item.archiveData(), item.totalCost(), document);
@@ -55,7 +125,7 @@ bool TaskSerializingFactory::isKnownKind() const
 
 TaskArchiveData TaskSerializingFactory::readBack() const
 {
-    TaskArchiveData data = m_data;
+    TaskArchiveData data = this->data();
     if (!is(m_type, TaskType::Group) && std::isfinite(data.comlited))
         data.comlited = std::trunc(data.comlited);
     return data;
@@ -70,6 +140,7 @@ std::unique_ptr<TaskProtocolMTG> TaskSerializingFactory::deserializedAnyTask() c
 
 KeyedValue TaskSerializingFactory::encodeWithCoder() const
 {
+    settle();
     const bool group = is(m_type, TaskType::Group);
     const bool milestone = is(m_type, TaskType::MileStone);
     ArchiveEncoder coder(ArchiveClass::Task, 33);

@@ -81,9 +81,9 @@ TaskArchiveData MileStone::archiveData() const
     return data;
 }
 
-bool MileStone::storesAs(const TaskArchiveData& stored) const
+template <typename Compare>
+void MileStone::compareStored(const TaskArchiveData& stored, Compare& same) const
 {
-    ArchiveSame same;
     archiveFields(stored, same);
     // A milestone's archive object keeps no end, length or work.
     const TaskArchiveData none;
@@ -95,7 +95,19 @@ bool MileStone::storesAs(const TaskArchiveData& stored) const
     same(stored.childrens, none.childrens);
     same(stored.collapsedInUI, none.collapsedInUI);
     same(stored.collapsedInUIND, none.collapsedInUIND);
+}
+
+bool MileStone::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    compareStored(stored, same);
     return same.same;
+}
+
+bool MileStone::patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const
+{
+    compareStored(stored, patch);
+    return patch.ok;
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)
