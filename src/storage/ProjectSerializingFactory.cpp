@@ -66,8 +66,9 @@ ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerial
         return nullptr;
     // An edit mostly moves items: their start, compared first, turns most
     // changed records away at once, to be made from the kept one.
-    if (ArchiveValues::same(record->data().startDate, item.startDate())
-        && ArchiveValues::same(record->totalTaskCost(), totalCost) && item.storesAs(record->data()))
+    const TaskArchiveData& stored = record->data();
+    if (ArchiveValues::same(stored.startDate, item.startDate()) && ArchiveValues::same(record->totalTaskCost(), totalCost)
+        && item.storesAs(stored))
         return record;
     return TaskSerializingFactory::patched(record, item, totalCost);
 }

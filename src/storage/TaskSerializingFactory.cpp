@@ -16,6 +16,11 @@ bool is(const std::optional<qint64>& type, TaskType kind)
 
 } // namespace
 
+struct TaskSerializingFactory::Patched {
+    TaskSerializingFactory record;
+    Patch patch;
+};
+
 TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double totalTaskCost, ProjectDocument* document)
     : m_data(std::move(data))
     , m_type(m_data.type)
@@ -76,7 +81,7 @@ TaskSerializingFactory& TaskSerializingFactory::operator=(TaskSerializingFactory
         return *this;
     other.settle();
     m_data = std::move(other.m_data);
-    m_patch.reset();
+    m_patch = nullptr;
     m_type = other.m_type;
     m_totalTaskCost = other.m_totalTaskCost;
     m_document = other.m_document;
@@ -94,12 +99,15 @@ std::shared_ptr<const TaskSerializingFactory> TaskSerializingFactory::patched(
     ArchivePatch values(&stored, sizeof stored);
     if (!item.patchFor(stored, values))
         return nullptr;
-    auto record = std::make_shared<TaskSerializingFactory>();
-    record->m_type = earlier->m_type;
-    record->m_totalTaskCost = totalTaskCost;
-    record->m_document = earlier->m_document;
-    record->m_patch = std::make_shared<Patch>(std::move(earlier), values);
-    return record;
+    auto made = std::make_shared<Patched>();
+    TaskSerializingFactory& record = made->record;
+    record.m_type = earlier->m_type;
+    record.m_totalTaskCost = totalTaskCost;
+    record.m_document = earlier->m_document;
+    made->patch.earlier = std::move(earlier);
+    made->patch.values = values;
+    record.m_patch = &made->patch;
+    return std::shared_ptr<const TaskSerializingFactory>(std::move(made), &record);
 }
 
 void TaskSerializingFactory::fillFromPatch() const
@@ -109,6 +117,7 @@ void TaskSerializingFactory::fillFromPatch() const
         m_patch->values.applyTo(&m_data);
         // The earlier record goes once this one holds its values.
         m_patch->earlier.reset();
+        m_patch->done.store(true, std::memory_order_release);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "ArchiveFields.h"
 #include "TaskProtocolMTG.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,20 +58,18 @@ private:
     // The values taken from the item and the record they go over, until the
     // record is filled in.
     struct Patch {
-        explicit Patch(std::shared_ptr<const TaskSerializingFactory> earlier, const ArchivePatch& values)
-            : earlier(std::move(earlier))
-            , values(values)
-        {
-        }
         std::once_flag filled;
+        std::atomic<bool> done{false};
         std::shared_ptr<const TaskSerializingFactory> earlier;
-        ArchivePatch values;
+        ArchivePatch values{nullptr, 0};
     };
+    // A patched record and its patch, made in one allocation.
+    struct Patched;
     // Fills the record in from its patch, once; shared records are read by
     // the main thread and by the workers that write a step's bytes.
     void settle() const
     {
-        if (m_patch)
+        if (m_patch && !m_patch->done.load(std::memory_order_acquire))
             fillFromPatch();
     }
     void fillFromPatch() const;
@@ -78,7 +77,8 @@ private:
     void keepStoredKeys();
 
     mutable TaskArchiveData m_data;
-    std::shared_ptr<Patch> m_patch;
+    // In the same allocation as the record; never copied with it.
+    Patch* m_patch = nullptr;
     std::optional<qint64> m_type;
     double m_totalTaskCost = 0.0;
     ProjectDocument* m_document = nullptr;

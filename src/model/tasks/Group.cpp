@@ -116,7 +116,7 @@ void Group::compareStored(const TaskArchiveData& stored, Compare& same) const
 {
     archiveFields(stored, same);
     // A group's archive object keeps no assignments.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.resourcesKeys, none.resourcesKeys);
     same(stored.resourcesValues, none.resourcesValues);
 }

@@ -86,7 +86,7 @@ void MileStone::compareStored(const TaskArchiveData& stored, Compare& same) cons
 {
     archiveFields(stored, same);
     // A milestone's archive object keeps no end, length or work.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.endDate, none.endDate);
     same(stored.duration, none.duration);
     same(stored.effort, none.effort);
