@@ -253,24 +253,24 @@ LinkGraphOrder::LinkGraphOrder(const Project& project)
 {
     const std::vector<TaskProtocolMTG*> items = project.items();
     const std::size_t count = items.size();
-    std::unordered_map<qint64, std::size_t> index;
-    index.reserve(count * 2);
+    // Ids mostly number from zero: a flat table, no allocation per item.
+    IDTable<std::size_t> index;
     for (std::size_t i = 0; i < count; ++i)
-        index.emplace(items[i]->uniqueID(), i);
+        index.tryEmplace(items[i]->uniqueID(), i);
     WalkGraph graph(count);
     graph.reserve(2 * count + project.itemAndLinkCount());
     for (std::size_t i = 0; i < count; ++i) {
         const TaskProtocolMTG* item = items[i];
         const int at = static_cast<int>(i);
         graph.addItem(at);
-        if (const auto parent = index.find(item->father()); item->father() >= 0 && parent != index.end())
-            graph.addChild(static_cast<int>(parent->second), at);
+        if (const std::size_t* parent = item->father() >= 0 ? index.find(item->father()) : nullptr)
+            graph.addChild(static_cast<int>(*parent), at);
         for (qint64 linkID : item->relations()) {
             const Relation* link = project.relation(linkID);
             if (!link || link->from() != item->uniqueID())
                 continue;
-            if (const auto successor = index.find(link->to()); successor != index.end())
-                graph.addLink(at, static_cast<int>(successor->second));
+            if (const std::size_t* successor = index.find(link->to()))
+                graph.addLink(at, static_cast<int>(*successor));
         }
     }
     const std::vector<int> position = graph.order();
