@@ -47,9 +47,7 @@ KeyedValue encodeAll(const std::vector<Entry>& factories, KeyedArchiver::Streame
 }
 
 // The previous copy's archive object of `item` when it holds what the item
-// stores now, or one made from it when the two differ in a few plain values
-// (an item an edit moved); `from` walks that copy's list, which is in id
-// order too.
+// stores now; `from` walks that copy's list, which is in id order too.
 ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerializingFactory::SharedTask>& kept,
                                                  std::size_t& from, const TaskProtocolMTG& item,
                                                  double totalCost, ProjectDocument* document)
@@ -62,15 +60,12 @@ ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerial
     const ProjectSerializingFactory::SharedTask& record = kept[from];
     if (!ProjectSerializingFactory::recordCheck())
         return record;
-    if (record->document() != document)
-        return nullptr;
     // An edit mostly moves items: their start, compared first, turns most
-    // changed records away at once, to be made from the kept one.
-    const TaskArchiveData& stored = record->data();
-    if (ArchiveValues::same(stored.startDate, item.startDate()) && ArchiveValues::same(record->totalTaskCost(), totalCost)
-        && item.storesAs(stored))
-        return record;
-    return TaskSerializingFactory::patched(record, item, totalCost);
+    // changed records away at once.
+    if (!ArchiveValues::same(record->data().startDate, item.startDate()) || record->document() != document ||
+        !ArchiveValues::same(record->totalTaskCost(), totalCost) || !item.storesAs(record->data()))
+        return nullptr;
+    return record;
 }
 
 template <typename Factory>

@@ -16,21 +16,11 @@ bool is(const std::optional<qint64>& type, TaskType kind)
 
 } // namespace
 
-struct TaskSerializingFactory::Patched {
-    TaskSerializingFactory record;
-    Patch patch;
-};
-
 TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double totalTaskCost, ProjectDocument* document)
     : m_data(std::move(data))
     , m_type(m_data.type)
     , m_totalTaskCost(totalTaskCost)
     , m_document(document)
-{
-    keepStoredKeys();
-}
-
-void TaskSerializingFactory::keepStoredKeys()
 {
     // The archive object holds what is stored: nothing for the keys the
     // item's kind does not have.
@@ -52,75 +42,6 @@ void TaskSerializingFactory::keepStoredKeys()
     }
 }
 
-TaskSerializingFactory::TaskSerializingFactory(const TaskSerializingFactory& other)
-    : m_data(other.data())
-    , m_type(other.m_type)
-    , m_totalTaskCost(other.m_totalTaskCost)
-    , m_document(other.m_document)
-{
-}
-
-TaskSerializingFactory::TaskSerializingFactory(TaskSerializingFactory&& other) noexcept
-    : m_data((other.settle(), std::move(other.m_data)))
-    , m_type(other.m_type)
-    , m_totalTaskCost(other.m_totalTaskCost)
-    , m_document(other.m_document)
-{
-}
-
-TaskSerializingFactory& TaskSerializingFactory::operator=(const TaskSerializingFactory& other)
-{
-    if (this != &other)
-        *this = TaskSerializingFactory(other);
-    return *this;
-}
-
-TaskSerializingFactory& TaskSerializingFactory::operator=(TaskSerializingFactory&& other) noexcept
-{
-    if (this == &other)
-        return *this;
-    other.settle();
-    m_data = std::move(other.m_data);
-    m_patch = nullptr;
-    m_type = other.m_type;
-    m_totalTaskCost = other.m_totalTaskCost;
-    m_document = other.m_document;
-    return *this;
-}
-
-std::shared_ptr<const TaskSerializingFactory> TaskSerializingFactory::patched(
-    std::shared_ptr<const TaskSerializingFactory> earlier, const TaskProtocolMTG& item, double totalTaskCost)
-{
-    // The earlier record must be of the item's kind, so that the keys the
-    // kind does not store are empty in it as in a record made whole.
-    if (!earlier || earlier->m_type != TaskProtocolMTG::storedKind(item.kind()))
-        return nullptr;
-    const TaskArchiveData& stored = earlier->data();
-    ArchivePatch values(&stored, sizeof stored);
-    if (!item.patchFor(stored, values))
-        return nullptr;
-    auto made = std::make_shared<Patched>();
-    TaskSerializingFactory& record = made->record;
-    record.m_type = earlier->m_type;
-    record.m_totalTaskCost = totalTaskCost;
-    record.m_document = earlier->m_document;
-    made->patch.earlier = std::move(earlier);
-    made->patch.values = values;
-    record.m_patch = &made->patch;
-    return std::shared_ptr<const TaskSerializingFactory>(std::move(made), &record);
-}
-
-void TaskSerializingFactory::fillFromPatch() const
-{
-    std::call_once(m_patch->filled, [this] {
-        m_data = m_patch->earlier->data();
-        m_patch->values.applyTo(&m_data);
-        // The earlier record goes once this one holds its values.
-        m_patch->earlier.reset();
-        m_patch->done.store(true, std::memory_order_release);
-    });
-}
-
 TaskSerializingFactory TaskSerializingFactory::initWithAnyTask(const TaskProtocolMTG& item, ProjectDocument* document)
 {
     return TaskSerializingFactory(item.archiveData(), item.totalCost(), document);
@@ -134,7 +55,7 @@ bool TaskSerializingFactory::isKnownKind() const
 
 TaskArchiveData TaskSerializingFactory::readBack() const
 {
-    TaskArchiveData data = this->data();
+    TaskArchiveData data = m_data;
     if (!is(m_type, TaskType::Group) && std::isfinite(data.comlited))
         data.comlited = std::trunc(data.comlited);
     return data;
@@ -149,7 +70,6 @@ std::unique_ptr<TaskProtocolMTG> TaskSerializingFactory::deserializedAnyTask() c
 
 KeyedValue TaskSerializingFactory::encodeWithCoder() const
 {
-    settle();
     const bool group = is(m_type, TaskType::Group);
     const bool milestone = is(m_type, TaskType::MileStone);
     ArchiveEncoder coder(ArchiveClass::Task, 33);

@@ -439,7 +439,6 @@ TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
             ProjectSerializingFactory::initWithProject(*project, &document));
         int differing = 0;
         int shared = 0;
-        int patched = 0;
         for (int step = 0; step < 24; ++step) {
             editAnything(random);
             auto next = std::make_unique<ProjectSerializingFactory>(
@@ -451,30 +450,25 @@ TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
             } else if (DocumentArchive::archivedData(*next) != whole) {
                 ++differing;
             }
-            for (std::size_t i = 0; i < next->tasks().size(); ++i) {
+            for (std::size_t i = 0; i < next->tasks().size(); ++i)
                 shared += i < previous->tasks().size() && next->tasks()[i] == previous->tasks()[i];
-                patched += next->tasks()[i]->isPatched();
-            }
-            if (check)
-                ASSERT_EQ(next->readBack().tasks, ProjectSerializingFactory::initWithProject(*project, &document).readBack().tasks)
-                    << "after step " << step;
             previous = std::move(next);
         }
         EXPECT_GT(shared, 0) << "unchanged items share their objects";
-        if (check)
-            EXPECT_GT(patched, 0) << "moved items' records are made from the earlier ones";
         if (!check)
             EXPECT_GT(differing, 0) << "trusted without comparing, a changed item keeps its old record";
     }
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, SharedRecordSeeds, ::testing::Range(1u, 13u));
 
-using RecordChange = std::function<void(TaskArchiveData&)>;
-
-// Every value of a record, each changed alone.
-const std::vector<std::pair<const char*, RecordChange>>& recordChanges()
+// An item tells that a record is the one its archive object keeps, and that
+// a record differing in any one value is not: a value left out of the
+// comparison would let a changed item keep its old record.
+TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
 {
-    static const std::vector<std::pair<const char*, RecordChange>> changes{
+    buildPlan(5);
+    using Change = std::function<void(TaskArchiveData&)>;
+    const std::vector<std::pair<const char*, Change>> changes{
         {"type", [](TaskArchiveData& d) { d.type = d.type == 2 ? 3 : 2; }},
         {"startDate", [](TaskArchiveData& d) { d.startDate = d.startDate ? std::nullopt : std::optional(1.0); }},
         {"endDate", [](TaskArchiveData& d) { d.endDate = d.endDate ? std::optional(*d.endDate + 1) : 1.0; }},
@@ -511,16 +505,6 @@ const std::vector<std::pair<const char*, RecordChange>>& recordChanges()
              d.compliteColor = d.compliteColor ? std::optional(Color{-0.0f, 0, 0, 1}) : std::optional(Color{});
          }},
     };
-    return changes;
-}
-
-// An item tells that a record is the one its archive object keeps, and that
-// a record differing in any one value is not: a value left out of the
-// comparison would let a changed item keep its old record.
-TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
-{
-    buildPlan(5);
-    const auto& changes = recordChanges();
     std::set<TaskType> kinds;
     for (const TaskProtocolMTG* item : project->items()) {
         SCOPED_TRACE(item->title().toStdString());
@@ -531,47 +515,6 @@ TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
             TaskArchiveData changed = record;
             change(changed);
             EXPECT_FALSE(item->storesAs(changed)) << name;
-        }
-    }
-    EXPECT_EQ(kinds.size(), 3u) << "tasks, milestones and groups";
-}
-
-// A record made from an earlier one that differs from the item's in one
-// value holds, once filled in, what a record made whole holds: made for a
-// plain value (a date, a number, a flag, a colour), not made for a text or
-// a list, whose copy would cost what a whole record costs.
-TEST_F(ArchiveBytesTest, ARecordMadeFromAnEarlierOneHoldsWhatAWholeOneHolds)
-{
-    buildPlan(5);
-    static const std::set<std::string> madeWhole{"title",    "notes",         "WBSString",     "conflictes",
-                                                 "relations", "childrens",    "resourcesKeys", "resourcesValues"};
-    std::set<TaskType> kinds;
-    for (const TaskProtocolMTG* item : project->items()) {
-        SCOPED_TRACE(item->title().toStdString());
-        kinds.insert(item->kind());
-        const TaskSerializingFactory whole = TaskSerializingFactory::initWithAnyTask(*item, &document);
-        for (const auto& [name, change] : recordChanges()) {
-            TaskArchiveData changed = whole.data();
-            change(changed);
-            auto earlier = std::make_shared<const TaskSerializingFactory>(changed, item->totalCost(), &document);
-            const bool sameKind = earlier->type() == whole.type();
-            const std::shared_ptr<const TaskSerializingFactory> made =
-                TaskSerializingFactory::patched(earlier, *item, item->totalCost());
-            if (!sameKind || (madeWhole.count(name) && !item->storesAs(earlier->data()))) {
-                EXPECT_FALSE(made) << name;
-                continue;
-            }
-            ASSERT_TRUE(made) << name;
-            EXPECT_TRUE(made->isPatched());
-            // Filled in by whichever reads it first: the writer, a copy, the
-            // reader of the plan, or the next comparison.
-            EXPECT_EQ(PlainKeyedArchiver::archivedData(made->encodeWithCoder()),
-                      PlainKeyedArchiver::archivedData(whole.encodeWithCoder())) << name;
-            EXPECT_EQ(TaskSerializingFactory(*TaskSerializingFactory::patched(earlier, *item, item->totalCost())).data(),
-                      whole.data()) << name;
-            EXPECT_EQ(TaskSerializingFactory::patched(earlier, *item, item->totalCost())->readBack(), whole.readBack())
-                << name;
-            EXPECT_EQ(made->data(), whole.data()) << name;
         }
     }
     EXPECT_EQ(kinds.size(), 3u) << "tasks, milestones and groups";

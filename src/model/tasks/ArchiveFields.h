@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -108,82 +106,4 @@ struct ArchiveSame {
             ++at;
         }
     }
-};
-
-// Walks the same fields as ArchiveSame, but notes each plain value that
-// differs (its place in the record and the value as a record stores it)
-// instead of stopping: a record that differs from the item's in a few dates
-// and numbers is the older record with those values written over. A text or
-// a list that differs, or more values than it holds, ends the walk (`ok`
-// false): such a record is made whole.
-struct ArchivePatch {
-    static constexpr std::size_t MaxValues = 8;
-    static constexpr std::size_t MaxValueBytes = 24;
-    struct Value {
-        std::uint16_t offset = 0;
-        std::uint8_t size = 0;
-        alignas(8) unsigned char bytes[MaxValueBytes];
-    };
-
-    // `record` is the record the walk compares with; the places noted are
-    // relative to it.
-    explicit ArchivePatch(const void* record, std::size_t recordSize)
-        : m_record(static_cast<const unsigned char*>(record))
-        , m_recordSize(recordSize)
-    {
-    }
-
-    bool ok = true;
-
-    template <typename Stored, typename Live>
-    void operator()(const Stored& stored, const Live& live)
-    {
-        if (!ok)
-            return;
-        ArchiveSame same;
-        same(stored, live);
-        if (same.same)
-            return;
-        if constexpr (std::is_trivially_copyable_v<Stored> && std::is_assignable_v<Stored&, const Live&>
-                      && sizeof(Stored) <= MaxValueBytes) {
-            const auto* at = reinterpret_cast<const unsigned char*>(&stored);
-            if (m_count == MaxValues || at < m_record || at + sizeof(Stored) > m_record + m_recordSize) {
-                ok = false;
-                return;
-            }
-            Stored value{};
-            value = live;
-            Value& noted = m_values[m_count++];
-            noted.offset = static_cast<std::uint16_t>(at - m_record);
-            noted.size = static_cast<std::uint8_t>(sizeof(Stored));
-            std::memcpy(noted.bytes, &value, sizeof(Stored));
-        } else {
-            ok = false;
-        }
-    }
-    template <typename Key, typename Value>
-    void pairs(const std::vector<Key>& keys, const std::vector<Value>& values, const std::map<Key, Value>& live)
-    {
-        if (!ok)
-            return;
-        ArchiveSame same;
-        same.pairs(keys, values, live);
-        ok = same.same;
-    }
-
-    std::size_t count() const { return m_count; }
-    // Writes the values noted over `record`, a copy of the record compared
-    // with (the same type).
-    void applyTo(void* record) const
-    {
-        auto* bytes = static_cast<unsigned char*>(record);
-        for (std::size_t i = 0; i < m_count; ++i)
-            std::memcpy(bytes + m_values[i].offset, m_values[i].bytes, m_values[i].size);
-    }
-
-private:
-    const unsigned char* m_record;
-    std::size_t m_recordSize;
-    std::array<Value, MaxValues> m_values;
-    std::size_t m_count = 0;
 };

@@ -111,27 +111,15 @@ TaskArchiveData Group::archiveData() const
     return data;
 }
 
-template <typename Compare>
-void Group::compareStored(const TaskArchiveData& stored, Compare& same) const
-{
-    archiveFields(stored, same);
-    // A group's archive object keeps no assignments.
-    static const TaskArchiveData none;
-    same(stored.resourcesKeys, none.resourcesKeys);
-    same(stored.resourcesValues, none.resourcesValues);
-}
-
 bool Group::storesAs(const TaskArchiveData& stored) const
 {
     ArchiveSame same;
-    compareStored(stored, same);
+    archiveFields(stored, same);
+    // A group's archive object keeps no assignments.
+    const TaskArchiveData none;
+    same(stored.resourcesKeys, none.resourcesKeys);
+    same(stored.resourcesValues, none.resourcesValues);
     return same.same;
-}
-
-bool Group::patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const
-{
-    compareStored(stored, patch);
-    return patch.ok;
 }
 
 std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)

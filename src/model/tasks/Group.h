@@ -41,7 +41,6 @@ public:
     std::unique_ptr<Group> copy() const { return initFromGroup(*this, m_document); }
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
-    bool patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const override;
     ~Group() override;
 
     bool isProject() const override { return false; }
@@ -194,9 +193,6 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
-    // The fields storesAs and patchFor compare, and those the kind stores empty.
-    template <typename Compare>
-    void compareStored(const TaskArchiveData& stored, Compare& same) const;
     explicit Group(ProjectDocument* document);
     bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     // Stores a date the group sets itself ahead of its roll-up.

@@ -81,12 +81,12 @@ TaskArchiveData MileStone::archiveData() const
     return data;
 }
 
-template <typename Compare>
-void MileStone::compareStored(const TaskArchiveData& stored, Compare& same) const
+bool MileStone::storesAs(const TaskArchiveData& stored) const
 {
+    ArchiveSame same;
     archiveFields(stored, same);
     // A milestone's archive object keeps no end, length or work.
-    static const TaskArchiveData none;
+    const TaskArchiveData none;
     same(stored.endDate, none.endDate);
     same(stored.duration, none.duration);
     same(stored.effort, none.effort);
@@ -95,19 +95,7 @@ void MileStone::compareStored(const TaskArchiveData& stored, Compare& same) cons
     same(stored.childrens, none.childrens);
     same(stored.collapsedInUI, none.collapsedInUI);
     same(stored.collapsedInUIND, none.collapsedInUIND);
-}
-
-bool MileStone::storesAs(const TaskArchiveData& stored) const
-{
-    ArchiveSame same;
-    compareStored(stored, same);
     return same.same;
-}
-
-bool MileStone::patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const
-{
-    compareStored(stored, patch);
-    return patch.ok;
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)

@@ -48,7 +48,6 @@ public:
     // The stored values, as an archive keeps them.
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
-    bool patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const override;
     ~MileStone() override;
 
     // --- Plain accessors beside the shared ones: they store and announce nothing.
@@ -191,9 +190,6 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
-    // The fields storesAs and patchFor compare, and those the kind stores empty.
-    template <typename Compare>
-    void compareStored(const TaskArchiveData& stored, Compare& same) const;
     explicit MileStone(ProjectDocument* document);
 
     // Stores a new date, announced; false when it is the stored one.

@@ -104,28 +104,16 @@ TaskArchiveData Task::archiveData() const
     return data;
 }
 
-template <typename Compare>
-void Task::compareStored(const TaskArchiveData& stored, Compare& same) const
-{
-    archiveFields(stored, same);
-    // What a task does not have is stored empty.
-    static const TaskArchiveData none;
-    same(stored.childrens, none.childrens);
-    same(stored.collapsedInUI, none.collapsedInUI);
-    same(stored.collapsedInUIND, none.collapsedInUIND);
-}
-
 bool Task::storesAs(const TaskArchiveData& stored) const
 {
     ArchiveSame same;
-    compareStored(stored, same);
+    archiveFields(stored, same);
+    // What a task does not have is stored empty.
+    const TaskArchiveData none;
+    same(stored.childrens, none.childrens);
+    same(stored.collapsedInUI, none.collapsedInUI);
+    same(stored.collapsedInUIND, none.collapsedInUIND);
     return same.same;
-}
-
-bool Task::patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const
-{
-    compareStored(stored, patch);
-    return patch.ok;
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)

@@ -41,7 +41,6 @@ public:
     static std::unique_ptr<Task> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
-    bool patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const override;
     // A duplicate with a new id, no links and no parent.
     static std::unique_ptr<Task> initFromTask(const Task& source, ProjectDocument* document);
     // A task in the place of a milestone or an empty group, with its id.
@@ -200,9 +199,6 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
-    // The fields storesAs and patchFor compare, and those the kind stores empty.
-    template <typename Compare>
-    void compareStored(const TaskArchiveData& stored, Compare& same) const;
     explicit Task(ProjectDocument* document);
 
     // The parent's earliest allowed start placed on the task's line (the

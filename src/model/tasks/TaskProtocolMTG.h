@@ -17,7 +17,6 @@
 #include <set>
 #include <vector>
 
-struct ArchivePatch;
 class CVTimeLines;
 class FatherProtocol;
 class Group;
@@ -51,11 +50,6 @@ public:
     // values of `archiveData`, less the keys the kind does not store), told
     // without making a record.
     virtual bool storesAs(const TaskArchiveData& stored) const = 0;
-    // Whether the item stores `stored` but for a few plain values (dates,
-    // numbers, flags); `patch` then holds those values, and `stored` with
-    // them applied is the item's record. False when a text or a list
-    // differs, or more values than a patch holds.
-    virtual bool patchFor(const TaskArchiveData& stored, ArchivePatch& patch) const = 0;
 
     TaskType kind() const { return m_kind; }
     bool isGroup() const { return m_kind == TaskType::Group; }
