@@ -328,4 +328,37 @@ TEST_F(LoopCheckTest, TheGraphNamesTheItemsWhoseLinksAloneChanged)
     EXPECT_EQ(since(versions.back()), ids({4, 5}));
 }
 
+// Each node's edges come back in the order they were added, whatever came
+// between them: the topological order, and which links a repair drops,
+// depend on that order.
+TEST(WalkGraphTest, EachNodeListsItsEdgesInTheOrderTheyWereAdded)
+{
+    LoopCheck::WalkGraph graph(3);
+    graph.addLink(0, 2, 7);
+    graph.addItem(1);
+    graph.addLink(0, 1, 8);
+    graph.addChild(1, 0);
+    graph.addItem(0);
+    graph.addLink(0, 2, 9);
+    using LoopCheck::WalkGraph;
+    const auto edgesOf = [&graph](int node) {
+        std::vector<std::pair<int, int>> edges;
+        for (const WalkGraph::Edge& edge : graph.next()[static_cast<std::size_t>(node)])
+            edges.emplace_back(edge.to, edge.link);
+        return edges;
+    };
+    using Edges = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(edgesOf(WalkGraph::exitOf(0)),
+              (Edges{{WalkGraph::entryOf(2), 7}, {WalkGraph::entryOf(1), 8}, {WalkGraph::exitOf(1), -1},
+                     {WalkGraph::entryOf(2), 9}}));
+    EXPECT_EQ(edgesOf(WalkGraph::entryOf(1)), (Edges{{WalkGraph::exitOf(1), -1}, {WalkGraph::entryOf(0), -1}}));
+    EXPECT_EQ(edgesOf(WalkGraph::entryOf(0)), (Edges{{WalkGraph::exitOf(0), -1}}));
+    EXPECT_TRUE(edgesOf(WalkGraph::entryOf(2)).empty());
+    EXPECT_EQ(graph.next().size(), 6u);
+    EXPECT_EQ(graph.next().edgeCount(), 7u);
+    // Added after the graph was read, an edge is listed too.
+    graph.addItem(2);
+    EXPECT_EQ(edgesOf(WalkGraph::entryOf(2)), (Edges{{WalkGraph::exitOf(2), -1}}));
+}
+
 } // namespace

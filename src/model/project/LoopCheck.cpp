@@ -155,14 +155,33 @@ std::vector<TaskProtocolMTG*> collectReachable(const Project& project, TaskProto
     return collected;
 }
 
+const WalkGraph::Adjacency& WalkGraph::next() const
+{
+    if (m_sorted)
+        return m_next;
+    // A counting sort by the node left, stable: each node's edges keep the
+    // order they were added in, which the orders below depend on.
+    std::vector<std::size_t>& first = m_next.m_first;
+    first.assign(m_nodes + 1, 0);
+    for (const auto& [from, edge] : m_added)
+        ++first[static_cast<std::size_t>(from) + 1];
+    for (std::size_t node = 0; node < m_nodes; ++node)
+        first[node + 1] += first[node];
+    m_next.m_edges.resize(m_added.size());
+    std::vector<std::size_t> at(first.begin(), first.end() - 1);
+    for (const auto& [from, edge] : m_added)
+        m_next.m_edges[at[static_cast<std::size_t>(from)]++] = edge;
+    m_sorted = true;
+    return m_next;
+}
+
 std::vector<int> WalkGraph::order() const
 {
-    const std::size_t count = m_next.size();
+    const Adjacency& edgesOf = next();
+    const std::size_t count = edgesOf.size();
     std::vector<int> waiting(count, 0);
-    for (const std::vector<Edge>& edges : m_next) {
-        for (const Edge& edge : edges)
-            ++waiting[edge.to];
-    }
+    for (const Edge& edge : edgesOf.m_edges)
+        ++waiting[edge.to];
     std::vector<int> ready;
     for (std::size_t node = 0; node < count; ++node) {
         if (waiting[node] == 0)
@@ -174,7 +193,7 @@ std::vector<int> WalkGraph::order() const
         const int node = ready.back();
         ready.pop_back();
         position[node] = placed++;
-        for (const Edge& edge : m_next[node]) {
+        for (const Edge& edge : edgesOf[node]) {
             if (--waiting[edge.to] == 0)
                 ready.push_back(edge.to);
         }
@@ -186,7 +205,8 @@ std::vector<int> WalkGraph::order() const
 
 std::vector<int> WalkGraph::components() const
 {
-    const int count = static_cast<int>(m_next.size());
+    const Adjacency& edgesOf = next();
+    const int count = static_cast<int>(edgesOf.size());
     std::vector<int> index(count, -1), low(count, 0), component(count, -1);
     std::vector<int> stack;
     std::vector<std::pair<int, std::size_t>> calls;
@@ -200,8 +220,8 @@ std::vector<int> WalkGraph::components() const
         stack.push_back(root);
         while (!calls.empty()) {
             auto& [node, edge] = calls.back();
-            if (edge < m_next[node].size()) {
-                const int to = m_next[node][edge++].to;
+            if (edge < edgesOf[node].size()) {
+                const int to = edgesOf[node][edge++].to;
                 if (index[to] < 0) {
                     index[to] = low[to] = visited++;
                     stack.push_back(to);
@@ -233,23 +253,24 @@ LinkGraphOrder::LinkGraphOrder(const Project& project)
 {
     const std::vector<TaskProtocolMTG*> items = project.items();
     const std::size_t count = items.size();
-    std::unordered_map<qint64, std::size_t> index;
-    index.reserve(count * 2);
+    // Ids mostly number from zero: a flat table, no allocation per item.
+    IDTable<std::size_t> index;
     for (std::size_t i = 0; i < count; ++i)
-        index.emplace(items[i]->uniqueID(), i);
+        index.tryEmplace(items[i]->uniqueID(), i);
     WalkGraph graph(count);
+    graph.reserve(2 * count + project.itemAndLinkCount());
     for (std::size_t i = 0; i < count; ++i) {
         const TaskProtocolMTG* item = items[i];
         const int at = static_cast<int>(i);
         graph.addItem(at);
-        if (const auto parent = index.find(item->father()); item->father() >= 0 && parent != index.end())
-            graph.addChild(static_cast<int>(parent->second), at);
+        if (const std::size_t* parent = item->father() >= 0 ? index.find(item->father()) : nullptr)
+            graph.addChild(static_cast<int>(*parent), at);
         for (qint64 linkID : item->relations()) {
             const Relation* link = project.relation(linkID);
             if (!link || link->from() != item->uniqueID())
                 continue;
-            if (const auto successor = index.find(link->to()); successor != index.end())
-                graph.addLink(at, static_cast<int>(successor->second));
+            if (const std::size_t* successor = index.find(link->to()))
+                graph.addLink(at, static_cast<int>(*successor));
         }
     }
     const std::vector<int> position = graph.order();

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -47,24 +48,42 @@ public:
         int to;
         int link; // the caller's number for the link, -1: the outline's
     };
+    // Each node's edges, in the order they were added, in one list.
+    class Adjacency {
+    public:
+        std::span<const Edge> operator[](std::size_t node) const
+        {
+            return {m_edges.data() + m_first[node], m_edges.data() + m_first[node + 1]};
+        }
+        std::size_t size() const { return m_first.size() - 1; }
+        std::size_t edgeCount() const { return m_edges.size(); }
+
+    private:
+        friend class WalkGraph;
+        std::vector<std::size_t> m_first{0};
+        std::vector<Edge> m_edges;
+    };
 
     explicit WalkGraph(std::size_t items)
-        : m_next(2 * items)
+        : m_nodes(2 * items)
     {
     }
     static int entryOf(int item) { return 2 * item; }
     static int exitOf(int item) { return 2 * item + 1; }
+    // Room for `edges` edges, so that a large graph is built without
+    // growing its list again and again.
+    void reserve(std::size_t edges) { m_added.reserve(edges); }
     // The item's entry leading to its exit.
-    void addItem(int item) { m_next[entryOf(item)].push_back({exitOf(item), -1}); }
+    void addItem(int item) { add(entryOf(item), {exitOf(item), -1}); }
     // The parent's entry leading to the child's, the child's exit to the parent's.
     void addChild(int parent, int child)
     {
-        m_next[entryOf(parent)].push_back({entryOf(child), -1});
-        m_next[exitOf(child)].push_back({exitOf(parent), -1});
+        add(entryOf(parent), {entryOf(child), -1});
+        add(exitOf(child), {exitOf(parent), -1});
     }
-    void addLink(int from, int to, int link = -1) { m_next[exitOf(from)].push_back({entryOf(to), link}); }
+    void addLink(int from, int to, int link = -1) { add(exitOf(from), {entryOf(to), link}); }
 
-    const std::vector<std::vector<Edge>>& next() const { return m_next; }
+    const Adjacency& next() const;
     // Each node's place in a topological order (Kahn's, the last node made
     // ready taken first); empty when the graph has a cycle.
     std::vector<int> order() const;
@@ -73,7 +92,16 @@ public:
     std::vector<int> components() const;
 
 private:
-    std::vector<std::vector<Edge>> m_next;
+    void add(int from, Edge edge)
+    {
+        m_added.emplace_back(from, edge);
+        m_sorted = false;
+    }
+    std::size_t m_nodes;
+    // The edges as added, and grouped by the node they leave when asked for.
+    std::vector<std::pair<int, Edge>> m_added;
+    mutable Adjacency m_next;
+    mutable bool m_sorted = false;
 };
 
 // A topological order of the walks' graph, so that most walks can be ruled

@@ -178,6 +178,7 @@ LoopCheck::WalkGraph walksGraphOf(const ProjectArchiveData& data, IndexOf indexO
 {
     const int items = static_cast<int>(data.tasks.size());
     LoopCheck::WalkGraph graph(static_cast<std::size_t>(items));
+    graph.reserve(3 * data.tasks.size() + data.relations.size());
     for (int i = 0; i < items; ++i) {
         graph.addItem(i);
         const qint64 father = data.tasks[i].father;
@@ -477,7 +478,7 @@ private:
         if (m_data.relations.empty())
             return;
         const LoopCheck::WalkGraph graph = walksGraph();
-        const std::vector<std::vector<Edge>>& next = graph.next();
+        const LoopCheck::WalkGraph::Adjacency& next = graph.next();
         const std::vector<int> component = graph.components();
         const int count = static_cast<int>(next.size());
 
@@ -497,9 +498,7 @@ private:
                 members[component[node]].push_back(node);
         }
 
-        std::size_t budget = 0;
-        for (const std::vector<Edge>& edges : next)
-            budget += edges.size() + 1;
+        std::size_t budget = next.edgeCount() + next.size();
         budget = 16 * budget + (std::size_t(1) << 20);
         std::vector<bool> dropped(m_data.relations.size(), false);
         for (auto& [part, links] : tried) {
@@ -524,7 +523,7 @@ private:
     // only between its two ends.
     class LoopBreaker {
     public:
-        LoopBreaker(const std::vector<std::vector<Edge>>& next, const std::vector<int>& component, int part,
+        LoopBreaker(const LoopCheck::WalkGraph::Adjacency& next, const std::vector<int>& component, int part,
                     const std::vector<int>& nodes)
         {
             const int size = static_cast<int>(nodes.size());
