@@ -576,7 +576,7 @@ void CriticalPathIndex::run(Project& project, bool forward)
     // ask what they never asked: their own answers mostly miss, and looking
     // them up and keeping new ones costs more than reading the line. Whether
     // this pass reads them is told by the last pass of the same direction;
-    // every eighth item reads them in any case, to tell the next.
+    // every 32nd item reads them in any case, to tell the next.
     const int direction = forward ? 0 : 1;
     m_skipOwnAnswers = m_ownAnswersMiss[direction];
     m_ownAsked = 0;

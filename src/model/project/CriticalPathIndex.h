@@ -269,7 +269,7 @@ private:
     quint64 m_endOnLineChangeCount = 0;
 
     // Whether the item reads a line before its own answers in this pass.
-    bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 7) != 0; }
+    bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 31) != 0; }
     bool m_skipOwnAnswers = false;
     // The own answers looked up and found in this pass, and whether they
     // mostly missed in the last pass of each direction.
