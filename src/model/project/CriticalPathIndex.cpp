@@ -528,6 +528,14 @@ std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
     return ids;
 }
 
+inline bool CriticalPathIndex::Kept::sameFields(const Kept& other) const
+{
+    return start == other.start && end == other.end && duration == other.duration && first == other.first
+        && second == other.second && branch == other.branch && branchID == other.branchID && reserve == other.reserve
+        && position == other.position && lineKey == other.lineKey && otherLinks == other.otherLinks
+        && present == other.present;
+}
+
 void CriticalPathIndex::run(Project& project, bool forward)
 {
     const bool current = m_built && m_project == &project;
@@ -609,6 +617,7 @@ void CriticalPathIndex::run(Project& project, bool forward)
         if (keep) {
             m_kept.resize(m_nodes.size());
             m_keptLinks.clear();
+            m_keptLinksInUse = 0;
         }
         for (std::size_t i = 0; i < count; ++i) {
             if (i + PrefetchAhead < count)
@@ -634,13 +643,6 @@ void CriticalPathIndex::run(Project& project, bool forward)
 
 // --- Passes over what changed.
 
-bool CriticalPathIndex::Kept::sameFields(const Kept& other) const
-{
-    return start == other.start && end == other.end && duration == other.duration && first == other.first
-        && second == other.second && branch == other.branch && branchID == other.branchID && reserve == other.reserve
-        && position == other.position && lineKey == other.lineKey && otherLinks == other.otherLinks
-        && present == other.present;
-}
 
 CriticalPathIndex::Kept CriticalPathIndex::readKept(int n, bool forward) const
 {
@@ -679,16 +681,20 @@ CriticalPathIndex::Kept CriticalPathIndex::readKept(int n, bool forward) const
     return kept;
 }
 
+CriticalPathIndex::KeptLink CriticalPathIndex::keptLink(const LinkRef& link)
+{
+    KeptLink kept{link.relation, link.other, 0, 0};
+    if (link.relation) {
+        kept.type = static_cast<int>(link.relation->typeOfRelation());
+        kept.lag = std::bit_cast<std::uint64_t>(link.relation->connectionTimeBuffer());
+    }
+    return kept;
+}
+
 void CriticalPathIndex::keepLinks(int n, bool forward, std::vector<KeptLink>& into) const
 {
-    for (const LinkRef& link : forward ? outLinks(n) : inLinks(n)) {
-        KeptLink kept{link.relation, link.other, 0, 0};
-        if (link.relation) {
-            kept.type = static_cast<int>(link.relation->typeOfRelation());
-            kept.lag = std::bit_cast<std::uint64_t>(link.relation->connectionTimeBuffer());
-        }
-        into.push_back(kept);
-    }
+    for (const LinkRef& link : forward ? outLinks(n) : inLinks(n))
+        into.push_back(keptLink(link));
 }
 
 void CriticalPathIndex::keepFields(int n, bool forward)
@@ -697,6 +703,7 @@ void CriticalPathIndex::keepFields(int n, bool forward)
     kept.linkFirst = static_cast<std::uint32_t>(m_keptLinks.size());
     keepLinks(n, forward, m_keptLinks);
     kept.linkCount = static_cast<std::uint32_t>(m_keptLinks.size()) - kept.linkFirst;
+    m_keptLinksInUse += kept.linkCount;
     m_kept[static_cast<std::size_t>(n)] = kept;
 }
 
@@ -726,22 +733,46 @@ std::size_t CriticalPathIndex::partialPass(CriticalPathRules<CriticalPathIndex>&
 {
     const std::size_t count = m_nodes.size();
     m_changed.assign(count, 0);
-    m_nextLinks.clear();
-    m_nextLinks.reserve(m_keptLinks.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (i + PrefetchAhead < count)
             prefetchItem(m_nodes[i + PrefetchAhead].item);
-        Kept now = readKept(static_cast<int>(i), forward);
-        now.linkFirst = static_cast<std::uint32_t>(m_nextLinks.size());
-        keepLinks(static_cast<int>(i), forward, m_nextLinks);
-        now.linkCount = static_cast<std::uint32_t>(m_nextLinks.size()) - now.linkFirst;
-        const Kept& kept = m_kept[i];
-        const bool same = now.sameFields(kept) && now.linkCount == kept.linkCount
-            && std::equal(m_nextLinks.begin() + now.linkFirst, m_nextLinks.end(), m_keptLinks.begin() + kept.linkFirst);
-        m_changed[i] = same || !m_keptFieldsCheck ? 0 : 1;
-        m_kept[i] = now;
+        const int n = static_cast<int>(i);
+        Kept& kept = m_kept[i];
+        const Kept now = readKept(n, forward);
+        bool same = now.sameFields(kept);
+        if (!same) {
+            const std::uint32_t first = kept.linkFirst;
+            const std::uint32_t links = kept.linkCount;
+            kept = now;
+            kept.linkFirst = first;
+            kept.linkCount = links;
+        }
+        // The links as kept are compared where they lie; links that differ
+        // are kept afresh at the end of the list.
+        const std::span<const LinkRef> current = forward ? outLinks(n) : inLinks(n);
+        bool sameLinks = current.size() == kept.linkCount;
+        for (std::size_t l = 0; sameLinks && l < current.size(); ++l)
+            sameLinks = keptLink(current[l]) == m_keptLinks[kept.linkFirst + l];
+        if (!sameLinks) {
+            m_keptLinksInUse -= kept.linkCount;
+            kept.linkFirst = static_cast<std::uint32_t>(m_keptLinks.size());
+            keepLinks(n, forward, m_keptLinks);
+            kept.linkCount = static_cast<std::uint32_t>(m_keptLinks.size()) - kept.linkFirst;
+            m_keptLinksInUse += kept.linkCount;
+        }
+        m_changed[i] = (same && sameLinks) || !m_keptFieldsCheck ? 0 : 1;
     }
-    m_keptLinks.swap(m_nextLinks);
+    // Past twice the links in use (and some), the list is written afresh.
+    if (m_keptLinks.size() > m_keptLinksInUse * 2 + 1024) {
+        m_nextLinks.clear();
+        for (Kept& kept : m_kept) {
+            const std::uint32_t first = static_cast<std::uint32_t>(m_nextLinks.size());
+            m_nextLinks.insert(m_nextLinks.end(), m_keptLinks.begin() + kept.linkFirst,
+                               m_keptLinks.begin() + kept.linkFirst + kept.linkCount);
+            kept.linkFirst = first;
+        }
+        m_keptLinks.swap(m_nextLinks);
+    }
 
     // An item after everything it reads: what it reads has been settled.
     std::size_t visited = 0;

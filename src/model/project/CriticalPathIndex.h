@@ -308,6 +308,7 @@ private:
         friend bool operator==(const KeptLink&, const KeptLink&) = default;
     };
     Kept readKept(int node, bool forward) const;
+    static KeptLink keptLink(const LinkRef& link);
     // The node's links of that direction appended to `into`, as kept.
     void keepLinks(int node, bool forward, std::vector<KeptLink>& into) const;
     bool partialPassAllowed(bool forward, bool groupLinked) const;
@@ -320,6 +321,8 @@ private:
     std::vector<Kept> m_kept;
     std::vector<KeptLink> m_keptLinks;
     std::vector<KeptLink> m_nextLinks;
+    // The entries of m_keptLinks that some item's kept fields name.
+    std::size_t m_keptLinksInUse = 0;
     std::vector<std::uint8_t> m_changed;
     bool m_keptValid = false;
     bool m_keptForward = true;
