@@ -594,7 +594,8 @@ void CriticalPathIndex::run(Project& project, bool forward)
     // while this one is worked out.
     CriticalPathRules<CriticalPathIndex> rules(*this);
     const quint64 linesBefore = m_lines ? m_lines->changeCount() : 0;
-    const bool groupLinked = anyGroupLinked();
+    // Whether a group carries a link: asked only where the answer counts.
+    std::optional<bool> groupLinked;
     bool keptAll = true;
     if (partialPassAllowed(forward, groupLinked)) {
         m_lastVisited = partialPass(rules, forward);
@@ -631,7 +632,9 @@ void CriticalPathIndex::run(Project& project, bool forward)
     // What is kept holds for the lines as they were through the whole pass.
     m_keptValid = keptAll && m_lines && !m_plainGetters && m_lines->changeCount() == linesBefore;
     m_keptForward = forward;
-    m_keptGroupLinked = groupLinked;
+    if (m_keptValid && !groupLinked)
+        groupLinked = anyGroupLinked();
+    m_keptGroupLinked = groupLinked.value_or(true);
     m_keptBuild = m_buildCount;
     m_keptLines = m_lines;
     m_keptLinesCount = linesBefore;
@@ -714,7 +717,7 @@ bool CriticalPathIndex::anyGroupLinked() const
     });
 }
 
-bool CriticalPathIndex::partialPassAllowed(bool forward, bool groupLinked) const
+bool CriticalPathIndex::partialPassAllowed(bool forward, std::optional<bool>& groupLinked) const
 {
     const auto sameDate = [](const Date& a, const Date& b) {
         return a.has_value() == b.has_value() && (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
@@ -726,7 +729,10 @@ bool CriticalPathIndex::partialPassAllowed(bool forward, bool groupLinked) const
         return false;
     // A group's links bind its descendants, whose turns write the group's
     // fields: such plans are passed whole, and so is the first plan after.
-    return !groupLinked && !m_keptGroupLinked;
+    if (m_keptGroupLinked)
+        return false;
+    groupLinked = anyGroupLinked();
+    return !*groupLinked;
 }
 
 std::size_t CriticalPathIndex::partialPass(CriticalPathRules<CriticalPathIndex>& rules, bool forward)

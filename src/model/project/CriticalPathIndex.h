@@ -311,7 +311,8 @@ private:
     static KeptLink keptLink(const LinkRef& link);
     // The node's links of that direction appended to `into`, as kept.
     void keepLinks(int node, bool forward, std::vector<KeptLink>& into) const;
-    bool partialPassAllowed(bool forward, bool groupLinked) const;
+    // `groupLinked` is told whether a group carries a link where it was asked.
+    bool partialPassAllowed(bool forward, std::optional<bool>& groupLinked) const;
     bool anyGroupLinked() const;
     // Marks the items whose fields differ from those kept, and keeps their
     // links afresh; then visits what must be visited. Answers the count.
