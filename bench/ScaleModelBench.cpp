@@ -34,6 +34,15 @@ ChainPlan* sharedPlan(benchmark::State& state, bool critical)
     return placedWhole(state, *plan->project) ? plan.get() : nullptr;
 }
 
+// The share of the timed passes that visited only what changed, and how
+// many items the last one visited.
+void countPartialPasses(benchmark::State& state, const CriticalPaths& paths, std::size_t partialBefore)
+{
+    state.counters["partial"] = benchmark::Counter(static_cast<double>(paths.partialPasses() - partialBefore),
+                                                   benchmark::Counter::kAvgIterations);
+    state.counters["visited"] = static_cast<double>(paths.lastVisited());
+}
+
 int criticalCount(const Project& project)
 {
     int count = 0;
@@ -365,11 +374,14 @@ void BM_ScaleEditDurationCritical(benchmark::State& state)
         return;
     }
     const double duration = edited->duration();
+    const CriticalPaths& paths = plan.document.projectSettings()->criticalPath();
+    const std::size_t partialBefore = paths.partialPasses();
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 64;
         timedEdit(edited, duration + 900.0 * step);
     }
+    countPartialPasses(state, paths, partialBefore);
     edited->duration(duration);
     if (criticalCount(*plan.project) == 0)
         state.SkipWithError("the pass marked no item critical");
@@ -419,6 +431,8 @@ void BM_ScaleDragStep(benchmark::State& state)
         project->setBlockCalculatingCriticalPath(false);
         project->calculatingCriticalPath(false);
     };
+    const CriticalPaths& paths = plan.document.projectSettings()->criticalPath();
+    const std::size_t partialBefore = paths.partialPasses();
     bool nearer = true;
     for (auto _ : state) {
         const double date = start + (nearer ? 1 : 2) * 86400.0;
@@ -429,6 +443,7 @@ void BM_ScaleDragStep(benchmark::State& state)
             break;
         }
     }
+    countPartialPasses(state, paths, partialBefore);
     moveTo(start);
     if (dragged->startDate() != start)
         state.SkipWithError("the leaf did not move back");
@@ -447,6 +462,8 @@ void BM_ScaleMakeLinkCritical(benchmark::State& state)
         return;
     ChainPlan& plan = *shared;
     const std::size_t groups = plan.leaves.size() / 100;
+    const CriticalPaths& paths = plan.document.projectSettings()->criticalPath();
+    const std::size_t partialBefore = paths.partialPasses();
     std::size_t made = 0;
     for (auto _ : state) {
         const std::size_t group = (made++ * 7) % (groups - 1);
@@ -458,6 +475,7 @@ void BM_ScaleMakeLinkCritical(benchmark::State& state)
             state.SkipWithError("the link was not made");
             break;
         }
+        countPartialPasses(state, paths, partialBefore);
         plan.project->removeRelation(link->uniqueID());
         state.ResumeTiming();
     }

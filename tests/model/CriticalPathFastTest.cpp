@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -49,6 +50,8 @@ protected:
     std::vector<qint64> people;
     CVCalendar* bertCalendar = nullptr;
     bool bertShort = false;
+    // Links only between items that are not groups.
+    bool noGroupLinks = false;
 
     int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
     CriticalPaths& paths() { return document.projectSettings()->criticalPath(); }
@@ -103,7 +106,7 @@ protected:
             const ConnectType type = connectTypeFromStored(pick(4));
             static constexpr double lags[] = {0, 0, 3600, -1800, 86400, -7200};
             const double lag = lags[pick(6)];
-            if (related(items[from], items[to])
+            if (related(items[from], items[to]) || (noGroupLinks && (items[from]->asGroup() || items[to]->asGroup()))
                 || Relation::checkLoopFrom(items[from]->uniqueID(), items[to]->uniqueID(), type, &document))
                 continue;
             links.push_back(link(items[from], items[to], type, lag));
@@ -192,21 +195,52 @@ protected:
     }
 
     // Runs the pass on the index from the plan as it is, then the plain pass
-    // from the same fields, and compares every item's fields.
+    // from the same fields: every item's fields after each.
+    struct Passes {
+        std::vector<TaskProtocolMTG*> all;
+        std::vector<Fields> fast;
+    };
+    Passes bothPasses()
+    {
+        Passes passes{paths().allTasksObjects(), {}};
+        std::vector<Fields> before;
+        for (const TaskProtocolMTG* item : passes.all)
+            before.push_back(fieldsOf(*item));
+        project->calculatingCriticalPath(false);
+        for (std::size_t i = 0; i < passes.all.size(); ++i) {
+            passes.fast.push_back(fieldsOf(*passes.all[i]));
+            restore(*passes.all[i], before[i]);
+        }
+        paths().referencePass(project->direction() == Direction::Forward);
+        return passes;
+    }
+
+    // The items whose fields the two passes gave differently.
+    int differingItems()
+    {
+        const Passes passes = bothPasses();
+        int differing = 0;
+        for (std::size_t i = 0; i < passes.all.size(); ++i) {
+            const Fields plain = fieldsOf(*passes.all[i]);
+            const Fields& f = passes.fast[i];
+            differing += std::tie(f.earlyStart, f.earlyFinish, f.lateStart, f.lateFinish, f.branchStart,
+                                  f.branchFinish, f.branchStartID, f.branchFinishID, f.startReserve, f.critical)
+                    != std::tie(plain.earlyStart, plain.earlyFinish, plain.lateStart, plain.lateFinish,
+                                plain.branchStart, plain.branchFinish, plain.branchStartID, plain.branchFinishID,
+                                plain.startReserve, plain.critical)
+                ? 1
+                : 0;
+        }
+        return differing;
+    }
+
+    // Compares every item's fields after the two passes.
     void expectSamePass(const char* when)
     {
         SCOPED_TRACE(when);
-        const std::vector<TaskProtocolMTG*> all = paths().allTasksObjects();
-        std::vector<Fields> before;
-        for (const TaskProtocolMTG* item : all)
-            before.push_back(fieldsOf(*item));
-        project->calculatingCriticalPath(false);
-        std::vector<Fields> fast;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            fast.push_back(fieldsOf(*all[i]));
-            restore(*all[i], before[i]);
-        }
-        paths().referencePass(project->direction() == Direction::Forward);
+        const Passes passes = bothPasses();
+        const std::vector<TaskProtocolMTG*>& all = passes.all;
+        const std::vector<Fields>& fast = passes.fast;
         int critical = 0;
         for (std::size_t i = 0; i < all.size(); ++i) {
             SCOPED_TRACE(all[i]->title().toStdString());
@@ -376,6 +410,56 @@ TEST_P(CriticalPathFastRandomTest, LinksMadeAndTakenAwayAreReadAtTheirItems)
     EXPECT_GT(ordersChecked, 0);
     EXPECT_GT(criticalSeen, 0);
     EXPECT_GT(notCriticalSeen, 0);
+}
+
+// On plans whose groups carry no links, a pass after an edit that kept the
+// plan's ends visits only the items whose fields may change: after
+// durations changed, links made, taken away and retyped, lags and leads
+// changed, a calendar and people changed, each compared with the plain pass
+// over the whole plan.
+TEST_P(CriticalPathFastRandomTest, PassesOverWhatChangedGiveThePlainPassFields)
+{
+    noGroupLinks = true;
+    startRandomPlan();
+    std::size_t partial = paths().partialPasses();
+    std::size_t fewest = paths().allTasksObjects().size();
+    for (int edit = 0; edit < 40 && !HasFailure(); ++edit) {
+        if (pick(4) == 0 && !links.empty()) {
+            const int at = pick(static_cast<int>(links.size()));
+            project->removeRelation(links[at]->uniqueID());
+            links.erase(links.begin() + at);
+        } else {
+            randomEdit();
+        }
+        expectSamePass("after an edit");
+        if (paths().partialPasses() != partial) {
+            partial = paths().partialPasses();
+            fewest = std::min(fewest, paths().lastVisited());
+        }
+    }
+    // Some passes visited only part of the plan.
+    EXPECT_LT(fewest, paths().allTasksObjects().size());
+}
+
+// Trusted without reading the items again, the fields kept from the last
+// pass leave items with the dates they had before an edit: what the reading
+// is for.
+TEST_F(CriticalPathFastTest, KeptFieldsTrustedUnreadGoStale)
+{
+    random.seed(5);
+    noGroupLinks = true;
+    addPeople();
+    enable();
+    buildRandomPlan(40);
+    project->calculatingCriticalPath(false);
+    project->calculatingCriticalPath(false);
+    paths().setKeptFieldsCheck(false);
+    int differing = 0;
+    for (int edit = 0; edit < 40 && differing == 0; ++edit) {
+        randomEdit();
+        differing += differingItems();
+    }
+    EXPECT_GT(differing, 0);
 }
 
 class CriticalPathFastOrderTest : public CriticalPathFastTest, public ::testing::WithParamInterface<unsigned> { };

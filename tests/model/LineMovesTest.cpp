@@ -1,7 +1,9 @@
 // Moves and counts read straight off an effort line must give the working-time
 // engine's answers to the last bit wherever they answer at all: on dates on
 // and beside every piece border, across gaps, weekends and midnights, with
-// amounts that end exactly on a piece's end.
+// amounts that end exactly on a piece's end; asked all over the line and
+// asked walking along it (as a chain's items ask one after another), so that
+// the piece found last is met, missed by one and missed far.
 
 #include "CVTimeLines.h"
 #include "EffortLine.h"
@@ -79,7 +81,19 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
     // seconds; amounts up to a few weeks, some ending exactly on a border.
     const std::vector<EffortLine::Point> points = moves.line()->points;
     const auto anyPoint = [&] { return points[std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(random)]; };
-    const auto date = [&] {
+    // In walking rounds a date lies a little before or after the last one,
+    // mostly earlier (a pass over late dates walks a chain backward).
+    double lastDate = points[points.size() / 2].endDate;
+    bool walking = false;
+    const auto step = [&](double from) {
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: return from;
+        case 1: return from - 3600.0 * std::uniform_int_distribution<int>(0, 30)(random);
+        case 2: return from + 3600.0 * std::uniform_int_distribution<int>(0, 10)(random);
+        default: return from - std::uniform_int_distribution<int>(0, 4 * 86400)(random);
+        }
+    };
+    const auto scattered = [&] {
         const EffortLine::Point point = anyPoint();
         switch (std::uniform_int_distribution<int>(0, 7)(random)) {
         case 0: return point.startDate;
@@ -91,6 +105,13 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
         case 6: return DateHelper::startOfDay(point.startDate) + 86400.0 * 2;
         default: return point.startDate + std::uniform_int_distribution<int>(0, 3 * 86400)(random);
         }
+    };
+    const auto date = [&] {
+        // Back to the line's later half when a walk has left the line.
+        if (walking && !(points.front().startDate <= lastDate && lastDate <= points.back().endDate))
+            lastDate = points[points.size() / 2 + std::uniform_int_distribution<std::size_t>(0, points.size() / 2 - 1)(random)].endDate;
+        lastDate = walking ? step(lastDate) : scattered();
+        return lastDate;
     };
     const auto amount = [&](double from) {
         switch (std::uniform_int_distribution<int>(0, 4)(random)) {
@@ -104,9 +125,10 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
 
     int asked = 0;
     int answered = 0;
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 8000; ++round) {
         if (lines.changeCount() != takenAt && !take())
             break;
+        walking = round / 500 % 2 == 1;
         const double at = date();
         const double other = date();
         const bool searchStart = std::uniform_int_distribution<int>(0, 1)(random) == 1;

@@ -528,6 +528,14 @@ std::vector<qint64> CriticalPathIndex::visitingOrder(bool forward) const
     return ids;
 }
 
+inline bool CriticalPathIndex::Kept::sameFields(const Kept& other) const
+{
+    return start == other.start && end == other.end && duration == other.duration && first == other.first
+        && second == other.second && branch == other.branch && branchID == other.branchID && reserve == other.reserve
+        && position == other.position && lineKey == other.lineKey && otherLinks == other.otherLinks
+        && present == other.present;
+}
+
 void CriticalPathIndex::run(Project& project, bool forward)
 {
     const bool current = m_built && m_project == &project;
@@ -576,7 +584,7 @@ void CriticalPathIndex::run(Project& project, bool forward)
     // ask what they never asked: their own answers mostly miss, and looking
     // them up and keeping new ones costs more than reading the line. Whether
     // this pass reads them is told by the last pass of the same direction;
-    // every eighth item reads them in any case, to tell the next.
+    // every 32nd item reads them in any case, to tell the next.
     const int direction = forward ? 0 : 1;
     m_skipOwnAnswers = m_ownAnswersMiss[direction];
     m_ownAsked = 0;
@@ -585,14 +593,221 @@ void CriticalPathIndex::run(Project& project, bool forward)
     // links for the first time: those of a turn a few ahead are fetched
     // while this one is worked out.
     CriticalPathRules<CriticalPathIndex> rules(*this);
-    const std::vector<int>& order = m_order[forward ? 0 : 1];
-    const std::size_t count = order.size();
+    const quint64 linesBefore = m_lines ? m_lines->changeCount() : 0;
+    // Whether a group carries a link: asked only where the answer counts.
+    std::optional<bool> groupLinked;
+    bool keptAll = true;
+    if (partialPassAllowed(forward, groupLinked)) {
+        m_lastVisited = partialPass(rules, forward);
+        ++m_partialCount;
+    } else {
+        const std::vector<int>& order = m_order[forward ? 0 : 1];
+        const std::size_t count = order.size();
+        // Each item's fields are kept right after its turn, while they are
+        // still in the cache. Keeping costs a tenth of a pass: it is done
+        // where the next pass is likely to read them, after an edit that
+        // kept the plan's ends and changed more than links (the index was
+        // read whole) for a second time in a row.
+        const auto sameDate = [](const Date& a, const Date& b) {
+            return a.has_value() == b.has_value()
+                && (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
+        };
+        const bool keep = m_lines && !m_plainGetters && m_keptBuild == m_buildCount
+            && sameDate(m_projectEnd, m_keptEnd) && sameDate(m_projectStart, m_keptStart);
+        keptAll = keep;
+        if (keep) {
+            m_kept.resize(m_nodes.size());
+            m_keptLinks.clear();
+            m_keptLinksInUse = 0;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + PrefetchAhead < count)
+                prefetch(order[i + PrefetchAhead], forward);
+            rules.visit(order[i], forward);
+            if (keep)
+                keepFields(order[i], forward);
+        }
+        m_lastVisited = count;
+    }
+    // What is kept holds for the lines as they were through the whole pass.
+    m_keptValid = keptAll && m_lines && !m_plainGetters && m_lines->changeCount() == linesBefore;
+    m_keptForward = forward;
+    if (m_keptValid && !groupLinked)
+        groupLinked = anyGroupLinked();
+    m_keptGroupLinked = groupLinked.value_or(true);
+    m_keptBuild = m_buildCount;
+    m_keptLines = m_lines;
+    m_keptLinesCount = linesBefore;
+    m_keptConfiguration = DateHelper::configurationCount();
+    m_keptEnd = m_projectEnd;
+    m_keptStart = m_projectStart;
+    m_ownAnswersMiss[direction] = m_ownAsked > 0 && m_ownFound * 2 < m_ownAsked;
+}
+
+// --- Passes over what changed.
+
+
+CriticalPathIndex::Kept CriticalPathIndex::readKept(int n, bool forward) const
+{
+    const Node& node = m_nodes[n];
+    const TaskProtocolMTG& item = *node.item;
+    Kept kept;
+    // Bitwise: -0.0 and 0.0 are told apart, as the answers tell them apart.
+    const auto put = [&kept](std::uint64_t& to, const Date& date, unsigned bit) {
+        if (date) {
+            to = std::bit_cast<std::uint64_t>(*date);
+            kept.present |= 1u << bit;
+        }
+    };
+    put(kept.start, item.startDate(), 0);
+    put(kept.end, item.endDate(), 1);
+    kept.duration = std::bit_cast<std::uint64_t>(item.duration());
+    if (forward) {
+        put(kept.first, item.storedLateStartDate(), 2);
+        put(kept.second, item.storedLateFinishDate(), 3);
+        put(kept.branch, item.branchFinishDate(), 4);
+        kept.branchID = item.branchFinishUniqueID();
+        kept.otherLinks = node.inCount;
+    } else {
+        put(kept.first, item.storedEarlyStartDate(), 2);
+        put(kept.second, item.storedEarlyFinishDate(), 3);
+        put(kept.branch, item.branchStartDate(), 4);
+        kept.branchID = item.branchStartUniqueID();
+        kept.otherLinks = node.outCount;
+    }
+    if (const std::optional<qint64> reserve = item.startDateTimeReserve()) {
+        kept.reserve = *reserve;
+        kept.present |= 1u << 5;
+    }
+    kept.position = item.curentPosition();
+    kept.lineKey = node.lineKey;
+    return kept;
+}
+
+CriticalPathIndex::KeptLink CriticalPathIndex::keptLink(const LinkRef& link)
+{
+    KeptLink kept{link.relation, link.other, 0, 0};
+    if (link.relation) {
+        kept.type = static_cast<int>(link.relation->typeOfRelation());
+        kept.lag = std::bit_cast<std::uint64_t>(link.relation->connectionTimeBuffer());
+    }
+    return kept;
+}
+
+void CriticalPathIndex::keepLinks(int n, bool forward, std::vector<KeptLink>& into) const
+{
+    for (const LinkRef& link : forward ? outLinks(n) : inLinks(n))
+        into.push_back(keptLink(link));
+}
+
+void CriticalPathIndex::keepFields(int n, bool forward)
+{
+    Kept kept = readKept(n, forward);
+    kept.linkFirst = static_cast<std::uint32_t>(m_keptLinks.size());
+    keepLinks(n, forward, m_keptLinks);
+    kept.linkCount = static_cast<std::uint32_t>(m_keptLinks.size()) - kept.linkFirst;
+    m_keptLinksInUse += kept.linkCount;
+    m_kept[static_cast<std::size_t>(n)] = kept;
+}
+
+bool CriticalPathIndex::anyGroupLinked() const
+{
+    return std::any_of(m_nodes.begin(), m_nodes.end(), [](const Node& node) {
+        return node.kind == Kind::Group && (node.outCount != 0 || node.inCount != 0);
+    });
+}
+
+bool CriticalPathIndex::partialPassAllowed(bool forward, std::optional<bool>& groupLinked) const
+{
+    const auto sameDate = [](const Date& a, const Date& b) {
+        return a.has_value() == b.has_value() && (!a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b));
+    };
+    if (!m_keptValid || m_keptForward != forward || m_keptBuild != m_buildCount
+        || m_kept.size() != m_nodes.size() || m_plainGetters || !m_lines || m_lines != m_keptLines
+        || m_lines->changeCount() != m_keptLinesCount || DateHelper::configurationCount() != m_keptConfiguration
+        || m_orderHeldUp[forward ? 0 : 1] || !sameDate(m_projectEnd, m_keptEnd) || !sameDate(m_projectStart, m_keptStart))
+        return false;
+    // A group's links bind its descendants, whose turns write the group's
+    // fields: such plans are passed whole, and so is the first plan after.
+    if (m_keptGroupLinked)
+        return false;
+    groupLinked = anyGroupLinked();
+    return !*groupLinked;
+}
+
+std::size_t CriticalPathIndex::partialPass(CriticalPathRules<CriticalPathIndex>& rules, bool forward)
+{
+    const std::size_t count = m_nodes.size();
+    m_changed.assign(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         if (i + PrefetchAhead < count)
-            prefetch(order[i + PrefetchAhead], forward);
-        rules.visit(order[i], forward);
+            prefetchItem(m_nodes[i + PrefetchAhead].item);
+        const int n = static_cast<int>(i);
+        Kept& kept = m_kept[i];
+        const Kept now = readKept(n, forward);
+        bool same = now.sameFields(kept);
+        if (!same) {
+            const std::uint32_t first = kept.linkFirst;
+            const std::uint32_t links = kept.linkCount;
+            kept = now;
+            kept.linkFirst = first;
+            kept.linkCount = links;
+        }
+        // The links as kept are compared where they lie; links that differ
+        // are kept afresh at the end of the list.
+        const std::span<const LinkRef> current = forward ? outLinks(n) : inLinks(n);
+        bool sameLinks = current.size() == kept.linkCount;
+        for (std::size_t l = 0; sameLinks && l < current.size(); ++l)
+            sameLinks = keptLink(current[l]) == m_keptLinks[kept.linkFirst + l];
+        if (!sameLinks) {
+            m_keptLinksInUse -= kept.linkCount;
+            kept.linkFirst = static_cast<std::uint32_t>(m_keptLinks.size());
+            keepLinks(n, forward, m_keptLinks);
+            kept.linkCount = static_cast<std::uint32_t>(m_keptLinks.size()) - kept.linkFirst;
+            m_keptLinksInUse += kept.linkCount;
+        }
+        m_changed[i] = (same && sameLinks) || !m_keptFieldsCheck ? 0 : 1;
     }
-    m_ownAnswersMiss[direction] = m_ownAsked > 0 && m_ownFound * 2 < m_ownAsked;
+    // Past twice the links in use (and some), the list is written afresh.
+    if (m_keptLinks.size() > m_keptLinksInUse * 2 + 1024) {
+        m_nextLinks.clear();
+        for (Kept& kept : m_kept) {
+            const std::uint32_t first = static_cast<std::uint32_t>(m_nextLinks.size());
+            m_nextLinks.insert(m_nextLinks.end(), m_keptLinks.begin() + kept.linkFirst,
+                               m_keptLinks.begin() + kept.linkFirst + kept.linkCount);
+            kept.linkFirst = first;
+        }
+        m_keptLinks.swap(m_nextLinks);
+    }
+
+    // An item after everything it reads: what it reads has been settled.
+    std::size_t visited = 0;
+    for (const int n : m_order[forward ? 0 : 1]) {
+        const Node& node = m_nodes[n];
+        bool visit = m_changed[n] != 0;
+        if (!visit) {
+            for (const LinkRef& link : forward ? outLinks(n) : inLinks(n)) {
+                if (link.other >= 0 && m_changed[link.other]) {
+                    visit = true;
+                    break;
+                }
+            }
+        }
+        for (std::uint32_t c = node.childFirst; !visit && c < node.childFirst + node.childCount; ++c)
+            visit = m_changed[m_children[c]] != 0;
+        if (!visit)
+            continue;
+        rules.visit(n, forward);
+        ++visited;
+        Kept after = readKept(n, forward);
+        Kept& kept = m_kept[n];
+        after.linkFirst = kept.linkFirst;
+        after.linkCount = kept.linkCount;
+        if (!after.sameFields(kept))
+            m_changed[n] = 1;
+        kept = after;
+    }
+    return visited;
 }
 
 void CriticalPathIndex::prefetch(int n, bool forward) const

@@ -47,6 +47,13 @@ public:
     // read into the copy instead.
     std::size_t buildCount() const { return m_buildCount; }
     std::size_t patchCount() const { return m_patchCount; }
+    // How many passes visited only the items whose fields could change,
+    // and how many items the last pass visited.
+    std::size_t partialCount() const { return m_partialCount; }
+    std::size_t lastVisited() const { return m_lastVisited; }
+    // Off, the fields kept from the last pass are trusted without reading
+    // the items again (for the test that shows what the reading is for).
+    void setKeptFieldsCheck(bool on) { m_keptFieldsCheck = on; }
 
 private:
     enum class Kind : std::uint8_t { Task, Group, MileStone };
@@ -268,8 +275,73 @@ private:
     std::vector<std::pair<bool, Date>> m_endOnLine;
     quint64 m_endOnLineChangeCount = 0;
 
+    // --- Passes over what changed. After a pass every item's fields that
+    // its turn reads or writes are kept (its dates and duration, the dates
+    // and reserve the pass gives it, its line, its links of that direction).
+    // The next pass of the same direction, over the same index, lines, plan
+    // end and start and where no group carries a link, reads them again:
+    // an item whose fields differ from those kept is visited, and so is
+    // every item that reads one whose fields differed or changed in this
+    // pass (its successors forward, predecessors backward, its children);
+    // the rest would be given what they hold.
+    struct Kept {
+        std::uint64_t start = 0, end = 0, duration = 0;
+        // Forward late start, late finish and branch finish; backward early
+        // start, early finish and branch start.
+        std::uint64_t first = 0, second = 0, branch = 0;
+        qint64 branchID = 0;
+        qint64 reserve = 0;
+        qint64 position = 0;
+        int lineKey = 0;
+        // The count of the item's links of the other direction.
+        std::uint32_t otherLinks = 0;
+        // Which of the optional fields hold a value.
+        std::uint32_t present = 0;
+        std::uint32_t linkFirst = 0, linkCount = 0;
+        bool sameFields(const Kept& other) const;
+    };
+    struct KeptLink {
+        const Relation* relation = nullptr;
+        int other = -1;
+        int type = 0;
+        std::uint64_t lag = 0;
+        friend bool operator==(const KeptLink&, const KeptLink&) = default;
+    };
+    Kept readKept(int node, bool forward) const;
+    static KeptLink keptLink(const LinkRef& link);
+    // The node's links of that direction appended to `into`, as kept.
+    void keepLinks(int node, bool forward, std::vector<KeptLink>& into) const;
+    // `groupLinked` is told whether a group carries a link where it was asked.
+    bool partialPassAllowed(bool forward, std::optional<bool>& groupLinked) const;
+    bool anyGroupLinked() const;
+    // Marks the items whose fields differ from those kept, and keeps their
+    // links afresh; then visits what must be visited. Answers the count.
+    std::size_t partialPass(CriticalPathRules<CriticalPathIndex>& rules, bool forward);
+    // Keeps the item's fields after its turn in a whole pass.
+    void keepFields(int node, bool forward);
+    std::vector<Kept> m_kept;
+    std::vector<KeptLink> m_keptLinks;
+    std::vector<KeptLink> m_nextLinks;
+    // The entries of m_keptLinks that some item's kept fields name.
+    std::size_t m_keptLinksInUse = 0;
+    std::vector<std::uint8_t> m_changed;
+    bool m_keptValid = false;
+    bool m_keptForward = true;
+    // Whether some group carried a link in the pass the fields were kept
+    // after: its descendants' turns read its links, gone or not.
+    bool m_keptGroupLinked = true;
+    std::size_t m_keptBuild = 0;
+    const CVTimeLines* m_keptLines = nullptr;
+    quint64 m_keptLinesCount = 0;
+    quint64 m_keptConfiguration = 0;
+    Date m_keptEnd;
+    Date m_keptStart;
+    bool m_keptFieldsCheck = true;
+    std::size_t m_partialCount = 0;
+    std::size_t m_lastVisited = 0;
+
     // Whether the item reads a line before its own answers in this pass.
-    bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 7) != 0; }
+    bool skipsOwnAnswers(int node) const { return m_skipOwnAnswers && (node & 31) != 0; }
     bool m_skipOwnAnswers = false;
     // The own answers looked up and found in this pass, and whether they
     // mostly missed in the last pass of each direction.

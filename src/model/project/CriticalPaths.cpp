@@ -300,6 +300,23 @@ std::pair<std::size_t, std::size_t> CriticalPaths::graphReadings() const
     return m_index ? std::pair{m_index->buildCount(), m_index->patchCount()} : std::pair<std::size_t, std::size_t>{};
 }
 
+std::size_t CriticalPaths::partialPasses() const
+{
+    return m_index ? m_index->partialCount() : 0;
+}
+
+std::size_t CriticalPaths::lastVisited() const
+{
+    return m_index ? m_index->lastVisited() : 0;
+}
+
+void CriticalPaths::setKeptFieldsCheck(bool on)
+{
+    if (!m_index)
+        m_index = std::make_unique<CriticalPathIndex>();
+    m_index->setKeptFieldsCheck(on);
+}
+
 void CriticalPaths::runPass(bool forward)
 {
     Project* owner = project();

@@ -87,6 +87,13 @@ public:
     // How often the index read the whole graph, and how often only the
     // links that changed.
     std::pair<std::size_t, std::size_t> graphReadings() const;
+    // How many passes visited only the items whose fields could change, and
+    // how many items the last pass visited.
+    std::size_t partialPasses() const;
+    std::size_t lastVisited() const;
+    // Off, the fields kept from the last pass are trusted without reading
+    // the items again (for the test that shows what the reading is for).
+    void setKeptFieldsCheck(bool on);
     // Every item after its successors (and those of its groups) and after
     // its descendants; items on a loop of links come last, by id.
     std::vector<TaskProtocolMTG*> tasksSortByRelationsSuccessors() const;

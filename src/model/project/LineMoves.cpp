@@ -67,6 +67,7 @@ void LineMoves::Steps::fill(double from, double to, std::size_t pieces, EndOf en
     width = pieces > 0 && to > from ? (to - from) / static_cast<double>(pieces) : 1.0;
     if (!(width > 0.0) || !std::isfinite(width))
         width = 1.0;
+    perWidth = 1.0 / width;
     first.assign(pieces + 1, 0);
     std::size_t at = 0;
     for (std::size_t step = 0; step < first.size(); ++step) {
@@ -81,7 +82,7 @@ template <class EndOf>
 std::size_t LineMoves::Steps::seek(double value, std::size_t pieces, EndOf endOf) const
 {
     // Truncated, not floored: below the base every step begins at 0 anyway.
-    const double step = (value - base) / width;
+    const double step = (value - base) * perWidth;
     std::size_t at = 0;
     if (step >= static_cast<double>(first.size()))
         at = first.back();

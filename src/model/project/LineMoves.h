@@ -89,6 +89,10 @@ private:
     struct Steps {
         double base = 0.0;
         double width = 1.0;
+        // 1 / width: a step is found by a product, not a division, which
+        // a question waits for. Any step gives the same piece: the search
+        // from it decides.
+        double perWidth = 1.0;
         std::vector<std::uint32_t> first;
         template <class EndOf>
         void fill(double from, double to, std::size_t pieces, EndOf endOf);
