@@ -431,13 +431,15 @@ TEST_P(CriticalPathFastRandomTest, PassesOverWhatChangedGiveThePlainPassFields)
         } else {
             randomEdit();
         }
-        expectSamePass("after an edit");
+        // The edit's own pass, before the comparison passes again.
         if (paths().partialPasses() != partial) {
             partial = paths().partialPasses();
             fewest = std::min(fewest, paths().lastVisited());
         }
+        expectSamePass("after an edit");
+        partial = paths().partialPasses();
     }
-    // Some passes visited only part of the plan.
+    // Some edits' passes visited only part of the plan.
     EXPECT_LT(fewest, paths().allTasksObjects().size());
 }
 

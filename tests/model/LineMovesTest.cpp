@@ -109,7 +109,7 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
     const auto date = [&] {
         // Back to the line's later half when a walk has left the line.
         if (walking && !(points.front().startDate <= lastDate && lastDate <= points.back().endDate))
-            lastDate = points[points.size() / 2 + std::uniform_int_distribution<std::size_t>(0, points.size() / 2 - 1)(random)].endDate;
+            lastDate = points[points.size() / 2 + std::uniform_int_distribution<std::size_t>(0, std::max<std::size_t>(1, points.size() / 2) - 1)(random)].endDate;
         lastDate = walking ? step(lastDate) : scattered();
         return lastDate;
     };

@@ -421,6 +421,9 @@ void CriticalPathIndex::resolveLines()
         m_lineKeys.clear();
         m_lineNames.clear();
         forgetAnswers();
+        // An item's line may take the number it had under another name: the
+        // fields kept by number no longer tell a change.
+        m_keptValid = false;
         resolveLines();
     }
 }

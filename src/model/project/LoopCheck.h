@@ -83,6 +83,9 @@ public:
     }
     void addLink(int from, int to, int link = -1) { add(exitOf(from), {entryOf(to), link}); }
 
+    // Grouped on first asking after an edge was added: an edge added since
+    // leaves what an earlier call gave behind, and a graph read from two
+    // threads at once may group twice over one another.
     const Adjacency& next() const;
     // Each node's place in a topological order (Kahn's, the last node made
     // ready taken first); empty when the graph has a cycle.
