@@ -199,17 +199,10 @@ void ConnectionOrginizer::rowsMoved()
     }
 }
 
-const PGRow* ConnectionOrginizer::lineOf(int index) const
-{
-    // The row's item and line, without placing a row that waits for it.
-    const std::vector<PGRow>& records = m_rows->records();
-    return index >= 0 && index < static_cast<int>(records.size()) ? &records[static_cast<std::size_t>(index)] : nullptr;
-}
-
 std::optional<QRectF> ConnectionOrginizer::bandOf(const Relation& relation, double margin) const
 {
-    const PGRow* p = lineOf(m_rows->rowForTask(relation.from()));
-    const PGRow* q = lineOf(m_rows->rowForTask(relation.to()));
+    const PGRow* p = m_rows->record(m_rows->rowForTask(relation.from()));
+    const PGRow* q = m_rows->record(m_rows->rowForTask(relation.to()));
     if (!p || !q || !(p->height > 0.0) || !(q->height > 0.0) || p->y == q->y)
         return std::nullopt;
     // The route runs inside the first row and into the second, its bends
@@ -402,7 +395,7 @@ ConnectionOrginizer::Routing ConnectionOrginizer::route(const Relation& relation
 ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 {
     Links links;
-    const PGRow* row = lineOf(index);
+    const PGRow* row = m_rows->record(index);
     const Project* project = m_document ? m_document->project() : nullptr;
     const TaskProtocolMTG* item = row && project ? project->taskFromIDInt(row->taskId) : nullptr;
     if (!item)
@@ -418,7 +411,7 @@ ConnectionOrginizer::Links ConnectionOrginizer::linksOfRow(int index) const
 void ConnectionOrginizer::reBuildRowConnections(int row)
 {
     if (m_deferred > 0) {
-        const PGRow* record = lineOf(row);
+        const PGRow* record = m_rows->record(row);
         const Project* project = m_document ? m_document->project() : nullptr;
         const TaskProtocolMTG* item = record && project ? project->taskFromIDInt(record->taskId) : nullptr;
         if (item)
@@ -599,7 +592,7 @@ std::vector<qint64> ConnectionOrginizer::connectedRowsIDsForRow(int row) const
 {
     std::vector<qint64> ids;
     std::unordered_set<qint64> seen;
-    const PGRow* record = lineOf(row);
+    const PGRow* record = m_rows->record(row);
     for (const Relation* relation : linksOfRow(row)) {
         const qint64 other = relation->from() == record->taskId ? relation->to() : relation->from();
         if (seen.insert(other).second)
@@ -628,8 +621,8 @@ void ConnectionOrginizer::removeArrowsFromInsideHiddenRows()
     for (const auto& [id, relation] : project->relations()) {
         if (!relation)
             continue;
-        const PGRow* p = lineOf(m_rows->rowForTask(relation->from()));
-        const PGRow* q = lineOf(m_rows->rowForTask(relation->to()));
+        const PGRow* p = m_rows->record(m_rows->rowForTask(relation->from()));
+        const PGRow* q = m_rows->record(m_rows->rowForTask(relation->to()));
         const QRectF pFrame = p ? p->frame(width) : QRectF();
         const QRectF qFrame = q ? q->frame(width) : QRectF();
         if (pFrame == qFrame) {

@@ -150,9 +150,6 @@ private:
     // holds every route between them (a route stays inside its rows but for
     // a few points); none when the link cannot be routed.
     std::optional<QRectF> bandOf(const Relation& relation, double margin) const;
-    // A row's item, kind and line (what the bands and the links of a row
-    // read), without placing its bar should it wait.
-    const PGRow* lineOf(int index) const;
 
     Arrow* findArrow(qint64 linkID);
     const Arrow* findArrow(qint64 linkID) const;

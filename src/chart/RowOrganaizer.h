@@ -66,6 +66,12 @@ public:
     // kind, parent, fold and line are current, the bar of a waiting row is
     // where it was last placed. For readers of the lines alone.
     const std::vector<PGRow>& records() const { return m_rows; }
+    // One of them, as it stands (nullptr past the rows).
+    const PGRow* record(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+    }
     // The band of the chart the view shows (canvas y, top and bottom). With
     // it, following the plan and the end of a change batch place the changed
     // rows in or near the band at once and leave the others whose dates

@@ -706,9 +706,9 @@ void GantaTableModel::flushChanged()
 void GantaTableModel::rowChanged(int row)
 {
     // The organiser's rows and the tree's nodes are the same list.
-    if (row >= 0 && row < static_cast<int>(m_nodes.size()) && m_rows
-        && row < static_cast<int>(m_rows->records().size())
-        && m_rows->records()[static_cast<std::size_t>(row)].taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
+    const PGRow* record = m_rows ? m_rows->record(row) : nullptr;
+    if (record && row < static_cast<int>(m_nodes.size())
+        && record->taskId == m_nodes[static_cast<std::size_t>(row)].taskId)
         markChanged(row);
 }
 

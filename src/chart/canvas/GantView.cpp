@@ -1046,11 +1046,8 @@ void GantView::rowsChanged(const std::vector<int>& rows)
 void GantView::rowLabelsChanged(int index)
 {
     // Only the row's band is needed: a row waiting to be placed stays so.
-    const std::vector<PGRow>& records = m_rows->records();
-    if (index < 0 || index >= static_cast<int>(records.size()))
-        return;
-    const PGRow& row = records[static_cast<std::size_t>(index)];
-    repaintChartRect(QRectF(scrollOffset().x(), row.y, viewport()->width(), row.height));
+    if (const PGRow* row = m_rows->record(index))
+        repaintChartRect(QRectF(scrollOffset().x(), row->y, viewport()->width(), row->height));
 }
 
 void GantView::arrowChanged(qint64 linkID)
