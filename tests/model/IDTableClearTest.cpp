@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 // Ids in the flat part and beyond it (a plan read from elsewhere may
 // number its items with large or negative ids) are found, replaced and
 // erased alike, and a reset forgets them all.
@@ -56,4 +59,63 @@ TEST(IDTableTest, EntriesThatComeAndGoOverAWideRangeStayFound)
     EXPECT_EQ(table.find(20000), nullptr);
     EXPECT_TRUE(table.tryEmplace(20000, 9).second);
     EXPECT_EQ(*table.find(20000), 9);
+}
+
+// Ids a file chooses to make growing costly: each new one just inside the
+// reach of the flat list, so that every entry grows it a little, while many
+// entries are kept aside (negative ids, and ids just ahead of the list that
+// it then reaches one at a time; some erased while aside). Growing takes a
+// bounded share of work per entry however the ids are spread, and every
+// entry is still found where it was put, the erased ones nowhere.
+TEST(IDTableTest, GrowingStaysLinearOnIdsChosenToStretchTheList)
+{
+    struct Pattern {
+        const char* name;
+        int asideNegative;
+        int asideAhead;
+        int stretching;
+    };
+    const Pattern patterns[] = {
+        {"negative ids aside", 3000, 0, 3000},
+        {"ids ahead aside", 0, 3000, 3000},
+        {"both, few stretching", 2000, 2000, 500},
+        {"only stretching", 0, 0, 6000},
+    };
+    for (const Pattern& pattern : patterns) {
+        SCOPED_TRACE(pattern.name);
+        IDTable<qint64> table;
+        std::vector<qint64> made;
+        std::vector<qint64> erased;
+        for (int i = 0; i < pattern.asideNegative; ++i)
+            made.push_back(-1 - 7 * static_cast<qint64>(i));
+        // Each just past the list's reach when it is made; every new entry
+        // later moves the reach past one more of them.
+        const qint64 ahead = 4096 + 8 * static_cast<qint64>(pattern.asideNegative + pattern.asideAhead) + 4;
+        for (int i = 0; i < pattern.asideAhead; ++i)
+            made.push_back(ahead + 8 * static_cast<qint64>(i));
+        for (qint64 id : made)
+            table[id] = id;
+        for (std::size_t i = static_cast<std::size_t>(pattern.asideNegative); i < made.size(); i += 3) {
+            table.erase(made[i]);
+            erased.push_back(made[i]);
+        }
+        std::erase_if(made, [&](qint64 id) { return std::find(erased.begin(), erased.end(), id) != erased.end(); });
+        // Each new id is the last one the flat list may reach now.
+        for (int i = 0; i < pattern.stretching; ++i) {
+            const qint64 id = 4096 + 8 * static_cast<qint64>(made.size() + erased.size()) - 1;
+            ASSERT_FALSE(table.contains(id));
+            table[id] = id;
+            made.push_back(id);
+        }
+        for (qint64 id : made) {
+            ASSERT_NE(table.find(id), nullptr) << id;
+            EXPECT_EQ(*table.find(id), id);
+        }
+        for (qint64 id : erased)
+            EXPECT_EQ(table.find(id), nullptr) << id;
+        const std::size_t entries = made.size() + erased.size();
+        // The flat list reaches about eight places per entry: moving it
+        // whole at each doubling costs as much again.
+        EXPECT_LE(table.growthWork(), 32 * entries + 8192) << entries << " entries";
+    }
 }

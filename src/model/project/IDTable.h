@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,7 +13,10 @@
 // moves: the ids a plan numbers from zero are places in a flat list, found
 // without hashing; others (negative, or far beyond the number of entries)
 // are kept in a hash table. Entries move when the list grows: pointers to
-// them last until the next entry is made.
+// them last until the next entry is made. Growing costs a bounded share per
+// entry however a file spreads its ids: the list at least doubles or grows
+// to its bound, and only the entries kept aside that it now reaches are
+// looked at, found in order by id.
 template <typename T>
 class IDTable {
 public:
@@ -38,8 +42,11 @@ public:
             grow(static_cast<std::size_t>(id) + 1);
         if (id < 0 || id >= static_cast<qint64>(m_slots.size())) {
             const auto [at, made] = m_others.try_emplace(id, value);
-            if (made)
+            if (made) {
                 ++m_made;
+                if (id >= 0)
+                    m_ahead.insert(id);
+            }
             return {&at->second, made};
         }
         std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
@@ -59,7 +66,13 @@ public:
         m_flatCount = 0;
         m_made = 0;
         m_others.clear();
+        m_ahead.clear();
     }
+
+    // The work growing has taken since the table was made: entries moved
+    // into a larger list, and entries kept aside looked at for a place in
+    // it. Each entry made should account for a bounded share of it.
+    std::size_t growthWork() const { return m_growthWork; }
 
     void erase(qint64 id)
     {
@@ -71,7 +84,8 @@ public:
             }
             return;
         }
-        m_others.erase(id);
+        if (m_others.erase(id) && id >= 0)
+            m_ahead.erase(id);
     }
 
 private:
@@ -88,18 +102,25 @@ private:
     static constexpr std::size_t MadeCountedUpTo = std::size_t(1) << 16;
     void grow(std::size_t size)
     {
+        const std::size_t capacity = m_slots.capacity();
+        const std::size_t before = m_slots.size();
         m_slots.resize(std::min<std::size_t>(static_cast<std::size_t>(flatBound()),
                                              std::max(size, 2 * m_slots.size())));
-        // What was kept aside and now has a place in the list moves there.
-        for (auto at = m_others.begin(); at != m_others.end();) {
-            if (at->first >= 0 && at->first < static_cast<qint64>(m_slots.size())) {
-                m_slots[static_cast<std::size_t>(at->first)] = std::move(at->second);
-                ++m_flatCount;
-                at = m_others.erase(at);
-            } else {
-                ++at;
-            }
+        if (m_slots.capacity() != capacity)
+            m_growthWork += before;
+        // What was kept aside and now has a place in the list moves there:
+        // the lowest ids kept aside, up to the list's new end. Looking
+        // through all of them at each step would cost the number kept aside
+        // for every entry that grows the list by a few places.
+        const auto end = m_ahead.lower_bound(static_cast<qint64>(m_slots.size()));
+        for (auto id = m_ahead.begin(); id != end; ++id) {
+            ++m_growthWork;
+            const auto at = m_others.find(*id);
+            m_slots[static_cast<std::size_t>(*id)] = std::move(at->second);
+            ++m_flatCount;
+            m_others.erase(at);
         }
+        m_ahead.erase(m_ahead.begin(), end);
     }
 
     std::vector<std::optional<T>> m_slots;
@@ -107,4 +128,8 @@ private:
     // The entries made since the last clearing, erased ones included.
     std::size_t m_made = 0;
     std::unordered_map<qint64, T> m_others;
+    // The ids of m_others from zero up, in order: those the list may come to
+    // reach.
+    std::set<qint64> m_ahead;
+    std::size_t m_growthWork = 0;
 };
