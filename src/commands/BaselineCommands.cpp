@@ -53,7 +53,11 @@ std::optional<QString> BaselineCommands::projectSetBaseline(CVDocument& document
     if (const QString problem = newBaselineNameProblem(text, document); !problem.isEmpty())
         return fail(problem);
     const QString name = nameForNewBaseline(text, document);
-    const QByteArray data = DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan, &document));
+    QString why;
+    const QByteArray data =
+        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*plan, &document), &why);
+    if (data.isEmpty())
+        return fail(QStringLiteral("The baseline “%1” could not be written: %2").arg(name, why));
     std::optional<QString> stored = WorkWithFileSystem::saveBaseline(name, document, data);
     if (!stored)
         return fail(QStringLiteral("The baseline “%1” could not be stored.").arg(name));

@@ -10,8 +10,6 @@ namespace {
 constexpr char Magic[] = "bplist00";
 constexpr qsizetype MagicSize = 8;
 constexpr qsizetype TrailerSize = 32;
-// Entries and references are 32-bit: no archive holds that many objects.
-constexpr quint64 MaxObjects = 0xFFFFFFFEull;
 
 int bytesFor(quint64 value)
 {
@@ -90,6 +88,30 @@ quint64 bytesHash(const char* bytes, std::size_t size)
 
 } // namespace
 
+// Containers keep their references in 32 bits, one value short of all of
+// them: the tables of known scalars mark a free slot with it.
+std::atomic<quint64> BinaryPlistWriter::s_objectLimit{BinaryPlistWriter::Limits().objects};
+std::atomic<quint64> BinaryPlistWriter::s_byteLimit{BinaryPlistWriter::Limits().bytes};
+
+BinaryPlistWriter::Limits BinaryPlistWriter::limits()
+{
+    return {s_objectLimit.load(std::memory_order_relaxed), s_byteLimit.load(std::memory_order_relaxed)};
+}
+
+BinaryPlistWriter::LimitsForTesting::LimitsForTesting(Limits limits)
+    : m_before(BinaryPlistWriter::limits())
+{
+    // Never past the real ones: the references would not fit.
+    s_objectLimit = std::min(limits.objects, Limits().objects);
+    s_byteLimit = std::min(limits.bytes, Limits().bytes);
+}
+
+BinaryPlistWriter::LimitsForTesting::~LimitsForTesting()
+{
+    s_objectLimit = m_before.objects;
+    s_byteLimit = m_before.bytes;
+}
+
 quint32 BinaryPlistWriter::RefTable::find(quint64 key, quint32 extra) const
 {
     if (m_slots.empty())
@@ -134,8 +156,13 @@ void BinaryPlistWriter::RefTable::grow()
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addEntry(std::size_t count, quint8 marker)
 {
-    if (m_objects.size() >= MaxObjects)
-        qFatal("A property list of more than %llu objects cannot be written.", MaxObjects);
+    if (m_objects.size() >= m_limits.objects) {
+        // What follows is not kept: the list will not be written.
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("It would hold more than %1 objects, more than a file of its kind can refer to.")
+                          .arg(m_limits.objects);
+        return 0;
+    }
     Entry entry;
     entry.count = count;
     entry.marker = marker;
@@ -369,8 +396,13 @@ void BinaryPlistWriter::writeObjects(char* at, char* table) const
     }
 }
 
-QByteArray BinaryPlistWriter::finish(Ref top) const
+QByteArray BinaryPlistWriter::finish(Ref top, QString* error) const
 {
+    if (!m_error.isEmpty()) {
+        if (error)
+            *error = m_error;
+        return {};
+    }
     const quint64 count = m_objects.size();
     const int refSize = bytesFor(count ? count - 1 : 0);
     // The scalars' bytes as they are; the containers' markers and
@@ -384,6 +416,14 @@ QByteArray BinaryPlistWriter::finish(Ref top) const
     }
     const quint64 tableOffset = end;
     const int offsetSize = bytesFor(tableOffset);
+    const quint64 size = tableOffset + count * static_cast<quint64>(offsetSize) + TrailerSize;
+    if (size > m_limits.bytes) {
+        if (error)
+            *error = QStringLiteral("It would take %1 bytes, more than %2 can be written at once.")
+                         .arg(size)
+                         .arg(m_limits.bytes);
+        return {};
+    }
     QByteArray out(static_cast<qsizetype>(tableOffset + count * offsetSize + TrailerSize), Qt::Uninitialized);
     char* at = out.data();
     std::memcpy(at, Magic, MagicSize);

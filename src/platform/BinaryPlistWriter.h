@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +17,37 @@
 //
 // Objects are written in the order they are added; each add returns the
 // object's index, which containers refer to. Equal scalars are written once.
+//
+// A list past the writer's limits (objects are referred to in four bytes; the
+// bytes are one QByteArray) is not written: adding goes on, answering 0, and
+// `finish` answers no bytes and says why. The caller reports that; nothing is
+// written in part.
 class BinaryPlistWriter {
 public:
     using Ref = quint64;
 
+    struct Limits {
+        quint64 objects = 0xFFFFFFFEull;
+        quint64 bytes = static_cast<quint64>(std::numeric_limits<qsizetype>::max());
+    };
+    // The limits of writers made from now on: the real ones unless a test
+    // set others.
+    static Limits limits();
+    // Smaller limits for the writers made while it lives, so that a test
+    // reaches them with a small list; the real ones come back after it.
+    class LimitsForTesting {
+    public:
+        explicit LimitsForTesting(Limits limits);
+        ~LimitsForTesting();
+        LimitsForTesting(const LimitsForTesting&) = delete;
+        LimitsForTesting& operator=(const LimitsForTesting&) = delete;
+
+    private:
+        Limits m_before;
+    };
+
     BinaryPlistWriter()
+        : m_limits(limits())
     {
         // Room for a large plan's objects at once, not by doubling.
         m_objects.reserve(1 << 16);
@@ -53,8 +81,11 @@ public:
     Ref addDictionaryPairs(const Ref* pairs, std::size_t count);
 
     std::size_t objectCount() const { return m_objects.size(); }
-    // The whole property list with `top` as its root object.
-    QByteArray finish(Ref top) const;
+    // Why the list cannot be written, once an object passed the limits.
+    const QString& error() const { return m_error; }
+    // The whole property list with `top` as its root object; no bytes, with
+    // the reason in `error` when given, when it passes the limits.
+    QByteArray finish(Ref top, QString* error = nullptr) const;
 
     // Small open-addressed map from a 64-bit key (and a second word that
     // must match too) to a reference: the lookups of the hot path, without
@@ -115,6 +146,10 @@ private:
     };
     void growTexts();
 
+    static std::atomic<quint64> s_objectLimit;
+    static std::atomic<quint64> s_byteLimit;
+    const Limits m_limits;
+    QString m_error;
     std::vector<Entry> m_objects;
     std::vector<char> m_scalars;
     std::vector<quint32> m_refs;

@@ -32,7 +32,7 @@ public:
         m_objects.push_back(m_plist.addString(NullName));
     }
 
-    QByteArray finish(const KeyedValue& root)
+    QByteArray finish(const KeyedValue& root, QString* error)
     {
         const quint64 rootUid = encode(root);
         const BinaryPlistWriter::Ref top = m_plist.addDictionary({m_plist.addString(RootKey)}, {m_plist.addUid(rootUid)});
@@ -41,7 +41,7 @@ public:
             {m_plist.addString(ArchiverKey), m_plist.addString(VersionKey), m_plist.addString(TopKey),
              m_plist.addString(ObjectsKey)},
             {m_plist.addString(ArchiverName), m_plist.addInteger(ArchiveVersion), top, objects});
-        return m_plist.finish(archive);
+        return m_plist.finish(archive, error);
     }
 
 private:
@@ -354,14 +354,14 @@ private:
 
 } // namespace
 
-QByteArray KeyedArchiver::archivedData(const KeyedValue& root)
+QByteArray KeyedArchiver::archivedData(const KeyedValue& root, QString* error)
 {
     Archiver archiver;
-    return archiver.finish(root);
+    return archiver.finish(root, error);
 }
 
-QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLists& streamed)
+QByteArray KeyedArchiver::archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error)
 {
     Archiver archiver(&streamed);
-    return archiver.finish(root);
+    return archiver.finish(root, error);
 }

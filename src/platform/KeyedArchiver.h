@@ -26,8 +26,10 @@ struct StreamedList {
 };
 using StreamedLists = std::unordered_map<const KeyedCompound*, StreamedList>;
 
-QByteArray archivedData(const KeyedValue& root);
+// No bytes, with the reason in `error` when given, for a tree too large for
+// a property list (see BinaryPlistWriter::Limits).
+QByteArray archivedData(const KeyedValue& root, QString* error = nullptr);
 // The same bytes as the tree with each streamed list's members in place.
-QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed);
+QByteArray archivedData(const KeyedValue& root, const StreamedLists& streamed, QString* error = nullptr);
 
 } // namespace KeyedArchiver

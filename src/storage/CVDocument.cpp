@@ -75,10 +75,12 @@ std::unique_ptr<CVDocument> CVDocument::newDocument(const QString& displayName)
                                                 QDateTime::currentDateTime()});
     document->setProjectSettings(std::move(settings));
     Project::initWithDefaultsAndTitle(displayName, document->projectSettings(), document.get());
-    document->changeFileWrapperProject();
-    document->setProject(nullptr);
     QString error;
-    // Our own fresh archive always reads back; the model is the one read.
+    // A new plan of a few items is always written, and our own fresh
+    // archive always reads back; the model is the one read.
+    if (!document->changeFileWrapperProject(&error))
+        qFatal("A new document could not write its plan: %s", qPrintable(error));
+    document->setProject(nullptr);
     if (!document->openWithFileWrapper(displayName, &error))
         qFatal("A new document could not read its own package: %s", qPrintable(error));
     document->observeChanges();
@@ -228,28 +230,40 @@ bool CVDocument::openWithFileWrapper(const QString& describedAs, QString* error)
     return true;
 }
 
-void CVDocument::changeFileWrapperProject()
+bool CVDocument::changeFileWrapperProject(QString* error)
 {
     if (!m_project)
-        return;
+        return true;
+    QString why;
     const QByteArray bytes =
-        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*m_project, this));
-    if (!bytes.isEmpty())
-        m_package.insert(ProjectMember, {bytes, QDateTime::currentDateTime()});
+        DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*m_project, this), &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The plan of “%1” cannot be written: %2").arg(m_displayName, why);
+        return false;
+    }
+    m_package.insert(ProjectMember, {bytes, QDateTime::currentDateTime()});
+    return true;
 }
 
-void CVDocument::changeFileWrapperProjectSettings()
+bool CVDocument::changeFileWrapperProjectSettings(QString* error)
 {
+    QString why;
     const QByteArray bytes =
-        DocumentArchive::archivedData(ProjectSettingsSerializingFactory::initWithSettings(*m_settings, this));
-    if (!bytes.isEmpty())
-        m_package.insert(SettingsMember, {bytes, QDateTime::currentDateTime()});
+        DocumentArchive::archivedData(ProjectSettingsSerializingFactory::initWithSettings(*m_settings, this), &why);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The settings of “%1” cannot be written: %2").arg(m_displayName, why);
+        return false;
+    }
+    m_package.insert(SettingsMember, {bytes, QDateTime::currentDateTime()});
+    return true;
 }
 
-PackageMembers CVDocument::fileWrapper()
+std::optional<PackageMembers> CVDocument::fileWrapper(QString* error)
 {
-    changeFileWrapperProject();
-    changeFileWrapperProjectSettings();
+    if (!changeFileWrapperProject(error) || !changeFileWrapperProjectSettings(error))
+        return std::nullopt;
     // Folders exist on disk only through their files, so an empty "Bases",
     // "Attachments" or "Other" is not written.
     return m_package;
@@ -261,7 +275,9 @@ bool CVDocument::writePackage(const QString& path, QString* error)
         *error = QStringLiteral("The document has no file yet; choose where to save it.");
         return false;
     }
-    if (!PackageFolder::write(path, fileWrapper(), error))
+    // Nothing reaches the disk unless the whole package was written.
+    const std::optional<PackageMembers> members = fileWrapper(error);
+    if (!members || !PackageFolder::write(path, *members, error))
         return false;
     releaseProjectBytes();
     return true;

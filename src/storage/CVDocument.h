@@ -75,8 +75,10 @@ public:
     bool revert(QString* error);
 
     // The package as a save would write it now: the live model written into
-    // "Project.cbin" and "Settings.cbin", empty folders left out.
-    PackageMembers fileWrapper();
+    // "Project.cbin" and "Settings.cbin", empty folders left out. None, with
+    // `error`, when the model cannot be written (a plan too large for its
+    // file): nothing is to be written then.
+    std::optional<PackageMembers> fileWrapper(QString* error);
     // The package in memory as it stands (members are written on save).
     const PackageMembers& documentFileWrapper() const { return m_package; }
     // Puts the chart's preview image (JPEG bytes) into the package; it
@@ -163,8 +165,10 @@ private:
     // the project it was read from.
     static std::unique_ptr<CVDocument> openPackage(const QString& path, QString* error);
     void releaseProjectBytes();
-    void changeFileWrapperProject();
-    void changeFileWrapperProjectSettings();
+    // The member written anew from the live model; false, with `error`, and
+    // the member as it was, when it cannot be written.
+    bool changeFileWrapperProject(QString* error = nullptr);
+    bool changeFileWrapperProjectSettings(QString* error = nullptr);
     void reanchorTemplateDates();
     void observeChanges();
     bool writePackage(const QString& path, QString* error);

@@ -10,7 +10,8 @@ bool CVZDocument::save_CVPZ_Format(CVDocument& document, const QString& path, QS
                      .arg(document.displayName());
         return false;
     }
-    return ZipArchive::write(path, document.fileWrapper(), error);
+    const std::optional<PackageMembers> members = document.fileWrapper(error);
+    return members && ZipArchive::write(path, *members, error);
 }
 
 std::unique_ptr<CVDocument> CVZDocument::addProjectFromURL(const QString& archivePath, const QString& packagePath,

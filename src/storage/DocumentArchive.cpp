@@ -39,18 +39,18 @@ ArchiveRead<Factory> unarchived(const QByteArray& data, const KeyedArchiveLimits
 
 } // namespace
 
-QByteArray DocumentArchive::archivedData(const ProjectSerializingFactory& project)
+QByteArray DocumentArchive::archivedData(const ProjectSerializingFactory& project, QString* error)
 {
     // The items' values are made one at a time as they are written: the
     // whole tree of a large plan would take many times the archive's size.
     KeyedArchiver::StreamedLists streamed;
     const KeyedValue root = project.encodeWithCoder(&streamed);
-    return KeyedArchiver::archivedData(root, streamed);
+    return KeyedArchiver::archivedData(root, streamed, error);
 }
 
-QByteArray DocumentArchive::archivedData(const ProjectSettingsSerializingFactory& settings)
+QByteArray DocumentArchive::archivedData(const ProjectSettingsSerializingFactory& settings, QString* error)
 {
-    return KeyedArchiver::archivedData(settings.encodeWithCoder());
+    return KeyedArchiver::archivedData(settings.encodeWithCoder(), error);
 }
 
 ArchiveRead<ProjectSerializingFactory> DocumentArchive::unarchivedProject(const QByteArray& data,

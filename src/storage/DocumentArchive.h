@@ -28,8 +28,10 @@ struct ArchiveRead {
 // default project.
 class DocumentArchive {
 public:
-    static QByteArray archivedData(const ProjectSerializingFactory& project);
-    static QByteArray archivedData(const ProjectSettingsSerializingFactory& settings);
+    // No bytes, with the reason in `error` when given, for a plan too large
+    // to be written.
+    static QByteArray archivedData(const ProjectSerializingFactory& project, QString* error = nullptr);
+    static QByteArray archivedData(const ProjectSettingsSerializingFactory& settings, QString* error = nullptr);
     static ArchiveRead<ProjectSerializingFactory> unarchivedProject(const QByteArray& data,
                                                                     const KeyedArchiveLimits& limits = {});
     static ArchiveRead<ProjectSettingsSerializingFactory> unarchivedSettings(const QByteArray& data,

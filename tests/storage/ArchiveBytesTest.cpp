@@ -176,6 +176,54 @@ TEST(BinaryPlistWriterBytesTest, RandomAddsGiveThePlainWritersBytes)
     }
 }
 
+// A list past the writer's limits is not written and says why, where the
+// limits would have the program stop before; one at its limits is written
+// whole, as without them. The limits are made small here: the real ones are
+// four billion objects, and bytes past what memory holds.
+TEST(BinaryPlistWriterLimitsTest, AListPastTheLimitsIsRefusedWithAReasonAndOneAtThemIsWritten)
+{
+    // Eight different integers in a list: nine objects.
+    const auto write = [](QString* error) {
+        BinaryPlistWriter writer;
+        std::vector<BinaryPlistWriter::Ref> items;
+        for (int i = 0; i < 8; ++i)
+            items.push_back(writer.addInteger(1000 + i));
+        const BinaryPlistWriter::Ref top = writer.addArray(items);
+        return writer.finish(top, error);
+    };
+    const QByteArray whole = write(nullptr);
+    ASSERT_FALSE(whole.isEmpty());
+    const quint64 size = static_cast<quint64>(whole.size());
+    const quint64 none = BinaryPlistWriter::Limits().bytes;
+    const struct {
+        const char* name;
+        BinaryPlistWriter::Limits limits;
+        bool written;
+    } cases[] = {
+        {"as many objects as allowed", {9, none}, true},
+        {"one object too many", {8, none}, false},
+        {"far too many objects", {1, none}, false},
+        {"as many bytes as allowed", {BinaryPlistWriter::Limits().objects, size}, true},
+        {"one byte too many", {BinaryPlistWriter::Limits().objects, size - 1}, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const BinaryPlistWriter::LimitsForTesting limits(each.limits);
+        QString error;
+        const QByteArray bytes = write(&error);
+        if (each.written) {
+            EXPECT_EQ(bytes, whole);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        } else {
+            EXPECT_TRUE(bytes.isEmpty());
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
+    // The real limits are back.
+    EXPECT_EQ(BinaryPlistWriter::limits().objects, BinaryPlistWriter::Limits().objects);
+    EXPECT_EQ(write(nullptr), whole);
+}
+
 TEST(KeyedArchiverBytesTest, RandomTreesAreWrittenAsThePlainWriterWritesThem)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {

@@ -1,6 +1,9 @@
 #include "DocumentFixture.h"
 
+#include "BinaryPlistReader.h"
+#include "BinaryPlistWriter.h"
 #include "CVDocumentController.h"
+#include "CVZDocument.h"
 #include "UnprivilegedChild.h"
 
 #include <functional>
@@ -95,13 +98,70 @@ TEST_F(CVDocumentTest, AnOpenDocumentHoldsNoCopyOfItsProjectBytesAndWritesThemWh
         ASSERT_TRUE(way.write(*opened, to)) << error.toStdString();
         const QString target = std::string_view(way.name) == "save" ? opened->fileURL() : to;
         EXPECT_EQ(readFile(target + QStringLiteral("/Project.cbin")), written);
-        EXPECT_EQ(opened->fileWrapper().value(CVDocument::ProjectMember).contents, written);
+        EXPECT_EQ(opened->fileWrapper(&error).value().value(CVDocument::ProjectMember).contents, written);
     }
     // Reverted from its file, it reads the plan whole again.
     firstTask(*opened)->duration(3 * 28800.0);
     ASSERT_TRUE(opened->revert(&error)) << error.toStdString();
     EXPECT_EQ(opened->project()->archiveData(), document->project()->archiveData());
     EXPECT_TRUE(opened->documentFileWrapper().value(CVDocument::ProjectMember).contents.isEmpty());
+}
+
+// A plan grown past what its file can hold is not saved, by any way of
+// writing it: the save fails and says why, the file on disk stays as it was
+// (and no new one is made), and the document stays edited. Once the plan
+// fits again it is saved whole.
+TEST_F(CVDocumentTest, APlanPastTheFilesLimitsIsNotSavedAndTheFileOnDiskStaysAsItWas)
+{
+    std::unique_ptr<CVDocument> document = CVDocument::newDocument();
+    addPlan(*document, 3);
+    QString error;
+    const QString file = path(QStringLiteral("Plan.cvpx"));
+    ASSERT_TRUE(document->saveAs(file, &error)) << error.toStdString();
+    const QByteArray project = readFile(file + QStringLiteral("/Project.cbin"));
+    const QByteArray settings = readFile(file + QStringLiteral("/Settings.cbin"));
+    const std::optional<BinaryPlistReader> saved = BinaryPlistReader::open(project, 1'000'000, &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    // The saved plan is as large as a file may be; a few more items are not.
+    addPlan(*document, 4);
+    ASSERT_TRUE(document->isDocumentEdited());
+    const BinaryPlistWriter::LimitsForTesting limits({saved->objectCount(), BinaryPlistWriter::Limits().bytes});
+    const struct {
+        const char* name;
+        std::function<bool(QString*)> write;
+        QString target;
+    } ways[] = {
+        {"save", [&](QString* e) { return document->save(e); }, QString()},
+        {"save as", [&](QString* e) { return document->saveAs(path(QStringLiteral("Other.cvpx")), e); },
+         path(QStringLiteral("Other.cvpx"))},
+        {"save to", [&](QString* e) { return document->saveTo(path(QStringLiteral("Copy.cvpx")), e); },
+         path(QStringLiteral("Copy.cvpx"))},
+        {"zipped",
+         [&](QString* e) { return CVZDocument::save_CVPZ_Format(*document, path(QStringLiteral("Plan.cvpz")), e); },
+         path(QStringLiteral("Plan.cvpz"))},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        error.clear();
+        EXPECT_FALSE(way.write(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("cannot be written"))) << error.toStdString();
+        EXPECT_EQ(readFile(file + QStringLiteral("/Project.cbin")), project);
+        EXPECT_EQ(readFile(file + QStringLiteral("/Settings.cbin")), settings);
+        if (!way.target.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(way.target));
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_EQ(document->fileURL(), QFileInfo(file).absoluteFilePath());
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u',').toStdString();
+    }
+    {
+        // Without the limits the grown plan is saved whole.
+        const BinaryPlistWriter::LimitsForTesting real(BinaryPlistWriter::Limits{});
+        ASSERT_TRUE(document->save(&error)) << error.toStdString();
+    }
+    EXPECT_FALSE(document->isDocumentEdited());
+    std::unique_ptr<CVDocument> opened = CVDocument::open(file, &error);
+    ASSERT_NE(opened, nullptr) << error.toStdString();
+    EXPECT_EQ(opened->project()->archiveData(), document->project()->archiveData());
 }
 
 TEST_F(CVDocumentTest, OpeningRefusesWhatIsNoReadablePackageAndNamesTheFile)

@@ -122,8 +122,9 @@ bool writeTemplate(const QString& name, const std::vector<Phase>& phases, const 
     // the day the templates were made.
     document->project()->startDate(DateHelper::dateFrom(2025, 1, 6, 8));
     QString error;
-    if (!ZipArchive::write(folder + QLatin1Char('/') + name + QStringLiteral(".cvpz"), document->fileWrapper(),
-                           &error)) {
+    const std::optional<PackageMembers> members = document->fileWrapper(&error);
+    if (!members
+        || !ZipArchive::write(folder + QLatin1Char('/') + name + QStringLiteral(".cvpz"), *members, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
