@@ -2,7 +2,9 @@
 
 #include "CVTimeLines.h"
 #include "ConflictProtocol.h"
+#include "CriticalPaths.h"
 #include "LoopCheck.h"
+#include "PlanInvariants.h"
 #include "StoredPlanRepair.h"
 #include "TimePoint.h"
 
@@ -701,6 +703,82 @@ TEST_F(ProjectArchiveTest, RandomlyDamagedFilesLoadIntoConsistentPlans)
         // And it stores and loads again unchanged.
         InMemoryDocument again;
         EXPECT_EQ(Project::initWithFactoryObject(loaded->archiveData(), &again)->archiveData(), loaded->archiveData());
+    }
+}
+
+// A file whose items name a task or a milestone as their parent is read with
+// those items at the top level, the critical path on. The path worked out
+// while reading, and after each edit that reaches the repaired items (the
+// passes keep their order and index of the graph between edits, by the
+// graph's version), is the one worked out afresh on the plan as it stands.
+TEST_F(ProjectArchiveTest, AnItemUnderAParentThatIsNoGroupIsReadAtTheTopAndTheCriticalPathFollowsEdits)
+{
+    constexpr double Day = 28800.0;
+    ProjectArchiveData stored = ninePlan();
+    // The group first, then the chain: a task under the task before it, the
+    // milestone's predecessor under the milestone.
+    ASSERT_EQ(stored.tasks.size(), 9u);
+    const qint64 group = stored.tasks[0].uniqueID;
+    const qint64 underTask = stored.tasks[5].uniqueID;
+    const qint64 underMilestone = stored.tasks[7].uniqueID;
+    stored.tasks[5].father = stored.tasks[4].uniqueID;
+    stored.tasks[4].childrens.push_back(underTask);
+    stored.tasks[7].father = stored.tasks[8].uniqueID;
+    ASSERT_TRUE(storedPlanNeedsRepair(stored, Day));
+
+    InMemoryDocument opened;
+    CriticalPathsArchiveData on;
+    on.enabled = true;
+    opened.projectSettings()->setCriticalPath(CriticalPaths::initWithFactoryObject(on, &opened));
+    Project* read = Project::initWithFactoryObject(stored, &opened);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->taskFromID(underTask)->father(), -1);
+    EXPECT_EQ(read->taskFromID(underMilestone)->father(), -1);
+    const auto expectFreshPath = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QStringList differing;
+        PlanInvariants::criticalFresh(*read, differing);
+        EXPECT_EQ(differing, QStringList());
+    };
+    expectFreshPath("as read");
+    const auto relationBetween = [&](qint64 from, qint64 to) -> qint64 {
+        for (const auto& [id, each] : read->relations())
+            if (each->from() == from && each->to() == to)
+                return id;
+        return -1;
+    };
+    const qint64 first = stored.tasks[1].uniqueID;
+    const qint64 last = stored.tasks[8].uniqueID;
+    const struct {
+        const char* name;
+        bool structure;
+        std::function<void()> edit;
+    } edits[] = {
+        {"the task read at the top lengthened", false,
+         [&] { static_cast<Task*>(read->taskFromID(underTask))->duration(5 * Day); }},
+        {"a link from the group's first task to the task read at the top", true,
+         [&] { ASSERT_NE(Relation::createDefaultFrom(first, underTask, &opened), nullptr); }},
+        {"the link into the milestone's predecessor taken away", true,
+         [&] {
+             const qint64 id = relationBetween(stored.tasks[6].uniqueID, underMilestone);
+             ASSERT_GE(id, 0);
+             read->removeRelation(id);
+         }},
+        {"the milestone's predecessor linked after the group", true,
+         [&] { ASSERT_NE(Relation::createDefaultFrom(group, underMilestone, &opened), nullptr); }},
+        {"the task read at the top shortened", false,
+         [&] { static_cast<Task*>(read->taskFromID(underTask))->duration(Day / 2); }},
+        {"the last link taken away", true,
+         [&] {
+             const qint64 id = relationBetween(underMilestone, last);
+             ASSERT_GE(id, 0);
+             read->removeRelation(id);
+         }},
+    };
+    for (const auto& each : edits) {
+        each.edit();
+        read->calculatingCriticalPath(each.structure);
+        expectFreshPath(each.name);
     }
 }
 
