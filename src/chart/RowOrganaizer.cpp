@@ -563,6 +563,7 @@ void RowOrganaizer::placeBarFrom(PGRow& row, const TaskProtocolMTG& item, const 
 
 bool RowOrganaizer::placeBarAnew(PGRow& row, const TaskProtocolMTG& item, const Placing& placing)
 {
+    ++m_barsPlaced;
     const std::optional<double> start = item.startDate();
     if (!start)
         return false;
@@ -1610,7 +1611,9 @@ std::vector<TaskProtocolMTG*> RowOrganaizer::rowItemsInOutlineOrder(const Projec
 
 bool RowOrganaizer::keepRowsForPlan()
 {
-    settleWaiting();
+    // The rows that wait are placed below, once the rows are known to stay:
+    // when they do not, all are built and placed again, and placing those
+    // first would be work thrown away. Nothing checked before reads a bar.
     const Project* project = m_document ? m_document->project() : nullptr;
     if (!project || !m_axis || m_rows.empty() || m_axis->hoursGeneration() != m_placedGeneration)
         return false;
@@ -1634,6 +1637,7 @@ bool RowOrganaizer::keepRowsForPlan()
         if ((father != -1 && parentRow < 0) || parentRow != row.parentRow)
             return false;
     }
+    settleWaiting();
     const Placing each = placing();
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         PGRow& row = m_rows[i];

@@ -81,6 +81,9 @@ public:
     void setShownBand(std::function<std::pair<double, double>()> band) { m_shownBand = std::move(band); }
     // How many rows wait to be placed.
     std::size_t waitingCount() const { return m_waitingCount; }
+    // How many times a bar was placed from its item's dates since the rows
+    // were made: the work placing takes, counted.
+    std::size_t barsPlaced() const { return m_barsPlaced; }
     // The row of the item, -1 for none.
     int rowForTask(qint64 taskID) const;
     // Row indexes of the visible rows, top to bottom.
@@ -382,5 +385,6 @@ private:
     std::vector<char> m_waiting;
     std::vector<int> m_waitingRows;
     std::size_t m_waitingCount = 0;
+    std::size_t m_barsPlaced = 0;
     NotificationHandlers m_handlers;
 };

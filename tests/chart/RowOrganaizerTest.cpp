@@ -1921,3 +1921,42 @@ TEST_F(RowOrganaizerTest, AWaitingRowMovedPastTheAxisIsPlacedAtTheBatchEndAndThe
     EXPECT_EQ(axis->hoursGeneration(), generation);
     EXPECT_EQ(listener.laidOut, laidOut);
 }
+
+// Rows left waiting by a re-date are placed once when the rows are read
+// again whole: kept rows place only those that wait, and rows built again
+// because the outline changed place every bar once, none twice. Either way
+// they are the rows a full rebuild makes.
+TEST_F(RowOrganaizerTest, ReloadingOverWaitingRowsPlacesEachBarOnce)
+{
+    for (const bool outlineChanged : {false, true}) {
+        SCOPED_TRACE(outlineChanged ? "an item added" : "the outline as it was");
+        rows.reset();
+        makePlan({});
+        std::vector<Task*> tasks;
+        for (int i = 0; i < 40; ++i) {
+            Task* task = addTask(QStringLiteral("t%1").arg(i));
+            task->duration(8 * 3600.0);
+            tasks.push_back(task);
+        }
+        build();
+        rows->reBuildConnections();
+        rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+        // Small moves on the axis, far below the band: those rows wait.
+        rows->beginChangeBatch();
+        for (std::size_t i = 20; i < tasks.size(); ++i)
+            tasks[i]->startDate(at(2024, 3, 5, 9));
+        rows->endChangeBatch();
+        const std::size_t waiting = rows->waitingCount();
+        ASSERT_GE(waiting, 10u);
+        if (outlineChanged) {
+            addTask(QStringLiteral("added"));
+            project->formWBSStrings();
+        }
+        ASSERT_EQ(rows->waitingCount(), waiting);
+        const std::size_t placedBefore = rows->barsPlaced();
+        rows->reloadAllRows();
+        EXPECT_EQ(rows->waitingCount(), 0u);
+        EXPECT_EQ(rows->barsPlaced() - placedBefore, outlineChanged ? rows->rows().size() : waiting);
+        expectRowsOfAFullRebuild(*rows, document, *axis);
+    }
+}
