@@ -88,8 +88,6 @@ quint64 bytesHash(const char* bytes, std::size_t size)
 
 } // namespace
 
-// Containers keep their references in 32 bits, one value short of all of
-// them: the tables of known scalars mark a free slot with it.
 std::atomic<quint64> BinaryPlistWriter::s_objectLimit{BinaryPlistWriter::Limits().objects};
 std::atomic<quint64> BinaryPlistWriter::s_byteLimit{BinaryPlistWriter::Limits().bytes};
 

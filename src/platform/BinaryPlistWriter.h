@@ -27,6 +27,8 @@ public:
     using Ref = quint64;
 
     struct Limits {
+        // Containers keep their references in 32 bits, one value short of
+        // all of them: the tables of known scalars mark a free slot with it.
         quint64 objects = 0xFFFFFFFEull;
         quint64 bytes = static_cast<quint64>(std::numeric_limits<qsizetype>::max());
     };
