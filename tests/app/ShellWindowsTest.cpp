@@ -625,9 +625,15 @@ TEST_F(ShellTest, TheHelpWindowRepaintsInTheNewAppearanceAndSaysSoOnce)
         QStringLiteral("ReportsChangedAppearance"), &heard, [&heard](const Notification&) { ++heard; });
     const QPalette before = QApplication::palette();
     NamedColors::setCurrentAppearance(NamedColors::Appearance::Dark);
+    // A dark palette by the application's own reading, light text on a dark
+    // window: once the application follows the desktop's palette (set up by
+    // another test of this process), the palette decides the appearance, and
+    // dark text on a dark window would read as light.
     QPalette dark = before;
     dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
     QApplication::setPalette(dark);
+    EXPECT_EQ(NamedColors::currentAppearance(), NamedColors::Appearance::Dark);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(help.browser()->palette().color(QPalette::Base), ThemedPainting::color(QStringLiteral("HelpFillColor")));
