@@ -1638,6 +1638,10 @@ bool RowOrganaizer::keepRowsForPlan()
             return false;
     }
     settleWaiting();
+    // A waiting bar that grew the axis moved the hours of every row placed
+    // before it: the full build places them once, not this loop and then it.
+    if (m_axis->hoursGeneration() != m_placedGeneration)
+        return false;
     const Placing each = placing();
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         PGRow& row = m_rows[i];

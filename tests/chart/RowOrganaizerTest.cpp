@@ -1960,3 +1960,34 @@ TEST_F(RowOrganaizerTest, ReloadingOverWaitingRowsPlacesEachBarOnce)
         expectRowsOfAFullRebuild(*rows, document, *axis);
     }
 }
+
+// A waiting row moved past the axis's end while the drawing lock stood grows
+// the axis when it is placed: every row is then placed once more by the full
+// build, and not a second time by the rows kept before it.
+TEST_F(RowOrganaizerTest, AWaitingRowThatGrowsTheAxisOnReloadHasEveryRowPlacedOnceMore)
+{
+    std::vector<Task*> tasks;
+    for (int i = 0; i < 40; ++i) {
+        Task* task = addTask(QStringLiteral("t%1").arg(i));
+        task->duration(8 * 3600.0);
+        tasks.push_back(task);
+    }
+    build();
+    rows->reBuildConnections();
+    rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+    rows->beginChangeBatch();
+    tasks.back()->startDate(at(2024, 3, 5, 9));
+    rows->endChangeBatch();
+    ASSERT_EQ(rows->waitingCount(), 1u);
+    post(Notifications::RefrashLockAllDrawNotifications, true);
+    tasks.back()->startDate(at(2026, 3, 5, 9));
+    post(Notifications::RefrashLockAllDrawNotifications, false);
+    ASSERT_EQ(rows->waitingCount(), 1u);
+    const quint64 generation = axis->hoursGeneration();
+    const std::size_t placedBefore = rows->barsPlaced();
+    rows->reloadAllRows();
+    EXPECT_NE(axis->hoursGeneration(), generation);
+    EXPECT_EQ(rows->waitingCount(), 0u);
+    EXPECT_EQ(rows->barsPlaced() - placedBefore, rows->rows().size() + 1);
+    expectRowsOfAFullRebuild(*rows, document, *axis);
+}

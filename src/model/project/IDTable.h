@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -14,9 +13,9 @@
 // without hashing; others (negative, or far beyond the number of entries)
 // are kept in a hash table. Entries move when the list grows: pointers to
 // them last until the next entry is made. Growing costs a bounded share per
-// entry however a file spreads its ids: the list at least doubles or grows
-// to its bound, and only the entries kept aside that it now reaches are
-// looked at, found in order by id.
+// entry however a file spreads its ids: the list only ever doubles, so that
+// the entries kept aside are looked through a few times in all, not once
+// for every entry that would stretch the list by a few places.
 template <typename T>
 class IDTable {
 public:
@@ -38,15 +37,12 @@ public:
     // made now.
     std::pair<T*, bool> tryEmplace(qint64 id, const T& value)
     {
-        if (id >= static_cast<qint64>(m_slots.size()) && id < flatBound())
+        if (id >= static_cast<qint64>(m_slots.size()) && id < flatBound() && mayDouble())
             grow(static_cast<std::size_t>(id) + 1);
         if (id < 0 || id >= static_cast<qint64>(m_slots.size())) {
             const auto [at, made] = m_others.try_emplace(id, value);
-            if (made) {
+            if (made)
                 ++m_made;
-                if (id >= 0)
-                    m_ahead.insert(id);
-            }
             return {&at->second, made};
         }
         std::optional<T>& slot = m_slots[static_cast<std::size_t>(id)];
@@ -66,7 +62,6 @@ public:
         m_flatCount = 0;
         m_made = 0;
         m_others.clear();
-        m_ahead.clear();
     }
 
     // The work growing has taken since the table was made: entries moved
@@ -84,8 +79,7 @@ public:
             }
             return;
         }
-        if (m_others.erase(id) && id >= 0)
-            m_ahead.erase(id);
+        m_others.erase(id);
     }
 
 private:
@@ -100,6 +94,9 @@ private:
         return 4096 + 8 * static_cast<qint64>(std::max(live, std::min<std::size_t>(m_made, MadeCountedUpTo)));
     }
     static constexpr std::size_t MadeCountedUpTo = std::size_t(1) << 16;
+    // Whether the bound lets the list at least double: short of that, an id
+    // inside the bound waits aside until the bound has grown that far.
+    bool mayDouble() const { return flatBound() >= 2 * static_cast<qint64>(m_slots.size()); }
     void grow(std::size_t size)
     {
         const std::size_t capacity = m_slots.capacity();
@@ -108,19 +105,17 @@ private:
                                              std::max(size, 2 * m_slots.size())));
         if (m_slots.capacity() != capacity)
             m_growthWork += before;
-        // What was kept aside and now has a place in the list moves there:
-        // the lowest ids kept aside, up to the list's new end. Looking
-        // through all of them at each step would cost the number kept aside
-        // for every entry that grows the list by a few places.
-        const auto end = m_ahead.lower_bound(static_cast<qint64>(m_slots.size()));
-        for (auto id = m_ahead.begin(); id != end; ++id) {
+        // What was kept aside and now has a place in the list moves there.
+        for (auto at = m_others.begin(); at != m_others.end();) {
             ++m_growthWork;
-            const auto at = m_others.find(*id);
-            m_slots[static_cast<std::size_t>(*id)] = std::move(at->second);
-            ++m_flatCount;
-            m_others.erase(at);
+            if (at->first >= 0 && at->first < static_cast<qint64>(m_slots.size())) {
+                m_slots[static_cast<std::size_t>(at->first)] = std::move(at->second);
+                ++m_flatCount;
+                at = m_others.erase(at);
+            } else {
+                ++at;
+            }
         }
-        m_ahead.erase(m_ahead.begin(), end);
     }
 
     std::vector<std::optional<T>> m_slots;
@@ -128,8 +123,5 @@ private:
     // The entries made since the last clearing, erased ones included.
     std::size_t m_made = 0;
     std::unordered_map<qint64, T> m_others;
-    // The ids of m_others from zero up, in order: those the list may come to
-    // reach.
-    std::set<qint64> m_ahead;
     std::size_t m_growthWork = 0;
 };
