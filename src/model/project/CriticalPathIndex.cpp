@@ -406,8 +406,8 @@ void CriticalPathIndex::resolveLines()
     }
     const Project* lastOwner = nullptr;
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        if (i + PrefetchAhead < m_nodes.size()) {
-            const Node& ahead = m_nodes[i + PrefetchAhead];
+        if (i + SweepAhead < m_nodes.size()) {
+            const Node& ahead = m_nodes[i + SweepAhead];
             const char* base = reinterpret_cast<const char*>(ahead.item);
             __builtin_prefetch(base);
             __builtin_prefetch(base + 64);
@@ -788,8 +788,8 @@ std::size_t CriticalPathIndex::partialPass(CriticalPathRules<CriticalPathIndex>&
         // Each item's links are compared with the kept ones by their type
         // and lag, read off the links themselves, which lie apart as the
         // items do: both are fetched a few items ahead.
-        if (i + PrefetchAhead < count)
-            prefetch(static_cast<int>(i + PrefetchAhead), forward);
+        if (i + SweepAhead < count)
+            prefetch(static_cast<int>(i + SweepAhead), forward);
         const int n = static_cast<int>(i);
         Kept& kept = m_kept[i];
         const Kept now = readKept(n, forward);
