@@ -397,6 +397,43 @@ TEST_F(GroupTest, ALinkIntoAGroupMeasuresItOnItsChildrensSharedTimeAfterTheyAreA
     EXPECT_EQ(free->startDate(), at(2024, 3, 6, 8));
 }
 
+// The children's people a group's line is named from are kept while only
+// links change in the plan; a child moving in or out, between link edits or
+// right after one, names the line anew.
+TEST_F(GroupTest, AGroupsLineFollowsItsChildrenThroughLinkEdits)
+{
+    Group* group = addGroup();
+    Task* a = addTask(QStringLiteral("A"), group->uniqueID());
+    Task* b = addTask(QStringLiteral("B"), group->uniqueID());
+    Task* outside = addTask(QStringLiteral("Outside"));
+    Task* other = addTask(QStringLiteral("Other"));
+    a->addResourceWithID(addPerson(QStringLiteral("Anna"))->uniqueID());
+    outside->addResourceWithID(addPerson(QStringLiteral("Bob"))->uniqueID());
+    Relation* made = nullptr;
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+        bool renamed;
+    } edits[] = {
+        {"a link into the group", [&] { made = link(other, a); }, false},
+        {"a link out of it", [&] { link(b, other); }, false},
+        {"Bob's task moves in", [&] { outside->father(group->uniqueID()); }, true},
+        {"a link taken away", [&] { project->removeRelation(made->uniqueID()); }, false},
+        {"Bob's task moves out", [&] { outside->father(-1); }, true},
+        {"a link between the children", [&] { made = link(a, b); }, false},
+        {"Anna's task moves out", [&] { a->father(-1); }, true},
+        {"Anna's task moves back", [&] { a->father(group->uniqueID()); }, true},
+    };
+    for (const auto& step : edits) {
+        SCOPED_TRACE(step.edit);
+        const std::optional<QString> before = group->effortLineID();
+        step.apply();
+        const QString fresh = CVTimeLineDay::idEffortTimeLineWithResources(group->resources(), project);
+        EXPECT_EQ(before != fresh, step.renamed);
+        EXPECT_EQ(group->effortLineID(), fresh);
+    }
+}
+
 TEST_F(GroupTest, AGroupsLineFollowsEveryChangeOfItsChildrensAssignments)
 {
     Group* group = addGroup();

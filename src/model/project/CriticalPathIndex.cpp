@@ -387,14 +387,56 @@ void CriticalPathIndex::resolveLines()
     // items on one line share their answers.
     m_plainGetters = false;
     m_lineNames.resize(m_nodes.size());
+    // Where a task or milestone holds its line's name: its items lie apart
+    // in memory, and each is read here for the first time in the pass, so
+    // the name and the item's head are fetched a few items ahead.
+    std::ptrdiff_t taskName = -1;
+    std::ptrdiff_t mileStoneName = -1;
+    for (const Node& node : m_nodes) {
+        const char* base = reinterpret_cast<const char*>(node.item);
+        if (taskName < 0 && node.kind == Kind::Task) {
+            if (const Task* task = node.item->asTask())
+                taskName = reinterpret_cast<const char*>(&task->heldEffortLineID()) - base;
+        } else if (mileStoneName < 0 && node.kind == Kind::MileStone) {
+            if (const MileStone* mileStone = node.item->asMileStone())
+                mileStoneName = reinterpret_cast<const char*>(&mileStone->heldEffortLineID()) - base;
+        }
+        if (taskName >= 0 && mileStoneName >= 0)
+            break;
+    }
+    const Project* lastOwner = nullptr;
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        if (i + SweepAhead < m_nodes.size()) {
+            const Node& ahead = m_nodes[i + SweepAhead];
+            const char* base = reinterpret_cast<const char*>(ahead.item);
+            __builtin_prefetch(base);
+            __builtin_prefetch(base + 64);
+            const std::ptrdiff_t name = ahead.kind == Kind::MileStone ? mileStoneName : taskName;
+            if (ahead.kind != Kind::Group && name >= 0)
+                __builtin_prefetch(base + name);
+        }
         Node& node = m_nodes[i];
         const Project* owner = node.item->project();
-        m_plainGetters = m_plainGetters || (owner ? owner->direction() : Direction::Forward) != m_direction;
+        if (owner != lastOwner || !owner) {
+            m_plainGetters = m_plainGetters || (owner ? owner->direction() : Direction::Forward) != m_direction;
+            lastOwner = owner;
+        }
+        QString& last = m_lineNames[i];
+        // A task or milestone holding a name hands out that name (getID
+        // copies it): the same text as last time keeps its number, read
+        // where it is held, without a copy.
+        if (m_lines && node.kind != Kind::Group) {
+            const QString* held = nullptr;
+            if (const Task* task = node.kind == Kind::Task ? node.item->asTask() : nullptr)
+                held = &task->heldEffortLineID();
+            else if (const MileStone* mileStone = node.kind == Kind::MileStone ? node.item->asMileStone() : nullptr)
+                held = &mileStone->heldEffortLineID();
+            if (held && !held->isEmpty() && held->constData() == last.constData() && held->size() == last.size())
+                continue;
+        }
         QString key = m_lines ? m_lines->getID(node.item) : QString();
         // A task hands out its own kept name: the same text as last time,
         // under the same number, without looking it up.
-        QString& last = m_lineNames[i];
         if (!key.isNull() && key.constData() == last.constData() && key.size() == last.size())
             continue;
         const auto found = m_lineKeys.constFind(key);
@@ -743,8 +785,11 @@ std::size_t CriticalPathIndex::partialPass(CriticalPathRules<CriticalPathIndex>&
     const std::size_t count = m_nodes.size();
     m_changed.assign(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + PrefetchAhead < count)
-            prefetchItem(m_nodes[i + PrefetchAhead].item);
+        // Each item's links are compared with the kept ones by their type
+        // and lag, read off the links themselves, which lie apart as the
+        // items do: both are fetched a few items ahead.
+        if (i + SweepAhead < count)
+            prefetch(static_cast<int>(i + SweepAhead), forward);
         const int n = static_cast<int>(i);
         Kept& kept = m_kept[i];
         const Kept now = readKept(n, forward);

@@ -94,6 +94,9 @@ private:
     [[gnu::always_inline]] static inline void prefetchItem(const TaskProtocolMTG* item);
     [[gnu::always_inline]] static inline void prefetchIDLists(TaskProtocolMTG& item);
     static constexpr std::size_t PrefetchAhead = 8;
+    // The loops that only read each item (its line, its kept fields) do
+    // little per item: they fetch further ahead to cover the wait for memory.
+    static constexpr std::size_t SweepAhead = 24;
     int indexOf(qint64 id) const
     {
         if (!m_byID.empty()) {

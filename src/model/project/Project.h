@@ -480,6 +480,8 @@ public:
     // its version and its order (see ProjectGraphOrder).
     ProjectGraphOrder& graphOrder() { return m_graphOrder; }
     quint64 graphVersion() const { return m_graphOrder.version(); }
+    // Whether links are all that changed in the graph since that version.
+    bool onlyLinksChangedSince(quint64 graphVersion) const { return m_graphOrder.onlyLinkStepsSince(graphVersion); }
     // A count of the changes to the item store (items added, replaced, taken
     // away, or read whole).
     quint64 itemStoreVersion() const { return m_itemStoreVersion; }

@@ -38,6 +38,8 @@ public:
     // when links of items are all that changed since; false when something
     // else changed too or the version is not of this graph.
     bool linkStepsSince(quint64 version, std::vector<qint64>& items) const;
+    // The same question without the items.
+    bool onlyLinkStepsSince(quint64 version) const { return version >= m_linkStepsFrom && version <= m_version; }
     // A link or a group's hold on a child left the graph: an order of the
     // graph with it still fits.
     void lostStep();

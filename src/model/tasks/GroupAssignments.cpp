@@ -91,7 +91,9 @@ std::map<qint64, double> Group::resourcesOf(const std::vector<TaskProtocolMTG*>&
 const std::map<qint64, double>& Group::keptResources() const
 {
     const Project* owner = project();
-    if (m_keptResourcesOwner != owner || !owner || m_keptResourcesGraph != owner->graphVersion()
+    // The children and their assignments decide: links made or taken away
+    // since leave both as they were.
+    if (m_keptResourcesOwner != owner || !owner || !owner->onlyLinksChangedSince(m_keptResourcesGraph)
         || m_keptResourcesStore != owner->itemStoreVersion()
         || m_keptResourcesAssignments != owner->assignmentsVersion()) {
         m_keptResources = resourcesOf(keptChildItems());

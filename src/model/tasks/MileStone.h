@@ -88,6 +88,8 @@ public:
     const std::vector<qint64>& orderResources() const { return m_orderResources; }
     void setOrderResources(const std::vector<qint64>& value) { m_orderResources = value; }
     std::optional<QString> effortLineID() const override { return m_effortLineID; }
+    // The name as held, without a copy (see Task::heldEffortLineID).
+    const QString& heldEffortLineID() const { return m_effortLineID; }
     void setEffortLineID(const QString& key) { m_effortLineID = key; }
 
     // --- Deletion, parent and ancestors.

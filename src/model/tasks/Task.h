@@ -67,6 +67,9 @@ public:
     }
     const std::vector<qint64>& orderResources() const { return m_orderResources; }
     std::optional<QString> effortLineID() const override { return m_effortLineID; }
+    // The name as held, without a copy: empty where effortLineID's caller
+    // reads "None".
+    const QString& heldEffortLineID() const { return m_effortLineID; }
     void setEffortLineID(const QString& key) { m_effortLineID = key; }
 
     std::optional<double> endDate() const override { return m_endDate; }
