@@ -11,16 +11,35 @@ NotificationCenter::NotificationCenter()
 
 NotificationCenter::~NotificationCenter() = default;
 
+namespace {
+
+// The shared centre, once made; it is never destroyed.
+const NotificationCenter* sharedCenter = nullptr;
+
+} // namespace
+
 NotificationCenter& NotificationCenter::defaultCenter()
 {
     // Never destroyed: tokens held by static objects may still reset late.
-    static auto* center = new NotificationCenter();
+    static auto* center = [] {
+        auto* made = new NotificationCenter();
+        sharedCenter = made;
+        return made;
+    }();
     return *center;
 }
 
 ObserverToken NotificationCenter::addObserver(const QString& name, const void* owner, Handler handler)
 {
     return ObserverToken(m_state, m_state->add(name, owner, std::move(handler)));
+}
+
+ObserverToken NotificationCenter::addDocumentObserver(const QString& name, const void* owner,
+                                                      const DocumentIdentity* document, Handler handler)
+{
+    // A null document would hear nothing at all (no notification concerns
+    // it): the handler is then called for every post, as addObserver's is.
+    return ObserverToken(m_state, m_state->add(name, owner, std::move(handler), document));
 }
 
 void NotificationCenter::removeObservers(const void* owner)
@@ -39,9 +58,16 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
     NotificationCenterState::NameList* list = m_state->observers(name);
     if (!NotificationCenterState::hasLive(list))
         return;
-    // Keeps the registrations alive should a handler destroy this centre.
+    const Notification notification(Notification::Borrowed(), name, object, document, extras);
+    // The shared centre outlives every handler; another one is kept alive
+    // should a handler destroy it. (The model posts for each item a change
+    // moves: the shared count is then left alone.)
+    if (this == sharedCenter) {
+        m_state->post(*list, notification);
+        return;
+    }
     const std::shared_ptr<NotificationCenterState> state = m_state;
-    state->post(*list, Notification(Notification::Borrowed(), name, object, document, extras));
+    state->post(*list, notification);
 }
 
 void NotificationCenter::post(const Notification& notification)

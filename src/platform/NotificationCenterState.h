@@ -20,7 +20,9 @@ public:
     using Handler = std::function<void(const Notification&)>;
     struct NameList;
 
-    quint64 add(const QString& name, const void* owner, Handler handler);
+    // With a document, the entry hears only the notifications that concern
+    // it (Notification::concerns): the others pass it by without a call.
+    quint64 add(const QString& name, const void* owner, Handler handler, const DocumentIdentity* document = nullptr);
     void remove(quint64 id);
     void removeOwner(const void* owner, const QString* name);
     bool contains(quint64 id) const;
@@ -37,6 +39,7 @@ public:
         QString name;
         const void* owner = nullptr;
         Handler handler;
+        const DocumentIdentity* document = nullptr;
         bool active = true;
     };
     struct NameList {

@@ -50,9 +50,12 @@ void NotificationHandlers::registerOne(const Declared& declared)
         m_tokens.push_back(center.addObserver(declared.name, this, declared.handler));
         return;
     }
-    m_tokens.push_back(center.addObserver(
-        declared.name, this, [document = m_document, handler = declared.handler](const Notification& notification) {
-            if (notification.concerns(document))
-                handler(notification);
-        }));
+    // The centre passes the other documents' posts by without calling the
+    // handler. Without a document nothing concerns the object: it hears
+    // nothing.
+    if (m_document) {
+        m_tokens.push_back(center.addDocumentObserver(declared.name, this, m_document, declared.handler));
+        return;
+    }
+    m_tokens.push_back(center.addObserver(declared.name, this, [](const Notification&) {}));
 }

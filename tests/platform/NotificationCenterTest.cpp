@@ -72,6 +72,89 @@ TEST(NotificationCenterTest, PayloadCarriesObjectDocumentAndExtraKeys)
     EXPECT_FALSE(seen[2].concerns(nullptr));
 }
 
+// An observer kept for one document is called only for the posts that
+// concern it, in its place among the others; posts for another document,
+// for none, or without a payload pass it by. It is counted as any other.
+TEST(NotificationCenterTest, DocumentObserversHearTheirDocumentInTheirPlace)
+{
+    NotificationCenter center;
+    TestDocument a;
+    TestDocument b;
+    QStringList calls;
+    const QString name = QStringLiteral("ChangeTask");
+    const auto note = [&](const char* who) {
+        return [&calls, who](const Notification&) { calls << QString::fromLatin1(who); };
+    };
+    const ObserverToken first = center.addObserver(name, nullptr, note("all1"));
+    const ObserverToken inA = center.addDocumentObserver(name, nullptr, &a, note("a"));
+    const ObserverToken second = center.addObserver(name, nullptr, note("all2"));
+    const ObserverToken inB = center.addDocumentObserver(name, nullptr, &b, note("b"));
+    EXPECT_EQ(center.observerCount(name), 4);
+
+    const struct {
+        const DocumentIdentity* document;
+        QStringList expected;
+    } cases[] = {
+        {&a, {QStringLiteral("all1"), QStringLiteral("a"), QStringLiteral("all2")}},
+        {&b, {QStringLiteral("all1"), QStringLiteral("all2"), QStringLiteral("b")}},
+        {nullptr, {QStringLiteral("all1"), QStringLiteral("all2")}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        center.post(name, qint64(7), c.document);
+        EXPECT_EQ(calls, c.expected);
+    }
+    calls.clear();
+    center.postWithoutPayload(name);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("all1"), QStringLiteral("all2")}));
+}
+
+// The shared centre, which every view posts on, keeps its registrations
+// safe through a post as another centre does: an observer removed by the
+// one before it is not called, and the list holds for the next post.
+TEST(NotificationCenterTest, TheSharedCentreLetsHandlersRemoveObserversDuringAPost)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    TestDocument document;
+    const QString name = QStringLiteral("NotificationCenterTest.Shared");
+    QStringList calls;
+    ObserverToken second;
+    ObserverToken first = center.addDocumentObserver(name, nullptr, &document, [&](const Notification&) {
+        calls << QStringLiteral("first");
+        second.reset();
+    });
+    second = center.addObserver(name, nullptr, [&](const Notification&) { calls << QStringLiteral("second"); });
+    const ObserverToken third =
+        center.addDocumentObserver(name, nullptr, &document, [&](const Notification&) { calls << QStringLiteral("third"); });
+    center.post(name, QVariant(), &document);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
+    calls.clear();
+    first.reset();
+    center.post(name, QVariant(), &document);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("third")});
+}
+
+// A payload key is found by its text whether the reader holds the very
+// string it was posted with or another copy of the same text.
+TEST(NotificationCenterTest, ExtraKeysAreFoundByTheirText)
+{
+    const QString posted = QStringLiteral("ReloadConnection");
+    const NotificationExtras extras{{QStringLiteral("Other"), 0}, {posted, 1}};
+    const QString sameText = QString::fromUtf8("ReloadConnection");
+    ASSERT_NE(sameText.constData(), posted.constData());
+    for (const QString& key : {posted, sameText}) {
+        const QVariant* found = extras.find(key);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->toInt(), 1);
+    }
+    EXPECT_EQ(extras.find(QStringLiteral("ReloadConnectio")), nullptr);
+    EXPECT_EQ(extras.find(QString()), nullptr);
+    TestDocument document;
+    const Notification n(QStringLiteral("ChangeTask"), qint64(3), &document, extras);
+    EXPECT_TRUE(n.flag(sameText));
+    EXPECT_FALSE(n.flag(QStringLiteral("Other")));
+}
+
 TEST(NotificationCenterTest, UnregisteringDuringAPostIsSafe)
 {
     NotificationCenter center;
