@@ -34,14 +34,6 @@ ObserverToken NotificationCenter::addObserver(const QString& name, const void* o
     return ObserverToken(m_state, m_state->add(name, owner, std::move(handler)));
 }
 
-ObserverToken NotificationCenter::addDocumentObserver(const QString& name, const void* owner,
-                                                      const DocumentIdentity* document, Handler handler)
-{
-    // A null document would hear nothing at all (no notification concerns
-    // it): the handler is then called for every post, as addObserver's is.
-    return ObserverToken(m_state, m_state->add(name, owner, std::move(handler), document));
-}
-
 void NotificationCenter::removeObservers(const void* owner)
 {
     m_state->removeOwner(owner, nullptr);

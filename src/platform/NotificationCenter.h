@@ -26,10 +26,6 @@ public:
 
     // The registration lasts as long as the returned token.
     [[nodiscard]] ObserverToken addObserver(const QString& name, const void* owner, Handler handler);
-    // Registered for the notifications that concern `document` only (see
-    // Notification::concerns): the handler is not called for the others.
-    [[nodiscard]] ObserverToken addDocumentObserver(const QString& name, const void* owner,
-                                                    const DocumentIdentity* document, Handler handler);
     void removeObservers(const void* owner);
     void removeObservers(const void* owner, const QString& name);
 

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-quint64 NotificationCenterState::add(const QString& name, const void* owner, Handler handler,
-                                     const DocumentIdentity* document)
+quint64 NotificationCenterState::add(const QString& name, const void* owner, Handler handler)
 {
     auto entry = std::make_shared<Entry>();
     entry->id = m_nextId++;
     entry->name = name;
     entry->owner = owner;
-    entry->handler = std::move(handler);
-    entry->document = document;
+    // A document's handler is called straight, for its document's posts
+    // only. Without a document nothing concerns it: it stays as made.
+    const DocumentHandler* filtered = handler.target<DocumentHandler>();
+    if (filtered && filtered->document) {
+        entry->document = filtered->document;
+        entry->handler = filtered->handler;
+    } else {
+        entry->handler = std::move(handler);
+    }
     std::shared_ptr<NameList>& list = m_byName[name];
     if (!list) {
         list = std::make_shared<NameList>();

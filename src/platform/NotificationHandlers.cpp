@@ -2,6 +2,7 @@
 
 #include "Notification.h"
 #include "NotificationCenter.h"
+#include "NotificationCenterState.h"
 
 #include <utility>
 
@@ -50,12 +51,6 @@ void NotificationHandlers::registerOne(const Declared& declared)
         m_tokens.push_back(center.addObserver(declared.name, this, declared.handler));
         return;
     }
-    // The centre passes the other documents' posts by without calling the
-    // handler. Without a document nothing concerns the object: it hears
-    // nothing.
-    if (m_document) {
-        m_tokens.push_back(center.addDocumentObserver(declared.name, this, m_document, declared.handler));
-        return;
-    }
-    m_tokens.push_back(center.addObserver(declared.name, this, [](const Notification&) {}));
+    // The centre passes the other documents' posts by without calling it.
+    m_tokens.push_back(center.addObserver(declared.name, this, DocumentHandler{m_document, declared.handler}));
 }

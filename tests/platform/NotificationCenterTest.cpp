@@ -1,5 +1,6 @@
 #include "DocumentIdentity.h"
 #include "NotificationCenter.h"
+#include "NotificationCenterState.h"
 
 #include <QStringList>
 
@@ -72,9 +73,10 @@ TEST(NotificationCenterTest, PayloadCarriesObjectDocumentAndExtraKeys)
     EXPECT_FALSE(seen[2].concerns(nullptr));
 }
 
-// An observer kept for one document is called only for the posts that
-// concern it, in its place among the others; posts for another document,
-// for none, or without a payload pass it by. It is counted as any other.
+// A document's handler is called only for the posts that concern its
+// document, in its place among the others; posts for another document, for
+// none, or without a payload pass it by. It is counted as any other, and
+// one made without a document hears nothing.
 TEST(NotificationCenterTest, DocumentObserversHearTheirDocumentInTheirPlace)
 {
     NotificationCenter center;
@@ -86,10 +88,11 @@ TEST(NotificationCenterTest, DocumentObserversHearTheirDocumentInTheirPlace)
         return [&calls, who](const Notification&) { calls << QString::fromLatin1(who); };
     };
     const ObserverToken first = center.addObserver(name, nullptr, note("all1"));
-    const ObserverToken inA = center.addDocumentObserver(name, nullptr, &a, note("a"));
+    const ObserverToken inA = center.addObserver(name, nullptr, DocumentHandler{&a, note("a")});
     const ObserverToken second = center.addObserver(name, nullptr, note("all2"));
-    const ObserverToken inB = center.addDocumentObserver(name, nullptr, &b, note("b"));
-    EXPECT_EQ(center.observerCount(name), 4);
+    const ObserverToken inB = center.addObserver(name, nullptr, DocumentHandler{&b, note("b")});
+    const ObserverToken inNone = center.addObserver(name, nullptr, DocumentHandler{nullptr, note("none")});
+    EXPECT_EQ(center.observerCount(name), 5);
 
     const struct {
         const DocumentIdentity* document;
@@ -119,13 +122,13 @@ TEST(NotificationCenterTest, TheSharedCentreLetsHandlersRemoveObserversDuringAPo
     const QString name = QStringLiteral("NotificationCenterTest.Shared");
     QStringList calls;
     ObserverToken second;
-    ObserverToken first = center.addDocumentObserver(name, nullptr, &document, [&](const Notification&) {
-        calls << QStringLiteral("first");
-        second.reset();
-    });
+    ObserverToken first = center.addObserver(name, nullptr, DocumentHandler{&document, [&](const Notification&) {
+                                                       calls << QStringLiteral("first");
+                                                       second.reset();
+                                                   }});
     second = center.addObserver(name, nullptr, [&](const Notification&) { calls << QStringLiteral("second"); });
-    const ObserverToken third =
-        center.addDocumentObserver(name, nullptr, &document, [&](const Notification&) { calls << QStringLiteral("third"); });
+    const ObserverToken third = center.addObserver(
+        name, nullptr, DocumentHandler{&document, [&](const Notification&) { calls << QStringLiteral("third"); }});
     center.post(name, QVariant(), &document);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
     calls.clear();
