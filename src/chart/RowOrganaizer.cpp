@@ -145,9 +145,17 @@ void RowOrganaizer::handleChangeTask(const Notification& notification)
     } else if (qint64 id = -1; notification.objectID(id)) {
         index = rowForTask(id);
     }
-    // Inside a batch the row waits for the batch's end.
-    if (index >= 0)
-        refrashRowWithConnections(index, notification.flag(Notifications::ReloadConnection));
+    if (index < 0)
+        return;
+    const bool reloadConnection = notification.flag(Notifications::ReloadConnection);
+    // Inside a batch the row waits for the batch's end: marked here at once,
+    // as refrashRowWithConnections marks it (a re-date comes here for each
+    // item it moves).
+    if (m_batch > 0 && index < static_cast<int>(m_rows.size())) {
+        markInBatch(index, reloadConnection ? 6 : 2);
+        return;
+    }
+    refrashRowWithConnections(index, reloadConnection);
 }
 
 int RowOrganaizer::rowOfLast(const std::vector<qint64>& ids) const

@@ -27,6 +27,12 @@ NotificationExtras::NotificationExtras(const QVariantMap& map)
 
 const QVariant* NotificationExtras::find(const QString& key) const
 {
+    // Keys are the shared name constants, most often held as they were
+    // posted: the same text is then told by its place.
+    for (const auto& held : m_values) {
+        if (held.first.constData() == key.constData() && held.first.size() == key.size())
+            return &held.second;
+    }
     for (const auto& held : m_values) {
         if (held.first == key)
             return &held.second;

@@ -11,10 +11,21 @@ NotificationCenter::NotificationCenter()
 
 NotificationCenter::~NotificationCenter() = default;
 
+namespace {
+
+// The shared centre, once made; it is never destroyed.
+const NotificationCenter* sharedCenter = nullptr;
+
+} // namespace
+
 NotificationCenter& NotificationCenter::defaultCenter()
 {
     // Never destroyed: tokens held by static objects may still reset late.
-    static auto* center = new NotificationCenter();
+    static auto* center = [] {
+        auto* made = new NotificationCenter();
+        sharedCenter = made;
+        return made;
+    }();
     return *center;
 }
 
@@ -39,9 +50,16 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
     NotificationCenterState::NameList* list = m_state->observers(name);
     if (!NotificationCenterState::hasLive(list))
         return;
-    // Keeps the registrations alive should a handler destroy this centre.
+    const Notification notification(Notification::Borrowed(), name, object, document, extras);
+    // The shared centre outlives every handler; another one is kept alive
+    // should a handler destroy it. (The model posts for each item a change
+    // moves: the shared count is then left alone.)
+    if (this == sharedCenter) {
+        m_state->post(*list, notification);
+        return;
+    }
     const std::shared_ptr<NotificationCenterState> state = m_state;
-    state->post(*list, Notification(Notification::Borrowed(), name, object, document, extras));
+    state->post(*list, notification);
 }
 
 void NotificationCenter::post(const Notification& notification)

@@ -9,7 +9,15 @@ quint64 NotificationCenterState::add(const QString& name, const void* owner, Han
     entry->id = m_nextId++;
     entry->name = name;
     entry->owner = owner;
-    entry->handler = std::move(handler);
+    // A document's handler is called straight, for its document's posts
+    // only. Without a document nothing concerns it: it stays as made.
+    const DocumentHandler* filtered = handler.target<DocumentHandler>();
+    if (filtered && filtered->document) {
+        entry->document = filtered->document;
+        entry->handler = filtered->handler;
+    } else {
+        entry->handler = std::move(handler);
+    }
     std::shared_ptr<NameList>& list = m_byName[name];
     if (!list) {
         list = std::make_shared<NameList>();
@@ -98,7 +106,7 @@ void NotificationCenterState::post(NameList& list, const Notification& notificat
         }
         ~Depth()
         {
-            if (--state.m_posting > 0)
+            if (--state.m_posting > 0 || state.m_compactLater.empty())
                 return;
             const std::vector<NameList*> lists = std::move(state.m_compactLater);
             state.m_compactLater.clear();
@@ -112,10 +120,13 @@ void NotificationCenterState::post(NameList& list, const Notification& notificat
     // present now are called. The list is not compacted while a post runs,
     // so positions hold and an entry stays alive while its handler runs even
     // if it unregisters.
+    // An entry kept for one document is passed by for the others' posts:
+    // a re-dated plan posts for each item it moves, and every open window's
+    // views observe the names.
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& entry = *list.entries[i];
-        if (entry.active)
+        if (entry.active && (entry.document == nullptr || notification.concerns(entry.document)))
             entry.handler(notification);
     }
 }

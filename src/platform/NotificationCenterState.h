@@ -11,6 +11,22 @@
 #include <unordered_map>
 #include <vector>
 
+// A handler of one document's notifications, as registered by
+// NotificationHandlers: called only for what concerns the document. The
+// centre reads the document when it is registered and passes the other
+// posts by without calling it (every open window's views observe the names
+// the model posts for each item a change moves).
+struct DocumentHandler {
+    const DocumentIdentity* document = nullptr;
+    std::function<void(const Notification&)> handler;
+
+    void operator()(const Notification& notification) const
+    {
+        if (notification.concerns(document))
+            handler(notification);
+    }
+};
+
 // The registrations of one notification centre, shared with the tokens that
 // remove them. Removal only marks an entry dead; a post that runs skips it,
 // and the per-name lists are compacted once no post is running, so a post
@@ -20,6 +36,8 @@ public:
     using Handler = std::function<void(const Notification&)>;
     struct NameList;
 
+    // A DocumentHandler's entry keeps its document: the posts that do not
+    // concern it (Notification::concerns) pass it by without a call.
     quint64 add(const QString& name, const void* owner, Handler handler);
     void remove(quint64 id);
     void removeOwner(const void* owner, const QString* name);
@@ -37,6 +55,7 @@ public:
         QString name;
         const void* owner = nullptr;
         Handler handler;
+        const DocumentIdentity* document = nullptr;
         bool active = true;
     };
     struct NameList {

@@ -2,6 +2,7 @@
 
 #include "Notification.h"
 #include "NotificationCenter.h"
+#include "NotificationCenterState.h"
 
 #include <utility>
 
@@ -50,9 +51,6 @@ void NotificationHandlers::registerOne(const Declared& declared)
         m_tokens.push_back(center.addObserver(declared.name, this, declared.handler));
         return;
     }
-    m_tokens.push_back(center.addObserver(
-        declared.name, this, [document = m_document, handler = declared.handler](const Notification& notification) {
-            if (notification.concerns(document))
-                handler(notification);
-        }));
+    // The centre passes the other documents' posts by without calling it.
+    m_tokens.push_back(center.addObserver(declared.name, this, DocumentHandler{m_document, declared.handler}));
 }

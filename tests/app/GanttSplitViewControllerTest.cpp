@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -1321,6 +1322,53 @@ TEST_F(GanttSplitViewControllerTest, EveryDragStepShowsTheRowsAndArrowsOfAChartB
     sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
     settle();
     EXPECT_GT(waited, 0u);
+}
+
+// What the window shows after each step of a bar drag (the critical path
+// shown, the dragged task's successors moved along, the outline's dates
+// and the resource band following) is what it shows once every part of it
+// is painted anew: the repaints each step asks for reach every pixel that
+// changed. The screen's copy is read, not a fresh rendering of the widgets.
+TEST_F(GanttSplitViewControllerTest, EveryDragStepLeavesOnScreenWhatAWholeRepaintShows)
+{
+    MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1200, 520));
+    ASSERT_NE(window, nullptr);
+    window->document()->projectSettings()->criticalPath().setEnabled(true);
+    settle();
+    GantView* canvas = chart(window);
+    const PGRow* row = wideTaskRow(window);
+    ASSERT_NE(row, nullptr);
+    const qint64 dragged = row->taskId;
+    canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
+    settle();
+    const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+    QScreen* screen = window->screen();
+    ASSERT_NE(screen, nullptr);
+    const auto onScreen = [&] { return screen->grabWindow(window->winId()).toImage(); };
+    const QDir output(QStringLiteral(CORVANE_TEST_OUTPUT_DIR));
+    const double before = *window->document()->project()->taskFromIDInt(dragged)->startDate();
+    sendMouse(canvas, QEvent::MouseMove, from, Qt::NoButton);
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    settle();
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        sendMouse(canvas, QEvent::MouseMove, from + QPointF(40.0 * step, 0), Qt::LeftButton);
+        settle();
+        const QImage shown = onScreen();
+        ASSERT_FALSE(shown.isNull());
+        shown.save(output.filePath(QStringLiteral("drag-step-%1.png").arg(step)));
+        window->update();
+        for (QWidget* part : window->findChildren<QWidget*>())
+            part->update();
+        settle();
+        const QImage whole = onScreen();
+        whole.save(output.filePath(QStringLiteral("drag-step-%1-whole.png").arg(step)));
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << "stale pixels after the step; see drag-step-" << step << ".png";
+    }
+    EXPECT_NE(*window->document()->project()->taskFromIDInt(dragged)->startDate(), before);
+    sendMouse(canvas, QEvent::MouseButtonRelease, from + QPointF(160, 0), Qt::NoButton);
+    settle();
 }
 
 TEST_F(GanttSplitViewControllerTest, RevertingShowsThePlanAsSavedInBothViews)

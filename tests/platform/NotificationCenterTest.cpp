@@ -1,5 +1,6 @@
 #include "DocumentIdentity.h"
 #include "NotificationCenter.h"
+#include "NotificationCenterState.h"
 
 #include <QStringList>
 
@@ -70,6 +71,91 @@ TEST(NotificationCenterTest, PayloadCarriesObjectDocumentAndExtraKeys)
     EXPECT_FALSE(seen[2].hasPayload());
     EXPECT_FALSE(seen[2].hasObject());
     EXPECT_FALSE(seen[2].concerns(nullptr));
+}
+
+// A document's handler is called only for the posts that concern its
+// document, in its place among the others; posts for another document, for
+// none, or without a payload pass it by. It is counted as any other, and
+// one made without a document hears nothing.
+TEST(NotificationCenterTest, DocumentObserversHearTheirDocumentInTheirPlace)
+{
+    NotificationCenter center;
+    TestDocument a;
+    TestDocument b;
+    QStringList calls;
+    const QString name = QStringLiteral("ChangeTask");
+    const auto note = [&](const char* who) {
+        return [&calls, who](const Notification&) { calls << QString::fromLatin1(who); };
+    };
+    const ObserverToken first = center.addObserver(name, nullptr, note("all1"));
+    const ObserverToken inA = center.addObserver(name, nullptr, DocumentHandler{&a, note("a")});
+    const ObserverToken second = center.addObserver(name, nullptr, note("all2"));
+    const ObserverToken inB = center.addObserver(name, nullptr, DocumentHandler{&b, note("b")});
+    const ObserverToken inNone = center.addObserver(name, nullptr, DocumentHandler{nullptr, note("none")});
+    EXPECT_EQ(center.observerCount(name), 5);
+
+    const struct {
+        const DocumentIdentity* document;
+        QStringList expected;
+    } cases[] = {
+        {&a, {QStringLiteral("all1"), QStringLiteral("a"), QStringLiteral("all2")}},
+        {&b, {QStringLiteral("all1"), QStringLiteral("all2"), QStringLiteral("b")}},
+        {nullptr, {QStringLiteral("all1"), QStringLiteral("all2")}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        center.post(name, qint64(7), c.document);
+        EXPECT_EQ(calls, c.expected);
+    }
+    calls.clear();
+    center.postWithoutPayload(name);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("all1"), QStringLiteral("all2")}));
+}
+
+// The shared centre, which every view posts on, keeps its registrations
+// safe through a post as another centre does: an observer removed by the
+// one before it is not called, and the list holds for the next post.
+TEST(NotificationCenterTest, TheSharedCentreLetsHandlersRemoveObserversDuringAPost)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    TestDocument document;
+    const QString name = QStringLiteral("NotificationCenterTest.Shared");
+    QStringList calls;
+    ObserverToken second;
+    ObserverToken first = center.addObserver(name, nullptr, DocumentHandler{&document, [&](const Notification&) {
+                                                       calls << QStringLiteral("first");
+                                                       second.reset();
+                                                   }});
+    second = center.addObserver(name, nullptr, [&](const Notification&) { calls << QStringLiteral("second"); });
+    const ObserverToken third = center.addObserver(
+        name, nullptr, DocumentHandler{&document, [&](const Notification&) { calls << QStringLiteral("third"); }});
+    center.post(name, QVariant(), &document);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("third")}));
+    calls.clear();
+    first.reset();
+    center.post(name, QVariant(), &document);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("third")});
+}
+
+// A payload key is found by its text whether the reader holds the very
+// string it was posted with or another copy of the same text.
+TEST(NotificationCenterTest, ExtraKeysAreFoundByTheirText)
+{
+    const QString posted = QStringLiteral("ReloadConnection");
+    const NotificationExtras extras{{QStringLiteral("Other"), 0}, {posted, 1}};
+    const QString sameText = QString::fromUtf8("ReloadConnection");
+    ASSERT_NE(sameText.constData(), posted.constData());
+    for (const QString& key : {posted, sameText}) {
+        const QVariant* found = extras.find(key);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->toInt(), 1);
+    }
+    EXPECT_EQ(extras.find(QStringLiteral("ReloadConnectio")), nullptr);
+    EXPECT_EQ(extras.find(QString()), nullptr);
+    TestDocument document;
+    const Notification n(QStringLiteral("ChangeTask"), qint64(3), &document, extras);
+    EXPECT_TRUE(n.flag(sameText));
+    EXPECT_FALSE(n.flag(QStringLiteral("Other")));
 }
 
 TEST(NotificationCenterTest, UnregisteringDuringAPostIsSafe)
