@@ -57,13 +57,15 @@ public:
             const int kind = pick(10);
             TaskProtocolMTG* made = nullptr;
             if (kind == 0) {
-                made = project->addTasksObject(Group::initWithDefaultsAndTitle(QStringLiteral("Group"), -1, father, &document));
+                made = project->addTasksObject(
+                    Group::initWithDefaultsAndTitle(QStringLiteral("Group"), -1, father, &document));
                 groups.push_back(made->uniqueID());
             } else if (kind == 1) {
                 made = project->addTasksObject(
                     MileStone::initWithDefaultsAndTitle(QStringLiteral("Milestone"), -1, father, &document));
             } else {
-                made = project->addTasksObject(Task::initWithDefaultsAndTitle(QStringLiteral("Task"), -1, father, &document));
+                made = project->addTasksObject(
+                    Task::initWithDefaultsAndTitle(QStringLiteral("Task"), -1, father, &document));
             }
             if (father >= 0)
                 made->father(father);
@@ -124,8 +126,8 @@ public:
                 continue;
             const qint64 id = project->relationCurID();
             project->setRelationCurID(id + 1);
-            Relation* relation =
-                project->addRelation(std::make_unique<Relation>(&document, id, a->uniqueID(), b->uniqueID(), type, lag));
+            Relation* relation = project->addRelation(
+                std::make_unique<Relation>(&document, id, a->uniqueID(), b->uniqueID(), type, lag));
             a->relations().insert(id);
             b->relations().insert(id);
             Project::ChangeScope scope(project);
@@ -254,7 +256,8 @@ TEST(PlainLineRedateTest, ReadingPlainLinesPlacesEveryItemAsAskingTheEngine)
         RandomPlan read(seed, true);
         RandomPlan asked(seed, false);
         // The plan's own line is read: the twins differ in the way they ask.
-        ASSERT_NE(read.project->calendarAnswers().plainMoves(*read.project->timeLines(), QStringLiteral("None")), nullptr);
+        ASSERT_NE(read.project->calendarAnswers().plainMoves(*read.project->timeLines(), QStringLiteral("None")),
+                  nullptr);
         ASSERT_EQ(asked.project->calendarAnswers().plainMoves(*asked.project->timeLines(), QStringLiteral("None")),
                   nullptr);
         ASSERT_TRUE(read.project->archiveData() == asked.project->archiveData()) << firstDifference(read, asked);

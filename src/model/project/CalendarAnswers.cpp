@@ -71,8 +71,8 @@ LineMoves* CalendarAnswers::plainMoves(CVTimeLines& lines, const QString& key)
         return nullptr;
     const quint64 count = lines.changeCount();
     const quint64 configuration = DateHelper::configurationCount();
-    if (m_movesAsked.lines == &lines && m_movesAsked.changeCount == count
-        && m_movesAsked.configuration == configuration && m_movesAsked.key == key)
+    if (m_movesAsked.lines == &lines && m_movesAsked.changeCount == count && m_movesAsked.configuration == configuration
+        && m_movesAsked.key == key)
         return m_movesAsked.moves;
     // Records read under another configuration may place days otherwise;
     // lines gone are let go once they pile up.
