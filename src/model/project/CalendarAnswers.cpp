@@ -75,9 +75,11 @@ LineMoves* CalendarAnswers::plainMoves(CVTimeLines& lines, const QString& key)
         && m_movesAsked.key == key)
         return m_movesAsked.moves;
     // Records read under another configuration may place days otherwise;
-    // lines gone are let go once they pile up.
+    // lines gone are let go once they pile up, at a new change count only:
+    // moves handed out under the count a caller still reads stay whole.
     constexpr std::size_t MostPrepared = 32;
-    if (m_preparedLines != &lines || m_preparedConfiguration != configuration || m_prepared.size() > MostPrepared) {
+    if (m_preparedLines != &lines || m_preparedConfiguration != configuration
+        || (m_prepared.size() > MostPrepared && m_movesAsked.changeCount != count)) {
         m_prepared.clear();
         m_preparedLines = &lines;
         m_preparedConfiguration = configuration;
