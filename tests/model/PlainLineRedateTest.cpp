@@ -73,8 +73,10 @@ public:
                 task->duration((1 + pick(30)) * 1800.0);
                 if (pick(4) == 0)
                     task->addResourceWithID(people[pick(3)]);
-                if (pick(8) == 0)
-                    task->fixedTaskType(static_cast<quint64>(1 + pick(2)));
+                if (pick(8) == 0) {
+                    const int type = 1 + pick(2);
+                    task->fixedTaskType(static_cast<quint64>(type));
+                }
             }
             items.push_back(made->uniqueID());
         }
