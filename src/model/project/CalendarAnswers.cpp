@@ -1,8 +1,15 @@
 #include "CalendarAnswers.h"
 
 #include "CVTimeLines.h"
+#include "DateHelper.h"
 #include "EffortLine.h"
+#include "LineMoves.h"
 #include "SameBits.h"
+
+#include <algorithm>
+
+CalendarAnswers::CalendarAnswers() = default;
+CalendarAnswers::~CalendarAnswers() = default;
 
 LineResult CalendarAnswers::addDuration(CVTimeLines& lines, const WorkTimeItem* item, const QString& key,
                                         double amount, double date, bool searchStartDate)
@@ -56,4 +63,48 @@ bool CalendarAnswers::endsLine(const CVTimeLines& lines, const QString& key, dou
 {
     const EffortLine& line = lines.getValuesLine(key);
     return line.points.empty() || !(date < line.points.back().endDate);
+}
+
+LineMoves* CalendarAnswers::plainMoves(CVTimeLines& lines, const QString& key)
+{
+    if (!m_plainMovesAllowed)
+        return nullptr;
+    const quint64 count = lines.changeCount();
+    const quint64 configuration = DateHelper::configurationCount();
+    if (m_movesAsked.lines == &lines && m_movesAsked.changeCount == count && m_movesAsked.configuration == configuration
+        && m_movesAsked.key == key)
+        return m_movesAsked.moves;
+    // Records read under another configuration may place days otherwise;
+    // lines gone are let go once they pile up, at a new change count only:
+    // moves handed out under the count a caller still reads stay whole.
+    constexpr std::size_t MostPrepared = 32;
+    if (m_preparedLines != &lines || m_preparedConfiguration != configuration
+        || (m_prepared.size() > MostPrepared && m_movesAsked.changeCount != count)) {
+        m_prepared.clear();
+        m_preparedLines = &lines;
+        m_preparedConfiguration = configuration;
+    }
+    LineMoves* moves = nullptr;
+    const EffortLine* line = lines.readyLine(key);
+    const std::optional<std::pair<double, double>> moments = lines.windowMoments();
+    if (line && line->stamp != 0 && moments && effortIsDuration(lines, key)) {
+        auto known = std::find_if(m_prepared.begin(), m_prepared.end(),
+                                  [line](const auto& entry) { return entry.first == line->stamp; });
+        if (known == m_prepared.end()) {
+            std::unique_ptr<LineMoves> made;
+            if (LineMoves::plain(*line)) {
+                made = std::make_unique<LineMoves>();
+                made->prepare(*line);
+            }
+            m_prepared.emplace_back(line->stamp, std::move(made));
+            known = m_prepared.end() - 1;
+        }
+        moves = known->second.get();
+        if (moves)
+            moves->reset(line, moments->first, moments->second);
+    }
+    // Asking whether effort is duration reads the line and changes nothing:
+    // the count is the one the moves were taken under.
+    m_movesAsked = MovesAsked{&lines, lines.changeCount(), configuration, key, moves};
+    return lines.changeCount() == count ? moves : nullptr;
 }

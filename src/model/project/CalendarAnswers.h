@@ -6,7 +6,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class CVTimeLines;
+class LineMoves;
 class WorkTimeItem;
 
 // Answers of the time lines that a re-date asks again and again, kept while
@@ -17,6 +22,11 @@ class WorkTimeItem;
 // nothing in the time lines, so that asking again would give the same.
 class CalendarAnswers {
 public:
+    CalendarAnswers();
+    ~CalendarAnswers();
+    CalendarAnswers(const CalendarAnswers&) = delete;
+    CalendarAnswers& operator=(const CalendarAnswers&) = delete;
+
     // As CVTimeLines::addWorkTimeIntervalDuration on the line `key` (the
     // item's line).
     LineResult addDuration(CVTimeLines& lines, const WorkTimeItem* item, const QString& key, double amount,
@@ -28,6 +38,18 @@ public:
     // True when `date` is (or lies past) the end of the last working stretch
     // the line `key` holds now, where asking for a start grows the time lines.
     static bool endsLine(const CVTimeLines& lines, const QString& key, double date);
+    // The moves read off the line `key` (see LineMoves) where the time lines
+    // hold it ready, its pieces are plain and every working second counts one
+    // second of effort (effortIsDuration); null otherwise. Valid while the
+    // time lines' change count stays: a caller that asks the engine meanwhile
+    // checks the count before reading it again. Kept by key under the change
+    // count and the date helper's configuration (which places a date's day),
+    // and prepared once per set of records (the line's stamp).
+    LineMoves* plainMoves(CVTimeLines& lines, const QString& key);
+    // Off, plainMoves answers null: every question goes to the engine; for
+    // comparing the two.
+    void setPlainMovesAllowed(bool allowed) { m_plainMovesAllowed = allowed; }
+    bool plainMovesAllowed() const { return m_plainMovesAllowed; }
 
 private:
     struct Added {
@@ -51,4 +73,19 @@ private:
     const CVTimeLines* m_plainLines = nullptr;
     QHash<QString, Plain> m_plain;
     Plain m_lastPlain;
+
+    struct MovesAsked {
+        const CVTimeLines* lines = nullptr;
+        quint64 changeCount = 0;
+        quint64 configuration = 0;
+        QString key;
+        LineMoves* moves = nullptr;
+    };
+    MovesAsked m_movesAsked;
+    bool m_plainMovesAllowed = true;
+    // Prepared moves by the stamp of the records read, for the lines and the
+    // configuration they were read under; null for a line that is not plain.
+    const CVTimeLines* m_preparedLines = nullptr;
+    quint64 m_preparedConfiguration = 0;
+    std::vector<std::pair<quint64, std::unique_ptr<LineMoves>>> m_prepared;
 };

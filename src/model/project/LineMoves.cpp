@@ -194,6 +194,34 @@ double LineMoves::addOrNaN(double amount, double date, bool searchStart)
     return result;
 }
 
+// CVTimeLines::addOnLine asked for an end, by either measure, where it reads
+// the line alone. With effort equal to duration on every piece (the same
+// running totals to the bit, one unit per second), the engine's effort
+// search looks at the same numbers as its duration search: the placed
+// effort is the placed duration, the rest on the piece is the same, and
+// both count `piece end - rest` less what lay before the date.
+bool LineMoves::addEnd(double amount, double date, Span& span)
+{
+    if (!m_line || !std::isfinite(amount) || !std::isfinite(date) || !inWindow(date) || !(amount > 0.0))
+        return false;
+    const std::optional<Placed> placed = place(date, true);
+    if (!placed)
+        return false;
+    const double target = placed->duration + amount;
+    const auto& points = m_line->points;
+    if (!(target > 0.0) || target > points.back().endDuration)
+        return false;
+    const std::size_t at = pieceHolding(target, placed->at);
+    if (at >= points.size() || !(startDuration(at) < target))
+        return false;
+    const EffortLine::Point& piece = points[at];
+    const double rest = piece.endDuration - target;
+    span.valid = placed->date;
+    span.result = piece.endDate - rest;
+    span.counted = (piece.endDuration - rest) - placed->duration;
+    return true;
+}
+
 // CVTimeLines::minusOnLine by duration where it reads the line alone.
 double LineMoves::minusOrNaN(double amount, double date, bool searchStart)
 {

@@ -61,6 +61,20 @@ public:
         return value == value ? std::optional<double>(value) : std::nullopt;
     }
 
+    // An end found from a date by an amount above 0, on a line whose effort
+    // counts one unit per working second (CalendarAnswers::effortIsDuration):
+    // where counting starts (the date, or the next piece's start), the date
+    // reached, and the working seconds counted between, each as
+    // CVTimeLines::addWorkTimeIntervalDuration and addWorkTimeIntervalEffort
+    // give them asked for an end (validDate, resultDate, and the measure not
+    // asked for). False where the engine is to be asked.
+    struct Span {
+        double valid = 0.0;
+        double result = 0.0;
+        double counted = 0.0;
+    };
+    bool addEnd(double amount, double date, Span& span);
+
 private:
     struct Placed {
         double date = 0.0;

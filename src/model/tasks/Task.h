@@ -15,6 +15,7 @@
 class CVTimeLines;
 class FatherProtocol;
 class Group;
+class LineMoves;
 class MileStone;
 class Project;
 class ProjectSettings;
@@ -207,6 +208,15 @@ private:
     // The parent's earliest allowed start placed on the task's line (the
     // parent's bound itself when it cannot be placed).
     std::optional<double> parentStartBound(Project& owner, FatherProtocol& parent);
+    // minStartDate forward; `moves`, when given, the task's own line read
+    // off (CalendarAnswers::plainMoves) while the time lines stay at
+    // `movesAt`: the starts of links that count on that line alone are read
+    // there, every other date is asked as minStartDate asks it.
+    std::optional<double> minStartDateForward(Project& owner, LineMoves* moves, quint64 movesAt);
+    // The start a finish-to-start or start-to-start link without a lead gives
+    // this task, read off its line; NaN where the link asks otherwise, or
+    // the line cannot answer.
+    double linkStartOnLine(Project& owner, const Relation& link, LineMoves& moves) const;
     // The name the time lines know the task's line by.
     QString lineKey() const;
 

@@ -2,8 +2,10 @@
 #include "Task.h"
 
 #include "CVTimeLines.h"
+#include "CalendarAnswers.h"
 #include "FatherProtocol.h"
 #include "Group.h"
+#include "LineMoves.h"
 #include "LoopCheck.h"
 #include "NotificationNames.h"
 #include "ObservedKeys.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -442,24 +445,8 @@ std::optional<double> Task::minStartDate()
     if (!canEnumerateStartDate())
         return m_startDate;
     if (projectDirection() == Direction::Forward) {
-        // The latest of the dates recomendedStartDatesForDirectionForward
-        // lists, asked in the same order, without the list.
         Project* owner = project();
-        FatherProtocol* parent = fatherObject();
-        if (!owner || !parent)
-            return std::nullopt;
-        const std::optional<double> bound = parentStartBound(*owner, *parent);
-        std::optional<double> latest = bound;
-        const qint64 me = m_uniqueID;
-        for (qint64 id : m_relations) {
-            Relation* link = owner->relation(id);
-            if (!link || link->to() != me)
-                continue;
-            const std::optional<double> date = link->calculateToTaskStartDate();
-            if (date && (!bound || *date > *bound) && (!latest || *latest < *date))
-                latest = date;
-        }
-        return latest; // none: no parent bound and no links, nothing bounds the start
+        return owner ? minStartDateForward(*owner, nullptr, 0) : std::nullopt;
     }
     // Backward: the earliest of the dates recomendedStartDatesForDirectionBackward
     // lists, asked in the same order (the links, then the parent's bound).
@@ -485,6 +472,52 @@ std::optional<double> Task::minStartDate()
     if (last && (!earliest || *last < *earliest))
         earliest = last;
     return earliest; // none: no parent bound and no links, nothing bounds the start
+}
+
+std::optional<double> Task::minStartDateForward(Project& owner, LineMoves* moves, quint64 movesAt)
+{
+    // The latest of the dates recomendedStartDatesForDirectionForward lists,
+    // asked in the same order, without the list.
+    FatherProtocol* parent = fatherObject();
+    if (!parent)
+        return std::nullopt;
+    const std::optional<double> bound = parentStartBound(owner, *parent);
+    std::optional<double> latest = bound;
+    const qint64 me = m_uniqueID;
+    CVTimeLines* lines = moves ? timeLines() : nullptr;
+    for (qint64 id : m_relations) {
+        Relation* link = owner.relation(id);
+        if (!link || link->to() != me)
+            continue;
+        // Read off the line only while the time lines stand as the moves
+        // were taken: an engine question before may have grown them.
+        std::optional<double> date;
+        if (lines && lines->changeCount() == movesAt)
+            date = LineMoves::present(linkStartOnLine(owner, *link, *moves));
+        if (!date)
+            date = link->calculateToTaskStartDate();
+        if (date && (!bound || *date > *bound) && (!latest || *latest < *date))
+            latest = date;
+    }
+    return latest; // none: no parent bound and no links, nothing bounds the start
+}
+
+double Task::linkStartOnLine(Project& owner, const Relation& link, LineMoves& moves) const
+{
+    // Relation::calculateToTaskStartDate forward: without a lead, a
+    // finish-to-start link adds its lag to the predecessor's end and a
+    // start-to-start link to its start, on the successor's line (this
+    // task's, when the project knows it by its id), asked for a start.
+    constexpr double NoAnswer = std::numeric_limits<double>::quiet_NaN();
+    const ConnectType type = link.typeOfRelation();
+    const double lag = link.connectionTimeBuffer();
+    if ((type != Relation::FS && type != Relation::SS) || !(lag >= 0.0))
+        return NoAnswer;
+    const TaskProtocolMTG* predecessor = owner.taskFromIDInt(link.from());
+    if (!predecessor || owner.taskFromIDInt(m_uniqueID) != this)
+        return NoAnswer;
+    const std::optional<double> from = type == Relation::FS ? predecessor->endDate() : predecessor->startDate();
+    return from ? moves.addOrNaN(lag, *from, true) : NoAnswer;
 }
 
 std::vector<double> Task::recomendedEndDatesForDirectionForward()
@@ -545,11 +578,19 @@ std::optional<double> Task::enumerateStartDate()
     if (!canEnumerateStartDate() || !lines || !owner)
         return m_startDate;
     Project::ChangeScope scope(owner);
-    std::optional<double> start = minStartDate();
-    if (!start)
-        return m_startDate;
     CalendarAnswers& answers = owner->calendarAnswers();
     const QString key = lineKey();
+    // Forward, an effort task on a plain line where effort is duration reads
+    // its links' starts and its end off the line (see LineMoves): each such
+    // answer is the engine's to the bit, and anything the line cannot answer
+    // alone, or asked after the engine changed the time lines, is asked of
+    // the engine as before.
+    const bool forward = owner->direction() == Direction::Forward;
+    LineMoves* moves = forward && m_fixedTaskType == 0 ? answers.plainMoves(*lines, key) : nullptr;
+    const quint64 movesAt = lines->changeCount();
+    std::optional<double> start = forward ? minStartDateForward(*owner, moves, movesAt) : minStartDate();
+    if (!start)
+        return m_startDate;
     // Forward, the effort from the start asked as an end: its duration is the
     // one asked as a start (they part only at the end of a working stretch,
     // where both count the same), and while the time lines stay as it left
@@ -562,10 +603,17 @@ std::optional<double> Task::enumerateStartDate()
     const auto lengthFrom = [&](double date, bool likeFromStart) { return lengthFromDate(*lines, date, likeFromStart); };
     if (m_fixedTaskType == 0 && owner->direction() == Direction::Forward) {
         const quint64 before = lines->changeCount();
-        const LineResult asEnd = endingFromStart(lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true));
+        LineMoves::Span span;
+        const LineResult asEnd = moves && before == movesAt && moves->addEnd(effortAsked, *start, span)
+            ? endingFromStart(LineResult{span.valid, span.result, span.counted, effortAsked})
+            : endingFromStart(lines->addWorkTimeIntervalEffort(this, effortAsked, *start, false, true));
         if (!asEnd.resultDate)
             return m_startDate;
-        if (answers.endsLine(*lines, key, *asEnd.resultDate)) {
+        // The moves' line is the line of the key while the count stays.
+        const bool movesCurrent = moves && lines->changeCount() == movesAt;
+        const bool atLineEnd = movesCurrent ? !(*asEnd.resultDate < moves->line()->points.back().endDate)
+                                            : answers.endsLine(*lines, key, *asEnd.resultDate);
+        if (atLineEnd) {
             const std::optional<double> length = lengthFrom(*start, true);
             if (!length)
                 return m_startDate;
@@ -602,8 +650,9 @@ std::optional<double> Task::enumerateStartDate()
     // On a line where effort is duration (no people, or people that add up
     // to one), the duration from the start ends where the same amount of
     // effort does.
+    // Moves are only given for such a line, under the count they were taken at.
     const bool measuredAsEffort = effortEnd && linesBefore == effortEndCount && sameBits(measured, effortAsked)
-                                  && answers.effortIsDuration(*lines, key);
+                                  && ((moves && linesBefore == movesAt) || answers.effortIsDuration(*lines, key));
     const LineResult r = measuredAsEffort ? LineResult{effortEnd->validDate, effortEnd->resultDate, measured, m_effort}
                                           : endingFromStart(lines->addWorkTimeIntervalDuration(this, measured, *start, false, true));
     const bool measuredUnchanged = !measuredAsEffort && lines->changeCount() == linesBefore;
