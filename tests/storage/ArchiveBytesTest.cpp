@@ -439,22 +439,33 @@ TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
             ProjectSerializingFactory::initWithProject(*project, &document));
         int differing = 0;
         int shared = 0;
+        int renumbered = 0;
         for (int step = 0; step < 24; ++step) {
             editAnything(random);
             auto next = std::make_unique<ProjectSerializingFactory>(
                 ProjectSerializingFactory::initWithProject(*project, &document, previous.get()));
-            const QByteArray whole =
-                DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
+            const ProjectSerializingFactory made = ProjectSerializingFactory::initWithProject(*project, &document);
+            const QByteArray whole = DocumentArchive::archivedData(made);
             if (check) {
                 ASSERT_EQ(DocumentArchive::archivedData(*next), whole) << "after step " << step;
+                ASSERT_TRUE(next->readBack() == made.readBack()) << "after step " << step;
             } else if (DocumentArchive::archivedData(*next) != whole) {
                 ++differing;
             }
-            for (std::size_t i = 0; i < next->tasks().size(); ++i)
-                shared += i < previous->tasks().size() && next->tasks()[i] == previous->tasks()[i];
+            for (std::size_t i = 0; i < next->tasks().size() && i < previous->tasks().size(); ++i) {
+                const TaskSerializingFactory& now = next->tasks()[i];
+                const TaskSerializingFactory& before = previous->tasks()[i];
+                if (now.sharedValues() != before.sharedValues())
+                    continue;
+                ++shared;
+                renumbered += !now.numbers().sameAs(before.numbers());
+            }
             previous = std::move(next);
         }
-        EXPECT_GT(shared, 0) << "unchanged items share their objects";
+        EXPECT_GT(shared, 0) << "unchanged items share their values";
+        if (check) {
+            EXPECT_GT(renumbered, 0) << "moved items share their values under new numbers";
+        }
         if (!check)
             EXPECT_GT(differing, 0) << "trusted without comparing, a changed item keeps its old record";
     }
@@ -505,6 +516,9 @@ TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
              d.compliteColor = d.compliteColor ? std::optional(Color{-0.0f, 0, 0, 1}) : std::optional(Color{});
          }},
     };
+    // The values a record takes from the item when it shares the others.
+    const std::set<std::string> numbers{"startDate", "endDate",      "comlited", "taskCost",
+                                        "resourcesCost", "duration", "effort",   "effortDone"};
     std::set<TaskType> kinds;
     for (const TaskProtocolMTG* item : project->items()) {
         SCOPED_TRACE(item->title().toStdString());
@@ -515,6 +529,18 @@ TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
             TaskArchiveData changed = record;
             change(changed);
             EXPECT_FALSE(item->storesAs(changed)) << name;
+            // Apart from the numbers, a changed number still stores as the
+            // item, and the numbers taken are the item's own, not the
+            // record's; any other change does not.
+            TaskArchiveNumbers taken;
+            taken.startDate = taken.endDate = -1.0;
+            taken.comlited = taken.taskCost = taken.resourcesCost = taken.duration = taken.effort = taken.effortDone =
+                -1.0;
+            const bool apart = item->storesAsApartFromNumbers(changed, taken);
+            EXPECT_EQ(apart, numbers.count(name) == 1) << name;
+            if (apart) {
+                EXPECT_TRUE(taken.sameAs(TaskArchiveNumbers::of(record))) << name;
+            }
         }
     }
     EXPECT_EQ(kinds.size(), 3u) << "tasks, milestones and groups";
