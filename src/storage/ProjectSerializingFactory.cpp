@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 QString applicationVersion()
@@ -62,6 +64,27 @@ bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& fr
     return true;
 }
 
+// Whether the plan's links are those `kept` records, of `document`: as many,
+// and each stored as its record holds it, bit for bit. The records are in id
+// order and their ids differ, so the two sets are the same.
+bool linksStand(const Project& project, const std::vector<RelationSerializingFactory>& kept,
+                ProjectDocument* document)
+{
+    if (project.relationCount() != kept.size())
+        return false;
+    for (const RelationSerializingFactory& record : kept) {
+        const RelationArchiveData& stored = record.data();
+        const Relation* link = project.relation(stored.uniqueID);
+        if (!link || record.document() != document)
+            return false;
+        const RelationArchiveData live = link->archiveData();
+        if (live.from != stored.from || live.to != stored.to || live.type != stored.type
+            || !ArchiveValues::same(live.connectionTimeBuffer, stored.connectionTimeBuffer))
+            return false;
+    }
+    return true;
+}
+
 template <typename Factory>
 std::vector<Factory> decodeAll(const ArchiveDecoder& coder, const QString& key, const QString& className)
 {
@@ -82,7 +105,10 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
     ProjectSerializingFactory factory;
     factory.m_document = document;
     factory.m_appVersion = applicationVersion();
-    ProjectArchiveData data = project.archiveDataWithoutItems();
+    // An edit mostly moves items and leaves the links: then the previous
+    // copy's records of them are this one's.
+    const bool linksKept = previous && (!recordCheck() || linksStand(project, *previous->m_relations, document));
+    ProjectArchiveData data = project.archiveDataWithoutItems(!linksKept);
     const std::vector<const TaskProtocolMTG*> items = project.itemsInIDOrder();
     factory.m_tasks.reserve(items.size());
     std::size_t from = 0;
@@ -91,9 +117,15 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
         if (!previous || !keptRecord(previous->m_tasks, from, *item, totalCost, document, factory.m_tasks))
             factory.m_tasks.emplace_back(item->archiveData(), totalCost, document);
     }
-    factory.m_relations.reserve(data.relations.size());
-    for (const RelationArchiveData& link : data.relations)
-        factory.m_relations.emplace_back(link, document);
+    if (linksKept) {
+        factory.m_relations = previous->m_relations;
+    } else {
+        auto links = std::make_shared<Links>();
+        links->reserve(data.relations.size());
+        for (const RelationArchiveData& link : data.relations)
+            links->emplace_back(link, document);
+        factory.m_relations = std::move(links);
+    }
     factory.m_resources.reserve(data.resources.size());
     for (ResourceArchiveData& resource : data.resources) {
         if (const ResourcesProtocolGSME* live = project.resourceFromID(resource.uniqueID))
@@ -130,8 +162,15 @@ void ProjectSerializingFactory::setDocument(ProjectDocument* document)
     m_document = document;
     for (TaskSerializingFactory& item : m_tasks)
         item.setDocument(document);
-    for (RelationSerializingFactory& link : m_relations)
-        link.setDocument(document);
+    // The links' records may be shared with other copies: those of another
+    // document are copied, not changed.
+    if (std::any_of(m_relations->begin(), m_relations->end(),
+                    [document](const RelationSerializingFactory& link) { return link.document() != document; })) {
+        auto links = std::make_shared<Links>(*m_relations);
+        for (RelationSerializingFactory& link : *links)
+            link.setDocument(document);
+        m_relations = std::move(links);
+    }
     for (ResorceSerializingFactory& resource : m_resources)
         resource.setDocument(document);
     if (m_calendars)
@@ -147,7 +186,8 @@ ProjectArchiveData ProjectSerializingFactory::readBack() const
         if (item.isKnownKind())
             data.tasks.push_back(item.readBack());
     }
-    for (const RelationSerializingFactory& link : m_relations)
+    data.relations.reserve(m_relations->size());
+    for (const RelationSerializingFactory& link : *m_relations)
         data.relations.push_back(link.data());
     for (const ResorceSerializingFactory& resource : m_resources) {
         if (resource.isKnownKind())
@@ -199,7 +239,7 @@ KeyedValue ProjectSerializingFactory::encodeWithCoder(KeyedArchiver::StreamedLis
     else
         coder.nothing(ArchiveKey::calendars);
     coder.integer(ArchiveKey::calendarUID, m_scalars.calendarUID);
-    coder.value(ArchiveKey::relations, encodeAll(m_relations, streamed));
+    coder.value(ArchiveKey::relations, encodeAll(*m_relations, streamed));
     coder.value(ArchiveKey::resources, encodeAll(m_resources, streamed));
     coder.value(ArchiveKey::conflicts, encodeAll(m_conflicts, streamed));
     coder.integers(ArchiveKey::showingResources, m_scalars.showingResources);
@@ -245,7 +285,8 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithCoder(const Archive
     if (coder.list(ArchiveKey::calendars))
         factory.m_calendars =
             decodeAll<CalendarSerializingFactory>(coder, ArchiveKey::calendars, ArchiveClass::Calendar);
-    factory.m_relations = decodeAll<RelationSerializingFactory>(coder, ArchiveKey::relations, ArchiveClass::Relation);
+    factory.m_relations = std::make_shared<const Links>(
+        decodeAll<RelationSerializingFactory>(coder, ArchiveKey::relations, ArchiveClass::Relation));
     factory.m_resources = decodeAll<ResorceSerializingFactory>(coder, ArchiveKey::resources, ArchiveClass::Resource);
     for (const ResorceSerializingFactory& resource : factory.m_resources) {
         // Kinds 0 and 3 (groups of resources, equipment) have no fields and

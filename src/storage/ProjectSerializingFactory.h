@@ -42,7 +42,8 @@ public:
     // Their values are shared with the copies made after this one wherever
     // an item changed no more than its numbers.
     const std::vector<TaskSerializingFactory>& tasks() const { return m_tasks; }
-    const std::vector<RelationSerializingFactory>& relations() const { return m_relations; }
+    // Shared with the copies made after this one while no link changed.
+    const std::vector<RelationSerializingFactory>& relations() const { return *m_relations; }
     const std::vector<ResorceSerializingFactory>& resources() const { return m_resources; }
     const std::vector<ConflictSerializingFactory>& conflicts() const { return m_conflicts; }
     const std::optional<std::vector<CalendarSerializingFactory>>& calendars() const { return m_calendars; }
@@ -66,7 +67,8 @@ private:
     // The project's own values; its lists of children stay empty here.
     ProjectArchiveData m_scalars;
     std::vector<TaskSerializingFactory> m_tasks;
-    std::vector<RelationSerializingFactory> m_relations;
+    using Links = std::vector<RelationSerializingFactory>;
+    std::shared_ptr<const Links> m_relations = std::make_shared<const Links>();
     std::vector<ResorceSerializingFactory> m_resources;
     std::vector<ConflictSerializingFactory> m_conflicts;
     std::optional<std::vector<CalendarSerializingFactory>> m_calendars;

@@ -472,6 +472,70 @@ TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, SharedRecordSeeds, ::testing::Range(1u, 13u));
 
+// A copy made from the previous one keeps that copy's links while every link
+// stands as the copy holds it, and makes them anew after any change to one
+// of them, to the sign of a lag of nothing; trusted unseen, the changed
+// links are not seen.
+TEST_F(ArchiveBytesTest, ACopyKeepsThePreviousLinksOnlyWhileEachStands)
+{
+    buildPlan(3);
+    // The links' values bit for bit.
+    const auto linkBits = [](const ProjectSerializingFactory& copy) {
+        QByteArray bits;
+        for (const RelationSerializingFactory& record : copy.relations()) {
+            const RelationArchiveData& link = record.data();
+            for (const qint64 value : {link.uniqueID, link.from, link.to, link.type})
+                bits.append(reinterpret_cast<const char*>(&value), sizeof value);
+            bits.append(reinterpret_cast<const char*>(&link.connectionTimeBuffer), sizeof(double));
+        }
+        return bits;
+    };
+    const auto first = [this] { return project->relations().begin()->second; };
+    struct Case {
+        const char* name;
+        bool linksChange;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases{
+        {"an item moved", false, [] {}, [this] { project->startDate(*project->startDate() + 86400.0); }},
+        {"type", true, [] {},
+         [&] { first()->setTypeOfRelation(first()->typeOfRelation() == Relation::FS ? Relation::SS : Relation::FS); }},
+        {"lag", true, [] {}, [&] { first()->setConnectionTimeBuffer(first()->connectionTimeBuffer() + 60.0); }},
+        {"sign of a lag of nothing", true, [&] { first()->setConnectionTimeBuffer(0.0); },
+         [&] { first()->setConnectionTimeBuffer(-0.0); }},
+        {"predecessor", true, [] {},
+         [&] {
+             const qint64 front = m_items.front()->uniqueID();
+             first()->setFrom(first()->from() == front ? m_items.back()->uniqueID() : front);
+         }},
+        {"link made", true, [] {}, [this] { link(m_items[1], m_items[m_items.size() - 2], Relation::FF, 0); }},
+        {"link taken away", true, [] {}, [&] { project->removeRelation(first()->uniqueID()); }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        change.prepare();
+        const ProjectSerializingFactory previous = ProjectSerializingFactory::initWithProject(*project, &document);
+        change.edit();
+        const ProjectSerializingFactory made = ProjectSerializingFactory::initWithProject(*project, &document);
+        ASSERT_EQ(linkBits(made) != linkBits(previous), change.linksChange);
+        for (const bool check : {true, false}) {
+            ProjectSerializingFactory::setRecordCheck(check);
+            const ProjectSerializingFactory next =
+                ProjectSerializingFactory::initWithProject(*project, &document, &previous);
+            ProjectSerializingFactory::setRecordCheck(true);
+            const bool kept = &next.relations() == &previous.relations();
+            if (check) {
+                EXPECT_EQ(DocumentArchive::archivedData(next), DocumentArchive::archivedData(made));
+                EXPECT_EQ(kept, !change.linksChange);
+            } else {
+                EXPECT_TRUE(kept);
+                EXPECT_EQ(linkBits(next) == linkBits(made), !change.linksChange);
+            }
+        }
+    }
+}
+
 // An item tells that a record is the one its archive object keeps, and that
 // a record differing in any one value is not: a value left out of the
 // comparison would let a changed item keep its old record.
