@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -65,18 +66,20 @@ bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& fr
 }
 
 // Whether the plan's links are those `kept` records, of `document`: as many,
-// and each stored as its record holds it, bit for bit. The records are in id
-// order and their ids differ, so the two sets are the same.
+// and each stored as its record holds it, bit for bit. The records' ids rise
+// one after another, so no two are the same and the two sets are equal.
 bool linksStand(const Project& project, const std::vector<RelationSerializingFactory>& kept,
                 ProjectDocument* document)
 {
     if (project.relationCount() != kept.size())
         return false;
+    qint64 lastID = std::numeric_limits<qint64>::min();
     for (const RelationSerializingFactory& record : kept) {
         const RelationArchiveData& stored = record.data();
         const Relation* link = project.relation(stored.uniqueID);
-        if (!link || record.document() != document)
+        if (!link || record.document() != document || stored.uniqueID <= lastID)
             return false;
+        lastID = stored.uniqueID;
         const RelationArchiveData live = link->archiveData();
         if (live.from != stored.from || live.to != stored.to || live.type != stored.type
             || !ArchiveValues::same(live.connectionTimeBuffer, stored.connectionTimeBuffer))

@@ -116,7 +116,7 @@ bool Group::storesWith(const TaskArchiveData& stored, Same& same) const
 {
     archiveFields(stored, same);
     // A group's archive object keeps no assignments.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.resourcesKeys, none.resourcesKeys);
     same(stored.resourcesValues, none.resourcesValues);
     return same.same;

@@ -86,7 +86,7 @@ bool MileStone::storesWith(const TaskArchiveData& stored, Same& same) const
 {
     archiveFields(stored, same);
     // A milestone's archive object keeps no end, length or work.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.endDate, none.endDate);
     same(stored.duration, none.duration);
     same(stored.effort, none.effort);

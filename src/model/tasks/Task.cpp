@@ -109,7 +109,7 @@ bool Task::storesWith(const TaskArchiveData& stored, Same& same) const
 {
     archiveFields(stored, same);
     // What a task does not have is stored empty.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.childrens, none.childrens);
     same(stored.collapsedInUI, none.collapsedInUI);
     same(stored.collapsedInUIND, none.collapsedInUIND);
