@@ -177,7 +177,9 @@ void BM_ScaleEditThroughDocument(benchmark::State& state)
     if (!document)
         return;
     UndoRedoManager* manager = document->undoRedoManager();
-    int i = 0;
+    // The head leaf is a day long as the plan is made: the first edit makes
+    // it two, so that every timed edit changes the plan.
+    int i = 1;
     for (auto _ : state) {
         editHead(*document, plan, static_cast<double>(1 + i++ % 4) * 8 * 3600);
         state.PauseTiming();

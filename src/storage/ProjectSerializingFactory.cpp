@@ -7,24 +7,15 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString applicationVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? QStringLiteral(CORVANE_VERSION) : version;
-}
-
-template <typename Factory>
-const Factory& archiveObject(const Factory& factory)
-{
-    return factory;
-}
-
-template <typename Factory>
-const Factory& archiveObject(const std::shared_ptr<const Factory>& factory)
-{
-    return *factory;
 }
 
 // The list of the children's archive objects, or its placeholder when the
@@ -34,38 +25,67 @@ KeyedValue encodeAll(const std::vector<Entry>& factories, KeyedArchiver::Streame
 {
     if (streamed) {
         KeyedValue placeholder = KeyedValue::array({});
-        (*streamed)[placeholder.compound()] = {factories.size(), [&factories](std::size_t index) {
-                                                   return archiveObject(factories[index]).encodeWithCoder();
-                                               }};
+        (*streamed)[placeholder.compound()] = {
+            factories.size(), [&factories](std::size_t index) { return factories[index].encodeWithCoder(); }};
         return placeholder;
     }
     std::vector<KeyedValue> items;
     items.reserve(factories.size());
     for (const Entry& factory : factories)
-        items.push_back(archiveObject(factory).encodeWithCoder());
+        items.push_back(factory.encodeWithCoder());
     return KeyedValue::array(std::move(items));
 }
 
-// The previous copy's archive object of `item` when it holds what the item
-// stores now; `from` walks that copy's list, which is in id order too.
-ProjectSerializingFactory::SharedTask keptRecord(const std::vector<ProjectSerializingFactory::SharedTask>& kept,
-                                                 std::size_t& from, const TaskProtocolMTG& item,
-                                                 double totalCost, ProjectDocument* document)
+// Puts the record of `item` made from the previous copy's into `records`,
+// when that copy holds the item's values but for its numbers (the dates,
+// costs and amounts an edit moves): its values are shared and the numbers
+// taken from the item, which gives the record a whole one would be. False
+// when the values differ or the copy has no record of the item. `from`
+// walks that copy's list, which is in id order too.
+bool keptRecord(const std::vector<TaskSerializingFactory>& kept, std::size_t& from, const TaskProtocolMTG& item,
+                double totalCost, ProjectDocument* document, std::vector<TaskSerializingFactory>& records)
 {
     const qint64 id = item.uniqueID();
-    while (from < kept.size() && kept[from]->data().uniqueID < id)
+    while (from < kept.size() && kept[from].uniqueID() < id)
         ++from;
-    if (from == kept.size() || kept[from]->data().uniqueID != id)
-        return nullptr;
-    const ProjectSerializingFactory::SharedTask& record = kept[from];
-    if (!ProjectSerializingFactory::recordCheck())
-        return record;
-    // An edit mostly moves items: their start, compared first, turns most
-    // changed records away at once.
-    if (!ArchiveValues::same(record->data().startDate, item.startDate()) || record->document() != document ||
-        !ArchiveValues::same(record->totalTaskCost(), totalCost) || !item.storesAs(record->data()))
-        return nullptr;
-    return record;
+    if (from == kept.size() || kept[from].uniqueID() != id)
+        return false;
+    const TaskSerializingFactory& record = kept[from];
+    if (!ProjectSerializingFactory::recordCheck()) {
+        records.push_back(record);
+        return true;
+    }
+    TaskArchiveNumbers numbers;
+    if (record.document() != document || !item.storesAsApartFromNumbers(*record.sharedValues(), numbers))
+        return false;
+    if (numbers.sameAs(record.numbers()) && ArchiveValues::same(record.totalTaskCost(), totalCost))
+        records.push_back(record);
+    else
+        records.push_back(record.withNumbers(numbers, totalCost));
+    return true;
+}
+
+// Whether the plan's links are those `kept` records, of `document`: as many,
+// and each stored as its record holds it, bit for bit. The records' ids rise
+// one after another, so no two are the same and the two sets are equal.
+bool linksStand(const Project& project, const std::vector<RelationSerializingFactory>& kept,
+                ProjectDocument* document)
+{
+    if (project.relationCount() != kept.size())
+        return false;
+    qint64 lastID = std::numeric_limits<qint64>::min();
+    for (const RelationSerializingFactory& record : kept) {
+        const RelationArchiveData& stored = record.data();
+        const Relation* link = project.relation(stored.uniqueID);
+        if (!link || record.document() != document || stored.uniqueID <= lastID)
+            return false;
+        lastID = stored.uniqueID;
+        const RelationArchiveData live = link->archiveData();
+        if (live.from != stored.from || live.to != stored.to || live.type != stored.type
+            || !ArchiveValues::same(live.connectionTimeBuffer, stored.connectionTimeBuffer))
+            return false;
+    }
+    return true;
 }
 
 template <typename Factory>
@@ -88,20 +108,27 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
     ProjectSerializingFactory factory;
     factory.m_document = document;
     factory.m_appVersion = applicationVersion();
-    ProjectArchiveData data = project.archiveDataWithoutItems();
+    // An edit mostly moves items and leaves the links: then the previous
+    // copy's records of them are this one's.
+    const bool linksKept = previous && (!recordCheck() || linksStand(project, *previous->m_relations, document));
+    ProjectArchiveData data = project.archiveDataWithoutItems(!linksKept);
     const std::vector<const TaskProtocolMTG*> items = project.itemsInIDOrder();
     factory.m_tasks.reserve(items.size());
     std::size_t from = 0;
     for (const TaskProtocolMTG* item : items) {
         const double totalCost = item->totalCost();
-        SharedTask record = previous ? keptRecord(previous->m_tasks, from, *item, totalCost, document) : nullptr;
-        if (!record)
-            record = std::make_shared<const TaskSerializingFactory>(item->archiveData(), totalCost, document);
-        factory.m_tasks.push_back(std::move(record));
+        if (!previous || !keptRecord(previous->m_tasks, from, *item, totalCost, document, factory.m_tasks))
+            factory.m_tasks.emplace_back(item->archiveData(), totalCost, document);
     }
-    factory.m_relations.reserve(data.relations.size());
-    for (const RelationArchiveData& link : data.relations)
-        factory.m_relations.emplace_back(link, document);
+    if (linksKept) {
+        factory.m_relations = previous->m_relations;
+    } else {
+        auto links = std::make_shared<Links>();
+        links->reserve(data.relations.size());
+        for (const RelationArchiveData& link : data.relations)
+            links->emplace_back(link, document);
+        factory.m_relations = std::move(links);
+    }
     factory.m_resources.reserve(data.resources.size());
     for (ResourceArchiveData& resource : data.resources) {
         if (const ResourcesProtocolGSME* live = project.resourceFromID(resource.uniqueID))
@@ -136,17 +163,17 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithProject(const Proje
 void ProjectSerializingFactory::setDocument(ProjectDocument* document)
 {
     m_document = document;
-    // The items' objects may be shared with other copies: those of another
-    // document are replaced, not changed.
-    for (SharedTask& item : m_tasks) {
-        if (item->document() != document) {
-            auto moved = std::make_shared<TaskSerializingFactory>(*item);
-            moved->setDocument(document);
-            item = std::move(moved);
-        }
+    for (TaskSerializingFactory& item : m_tasks)
+        item.setDocument(document);
+    // The links' records may be shared with other copies: those of another
+    // document are copied, not changed.
+    if (std::any_of(m_relations->begin(), m_relations->end(),
+                    [document](const RelationSerializingFactory& link) { return link.document() != document; })) {
+        auto links = std::make_shared<Links>(*m_relations);
+        for (RelationSerializingFactory& link : *links)
+            link.setDocument(document);
+        m_relations = std::move(links);
     }
-    for (RelationSerializingFactory& link : m_relations)
-        link.setDocument(document);
     for (ResorceSerializingFactory& resource : m_resources)
         resource.setDocument(document);
     if (m_calendars)
@@ -158,11 +185,12 @@ ProjectArchiveData ProjectSerializingFactory::readBack() const
 {
     ProjectArchiveData data = m_scalars;
     data.tasks.reserve(m_tasks.size());
-    for (const SharedTask& item : m_tasks) {
-        if (item->isKnownKind())
-            data.tasks.push_back(item->readBack());
+    for (const TaskSerializingFactory& item : m_tasks) {
+        if (item.isKnownKind())
+            data.tasks.push_back(item.readBack());
     }
-    for (const RelationSerializingFactory& link : m_relations)
+    data.relations.reserve(m_relations->size());
+    for (const RelationSerializingFactory& link : *m_relations)
         data.relations.push_back(link.data());
     for (const ResorceSerializingFactory& resource : m_resources) {
         if (resource.isKnownKind())
@@ -214,7 +242,7 @@ KeyedValue ProjectSerializingFactory::encodeWithCoder(KeyedArchiver::StreamedLis
     else
         coder.nothing(ArchiveKey::calendars);
     coder.integer(ArchiveKey::calendarUID, m_scalars.calendarUID);
-    coder.value(ArchiveKey::relations, encodeAll(m_relations, streamed));
+    coder.value(ArchiveKey::relations, encodeAll(*m_relations, streamed));
     coder.value(ArchiveKey::resources, encodeAll(m_resources, streamed));
     coder.value(ArchiveKey::conflicts, encodeAll(m_conflicts, streamed));
     coder.integers(ArchiveKey::showingResources, m_scalars.showingResources);
@@ -248,22 +276,20 @@ ProjectSerializingFactory ProjectSerializingFactory::initWithCoder(const Archive
     factory.m_appVersion = coder.text(ArchiveKey::appVersion).value_or(QString());
 
     ArchiveIssues& issues = coder.issues();
-    std::vector<TaskSerializingFactory> tasks =
-        decodeAll<TaskSerializingFactory>(coder, ArchiveKey::tasks, ArchiveClass::Task);
-    factory.m_tasks.reserve(tasks.size());
-    for (TaskSerializingFactory& item : tasks) {
+    factory.m_tasks = decodeAll<TaskSerializingFactory>(coder, ArchiveKey::tasks, ArchiveClass::Task);
+    for (const TaskSerializingFactory& item : factory.m_tasks) {
         if (!item.isKnownKind())
             issues.report(QStringLiteral("Item %1 is of an unknown kind (%2) and was left out.")
-                              .arg(item.data().uniqueID)
+                              .arg(item.uniqueID())
                               .arg(item.type() ? QString::number(*item.type()) : QStringLiteral("none")));
-        factory.m_tasks.push_back(std::make_shared<const TaskSerializingFactory>(std::move(item)));
     }
     // Only a list of calendars counts: a missing one starts the conversion
     // of the older single calendar.
     if (coder.list(ArchiveKey::calendars))
         factory.m_calendars =
             decodeAll<CalendarSerializingFactory>(coder, ArchiveKey::calendars, ArchiveClass::Calendar);
-    factory.m_relations = decodeAll<RelationSerializingFactory>(coder, ArchiveKey::relations, ArchiveClass::Relation);
+    factory.m_relations = std::make_shared<const Links>(
+        decodeAll<RelationSerializingFactory>(coder, ArchiveKey::relations, ArchiveClass::Relation));
     factory.m_resources = decodeAll<ResorceSerializingFactory>(coder, ArchiveKey::resources, ArchiveClass::Resource);
     for (const ResorceSerializingFactory& resource : factory.m_resources) {
         // Kinds 0 and 3 (groups of resources, equipment) have no fields and

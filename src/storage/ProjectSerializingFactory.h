@@ -19,8 +19,9 @@ class ProjectSerializingFactory {
 public:
     ProjectSerializingFactory() = default;
     // With `previous`, an earlier copy of the same document's plan, the
-    // items whose records stand as that copy keeps them share its archive
-    // objects; only the others' are made. The result is the same either way.
+    // items whose records stand as that copy keeps them, but for their
+    // numbers, share its records' values; only the others' are made. The
+    // result is the same either way.
     static ProjectSerializingFactory initWithProject(const Project& project, ProjectDocument* document,
                                                      const ProjectSerializingFactory* previous = nullptr);
 
@@ -38,11 +39,11 @@ public:
     ProjectDocument* document() const { return m_document; }
     void setDocument(ProjectDocument* document);
     const QString& appVersion() const { return m_appVersion; }
-    // Shared with the copies made after this one wherever an item did not
-    // change: never changed in place.
-    using SharedTask = std::shared_ptr<const TaskSerializingFactory>;
-    const std::vector<SharedTask>& tasks() const { return m_tasks; }
-    const std::vector<RelationSerializingFactory>& relations() const { return m_relations; }
+    // Their values are shared with the copies made after this one wherever
+    // an item changed no more than its numbers.
+    const std::vector<TaskSerializingFactory>& tasks() const { return m_tasks; }
+    // Shared with the copies made after this one while no link changed.
+    const std::vector<RelationSerializingFactory>& relations() const { return *m_relations; }
     const std::vector<ResorceSerializingFactory>& resources() const { return m_resources; }
     const std::vector<ConflictSerializingFactory>& conflicts() const { return m_conflicts; }
     const std::optional<std::vector<CalendarSerializingFactory>>& calendars() const { return m_calendars; }
@@ -65,8 +66,9 @@ public:
 private:
     // The project's own values; its lists of children stay empty here.
     ProjectArchiveData m_scalars;
-    std::vector<SharedTask> m_tasks;
-    std::vector<RelationSerializingFactory> m_relations;
+    std::vector<TaskSerializingFactory> m_tasks;
+    using Links = std::vector<RelationSerializingFactory>;
+    std::shared_ptr<const Links> m_relations = std::make_shared<const Links>();
     std::vector<ResorceSerializingFactory> m_resources;
     std::vector<ConflictSerializingFactory> m_conflicts;
     std::optional<std::vector<CalendarSerializingFactory>> m_calendars;

@@ -16,30 +16,45 @@ bool is(const std::optional<qint64>& type, TaskType kind)
 
 } // namespace
 
+TaskSerializingFactory::TaskSerializingFactory()
+    : TaskSerializingFactory(TaskArchiveData())
+{
+}
+
 TaskSerializingFactory::TaskSerializingFactory(TaskArchiveData data, double totalTaskCost, ProjectDocument* document)
-    : m_data(std::move(data))
-    , m_type(m_data.type)
+    : m_type(data.type)
     , m_totalTaskCost(totalTaskCost)
     , m_document(document)
 {
     // The archive object holds what is stored: nothing for the keys the
     // item's kind does not have.
     if (!is(m_type, TaskType::Group)) {
-        m_data.childrens.clear();
-        m_data.collapsedInUI = false;
-        m_data.collapsedInUIND = false;
+        data.childrens.clear();
+        data.collapsedInUI = false;
+        data.collapsedInUIND = false;
     }
     if (is(m_type, TaskType::MileStone)) {
-        m_data.endDate.reset();
-        m_data.duration = 0.0;
-        m_data.effort = 0.0;
-        m_data.effortDone = 0.0;
-        m_data.isEndDateConstant = false;
+        data.endDate.reset();
+        data.duration = 0.0;
+        data.effort = 0.0;
+        data.effortDone = 0.0;
+        data.isEndDateConstant = false;
     }
     if (is(m_type, TaskType::Group)) {
-        m_data.resourcesKeys.clear();
-        m_data.resourcesValues.clear();
+        data.resourcesKeys.clear();
+        data.resourcesValues.clear();
     }
+    m_numbers = TaskArchiveNumbers::of(data);
+    m_values = std::make_shared<const TaskArchiveData>(std::move(data));
+}
+
+TaskSerializingFactory TaskSerializingFactory::withNumbers(const TaskArchiveNumbers& numbers,
+                                                           double totalTaskCost) const
+{
+    TaskSerializingFactory record = *this;
+    record.m_numbers = numbers;
+    record.m_totalTaskCost = totalTaskCost;
+    return record;
 }
 
 TaskSerializingFactory TaskSerializingFactory::initWithAnyTask(const TaskProtocolMTG& item, ProjectDocument* document)
@@ -53,9 +68,16 @@ bool TaskSerializingFactory::isKnownKind() const
         && *m_type == static_cast<int>(*m_type);
 }
 
+TaskArchiveData TaskSerializingFactory::data() const
+{
+    TaskArchiveData data = *m_values;
+    m_numbers.applyTo(data);
+    return data;
+}
+
 TaskArchiveData TaskSerializingFactory::readBack() const
 {
-    TaskArchiveData data = m_data;
+    TaskArchiveData data = this->data();
     if (!is(m_type, TaskType::Group) && std::isfinite(data.comlited))
         data.comlited = std::trunc(data.comlited);
     return data;
@@ -72,52 +94,53 @@ KeyedValue TaskSerializingFactory::encodeWithCoder() const
 {
     const bool group = is(m_type, TaskType::Group);
     const bool milestone = is(m_type, TaskType::MileStone);
+    const TaskArchiveData& values = *m_values;
     ArchiveEncoder coder(ArchiveClass::Task, 33);
     coder.integer(ArchiveKey::type, m_type);
-    coder.integer(ArchiveKey::uniqueID, m_data.uniqueID);
-    coder.text(ArchiveKey::title, m_data.title);
-    coder.date(ArchiveKey::startDate, m_data.startDate);
-    coder.integers(ArchiveKey::conflictes, m_data.conflictes);
-    coder.integer(ArchiveKey::curentPosition, m_data.curentPosition);
-    coder.real(ArchiveKey::taskCost, m_data.taskCost);
+    coder.integer(ArchiveKey::uniqueID, values.uniqueID);
+    coder.text(ArchiveKey::title, values.title);
+    coder.date(ArchiveKey::startDate, m_numbers.startDate);
+    coder.integers(ArchiveKey::conflictes, values.conflictes);
+    coder.integer(ArchiveKey::curentPosition, values.curentPosition);
+    coder.real(ArchiveKey::taskCost, m_numbers.taskCost);
     coder.real(ArchiveKey::totalTaskCost, m_totalTaskCost);
-    coder.integer(ArchiveKey::father, m_data.father);
-    coder.integer(ArchiveKey::priority, m_data.priority);
-    coder.text(ArchiveKey::notes, m_data.notes);
-    coder.real(ArchiveKey::resourcesCost, m_data.resourcesCost);
+    coder.integer(ArchiveKey::father, values.father);
+    coder.integer(ArchiveKey::priority, values.priority);
+    coder.text(ArchiveKey::notes, values.notes);
+    coder.real(ArchiveKey::resourcesCost, m_numbers.resourcesCost);
     if (group) {
         coder.nothing(ArchiveKey::resourcesKeys);
         coder.nothing(ArchiveKey::resourcesValues);
     } else {
-        coder.integers(ArchiveKey::resourcesKeys, m_data.resourcesKeys);
-        coder.reals(ArchiveKey::resourcesValues, m_data.resourcesValues);
+        coder.integers(ArchiveKey::resourcesKeys, values.resourcesKeys);
+        coder.reals(ArchiveKey::resourcesValues, values.resourcesValues);
     }
-    coder.integers(ArchiveKey::relations, m_data.relations);
-    coder.flag(ArchiveKey::isStartDateConstant, m_data.isStartDateConstant);
-    coder.integer(ArchiveKey::fixedTaskType, static_cast<qint64>(m_data.fixedTaskType));
-    coder.date(ArchiveKey::constraintDate, m_data.constraintDate);
-    coder.integer(ArchiveKey::constraintType, m_data.constraintType);
-    coder.value(ArchiveKey::color, StoredColor::encode(m_data.color));
-    coder.value(ArchiveKey::borderColor, StoredColor::encode(m_data.borderColor));
-    coder.value(ArchiveKey::compliteColor, StoredColor::encode(m_data.compliteColor));
-    coder.integer(ArchiveKey::direction, m_data.direction);
-    coder.single(ArchiveKey::comlited, static_cast<float>(m_data.comlited));
-    coder.text(ArchiveKey::WBSString, m_data.WBSString);
+    coder.integers(ArchiveKey::relations, values.relations);
+    coder.flag(ArchiveKey::isStartDateConstant, values.isStartDateConstant);
+    coder.integer(ArchiveKey::fixedTaskType, static_cast<qint64>(values.fixedTaskType));
+    coder.date(ArchiveKey::constraintDate, values.constraintDate);
+    coder.integer(ArchiveKey::constraintType, values.constraintType);
+    coder.value(ArchiveKey::color, StoredColor::encode(values.color));
+    coder.value(ArchiveKey::borderColor, StoredColor::encode(values.borderColor));
+    coder.value(ArchiveKey::compliteColor, StoredColor::encode(values.compliteColor));
+    coder.integer(ArchiveKey::direction, values.direction);
+    coder.single(ArchiveKey::comlited, static_cast<float>(m_numbers.comlited));
+    coder.text(ArchiveKey::WBSString, values.WBSString);
     if (milestone) {
         for (const QString* key : {&ArchiveKey::endDate, &ArchiveKey::duration, &ArchiveKey::effort,
                                    &ArchiveKey::effortDone, &ArchiveKey::isEndDateConstant})
             coder.nothing(*key);
     } else {
-        coder.date(ArchiveKey::endDate, m_data.endDate);
-        coder.real(ArchiveKey::duration, m_data.duration);
-        coder.real(ArchiveKey::effort, m_data.effort);
-        coder.real(ArchiveKey::effortDone, m_data.effortDone);
-        coder.flag(ArchiveKey::isEndDateConstant, m_data.isEndDateConstant);
+        coder.date(ArchiveKey::endDate, m_numbers.endDate);
+        coder.real(ArchiveKey::duration, m_numbers.duration);
+        coder.real(ArchiveKey::effort, m_numbers.effort);
+        coder.real(ArchiveKey::effortDone, m_numbers.effortDone);
+        coder.flag(ArchiveKey::isEndDateConstant, values.isEndDateConstant);
     }
     if (group) {
-        coder.integers(ArchiveKey::childrens, m_data.childrens);
-        coder.flag(ArchiveKey::collapsedInUI, m_data.collapsedInUI);
-        coder.flag(ArchiveKey::collapsedInUIND, m_data.collapsedInUIND);
+        coder.integers(ArchiveKey::childrens, values.childrens);
+        coder.flag(ArchiveKey::collapsedInUI, values.collapsedInUI);
+        coder.flag(ArchiveKey::collapsedInUIND, values.collapsedInUIND);
     } else {
         coder.nothing(ArchiveKey::childrens);
         coder.nothing(ArchiveKey::collapsedInUI);

@@ -487,27 +487,102 @@ TEST_P(SharedRecordSeeds, ACopyMadeFromThePreviousWritesTheBytesOfAWholeCopy)
             ProjectSerializingFactory::initWithProject(*project, &document));
         int differing = 0;
         int shared = 0;
+        int renumbered = 0;
         for (int step = 0; step < 24; ++step) {
             editAnything(random);
             auto next = std::make_unique<ProjectSerializingFactory>(
                 ProjectSerializingFactory::initWithProject(*project, &document, previous.get()));
-            const QByteArray whole =
-                DocumentArchive::archivedData(ProjectSerializingFactory::initWithProject(*project, &document));
+            const ProjectSerializingFactory made = ProjectSerializingFactory::initWithProject(*project, &document);
+            const QByteArray whole = DocumentArchive::archivedData(made);
             if (check) {
                 ASSERT_EQ(DocumentArchive::archivedData(*next), whole) << "after step " << step;
+                ASSERT_TRUE(next->readBack() == made.readBack()) << "after step " << step;
             } else if (DocumentArchive::archivedData(*next) != whole) {
                 ++differing;
             }
-            for (std::size_t i = 0; i < next->tasks().size(); ++i)
-                shared += i < previous->tasks().size() && next->tasks()[i] == previous->tasks()[i];
+            for (std::size_t i = 0; i < next->tasks().size() && i < previous->tasks().size(); ++i) {
+                const TaskSerializingFactory& now = next->tasks()[i];
+                const TaskSerializingFactory& before = previous->tasks()[i];
+                if (now.sharedValues() != before.sharedValues())
+                    continue;
+                ++shared;
+                renumbered += !now.numbers().sameAs(before.numbers());
+            }
             previous = std::move(next);
         }
-        EXPECT_GT(shared, 0) << "unchanged items share their objects";
+        EXPECT_GT(shared, 0) << "unchanged items share their values";
+        if (check) {
+            EXPECT_GT(renumbered, 0) << "moved items share their values under new numbers";
+        }
         if (!check)
             EXPECT_GT(differing, 0) << "trusted without comparing, a changed item keeps its old record";
     }
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, SharedRecordSeeds, ::testing::Range(1u, 13u));
+
+// A copy made from the previous one keeps that copy's links while every link
+// stands as the copy holds it, and makes them anew after any change to one
+// of them, to the sign of a lag of nothing; trusted unseen, the changed
+// links are not seen.
+TEST_F(ArchiveBytesTest, ACopyKeepsThePreviousLinksOnlyWhileEachStands)
+{
+    buildPlan(3);
+    // The links' values bit for bit.
+    const auto linkBits = [](const ProjectSerializingFactory& copy) {
+        QByteArray bits;
+        for (const RelationSerializingFactory& record : copy.relations()) {
+            const RelationArchiveData& link = record.data();
+            for (const qint64 value : {link.uniqueID, link.from, link.to, link.type})
+                bits.append(reinterpret_cast<const char*>(&value), sizeof value);
+            bits.append(reinterpret_cast<const char*>(&link.connectionTimeBuffer), sizeof(double));
+        }
+        return bits;
+    };
+    const auto first = [this] { return project->relations().begin()->second; };
+    struct Case {
+        const char* name;
+        bool linksChange;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases{
+        {"an item moved", false, [] {}, [this] { project->startDate(*project->startDate() + 86400.0); }},
+        {"type", true, [] {},
+         [&] { first()->setTypeOfRelation(first()->typeOfRelation() == Relation::FS ? Relation::SS : Relation::FS); }},
+        {"lag", true, [] {}, [&] { first()->setConnectionTimeBuffer(first()->connectionTimeBuffer() + 60.0); }},
+        {"sign of a lag of nothing", true, [&] { first()->setConnectionTimeBuffer(0.0); },
+         [&] { first()->setConnectionTimeBuffer(-0.0); }},
+        {"predecessor", true, [] {},
+         [&] {
+             const qint64 front = m_items.front()->uniqueID();
+             first()->setFrom(first()->from() == front ? m_items.back()->uniqueID() : front);
+         }},
+        {"link made", true, [] {}, [this] { link(m_items[1], m_items[m_items.size() - 2], Relation::FF, 0); }},
+        {"link taken away", true, [] {}, [&] { project->removeRelation(first()->uniqueID()); }},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        change.prepare();
+        const ProjectSerializingFactory previous = ProjectSerializingFactory::initWithProject(*project, &document);
+        change.edit();
+        const ProjectSerializingFactory made = ProjectSerializingFactory::initWithProject(*project, &document);
+        ASSERT_EQ(linkBits(made) != linkBits(previous), change.linksChange);
+        for (const bool check : {true, false}) {
+            ProjectSerializingFactory::setRecordCheck(check);
+            const ProjectSerializingFactory next =
+                ProjectSerializingFactory::initWithProject(*project, &document, &previous);
+            ProjectSerializingFactory::setRecordCheck(true);
+            const bool kept = &next.relations() == &previous.relations();
+            if (check) {
+                EXPECT_EQ(DocumentArchive::archivedData(next), DocumentArchive::archivedData(made));
+                EXPECT_EQ(kept, !change.linksChange);
+            } else {
+                EXPECT_TRUE(kept);
+                EXPECT_EQ(linkBits(next) == linkBits(made), !change.linksChange);
+            }
+        }
+    }
+}
 
 // An item tells that a record is the one its archive object keeps, and that
 // a record differing in any one value is not: a value left out of the
@@ -553,6 +628,9 @@ TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
              d.compliteColor = d.compliteColor ? std::optional(Color{-0.0f, 0, 0, 1}) : std::optional(Color{});
          }},
     };
+    // The values a record takes from the item when it shares the others.
+    const std::set<std::string> numbers{"startDate", "endDate",      "comlited", "taskCost",
+                                        "resourcesCost", "duration", "effort",   "effortDone"};
     std::set<TaskType> kinds;
     for (const TaskProtocolMTG* item : project->items()) {
         SCOPED_TRACE(item->title().toStdString());
@@ -563,6 +641,18 @@ TEST_F(ArchiveBytesTest, AnItemStoresAsItsOwnRecordAndNotAsOneChangedAnywhere)
             TaskArchiveData changed = record;
             change(changed);
             EXPECT_FALSE(item->storesAs(changed)) << name;
+            // Apart from the numbers, a changed number still stores as the
+            // item, and the numbers taken are the item's own, not the
+            // record's; any other change does not.
+            TaskArchiveNumbers taken;
+            taken.startDate = taken.endDate = -1.0;
+            taken.comlited = taken.taskCost = taken.resourcesCost = taken.duration = taken.effort = taken.effortDone =
+                -1.0;
+            const bool apart = item->storesAsApartFromNumbers(changed, taken);
+            EXPECT_EQ(apart, numbers.count(name) == 1) << name;
+            if (apart) {
+                EXPECT_TRUE(taken.sameAs(TaskArchiveNumbers::of(record))) << name;
+            }
         }
     }
     EXPECT_EQ(kinds.size(), 3u) << "tasks, milestones and groups";

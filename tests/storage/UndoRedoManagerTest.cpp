@@ -70,7 +70,15 @@ protected:
             task->color(Color::fromBytes(static_cast<int>(random() % 256), 40, 80));
             break;
         default:
-            document->project()->startDate(DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
+            // One of the task's links takes another lag, or the plan another
+            // start.
+            if (!task->relations().empty() && random() % 2 == 0) {
+                Relation* link = document->project()->relation(*task->relations().begin());
+                link->connectionTimeBuffer(static_cast<double>(random() % 5) * 3600.0);
+            } else {
+                document->project()->startDate(
+                    DateHelper::dateFrom(2024, 3, 4 + static_cast<int>(random() % 20), 8));
+            }
             break;
         }
     }

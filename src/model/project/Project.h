@@ -117,8 +117,9 @@ public:
     ProjectArchiveData archiveData() const;
     // The same less the items' records, and the items in the order their
     // records are stored: a caller that keeps the records of an earlier
-    // copy makes only those of the items that changed.
-    ProjectArchiveData archiveDataWithoutItems() const;
+    // copy makes only those of the items that changed. Without `withLinks`
+    // the links' records are left out too, for a caller that keeps those.
+    ProjectArchiveData archiveDataWithoutItems(bool withLinks = true) const;
     std::vector<const TaskProtocolMTG*> itemsInIDOrder() const;
     ~Project() override;
     Project(const Project&) = delete;
@@ -152,6 +153,8 @@ public:
     // Keeps the titles' numbers that `newTaskName` draws from up to date.
     void itemTitleChanged(const QString& old, const QString& title) { m_titleNumbers.titleChanged(old, title); }
     int taskCount() const { return static_cast<int>(m_tasks.size()); }
+    // Every stored link, shown or not.
+    std::size_t relationCount() const { return m_relations.size(); }
     // Stores the item under its id (replacing one with the same id).
     TaskProtocolMTG* addTasksObject(std::unique_ptr<TaskProtocolMTG> item);
     void addTasksObjects(std::vector<std::unique_ptr<TaskProtocolMTG>> items);

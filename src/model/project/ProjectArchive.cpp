@@ -278,9 +278,11 @@ ProjectArchiveData Project::archiveData() const
     return data;
 }
 
-ProjectArchiveData Project::archiveDataWithoutItems() const
+ProjectArchiveData Project::archiveDataWithoutItems(bool withLinks) const
 {
     ProjectArchiveData data = archiveHead();
+    if (!withLinks)
+        return data;
     // Links in id order, so that equal plans store equally. Every undo step
     // takes this copy: sorted in place, made in one allocation.
     data.relations.reserve(m_relations.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "TaskArchiveData.h"
 
 #include <algorithm>
 #include <bit>
@@ -105,5 +106,50 @@ struct ArchiveSame {
             }
             ++at;
         }
+    }
+};
+
+// An item's comparison with a record in all but the record's numbers
+// (TaskArchiveNumbers), whose values it takes from the item instead: the
+// numbers then are those a record made now would hold, the kind's empty
+// values included, as every kind walks each of them once, as a field or as
+// a value it keeps empty. A field is told by where the record holds it.
+struct ArchiveSameTakingNumbers : ArchiveSame {
+    const TaskArchiveData& record;
+    TaskArchiveNumbers& numbers;
+
+    ArchiveSameTakingNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& taken)
+        : record(stored)
+        , numbers(taken)
+    {
+    }
+
+    template <typename Stored, typename Live>
+    void operator()(const Stored& stored, const Live& live)
+    {
+        if constexpr (std::is_same_v<Stored, std::optional<double>>) {
+            if (take(stored, record.startDate, numbers.startDate, live)
+                || take(stored, record.endDate, numbers.endDate, live))
+                return;
+        } else if constexpr (std::is_same_v<Stored, double>) {
+            if (take(stored, record.comlited, numbers.comlited, live)
+                || take(stored, record.taskCost, numbers.taskCost, live)
+                || take(stored, record.resourcesCost, numbers.resourcesCost, live)
+                || take(stored, record.duration, numbers.duration, live)
+                || take(stored, record.effort, numbers.effort, live)
+                || take(stored, record.effortDone, numbers.effortDone, live))
+                return;
+        }
+        ArchiveSame::operator()(stored, live);
+    }
+
+private:
+    template <typename Stored, typename Live>
+    static bool take(const Stored& stored, const Stored& field, Stored& taken, const Live& live)
+    {
+        if (&stored != &field)
+            return false;
+        taken = live;
+        return true;
     }
 };

@@ -111,15 +111,27 @@ TaskArchiveData Group::archiveData() const
     return data;
 }
 
-bool Group::storesAs(const TaskArchiveData& stored) const
+template <typename Same>
+bool Group::storesWith(const TaskArchiveData& stored, Same& same) const
 {
-    ArchiveSame same;
     archiveFields(stored, same);
     // A group's archive object keeps no assignments.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.resourcesKeys, none.resourcesKeys);
     same(stored.resourcesValues, none.resourcesValues);
     return same.same;
+}
+
+bool Group::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    return storesWith(stored, same);
+}
+
+bool Group::storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const
+{
+    ArchiveSameTakingNumbers same(stored, numbers);
+    return storesWith(stored, same);
 }
 
 std::unique_ptr<Group> Group::initFromGroup(const Group& source, ProjectDocument* document)

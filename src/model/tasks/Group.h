@@ -41,6 +41,7 @@ public:
     std::unique_ptr<Group> copy() const { return initFromGroup(*this, m_document); }
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
+    bool storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const override;
     ~Group() override;
 
     bool isProject() const override { return false; }
@@ -193,6 +194,9 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
+    // The comparison of storesAs, with its way of comparing.
+    template <typename Same>
+    bool storesWith(const TaskArchiveData& stored, Same& same) const;
     explicit Group(ProjectDocument* document);
     bool storeDate(std::optional<double>& field, std::optional<double> value, const QString& key);
     // Stores a date the group sets itself ahead of its roll-up.

@@ -81,12 +81,12 @@ TaskArchiveData MileStone::archiveData() const
     return data;
 }
 
-bool MileStone::storesAs(const TaskArchiveData& stored) const
+template <typename Same>
+bool MileStone::storesWith(const TaskArchiveData& stored, Same& same) const
 {
-    ArchiveSame same;
     archiveFields(stored, same);
     // A milestone's archive object keeps no end, length or work.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.endDate, none.endDate);
     same(stored.duration, none.duration);
     same(stored.effort, none.effort);
@@ -96,6 +96,18 @@ bool MileStone::storesAs(const TaskArchiveData& stored) const
     same(stored.collapsedInUI, none.collapsedInUI);
     same(stored.collapsedInUIND, none.collapsedInUIND);
     return same.same;
+}
+
+bool MileStone::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    return storesWith(stored, same);
+}
+
+bool MileStone::storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const
+{
+    ArchiveSameTakingNumbers same(stored, numbers);
+    return storesWith(stored, same);
 }
 
 std::unique_ptr<MileStone> MileStone::initFromMileStone(const MileStone& source, ProjectDocument* document)

@@ -48,6 +48,7 @@ public:
     // The stored values, as an archive keeps them.
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
+    bool storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const override;
     ~MileStone() override;
 
     // --- Plain accessors beside the shared ones: they store and announce nothing.
@@ -192,6 +193,9 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
+    // The comparison of storesAs, with its way of comparing.
+    template <typename Same>
+    bool storesWith(const TaskArchiveData& stored, Same& same) const;
     explicit MileStone(ProjectDocument* document);
 
     // Stores a new date, announced; false when it is the stored one.

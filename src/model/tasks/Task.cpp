@@ -104,16 +104,28 @@ TaskArchiveData Task::archiveData() const
     return data;
 }
 
-bool Task::storesAs(const TaskArchiveData& stored) const
+template <typename Same>
+bool Task::storesWith(const TaskArchiveData& stored, Same& same) const
 {
-    ArchiveSame same;
     archiveFields(stored, same);
     // What a task does not have is stored empty.
-    const TaskArchiveData none;
+    static const TaskArchiveData none;
     same(stored.childrens, none.childrens);
     same(stored.collapsedInUI, none.collapsedInUI);
     same(stored.collapsedInUIND, none.collapsedInUIND);
     return same.same;
+}
+
+bool Task::storesAs(const TaskArchiveData& stored) const
+{
+    ArchiveSame same;
+    return storesWith(stored, same);
+}
+
+bool Task::storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const
+{
+    ArchiveSameTakingNumbers same(stored, numbers);
+    return storesWith(stored, same);
 }
 
 std::unique_ptr<Task> Task::initFromTask(const Task& source, ProjectDocument* document)

@@ -42,6 +42,7 @@ public:
     static std::unique_ptr<Task> initWithFactoryObject(const TaskArchiveData& factory, ProjectDocument* document);
     TaskArchiveData archiveData() const override;
     bool storesAs(const TaskArchiveData& stored) const override;
+    bool storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const override;
     // A duplicate with a new id, no links and no parent.
     static std::unique_ptr<Task> initFromTask(const Task& source, ProjectDocument* document);
     // A task in the place of a milestone or an empty group, with its id.
@@ -203,6 +204,9 @@ private:
     // The kind's stored values, to fill a record or compare one.
     template <typename Data, typename Field>
     void archiveFields(Data& data, Field& field) const;
+    // The comparison of storesAs, with its way of comparing.
+    template <typename Same>
+    bool storesWith(const TaskArchiveData& stored, Same& same) const;
     explicit Task(ProjectDocument* document);
 
     // The parent's earliest allowed start placed on the task's line (the

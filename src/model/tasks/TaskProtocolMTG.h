@@ -50,6 +50,10 @@ public:
     // values of `archiveData`, less the keys the kind does not store), told
     // without making a record.
     virtual bool storesAs(const TaskArchiveData& stored) const = 0;
+    // Whether the item stores as `stored` in all but the numbers of
+    // TaskArchiveNumbers, which it puts in `numbers` as its record would
+    // hold them; those of `stored` are not read.
+    virtual bool storesAsApartFromNumbers(const TaskArchiveData& stored, TaskArchiveNumbers& numbers) const = 0;
 
     TaskType kind() const { return m_kind; }
     bool isGroup() const { return m_kind == TaskType::Group; }
