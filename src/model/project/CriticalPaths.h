@@ -39,7 +39,7 @@ public:
     static constexpr const char* ThemeColorName = "CriticalPathColor";
 
     explicit CriticalPaths(ProjectDocument* document);
-    ~CriticalPaths();
+    ~CriticalPaths() override;
     static std::unique_ptr<CriticalPaths> initWithDefault(ProjectDocument* document);
     static std::unique_ptr<CriticalPaths> initWithFactoryObject(const CriticalPathsArchiveData& factory,
                                                                 ProjectDocument* document);
