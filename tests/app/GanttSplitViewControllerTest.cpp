@@ -1324,11 +1324,12 @@ TEST_F(GanttSplitViewControllerTest, EveryDragStepShowsTheRowsAndArrowsOfAChartB
     EXPECT_GT(waited, 0u);
 }
 
-// What the window shows after each step of a bar drag (the critical path
-// shown, the dragged task's successors moved along, the outline's dates
-// and the resource band following) is what it shows once every part of it
-// is painted anew: the repaints each step asks for reach every pixel that
-// changed. The screen's copy is read, not a fresh rendering of the widgets.
+// What the window shows after each step of a bar drag, the critical path
+// shown, is what it shows once every part of it is painted anew: the
+// repaints each step asks for reach every pixel that changed. At this size
+// the screen holds the dragged bar, its group's bar, the inspector's dates
+// and the scroll buttons of the bars out of view; the successors lie off to
+// the right. The screen's copy is read, not a fresh rendering of the widgets.
 TEST_F(GanttSplitViewControllerTest, EveryDragStepLeavesOnScreenWhatAWholeRepaintShows)
 {
     MainWindowController* window = openPlan(QStringLiteral("Software"), QSize(1200, 520));

@@ -558,7 +558,18 @@ TEST_F(ArchiveBytesTest, ACopyKeepsThePreviousLinksOnlyWhileEachStands)
              first()->setFrom(first()->from() == front ? m_items.back()->uniqueID() : front);
          }},
         {"link made", true, [] {}, [this] { link(m_items[1], m_items[m_items.size() - 2], Relation::FF, 0); }},
+        {"successor", true, [] {},
+         [&] {
+             const qint64 back = m_items.back()->uniqueID();
+             first()->setTo(first()->to() == back ? m_items.front()->uniqueID() : back);
+         }},
         {"link taken away", true, [] {}, [&] { project->removeRelation(first()->uniqueID()); }},
+        // As many links as before, one of them another.
+        {"one link taken away and another made", true, [] {},
+         [&] {
+             project->removeRelation(first()->uniqueID());
+             link(m_items[2], m_items[m_items.size() - 1], Relation::SF, 0);
+         }},
     };
     for (const Case& change : cases) {
         SCOPED_TRACE(change.name);
