@@ -118,6 +118,22 @@ protected:
         ChartTest::TearDown();
     }
 
+    // Forty tasks of a day's work added, the rows and arrows built, and a
+    // band shown that holds only the first few rows: rows below it may wait.
+    std::vector<Task*> buildFortyRowsShowingTheFirstFew()
+    {
+        std::vector<Task*> tasks;
+        for (int i = 0; i < 40; ++i) {
+            Task* task = addTask(QStringLiteral("t%1").arg(i));
+            task->duration(8 * 3600.0);
+            tasks.push_back(task);
+        }
+        build();
+        rows->reBuildConnections();
+        rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+        return tasks;
+    }
+
     // Builds the axis and the rows over the plan as it stands.
     void build()
     {
@@ -1888,15 +1904,7 @@ TEST_F(RowOrganaizerTest, RowsChangedAfterFollowingThePlanInABatchAreRefreshedAt
 // painted, untold, and the view could not scroll to its bar.
 TEST_F(RowOrganaizerTest, AWaitingRowMovedPastTheAxisIsPlacedAtTheBatchEndAndTheWiderAxisTold)
 {
-    std::vector<Task*> tasks;
-    for (int i = 0; i < 40; ++i) {
-        Task* task = addTask(QStringLiteral("t%1").arg(i));
-        task->duration(8 * 3600.0);
-        tasks.push_back(task);
-    }
-    build();
-    rows->reBuildConnections();
-    rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+    const std::vector<Task*> tasks = buildFortyRowsShowingTheFirstFew();
     Task* far = tasks.back();
     const int index = rowOf(far);
     // A small move on the axis, far below the band: the row waits.
@@ -1932,15 +1940,7 @@ TEST_F(RowOrganaizerTest, ReloadingOverWaitingRowsPlacesEachBarOnce)
         SCOPED_TRACE(outlineChanged ? "an item added" : "the outline as it was");
         rows.reset();
         makePlan({});
-        std::vector<Task*> tasks;
-        for (int i = 0; i < 40; ++i) {
-            Task* task = addTask(QStringLiteral("t%1").arg(i));
-            task->duration(8 * 3600.0);
-            tasks.push_back(task);
-        }
-        build();
-        rows->reBuildConnections();
-        rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+        const std::vector<Task*> tasks = buildFortyRowsShowingTheFirstFew();
         // Small moves on the axis, far below the band: those rows wait.
         rows->beginChangeBatch();
         for (std::size_t i = 20; i < tasks.size(); ++i)
@@ -1966,15 +1966,7 @@ TEST_F(RowOrganaizerTest, ReloadingOverWaitingRowsPlacesEachBarOnce)
 // build, and not a second time by the rows kept before it.
 TEST_F(RowOrganaizerTest, AWaitingRowThatGrowsTheAxisOnReloadHasEveryRowPlacedOnceMore)
 {
-    std::vector<Task*> tasks;
-    for (int i = 0; i < 40; ++i) {
-        Task* task = addTask(QStringLiteral("t%1").arg(i));
-        task->duration(8 * 3600.0);
-        tasks.push_back(task);
-    }
-    build();
-    rows->reBuildConnections();
-    rows->setShownBand([] { return std::pair<double, double>(0.0, 90.0); });
+    const std::vector<Task*> tasks = buildFortyRowsShowingTheFirstFew();
     rows->beginChangeBatch();
     tasks.back()->startDate(at(2024, 3, 5, 9));
     rows->endChangeBatch();

@@ -169,11 +169,7 @@ protected:
         case 5: {
             // A person's calendar changes: every answer on their lines is new.
             bertShort = !bertShort;
-            bertCalendar->removeWeekDay(6);
-            bertCalendar->addWeekDay(6).setWorkingTimes(
-                {bertShort ? TimeIntervale::fromTimes(9, 0, 11, 0) : TimeIntervale::fromTimes(10, 0, 16, 0)});
-            bertCalendar->refreshWeekIntervals();
-            project->timeLines()->refreshAllWithCalendars(std::vector<const CVCalendar*>{bertCalendar});
+            switchSaturday(*project, *bertCalendar, bertShort);
             break;
         }
         case 6: {

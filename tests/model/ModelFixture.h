@@ -17,6 +17,7 @@
 #include "Relation.h"
 #include "Staff.h"
 #include "Task.h"
+#include "TimeIntervale.h"
 
 
 #include <gtest/gtest.h>
@@ -24,6 +25,31 @@
 #include <memory>
 #include <ostream>
 #include <vector>
+
+// A person added to the plan with their own calendar, which follows the
+// project calendar.
+inline Staff* addPersonTo(Project& project, ProjectDocument& document, const QString& name, double unit)
+{
+    const qint64 id = project.resourceCurID();
+    project.setResourceCurID(id + 1);
+    auto person = std::make_unique<Staff>(&document, id, name);
+    person->setUnit(unit);
+    Staff* stored = person.get();
+    project.addResourcesObject(std::move(person));
+    project.calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
+    return stored;
+}
+
+// A person's Saturday made short or long again, and the lines counting on
+// their calendar made anew: every answer on them changes.
+inline void switchSaturday(Project& project, CVCalendar& calendar, bool shortDay)
+{
+    calendar.removeWeekDay(6);
+    calendar.addWeekDay(6).setWorkingTimes(
+        {shortDay ? TimeIntervale::fromTimes(9, 0, 11, 0) : TimeIntervale::fromTimes(10, 0, 16, 0)});
+    calendar.refreshWeekIntervals();
+    project.timeLines()->refreshAllWithCalendars(std::vector<const CVCalendar*>{&calendar});
+}
 
 // Traces and failure messages name the direction.
 inline std::ostream& operator<<(std::ostream& out, Direction direction)
@@ -99,15 +125,7 @@ protected:
     }
     Staff* addPerson(const QString& name = QStringLiteral("Anna"), double unit = 100)
     {
-        const qint64 id = project->resourceCurID();
-        project->setResourceCurID(id + 1);
-        auto person = std::make_unique<Staff>(&document, id, name);
-        person->setUnit(unit);
-        Staff* stored = person.get();
-        project->addResourcesObject(std::move(person));
-        // A person's own calendar follows the project calendar.
-        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
-        return stored;
+        return addPersonTo(*project, document, name, unit);
     }
     Materials* addMaterial(const QString& name = QStringLiteral("Cement"))
     {

@@ -1,7 +1,8 @@
 // A task re-dated forward on a plain line where effort is duration reads its
 // links' starts and its end off the line (CalendarAnswers::plainMoves). Twins
-// of random plans, one reading the lines so and one asking the engine every
-// question, go through the same random edits: every stored value stays the
+// of random plans, one reading the lines so and one asking the engine for
+// those starts and ends (the critical path and the other kept answers read
+// alike in both), go through the same random edits: every stored value stays the
 // same after each, whether the edit re-dates the whole plan or passes a
 // change on item by item.
 
@@ -175,11 +176,7 @@ public:
         case 6: {
             // A person's calendar changes: the lines are made anew.
             bertShort = !bertShort;
-            bertCalendar->removeWeekDay(6);
-            bertCalendar->addWeekDay(6).setWorkingTimes(
-                {bertShort ? TimeIntervale::fromTimes(9, 0, 11, 0) : TimeIntervale::fromTimes(10, 0, 16, 0)});
-            bertCalendar->refreshWeekIntervals();
-            project->timeLines()->refreshAllWithCalendars(std::vector<const CVCalendar*>{bertCalendar});
+            switchSaturday(*project, *bertCalendar, bertShort);
             project->refreshAllTasks();
             return "a person's calendar";
         }
@@ -222,14 +219,8 @@ public:
 private:
     Staff* addPerson(const QString& name, double unit)
     {
-        const qint64 id = project->resourceCurID();
-        project->setResourceCurID(id + 1);
-        auto person = std::make_unique<Staff>(&document, id, name);
-        person->setUnit(unit);
-        Staff* stored = person.get();
-        project->addResourcesObject(std::move(person));
-        project->calendarStore().addCalendar(CVCalendar::initWithResource(*stored, &document));
-        people.push_back(id);
+        Staff* stored = addPersonTo(*project, document, name, unit);
+        people.push_back(stored->uniqueID());
         return stored;
     }
 };

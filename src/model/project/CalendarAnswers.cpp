@@ -76,7 +76,9 @@ LineMoves* CalendarAnswers::plainMoves(CVTimeLines& lines, const QString& key)
         return m_movesAsked.moves;
     // Records read under another configuration may place days otherwise;
     // lines gone are let go once they pile up, at a new change count only:
-    // moves handed out under the count a caller still reads stay whole.
+    // moves handed out under the count a caller still reads stay whole. Other
+    // time lines or another date configuration let every prepared line go
+    // at once: no re-date changes either while it reads moves.
     constexpr std::size_t MostPrepared = 32;
     if (m_preparedLines != &lines || m_preparedConfiguration != configuration
         || (m_prepared.size() > MostPrepared && m_movesAsked.changeCount != count)) {

@@ -67,7 +67,9 @@ public:
     // reached, and the working seconds counted between, each as
     // CVTimeLines::addWorkTimeIntervalDuration and addWorkTimeIntervalEffort
     // give them asked for an end (validDate, resultDate, and the measure not
-    // asked for). False where the engine is to be asked.
+    // asked for). False where the engine is to be asked. Only for moves
+    // handed out by CalendarAnswers::plainMoves, which checks the line's
+    // effort: the critical path's moves are of any plain line.
     struct Span {
         double valid = 0.0;
         double result = 0.0;
