@@ -169,6 +169,14 @@ protected:
                 return row;
         return nullptr;
     }
+    // The chart scrolled to just before the row's bar; answers the point on
+    // the viewport where a drag of the bar takes hold.
+    QPointF scrollToBar(GantView* canvas, const PGRow& row)
+    {
+        canvas->setScrollOffset(QPointF(std::max(0.0, row.bar.left() - 40.0), canvas->scrollOffset().y()));
+        settle();
+        return QPointF(row.bar.left() + 10, row.y + row.bar.center().y()) - canvas->scrollOffset();
+    }
     // A left-button mouse event on the chart's viewport (a move carries the
     // buttons held, no button of its own).
     static void sendMouse(GantView* canvas, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons)
@@ -1282,9 +1290,7 @@ TEST_F(GanttSplitViewControllerTest, EveryDragStepShowsTheRowsAndArrowsOfAChartB
     GantView* canvas = chart(window);
     const PGRow* row = wideTaskRow(window);
     ASSERT_NE(row, nullptr);
-    canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
-    settle();
-    const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+    const QPointF from = scrollToBar(canvas, *row);
     sendMouse(canvas, QEvent::MouseMove, from, Qt::NoButton);
     sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
     std::size_t waited = 0;
@@ -1340,9 +1346,7 @@ TEST_F(GanttSplitViewControllerTest, EveryDragStepLeavesOnScreenWhatAWholeRepain
     const PGRow* row = wideTaskRow(window);
     ASSERT_NE(row, nullptr);
     const qint64 dragged = row->taskId;
-    canvas->setScrollOffset(QPointF(std::max(0.0, row->bar.left() - 40.0), canvas->scrollOffset().y()));
-    settle();
-    const QPointF from = QPointF(row->bar.left() + 10, row->y + row->bar.center().y()) - canvas->scrollOffset();
+    const QPointF from = scrollToBar(canvas, *row);
     QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
     const auto onScreen = [&] { return screen->grabWindow(window->winId()).toImage(); };
