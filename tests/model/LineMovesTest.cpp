@@ -3,7 +3,8 @@
 // and beside every piece border, across gaps, weekends and midnights, with
 // amounts that end exactly on a piece's end; asked all over the line and
 // asked walking along it (as a chain's items ask one after another), so that
-// the piece found last is met, missed by one and missed far.
+// the piece found last is met, missed by one and missed far, by moves that
+// search every time and by moves that try the last pieces found first.
 
 #include "CVTimeLines.h"
 #include "EffortLine.h"
@@ -62,15 +63,21 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
     // Asking once builds the line over the window.
     lines.addWorkTimeIntervalDuration(task, 3600.0, *project->startDate(), true, true);
 
+    // The same questions go to moves that try the last pieces found first:
+    // they must answer as the plain search does, bit for bit.
     LineMoves moves;
+    LineMoves tryingLast;
+    tryingLast.keepLastPieces(true);
     quint64 takenAt = 0;
     const auto take = [&] {
         const EffortLine* line = lines.readyLine(key);
         takenAt = lines.changeCount();
         if (!line || !LineMoves::plain(*line))
             return false;
-        moves.prepare(*line);
-        moves.reset(line, lines.windowMoments()->first, lines.windowMoments()->second);
+        for (LineMoves* each : {&moves, &tryingLast}) {
+            each->prepare(*line);
+            each->reset(line, lines.windowMoments()->first, lines.windowMoments()->second);
+        }
         return true;
     };
     ASSERT_EQ(take(), calendar.plain) << calendar.name;
@@ -136,20 +143,32 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
         ++asked;
         switch (round % 3) {
         case 0:
+            ASSERT_TRUE(sameBits(tryingLast.add(length, at, searchStart), moves.add(length, at, searchStart)))
+                << "trying the last pieces: add " << length << " to " << at;
             if (const std::optional<double> read = moves.add(length, at, searchStart)) {
                 ++answered;
+                // A chain's next item asks about the date this one was given.
+                if (walking)
+                    lastDate = *read;
                 ASSERT_TRUE(sameBits(read, lines.addWorkTimeIntervalDuration(task, length, at, searchStart, true).resultDate))
                     << "add " << length << " to " << at << (searchStart ? " for a start" : " for an end");
             }
             break;
         case 1:
+            ASSERT_TRUE(sameBits(tryingLast.minus(length, at, searchStart), moves.minus(length, at, searchStart)))
+                << "trying the last pieces: take " << length << " from " << at;
             if (const std::optional<double> read = moves.minus(length, at, searchStart)) {
                 ++answered;
+                // A chain's next item asks about the date this one was given.
+                if (walking)
+                    lastDate = *read;
                 ASSERT_TRUE(sameBits(read, lines.minusWorkTimeIntervalDuration(task, length, at, searchStart, true).resultDate))
                     << "take " << length << " from " << at << (searchStart ? " for a start" : " for an end");
             }
             break;
         default:
+            ASSERT_TRUE(sameBits(tryingLast.seconds(at, other), moves.seconds(at, other)))
+                << "trying the last pieces: seconds from " << at << " to " << other;
             if (const std::optional<double> read = moves.seconds(at, other)) {
                 ++answered;
                 ASSERT_TRUE(sameBits(read, lines.seconds(task, at, other).duration))

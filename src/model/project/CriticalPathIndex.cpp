@@ -528,6 +528,9 @@ void CriticalPathIndex::takeReadyLines()
             if (LineMoves::plain(*line)) {
                 moves = std::make_unique<LineMoves>();
                 moves->prepare(*line);
+                // A pass walks a chain at a time: each item asks about
+                // the dates its neighbour was just given.
+                moves->keepLastPieces(true);
             }
             m_preparedLines.emplace_back(line->stamp, std::move(moves));
             known = m_preparedLines.end() - 1;

@@ -50,6 +50,7 @@ bool LineMoves::plain(const EffortLine& line)
 void LineMoves::reset(const EffortLine* line, double firstMoment, double lastMoment)
 {
     m_line = line;
+    m_lastPieces[0] = m_lastPieces[1] = 0;
     m_firstMoment = firstMoment;
     m_lastMoment = lastMoment;
     m_endKept = false;
@@ -114,6 +115,17 @@ std::size_t LineMoves::pieceEndingFrom(double date) const
     const auto& points = m_line->points;
     if (!(points.front().startDate <= date && date <= points.back().endDate))
         return NoPiece;
+    // The pieces' ends rise: the first piece ending at or after the date is
+    // one that does while the piece before it ends before the date.
+    if (m_lastPieceOn) {
+        const auto holds = [&points, date](std::size_t at) {
+            return at < points.size() && date <= points[at].endDate && (at == 0 || points[at - 1].endDate < date);
+        };
+        if (holds(m_lastPieces[0]))
+            return m_lastPieces[0];
+        if (holds(m_lastPieces[1]))
+            return m_lastPieces[1];
+    }
     return m_byDate.seek(date, points.size(), [&points](std::size_t i) { return points[i].endDate; });
 }
 
@@ -176,6 +188,7 @@ double LineMoves::addOrNaN(double amount, double date, bool searchStart)
     const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
         return NoAnswer;
+    notePiece(at);
     const EffortLine::Point& piece = points[at];
     const double rest = piece.endDuration - target;
     const double result = piece.endDate - rest;
@@ -189,6 +202,7 @@ double LineMoves::addOrNaN(double amount, double date, bool searchStart)
         // which past the line's last the engine grows the window for.
         if (at + 1 >= points.size())
             return NoAnswer;
+        m_lastPieces[0] = at + 1; // the answer's piece, not the one searched
         return points[at + 1].startDate;
     }
     return result;
@@ -230,8 +244,10 @@ double LineMoves::minusOrNaN(double amount, double date, bool searchStart)
     const std::optional<Placed> placed = place(date, false);
     if (!placed)
         return NoAnswer;
-    if (amount == 0.0)
+    if (amount == 0.0) {
+        notePiece(placed->at);
         return placed->date;
+    }
     const double target = placed->duration - amount;
     // All the work before the date or more: the engine looks before the line.
     if (!(target > 0.0))
@@ -240,11 +256,14 @@ double LineMoves::minusOrNaN(double amount, double date, bool searchStart)
     const std::size_t at = pieceHolding(target, placed->at);
     if (at >= points.size() || !(startDuration(at) < target))
         return NoAnswer;
+    notePiece(at);
     const EffortLine::Point& piece = points[at];
     const double into = target - startDuration(at);
     const double result = piece.startDate + into;
-    if (searchStart && startDuration(at) + into == piece.endDuration && at + 1 < points.size())
+    if (searchStart && startDuration(at) + into == piece.endDuration && at + 1 < points.size()) {
+        m_lastPieces[0] = at + 1; // the answer's piece, not the one searched
         return points[at + 1].startDate;
+    }
     return result;
 }
 

@@ -77,6 +77,19 @@ public:
     };
     bool addEnd(double amount, double date, Span& span);
 
+    // On, a date is first tried on the pieces the last two adds or minuses
+    // ended on before the pieces are searched: along a chain each item asks
+    // about the date its neighbour was just given (the two: an item asks
+    // for its chain's end between). The try is the search's own test (the
+    // first piece ending at or after the date), so a date neither piece
+    // holds is searched as before and every answer stays the same. Off
+    // until asked for.
+    void keepLastPieces(bool on)
+    {
+        m_lastPieceOn = on;
+        m_lastPieces[0] = m_lastPieces[1] = 0;
+    }
+
 private:
     struct Placed {
         double date = 0.0;
@@ -122,4 +135,13 @@ private:
     double m_endKeptAnswer = 0.0;
     Steps m_byDate;
     Steps m_byTotal;
+    // The pieces the last two adds or minuses ended on, the last first,
+    // tried before a search when on.
+    bool m_lastPieceOn = false;
+    std::size_t m_lastPieces[2] = {0, 0};
+    void notePiece(std::size_t at)
+    {
+        m_lastPieces[1] = m_lastPieces[0];
+        m_lastPieces[0] = at;
+    }
 };
