@@ -309,6 +309,19 @@ void CriticalPathIndex::buildOrder(bool forward)
     // which on a plan of many parallel chains visits an item's neighbour a
     // whole row of chains later.
     const std::size_t count = m_nodes.size();
+    // A group's link node holds up its descendants only when some link of
+    // this direction reaches it: a node nothing reaches keeps no item
+    // waiting, and its edges are left out (most groups carry no link).
+    std::vector<std::uint8_t> linkedGroup(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& node = m_nodes[i];
+        if (node.kind != Kind::Group)
+            continue;
+        const std::uint32_t first = forward ? node.outFirst : node.inFirst;
+        const std::uint32_t links = forward ? node.outCount : node.inCount;
+        for (std::uint32_t l = first; l < first + links && !linkedGroup[i]; ++l)
+            linkedGroup[i] = m_links[l].other >= 0 ? 1 : 0;
+    }
     // The edges are walked twice in the same order, to count them and to
     // place them, rather than held in a list of their own.
     const auto eachEdge = [&](auto&& edge) {
@@ -328,7 +341,8 @@ void CriticalPathIndex::buildOrder(bool forward)
             for (std::uint32_t a = node.ancestorFirst; a < node.ancestorFirst + node.ancestorCount; ++a) {
                 const int ancestor = m_ancestors[a];
                 edge(static_cast<int>(i), ancestor);
-                edge(static_cast<int>(count) + ancestor, static_cast<int>(i));
+                if (linkedGroup[ancestor])
+                    edge(static_cast<int>(count) + ancestor, static_cast<int>(i));
             }
         }
     };
