@@ -4,7 +4,8 @@
 // amounts that end exactly on a piece's end; asked all over the line and
 // asked walking along it (as a chain's items ask one after another), so that
 // the piece found last is met, missed by one and missed far, by moves that
-// search every time and by moves that try the last pieces found first.
+// search every time and by moves that expect chains (they try the last
+// pieces found first and keep the last two ends asked for).
 
 #include "CVTimeLines.h"
 #include "EffortLine.h"
@@ -63,18 +64,18 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
     // Asking once builds the line over the window.
     lines.addWorkTimeIntervalDuration(task, 3600.0, *project->startDate(), true, true);
 
-    // The same questions go to moves that try the last pieces found first:
-    // they must answer as the plain search does, bit for bit.
+    // The same questions go to moves that expect chains: they must answer
+    // as the plain search does, bit for bit.
     LineMoves moves;
-    LineMoves tryingLast;
-    tryingLast.keepLastPieces(true);
+    LineMoves chains;
+    chains.expectChains(true);
     quint64 takenAt = 0;
     const auto take = [&] {
         const EffortLine* line = lines.readyLine(key);
         takenAt = lines.changeCount();
         if (!line || !LineMoves::plain(*line))
             return false;
-        for (LineMoves* each : {&moves, &tryingLast}) {
+        for (LineMoves* each : {&moves, &chains}) {
             each->prepare(*line);
             each->reset(line, lines.windowMoments()->first, lines.windowMoments()->second);
         }
@@ -113,7 +114,14 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
         default: return point.startDate + std::uniform_int_distribution<int>(0, 3 * 86400)(random);
         }
     };
+    // Walking, a chain's items ask for the chain's end between their own
+    // questions: an end with nothing to add, at one date for the walk.
+    const double chainEnd = points[points.size() * 3 / 4].endDate;
+    bool askingEnd = false;
     const auto date = [&] {
+        askingEnd = walking && std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        if (askingEnd)
+            return chainEnd;
         // Back to the line's later half when a walk has left the line.
         if (walking && !(points.front().startDate <= lastDate && lastDate <= points.back().endDate))
             lastDate = points[points.size() / 2 + std::uniform_int_distribution<std::size_t>(0, std::max<std::size_t>(1, points.size() / 2) - 1)(random)].endDate;
@@ -137,14 +145,15 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
             break;
         walking = round / 500 % 2 == 1;
         const double at = date();
+        const bool endAsked = askingEnd;
         const double other = date();
-        const bool searchStart = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-        const double length = amount(moves.line()->points[points.size() / 2].endDuration);
+        const bool searchStart = !endAsked && std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        const double length = endAsked ? 0.0 : amount(moves.line()->points[points.size() / 2].endDuration);
         ++asked;
         switch (round % 3) {
         case 0:
-            ASSERT_TRUE(sameBits(tryingLast.add(length, at, searchStart), moves.add(length, at, searchStart)))
-                << "trying the last pieces: add " << length << " to " << at;
+            ASSERT_TRUE(sameBits(chains.add(length, at, searchStart), moves.add(length, at, searchStart)))
+                << "expecting chains: add " << length << " to " << at;
             if (const std::optional<double> read = moves.add(length, at, searchStart)) {
                 ++answered;
                 // A chain's next item asks about the date this one was given.
@@ -155,8 +164,8 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
             }
             break;
         case 1:
-            ASSERT_TRUE(sameBits(tryingLast.minus(length, at, searchStart), moves.minus(length, at, searchStart)))
-                << "trying the last pieces: take " << length << " from " << at;
+            ASSERT_TRUE(sameBits(chains.minus(length, at, searchStart), moves.minus(length, at, searchStart)))
+                << "expecting chains: take " << length << " from " << at;
             if (const std::optional<double> read = moves.minus(length, at, searchStart)) {
                 ++answered;
                 // A chain's next item asks about the date this one was given.
@@ -167,8 +176,8 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
             }
             break;
         default:
-            ASSERT_TRUE(sameBits(tryingLast.seconds(at, other), moves.seconds(at, other)))
-                << "trying the last pieces: seconds from " << at << " to " << other;
+            ASSERT_TRUE(sameBits(chains.seconds(at, other), moves.seconds(at, other)))
+                << "expecting chains: seconds from " << at << " to " << other;
             if (const std::optional<double> read = moves.seconds(at, other)) {
                 ++answered;
                 ASSERT_TRUE(sameBits(read, lines.seconds(task, at, other).duration))

@@ -544,7 +544,7 @@ void CriticalPathIndex::takeReadyLines()
                 moves->prepare(*line);
                 // A pass walks a chain at a time: each item asks about
                 // the dates its neighbour was just given.
-                moves->keepLastPieces(true);
+                moves->expectChains(true);
             }
             m_preparedLines.emplace_back(line->stamp, std::move(moves));
             known = m_preparedLines.end() - 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -54,6 +55,7 @@ void LineMoves::reset(const EffortLine* line, double firstMoment, double lastMom
     m_firstMoment = firstMoment;
     m_lastMoment = lastMoment;
     m_endKept = false;
+    m_endHeld = false;
 }
 
 double LineMoves::startDuration(std::size_t at) const
@@ -117,7 +119,7 @@ std::size_t LineMoves::pieceEndingFrom(double date) const
         return NoPiece;
     // The pieces' ends rise: the first piece ending at or after the date is
     // one that does while the piece before it ends before the date.
-    if (m_lastPieceOn) {
+    if (m_chains) {
         const auto holds = [&points, date](std::size_t at) {
             return at < points.size() && date <= points[at].endDate && (at == 0 || points[at - 1].endDate < date);
         };
@@ -174,6 +176,12 @@ double LineMoves::addOrNaN(double amount, double date, bool searchStart)
     const bool plainEnd = amount == 0.0 && !searchStart && !std::signbit(amount);
     if (plainEnd && m_endKept && std::memcmp(&m_endAskedAt, &date, sizeof date) == 0)
         return m_endKeptAnswer;
+    if (plainEnd && m_chains && m_endHeld && std::memcmp(&m_heldAskedAt, &date, sizeof date) == 0) {
+        // The end asked before the last one: it becomes the last.
+        std::swap(m_heldAskedAt, m_endAskedAt);
+        std::swap(m_heldAnswer, m_endKeptAnswer);
+        return m_endKeptAnswer;
+    }
     const std::optional<Placed> placed = place(date, true);
     if (!placed)
         return NoAnswer;
@@ -193,6 +201,11 @@ double LineMoves::addOrNaN(double amount, double date, bool searchStart)
     const double rest = piece.endDuration - target;
     const double result = piece.endDate - rest;
     if (plainEnd) {
+        if (m_chains && m_endKept) {
+            m_endHeld = true;
+            m_heldAskedAt = m_endAskedAt;
+            m_heldAnswer = m_endKeptAnswer;
+        }
         m_endKept = true;
         m_endAskedAt = date;
         m_endKeptAnswer = result;

@@ -77,17 +77,21 @@ public:
     };
     bool addEnd(double amount, double date, Span& span);
 
-    // On, a date is first tried on the pieces the last two adds or minuses
-    // ended on before the pieces are searched: along a chain each item asks
-    // about the date its neighbour was just given (the two: an item asks
-    // for its chain's end between). The try is the search's own test (the
-    // first piece ending at or after the date), so a date neither piece
-    // holds is searched as before and every answer stays the same. Off
-    // until asked for.
-    void keepLastPieces(bool on)
+    // On, the moves expect the questions of a pass along chains, where each
+    // item asks about the dates its neighbour was just given and, between
+    // them, for its chain's end: a date is first tried on the pieces the
+    // last two adds or minuses ended on before the pieces are searched,
+    // and an end asked for with nothing to add is kept for the last two
+    // dates rather than the last one. The try is the search's own test
+    // (the first piece ending at or after the date), so a date neither
+    // piece holds is searched as before, and a kept end is the answer
+    // given to the same date on the same line: every answer stays the
+    // same. Off until asked for.
+    void expectChains(bool on)
     {
-        m_lastPieceOn = on;
+        m_chains = on;
         m_lastPieces[0] = m_lastPieces[1] = 0;
+        m_endHeld = false;
     }
 
 private:
@@ -135,9 +139,12 @@ private:
     double m_endKeptAnswer = 0.0;
     Steps m_byDate;
     Steps m_byTotal;
-    // The pieces the last two adds or minuses ended on, the last first,
-    // tried before a search when on.
-    bool m_lastPieceOn = false;
+    // Expecting chains: the end asked for before the last one, and the
+    // pieces the last two adds or minuses ended on, the last first.
+    bool m_chains = false;
+    bool m_endHeld = false;
+    double m_heldAskedAt = 0.0;
+    double m_heldAnswer = 0.0;
     std::size_t m_lastPieces[2] = {0, 0};
     void notePiece(std::size_t at)
     {
