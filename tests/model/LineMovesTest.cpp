@@ -190,6 +190,62 @@ TEST_P(LineMovesTest, AnswersAreTheEnginesToTheLastBit)
     EXPECT_GT(answered, asked / 2) << calendar.name;
 }
 
+// Moves reset onto another line forget what they kept on the last one: the
+// ends asked for and the pieces found there say nothing of the new line's.
+TEST_F(ModelTest, LineMovesExpectingChainsForgetTheLastLineOnReset)
+{
+    Task* onProject = addTask();
+    Task* onMornings = addTask();
+    Staff* person = addPerson(QStringLiteral("P"));
+    for (CVCalendar* own : project->calendarStore().calendars()) {
+        if (own == standard)
+            continue;
+        for (qint64 day = 2; day <= 6; ++day)
+            own->addWeekDay(day).setWorkingTimes({TimeIntervale::fromTimes(8, 0, 12, 0)});
+        own->refreshWeekIntervals();
+    }
+    project->makeTimeLines();
+    onMornings->addResourceWithID(person->uniqueID());
+    CVTimeLines& lines = *project->timeLines();
+    const double start = *project->startDate();
+    for (Task* task : {onProject, onMornings})
+        lines.addWorkTimeIntervalDuration(task, 3600.0, start, true, true);
+    const EffortLine* projectLine = lines.readyLine(lines.getID(onProject));
+    const EffortLine* morningLine = lines.readyLine(lines.getID(onMornings));
+    ASSERT_TRUE(projectLine && morningLine && projectLine != morningLine);
+    ASSERT_TRUE(LineMoves::plain(*projectLine) && LineMoves::plain(*morningLine));
+    const auto [first, last] = *lines.windowMoments();
+
+    LineMoves chains;
+    chains.expectChains(true);
+    chains.prepare(*projectLine);
+    chains.reset(projectLine, first, last);
+    LineMoves fresh;
+    fresh.prepare(*morningLine);
+    fresh.reset(morningLine, first, last);
+    // Afternoons, which the project line works and the mornings line does
+    // not: each line ends work at them elsewhere.
+    std::vector<double> afternoons;
+    for (int day = 2; day < 30; day += 3)
+        afternoons.push_back(DateHelper::startOfDay(start) + 86400.0 * day + 15 * 3600.0);
+    int differing = 0;
+    for (double at : afternoons) {
+        const std::optional<double> onProjectLine = chains.add(0, at, false);
+        // The end before the last is kept too: asked again, it is answered.
+        chains.add(0, at + 3600.0, false);
+        chains.prepare(*morningLine);
+        chains.reset(morningLine, first, last);
+        const std::optional<double> onMorningLine = chains.add(0, at, false);
+        EXPECT_EQ(onMorningLine, fresh.add(0, at, false)) << at;
+        EXPECT_EQ(chains.minus(3600.0, at, true), fresh.minus(3600.0, at, true)) << at;
+        differing += onProjectLine != onMorningLine ? 1 : 0;
+        chains.prepare(*projectLine);
+        chains.reset(projectLine, first, last);
+    }
+    // The lines answer differently where it is asked: a kept answer would show.
+    EXPECT_GT(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Calendars, LineMovesTest,
     ::testing::Values(Calendar{"project", {}, true},
