@@ -322,9 +322,9 @@ protected:
 
 // The seeds the random tests run, 40 unless CORVANE_CRITICAL_PATH_SEEDS asks
 // for more (a longer local run). Beyond these, a seed can make a plan whose
-// leads run past its end so that no item is ever critical (forward 85 and
-// 158): the checks that both kinds were seen then fail for the plan, not for
-// the pass.
+// leads run past its end so that no item is ever critical (forward 85, 158
+// and 267): the checks that both kinds were seen then fail for the plan, not
+// for the pass.
 unsigned seedCount()
 {
     const QByteArray asked = qgetenv("CORVANE_CRITICAL_PATH_SEEDS");

@@ -311,7 +311,10 @@ void CriticalPathIndex::buildOrder(bool forward)
     const std::size_t count = m_nodes.size();
     // A group's link node holds up its descendants only when some link of
     // this direction reaches it: a node nothing reaches keeps no item
-    // waiting, and its edges are left out (most groups carry no link).
+    // waiting, and its edges are left out (most groups carry no link). A kept
+    // order stays right only because a group that gains a link of this
+    // direction is not kept (keepsOrder); one that loses its last link keeps
+    // an edge that holds nothing up.
     std::vector<std::uint8_t> linkedGroup(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const Node& node = m_nodes[i];
