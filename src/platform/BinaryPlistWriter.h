@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -51,10 +52,9 @@ public:
     BinaryPlistWriter()
         : m_limits(limits())
     {
-        // Room for a large plan's objects at once, not by doubling.
-        m_objects.reserve(1 << 16);
-        m_scalars.reserve(1 << 20);
-        m_refs.reserve(1 << 18);
+        m_objects.reserve(1 << 12);
+        m_body.resize(MagicSize);
+        std::memcpy(m_body.data(), "bplist00", MagicSize);
     }
 
     Ref addBool(bool value);
@@ -86,8 +86,9 @@ public:
     // Why the list cannot be written, once an object passed the limits.
     const QString& error() const { return m_error; }
     // The whole property list with `top` as its root object; no bytes, with
-    // the reason in `error` when given, when it passes the limits.
-    QByteArray finish(Ref top, QString* error = nullptr) const;
+    // the reason in `error` when given, when it passes the limits. The bytes
+    // are handed over: a writer finishes once.
+    QByteArray finish(Ref top, QString* error = nullptr);
 
     // Small open-addressed map from a 64-bit key (and a second word that
     // must match too) to a reference: the lookups of the hot path, without
@@ -113,14 +114,30 @@ public:
     };
 
 private:
-    // Scalars' bytes follow one another in m_scalars and containers'
-    // references in m_refs, in the order the objects were added: an entry
-    // holds only its length (a scalar's bytes, a container's members) and
-    // 0 for a scalar or the container's marker.
+    static constexpr qsizetype MagicSize = 8;
+
+    // Objects are written as they are added, straight into the bytes that
+    // `finish` hands over: a scalar as it stands in the file, a container as
+    // its marker and its references in four bytes each, big-endian, since
+    // how many bytes a reference takes is known only once all objects are
+    // in. `finish` then only narrows the references of a list of few
+    // objects, in place, and adds the table of offsets; no second copy of
+    // the objects is made. An entry holds only the object's length (a
+    // scalar's bytes, a container's members) and 0 for a scalar or the
+    // container's marker.
     struct Entry {
         quint64 count : 56;
         quint64 marker : 8;
     };
+    // Room for `size` more bytes at m_used; the address where they go.
+    char* reserveBody(std::size_t size)
+    {
+        if (static_cast<std::size_t>(m_body.size()) - m_used < size)
+            growBody(size);
+        return m_body.data() + m_used;
+    }
+    void growBody(std::size_t size);
+    Ref addContainer(quint8 marker, std::size_t count, const Ref* first, std::size_t firstCount, const Ref* second);
     Ref addScalar(const char* bytes, std::size_t size);
     Ref addText(const QString& value);
     void rememberLiteral(const QString& value, Ref ref);
@@ -136,8 +153,10 @@ private:
         return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
     }
     Ref addEntry(std::size_t count, quint8 marker);
+    template <int RefSize>
+    void narrowReferences();
     template <int RefSize, int OffsetSize>
-    void writeObjects(char* at, char* table) const;
+    void writeOffsets(char* table) const;
 
     // One text written, found by its bytes (marker and characters).
     struct TextSlot {
@@ -153,8 +172,10 @@ private:
     const Limits m_limits;
     QString m_error;
     std::vector<Entry> m_objects;
-    std::vector<char> m_scalars;
-    std::vector<quint32> m_refs;
+    // The file's bytes so far: the first m_used of them; past them room to
+    // grow into, its bytes not yet set.
+    QByteArray m_body;
+    std::size_t m_used = MagicSize;
     RefTable m_integers;
     RefTable m_reals;
     RefTable m_singleReals;
