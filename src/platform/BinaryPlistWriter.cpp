@@ -177,6 +177,16 @@ void BinaryPlistWriter::growBody(std::size_t size)
     m_body.resize(static_cast<qsizetype>(std::max(m_used + size, std::max<std::size_t>(capacity * 2, 4096))));
 }
 
+void BinaryPlistWriter::reserve(std::size_t bytes, std::size_t objects, std::size_t texts)
+{
+    if (bytes > static_cast<std::size_t>(m_body.size()))
+        m_body.resize(static_cast<qsizetype>(bytes));
+    m_objects.reserve(objects);
+    // At most half full, as the table keeps itself.
+    if (texts * 2 > m_texts.size())
+        growTexts(std::bit_ceil(texts * 2 + 1));
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::addScalar(const char* bytes, std::size_t size)
 {
     std::memcpy(reserveBody(size), bytes, size);
@@ -284,14 +294,18 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
         for (qsizetype i = 0; i < length; ++i)
             qToBigEndian(chars[i].unicode(), at + 2 * i);
     }
-    const quint64 hash = bytesHash(bytes, size);
+    // The low half of the hash places a text and tells texts apart before
+    // their bytes are compared.
+    const quint32 hash = static_cast<quint32>(bytesHash(bytes, size));
     if (m_texts.empty())
-        growTexts();
-    std::size_t mask = m_texts.size() - 1;
+        growTexts(1024);
+    const std::size_t mask = m_texts.size() - 1;
     std::size_t index = hash & mask;
     for (; m_texts[index].ref != RefTable::None; index = (index + 1) & mask) {
         const TextSlot& slot = m_texts[index];
-        if (slot.hash == hash && slot.size == size && std::memcmp(m_body.constData() + slot.offset, bytes, size) == 0) {
+        // Both lie within the body: the earlier text, and this one's bytes
+        // past m_used.
+        if (slot.hash == hash && std::memcmp(m_body.constData() + slot.offset, bytes, size) == 0) {
             if (literal)
                 rememberLiteral(value, slot.ref);
             return slot.ref;
@@ -299,9 +313,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addText(const QString& value)
     }
     m_used += size;
     const Ref ref = addEntry(size, 0);
-    m_texts[index] = TextSlot{hash, offset, size, static_cast<quint32>(ref)};
+    m_texts[index] = TextSlot{hash, static_cast<quint32>(ref), offset};
     if (++m_textsUsed * 2 > m_texts.size())
-        growTexts();
+        growTexts(m_texts.size() * 2);
     if (literal)
         rememberLiteral(value, ref);
     return ref;
@@ -314,9 +328,9 @@ void BinaryPlistWriter::rememberLiteral(const QString& value, Ref ref)
     m_recentLiterals[literalSlotOf(value.constData())] = LiteralSlot{value.constData(), value.size(), ref};
 }
 
-void BinaryPlistWriter::growTexts()
+void BinaryPlistWriter::growTexts(std::size_t slotCount)
 {
-    std::vector<TextSlot> old(m_texts.empty() ? 1024 : m_texts.size() * 2);
+    std::vector<TextSlot> old(slotCount);
     old.swap(m_texts);
     const std::size_t mask = m_texts.size() - 1;
     for (const TextSlot& slot : old) {
@@ -432,6 +446,8 @@ void BinaryPlistWriter::writeOffsets(char* table) const
 
 QByteArray BinaryPlistWriter::finish(Ref top, QString* error)
 {
+    if (m_body.isEmpty() && m_error.isEmpty())
+        m_error = QStringLiteral("Its bytes were handed over before.");
     if (!m_error.isEmpty()) {
         if (error)
             *error = m_error;

@@ -57,6 +57,12 @@ public:
         std::memcpy(m_body.data(), "bplist00", MagicSize);
     }
 
+    // Room for a list of about `bytes` bytes, `objects` objects and `texts`
+    // different texts, taken at once: a large buffer grown by doubling is
+    // copied on each step and touched anew.
+    void reserve(std::size_t bytes, std::size_t objects, std::size_t texts);
+    std::size_t textCount() const { return m_textsUsed; }
+
     Ref addBool(bool value);
     Ref addInteger(qint64 value);
     // `single` writes four bytes; the value must then be a float's.
@@ -158,14 +164,15 @@ private:
     template <int RefSize, int OffsetSize>
     void writeOffsets(char* table) const;
 
-    // One text written, found by its bytes (marker and characters).
+    // One text written, found by its bytes (marker and characters) at
+    // `offset`, and the low half of their hash. Its marker holds its
+    // length: a text whose first bytes are all of another's is that text.
     struct TextSlot {
-        quint64 hash = 0;
-        std::size_t offset = 0;
-        std::size_t size = 0;
+        quint32 hash = 0;
         quint32 ref = RefTable::None;
+        std::size_t offset = 0;
     };
-    void growTexts();
+    void growTexts(std::size_t slotCount);
 
     static std::atomic<quint64> s_objectLimit;
     static std::atomic<quint64> s_byteLimit;
