@@ -139,7 +139,7 @@ void BinaryPlistWriter::RefTable::insert(quint64 key, quint32 ref, quint32 extra
 
 void BinaryPlistWriter::RefTable::grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    ScratchVector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
     old.swap(m_slots);
     m_shift = 64 - std::countr_zero(m_slots.size());
     const std::size_t mask = m_slots.size() - 1;
@@ -330,7 +330,7 @@ void BinaryPlistWriter::rememberLiteral(const QString& value, Ref ref)
 
 void BinaryPlistWriter::growTexts(std::size_t slotCount)
 {
-    std::vector<TextSlot> old(slotCount);
+    ScratchVector<TextSlot> old(slotCount);
     old.swap(m_texts);
     const std::size_t mask = m_texts.size() - 1;
     for (const TextSlot& slot : old) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScratchAllocator.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -114,7 +116,7 @@ public:
         std::size_t slotOf(quint64 key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
         void grow();
 
-        std::vector<Slot> m_slots;
+        ScratchVector<Slot> m_slots;
         std::size_t m_used = 0;
         int m_shift = 64;
     };
@@ -178,7 +180,7 @@ private:
     static std::atomic<quint64> s_byteLimit;
     const Limits m_limits;
     QString m_error;
-    std::vector<Entry> m_objects;
+    ScratchVector<Entry> m_objects;
     // The file's bytes so far: the first m_used of them; past them room to
     // grow into, its bytes not yet set.
     QByteArray m_body;
@@ -188,9 +190,9 @@ private:
     RefTable m_singleReals;
     // UIDs count up from 0: indexed by value (None for none yet); the few
     // far ones in a map.
-    std::vector<quint32> m_uids;
+    ScratchVector<quint32> m_uids;
     std::unordered_map<quint64, Ref> m_farUids;
-    std::vector<TextSlot> m_texts;
+    ScratchVector<TextSlot> m_texts;
     std::size_t m_textsUsed = 0;
     // Keys are a few literal texts shared by every object: found by where
     // their characters are (and their length) before they are hashed.

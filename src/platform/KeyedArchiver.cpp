@@ -52,7 +52,7 @@ public:
     {
         const quint64 rootUid = encode(root);
         const BinaryPlistWriter::Ref top = m_plist.addDictionary({m_plist.addString(RootKey)}, {m_plist.addUid(rootUid)});
-        const BinaryPlistWriter::Ref objects = m_plist.addArray(m_objects);
+        const BinaryPlistWriter::Ref objects = m_plist.addArray(m_objects.data(), m_objects.size());
         const BinaryPlistWriter::Ref archive = m_plist.addDictionary(
             {m_plist.addString(ArchiverKey), m_plist.addString(VersionKey), m_plist.addString(TopKey),
              m_plist.addString(ObjectsKey)},
@@ -271,7 +271,7 @@ private:
 
     void growSlots(std::size_t slotCount)
     {
-        std::vector<Slot> old(slotCount);
+        ScratchVector<Slot> old(slotCount);
         old.swap(m_slots);
         const std::size_t mask = m_slots.size() - 1;
         for (const Slot& slot : old) {
@@ -365,19 +365,19 @@ private:
     const KeyedArchiver::StreamedLists* m_streamed = nullptr;
     BinaryPlistWriter m_plist;
     KeyedArchiveSizes m_sizes;
-    std::vector<BinaryPlistWriter::Ref> m_objects;
+    ScratchVector<BinaryPlistWriter::Ref> m_objects;
     // The UID of each scalar of the property list written into "$objects".
-    std::vector<quint32> m_uidOfScalar;
+    ScratchVector<quint32> m_uidOfScalar;
     QHash<QString, quint64> m_classes;
     std::vector<quint64> m_words;
     std::vector<BinaryPlistWriter::Ref> m_refs;
-    std::vector<Slot> m_slots;
+    ScratchVector<Slot> m_slots;
     std::size_t m_slotsUsed = 0;
     // Kept objects already written, by address: their UID, or NotKept for
     // one that is written again each time.
     static constexpr quint64 NotKept = ~quint64(0);
     std::unordered_map<const KeyedCompound*, quint64> m_kept;
-    std::vector<quint64> m_interned;
+    ScratchVector<quint64> m_interned;
 };
 
 } // namespace
